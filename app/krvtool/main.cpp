@@ -1,0 +1,81 @@
+// krvtool: the exercise engine on the command line, one sub-command per job.
+#include <QCoreApplication>
+#include <algorithm>
+#include <exception>
+#include <iostream>
+
+#include "krvtool/command.h"
+#include "platform/errors.h"
+
+namespace krv::tool {
+
+namespace {
+std::vector<Command>& commandTable() {
+  static std::vector<Command> table;
+  return table;
+}
+
+int printUsage(std::ostream& stream) {
+  stream << "usage: krvtool [--seed N] COMMAND [ARGS...]\n\ncommands:\n";
+  std::vector<Command> sorted = commandTable();
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Command& a, const Command& b) { return std::string(a.name) < b.name; });
+  for (const Command& command : sorted) stream << "  " << command.usage << "\n";
+  return 2;
+}
+}  // namespace
+
+bool registerCommand(Command command) {
+  commandTable().push_back(std::move(command));
+  return true;
+}
+
+const std::vector<Command>& commands() { return commandTable(); }
+
+void print(std::ostream& stream, const QString& text) { stream << text.toStdString(); }
+
+void printLine(std::ostream& stream, const QString& text) { stream << text.toStdString() << '\n'; }
+
+}  // namespace krv::tool
+
+int main(int argc, char** argv) {
+  using namespace krv::tool;
+  QCoreApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+
+  std::optional<std::uint64_t> seed;
+  while (!args.isEmpty() && args.first().startsWith("--")) {
+    const QString option = args.takeFirst();
+    if (option == "--seed" && !args.isEmpty()) {
+      bool ok = false;
+      seed = args.takeFirst().toULongLong(&ok);
+      if (!ok) {
+        std::cerr << "krvtool: --seed needs a whole number\n";
+        return 2;
+      }
+    } else if (option == "--help") {
+      printUsage(std::cout);
+      return 0;
+    } else {
+      std::cerr << "krvtool: unknown option " << option.toStdString() << "\n";
+      return 2;
+    }
+  }
+  if (args.isEmpty() || args.first() == "help") return printUsage(args.isEmpty() ? std::cerr : std::cout);
+
+  const QString name = args.takeFirst();
+  for (const Command& command : commands()) {
+    if (name != QLatin1String(command.name)) continue;
+    CommandContext context{args, seed, std::cout, std::cerr};
+    try {
+      return command.run(context);
+    } catch (const krv::KrvError& e) {
+      std::cerr << e.message().toStdString() << "\n";
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << "\n";
+    }
+    return 1;
+  }
+  std::cerr << "krvtool: unknown command " << name.toStdString() << "\n";
+  return printUsage(std::cerr);
+}

@@ -1,0 +1,34 @@
+# Helpers that keep every folder's CMakeLists.txt to a few lines.
+#
+# krv_add_library(<folder> [DEPS targets...])
+#   One static library krv_<folder> from every .cpp below the folder. Headers are
+#   included as "<folder>/<file>.h" from the source root.
+function(krv_add_library folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+  add_library(krv_${folder} STATIC ${sources})
+  target_include_directories(krv_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(krv_${folder} PUBLIC ${ARG_DEPS})
+  set_target_properties(krv_${folder} PROPERTIES AUTOMOC ON)
+  set_property(GLOBAL APPEND PROPERTY KRV_ALL_LIBRARIES krv_${folder})
+endfunction()
+
+# krv_add_test_suite(<folder> [DEPS targets...])
+#   One GoogleTest binary per folder from every .cpp in tests/<folder>/, each test
+#   registered with ctest and run on Qt's offscreen platform.
+function(krv_add_test_suite folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${folder}/*.h)
+  set(target test_${folder})
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock krv_testsupport)
+  target_compile_definitions(${target} PRIVATE
+      KRV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KRV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  gtest_discover_tests(${target}
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      DISCOVERY_TIMEOUT 60)
+endfunction()
