@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFont>
+#include <memory>
+
+#include "platform/text/text_measurer.h"
+
+namespace krv {
+
+// The QFont that draws `font` at `ppi`: mapped face, pixel size MulDiv(points, ppi, 72),
+// kerning off and full hinting so that widths add up glyph by glyph.
+QFont makeQFont(const FontSpec& font, int ppi);
+
+// Measures with Qt's font engine on the installed faces. Fonts and metrics are cached
+// by (face, pixel size, style), so repeated measuring does not resolve fonts again.
+class QtTextMeasurer : public TextMeasurer {
+ public:
+  QtTextMeasurer();
+  ~QtTextMeasurer() override;
+
+  FontMetricsInfo metrics(const FontSpec& font, int ppi) const override;
+  int textWidth(const FontSpec& font, const QString& text, int ppi) const override;
+
+ private:
+  struct Cache;
+  std::unique_ptr<Cache> cache_;
+};
+
+}  // namespace krv

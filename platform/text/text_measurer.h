@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/text/font_spec.h"
+
+namespace krv {
+
+// Metrics of one font at one resolution, in pixels, as the original platform's text
+// metrics gave them: height = ascent + descent; internal leading = height - pixel size.
+struct FontMetricsInfo {
+  int pixelSize = 0;
+  int ascent = 0;
+  int descent = 0;
+  int internalLeading = 0;
+  int averageCharWidth = 0;
+
+  int height() const { return ascent + descent; }
+};
+
+// Measures text for layout. Engine code measures only through this interface so that
+// layout arithmetic can be tested with FakeTextMeasurer and drawn with QtTextMeasurer.
+class TextMeasurer {
+ public:
+  virtual ~TextMeasurer() = default;
+
+  virtual FontMetricsInfo metrics(const FontSpec& font, int ppi) const = 0;
+  // Advance width of `text` (additive glyph widths, no kerning).
+  virtual int textWidth(const FontSpec& font, const QString& text, int ppi) const = 0;
+
+  // Width and height (ascent + descent) of `text`, as a text-extent query gives them.
+  int textExtentHeight(const FontSpec& font, int ppi) const { return metrics(font, ppi).height(); }
+};
+
+// The measurer the programs use unless a test installs another one.
+const TextMeasurer& defaultTextMeasurer();
+// Replaces the process-wide default (tests); nullptr restores the Qt measurer.
+void setDefaultTextMeasurer(const TextMeasurer* measurer);
+
+}  // namespace krv

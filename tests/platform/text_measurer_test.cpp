@@ -1,0 +1,52 @@
+#include <QFontInfo>
+#include <gtest/gtest.h>
+
+#include "platform/text/fake_text_measurer.h"
+#include "platform/text/qt_text_measurer.h"
+
+namespace krv {
+namespace {
+
+TEST(FontSpec, PixelSizeRoundsLikeMulDiv) {
+  EXPECT_EQ(pixelSizeFor(20, 96), 27);  // 26.67
+  EXPECT_EQ(pixelSizeFor(13, 96), 17);  // 17.33
+  EXPECT_EQ(pixelSizeFor(9, 96), 12);
+  EXPECT_EQ(pixelSizeFor(3, 12), 1);    // 0.5 rounds away from zero
+}
+
+TEST(FontSpec, DesignFacesMapToInstalledFaces) {
+  EXPECT_EQ(mapFontFace("times new roman"), "Liberation Serif");
+  EXPECT_EQ(mapFontFace("Symbol"), "Standard Symbols PS");
+  EXPECT_EQ(mapFontFace("Lucida Sans Unicode"), "DejaVu Sans");
+  EXPECT_EQ(mapFontFace("Some Face"), "Some Face");
+}
+
+TEST(QtTextMeasurer, LiberationSerifMetricsMatchTheOriginalFaces) {
+  const QFont font = makeQFont(FontSpec{"Times New Roman", 20}, 96);
+  ASSERT_EQ(QFontInfo(font).family(), "Liberation Serif")
+      << "fonts-liberation2 is not installed (scripts/install-deps installs it)";
+  QtTextMeasurer measurer;
+  const FontMetricsInfo m20 = measurer.metrics(FontSpec{"Times New Roman", 20}, 96);
+  EXPECT_EQ(m20.pixelSize, 27);
+  EXPECT_EQ(m20.ascent, 24);
+  EXPECT_EQ(m20.descent, 6);
+  EXPECT_EQ(m20.internalLeading, 3);
+  EXPECT_EQ(measurer.textWidth(FontSpec{"Times New Roman", 20}, "x", 96), 14);
+  EXPECT_EQ(measurer.textWidth(FontSpec{"Times New Roman", 20}, "12", 96), 28);
+  const FontMetricsInfo m13 = measurer.metrics(FontSpec{"Times New Roman", 13}, 96);
+  EXPECT_EQ(m13.pixelSize, 17);
+  EXPECT_EQ(m13.ascent, 15);
+  EXPECT_EQ(m13.descent, 4);
+  EXPECT_EQ(measurer.textWidth(FontSpec{"Times New Roman", 13}, "9", 96), 9);
+}
+
+TEST(FakeTextMeasurer, ArithmeticAndFixedMetrics) {
+  FakeTextMeasurer fake;
+  EXPECT_EQ(fake.textWidth(FontSpec{"Arial", 10}, "abc", 72), 15);
+  fake.fixedAscent = 8;
+  fake.fixedDescent = 2;
+  EXPECT_EQ(fake.metrics(FontSpec{"Arial", 30}, 72).height(), 10);
+}
+
+}  // namespace
+}  // namespace krv
