@@ -24,9 +24,7 @@ QString UrlEscape(const QString& text);
 // The text begins with the prefix, without regard to letter case.
 bool StartsText(const QString& text, const QString& prefix);
 
-inline const QString& ChooseStr(bool flag, const QString& a, const QString& b) {
-  return flag ? a : b;
-}
+inline QString ChooseStr(bool flag, const QString& a, const QString& b) { return flag ? a : b; }
 
 void SplitSeconds(int seconds, int& hours, int& minutes, int& secs);
 // "hh:mm:ss", at least two digits each: 3725 gives "01:02:05".

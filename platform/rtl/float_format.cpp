@@ -38,7 +38,10 @@ Decimal shortestDecimal(double x) {
   for (; i < e; ++i) {
     if (text[i] != '.') d.digits.push_back(text[i]);
   }
-  d.point = std::atoi(text.c_str() + e + 1) + 1;
+  const char* exponent = text.c_str() + e + 1;
+  if (*exponent == '+') ++exponent;
+  std::from_chars(exponent, text.c_str() + text.size(), d.point);
+  ++d.point;
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }
