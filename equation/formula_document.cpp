@@ -83,6 +83,14 @@ QWidget* TQXEqDocument::Container() const { return qobject_cast<QWidget*>(contai
 
 void TQXEqDocument::SetContainer(QWidget* container) { container_ = container; }
 
+QString TQXEqDocument::FormatNumber(const QString& mask, double value) const {
+  TNumberMask record = ParseNumberMask(mask);
+  record.SIComma = siComma_;
+  record.SICommaChar = siCommaChar_;
+  record.SICommaDecimal = siCommaDecimal_;
+  return FormatByMaskRecord(record, currencyType_, value);
+}
+
 void TQXEqDocument::SetUpTokenizer(TQXEqTextParser& tokenizer) const {
   tokenizer.AllowCommaNumbers = allowCommaNumbers_;
   tokenizer.AllowDollarNumbers = allowDollarNumbers_;

@@ -106,6 +106,9 @@ class TQXEqDocument : public TQXEqRow {
   static bool FindBoxRow(TQXEqList* list, int& index, int direction);
 
   // --- numbers ------------------------------------------------------------------
+  // The value under a number mask, with the document's SI separator settings in place
+  // of the mask's own.
+  QString FormatNumber(const QString& mask, double value) const;
   // Sets up a tokenizer with the document's number, currency, function and variable
   // settings, as rows tokenize their text runs.
   void SetUpTokenizer(TQXEqTextParser& tokenizer) const;
@@ -128,7 +131,7 @@ class TQXEqDocument : public TQXEqRow {
   QStringList functionList_;
   bool editable_ = false;
   bool authoring_ = false;
-  TQXEqCurrency currencyType_ = TQXEqCurrency::Dollar;
+  TQXEqCurrency currencyType_ = currDollar;
   bool siComma_ = false;
   QChar siCommaChar_ = QChar(u' ');
   bool siCommaDecimal_ = false;

@@ -178,7 +178,7 @@ QString TQXEqText::WriteMarkup() const {
   const TQXEqDocument* document = Document();
   if (!IsNumber() || !document) return EscapeMarkupText(Text);
   const QChar comma = document->CommaChar();
-  const QChar currency = CurrencySign(document->CurrencyType());
+  const QChar currency = CurrencyChar(document->CurrencyType());
   QString markup;
   if (document->AllowCommaNumbers() && Text.contains(comma)) {
     markup = QStringLiteral("@CNUM{") + QString(Text).remove(comma) + u'}';

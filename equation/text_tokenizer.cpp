@@ -23,16 +23,6 @@ QString TokenKindNames(TQXEqTokenKind kind) {
   return index < std::size(names) ? QString::fromLatin1(names[index]) : QString();
 }
 
-QChar CurrencySign(TQXEqCurrency currency) {
-  switch (currency) {
-    case TQXEqCurrency::Pound: return QChar(0x00A3);
-    case TQXEqCurrency::Euro: return QChar(0x20AC);
-    case TQXEqCurrency::Yen: return QChar(0x00A5);
-    case TQXEqCurrency::Dollar: break;
-  }
-  return QChar(u'$');
-}
-
 void TQXEqTextParser::SetFunctionList(const QStringList& names) {
   QStringList sorted = names;
   const Qt::CaseSensitivity cs = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -49,7 +39,7 @@ void TQXEqTextParser::SetText(const QString& text) {
 
 bool TQXEqTextParser::StartsNumber(QChar c) const {
   return IsAsciiDigit(c) || (c == u'.' && AllowLeadingPoint) ||
-         (c == CurrencySign(CurrencyType) && AllowDollarNumbers) || (c == u'-' && AllowMinus) ||
+         (c == CurrencyChar(CurrencyType) && AllowDollarNumbers) || (c == u'-' && AllowMinus) ||
          ((c == u'(' || c == u')') && AllowNegParens);
 }
 
@@ -77,7 +67,7 @@ TQXEqTokenKind TQXEqTextParser::NextToken() {
 }
 
 TQXEqTokenKind TQXEqTextParser::ScanNumber() {
-  const QChar currency = CurrencySign(CurrencyType);
+  const QChar currency = CurrencyChar(CurrencyType);
   const QChar comma = CommaChar();
   const QChar decimal = DecimalChar();
   QString shown;   // what the token shows

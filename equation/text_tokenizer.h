@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/number_mask.h"
+
 namespace krv {
 
 class TQXEqTextParser;
@@ -15,11 +17,8 @@ enum class TQXEqTokenKind : unsigned char { None, Text, Integer, Float, Function
 
 QString TokenKindNames(TQXEqTokenKind kind);
 
-// The currency whose sign a formula accepts inside numbers.
-enum class TQXEqCurrency : unsigned char { Dollar, Pound, Euro, Yen };
-
-// "$", "£", "€" or "¥".
-QChar CurrencySign(TQXEqCurrency currency);
+// The currency whose sign a formula accepts inside numbers: the exercise's currency.
+using TQXEqCurrency = TCurrencyType;
 
 // Asked after a "~" in a text run: does a variable name start at the 1-based index
 // `start` of `text`? On true, `count` is the length of the name.
@@ -63,7 +62,7 @@ class TQXEqTextParser {
   bool AllowCommaNumbers = false;
   bool AllowDollarNumbers = false;
   bool AllowNegParens = false;
-  TQXEqCurrency CurrencyType = TQXEqCurrency::Dollar;
+  TQXEqCurrency CurrencyType = currDollar;
   bool SIComma = false;
   QChar SICommaChar = QChar(u' ');
   bool SICommaDecimal = false;

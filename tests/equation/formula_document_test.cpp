@@ -22,7 +22,7 @@ TEST_F(FormulaDocumentTest, Defaults) {
   EXPECT_EQ(document.VarCOlor(), 0xFF00FFu);
   EXPECT_EQ(document.UnMatchedParenColor(), 0xFFu);
   EXPECT_EQ(document.SICommaChar(), u' ');
-  EXPECT_EQ(document.CurrencyType(), TQXEqCurrency::Dollar);
+  EXPECT_EQ(document.CurrencyType(), currDollar);
   EXPECT_EQ(document.MarginPercent, 0);
   EXPECT_EQ(document.GetFont(), DefaultFormulaFont());
   EXPECT_EQ(DefaultFormulaFont().spec.face, "Times New Roman");
@@ -36,6 +36,14 @@ TEST_F(FormulaDocumentTest, Defaults) {
   QStringList sorted = names;
   sorted.sort(Qt::CaseInsensitive);
   EXPECT_EQ(document.FunctionList(), sorted);
+}
+
+TEST_F(FormulaDocumentTest, NumbersAreFormattedWithTheDocumentsSeparators) {
+  TQXEqDocument document;
+  EXPECT_EQ(document.FormatNumber("#,###.#", 1234.5), "1,234.5");
+  document.SetSIComma(true);
+  document.SetSICommaDecimal(true);
+  EXPECT_EQ(document.FormatNumber("#,###.#", 1234.5), "1 234,5");
 }
 
 TEST_F(FormulaDocumentTest, CommaCharNeedsBothSIAndCommaNumbers) {

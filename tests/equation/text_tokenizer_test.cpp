@@ -71,7 +71,7 @@ TEST(TextTokenizer, AccountingParenthesesAndCurrency) {
 
   TQXEqTextParser pounds;
   pounds.AllowDollarNumbers = true;
-  pounds.CurrencyType = TQXEqCurrency::Pound;
+  pounds.CurrencyType = currPound;
   EXPECT_EQ(Tokens(pounds, u"\u00A35"_qs), (std::vector<Token>{{kInteger, u"\u00A35"_qs, 5}}));
   EXPECT_EQ(Tokens(pounds, "$5"), (std::vector<Token>{{kText, "$"}, {kInteger, "5", 5}}));
 }
@@ -121,7 +121,7 @@ TEST(TextTokenizer, PlainNumbers) {
   };
   for (const Case& c : cases) {
     double value = 0;
-    EXPECT_EQ(TQXEqTextParser::IsPlainNumber(c.text, TQXEqCurrency::Dollar, c.flags, value), c.plain) << c.text;
+    EXPECT_EQ(TQXEqTextParser::IsPlainNumber(c.text, currDollar, c.flags, value), c.plain) << c.text;
     if (c.plain) {
       EXPECT_DOUBLE_EQ(value, c.value) << c.text;
     }
