@@ -1,0 +1,61 @@
+#pragma once
+
+#include "equation/node.h"
+
+namespace krv {
+
+// One character drawn in the node's font.
+class TQXEqChar : public TQXEqNode {
+ public:
+  explicit TQXEqChar(QChar ch) : Char(ch) {}
+
+  TQXEqMetrics CalcMetrics() override;
+  void Layout() override {}
+  void Paint(Canvas& canvas) override;
+  void DeleteRange(TQXEqCaretEvent& event) override;
+  bool IsEmptyAfterDelete() const override { return Char.isNull(); }
+  std::unique_ptr<TQXEqNode> Clone() const override;
+  void WriteXML(QStringList& lines, int level) const override;
+  QString WriteMarkup() const override;
+
+  QChar Char;
+  // Vertical drawing offset: the font's internal leading (0 for "|").
+  int InternalLeading = 0;
+};
+
+// A bracket ( ) [ ] { } that the row pairs with its partner and stretches to the
+// height of what the pair encloses.
+class TQXEqParen : public TQXEqChar {
+ public:
+  explicit TQXEqParen(QChar ch) : TQXEqChar(ch) {}
+  ~TQXEqParen() override;
+
+  TQXEqMetrics CalcMetrics() override;
+  void Paint(Canvas& canvas) override;
+  std::unique_ptr<TQXEqNode> Clone() const override;
+  QString WriteMarkup() const override;
+  bool AllBracketsMatched() const override;
+
+  void SetStretchAscent(int value);
+  void SetStretchDescent(int value);
+  int StretchAscent() const { return stretchAscent_; }
+  int StretchDescent() const { return stretchDescent_; }
+  // Links two brackets both ways (none unlinks this one and its old partner).
+  void SetPartner(TQXEqParen* partner);
+  TQXEqParen* Partner() const { return partner_; }
+  bool IsOpening() const;
+  bool IsClosing() const;
+  static bool BracketsMatch(const TQXEqParen& opener, const TQXEqParen& closer);
+
+  int NaturalWidth = 0;
+  int NaturalHeight = 0;
+
+ private:
+  int SideSpacing() { return EmPercent(10); }
+
+  int stretchAscent_ = 0;
+  int stretchDescent_ = 0;
+  TQXEqParen* partner_ = nullptr;
+};
+
+}  // namespace krv

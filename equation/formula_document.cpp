@@ -1,0 +1,177 @@
+#include "equation/formula_document.h"
+
+#include <QWidget>
+
+#include "equation/caret_events.h"
+#include "equation/char_node.h"
+#include "equation/operator_node.h"
+#include "equation/text_run.h"
+#include "equation/utils.h"
+#include "platform/errors.h"
+
+namespace krv {
+
+const QStringList& TQXEqDocument::FunctionNames() {
+  static const QStringList names = {
+      "abs",     "sin",     "cos",     "tan",     "arcsin",   "arccos",   "arctan",  "sinh",
+      "cosh",    "tanh",    "arcsinh", "arccosh", "arctanh",  "ln",       "log",     "exp",
+      "e",       "i",       "sec",     "csc",     "cot",      "arcsec",   "arccsc",  "arccot",
+      "csch",    "sech",    "coth",    "arccoth", "arcsech",  "arccsch",  "sen",     "tg",
+      "cosec",   "cotg",    "senh",    "tgh",     "cosech",   "cotgh",    "arcsen",  "arctg",
+      "arccosec", "arccotg", "arcsenh", "arctgh", "arccosech", "arccotgh"};
+  return names;
+}
+
+void TQXEqDocument::FillFunctionNames(QStringList& names) { names += FunctionNames(); }
+
+TQXEqDocument::TQXEqDocument() {
+  SetFunctionList(FunctionNames());
+  SetFont(DefaultFormulaFont());
+}
+
+TQXEqDocument::~TQXEqDocument() {
+  // The children go while the box registry still exists.
+  FreeChildren();
+}
+
+std::unique_ptr<TQXEqNode> TQXEqDocument::Clone() const {
+  auto copy = std::make_unique<TQXEqDocument>();
+  copy->editable_ = editable_;
+  copy->emptyBoxPen_ = emptyBoxPen_;
+  copy->emptyBoxBrush_ = emptyBoxBrush_;
+  copy->functionList_ = functionList_;
+  copy->italicizeVariables_ = italicizeVariables_;
+  copy->SetFont(GetFont());
+  copy->CopyChildren(*this);
+  return copy;
+}
+
+void TQXEqDocument::Clear() {
+  TQXEqRow::Clear();
+  inputBoxes_.clear();
+}
+
+void TQXEqDocument::StoreAndInvalidate(bool& setting, bool value) {
+  if (value == setting) return;
+  setting = value;
+  Invalidate();
+}
+
+void TQXEqDocument::SetItalicizeVariables(bool value) { StoreAndInvalidate(italicizeVariables_, value); }
+
+void TQXEqDocument::SetUseSymbolFont(bool value) { StoreAndInvalidate(useSymbolFont_, value); }
+
+void TQXEqDocument::SetInterpretFunctions(bool value) { StoreAndInvalidate(interpretFunctions_, value); }
+
+void TQXEqDocument::SetSyntaxColoring(bool value) { StoreAndInvalidate(syntaxColoring_, value); }
+
+void TQXEqDocument::SetFunctionList(const QStringList& names) {
+  QStringList sorted;
+  for (const QString& name : names) {
+    if (!sorted.contains(name, Qt::CaseInsensitive)) sorted << name;
+  }
+  std::sort(sorted.begin(), sorted.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  functionList_ = sorted;
+}
+
+QChar TQXEqDocument::CommaChar() const {
+  return siComma_ && allowCommaNumbers_ ? siCommaChar_ : QChar(u',');
+}
+
+QWidget* TQXEqDocument::Container() const { return qobject_cast<QWidget*>(container_.data()); }
+
+void TQXEqDocument::SetContainer(QWidget* container) { container_ = container; }
+
+QString TQXEqDocument::FormatNumber(const QString& mask, double value) const {
+  TNumberMask record = ParseNumberMask(mask);
+  record.SIComma = siComma_;
+  record.SICommaChar = siCommaChar_;
+  record.SICommaDecimal = siCommaDecimal_;
+  return FormatByMaskRecord(record, currencyType_, value);
+}
+
+void TQXEqDocument::SetUpTokenizer(TQXEqTextParser& tokenizer) const {
+  tokenizer.AllowCommaNumbers = allowCommaNumbers_;
+  tokenizer.AllowDollarNumbers = allowDollarNumbers_;
+  tokenizer.AllowNegParens = allowNegParens_;
+  tokenizer.CurrencyType = currencyType_;
+  tokenizer.OnVarExists = OnVarExists;
+  tokenizer.SIComma = siComma_;
+  tokenizer.SICommaChar = siCommaChar_;
+  tokenizer.SICommaDecimal = siCommaDecimal_;
+  if (interpretFunctions_) {
+    tokenizer.SetFunctionList(functionList_);
+  } else {
+    tokenizer.ClearFunctionList();
+  }
+}
+
+std::unique_ptr<TQXEqNode> TQXEqDocument::NodeForChar(QChar ch) const {
+  int code = 0;
+  if (CharToOperator(ch, code)) return std::make_unique<TQXEqOp>(code);
+  if (allowNegParens_ && (ch == u'(' || ch == u')')) return std::make_unique<TQXEqText>(QString(ch));
+  if (IsBracketChar(ch)) return std::make_unique<TQXEqParen>(ch);
+  if (ch == u' ') {
+    if (CommaChar() == u' ') return std::make_unique<TQXEqText>(QStringLiteral(" "));
+    return std::make_unique<TQXEqChar>(ch);
+  }
+  if (IsTextRunChar(ch)) return std::make_unique<TQXEqText>(QString(ch));
+  if (ch >= u'!' && ch <= u'~') return std::make_unique<TQXEqChar>(ch);
+  return nullptr;
+}
+
+QWidget* TQXEqDocument::CreateControl(const QString& boxName) {
+  if (!OnCreateControl) return nullptr;
+  if (!Container()) throw KrvError("EqDocument needs a container to create a control.");
+  return OnCreateControl(*this, boxName);
+}
+
+void TQXEqDocument::RegisterObject(TQXEqNode* box) { inputBoxes_.append(box); }
+
+void TQXEqDocument::UnregisterObject(TQXEqNode* box) { inputBoxes_.removeAll(box); }
+
+void TQXEqDocument::RegisterInputBoxes(TQXEqNode* subtree) {
+  if (subtree->IsInputBox()) {
+    UnregisterObject(subtree);
+    RegisterObject(subtree);
+  }
+  if (auto* list = dynamic_cast<TQXEqList*>(subtree)) {
+    for (int i = 0; i < list->Count(); ++i) RegisterInputBoxes(list->Items(i));
+  }
+}
+
+void TQXEqDocument::UnregisterInputBoxes(TQXEqNode* subtree) {
+  if (inputBoxes_.isEmpty()) return;
+  if (subtree->IsInputBox()) UnregisterObject(subtree);
+  if (auto* list = dynamic_cast<TQXEqList*>(subtree)) {
+    for (int i = 0; i < list->Count(); ++i) UnregisterInputBoxes(list->Items(i));
+  }
+}
+
+bool TQXEqDocument::FindBoxRow(TQXEqList* list, int& index, int direction) {
+  if (!list) return false;
+  const int start = std::clamp(index, 0, list->Count());
+  auto isBox = [list](int i) {
+    auto* row = dynamic_cast<TQXEqRow*>(list->Items(i));
+    return row && row->HasMargin();
+  };
+  if (direction == TQXEqCaretEvent::kNextBox) {
+    for (int i = start + 1; i < list->Count(); ++i) {
+      if (isBox(i)) {
+        index = i;
+        return true;
+      }
+    }
+  } else if (direction == TQXEqCaretEvent::kPreviousBox) {
+    for (int i = start - 1; i >= 0; --i) {
+      if (isBox(i)) {
+        index = i;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace krv

@@ -1,0 +1,189 @@
+#include "equation/list.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "equation/caret_events.h"
+#include "equation/formula_document.h"
+#include "equation/row.h"
+#include "platform/canvas/canvas.h"
+#include "platform/errors.h"
+
+namespace krv {
+
+TQXEqList::~TQXEqList() { FreeChildren(); }
+
+void TQXEqList::Draw(Canvas& canvas) {
+  // Measured first, so that a font the node takes while measuring is the one selected.
+  EnsureLayout();
+  {
+    std::optional<CanvasStateSaver> saved;
+    SelectOwnFont(canvas, saved);
+    PaintChildren(canvas);
+  }
+  TQXEqNode::Draw(canvas);
+}
+
+void TQXEqList::Invalidate() {
+  TQXEqNode::Invalidate();
+  for (auto& child : children_) child->Invalidate();
+}
+
+void TQXEqList::EnsureLayout() {
+  TQXEqNode::EnsureLayout();
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->EnsureLayout();
+}
+
+TQXEqNode* TQXEqList::NodeAt(int x, int y) {
+  EnsureLayout();
+  const int lx = x - Left();
+  const int ly = y - Top();
+  if (!Contains(lx, ly)) return nullptr;
+  for (auto& child : children_) {
+    if (child->Contains(lx - child->Left(), ly - child->Top())) return child->NodeAt(lx, ly);
+  }
+  return this;
+}
+
+bool TQXEqList::AllBracketsMatched() const {
+  return std::all_of(children_.begin(), children_.end(),
+                     [](const auto& child) { return child->AllBracketsMatched(); });
+}
+
+bool TQXEqList::AllBoxesFilled() const {
+  return std::all_of(children_.begin(), children_.end(),
+                     [](const auto& child) { return child->AllBoxesFilled(); });
+}
+
+void TQXEqList::PaintChildren(Canvas& canvas) {
+  for (size_t i = 0; i < children_.size(); ++i) {
+    TQXEqNode* child = children_[i].get();
+    CanvasOriginShift shift(canvas, child->Left(), child->Top());
+    child->Draw(canvas);
+  }
+}
+
+void TQXEqList::AdoptNodes(TQXEqNodeList /*nodes*/) {}
+
+void TQXEqList::CaretLeftFromChild(TQXEqNode* child, TQXEqCaretEvent& event) {
+  int i = child ? IndexOf(child) : -1;
+  if (i < 0) i = Count();
+  if (i == 0) {
+    if (Parent()) Parent()->CaretLeftFromChild(this, event);
+    return;
+  }
+  if (TQXEqRow* row = Items(i - 1)->LastCaretRow()) {
+    event.Row = row;
+    event.Position = row->CaretCount();
+  }
+}
+
+void TQXEqList::CaretRightFromChild(TQXEqNode* child, TQXEqCaretEvent& event) {
+  const int i = child ? IndexOf(child) : -1;
+  if (i + 1 < Count()) {
+    if (TQXEqRow* row = Items(i + 1)->FirstCaretRow()) {
+      event.Row = row;
+      event.Position = 0;
+    }
+  } else if (Parent()) {
+    Parent()->CaretRightFromChild(this, event);
+  }
+}
+
+void TQXEqList::Clear() {
+  FreeChildren();
+  Changed();
+}
+
+TQXEqRow* TQXEqList::RowAbove(int /*childIndex*/) { return nullptr; }
+
+TQXEqRow* TQXEqList::RowBelow(int /*childIndex*/) { return nullptr; }
+
+int TQXEqList::IndexOf(const TQXEqNode* node) const {
+  for (size_t i = 0; i < children_.size(); ++i) {
+    if (children_[i].get() == node) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::vector<TQXEqNode*> TQXEqList::ChildArray() const {
+  std::vector<TQXEqNode*> nodes;
+  nodes.reserve(children_.size());
+  for (const auto& child : children_) nodes.push_back(child.get());
+  return nodes;
+}
+
+TQXEqNode* TQXEqList::Insert(std::unique_ptr<TQXEqNode> node, int index) {
+  if (!node) return nullptr;
+  TQXEqNode* raw = node.get();
+  if (index < 0 || index >= Count()) {
+    children_.push_back(std::move(node));
+  } else {
+    children_.insert(children_.begin() + index, std::move(node));
+  }
+  raw->parent_ = this;
+  if (TQXEqDocument* document = Document()) document->RegisterInputBoxes(raw);
+  raw->Changed();
+  return raw;
+}
+
+TQXEqNode* TQXEqList::Insert(TQXEqNode* node, int index) {
+  if (!node || !node->parent_) return nullptr;
+  return Insert(node->parent_->Remove(node), index);
+}
+
+TQXEqNode* TQXEqList::InsertAfter(std::unique_ptr<TQXEqNode> node, int index) {
+  if (index + 1 < Count()) return Insert(std::move(node), index + 1);
+  if (index + 1 == Count()) return Add(std::move(node));
+  throw KrvError("Could not add child to list at this position.");
+}
+
+std::unique_ptr<TQXEqNode> TQXEqList::Remove(TQXEqNode* node) {
+  const int index = IndexOf(node);
+  if (index < 0) return nullptr;
+  if (TQXEqDocument* document = Document()) document->UnregisterInputBoxes(node);
+  std::unique_ptr<TQXEqNode> owned = std::move(children_[static_cast<size_t>(index)]);
+  children_.erase(children_.begin() + index);
+  owned->parent_ = nullptr;
+  Changed();
+  return owned;
+}
+
+std::unique_ptr<TQXEqNode> TQXEqList::DeleteAt(int index) {
+  if (index < 0 || index >= Count()) return nullptr;
+  return Remove(Items(index));
+}
+
+void TQXEqList::FreeChildren() {
+  if (children_.empty()) return;
+  if (TQXEqDocument* document = Document()) {
+    for (auto& child : children_) document->UnregisterInputBoxes(child.get());
+  }
+  // Detached first, so that the nodes below do not look for the document again.
+  for (auto& child : children_) child->parent_ = nullptr;
+  std::vector<std::unique_ptr<TQXEqNode>> doomed;
+  doomed.swap(children_);
+}
+
+void TQXEqList::CopyChildren(const TQXEqList& other) {
+  FreeChildren();
+  for (const auto& child : other.children_) Add(child->Clone());
+}
+
+void TQXEqList::InsertNodesAfter(TQXEqNodeList nodes, TQXEqNode* node) {
+  const int i = IndexOf(node);
+  if (i < 0) return;
+  for (size_t k = 0; k < nodes.size(); ++k) InsertAfter(std::move(nodes[k]), i + static_cast<int>(k));
+}
+
+void TQXEqList::InsertNodesBefore(TQXEqNodeList nodes, TQXEqNode* node) {
+  const int i = IndexOf(node);
+  if (i < 0) return;
+  for (size_t k = 0; k < nodes.size(); ++k) Insert(std::move(nodes[k]), i + static_cast<int>(k));
+}
+
+void TQXEqList::AppendNodes(TQXEqNodeList nodes) {
+  for (auto& node : nodes) Add(std::move(node));
+}
+
+}  // namespace krv

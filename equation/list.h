@@ -1,0 +1,58 @@
+#pragma once
+
+#include "equation/node.h"
+
+namespace krv {
+
+// A node with an ordered list of owned children: the base of rows and constructs.
+class TQXEqList : public TQXEqNode {
+ public:
+  TQXEqList() = default;
+  ~TQXEqList() override;
+
+  void Draw(Canvas& canvas) override;
+  void Invalidate() override;
+  void EnsureLayout() override;
+  TQXEqNode* NodeAt(int x, int y) override;
+  bool AllBracketsMatched() const override;
+  bool AllBoxesFilled() const override;
+
+  // Draws each child with the origin moved to the child's corner.
+  virtual void PaintChildren(Canvas& canvas);
+  // Constructs take a wrapped selection into their first box; a plain list frees it.
+  virtual void AdoptNodes(TQXEqNodeList nodes);
+  virtual void CaretLeftFromChild(TQXEqNode* child, TQXEqCaretEvent& event);
+  virtual void CaretRightFromChild(TQXEqNode* child, TQXEqCaretEvent& event);
+  virtual void Clear();
+  // Stacked constructs answer the row above or below their child at `childIndex`.
+  virtual TQXEqRow* RowAbove(int childIndex);
+  virtual TQXEqRow* RowBelow(int childIndex);
+
+  int Count() const { return static_cast<int>(children_.size()); }
+  TQXEqNode* Items(int index) const { return children_.at(static_cast<size_t>(index)).get(); }
+  int IndexOf(const TQXEqNode* node) const;
+  TQXEqNode* LastChild() const { return children_.empty() ? nullptr : children_.back().get(); }
+  std::vector<TQXEqNode*> ChildArray() const;
+
+  // Takes the node at `index` (appended when the index is outside the list).
+  TQXEqNode* Insert(std::unique_ptr<TQXEqNode> node, int index);
+  // Moves a node that belongs to another list (or to this one) to `index` here.
+  TQXEqNode* Insert(TQXEqNode* node, int index);
+  TQXEqNode* Add(std::unique_ptr<TQXEqNode> node) { return Insert(std::move(node), -1); }
+  // Inserts right after child `index`; raises when `index` + 1 lies beyond the end.
+  TQXEqNode* InsertAfter(std::unique_ptr<TQXEqNode> node, int index);
+  // Detaches a child; the caller owns it (none when it is not a child).
+  std::unique_ptr<TQXEqNode> Remove(TQXEqNode* node);
+  std::unique_ptr<TQXEqNode> DeleteAt(int index);
+  // Frees every child without marking the list changed.
+  void FreeChildren();
+  void CopyChildren(const TQXEqList& other);
+  void InsertNodesAfter(TQXEqNodeList nodes, TQXEqNode* node);
+  void InsertNodesBefore(TQXEqNodeList nodes, TQXEqNode* node);
+  void AppendNodes(TQXEqNodeList nodes);
+
+ private:
+  std::vector<std::unique_ptr<TQXEqNode>> children_;
+};
+
+}  // namespace krv

@@ -1,0 +1,264 @@
+#include "equation/node.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "equation/formula_document.h"
+#include "equation/list.h"
+#include "equation/row.h"
+#include "platform/canvas/canvas.h"
+
+namespace krv {
+
+const CanvasFont& DefaultFormulaFont() {
+  static const CanvasFont font{FontSpec{QStringLiteral("Times New Roman"), 20}, 0, 96};
+  return font;
+}
+
+TQXEqNode::~TQXEqNode() = default;
+
+void TQXEqNode::SelectOwnFont(Canvas& canvas, std::optional<CanvasStateSaver>& saved) const {
+  if (!ownFont_) return;
+  saved.emplace(canvas);
+  canvas.setFont(*ownFont_);
+  CanvasPen pen = canvas.pen();
+  pen.color = ownFont_->color;
+  canvas.setPen(pen);
+}
+
+void TQXEqNode::Draw(Canvas& canvas) {
+  EnsureLayout();
+  std::optional<CanvasStateSaver> saved;
+  SelectOwnFont(canvas, saved);
+  Paint(canvas);
+}
+
+void TQXEqNode::DropCaches() {
+  metrics_.reset();
+  laidOut_ = false;
+  if (parent_) ownFont_.reset();
+}
+
+void TQXEqNode::Invalidate() { DropCaches(); }
+
+void TQXEqNode::Changed() {
+  DropCaches();
+  if (parent_ && parent_->metrics_) parent_->Changed();
+}
+
+void TQXEqNode::EnsureLayout() {
+  GetMetrics();
+  if (!laidOut_) {
+    laidOut_ = true;
+    Layout();
+  }
+}
+
+void TQXEqNode::SetPosition(int x, int y) {
+  left_ = x;
+  top_ = y;
+}
+
+bool TQXEqNode::Contains(int x, int y) { return x >= 0 && x < Width() && y >= 0 && y < Height(); }
+
+TQXEqNode* TQXEqNode::NodeAt(int x, int y) {
+  EnsureLayout();
+  return Contains(x - left_, y - top_) ? this : nullptr;
+}
+
+QRect TQXEqNode::CaretRect(int index) {
+  const QPoint origin = AbsoluteOrigin();
+  const int x = index <= 0 ? origin.x() - 1 : origin.x() + Width() - 1;
+  return QRect(x, origin.y(), 1, Height());
+}
+
+int TQXEqNode::CaretIndexAtX(int x, int /*y*/) { return AbsolutePos(Width() / 2, 0).x() < x ? 1 : 0; }
+
+TQXEqRow* TQXEqNode::LastCaretRow() { return nullptr; }
+
+TQXEqRow* TQXEqNode::FirstCaretRow() { return nullptr; }
+
+TQXEqNode* TQXEqNode::InsertNodes(TQXEqNodeList nodes, int caretIndex) {
+  if (!parent_ || nodes.empty()) return nullptr;
+  TQXEqNode* first = nodes.front().get();
+  if (caretIndex != 0) {
+    parent_->InsertNodesAfter(std::move(nodes), this);
+  } else {
+    parent_->InsertNodesBefore(std::move(nodes), this);
+  }
+  return first;
+}
+
+QString TQXEqNode::Name() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  QString name = QString::fromLatin1(status == 0 && demangled ? demangled : mangled);
+  std::free(demangled);
+  const qsizetype scope = name.lastIndexOf(QLatin1String("::"));
+  return scope >= 0 ? name.mid(scope + 2) : name;
+}
+
+void TQXEqNode::DeleteRange(TQXEqCaretEvent& /*event*/) {}
+
+int TQXEqNode::CaretCount() { return 1; }
+
+bool TQXEqNode::IsEmptyAfterDelete() const { return false; }
+
+bool TQXEqNode::IsNumber() const { return false; }
+
+void TQXEqNode::CaretHome(TQXEqRow*& row, int& caretIndex) {
+  auto* parentRow = dynamic_cast<TQXEqRow*>(parent_);
+  if (!parentRow) return;
+  row = parentRow;
+  caretIndex = parentRow->SlotOf(parentRow->IndexOf(this)) + CaretCount();
+}
+
+QRect TQXEqNode::SelectionRect(int /*from*/, int /*to*/) {
+  return QRect(AbsoluteOrigin(), QSize(Width(), Height()));
+}
+
+void TQXEqNode::OwnFont() {
+  ownFont_ = std::make_unique<CanvasFont>(parent_ ? parent_->GetFont() : DefaultFormulaFont());
+}
+
+void TQXEqNode::ScriptSize() {
+  Invalidate();
+  OwnFont();
+  int& size = ownFont_->spec.pointSize;
+  size = std::max(8, static_cast<int>(std::nearbyint(size * 0.66)));
+}
+
+void TQXEqNode::ChangeSize(int change) {
+  Invalidate();
+  OwnFont();
+  int& size = ownFont_->spec.pointSize;
+  size = std::max(1, size + change);
+}
+
+void TQXEqNode::SplitAt(int /*caretIndex*/) {}
+
+bool TQXEqNode::AllBracketsMatched() const { return true; }
+
+bool TQXEqNode::AllBoxesFilled() const { return true; }
+
+bool TQXEqNode::IsInteger() const { return false; }
+
+const TQXEqMetrics* TQXEqNode::GetMetrics() {
+  if (!metrics_ && !measuring_) {
+    measuring_ = true;
+    laidOut_ = false;
+    struct GuardReset {
+      bool& flag;
+      ~GuardReset() { flag = false; }
+    } reset{measuring_};
+    const TQXEqMetrics measured = CalcMetrics();
+    metrics_ = measured;
+  }
+  return metrics_ ? &*metrics_ : nullptr;
+}
+
+int TQXEqNode::Width() {
+  const TQXEqMetrics* m = GetMetrics();
+  return m ? m->Width : 0;
+}
+
+int TQXEqNode::Ascent() {
+  const TQXEqMetrics* m = GetMetrics();
+  return m ? m->Ascent : 0;
+}
+
+int TQXEqNode::Descent() {
+  const TQXEqMetrics* m = GetMetrics();
+  return m ? m->Descent : 0;
+}
+
+int TQXEqNode::Height() {
+  const TQXEqMetrics* m = GetMetrics();
+  return m ? m->Height() : 0;
+}
+
+int TQXEqNode::MetricsEm() {
+  const TQXEqMetrics* m = GetMetrics();
+  return m ? m->Em : 0;
+}
+
+int TQXEqNode::EmPercent(int p) { return PercentOf(p, MetricsEm()); }
+
+namespace {
+// Runs the nearest enclosing layout that has not run yet, so that a position read
+// from outside is current.
+void EnsureEnclosingLayout(TQXEqNode* node) {
+  TQXEqNode* top = node;
+  while (top->Parent() && !top->Parent()->LaidOut()) top = top->Parent();
+  if (top != node) top->EnsureLayout();
+}
+}  // namespace
+
+int TQXEqNode::GetLeft() {
+  EnsureEnclosingLayout(this);
+  return left_;
+}
+
+int TQXEqNode::GetTop() {
+  EnsureEnclosingLayout(this);
+  return top_;
+}
+
+QPoint TQXEqNode::AbsolutePos(int x, int y) {
+  EnsureLayout();
+  QPoint point(x, y);
+  for (TQXEqNode* node = this; node; node = node->parent_) {
+    point += QPoint(node->GetLeft(), node->GetTop());
+  }
+  return point;
+}
+
+TQXEqDocument* TQXEqNode::Document() const {
+  for (const TQXEqNode* node = this; node; node = node->parent_) {
+    if (auto* document = dynamic_cast<const TQXEqDocument*>(node)) {
+      return const_cast<TQXEqDocument*>(document);
+    }
+  }
+  return nullptr;
+}
+
+TQXEqRow* TQXEqNode::ContainingRow() const {
+  for (TQXEqList* node = parent_; node; node = node->parent_) {
+    if (auto* row = dynamic_cast<TQXEqRow*>(node)) return row;
+  }
+  return nullptr;
+}
+
+const CanvasFont& TQXEqNode::GetFont() const {
+  if (ownFont_) return *ownFont_;
+  if (parent_) return parent_->GetFont();
+  return DefaultFormulaFont();
+}
+
+CanvasFont& TQXEqNode::OwnFontRef() {
+  if (!ownFont_) OwnFont();
+  return *ownFont_;
+}
+
+void TQXEqNode::SetFont(const CanvasFont& font) {
+  ownFont_ = std::make_unique<CanvasFont>(font);
+  Invalidate();
+}
+
+FontMetricsInfo TQXEqNode::GetTextMetrics(const CanvasFont* font) const {
+  const CanvasFont& f = font ? *font : GetFont();
+  return defaultTextMeasurer().metrics(f.spec, f.pixelsPerInch);
+}
+
+QSize TQXEqNode::TextExtent(const QString& text, const CanvasFont* font) const {
+  const CanvasFont& f = font ? *font : GetFont();
+  const TextMeasurer& measurer = defaultTextMeasurer();
+  return QSize(measurer.textWidth(f.spec, text, f.pixelsPerInch),
+               measurer.metrics(f.spec, f.pixelsPerInch).height());
+}
+
+}  // namespace krv

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "equation/metrics.h"
+#include "platform/canvas/canvas_style.h"
+#include "platform/text/text_measurer.h"
+
+namespace krv {
+
+class Canvas;
+class CanvasStateSaver;
+class TQXEqList;
+class TQXEqRow;
+class TQXEqDocument;
+struct TQXEqCaretEvent;
+class TQXEqNode;
+
+// Nodes moving between lists: detached nodes owned by whoever holds the array.
+using TQXEqNodeList = std::vector<std::unique_ptr<TQXEqNode>>;
+
+// The font of every node without own font and parent, and the first font of every
+// document: Times New Roman, 20 points.
+const CanvasFont& DefaultFormulaFont();
+
+// How a row places a child against the element before it.
+enum class TQXEqScriptKind { None, Superscript, Subscript };
+
+// Base of every node of a formula. A node measures itself on demand and keeps the
+// result until it changes; its parent positions it (Left/Top relative to the parent's
+// top-left corner). Spacing is measured in percentages of the node's em.
+class TQXEqNode {
+ public:
+  TQXEqNode() = default;
+  virtual ~TQXEqNode();
+  TQXEqNode(const TQXEqNode&) = delete;
+  TQXEqNode& operator=(const TQXEqNode&) = delete;
+
+  // --- the node protocol --------------------------------------------------------
+  virtual TQXEqMetrics CalcMetrics() = 0;
+  virtual void Layout() = 0;
+  // Draws the node's own ink in local coordinates.
+  virtual void Paint(Canvas& canvas) = 0;
+  virtual void Draw(Canvas& canvas);
+  virtual void Invalidate();
+  virtual void Changed();
+  virtual void EnsureLayout();
+  virtual void SetPosition(int x, int y);
+  virtual bool Contains(int x, int y);
+  // (x, y) in the parent's coordinates.
+  virtual TQXEqNode* NodeAt(int x, int y);
+  // Rectangles and x coordinates of the caret protocol are in document coordinates.
+  virtual QRect CaretRect(int index);
+  virtual int CaretIndexAtX(int x, int y);
+  virtual TQXEqRow* LastCaretRow();
+  virtual TQXEqRow* FirstCaretRow();
+  // Inserts the nodes into the parent beside this node; returns the first of them.
+  virtual TQXEqNode* InsertNodes(TQXEqNodeList nodes, int caretIndex);
+  virtual QString Name() const;
+  virtual void DeleteRange(TQXEqCaretEvent& event);
+  virtual int CaretCount();
+  virtual bool IsEmptyAfterDelete() const;
+  virtual bool IsNumber() const;
+  virtual void CaretHome(TQXEqRow*& row, int& caretIndex);
+  virtual QRect SelectionRect(int from, int to);
+  virtual void OwnFont();
+  virtual void ScriptSize();
+  virtual void ChangeSize(int change);
+  virtual void SplitAt(int caretIndex);
+  virtual std::unique_ptr<TQXEqNode> Clone() const = 0;
+  virtual void WriteXML(QStringList& lines, int level) const = 0;
+  virtual QString WriteMarkup() const = 0;
+  virtual bool AllBracketsMatched() const;
+  virtual bool AllBoxesFilled() const;
+  virtual bool IsInteger() const;
+
+  // --- what rows need to know of node kinds built on this base ------------------
+  // Superscripts and subscripts answer their kind; rows raise or lower them.
+  virtual TQXEqScriptKind ScriptKind() const { return TQXEqScriptKind::None; }
+  // Fractions (either size) answer true; their rows 0 and 1 are numerator and
+  // denominator. Rows write an integer followed by such a fraction as a mixed number.
+  virtual bool IsFraction() const { return false; }
+  // Input boxes answer true; the document keeps them in its InputBoxes.
+  virtual bool IsInputBox() const { return false; }
+
+  // --- measuring ----------------------------------------------------------------
+  // The cached metrics, measured first when needed; none while the node is measuring.
+  const TQXEqMetrics* GetMetrics();
+  int Width();
+  int Ascent();
+  int Descent();
+  int Height();
+  int MetricsEm();
+  int EmPercent(int p);
+
+  // --- position -----------------------------------------------------------------
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  bool LaidOut() const { return laidOut_; }
+  // Left and Top after running the nearest enclosing layout that has not run yet.
+  int GetLeft();
+  int GetTop();
+  // (x, y) in local coordinates as document coordinates.
+  QPoint AbsolutePos(int x, int y);
+  QPoint AbsoluteOrigin() { return AbsolutePos(0, 0); }
+
+  // --- tree ---------------------------------------------------------------------
+  TQXEqList* Parent() const { return parent_; }
+  TQXEqDocument* Document() const;
+  TQXEqRow* ContainingRow() const;
+
+  // --- fonts and text -----------------------------------------------------------
+  const CanvasFont& GetFont() const;
+  bool HasOwnFont() const { return ownFont_ != nullptr; }
+  // Gives the node an own copy of `font`. A node with a parent loses it again at its
+  // next Invalidate, so only a document keeps a font given this way.
+  void SetFont(const CanvasFont& font);
+  FontMetricsInfo GetTextMetrics(const CanvasFont* font = nullptr) const;
+  // Width of the text and height (ascent + descent) of the font.
+  QSize TextExtent(const QString& text, const CanvasFont* font = nullptr) const;
+
+ protected:
+  // The own font, created by OwnFont when missing.
+  CanvasFont& OwnFontRef();
+  // Drops the cached metrics and the layout mark (and the own font of a child node).
+  void DropCaches();
+  // Selects the own font (and its colour as the pen colour) while `saved` lives.
+  void SelectOwnFont(Canvas& canvas, std::optional<CanvasStateSaver>& saved) const;
+
+ private:
+  friend class TQXEqList;
+
+  TQXEqList* parent_ = nullptr;
+  std::optional<TQXEqMetrics> metrics_;
+  bool measuring_ = false;
+  int left_ = 0;
+  int top_ = 0;
+  std::unique_ptr<CanvasFont> ownFont_;
+  bool laidOut_ = false;
+};
+
+}  // namespace krv

@@ -1,0 +1,197 @@
+#include "equation/text_run.h"
+
+#include <algorithm>
+
+#include "equation/caret_events.h"
+#include "equation/formula_document.h"
+#include "equation/list.h"
+#include "equation/utils.h"
+#include "platform/canvas/canvas.h"
+
+namespace krv {
+
+namespace {
+
+// Characters below "." in code, above "z", and Q g j p q y reach below the baseline.
+bool HasDescender(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) {
+    return c < u'.' || c > u'z' || QStringView(u"Qgjpqy").contains(c);
+  });
+}
+
+}  // namespace
+
+QString EscapeMarkupText(const QString& text) {
+  // ";" ends a row or an argument when the markup is read again, so it is escaped
+  // too (an entity-like run "&foo;" must come back as text).
+  static const QString special = QStringLiteral("&@\\^{};");
+  QString markup;
+  markup.reserve(text.size());
+  for (QChar c : text) {
+    if (special.contains(c)) markup += u'\\';
+    markup += c;
+  }
+  return markup;
+}
+
+void TQXEqText::SetText(const QString& text) {
+  Text = text;
+  Changed();
+}
+
+void TQXEqText::Retokenize(TQXEqTextParser& tokenizer) {
+  TQXEqList* parent = Parent();
+  if (!parent) return;
+  struct Piece {
+    QString text;
+    TQXEqTokenKind kind;
+  };
+  std::vector<Piece> pieces;
+  tokenizer.SetText(Text);
+  while (tokenizer.HasMore()) {
+    const TQXEqTokenKind kind = tokenizer.NextToken();
+    if (kind == TQXEqTokenKind::Text && !pieces.empty() && pieces.back().kind == TQXEqTokenKind::Text) {
+      pieces.back().text += tokenizer.TokenText;
+    } else {
+      pieces.push_back({tokenizer.TokenText, kind});
+    }
+  }
+  if (pieces.empty()) return;
+  Kind = pieces.front().kind;
+  SetText(pieces.front().text);
+  const int index = parent->IndexOf(this);
+  for (size_t k = 1; k < pieces.size(); ++k) {
+    parent->Insert(std::make_unique<TQXEqText>(pieces[k].text, pieces[k].kind), index + static_cast<int>(k));
+  }
+}
+
+TQXEqMetrics TQXEqText::CalcMetrics() {
+  OwnFont();
+  CanvasFont& font = OwnFontRef();
+  const TQXEqDocument* document = Document();
+  const bool coloured = document && document->SyntaxColoring();
+  switch (Kind) {
+    case TQXEqTokenKind::Text:
+      if (document && document->ItalicizeVariables()) font.spec.italic = true;
+      break;
+    case TQXEqTokenKind::Integer:
+    case TQXEqTokenKind::Float:
+      if (coloured) font.color = document->NumberCOlor();
+      break;
+    case TQXEqTokenKind::Function:
+      if (Text == u"e" || Text == u"i") {
+        font.spec.italic = true;
+      } else {
+        font.spec.bold = true;
+      }
+      break;
+    case TQXEqTokenKind::Variable:
+      if (coloured) font.color = document->VarCOlor();
+      break;
+    case TQXEqTokenKind::None:
+    case TQXEqTokenKind::Comma:
+      break;
+  }
+  const FontMetricsInfo metrics = GetTextMetrics();
+  const int em = EmWidth(font);
+  SideSpacing = Kind == TQXEqTokenKind::Function ? PercentOf(25, em) : 0;
+  InternalLeading = metrics.internalLeading;
+  return TQXEqMetrics(metrics.ascent - metrics.internalLeading, HasDescender(Text) ? metrics.descent : 0,
+                      PrefixWidth(static_cast<int>(Text.size())) + 2 * SideSpacing, em);
+}
+
+void TQXEqText::Paint(Canvas& canvas) { canvas.textOut(SideSpacing, -InternalLeading, Text); }
+
+int TQXEqText::PrefixWidth(int length) const { return TextExtent(Text.left(length)).width(); }
+
+QRect TQXEqText::CaretRect(int index) {
+  const QPoint origin = AbsoluteOrigin();
+  if (Text.isEmpty() || index <= 0 || index > Text.size()) {
+    if (index == 0) return QRect(origin.x() - 1, origin.y(), 1, Height());
+    return QRect();
+  }
+  return QRect(origin.x() + PrefixWidth(index) - 1 + SideSpacing, origin.y(), 1, Height());
+}
+
+int TQXEqText::CaretIndexAtX(int x, int /*y*/) {
+  if (Text.isEmpty()) return 0;
+  const int e = x - AbsoluteOrigin().x() - SideSpacing;
+  if (e <= 0) return 0;
+  const int length = static_cast<int>(Text.size());
+  int i = 1;
+  int w = PrefixWidth(1);
+  while (w < e && i < length) w = PrefixWidth(++i);
+  return e - PrefixWidth(i - 1) < w - e ? i - 1 : i;
+}
+
+TQXEqNode* TQXEqText::InsertNodes(TQXEqNodeList nodes, int caretIndex) {
+  TQXEqList* parent = Parent();
+  if (!parent || nodes.empty()) return nullptr;
+  TQXEqNode* first = nodes.front().get();
+  if (caretIndex <= 0) {
+    parent->InsertNodesBefore(std::move(nodes), this);
+  } else if (caretIndex < Text.size()) {
+    auto head = std::make_unique<TQXEqText>(Text.left(caretIndex));
+    SetText(Text.mid(caretIndex));
+    parent->InsertNodesBefore(std::move(nodes), this);
+    parent->Insert(std::move(head), parent->IndexOf(first));
+  } else {
+    parent->InsertNodesAfter(std::move(nodes), this);
+  }
+  return first;
+}
+
+QString TQXEqText::Name() const {
+  return TQXEqNode::Name() + QStringLiteral(": ") + Text + u'(' + TokenKindNames(Kind) + u')';
+}
+
+void TQXEqText::DeleteRange(TQXEqCaretEvent& event) {
+  const int lo = std::min(event.Position, event.Anchor);
+  const int hi = std::max(event.Position, event.Anchor);
+  if (lo < 0 || hi > Text.size() || Text.isEmpty()) return;
+  QString text = Text;
+  text.remove(lo, std::max(hi - lo, 1));
+  SetText(text);
+  event.Modified = true;
+}
+
+bool TQXEqText::IsNumber() const { return Kind == TQXEqTokenKind::Integer || Kind == TQXEqTokenKind::Float; }
+
+QRect TQXEqText::SelectionRect(int from, int to) { return CaretRect(to).united(CaretRect(from)); }
+
+void TQXEqText::SplitAt(int caretIndex) {
+  TQXEqList* parent = Parent();
+  if (!parent || caretIndex <= 0 || caretIndex >= Text.size()) return;
+  const QString rest = Text.mid(caretIndex);
+  SetText(Text.left(caretIndex));
+  parent->InsertAfter(std::make_unique<TQXEqText>(rest), parent->IndexOf(this));
+}
+
+std::unique_ptr<TQXEqNode> TQXEqText::Clone() const { return std::make_unique<TQXEqText>(Text); }
+
+void TQXEqText::WriteXML(QStringList& lines, int /*level*/) const {
+  const char* tag = IsNumber() ? "mn" : Kind == TQXEqTokenKind::Function ? "mo" : "mi";
+  lines << QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), Text);
+}
+
+QString TQXEqText::WriteMarkup() const {
+  const TQXEqDocument* document = Document();
+  if (!IsNumber() || !document) return EscapeMarkupText(Text);
+  const QChar comma = document->CommaChar();
+  const QChar currency = CurrencyChar(document->CurrencyType());
+  QString markup;
+  if (document->AllowCommaNumbers() && Text.contains(comma)) {
+    markup = QStringLiteral("@CNUM{") + QString(Text).remove(comma) + u'}';
+  } else if (document->AllowDollarNumbers() && Text.contains(currency)) {
+    markup = QStringLiteral("@CURR{") + QString(Text).remove(currency) + u'}';
+  } else if (document->AllowNegParens() && Text.startsWith(u'(') && Text.endsWith(u')')) {
+    markup = QStringLiteral("@NEGP{") + Text.mid(1, Text.size() - 2) + u'}';
+  } else {
+    return EscapeMarkupText(Text);
+  }
+  // A decimal comma is stored as a point.
+  if (document->SICommaDecimal()) markup.replace(u',', u'.');
+  return markup;
+}
+
+}  // namespace krv

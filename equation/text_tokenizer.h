@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "core/number_mask.h"
+
+namespace krv {
+
+class TQXEqTextParser;
+
+// Token kinds of text runs; `TokenKindNames` gives their names.
+enum class TQXEqTokenKind : unsigned char { None, Text, Integer, Float, Function, Comma, Variable };
+
+QString TokenKindNames(TQXEqTokenKind kind);
+
+// The currency whose sign a formula accepts inside numbers: the exercise's currency.
+using TQXEqCurrency = TCurrencyType;
+
+// Asked after a "~" in a text run: does a variable name start at the 1-based index
+// `start` of `text`? On true, `count` is the length of the name.
+using TQXEqVarExistsEvent =
+    std::function<bool(const TQXEqTextParser& sender, const QString& text, int start, int& count)>;
+
+// Splits the text of a run into tokens: numbers (with thousands groups, a currency
+// sign and accounting parentheses as the settings allow), function names, separators,
+// ~variables and plain text.
+class TQXEqTextParser {
+ public:
+  // Option bits of IsPlainNumber.
+  enum : int {
+    kCommaNumbers = 1,
+    kDollarNumbers = 2,
+    kMinus = 4,
+    kNegParens = 8,
+    kSIComma = 16,
+    kSICommaDecimal = 32,
+    kLeadingPoint = 64,
+  };
+
+  // Sorts a copy of the names by the tokenizer's letter-case rule.
+  void SetFunctionList(const QStringList& names);
+  void ClearFunctionList() { functions_.reset(); }
+  void SetText(const QString& text);
+  bool HasMore() const { return Position <= text_.size(); }
+  TQXEqTokenKind NextToken();
+
+  QChar CommaChar() const { return SIComma ? SICommaChar : QChar(u','); }
+  QChar DecimalChar() const { return SICommaDecimal ? QChar(u',') : QChar(u'.'); }
+
+  // True when `text` is exactly one integer or decimal number under the option bits;
+  // `value` receives its value.
+  static bool IsPlainNumber(const QString& text, TQXEqCurrency currency, int flags, double& value);
+
+  int Position = 1;
+  QString TokenText;
+  double Value = 0;
+  bool CaseSensitive = false;
+  bool AllowCommaNumbers = false;
+  bool AllowDollarNumbers = false;
+  bool AllowNegParens = false;
+  TQXEqCurrency CurrencyType = currDollar;
+  bool SIComma = false;
+  QChar SICommaChar = QChar(u' ');
+  bool SICommaDecimal = false;
+  TQXEqVarExistsEvent OnVarExists;
+  bool AllowMinus = false;
+  bool AllowLeadingPoint = false;
+
+ private:
+  TQXEqTokenKind ScanNumber();
+  TQXEqTokenKind ScanFunction();
+  TQXEqTokenKind ScanVariable();
+  bool StartsNumber(QChar c) const;
+
+  QString text_;
+  std::optional<QStringList> functions_;
+};
+
+}  // namespace krv

@@ -1,0 +1,36 @@
+#include "equation/utils.h"
+
+#include "equation/operator_node.h"
+#include "platform/text/text_measurer.h"
+
+namespace krv {
+
+int EmWidth(const CanvasFont& font) {
+  return defaultTextMeasurer().textWidth(font.spec, QStringLiteral("m"), font.pixelsPerInch);
+}
+
+bool IsBracketChar(QChar c) { return QStringView(u"()[]{}").contains(c); }
+
+bool IsTextRunChar(QChar c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+         QStringView(u"$,.~\u20AC\u00A3\u00A5").contains(c);
+}
+
+bool CharToOperator(QChar c, int& code) {
+  static const QStringView typed = u"+-*/=^<>";
+  const qsizetype index = typed.indexOf(c);
+  code = index < 0 ? 0 : static_cast<int>(index) + 2;
+  return index >= 0;
+}
+
+bool OperatorFromMarkup(const QString& text, int& code) {
+  for (int candidate = 0; candidate < kOperatorCount; ++candidate) {
+    if (OperatorMarkup(candidate).compare(text, Qt::CaseInsensitive) == 0) {
+      code = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace krv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+#include "platform/canvas/canvas_style.h"
+
+namespace krv {
+
+// Width of "m" in the font: the em every spacing percentage refers to.
+int EmWidth(const CanvasFont& font);
+
+// ( ) [ ] { }
+bool IsBracketChar(QChar c);
+// Characters that start or continue a text run: $ , . digits, ASCII letters, ~ and
+// the euro, pound and yen signs.
+bool IsTextRunChar(QChar c);
+// Operator code of a typed character: + 2, - 3, * 4, / 5, = 6, ^ 7, < 8, > 9.
+bool CharToOperator(QChar c, int& code);
+// Operator code whose markup equals `text`, letter case ignored.
+bool OperatorFromMarkup(const QString& text, int& code);
+
+}  // namespace krv

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "equation/formula_document.h"
+#include "equation/text_tokenizer.h"
+
+namespace krv {
+namespace {
+
+struct Token {
+  TQXEqTokenKind kind;
+  QString text;
+  double value = 0;
+  bool operator==(const Token&) const = default;
+};
+
+void PrintTo(const Token& t, std::ostream* os) {
+  *os << TokenKindNames(t.kind).toStdString() << " '" << t.text.toStdString() << "' " << t.value;
+}
+
+// Tokens as a row keeps them: consecutive text tokens joined into one.
+std::vector<Token> Tokens(TQXEqTextParser& tokenizer, const QString& text) {
+  std::vector<Token> tokens;
+  tokenizer.SetText(text);
+  while (tokenizer.HasMore()) {
+    const TQXEqTokenKind kind = tokenizer.NextToken();
+    const bool number = kind == TQXEqTokenKind::Integer || kind == TQXEqTokenKind::Float;
+    if (kind == TQXEqTokenKind::Text && !tokens.empty() && tokens.back().kind == kind) {
+      tokens.back().text += tokenizer.TokenText;
+    } else {
+      tokens.push_back({kind, tokenizer.TokenText, number ? tokenizer.Value : 0});
+    }
+  }
+  return tokens;
+}
+
+constexpr auto kText = TQXEqTokenKind::Text;
+constexpr auto kInteger = TQXEqTokenKind::Integer;
+constexpr auto kFloat = TQXEqTokenKind::Float;
+constexpr auto kComma = TQXEqTokenKind::Comma;
+constexpr auto kFunction = TQXEqTokenKind::Function;
+constexpr auto kVariable = TQXEqTokenKind::Variable;
+
+TEST(TextTokenizer, ThousandsGroupsNeedThreeDigitsAfterAtMostThreeBefore) {
+  TQXEqTextParser tokenizer;
+  tokenizer.AllowCommaNumbers = true;
+  EXPECT_EQ(Tokens(tokenizer, "12,345.5"), (std::vector<Token>{{kFloat, "12,345.5", 12345.5}}));
+  EXPECT_EQ(Tokens(tokenizer, "1234,567"),
+            (std::vector<Token>{{kInteger, "1234", 1234}, {kComma, ","}, {kInteger, "567", 567}}));
+  EXPECT_EQ(Tokens(tokenizer, "1,2345"), (std::vector<Token>{{kInteger, "1,234", 1234}, {kInteger, "5", 5}}));
+  EXPECT_EQ(Tokens(tokenizer, "12,34"),
+            (std::vector<Token>{{kInteger, "12", 12}, {kComma, ","}, {kInteger, "34", 34}}));
+  EXPECT_EQ(Tokens(tokenizer, "1,234,567x"),
+            (std::vector<Token>{{kInteger, "1,234,567", 1234567}, {kText, "x"}}));
+}
+
+TEST(TextTokenizer, SIGroupsAndDecimalComma) {
+  TQXEqTextParser tokenizer;
+  tokenizer.AllowCommaNumbers = true;
+  tokenizer.SIComma = true;
+  tokenizer.SICommaDecimal = true;
+  EXPECT_EQ(Tokens(tokenizer, "1 234,5"), (std::vector<Token>{{kFloat, "1 234,5", 0}}))
+      << "the value of a decimal comma does not convert";
+  EXPECT_EQ(Tokens(tokenizer, "a b"), (std::vector<Token>{{kText, "a"}, {kComma, " "}, {kText, "b"}}));
+}
+
+TEST(TextTokenizer, AccountingParenthesesAndCurrency) {
+  TQXEqTextParser tokenizer;
+  tokenizer.AllowNegParens = true;
+  EXPECT_EQ(Tokens(tokenizer, "(12)"), (std::vector<Token>{{kInteger, "(12)", -12}}));
+  EXPECT_EQ(Tokens(tokenizer, "(x"), (std::vector<Token>{{kInteger, "(", 0}, {kText, "x"}}));
+
+  TQXEqTextParser pounds;
+  pounds.AllowDollarNumbers = true;
+  pounds.CurrencyType = currPound;
+  EXPECT_EQ(Tokens(pounds, u"\u00A35"_qs), (std::vector<Token>{{kInteger, u"\u00A35"_qs, 5}}));
+  EXPECT_EQ(Tokens(pounds, "$5"), (std::vector<Token>{{kText, "$"}, {kInteger, "5", 5}}));
+}
+
+TEST(TextTokenizer, FunctionNamesTakeTheLongestMatch) {
+  TQXEqTextParser tokenizer;
+  tokenizer.SetFunctionList(TQXEqDocument::FunctionNames());
+  EXPECT_EQ(Tokens(tokenizer, "sinhx"), (std::vector<Token>{{kFunction, "sinh"}, {kText, "x"}}));
+  EXPECT_EQ(Tokens(tokenizer, "Sin"), (std::vector<Token>{{kFunction, "Sin"}}));
+  EXPECT_EQ(Tokens(tokenizer, "E"), (std::vector<Token>{{kText, "E"}}));
+  EXPECT_EQ(Tokens(tokenizer, "e"), (std::vector<Token>{{kFunction, "e"}}));
+  EXPECT_EQ(Tokens(tokenizer, "arcsin2"), (std::vector<Token>{{kFunction, "arcsin"}, {kInteger, "2", 2}}));
+}
+
+TEST(TextTokenizer, VariablesAreWhatTheCallbackAccepts) {
+  TQXEqTextParser tokenizer;
+  EXPECT_EQ(Tokens(tokenizer, "~a1+2"),
+            (std::vector<Token>{{kText, "~a"}, {kInteger, "1", 1}, {kText, "+"}, {kInteger, "2", 2}}));
+  int askedAt = 0;
+  tokenizer.OnVarExists = [&askedAt](const TQXEqTextParser&, const QString&, int start, int& count) {
+    askedAt = start;
+    count = 2;
+    return true;
+  };
+  EXPECT_EQ(Tokens(tokenizer, "~a1+2"),
+            (std::vector<Token>{{kVariable, "~a1"}, {kText, "+"}, {kInteger, "2", 2}}));
+  EXPECT_EQ(askedAt, 2) << "the 1-based index after the ~";
+}
+
+TEST(TextTokenizer, PlainNumbers) {
+  struct Case {
+    const char* text;
+    int flags;
+    bool plain;
+    double value;
+  };
+  const Case cases[] = {
+      {"12.5", 0, true, 12.5},
+      {"12.5x", 0, false, 0},
+      {"-3", 0, false, 0},
+      {"-3", TQXEqTextParser::kMinus, true, -3},
+      {"1,234", TQXEqTextParser::kCommaNumbers, true, 1234},
+      {"(5)", TQXEqTextParser::kNegParens, true, -5},
+      {".5", TQXEqTextParser::kLeadingPoint, true, 0.5},
+      {".5", 0, false, 0},
+      {"", 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    double value = 0;
+    EXPECT_EQ(TQXEqTextParser::IsPlainNumber(c.text, currDollar, c.flags, value), c.plain) << c.text;
+    if (c.plain) {
+      EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace krv
