@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "core/pending_rtl.h"
+#include "platform/rtl/float_format.h"
 
 namespace krv {
 

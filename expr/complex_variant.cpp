@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/float_checks.h"
-#include "core/pending_rtl.h"
+#include "platform/rtl/float_format.h"
 #include "expr/variant_ops.h"
 
 namespace krv {

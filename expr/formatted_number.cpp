@@ -1,7 +1,8 @@
 #include "expr/formatted_number.h"
 
 #include "core/float_checks.h"
-#include "core/pending_rtl.h"
+#include "core/number_mask.h"
+#include "platform/rtl/float_format.h"
 #include "expr/variant_ops.h"
 
 namespace krv {
@@ -56,7 +57,7 @@ class TKRVVariantType final : public CustomVariantType {
 }  // namespace
 
 void TKRVData::SetFormatted(const QString& text) {
-  Number = ParseFormattedNumberStub(text);
+  Number = ParseFormattedNumber(text, currDollar);
   Formatted = text;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/pending_rtl.h"
+#include "platform/rtl/float_format.h"
 #include "expr/complex_variant.h"
 #include "expr/ordered_pair.h"
 #include "platform/rtl/convert.h"
