@@ -7,18 +7,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "support/error_of.h"
+
 namespace krv {
 namespace {
-
-template <typename Action>
-std::string errorOf(Action action) {
-  try {
-    action();
-  } catch (const KrvError& e) {
-    return e.message().toStdString();
-  }
-  return {};
-}
 
 TEST(FloatChecks, FaultsBecomeErrorsWithoutTraps) {
   EXPECT_EQ(errorOf([] { CheckedDivide(1.0, 0.0); }), "Floating point division by zero");

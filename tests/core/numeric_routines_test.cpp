@@ -10,19 +10,10 @@
 #include "core/float_checks.h"
 #include "core/random.h"
 #include "platform/rtl/float_format.h"
+#include "support/error_of.h"
 
 namespace krv {
 namespace {
-
-template <typename Action>
-std::string errorOf(Action action) {
-  try {
-    action();
-  } catch (const KrvError& e) {
-    return e.message().toStdString();
-  }
-  return {};
-}
 
 TEST(NumericRoutines, FloatsEqual) {
   EXPECT_TRUE(FloatsEqual(1e9, 1e9 + 5, 0));      // relative 1e-8 for large positive values

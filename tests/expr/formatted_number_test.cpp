@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "expr/variant_ops.h"
-#include "expr/error_of.h"
+#include "support/error_of.h"
 
 namespace krv {
 namespace {

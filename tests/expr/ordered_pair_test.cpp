@@ -4,7 +4,7 @@
 
 #include "expr/formatted_number.h"
 #include "expr/variant_ops.h"
-#include "expr/error_of.h"
+#include "support/error_of.h"
 
 namespace krv {
 namespace {

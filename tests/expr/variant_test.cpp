@@ -7,7 +7,7 @@
 
 #include "core/float_checks.h"
 #include "expr/variant_ops.h"
-#include "expr/error_of.h"
+#include "support/error_of.h"
 
 namespace krv {
 namespace {
