@@ -19,15 +19,20 @@ bool isFinite(std::complex<double> c) { return std::isfinite(c.real()) && std::i
 // as reals; order comparisons, div, mod, and, or and not are invalid.
 class ComplexType final : public CustomVariantType {
  public:
-  std::optional<Variant> LeftPromotion(const Variant& left, VarOp op) const override {
-    if (left.isString() && op == VarOp::Add) return left;
-    if (left.kind() == VarKind::OrderedPair) return std::nullopt;
-    return Variant(left.toComplex());
+  bool LeftPromotion(const Variant& left, VarOp op, Variant& promoted) const override {
+    if (left.isString() && op == VarOp::Add) {
+      promoted = left;
+      return true;
+    }
+    if (left.kind() == VarKind::OrderedPair) return false;
+    promoted = Variant(left.toComplex());
+    return true;
   }
 
-  std::optional<Variant> RightPromotion(const Variant& right, VarOp) const override {
-    if (right.kind() == VarKind::OrderedPair) return std::nullopt;
-    return Variant(right.toComplex());
+  bool RightPromotion(const Variant& right, VarOp, Variant& promoted) const override {
+    if (right.kind() == VarKind::OrderedPair) return false;
+    promoted = Variant(right.toComplex());
+    return true;
   }
 
   Variant BinaryOp(VarOp op, const Variant& left, const Variant& right) const override {

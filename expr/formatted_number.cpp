@@ -12,15 +12,20 @@ constexpr double kFormattedTolerance = 1e-12;
 
 class TKRVVariantType final : public CustomVariantType {
  public:
-  std::optional<Variant> LeftPromotion(const Variant& left, VarOp op) const override {
-    if (left.isString() && (op == VarOp::Add || op == VarOp::Compare)) return left;
-    if (left.isCustom()) return std::nullopt;
-    return VarAsFormatted(left);
+  bool LeftPromotion(const Variant& left, VarOp op, Variant& promoted) const override {
+    if (left.isString() && (op == VarOp::Add || op == VarOp::Compare)) {
+      promoted = left;
+      return true;
+    }
+    if (left.isCustom()) return false;
+    promoted = VarAsFormatted(left);
+    return true;
   }
 
-  std::optional<Variant> RightPromotion(const Variant& right, VarOp) const override {
-    if (right.isCustom()) return std::nullopt;
-    return VarAsFormatted(right);
+  bool RightPromotion(const Variant& right, VarOp, Variant& promoted) const override {
+    if (right.isCustom()) return false;
+    promoted = VarAsFormatted(right);
+    return true;
   }
 
   Variant BinaryOp(VarOp op, const Variant& left, const Variant& right) const override {

@@ -11,16 +11,24 @@ Variant makePair(Variant x, Variant y) {
 
 class TKRVOrderedPairVariantType final : public CustomVariantType {
  public:
-  std::optional<Variant> LeftPromotion(const Variant& left, VarOp op) const override {
-    if (left.isString() && (op == VarOp::Add || op == VarOp::Compare)) return left;
-    if (left.isCustom()) return std::nullopt;
-    return VarAsOrderedPair(left);
+  bool LeftPromotion(const Variant& left, VarOp op, Variant& promoted) const override {
+    if (left.isString() && (op == VarOp::Add || op == VarOp::Compare)) {
+      promoted = left;
+      return true;
+    }
+    if (left.isCustom()) return false;
+    promoted = VarAsOrderedPair(left);
+    return true;
   }
 
-  std::optional<Variant> RightPromotion(const Variant& right, VarOp op) const override {
-    if (right.isCustom()) return std::nullopt;
-    if (op == VarOp::Multiply) return Variant(right.toDouble());
-    return VarAsOrderedPair(right);
+  bool RightPromotion(const Variant& right, VarOp op, Variant& promoted) const override {
+    if (right.isCustom()) return false;
+    if (op == VarOp::Multiply) {
+      promoted = Variant(right.toDouble());
+      return true;
+    }
+    promoted = VarAsOrderedPair(right);
+    return true;
   }
 
   Variant BinaryOp(VarOp op, const Variant& left, const Variant& right) const override {

@@ -110,12 +110,9 @@ Promoted promote(VarOp op, const Variant& l, const Variant& r) {
   const CustomVariantType* leftType = CustomTypeOf(l);
   const CustomVariantType* rightType = CustomTypeOf(r);
   if (leftType && leftType == rightType) return {leftType, l, r};
-  if (leftType) {
-    if (std::optional<Variant> right = leftType->RightPromotion(r, op)) return {leftType, l, *right};
-  }
-  if (rightType) {
-    if (std::optional<Variant> left = rightType->LeftPromotion(l, op)) return {rightType, *left, r};
-  }
+  Variant promoted;
+  if (leftType && leftType->RightPromotion(r, op, promoted)) return {leftType, l, promoted};
+  if (rightType && rightType->LeftPromotion(l, op, promoted)) return {rightType, promoted, r};
   RaiseInvalidVariantOperation();
 }
 }  // namespace

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "expr/variant.h"
 
 namespace krv {
@@ -63,11 +61,11 @@ class CustomVariantType {
  public:
   virtual ~CustomVariantType() = default;
 
-  // `left` (of another kind) stands left of a value of this kind in `op`: the value it
-  // takes part as, or nothing when this kind cannot take it.
-  virtual std::optional<Variant> LeftPromotion(const Variant& left, VarOp op) const = 0;
+  // `left` (of another kind) stands left of a value of this kind in `op`: false when this
+  // kind cannot take it, else true with the value it takes part as in `promoted`.
+  virtual bool LeftPromotion(const Variant& left, VarOp op, Variant& promoted) const = 0;
   // The same for a `right` operand of another kind.
-  virtual std::optional<Variant> RightPromotion(const Variant& right, VarOp op) const = 0;
+  virtual bool RightPromotion(const Variant& right, VarOp op, Variant& promoted) const = 0;
   // After promotion: at least one operand is of this kind.
   virtual Variant BinaryOp(VarOp op, const Variant& left, const Variant& right) const = 0;
   virtual Variant UnaryOp(VarUnaryOp op, const Variant& operand) const = 0;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <numeric>
 #include <set>
@@ -144,11 +143,12 @@ TEST(NumericRoutines, PickRelativePrimeProductsStayCoprimeAndInRange) {
   }
 }
 
-TEST(NumericRoutines, PickRelativePrimeFailsFastWhenNothingQualifies) {
-  const auto start = std::chrono::steady_clock::now();
+TEST(NumericRoutines, PickRelativePrimeFailsWhenNothingQualifies) {
+  // No product of two primes below 10 000 reaches 10^8 (bench_numeric_routines times it).
   EXPECT_EQ(errorOf([] { PickRelativePrime(6, 100000000, 2147483647, {}, false); }),
             "Could not find a relative prime given the constraints.");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(10));
+  EXPECT_EQ(errorOf([] { PickRelativePrime(6, 2, 20, {1, 5, 7, 11, 13, 17, 19}, false); }),
+            "Could not find a relative prime given the constraints.");
 }
 
 TEST(NumericRoutines, NormalDistribution) {
