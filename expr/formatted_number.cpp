@@ -13,13 +13,7 @@ constexpr double kFormattedTolerance = 1e-12;
 class TKRVVariantType final : public CustomVariantType {
  public:
   bool LeftPromotion(const Variant& left, VarOp op, Variant& promoted) const override {
-    if (left.isString() && (op == VarOp::Add || op == VarOp::Compare)) {
-      promoted = left;
-      return true;
-    }
-    if (left.isCustom()) return false;
-    promoted = VarAsFormatted(left);
-    return true;
+    return PromoteLeftKeepingText(left, op, promoted, VarAsFormatted);
   }
 
   bool RightPromotion(const Variant& right, VarOp, Variant& promoted) const override {

@@ -12,13 +12,7 @@ Variant makePair(Variant x, Variant y) {
 class TKRVOrderedPairVariantType final : public CustomVariantType {
  public:
   bool LeftPromotion(const Variant& left, VarOp op, Variant& promoted) const override {
-    if (left.isString() && (op == VarOp::Add || op == VarOp::Compare)) {
-      promoted = left;
-      return true;
-    }
-    if (left.isCustom()) return false;
-    promoted = VarAsOrderedPair(left);
-    return true;
+    return PromoteLeftKeepingText(left, op, promoted, VarAsOrderedPair);
   }
 
   bool RightPromotion(const Variant& right, VarOp op, Variant& promoted) const override {

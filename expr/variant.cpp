@@ -12,13 +12,6 @@ namespace krv {
 namespace {
 constexpr double kTwoTo63 = 9223372036854775808.0;
 
-std::optional<bool> boolFromText(const QString& text) {
-  const QString trimmed = text.trimmed();
-  if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-  if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-  return std::nullopt;
-}
-
 std::int64_t roundToInt64(double x, VarKind from) {
   const double rounded = rtl::RoundHalfEven(x);
   if (std::isnan(x) || rounded >= kTwoTo63 || rounded < -kTwoTo63) {
@@ -27,6 +20,13 @@ std::int64_t roundToInt64(double x, VarKind from) {
   return static_cast<std::int64_t>(rounded);
 }
 }  // namespace
+
+std::optional<bool> BooleanText(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+  if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+  return std::nullopt;
+}
 
 QString VarKindName(VarKind kind) {
   switch (kind) {
@@ -96,7 +96,7 @@ double Variant::toDouble() const {
     case VarKind::Boolean: return asBool() ? -1 : 0;
     case VarKind::String:
       if (const std::optional<double> value = rtl::TryStrToFloat(asString())) return *value;
-      if (const std::optional<bool> flag = boolFromText(asString())) return *flag ? -1 : 0;
+      if (const std::optional<bool> flag = BooleanText(asString())) return *flag ? -1 : 0;
       break;
     case VarKind::Complex:
       if (asComplex().imag() == 0) return asComplex().real();
@@ -133,7 +133,7 @@ bool Variant::toBool() const {
     case VarKind::Boolean: return asBool();
     case VarKind::Int64: return asInt64() != 0;
     case VarKind::String:
-      if (const std::optional<bool> flag = boolFromText(asString())) return *flag;
+      if (const std::optional<bool> flag = BooleanText(asString())) return *flag;
       if (const std::optional<double> value = rtl::TryStrToFloat(asString())) return *value != 0;
       RaiseConversionError(kind(), QStringLiteral("Boolean"));
     case VarKind::OrderedPair: RaiseCastError();

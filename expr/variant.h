@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -130,6 +131,9 @@ struct TKRVOrderedPairData {
   Variant Item1;
   Variant Item2;
 };
+
+// true or false for a text "True" or "False" (any letter case, blanks around), else nothing.
+std::optional<bool> BooleanText(const QString& text);
 
 // "Double", "String", "Formatted"...: the kind's name in conversion messages.
 QString VarKindName(VarKind kind);

@@ -89,17 +89,13 @@ Variant plainUnary(VarUnaryOp op, const Variant& v) {
   }
   if (v.kind() == VarKind::Boolean) return !v.asBool();
   if (v.isString()) {
-    const QString text = v.asString().trimmed();
-    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
-        text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
-      return !v.toBool();
-    }
+    if (const std::optional<bool> flag = BooleanText(v.asString())) return !*flag;
   }
   return ~v.toInt64();
 }
 
-// The two operands as one custom kind takes them, and that kind; nothing when no kind
-// can take both.
+// The two operands as one custom kind takes them, and that kind; an invalid operation
+// when no kind can take both.
 struct Promoted {
   const CustomVariantType* type;
   Variant left;
@@ -142,6 +138,16 @@ bool OrderSatisfies(VarCompareOp op, int order) {
     case VarCompareOp::GE: return order >= 0;
   }
   return false;
+}
+
+bool PromoteLeftKeepingText(const Variant& left, VarOp op, Variant& promoted, Variant (*cast)(const Variant&)) {
+  if (left.isString() && (op == VarOp::Add || op == VarOp::Compare)) {
+    promoted = left;
+    return true;
+  }
+  if (left.isCustom()) return false;
+  promoted = cast(left);
+  return true;
 }
 
 const CustomVariantType* CustomTypeOf(const Variant& value) {

@@ -72,6 +72,11 @@ class CustomVariantType {
   virtual bool Compare(VarCompareOp op, const Variant& left, const Variant& right) const = 0;
 };
 
+// The left promotion of formatted numbers and ordered pairs: a text on the left of + or of
+// a comparison stays a text, a value of another custom kind is refused, any other value
+// is converted by `cast`.
+bool PromoteLeftKeepingText(const Variant& left, VarOp op, Variant& promoted, Variant (*cast)(const Variant&));
+
 // The hooks of a value's kind; nullptr for the plain kinds.
 const CustomVariantType* CustomTypeOf(const Variant& value);
 // The three custom kinds' hooks: TKRVVariantType (formatted numbers),
