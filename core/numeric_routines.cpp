@@ -1,13 +1,279 @@
 #include "core/numeric_routines.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <utility>
+
+#include "core/float_checks.h"
+#include "core/random.h"
+#include "platform/errors.h"
 
 namespace krv {
+
+namespace {
+constexpr std::array<int, 1229> makePrimeTable() {
+  std::array<int, 1229> primes{};
+  int count = 0;
+  for (int candidate = 2; count < 1229; ++candidate) {
+    bool prime = true;
+    for (int i = 0; i < count && primes[i] * primes[i] <= candidate; ++i) {
+      if (candidate % primes[i] == 0) {
+        prime = false;
+        break;
+      }
+    }
+    if (prime) primes[count++] = candidate;
+  }
+  return primes;
+}
+
+long double powerOfTen(int n) { return std::pow(10.0L, static_cast<long double>(n)); }
+
+// a and b rounded to whole numbers, or nothing when either is 0 or not close to whole.
+bool wholeOperands(long double A, long double B, std::int64_t& a, std::int64_t& b) {
+  a = RoundToInt32(static_cast<double>(A));
+  b = RoundToInt32(static_cast<double>(B));
+  return std::fabs(A - a) <= 1e-9L && std::fabs(B - b) <= 1e-9L && a != 0 && b != 0;
+}
+
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+[[noreturn]] void raiseNoRelativePrime() {
+  throw KrvError("Could not find a relative prime given the constraints.");
+}
+
+// The products d·e (e from the ascending `candidates`) that lie in [Min, Max] and are not
+// excluded: the partners of d.
+class PartnerFinder {
+ public:
+  PartnerFinder(const std::vector<int>& candidates, int Min, int Max, std::vector<int> exclusions)
+      : candidates_(candidates), min_(Min), max_(Max), exclusions_(std::move(exclusions)) {
+    std::sort(exclusions_.begin(), exclusions_.end());
+    exclusions_.erase(std::unique(exclusions_.begin(), exclusions_.end()), exclusions_.end());
+  }
+
+  bool hasPartner(int d) const {
+    const auto [first, last] = range(d);
+    long long count = last - first;
+    for (int x : exclusions_) {
+      if (x % d == 0 && std::binary_search(first, last, x / d)) --count;
+    }
+    return count > 0;
+  }
+
+  std::vector<int> partners(int d) const {
+    const auto [first, last] = range(d);
+    std::vector<int> result;
+    for (auto e = first; e != last; ++e) {
+      if (!std::binary_search(exclusions_.begin(), exclusions_.end(), d * *e)) result.push_back(*e);
+    }
+    return result;
+  }
+
+ private:
+  using Iterator = std::vector<int>::const_iterator;
+
+  std::pair<Iterator, Iterator> range(int d) const {
+    const std::int64_t low = ceilDiv(min_, d);
+    const std::int64_t high = floorDiv(max_, d);
+    const auto first = std::lower_bound(candidates_.begin(), candidates_.end(), low,
+                                        [](int c, std::int64_t v) { return c < v; });
+    const auto last = std::upper_bound(first, candidates_.end(), high,
+                                       [](std::int64_t v, int c) { return v < c; });
+    return {first, std::max(first, last)};
+  }
+
+  const std::vector<int>& candidates_;
+  std::int64_t min_, max_;
+  std::vector<int> exclusions_;
+};
+}  // namespace
+
+const std::array<int, 1229> PrimeTable = makePrimeTable();
 
 double FloatPrecision(double x) {
   const double magnitude = std::fabs(x);
   if (magnitude < 1e-10) return 1e-10;
   return std::pow(10.0, std::ceil(std::log10(magnitude)) - 14.0);
+}
+
+bool FloatsEqual(long double A, long double B, long double Eps) {
+  if (std::isnan(A) || std::isnan(B) || std::isnan(Eps)) RaiseInvalidOperation();
+  if (std::isinf(A) || std::isinf(B)) return std::isinf(A) && std::isinf(B) && (A > 0) == (B > 0);
+  if (Eps == 0) Eps = std::max(1e-8L, std::min(A, B) * 1e-8L);
+  return std::fabs(A - B) <= Eps;
+}
+
+long double RoundToPowerOfTen(long double x, int n) {
+  const long double p = powerOfTen(n);
+  const long double c = CheckedDivide(x, p);
+  const long double step = FloatPrecision(static_cast<double>(c));
+  if (x >= 0) return p * std::trunc(c + 0.5L + step);
+  return p * -std::trunc(std::fabs(c) + 0.5L + step);
+}
+
+long double TruncToPowerOfTen(long double x, int n) {
+  const long double p = powerOfTen(n);
+  return p * std::trunc(CheckedDivide(x, p));
+}
+
+long double Factorial(long double x) {
+  const int n = RoundToInt32(static_cast<double>(x));
+  if (n < 0 || n > 65) throw KrvError("Factorial parameter out of range.");
+  long double product = 1;
+  for (int i = 2; i <= n; ++i) product *= i;
+  return product;
+}
+
+long double Permutations(long double N, long double R) {
+  return CheckedDivide(Factorial(N), Factorial(N - R));
+}
+
+long double Combinations(long double N, long double R) {
+  return CheckedDivide(Factorial(N), Factorial(N - R) * Factorial(R));
+}
+
+int GreatestCommonDivisor(long double A, long double B) {
+  std::int64_t a = 0;
+  std::int64_t b = 0;
+  if (!wholeOperands(A, B, a, b)) return 0;
+  a = std::abs(a);
+  b = std::abs(b);
+  while (b != 0) a = std::exchange(b, a % b);
+  if (a > INT_MAX) RaiseRangeError();  // gcd(-2^31, -2^31) = 2^31
+  return static_cast<int>(a);
+}
+
+long double LeastCommonMultiple(long double A, long double B) {
+  return std::fabs(CheckedDivide(A * B, static_cast<long double>(GreatestCommonDivisor(A, B))));
+}
+
+long double DivideByGcd(long double A, long double B) {
+  const int g = GreatestCommonDivisor(A, B);
+  return g == 0 ? A : A / g;
+}
+
+void ReduceFraction(long double& numerator, long double& denominator) {
+  if (denominator == 0) return;
+  const int g = GreatestCommonDivisor(numerator, denominator);
+  if (g == 0) return;
+  numerator /= g;
+  denominator /= g;
+}
+
+int NearestInteger(long double x) {
+  const int rounded = RoundToInt32(static_cast<double>(x));
+  if (std::fabs(rounded - x) < 1e-8L) return rounded;
+  const long double truncated = std::trunc(x);
+  if (truncated < INT_MIN || truncated > INT_MAX) RaiseRangeError();
+  return static_cast<int>(truncated);
+}
+
+int PrimeFactors(int n, TPrimeList& factors) {
+  factors.clear();
+  if (n == 0) return 0;
+  constexpr std::size_t kMaxFactors = 100;
+  std::int64_t c = std::abs(static_cast<std::int64_t>(n));
+  std::size_t i = 0;
+  while (factors.size() < kMaxFactors) {
+    if (i == PrimeTable.size()) RaiseRangeError();  // a factor above the table remains
+    const int p = PrimeTable[i];
+    if (p >= c) break;
+    if (c % p == 0) {
+      factors.push_back(p);
+      c /= p;
+    } else {
+      ++i;
+    }
+  }
+  if (c != 1) factors.push_back(PrimeTable[i]);
+  return static_cast<int>(factors.size());
+}
+
+long double SquareFactor(long double x) {
+  x = std::fabs(x);
+  if (x > 1e8L) return 0;
+  TPrimeList factors;
+  const int count = PrimeFactors(NearestInteger(x), factors);
+  long double result = 1;
+  for (int i = 1; i < count; ++i) {
+    if (factors[i - 1] != 0 && factors[i - 1] == factors[i]) {
+      result *= factors[i];
+      factors[i - 1] = 0;
+      factors[i] = 0;
+    }
+  }
+  return result;
+}
+
+long double SquareFreePart(long double x) {
+  const long double root = SquareFactor(x);
+  return CheckedDivide(x, root * root);
+}
+
+int PickRelativePrime(int n, int Min, int Max, const std::vector<int>& exclusions, bool primeOnly) {
+  TPrimeList factors;
+  PrimeFactors(n, factors);
+  std::vector<int> candidates{1};
+  for (int p : PrimeTable) {
+    if (p > Max) break;
+    if (std::find(factors.begin(), factors.end(), p) == factors.end()) candidates.push_back(p);
+  }
+
+  if (primeOnly) {
+    std::vector<int> acceptable;
+    for (int v : candidates) {
+      const bool excluded = std::find(exclusions.begin(), exclusions.end(), v) != exclusions.end();
+      if (v != 1 && v >= Min && v <= Max && !excluded) acceptable.push_back(v);
+    }
+    if (acceptable.empty()) raiseNoRelativePrime();
+    return acceptable[RandomInt(static_cast<int>(acceptable.size()))];
+  }
+
+  const PartnerFinder finder(candidates, Min, Max, exclusions);
+  std::vector<int> firstFactors;
+  for (int d : candidates) {
+    if (finder.hasPartner(d)) firstFactors.push_back(d);
+  }
+  if (firstFactors.empty()) raiseNoRelativePrime();
+  const int d = firstFactors[RandomInt(static_cast<int>(firstFactors.size()))];
+  const std::vector<int> partners = finder.partners(d);
+  return d * partners[RandomInt(static_cast<int>(partners.size()))];
+}
+
+long double NormalDensity(long double mu, long double sd, long double x) {
+  const long double scale = CheckedDivide(1.0L, sd * std::sqrt(2 * std::numbers::pi_v<long double>));
+  const long double z = x - mu;
+  return scale * std::exp(-CheckedDivide(z * z, 2 * sd * sd));
+}
+
+long double NormalCdf(long double x) {
+  const long double x2 = x * x;
+  const long double sum = 7 * std::exp(-x2 / 2) + 16 * std::exp(-x2 * (2 - std::numbers::sqrt2_v<long double>)) +
+                          (7 + std::numbers::pi_v<long double> / 4 * x2) * std::exp(-x2);
+  const int sign = (x > 0) - (x < 0);
+  return 0.5L + 0.5L * sign * std::sqrt(std::max(0.0L, 1 - sum / 30));  // rounding can dip below 0 near x = 0
+}
+
+void SortRealsByValue(std::span<long double> values, bool descending) {
+  const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(values.size());
+  for (std::ptrdiff_t gap = n / 2; gap > 0; gap /= 2) {
+    for (std::ptrdiff_t i = 0; i + gap < n; ++i) {
+      for (std::ptrdiff_t j = i; j >= 0; j -= gap) {
+        const bool outOfOrder = descending ? values[j] < values[j + gap] : values[j] > values[j + gap];
+        if (!outOfOrder) break;
+        std::swap(values[j], values[j + gap]);
+      }
+    }
+  }
+}
+
+bool InRangeWithTolerance(long double X, long double B1, long double B2, long double Tol) {
+  return std::min(B1, B2) - Tol <= X && X <= std::max(B1, B2) + Tol;
 }
 
 }  // namespace krv

@@ -1,10 +1,82 @@
 #pragma once
 
+#include <array>
+#include <span>
+#include <vector>
+
 namespace krv {
+
+// Numeric routines shared by the expression engine, the variable generator, the answer
+// evaluator, the number formatter and the graphs. Reals are long double (at least the
+// double range); whole numbers are 32-bit. Values outside the 32-bit range where a whole
+// number is needed raise "Range check error"; floating-point faults raise FloatError
+// (core/float_checks.h).
 
 // The precision step of a value: 10^(ceil(log10 |x|) - 14), or 1e-10 when |x| < 1e-10.
 // Moving a value one step away from zero before it is rounded for display, floored or
 // ceiled keeps a stored 2.675 (really 2.67499999...) on the side it was written.
 double FloatPrecision(double x);
+
+// Every prime below 10 000 (2 .. 9973), ascending.
+extern const std::array<int, 1229> PrimeTable;
+using TPrimeList = std::vector<int>;
+
+// A equals B within Eps; Eps 0 stands for max(1e-8, min(A, B) * 1e-8) (signed minimum:
+// relative for large positive values, absolute 1e-8 otherwise). Infinities are equal only
+// to an infinity of the same sign. NaN raises the invalid-operation error.
+bool FloatsEqual(long double A, long double B, long double Eps);
+
+// x rounded to a multiple of 10^n, halves away from zero; the precision step makes a
+// stored 2.675 round to 2.68.
+long double RoundToPowerOfTen(long double x, int n);
+// 10^n * trunc(x / 10^n).
+long double TruncToPowerOfTen(long double x, int n);
+
+// n! for x rounded to n (halves to even); n outside 0..65 raises
+// "Factorial parameter out of range.".
+long double Factorial(long double x);
+long double Permutations(long double N, long double R);
+long double Combinations(long double N, long double R);
+
+// The greatest common divisor of A and B rounded to whole numbers (halves to even), always
+// positive; 0 when A or B is 0 or lies more than 1e-9 from a whole number.
+int GreatestCommonDivisor(long double A, long double B);
+// |A * B / gcd(A, B)|; a gcd of 0 is a floating-point division fault.
+long double LeastCommonMultiple(long double A, long double B);
+// A / gcd(A, B), or A when the gcd is 0.
+long double DivideByGcd(long double A, long double B);
+// Both divided by their gcd when the denominator is not 0 and the gcd is not 0.
+void ReduceFraction(long double& numerator, long double& denominator);
+
+// round(x) (halves to even) when it lies within 1e-8 of x, else x truncated toward zero.
+int NearestInteger(long double x);
+
+// The prime factors of |n| in ascending order, repeated by multiplicity, into `factors`;
+// returns their count (0 for n = 0 and n = ±1). A factor above 9973 raises the range error.
+int PrimeFactors(int n, TPrimeList& factors);
+// The largest k with k² dividing the whole number |x|; 0 when |x| > 10^8.
+long double SquareFactor(long double x);
+// x / SquareFactor(x)².
+long double SquareFreePart(long double x);
+
+// A random number in [Min, Max], not in `exclusions`, relatively prime to n: with
+// `primeOnly` a prime below 10 000 that does not divide n, otherwise 1, such a prime or the
+// product of two of them. The first factor is uniform among those that have an acceptable
+// partner, the second uniform among its partners. Draws from the shared generator
+// (core/random.h). Raises "Could not find a relative prime given the constraints." when
+// no number qualifies.
+int PickRelativePrime(int n, int Min, int Max, const std::vector<int>& exclusions, bool primeOnly);
+
+// The normal density with mean mu and standard deviation sd at x (sd = 0 is a division fault).
+long double NormalDensity(long double mu, long double sd, long double x);
+// An approximation of the standard normal distribution function (absolute error below
+// 3.1e-5); NormalCdf(0) = 0.5.
+long double NormalCdf(long double x);
+
+// Shell sort in place, ascending or descending.
+void SortRealsByValue(std::span<long double> values, bool descending);
+
+// min(B1, B2) - Tol <= X <= max(B1, B2) + Tol.
+bool InRangeWithTolerance(long double X, long double B1, long double B2, long double Tol);
 
 }  // namespace krv
