@@ -40,12 +40,28 @@ int allowedSequenceLength(const unsigned char* p) {
   return overlong || forbidden ? 0 : length;
 }
 
+// What stands in the output for an ASCII character: null for the character
+// itself, else its escape, or "" for a character XML 1.0 does not allow.
+const char* replacementFor(unsigned char c, Escape escape, LineEnd lineEnd) {
+  if (c == '\n') return escape == Escape::Attribute ? "&#10;" : (lineEnd == LineEnd::CrLf ? "\r\n" : nullptr);
+  if (c < 0x20 && c != '\t' && c != '\r') return "";
+  if (escape == Escape::None) return nullptr;
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '\r': return "&#13;";
+    case '"': return escape == Escape::Attribute ? "&quot;" : nullptr;
+    case '\t': return escape == Escape::Attribute ? "&#9;" : nullptr;
+    default: return nullptr;
+  }
+}
+
 void appendFiltered(QByteArray& out, const char* utf8, Escape escape, LineEnd lineEnd) {
   if (!utf8) return;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8);
   while (*p) {
-    const unsigned char c = *p;
-    if (c >= 0x80) {
+    if (*p >= 0x80) {
       const int length = allowedSequenceLength(p);
       if (length == 0) {  // leave the byte out and resynchronise
         ++p;
@@ -55,56 +71,13 @@ void appendFiltered(QByteArray& out, const char* utf8, Escape escape, LineEnd li
       p += length;
       continue;
     }
-    ++p;
-    switch (c) {
-      case '&':
-        if (escape != Escape::None) {
-          out.append("&amp;");
-          continue;
-        }
-        break;
-      case '<':
-        if (escape != Escape::None) {
-          out.append("&lt;");
-          continue;
-        }
-        break;
-      case '>':
-        if (escape != Escape::None) {
-          out.append("&gt;");
-          continue;
-        }
-        break;
-      case '"':
-        if (escape == Escape::Attribute) {
-          out.append("&quot;");
-          continue;
-        }
-        break;
-      case '\r':
-        if (escape != Escape::None) {
-          out.append("&#13;");
-          continue;
-        }
-        break;
-      case '\n':
-        if (escape == Escape::Attribute) {
-          out.append("&#10;");
-        } else {
-          out.append(lineEnd == LineEnd::CrLf ? "\r\n" : "\n");
-        }
-        continue;
-      case '\t':
-        if (escape == Escape::Attribute) {
-          out.append("&#9;");
-          continue;
-        }
-        break;
-      default:
-        if (c < 0x20) continue;  // not allowed in XML 1.0
-        break;
+    const char* replacement = replacementFor(*p, escape, lineEnd);
+    if (replacement) {
+      out.append(replacement);
+    } else {
+      out.append(static_cast<char>(*p));
     }
-    out.append(static_cast<char>(c));
+    ++p;
   }
 }
 
