@@ -220,7 +220,8 @@ void Element::appendImported(const Node& source) {
 }
 
 void Element::appendImportedChildren(const Node& source) {
-  for (Node child = source.firstChild(); child; child = child.nextSibling()) appendImported(child);
+  // Listed first: the source may be this element.
+  for (const Node& child : source.children()) appendImported(child);
 }
 
 }  // namespace krv::xml

@@ -51,6 +51,13 @@ TEST(XMLFormat, EmptyElementTakesTheLargerOfItsAfterBreaks) {
   EXPECT_EQ(format.ToBytes(doc), kDeclaration + "<r><e/>\r\n\r\n\r\n<f/></r>");
 }
 
+TEST(XMLFormat, WritesOnlyAttributesTheDocumentSets) {
+  const xml::Document doc = xml::Document::parse("<!DOCTYPE r [<!ATTLIST e d CDATA \"dflt\">]><r><e/></r>");
+  TXMLFormat format;
+  format.AddRule({"e", false, 1, 0, 0, 0});
+  EXPECT_TRUE(format.ToBytes(doc).endsWith("<r>\r\n<e/></r>")) << format.ToBytes(doc).toStdString();
+}
+
 TEST(XMLFormat, RulesAreFoundByTagInAnyCase) {
   TXMLFormat format = reviewDataFormat();
   ASSERT_NE(format.FindRule("Data"), nullptr);

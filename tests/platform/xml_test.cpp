@@ -145,6 +145,10 @@ TEST(Xml, BuildsAndImportsDeeply) {
   root.appendImportedChildren(source.documentElement());
   EXPECT_EQ(root.toXml(), "<krv version=\"1.0\"><meta>a&lt;b</meta><x k=\"v &amp; tee\">"
                           "<b>bold</b> end<!--c--></x></krv>");
+  // Copying an element's children into itself doubles them once.
+  Element meta = root.firstChildElementNoCase(u"META");
+  meta.appendImportedChildren(meta);
+  EXPECT_EQ(meta.toXml(), "<meta>a&lt;ba&lt;b</meta>");
   // A new root replaces the old one.
   target.createDocumentElement("other");
   EXPECT_EQ(target.documentElement().name(), "other");
