@@ -1,0 +1,214 @@
+#include "core/number_mask.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "core/numeric_routines.h"
+#include "platform/rtl/convert.h"
+#include "platform/rtl/float_format.h"
+
+namespace krv {
+
+namespace {
+
+// One precision step away from zero, so that a value stored just below a half
+// (2.675 as 2.67499999...) shows as written.
+double nudged(double x) {
+  if (x > 0) return x + FloatPrecision(x);
+  if (x < 0) return x - FloatPrecision(x);
+  return x;
+}
+
+// Drops optional decimals: trailing zeros beyond the required places, then a bare point.
+QString trimmedDecimals(const TNumberMask& mask, QString text) {
+  if (mask.MinDecimals >= mask.MaxDecimals) return text;
+  const qsizetype point = text.indexOf(u'.');
+  if (point < 0) return text;
+  const qsizetype keep = point + 1 + mask.MinDecimals;
+  while (text.size() > keep && text.endsWith(u'0')) text.chop(1);
+  if (text.endsWith(u'.')) text.chop(1);
+  return text;
+}
+
+// Exponent form: the mantissa keeps c integer digits when the mask asks for two or
+// more ("##.#E": 12345 -> "12.3E3"), else one ("#.##E": 12345 -> "1.23E4").
+QString exponentText(const TNumberMask& mask, double x, double value) {
+  const int c = mask.IntDigits - (x < 0 ? 1 : 0);  // a minus takes one of the places
+  const int significant = c < 2 ? mask.MaxDecimals + 1 : c + mask.MaxDecimals;
+  const QString scientific = rtl::FloatToStrExponent(value, significant, 2);
+  const qsizetype e = scientific.indexOf(u'E');
+  if (e < 0) return scientific;  // INF, NAN
+  QString mantissa = scientific.left(e);
+  int exponent = rtl::StrToInt(scientific.mid(e + 1));
+  if (c >= 2) {
+    const qsizetype point = (mantissa.startsWith(u'-') ? 1 : 0) + c;
+    mantissa.remove(u'.');
+    if (point < mantissa.size()) mantissa.insert(point, u'.');
+    exponent -= c - 1;
+  }
+  return trimmedDecimals(mask, mantissa) + u'E' + QString::number(exponent);
+}
+
+QString numberText(const TNumberMask& mask, double x) {
+  const double value = nudged(x);
+  if (mask.Grouped) return trimmedDecimals(mask, rtl::FloatToStrFixed(value, mask.MaxDecimals, true));
+  if (mask.Exponent) return exponentText(mask, x, value);
+  return trimmedDecimals(mask, rtl::FloatToStrFixed(value, mask.MaxDecimals));
+}
+
+// Pads the integer part on the left with blanks to IntDigits places.
+QString paddedText(const TNumberMask& mask, QString text) {
+  QString withoutCommas = text;
+  withoutCommas.remove(u',');
+  const qsizetype point = withoutCommas.indexOf(u'.');
+  const qsizetype integerLength = point < 0 ? text.size() : point;
+  if (integerLength < mask.IntDigits) text.prepend(QString(mask.IntDigits - integerLength, u' '));
+  return text;
+}
+
+QString withCurrencyAndParens(const TNumberMask& mask, TCurrencyType currency, double x,
+                              QString text) {
+  if (!mask.Currency && !mask.NegParens) return text;
+  const QChar symbol = CurrencyChar(currency);
+  const qsizetype minus = x < 0 ? text.indexOf(u'-') : -1;
+  if (minus < 0) {
+    // Not negative, or negative but shown without a minus (it rounded to zero).
+    if (mask.Currency && !std::isnan(x)) text.prepend(symbol);
+    return text;
+  }
+  text.remove(minus, 1);
+  if (mask.NegParens) {
+    text.insert(minus, u'(');
+    text.append(u')');
+    if (mask.Currency) text.prepend(symbol);
+  } else {
+    text.insert(minus, QString(u'-') + symbol);
+  }
+  return text;
+}
+
+// The separator settings come last, once the text is complete: a group separator that
+// is itself a "." must not be taken for the decimal point by the steps before.
+QString withSeparatorSettings(const TNumberMask& mask, QString text) {
+  bool pointDone = false;
+  for (QChar& c : text) {
+    if (c == u',' && mask.SIComma) {
+      c = mask.SICommaChar;
+    } else if (c == u'.' && mask.SICommaDecimal && !pointDone) {
+      c = u',';
+      pointDone = true;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+QChar CurrencyChar(TCurrencyType currency) {
+  switch (currency) {
+    case currPound: return QChar(0x00A3);
+    case currEuro: return QChar(0x20AC);
+    case currYen: return QChar(0x00A5);
+    case currDollar: break;
+  }
+  return u'$';
+}
+
+TNumberMask ParseNumberMask(const QString& mask) {
+  TNumberMask m;
+  m.Valid = true;
+  m.Width = static_cast<int>(mask.size());
+  m.Grouped = mask.contains(u',');
+  m.Exponent = mask.contains(u'E');
+  m.Currency = mask.contains(u'$');
+  m.NegParens = mask.contains(u'(') && mask.contains(u')');
+  for (const QChar c : mask) {
+    if (c == u'.' || c == u'E') break;
+    if (c == u'#') ++m.IntDigits;
+  }
+  const qsizetype point = mask.indexOf(u'.');
+  if (point >= 0) {
+    for (qsizetype i = point + 1; i < mask.size() && mask[i] != u'E'; ++i) {
+      if (mask[i] == u'#') {
+        ++m.MaxDecimals;
+        ++m.MinDecimals;
+      } else if (mask[i] == u'-') {
+        ++m.MaxDecimals;
+      }
+    }
+    if (m.MaxDecimals == 0) --m.Width;
+  }
+  if (m.Width < 1) m.Width = 1;
+  if (m.Exponent) m.ExpDigits = static_cast<int>(mask.mid(mask.indexOf(u'E') + 1).count(u'#'));
+  return m;
+}
+
+QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, double x) {
+  QString text = paddedText(mask, numberText(mask, x));
+  text = withCurrencyAndParens(mask, currency, x, text);
+  return withSeparatorSettings(mask, text);
+}
+
+QString FormatNumberByMask(const QString& mask, TCurrencyType currency, double x) {
+  return FormatByMaskRecord(ParseNumberMask(mask), currency, x);
+}
+
+QString FormatNumberByMask(const QString& mask, double x) {
+  return FormatNumberByMask(mask, currDollar, x);
+}
+
+QString MakeNumberMask(int decimals, bool required, bool grouped) {
+  QString mask = grouped ? QStringLiteral("-,---") : QStringLiteral("-");
+  if (decimals > 0) mask += u'.' + QString(decimals, required ? u'#' : u'-');
+  return mask;
+}
+
+double ParseFormattedNumber(const QString& text, TCurrencyType currency) {
+  QString t = text;
+  t.remove(u',');
+  t.remove(u' ');
+  t.remove(CurrencyChar(currency));
+  if (t.startsWith(QLatin1String("@CNUM{")) && t.indexOf(u'}') == t.size() - 1)
+    t = t.mid(6, t.size() - 7);
+  if (t == QLatin1String("INF")) return std::numeric_limits<double>::infinity();
+  if (t == QLatin1String("-INF")) return -std::numeric_limits<double>::infinity();
+  if (t.size() >= 3 && t.startsWith(u'(') && t.endsWith(u')'))
+    return -rtl::StrToFloat(t.mid(1, t.size() - 2));
+  return rtl::StrToFloat(t);
+}
+
+QString FormatSignificant(int digits, double x) {
+  if (digits < 1) throw std::invalid_argument("FormatSignificant needs at least one digit");
+  if (std::isnan(x)) return {};
+  if (std::isinf(x)) return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+  const int decimals =
+      x == 0 ? digits - 1 : digits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(x))));
+  QString text;
+  if (decimals < 0) {
+    const double step = std::pow(10.0, -decimals);
+    text = rtl::FloatToStrFixed(rtl::RoundHalfEven(x / step) * step, 0);
+  } else {
+    text = rtl::FloatToStrFixed(x, decimals);
+  }
+  if (!text.contains(u'.')) return text;
+  // A carry (9.99 to two digits is "10.0") can leave one digit too many.
+  int counted = 0;
+  bool significant = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (!c.isDigit()) continue;
+    significant = significant || c != u'0';
+    if (significant && ++counted > digits) {
+      text.truncate(i);
+      break;
+    }
+  }
+  if (text.contains(u'.')) {
+    while (text.endsWith(u'0')) text.chop(1);
+  }
+  if (text.endsWith(u'.')) text.chop(1);
+  return text;
+}
+
+}  // namespace krv

@@ -1,0 +1,164 @@
+#include "platform/rtl/float_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace krv::rtl {
+
+namespace {
+
+// A finite value as 0.<digits> x 10^point, digits without leading or trailing zeros
+// (empty for zero).
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  int point = 0;
+
+  char digitAt(int k) const {
+    return k >= 0 && k < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(k)] : '0';
+  }
+};
+
+Decimal shortestDecimal(double x) {
+  char buffer[64];
+  const std::to_chars_result result =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+  // "-d.ddde+XX"
+  const std::string text(buffer, result.ptr);
+  Decimal d;
+  size_t i = 0;
+  if (text[i] == '-') {
+    d.negative = true;
+    ++i;
+  }
+  const size_t e = text.find('e', i);
+  for (; i < e; ++i) {
+    if (text[i] != '.') d.digits.push_back(text[i]);
+  }
+  const char* exponent = text.c_str() + e + 1;
+  if (*exponent == '+') ++exponent;
+  std::from_chars(exponent, text.c_str() + text.size(), d.point);
+  ++d.point;
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
+// Keeps the first `count` digits, rounding half away from zero; count <= 0 keeps none
+// (count 0 still rounds up to one unit of the place before the first digit).
+void roundToDigits(Decimal& d, int count) {
+  if (count >= static_cast<int>(d.digits.size())) return;
+  if (count < 0) {
+    d.digits.clear();
+    return;
+  }
+  const bool up = d.digits[static_cast<size_t>(count)] >= '5';
+  d.digits.resize(static_cast<size_t>(count));
+  if (up) {
+    while (!d.digits.empty() && d.digits.back() == '9') d.digits.pop_back();
+    if (d.digits.empty()) {
+      d.digits = "1";
+      ++d.point;
+    } else {
+      ++d.digits.back();
+    }
+  }
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+}
+
+Decimal roundedToDecimals(double x, int decimals) {
+  Decimal d = shortestDecimal(x);
+  if (!d.digits.empty()) roundToDigits(d, std::min(kFloatDigits, d.point + decimals));
+  return d;
+}
+
+std::string groupedThousands(const std::string& integerDigits) {
+  std::string out;
+  const size_t n = integerDigits.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
+    out.push_back(integerDigits[i]);
+  }
+  return out;
+}
+
+QString fixedText(const Decimal& d, int decimals, bool grouped) {
+  std::string integerDigits;
+  for (int k = 0; k < d.point; ++k) integerDigits.push_back(d.digitAt(k));
+  if (integerDigits.empty()) integerDigits = "0";
+  std::string out;
+  if (d.negative && !d.digits.empty()) out.push_back('-');
+  out += grouped ? groupedThousands(integerDigits) : integerDigits;
+  if (decimals > 0) {
+    out.push_back('.');
+    for (int k = d.point; k < d.point + decimals; ++k) out.push_back(d.digitAt(k));
+  }
+  return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+std::string exponentText(int exponent, bool withPlus, int minDigits) {
+  std::string digits = std::to_string(std::abs(exponent));
+  if (static_cast<int>(digits.size()) < minDigits)
+    digits.insert(0, static_cast<size_t>(minDigits) - digits.size(), '0');
+  if (exponent < 0) return "-" + digits;
+  return withPlus ? "+" + digits : digits;
+}
+
+QString nonFiniteText(double x) {
+  if (std::isnan(x)) return QStringLiteral("NAN");
+  return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+}
+
+}  // namespace
+
+QString FloatToStr(double x) {
+  if (!std::isfinite(x)) return nonFiniteText(x);
+  Decimal d = shortestDecimal(x);
+  if (d.digits.empty()) return QStringLiteral("0");
+  roundToDigits(d, kFloatDigits);
+  if (d.point > kFloatDigits || d.point < -3) {
+    std::string out;
+    if (d.negative) out.push_back('-');
+    out.push_back(d.digits[0]);
+    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    out += "E" + exponentText(d.point - 1, false, 1);
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+  }
+  return fixedText(d, std::max(0, static_cast<int>(d.digits.size()) - d.point), false);
+}
+
+QString FloatToStrFixed(double x, int decimals, bool grouped) {
+  if (!std::isfinite(x)) return nonFiniteText(x);
+  decimals = std::max(0, decimals);
+  return fixedText(roundedToDecimals(x, decimals), decimals, grouped);
+}
+
+QString FloatToStrExponent(double x, int significantDigits, int exponentDigits) {
+  if (!std::isfinite(x)) return nonFiniteText(x);
+  significantDigits = std::max(1, significantDigits);
+  Decimal d = shortestDecimal(x);
+  int exponent = 0;
+  if (!d.digits.empty()) {
+    roundToDigits(d, std::min(kFloatDigits, significantDigits));
+    exponent = d.point - 1;
+  }
+  std::string out;
+  if (d.negative && !d.digits.empty()) out.push_back('-');
+  out.push_back(d.digitAt(0));
+  if (significantDigits > 1) {
+    out.push_back('.');
+    for (int k = 1; k < significantDigits; ++k) out.push_back(d.digitAt(k));
+  }
+  out += "E" + exponentText(exponent, true, exponentDigits);
+  return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+double RoundHalfEven(double x) {
+  const double r = std::round(x);
+  if (std::fabs(r - x) == 0.5) return 2.0 * std::round(x / 2.0);
+  return r;
+}
+
+}  // namespace krv::rtl

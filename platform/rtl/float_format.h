@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace krv::rtl {
+
+// Reals as text in United States form ("." decimal point, "," between digit groups),
+// the same on every machine locale.
+//
+// The digits are those of the shortest decimal text that reads back as the same double,
+// rounded half away from zero: a stored 2.675 shows with two decimals as "2.68", as it
+// was written, and not as the binary value just below it. At most 15 significant
+// digits are shown; places beyond them are zeros. An infinity is "INF" or "-INF", NaN
+// is "NAN", and a value that rounds to zero has no minus sign.
+
+inline constexpr int kFloatDigits = 15;
+
+// The general form, the system's one text of a number: fixed notation with trailing
+// zeros and a bare point removed; scientific ("1E20", "1.5E-7") when the value needs
+// more than 15 integer digits or lies below 0.0001.
+QString FloatToStr(double x);
+
+// Fixed notation with exactly `decimals` places (none when `decimals` <= 0); with
+// `grouped`, "," between groups of three integer digits.
+QString FloatToStrFixed(double x, int decimals, bool grouped = false);
+
+// Scientific notation with `significantDigits` digits: one digit, ".", the others (no
+// "." when there are none), "E", the exponent's sign and at least `exponentDigits`
+// digits: FloatToStrExponent(12345, 3, 2) is "1.23E+04".
+QString FloatToStrExponent(double x, int significantDigits, int exponentDigits = 2);
+
+// x rounded to a whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4),
+// whatever the floating-point rounding mode.
+double RoundHalfEven(double x);
+
+}  // namespace krv::rtl

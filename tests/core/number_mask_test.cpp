@@ -1,0 +1,154 @@
+#include "core/number_mask.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+
+#include "core/numeric_routines.h"
+#include "platform/errors.h"
+
+namespace krv {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(NumberMask, FormatsByMask) {
+  struct Case {
+    const char* mask;
+    double x;
+    const char16_t* text;
+  } cases[] = {
+      {"-.##", 2.675, u"2.68"},       {"-.##", -2.675, u"-2.68"},   {"-.##", 3, u"3.00"},
+      {"-.--", 3, u"3"},              {"-.--", 3.1, u"3.1"},        {"-.--", 3.14159, u"3.14"},
+      {"#,###.##", 1234567.891, u"1,234,567.89"},
+      {"#,###.##", 5, u"   5.00"},    {"-,---.--", -1234.5, u"-1,234.5"},
+      {"$#.##", -5, u"-$5.00"},       {"$(#.##)", -5, u"$(5.00)"},  {"$(#.##)", 5, u"$5.00"},
+      {"(#.##)", -5, u"(5.00)"},      {"###", 7, u"  7"},           {"###", -7, u" -7"},
+      {"-", 7, u"7"},                 {"", 7.4, u"7"},              {"#", 2.5, u"3"},
+      {"#.##E", 12345, u"1.23E4"},    {"#.##E", 0.00012345, u"1.23E-4"},
+      {"##.#E", 12345, u"12.3E3"},    {"##.#E", -12345, u"-1.2E4"}, {"##E", 12345, u"12E3"},
+      {"#.--E", 12000, u"1.2E4"},     {"#.##E", 0, u"0.00E0"},
+      {"#.-----", 1.5, u"1.5"},       {"#.-----", 2, u"2"},         {"#.-----", 0.1 + 0.2, u"0.3"},
+      // Negative values that round to zero show no minus; the currency stays.
+      {"-.##", -0.001, u"0.00"},      {"$#.##", -0.001, u"$0.00"},  {"$(#.##)", -0.001, u"$0.00"},
+      {"-.##", kInf, u"INF"},         {"$#.##", -kInf, u"-$INF"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatNumberByMask(c.mask, c.x), QString::fromUtf16(c.text)) << c.mask << " " << c.x;
+}
+
+TEST(NumberMask, CurrenciesAndSeparatorSettings) {
+  EXPECT_EQ(FormatNumberByMask("$#.##", currPound, 5), u"\u00A35.00");
+  EXPECT_EQ(FormatNumberByMask("$(#.##)", currEuro, -5), u"\u20AC(5.00)");
+  EXPECT_EQ(FormatNumberByMask("$#.##", currYen, -5), u"-\u00A55.00");
+
+  TNumberMask mask = ParseNumberMask("#,###.##");
+  mask.SIComma = true;
+  EXPECT_EQ(FormatByMaskRecord(mask, currDollar, 1234567.891), "1 234 567.89");
+  mask.SICommaDecimal = true;
+  EXPECT_EQ(FormatByMaskRecord(mask, currDollar, 1234567.891), "1 234 567,89");
+  mask.SICommaChar = u'.';
+  EXPECT_EQ(FormatByMaskRecord(mask, currDollar, 1234567.891), "1.234.567,89");
+
+  // Padding counts digits, whatever separates the groups.
+  TNumberMask wide = ParseNumberMask("$#,######.##");
+  EXPECT_EQ(FormatByMaskRecord(wide, currDollar, 12345), "$  12,345.00");
+  wide.SIComma = true;
+  EXPECT_EQ(FormatByMaskRecord(wide, currDollar, 12345), "$  12 345.00");
+
+  TNumberMask decimalComma = ParseNumberMask("-.##");
+  decimalComma.SICommaDecimal = true;
+  EXPECT_EQ(FormatByMaskRecord(decimalComma, currDollar, 3.14159), "3,14");
+}
+
+TEST(NumberMask, ParsesTheMaskRecord) {
+  const TNumberMask m = ParseNumberMask("$(#,###.##)");
+  EXPECT_EQ(m.Width, 11);
+  EXPECT_EQ(m.IntDigits, 4);
+  EXPECT_EQ(m.MaxDecimals, 2);
+  EXPECT_EQ(m.MinDecimals, 2);
+  EXPECT_TRUE(m.Grouped && m.Currency && m.NegParens && m.Valid);
+  EXPECT_FALSE(m.Exponent || m.SIComma || m.SICommaDecimal);
+  EXPECT_EQ(m.SICommaChar, u' ');
+
+  const TNumberMask bare = ParseNumberMask("-.");
+  EXPECT_EQ(bare.Width, 1);
+  EXPECT_EQ(bare.MaxDecimals, 0);
+  EXPECT_EQ(ParseNumberMask("").Width, 1);
+
+  const TNumberMask exp = ParseNumberMask("##.#-E###");
+  EXPECT_TRUE(exp.Exponent);
+  EXPECT_EQ(exp.IntDigits, 2);
+  EXPECT_EQ(exp.MaxDecimals, 2);
+  EXPECT_EQ(exp.MinDecimals, 1);
+  EXPECT_EQ(exp.ExpDigits, 3);
+  EXPECT_FALSE(ParseNumberMask("(#").NegParens);
+}
+
+TEST(NumberMask, MakesMasks) {
+  EXPECT_EQ(MakeNumberMask(3, false, false), "-.---");
+  EXPECT_EQ(MakeNumberMask(2, true, true), "-,---.##");
+  EXPECT_EQ(MakeNumberMask(0, true, false), "-");
+  EXPECT_EQ(MakeNumberMask(0, false, true), "-,---");
+}
+
+TEST(NumberMask, FormatsSignificantDigits) {
+  struct Case {
+    int digits;
+    double x;
+    const char* text;
+  } cases[] = {
+      {3, 3.14159, "3.14"},  {3, 1234.5, "1230"}, {2, 0.0012345, "0.0012"}, {4, 2.5, "2.5"},
+      {2, 125, "120"},       {2, 135, "140"},     {2, 9.99, "10"},          {1, 0.99, "1"},
+      {3, 99.99, "100"},     {3, -3.14159, "-3.14"}, {3, 0, "0"},           {3, 1.2345e20, "123000000000000000000"},
+      {3, kNaN, ""},         {3, kInf, "INF"},    {3, -kInf, "-INF"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatSignificant(c.digits, c.x), QString::fromLatin1(c.text)) << c.digits << " " << c.x;
+  EXPECT_THROW(FormatSignificant(0, 1.0), std::invalid_argument);
+}
+
+TEST(NumberMask, ReadsFormattedNumbersBack) {
+  struct Case {
+    const char16_t* text;
+    TCurrencyType currency;
+    double value;
+  } cases[] = {
+      {u"$1,234.50", currDollar, 1234.5}, {u"(12)", currDollar, -12},
+      {u"@CNUM{1,000}", currDollar, 1000}, {u"-INF", currDollar, -kInf},
+      {u"INF", currDollar, kInf},          {u"\u00A35", currPound, 5},
+      {u"$(5.00)", currDollar, -5},        {u"-$5.00", currDollar, -5},
+      {u"1 234 567.89", currDollar, 1234567.89}, {u"7", currDollar, 7},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ParseFormattedNumber(QString::fromUtf16(c.text), c.currency), c.value)
+        << QString::fromUtf16(c.text).toStdString();
+  EXPECT_THROW(ParseFormattedNumber("", currDollar), KrvError);
+  EXPECT_THROW(ParseFormattedNumber("\u00A35", currDollar), KrvError);
+  EXPECT_THROW(ParseFormattedNumber("1,5x", currDollar), KrvError);
+}
+
+TEST(NumberMask, EveryMaskedNumberReadsBack) {
+  const char* masks[] = {"-.##", "$#,###.##", "$(#,###.--)", "###", "-.-----"};
+  const double values[] = {0, 2.675, -2.675, 1234567.891, -0.5, 42};
+  for (const char* mask : masks) {
+    const TNumberMask m = ParseNumberMask(mask);
+    for (const double x : values) {
+      const QString text = FormatByMaskRecord(m, currDollar, x);
+      EXPECT_NEAR(ParseFormattedNumber(text, currDollar), x, 0.5 * std::pow(10.0, -m.MaxDecimals) + 1e-9)
+          << mask << " " << text.toStdString();
+    }
+  }
+}
+
+TEST(NumericRoutines, FloatPrecision) {
+  struct Case {
+    double x, step;
+  } cases[] = {{0, 1e-10}, {5, 1e-13}, {-5, 1e-13}, {0.05, 1e-15}, {1e-11, 1e-10}, {2.675, 1e-13}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(FloatPrecision(c.x), c.step) << c.x;
+}
+
+}  // namespace
+}  // namespace krv

@@ -1,0 +1,93 @@
+#include "platform/rtl/float_format.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <limits>
+
+#include "platform/rtl/code_page_1252.h"
+#include "platform/rtl/format_settings.h"
+
+namespace krv::rtl {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+TEST(FloatFormat, GeneralFormHasFifteenSignificantDigits) {
+  struct Case {
+    double x;
+    const char* text;
+  } cases[] = {
+      {0.0, "0"},          {-0.0, "0"},          {1.0, "1"},
+      {-1.5, "-1.5"},      {0.1 + 0.2, "0.3"},   {1.0 / 3, "0.333333333333333"},
+      {2.0 / 3, "0.666666666666667"},            {123456789012345.0, "123456789012345"},
+      {1e15, "1E15"},      {999999999999999.9, "1E15"},  {1.25e20, "1.25E20"},
+      {0.0001, "0.0001"},  {0.00001, "1E-5"},    {-1.5e-7, "-1.5E-7"},
+      {1e308, "1E308"},    {5e-324, "5E-324"},
+      {kInf, "INF"},       {-kInf, "-INF"},      {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.x), QString::fromLatin1(c.text)) << c.text;
+}
+
+TEST(FloatFormat, FixedRoundsTheWrittenDigitsHalfAwayFromZero) {
+  struct Case {
+    double x;
+    int decimals;
+    bool grouped;
+    const char* text;
+  } cases[] = {
+      {2.675, 2, false, "2.68"},        {-2.675, 2, false, "-2.68"},
+      {2.5, 0, false, "3"},             {-0.5, 0, false, "-1"},
+      {0.05, 1, false, "0.1"},          {0.04, 1, false, "0.0"},
+      {9.995, 2, false, "10.00"},       {-0.001, 2, false, "0.00"},
+      {3, 2, false, "3.00"},            {7, -1, false, "7"},
+      {0.1 + 0.2, 17, false, "0.30000000000000000"},
+      {1e20, 0, false, "100000000000000000000"},
+      {1234567.891, 2, true, "1,234,567.89"},  {-1000, 0, true, "-1,000"},
+      {999, 1, true, "999.0"},          {0.5, 2, true, "0.50"},
+      {-kInf, 2, false, "-INF"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FloatToStrFixed(c.x, c.decimals, c.grouped), QString::fromLatin1(c.text)) << c.text;
+}
+
+TEST(FloatFormat, ExponentFormHasASignedExponent) {
+  struct Case {
+    double x;
+    int digits;
+    const char* text;
+  } cases[] = {
+      {12345, 3, "1.23E+04"}, {0.00012345, 3, "1.23E-04"}, {9.999, 2, "1.0E+01"},
+      {0, 3, "0.00E+00"},     {5, 1, "5E+00"},             {-1e100, 2, "-1.0E+100"},
+      {kInf, 3, "INF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FloatToStrExponent(c.x, c.digits), QString::fromLatin1(c.text)) << c.text;
+}
+
+TEST(FloatFormat, RoundHalfEven) {
+  struct Case {
+    double x, rounded;
+  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {2.4, 2}, {-2.6, -3}, {1e300, 1e300}};
+  for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.x), c.rounded) << c.x;
+}
+
+TEST(CodePage1252, EveryByteRoundTrips) {
+  for (int b = 0; b < 256; ++b) {
+    const QChar c = charFromCodePage1252(static_cast<unsigned char>(b));
+    EXPECT_EQ(codePage1252Byte(c.unicode()), std::optional<unsigned char>(static_cast<unsigned char>(b))) << b;
+  }
+  EXPECT_EQ(charFromCodePage1252(0x80), QChar(0x20AC));
+  EXPECT_EQ(codePage1252Byte(0x0085), std::nullopt);  // a C1 control the code page replaces
+  EXPECT_EQ(codePage1252Byte(0x4E2D), std::nullopt);
+}
+
+TEST(FormatSettings, UnitedStatesTimeAndDate) {
+  EXPECT_EQ(formatSettings().decimalSeparator, u'.');
+  EXPECT_EQ(TimeToStr(QTime(15, 4, 5)), "3:04:05 PM");
+  EXPECT_EQ(TimeToStr(QTime(0, 30, 0)), "12:30:00 AM");
+  EXPECT_EQ(TimeToStr(QTime(12, 0, 0)), "12:00:00 PM");
+  EXPECT_EQ(DateTimeToStr(QDateTime(QDate(2024, 7, 4), QTime(9, 15, 0))), "7/4/2024 9:15:00 AM");
+}
+
+}  // namespace
+}  // namespace krv::rtl
