@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include "core/string_utils.h"
 #include "document/controller.h"
 #include "document/layout_manager.h"
 #include "document/model_manager.h"
@@ -25,15 +26,6 @@ const QStringList& DefaultToolButtonNames() {
 }
 
 bool sameText(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-
-// "4.1" -> 4.1.0.0; parts that are missing or not integers are 0.
-TKRVVersion versionFromText(const QString& text) {
-  TKRVVersion version{0, 0, 0, 0};
-  const QStringList parts = text.split(u'.');
-  for (size_t i = 0; i < version.size() && i < static_cast<size_t>(parts.size()); ++i)
-    version[i] = rtl::StrToIntDef(parts[static_cast<qsizetype>(i)], 0);
-  return version;
-}
 
 QString withoutCarriageReturns(QString text) { return text.remove(u'\r'); }
 
@@ -178,8 +170,8 @@ void TKRVProblem::ReadMeta(const xml::Element& element) {
   }
   meta_.setValue(name, value);
   if (sameText(name, "atversion")) {
-    authoringVersion_ = versionFromText(value);
-    if (!builderOwned_) symbolicVarsAsEquations_ = authoringVersion_ >= TKRVVersion{4, 0, 0, 0};
+    authoringVersion_ = StrToVersionQuad(value);
+    if (!builderOwned_) symbolicVarsAsEquations_ = CompareVersionQuads(authoringVersion_, {4, 0, 0, 0}) >= 0;
     CheckAuthoringVersion();
   } else if (sameText(name, "qtype")) {
     questionTypes_ |= QuestionTypesFromText(value);
@@ -201,7 +193,7 @@ void TKRVProblem::CheckAuthoringVersion() {
   if (!authoring_) return;
   const QString tool = meta_.value(QStringLiteral("attype"));
   if (sameText(tool, "OXA") || sameText(tool, "YRT"))
-    olderAuthoringTool_ = authoringVersion_ < TKRVVersion{1, 4, 0, 0};
+    olderAuthoringTool_ = CompareVersionQuads(authoringVersion_, {1, 4, 0, 0}) < 0;
 }
 
 void TKRVProblem::ReadToolButtons(const xml::Element& element) {

@@ -4,10 +4,10 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <memory>
 #include <optional>
 
+#include "core/string_utils.h"
 #include "document/element.h"
 #include "document/question_types.h"
 #include "document/xml_format.h"
@@ -33,9 +33,6 @@ enum { ctDollar, ctPound, ctEuro, ctYen };
 const QStringList& ProblemTypeWords();   // "exercise", "guided", "sample", "socratic"
 const QStringList& CurrencyWords();      // "dollar", "pound", "euro", "yen"
 const QStringList& ProblemExtensions();  // "krvex", "krvgs", "krvsp", "krvso"
-
-// Four-part version number ("4.1.0.0").
-using TKRVVersion = std::array<int, 4>;
 
 // The in-memory exercise: root of all document parts. It reads and writes the
 // exercise XML (root "krv"): the root attributes, meta entries and tool buttons
@@ -118,7 +115,7 @@ class TKRVProblem : public TKRVElement {
   void SetQTypeText(const QString& text);
 
   // From the "atversion" meta entry.
-  const TKRVVersion& AuthoringVersion() const { return authoringVersion_; }
+  const VersionQuad& AuthoringVersion() const { return authoringVersion_; }
   bool SymbolicVarsAsEquations() const { return symbolicVarsAsEquations_; }
   bool OlderAuthoringTool() const { return olderAuthoringTool_; }
 
@@ -175,7 +172,7 @@ class TKRVProblem : public TKRVElement {
   QStringList toolButtonNames_;
   bool showToolButtons_ = true;
   TKRVQuestionTypes questionTypes_;
-  TKRVVersion authoringVersion_{0, 0, 0, 0};
+  VersionQuad authoringVersion_{0, 0, 0, 0};
   bool symbolicVarsAsEquations_ = true;
   bool olderAuthoringTool_ = false;
   // Where the file had its "problemtype" entry among the stored ones (-1: none),

@@ -7,6 +7,7 @@
 
 #include "document/object_manager.h"
 #include "platform/errors.h"
+#include "platform/rtl/code_page_1252.h"
 #include "platform/xml/document.h"
 
 namespace krv {
@@ -34,12 +35,9 @@ QByteArray toWindows1252(const QByteArray& utf8) {
   QByteArray result;
   const QString text = QString::fromUtf8(utf8).replace("encoding=\"UTF-8\"", "encoding=\"windows-1252\"");
   for (QChar c : text) {
-    if (c.unicode() == 0x20AC) {
-      result.append('\x80');
-    } else {
-      EXPECT_TRUE(c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF)) << int(c.unicode());
-      result.append(static_cast<char>(c.unicode()));
-    }
+    const std::optional<unsigned char> byte = rtl::codePage1252Byte(c.unicode());
+    EXPECT_TRUE(byte.has_value()) << int(c.unicode());
+    result.append(static_cast<char>(byte.value_or('?')));
   }
   return result;
 }
@@ -55,7 +53,7 @@ TEST(Problem, LoadsTheSampleExercise) {
   EXPECT_EQ(problem.ToolButtonNames(), QStringList({"over", "mnum", "super", "sqrt"}));
   EXPECT_TRUE(problem.ShowToolButtons());
   EXPECT_EQ(problem.GetQTypeText(), "Numeric");
-  EXPECT_EQ(problem.AuthoringVersion(), (TKRVVersion{4, 2, 0, 0}));
+  EXPECT_EQ(problem.AuthoringVersion(), (VersionQuad{4, 2, 0, 0}));
   EXPECT_TRUE(problem.SymbolicVarsAsEquations());
   EXPECT_EQ(problem.ObjectManager().ObjectKinds(), QStringList({"field", "var"}));
 }
@@ -84,8 +82,8 @@ TEST(Problem, LogsWhatItDoesNotRead) {
   problem.LoadFromBytes(
       "<!DOCTYPE krv [<!ENTITY co \"Corvan\">]>"
       "<krv><foo a=\"1\"><bar/></foo><!--c--> text <?pi x?><![CDATA[data]]>&co;</krv>");
-  EXPECT_EQ(*problem.ParseLog(), QStringList({"[Unknown Element]", "<foo a=\"1\"><bar/></foo>", "Unknown Node] <?pi x?>",
-                                              "Unknown Node] &co;"}));
+  EXPECT_EQ(*problem.ParseLog(), QStringList({"[Unknown Element]", "<foo a=\"1\"><bar/></foo>",
+                                              "Unknown Node] <?pi x?>", "Unknown Node] &co;"}));
 
   problem.LoadFromBytes("<krv xmlns:p=\"not absolute\"/>");  // a problem that does not stop the load
   ASSERT_EQ(problem.ParseLog()->size(), 2);
@@ -172,7 +170,8 @@ TEST(Problem, ADoctypeNamingALocalFileReadsNothingFromIt) {
 
   TKRVProblem problem;
   problem.SetDTDPath(dtd);
-  problem.LoadFromBytes("<!DOCTYPE krv SYSTEM \"" + dtd.toUtf8() + "\"><krv><meta name=\"a\" value=\"b&title;\"/></krv>");
+  problem.LoadFromBytes("<!DOCTYPE krv SYSTEM \"" + dtd.toUtf8() +
+                        "\"><krv><meta name=\"a\" value=\"b&title;\"/></krv>");
   EXPECT_EQ(problem.Meta().value("a").left(1), "b");
   EXPECT_FALSE(problem.Meta().value("a").contains("LEAKED"));
 }
