@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -27,14 +28,35 @@ inline QString takeQString(xmlChar* text) {
 }
 
 // Name with its namespace prefix, as written in the document.
+inline void appendQualifiedName(QByteArray& out, const xmlNs* ns, const xmlChar* name) {
+  if (ns && ns->prefix) {
+    out.append(chars(ns->prefix));
+    out.append(':');
+  }
+  out.append(chars(name));
+}
+
 inline QByteArray qualifiedName(const xmlNs* ns, const xmlChar* name) {
   QByteArray result;
-  if (ns && ns->prefix) {
-    result.append(chars(ns->prefix));
-    result.append(':');
-  }
-  result.append(chars(name));
+  appendQualifiedName(result, ns, name);
   return result;
+}
+
+// Whether the qualified name equals `utf8`, without building it.
+inline bool qualifiedNameEquals(const xmlNs* ns, const xmlChar* name, QByteArrayView utf8) {
+  if (ns && ns->prefix) {
+    const QByteArrayView prefix(chars(ns->prefix));
+    if (!utf8.startsWith(prefix) || utf8.size() <= prefix.size() || utf8[prefix.size()] != ':') return false;
+    utf8 = utf8.sliced(prefix.size() + 1);
+  }
+  return utf8 == QByteArrayView(chars(name));
+}
+
+// The text of an attribute that holds plain text only, else null.
+inline const char* plainAttributeValue(const xmlAttr* attribute) {
+  const xmlNode* first = attribute->children;
+  if (!first) return "";
+  return first->type == XML_TEXT_NODE && !first->next ? chars(first->content) : nullptr;
 }
 
 // The value of an attribute, entity references replaced by their text.

@@ -16,9 +16,9 @@ xmlAttr* findAttribute(xmlNode* node, QStringView name, Qt::CaseSensitivity sens
   if (!node || node->type != XML_ELEMENT_NODE) return nullptr;
   const QByteArray utf8 = name.toUtf8();
   for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
-    const QByteArray attributeName = qualifiedName(attribute->ns, attribute->name);
-    if (sensitivity == Qt::CaseSensitive ? attributeName == utf8
-                                         : QString::fromUtf8(attributeName).compare(name, sensitivity) == 0)
+    if (sensitivity == Qt::CaseSensitive
+            ? qualifiedNameEquals(attribute->ns, attribute->name, utf8)
+            : QString::fromUtf8(qualifiedName(attribute->ns, attribute->name)).compare(name, sensitivity) == 0)
       return attribute;
   }
   return nullptr;

@@ -123,7 +123,7 @@ void appendEscapedAttribute(QByteArray& out, const char* utf8) {
 void appendStartTagOpen(QByteArray& out, const Element& element) {
   const xmlNode* node = element.raw();
   out.append('<');
-  out.append(qualifiedName(node->ns, node->name));
+  appendQualifiedName(out, node->ns, node->name);
   for (const xmlNs* ns = node->nsDef; ns; ns = ns->next) {
     out.append(ns->prefix ? " xmlns:" : " xmlns");
     if (ns->prefix) out.append(chars(ns->prefix));
@@ -133,16 +133,20 @@ void appendStartTagOpen(QByteArray& out, const Element& element) {
   }
   for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
     out.append(' ');
-    out.append(qualifiedName(attribute->ns, attribute->name));
+    appendQualifiedName(out, attribute->ns, attribute->name);
     out.append("=\"");
-    appendEscapedAttribute(out, attributeValueUtf8(attribute).constData());
+    if (const char* plain = plainAttributeValue(attribute)) {
+      appendEscapedAttribute(out, plain);
+    } else {
+      appendEscapedAttribute(out, attributeValueUtf8(attribute).constData());
+    }
     out.append('"');
   }
 }
 
 void appendEndTag(QByteArray& out, const Element& element) {
   out.append("</");
-  out.append(qualifiedName(element.raw()->ns, element.raw()->name));
+  appendQualifiedName(out, element.raw()->ns, element.raw()->name);
   out.append('>');
 }
 
