@@ -1,0 +1,44 @@
+// krvtool load FILE [--save OUT]: reads an exercise, prints its parse log and
+// optionally writes it back.
+#include "document/problem.h"
+#include "krvtool/command.h"
+
+namespace {
+
+int runLoad(krv::tool::CommandContext& c) {
+  using krv::tool::printLine;
+  QString input;
+  QString output;
+  bool understood = true;
+  for (qsizetype i = 0; i < c.args.size(); ++i) {
+    const QString& arg = c.args[i];
+    if (arg == "--save" && i + 1 < c.args.size()) {
+      output = c.args[++i];
+    } else if (input.isEmpty() && !arg.startsWith("--")) {
+      input = arg;
+    } else {
+      understood = false;
+    }
+  }
+  if (!understood || input.isEmpty()) {
+    printLine(c.err, QStringLiteral("usage: krvtool load FILE [--save OUT]"));
+    return 2;
+  }
+
+  krv::TKRVProblem problem;
+  try {
+    problem.LoadFromFile(input);
+  } catch (...) {
+    // The log tells what was read before the failure; main prints the message.
+    for (const QString& line : *problem.ParseLog()) printLine(c.out, line);
+    throw;
+  }
+  for (const QString& line : *problem.ParseLog()) printLine(c.out, line);
+  if (!output.isEmpty()) problem.SaveToFile(output);
+  return 0;
+}
+
+}  // namespace
+
+KRV_TOOL_COMMAND("load", "load FILE [--save OUT]  read an exercise, print its parse log, optionally write it back",
+                 runLoad)

@@ -1,0 +1,335 @@
+#include "document/problem.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QSaveFile>
+
+#include "core/string_utils.h"
+#include "document/controller.h"
+#include "document/layout_manager.h"
+#include "document/model_manager.h"
+#include "document/object_manager.h"
+#include "document/window_manager.h"
+#include "document/xml_readers.h"
+#include "platform/errors.h"
+#include "platform/rtl/convert.h"
+#include "platform/rtl/string_list.h"
+#include "platform/xml/document.h"
+
+namespace krv {
+
+namespace {
+
+const QStringList& DefaultToolButtonNames() {
+  static const QStringList names{"over", "mnum", "super", "abs", "sqrt", "nroot", "sub", "pair"};
+  return names;
+}
+
+bool sameText(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+QString withoutCarriageReturns(QString text) { return text.remove(u'\r'); }
+
+}  // namespace
+
+const QStringList& ProblemTypeWords() {
+  static const QStringList words{"exercise", "guided", "sample", "socratic"};
+  return words;
+}
+
+const QStringList& CurrencyWords() {
+  static const QStringList words{"dollar", "pound", "euro", "yen"};
+  return words;
+}
+
+const QStringList& ProblemExtensions() {
+  static const QStringList extensions{"krvex", "krvgs", "krvsp", "krvso"};
+  return extensions;
+}
+
+TKRVProblem::TKRVProblem() : TKRVElement(nullptr) {
+  log_ = std::make_unique<QStringList>();
+  InitParts();
+}
+
+TKRVProblem::~TKRVProblem() { DestroyParts(); }
+
+void TKRVProblem::DestroyParts() {
+  // Parts unregister their names as they go; an empty dictionary makes that moot.
+  elements_.clear();
+  windowManager_.reset();
+  layoutManager_.reset();
+  controller_.reset();
+  objectManager_.reset();
+  modelManager_.reset();
+}
+
+void TKRVProblem::InitParts() {
+  DestroyParts();
+  windowManager_ = std::make_unique<TKRVWindowManager>(this);
+  layoutManager_ = std::make_unique<TKRVLayoutManager>(this);
+  controller_ = std::make_unique<TKRVController>(this);
+  objectManager_ = std::make_unique<TKRVObjectManager>(this);
+  modelManager_ = std::make_unique<TKRVModelManager>(this);
+  if (!styles_) styles_ = std::make_unique<TKRVVerbatimPart>(this);
+  meta_.clear();
+  toolButtonNames_ = DefaultToolButtonNames();
+  showToolButtons_ = true;
+  socraticPointMultiplier_ = 1.0;
+}
+
+void TKRVProblem::Clear() {
+  if (!builderOwned_) activityLog_.clear();
+  InitParts();
+  styles_->ClearKept();
+  problemTypeMetaPosition_ = -1;
+  versionIndex_ = -1;
+  questionTypes_.reset();
+}
+
+void TKRVProblem::LoadFromFile(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw KrvError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+  LoadFromStream(file);
+}
+
+void TKRVProblem::LoadFromStream(QIODevice& stream) { LoadFromBytes(stream.readAll()); }
+
+void TKRVProblem::LoadFromBytes(const QByteArray& bytes) {
+  Clear();
+  reviewLoaded_ = false;
+  versionMode_ = 0;
+  log_->clear();
+  const xml::Document document = xml::Document::parse(
+      bytes, [this](const QString& message, const QString& related) { ValidationError(message, related); });
+  const xml::Element root = document.documentElement();
+  if (root.isNull() || !sameText(root.name(), "krv")) ParseError(QStringLiteral("KRV is not a valid format"));
+  ReadXML(root);
+}
+
+void TKRVProblem::SaveToFile(const QString& fileName) {
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly))
+    throw KrvError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+  SaveToStream(file);
+  if (!file.commit())
+    throw KrvError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+void TKRVProblem::SaveToStream(QIODevice& stream) {
+  const QByteArray bytes = SaveToBytes();
+  if (stream.write(bytes) != bytes.size()) throw KrvError(QStringLiteral("Stream write error"));
+}
+
+QByteArray TKRVProblem::SaveToBytes() {
+  xml::Document document;
+  WriteXML(document.createDocumentElement(QStringLiteral("krv")));
+  return xmlFormat_ ? xmlFormat_->ToBytes(document) : document.toBytes();
+}
+
+void TKRVProblem::ReadXML(const xml::Element& root) {
+  version_ = root.attribute(u"version");
+  currency_ = XmlStrToIndex(root.attribute(u"currency"), CurrencyWords(), ctDollar);
+  unroll_ = XmlStrToBool(root.attribute(u"unroll"), false);
+  for (xml::Node node = root.firstChild(); node; node = node.nextSibling()) {
+    const xml::Element element = node.toElement();
+    if (element.isNull()) {
+      LogStrayNode(node);
+      continue;
+    }
+    const QString tag = element.name();
+    if (sameText(tag, "windows")) {
+      windowManager_->ReadXML(element);
+    } else if (sameText(tag, "layout")) {
+      layoutManager_->ReadXML(element);
+    } else if (sameText(tag, "controller")) {
+      controller_->ReadXML(element);
+    } else if (sameText(tag, "objects")) {
+      objectManager_->ReadXML(element);
+    } else if (sameText(tag, "meta")) {
+      ReadMeta(element);
+    } else if (sameText(tag, "toolbuttons")) {
+      ReadToolButtons(element);
+    } else if (sameText(tag, "styles")) {
+      ReadStyles(element);
+    } else {
+      LogStrayNode(node);
+    }
+  }
+  windowManager_->SortSteps();
+}
+
+void TKRVProblem::ReadMeta(const xml::Element& element) {
+  const QString name = element.attribute(u"name");
+  const QString value = element.attribute(u"value");
+  if (name.isEmpty() || value.isEmpty()) return;
+  if (sameText(name, "problemtype")) {
+    problemType_ = XmlStrToIndex(value, ProblemTypeWords(), ptExercise);
+    problemTypeMetaPosition_ = meta_.count();
+    return;
+  }
+  meta_.setValue(name, value);
+  if (sameText(name, "atversion")) {
+    authoringVersion_ = StrToVersionQuad(value);
+    if (!builderOwned_) symbolicVarsAsEquations_ = CompareVersionQuads(authoringVersion_, {4, 0, 0, 0}) >= 0;
+    CheckAuthoringVersion();
+  } else if (sameText(name, "qtype")) {
+    questionTypes_ |= QuestionTypesFromText(value);
+  } else if (sameText(name, "useiv")) {
+    // A value that is not a whole number leaves the version to be drawn as usual
+    // rather than making the whole exercise unreadable.
+    if (const std::optional<int> index = rtl::TryStrToInt(value)) {
+      versionIndex_ = *index;
+      versionMode_ = 3;
+    } else {
+      versionIndex_ = -1;
+    }
+  } else if (sameText(name, "attype")) {
+    CheckAuthoringVersion();
+  }
+}
+
+void TKRVProblem::CheckAuthoringVersion() {
+  if (!authoring_) return;
+  const QString tool = meta_.value(QStringLiteral("attype"));
+  if (sameText(tool, "OXA") || sameText(tool, "YRT"))
+    olderAuthoringTool_ = CompareVersionQuads(authoringVersion_, {1, 4, 0, 0}) < 0;
+}
+
+void TKRVProblem::ReadToolButtons(const xml::Element& element) {
+  toolButtonNames_ = rtl::SplitCommaText(element.attribute(u"names"));
+  showToolButtons_ = XmlStrToBool(element.attribute(u"show"), true);
+}
+
+void TKRVProblem::ReadStyles(const xml::Element& element) {
+  // Reading styles first removes the author styles read before.
+  styles_->ClearKept();
+  styles_->ReadXML(element);
+}
+
+void TKRVProblem::WriteStyles(xml::Element element) { styles_->WriteXML(element); }
+
+void TKRVProblem::WriteXML(xml::Element root) {
+  root.setAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+  if (currency_ != ctDollar) root.setAttribute(QStringLiteral("currency"), CurrencyWords()[currency_]);
+  if (unroll_) root.setAttribute(QStringLiteral("unroll"), QStringLiteral("1"));
+  WriteMeta(root);
+  xml::Element toolButtons = root.appendElement(QStringLiteral("toolbuttons"));
+  toolButtons.setAttribute(QStringLiteral("names"), rtl::CommaText(toolButtonNames_));
+  if (!showToolButtons_) toolButtons.setAttribute(QStringLiteral("show"), QStringLiteral("0"));
+  WriteStyles(root.appendElement(QStringLiteral("styles")));
+  objectManager_->WriteXML(root.appendElement(QStringLiteral("objects")));
+  windowManager_->WriteXML(root.appendElement(QStringLiteral("windows")));
+  layoutManager_->WriteXML(root.appendElement(QStringLiteral("layout")));
+  controller_->WriteXML(root.appendElement(QStringLiteral("controller")));
+}
+
+void TKRVProblem::WriteMeta(xml::Element root) {
+  for (int i = meta_.count() - 1; i >= 0; --i) {
+    if (!meta_.at(i).name.startsWith(QStringLiteral("url."), Qt::CaseInsensitive)) continue;
+    meta_.remove(i);
+    if (i < problemTypeMetaPosition_) --problemTypeMetaPosition_;
+  }
+  const QString problemType = ProblemTypeWords()[problemType_];
+  if (meta_.indexOfName(QStringLiteral("problemtype")) < 0 && problemTypeMetaPosition_ >= 0) {
+    meta_.insert(problemTypeMetaPosition_, QStringLiteral("problemtype"), problemType);
+  } else {
+    meta_.setValue(QStringLiteral("problemtype"), problemType);
+  }
+  if (problemType_ == ptSocratic) meta_.setValue(QStringLiteral("notest"), QStringLiteral("yes"));
+  meta_.setValue(QStringLiteral("objects"), rtl::CommaText(objectManager_->ObjectKinds()));
+  meta_.setValue(QStringLiteral("currency"), CurrencyWords()[currency_]);
+  meta_.setValue(QStringLiteral("qtype"), GetQTypeText());
+  objectManager_->AddMetaEntries(meta_);
+  for (const rtl::NameValueList::Entry& entry : meta_.entries()) {
+    xml::Element meta = root.appendElement(QStringLiteral("meta"));
+    meta.setAttribute(QStringLiteral("name"), entry.name);
+    meta.setAttribute(QStringLiteral("value"), withoutCarriageReturns(entry.value));
+  }
+}
+
+void TKRVProblem::AddWarning(const QString& text) { log_->append(QStringLiteral("[Warning] ") + text); }
+
+void TKRVProblem::ParseError(const QString& text) {
+  log_->append(QStringLiteral("[Error] ") + text);
+  throw TKRVParseException(text);
+}
+
+void TKRVProblem::LogStrayNode(const xml::Node& node) {
+  switch (node.kind()) {
+    case xml::NodeKind::Comment:
+    case xml::NodeKind::Text:
+    case xml::NodeKind::CData:
+      return;
+    case xml::NodeKind::Element:
+      log_->append(QStringLiteral("[Unknown Element]"));
+      log_->append(node.toXml());
+      return;
+    default:
+      log_->append(QStringLiteral("Unknown Node] ") + node.toXml());
+      return;
+  }
+}
+
+void TKRVProblem::RenameElement(TKRVElement& part, const QString& newName) {
+  const QString oldName = part.name_;
+  if (newName.compare(oldName, Qt::CaseInsensitive) == 0) return;
+  if (elements_.contains(newName.toCaseFolded()))
+    throw KrvError(QStringLiteral("Element with name %1 already exists.").arg(newName));
+  UnregisterElement(part);
+  part.name_ = newName;
+  if (!newName.isEmpty()) elements_.insert(newName.toCaseFolded(), &part);
+  if (!oldName.isEmpty() && !newName.isEmpty()) ElementNameChanged(oldName, newName);
+}
+
+void TKRVProblem::UnregisterElement(TKRVElement& part) {
+  const auto found = elements_.constFind(part.name_.toCaseFolded());
+  if (found != elements_.constEnd() && *found == &part) elements_.erase(found);
+}
+
+TKRVElement* TKRVProblem::FindElement(const QString& name) const { return elements_.value(name.toCaseFolded()); }
+
+void TKRVProblem::ElementNameChanged(const QString& oldName, const QString& newName) {
+  windowManager_->ElementNameChanged(oldName, newName);
+  layoutManager_->ElementNameChanged(oldName, newName);
+  controller_->ElementNameChanged(oldName, newName);
+  objectManager_->ElementNameChanged(oldName, newName);
+}
+
+void TKRVProblem::ImportFrom(TKRVProblem& other) {
+  objectManager_->ImportFrom(other);
+  windowManager_->ImportFrom(other);
+}
+
+void TKRVProblem::ObjectNameChanged(const QString& oldName, const QString& newName) {
+  windowManager_->ObjectNameChanged(oldName, newName);
+  objectManager_->ObjectNameChanged(oldName, newName);
+}
+
+void TKRVProblem::ElementDeleted(const QString& name) {
+  windowManager_->ElementDeleted(name);
+  layoutManager_->ElementDeleted(name);
+  controller_->ElementDeleted(name);
+  objectManager_->ElementDeleted(name);
+}
+
+void TKRVProblem::ClearUndo() {
+  windowManager_->ClearUndo();
+  layoutManager_->ClearUndo();
+  controller_->ClearUndo();
+  objectManager_->ClearUndo();
+}
+
+void TKRVProblem::SetProblemType(int type) {
+  if (type >= 0 && type < ProblemTypeWords().size()) problemType_ = type;
+}
+
+void TKRVProblem::SetCurrency(int currency) {
+  if (currency >= 0 && currency < CurrencyWords().size()) currency_ = currency;
+}
+
+QString TKRVProblem::GetQTypeText() const { return QuestionTypesToText(questionTypes_); }
+
+void TKRVProblem::SetQTypeText(const QString& text) { questionTypes_ = QuestionTypesFromText(text); }
+
+}  // namespace krv

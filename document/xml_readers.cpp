@@ -1,0 +1,52 @@
+#include "document/xml_readers.h"
+
+#include "platform/rtl/convert.h"
+#include "platform/rtl/trim.h"
+
+namespace krv {
+
+namespace {
+bool isEmptyAfterTrim(const QString& text) { return rtl::Trim(text).isEmpty(); }
+}  // namespace
+
+bool XmlStrToBool(const QString& text, bool defaultValue) {
+  const QString trimmed = rtl::Trim(text);
+  if (trimmed.isEmpty()) return defaultValue;
+  for (const char* word : {"yes", "true", "on", "1"})
+    if (trimmed.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+int XmlStrToInt(const QString& text, int defaultValue) {
+  if (isEmptyAfterTrim(text)) return defaultValue;
+  return rtl::TryStrToInt(text).value_or(defaultValue);
+}
+
+double XmlStrToFloat(const QString& text, double defaultValue) {
+  if (isEmptyAfterTrim(text)) return defaultValue;
+  return rtl::TryStrToFloat(text).value_or(defaultValue);
+}
+
+int XmlStrToPercent(const QString& text, int defaultValue) {
+  if (isEmptyAfterTrim(text)) return defaultValue;
+  const qsizetype percent = text.lastIndexOf(u'%');
+  const QString number = percent >= 0 && percent == text.size() - 1 ? text.left(percent) : text;
+  return rtl::TryStrToInt(number).value_or(defaultValue);
+}
+
+int XmlStrToIndex(const QString& text, const QStringList& words, int defaultValue) {
+  for (qsizetype i = 0; i < words.size(); ++i)
+    if (words[i].compare(text, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+  return defaultValue;
+}
+
+QString XmlStrDef(const QString& text, const QString& defaultValue) {
+  return text.isEmpty() ? defaultValue : text;
+}
+
+rtl::Color XmlStrToColor(const QString& text, rtl::Color defaultValue) {
+  if (text.isEmpty()) return defaultValue;
+  return rtl::TryStringToColor(text).value_or(defaultValue);
+}
+
+}  // namespace krv

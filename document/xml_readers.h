@@ -1,0 +1,27 @@
+#pragma once
+
+// Readers that turn attribute texts of exercise XML into values. They never
+// fail: an empty or malformed text gives the caller's default.
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/rtl/color.h"
+
+namespace krv {
+
+// Trimmed "yes", "true", "on" or "1" in any case give true; any other text false.
+bool XmlStrToBool(const QString& text, bool defaultValue);
+// The whole text as an integer ("12 " fails: the trimming only decides emptiness).
+int XmlStrToInt(const QString& text, int defaultValue);
+// A decimal number with a period, whatever the machine's locale.
+double XmlStrToFloat(const QString& text, double defaultValue);
+// An integer, optionally followed by "%".
+int XmlStrToPercent(const QString& text, int defaultValue);
+// Position of the first word equal to the (untrimmed) text in any letter case.
+int XmlStrToIndex(const QString& text, const QStringList& words, int defaultValue);
+QString XmlStrDef(const QString& text, const QString& defaultValue);
+// A colour name ("clRed") or number ("$00FF0000", "255").
+rtl::Color XmlStrToColor(const QString& text, rtl::Color defaultValue);
+
+}  // namespace krv

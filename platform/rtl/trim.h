@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace krv::rtl {
+
+// Removes leading and trailing blanks and control characters (everything up to
+// the space character), as exercise texts have always been trimmed. Unlike
+// QString::trimmed, other Unicode spaces stay.
+QString Trim(const QString& text);
+
+}  // namespace krv::rtl

@@ -1,0 +1,73 @@
+#pragma once
+
+// Conversions between libxml2's UTF-8 strings and QString, for the xml layer's units.
+
+#include <libxml/tree.h>
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace krv::xml::detail {
+
+inline const char* chars(const xmlChar* text) { return reinterpret_cast<const char*>(text); }
+inline const xmlChar* xmlChars(const QByteArray& utf8) {
+  return reinterpret_cast<const xmlChar*>(utf8.constData());
+}
+
+inline QString toQString(const xmlChar* text) {
+  return text ? QString::fromUtf8(chars(text)) : QString();
+}
+
+// Converts and frees a string that libxml2 allocated for the caller.
+inline QString takeQString(xmlChar* text) {
+  QString result = toQString(text);
+  xmlFree(text);
+  return result;
+}
+
+// Name with its namespace prefix, as written in the document.
+inline void appendQualifiedName(QByteArray& out, const xmlNs* ns, const xmlChar* name) {
+  if (ns && ns->prefix) {
+    out.append(chars(ns->prefix));
+    out.append(':');
+  }
+  out.append(chars(name));
+}
+
+inline QByteArray qualifiedName(const xmlNs* ns, const xmlChar* name) {
+  QByteArray result;
+  appendQualifiedName(result, ns, name);
+  return result;
+}
+
+// Whether the qualified name equals `utf8`, without building it.
+inline bool qualifiedNameEquals(const xmlNs* ns, const xmlChar* name, QByteArrayView utf8) {
+  if (ns && ns->prefix) {
+    const QByteArrayView prefix(chars(ns->prefix));
+    if (!utf8.startsWith(prefix) || utf8.size() <= prefix.size() || utf8[prefix.size()] != ':') return false;
+    utf8 = utf8.sliced(prefix.size() + 1);
+  }
+  return utf8 == QByteArrayView(chars(name));
+}
+
+// The text of an attribute that holds plain text only, else null.
+inline const char* plainAttributeValue(const xmlAttr* attribute) {
+  const xmlNode* first = attribute->children;
+  if (!first) return "";
+  return first->type == XML_TEXT_NODE && !first->next ? chars(first->content) : nullptr;
+}
+
+// The value of an attribute, entity references replaced by their text.
+inline QByteArray attributeValueUtf8(const xmlAttr* attribute) {
+  const xmlNode* first = attribute->children;
+  if (!first) return QByteArray();
+  if (first->type == XML_TEXT_NODE && !first->next) return QByteArray(chars(first->content));
+  xmlChar* joined = xmlNodeListGetString(attribute->doc, first, 1);
+  QByteArray result(chars(joined));
+  xmlFree(joined);
+  return result;
+}
+
+}  // namespace krv::xml::detail

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  QString out;
+  QString err;
+};
+
+ToolRun krvtool(const QStringList& args) {
+  QProcess process;
+  process.start(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), args);
+  EXPECT_TRUE(process.waitForFinished(30000));
+  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  const QString path = dir.filePath(name);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  return path;
+}
+
+TEST(KrvtoolLoad, LoadsPrintsTheLogAndSaves) {
+  QTemporaryDir dir;
+  const QString out1 = dir.filePath("once.krvex");
+  const QString out2 = dir.filePath("twice.krvex");
+  ToolRun run = krvtool({"load", KRV_SOURCE_DIR "/examples/sample.krvex", "--save", out1});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, "");
+  run = krvtool({"load", out1, "--save", out2});
+  EXPECT_EQ(run.exitCode, 0);
+  QFile once(out1), twice(out2);
+  ASSERT_TRUE(once.open(QIODevice::ReadOnly) && twice.open(QIODevice::ReadOnly));
+  EXPECT_EQ(once.readAll(), twice.readAll());
+
+  run = krvtool({"load", writeFile(dir, "stray.krvex", "<krv><foo a=\"1\"/><!--c--></krv>")});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "[Unknown Element]\n<foo a=\"1\"/>\n");
+}
+
+TEST(KrvtoolLoad, FailuresExitWithOneAndTheMessage) {
+  QTemporaryDir dir;
+  ToolRun run = krvtool({"load", writeFile(dir, "wrong.krvex", "<exercise/>")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "[Error] KRV is not a valid format\n");
+  EXPECT_EQ(run.err, "KRV is not a valid format\n");
+
+  run = krvtool({"load", writeFile(dir, "broken.krvex", "<krv><a></krv>")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.startsWith("XML error in line 1: ")) << run.err.toStdString();
+
+  run = krvtool({"load", dir.filePath("missing.krvex")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.startsWith("Cannot open file")) << run.err.toStdString();
+
+  EXPECT_EQ(krvtool({"load"}).exitCode, 2);
+}
+
+}  // namespace
