@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/xml/node.h"
+
+struct _xmlDoc;
+
+namespace krv::xml {
+
+// A fault that stops parsing: the text is not well-formed XML.
+class ParseError : public KrvError {
+ public:
+  ParseError(const QString& message, int line);
+  int line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+// Receives the problems the parser reports without stopping (encoding warnings,
+// undeclared entities, namespace errors): the parser's message and a related text
+// (the position), both without a final line break.
+using ProblemHandler = std::function<void(const QString& message, const QString& related)>;
+
+// An XML document on libxml2. It owns its nodes; `Node` handles refer into it.
+class Document {
+ public:
+  // An empty document (version "1.0", no root).
+  Document();
+  ~Document();
+  Document(Document&& other) noexcept;
+  Document& operator=(Document&& other) noexcept;
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // Parses bytes in any encoding the XML declaration or a byte-order mark names.
+  // Never reads a DTD, an external entity or anything from the network; internal
+  // entities stay as references whose text is their replacement. Throws ParseError
+  // for text that is not well-formed; every other problem goes to `onProblem`.
+  static Document parse(const QByteArray& bytes, const ProblemHandler& onProblem = {});
+
+  // The root element, or a null element when there is none.
+  Element documentElement() const;
+  // Makes a new root element of that name, replacing the old root and its content.
+  Element createDocumentElement(const QString& name);
+
+  // The nodes at document level: document type, comments, instructions, the root.
+  std::vector<Node> children() const;
+
+  // The version of the XML declaration ("1.0" when there is none).
+  QString version() const;
+  // The standalone declaration, when the document had one.
+  std::optional<bool> standalone() const;
+
+  // The document as the plain writer writes it: the UTF-8 declaration, CR LF, then
+  // every document-level node as built, each line feed written as CR LF.
+  QByteArray toBytes() const;
+
+  _xmlDoc* raw() const { return doc_.get(); }
+
+ private:
+  struct Free {
+    void operator()(_xmlDoc* doc) const;
+  };
+  explicit Document(_xmlDoc* doc);
+  std::unique_ptr<_xmlDoc, Free> doc_;
+};
+
+}  // namespace krv::xml

@@ -1,0 +1,226 @@
+#include "platform/xml/node.h"
+
+#include <libxml/entities.h>
+#include <libxml/tree.h>
+
+#include "platform/xml/libxml_text.h"
+#include "platform/xml/writer.h"
+
+namespace krv::xml {
+
+using namespace detail;
+
+namespace {
+
+xmlAttr* findAttribute(xmlNode* node, QStringView name, Qt::CaseSensitivity sensitivity) {
+  if (!node || node->type != XML_ELEMENT_NODE) return nullptr;
+  const QByteArray utf8 = name.toUtf8();
+  for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
+    const QByteArray attributeName = qualifiedName(attribute->ns, attribute->name);
+    if (sensitivity == Qt::CaseSensitive ? attributeName == utf8
+                                         : QString::fromUtf8(attributeName).compare(name, sensitivity) == 0)
+      return attribute;
+  }
+  return nullptr;
+}
+
+bool holdsEntityReference(const xmlNode* list) {
+  for (; list; list = list->next)
+    if (list->type == XML_ENTITY_REF_NODE) return true;
+  return false;
+}
+
+void appendImportedNode(xmlNode* parent, const xmlNode* source);
+
+// An entity reference is replaced by copies of what its entity holds; an entity
+// the document does not declare is kept visible as its reference text.
+void appendEntityContent(xmlNode* parent, const xmlNode* reference) {
+  const auto* entity = reinterpret_cast<const xmlEntity*>(reference->children);
+  if (entity && entity->children) {
+    for (const xmlNode* child = entity->children; child; child = child->next) appendImportedNode(parent, child);
+    return;
+  }
+  xmlChar* content = xmlNodeGetContent(reference);
+  if (content && *content) {
+    xmlAddChild(parent, xmlNewDocText(parent->doc, content));
+  } else {
+    const QByteArray text = "&" + QByteArray(chars(reference->name)) + ";";
+    xmlAddChild(parent, xmlNewDocText(parent->doc, xmlChars(text)));
+  }
+  xmlFree(content);
+}
+
+void appendImportedNode(xmlNode* parent, const xmlNode* source) {
+  if (source->type == XML_ENTITY_REF_NODE) {
+    appendEntityContent(parent, source);
+    return;
+  }
+  if (source->type == XML_DTD_NODE || source->type == XML_DOCUMENT_TYPE_NODE) return;
+  if (source->type != XML_ELEMENT_NODE) {
+    xmlAddChild(parent, xmlDocCopyNode(const_cast<xmlNode*>(source), parent->doc, 1));
+    return;
+  }
+  // Element: attributes and namespaces first (2 = no children), then the children.
+  xmlNode* copy = xmlDocCopyNode(const_cast<xmlNode*>(source), parent->doc, 2);
+  xmlAttr* copied = copy->properties;
+  for (const xmlAttr* original = source->properties; original && copied;
+       original = original->next, copied = copied->next) {
+    if (!holdsEntityReference(original->children)) continue;
+    const QByteArray value = attributeValueUtf8(original);
+    xmlSetNsProp(copy, copied->ns, copied->name, xmlChars(value));
+  }
+  for (const xmlNode* child = source->children; child; child = child->next) appendImportedNode(copy, child);
+  xmlAddChild(parent, copy);
+}
+
+}  // namespace
+
+NodeKind Node::kind() const {
+  if (!node_) return NodeKind::Other;
+  switch (node_->type) {
+    case XML_ELEMENT_NODE: return NodeKind::Element;
+    case XML_TEXT_NODE: return NodeKind::Text;
+    case XML_CDATA_SECTION_NODE: return NodeKind::CData;
+    case XML_COMMENT_NODE: return NodeKind::Comment;
+    case XML_PI_NODE: return NodeKind::ProcessingInstruction;
+    case XML_ENTITY_REF_NODE: return NodeKind::EntityReference;
+    case XML_DTD_NODE:
+    case XML_DOCUMENT_TYPE_NODE: return NodeKind::DocumentType;
+    default: return NodeKind::Other;
+  }
+}
+
+QString Node::name() const {
+  if (!node_) return QString();
+  switch (node_->type) {
+    case XML_ELEMENT_NODE: return QString::fromUtf8(qualifiedName(node_->ns, node_->name));
+    case XML_PI_NODE:
+    case XML_ENTITY_REF_NODE:
+    case XML_DTD_NODE:
+    case XML_DOCUMENT_TYPE_NODE: return toQString(node_->name);
+    default: return QString();
+  }
+}
+
+QString Node::text() const {
+  if (!node_) return QString();
+  switch (node_->type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE: return toQString(node_->content);
+    case XML_ELEMENT_NODE:
+    case XML_ENTITY_REF_NODE: return takeQString(xmlNodeGetContent(node_));
+    default: return QString();
+  }
+}
+
+int Node::line() const { return node_ ? static_cast<int>(xmlGetLineNo(node_)) : 0; }
+
+Node Node::parent() const {
+  if (!node_ || !node_->parent || node_->parent->type == XML_DOCUMENT_NODE) return Node();
+  return Node(node_->parent);
+}
+
+Node Node::firstChild() const {
+  // An entity reference's child link points at its declaration, not at content.
+  if (!node_ || node_->type == XML_ENTITY_REF_NODE) return Node();
+  return Node(node_->children);
+}
+
+Node Node::nextSibling() const { return node_ ? Node(node_->next) : Node(); }
+
+bool Node::hasChildren() const { return !firstChild().isNull(); }
+
+std::vector<Node> Node::children() const {
+  std::vector<Node> result;
+  for (Node child = firstChild(); child; child = child.nextSibling()) result.push_back(child);
+  return result;
+}
+
+Element Node::toElement() const { return isElement() ? Element(node_) : Element(); }
+
+QString Node::toXml() const {
+  QByteArray out;
+  if (node_) appendNode(out, *this, LineEnd::Lf);
+  return QString::fromUtf8(out);
+}
+
+std::vector<Attribute> Element::attributes() const {
+  std::vector<Attribute> result;
+  if (!node_) return result;
+  for (xmlAttr* attribute = node_->properties; attribute; attribute = attribute->next) {
+    result.push_back({QString::fromUtf8(qualifiedName(attribute->ns, attribute->name)),
+                      QString::fromUtf8(attributeValueUtf8(attribute))});
+  }
+  return result;
+}
+
+int Element::attributeCount() const {
+  int count = 0;
+  if (node_)
+    for (xmlAttr* attribute = node_->properties; attribute; attribute = attribute->next) ++count;
+  return count;
+}
+
+bool Element::hasAttribute(QStringView name) const {
+  return findAttribute(node_, name, Qt::CaseSensitive) != nullptr;
+}
+
+QString Element::attribute(QStringView name) const {
+  const xmlAttr* attribute = findAttribute(node_, name, Qt::CaseSensitive);
+  return attribute ? QString::fromUtf8(attributeValueUtf8(attribute)) : QString();
+}
+
+QString Element::attributeNoCase(QStringView name) const {
+  const xmlAttr* attribute = findAttribute(node_, name, Qt::CaseInsensitive);
+  return attribute ? QString::fromUtf8(attributeValueUtf8(attribute)) : QString();
+}
+
+void Element::setAttribute(const QString& name, const QString& value) {
+  if (!node_) return;
+  const QByteArray utf8Value = value.toUtf8();
+  if (xmlAttr* existing = findAttribute(node_, name, Qt::CaseSensitive)) {
+    xmlSetNsProp(node_, existing->ns, existing->name, xmlChars(utf8Value));
+  } else {
+    xmlSetProp(node_, xmlChars(name.toUtf8()), xmlChars(utf8Value));
+  }
+}
+
+void Element::removeAttribute(const QString& name) {
+  if (xmlAttr* existing = findAttribute(node_, name, Qt::CaseSensitive)) xmlRemoveProp(existing);
+}
+
+std::vector<Element> Element::childElements() const {
+  std::vector<Element> result;
+  for (Node child = firstChild(); child; child = child.nextSibling())
+    if (child.isElement()) result.emplace_back(child.raw());
+  return result;
+}
+
+Element Element::firstChildElementNoCase(QStringView name) const {
+  for (Node child = firstChild(); child; child = child.nextSibling())
+    if (child.isElement() && child.name().compare(name, Qt::CaseInsensitive) == 0) return Element(child.raw());
+  return Element();
+}
+
+Element Element::appendElement(const QString& name) {
+  if (!node_) return Element();
+  xmlNode* child = xmlNewDocNode(node_->doc, nullptr, xmlChars(name.toUtf8()), nullptr);
+  return Element(xmlAddChild(node_, child));
+}
+
+void Element::appendText(const QString& text) {
+  if (!node_ || text.isEmpty()) return;
+  xmlAddChild(node_, xmlNewDocText(node_->doc, xmlChars(text.toUtf8())));
+}
+
+void Element::appendImported(const Node& source) {
+  if (node_ && source) appendImportedNode(node_, source.raw());
+}
+
+void Element::appendImportedChildren(const Node& source) {
+  for (Node child = source.firstChild(); child; child = child.nextSibling()) appendImported(child);
+}
+
+}  // namespace krv::xml

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+struct _xmlNode;
+
+namespace krv::xml {
+
+enum class NodeKind {
+  Element,
+  Text,
+  CData,
+  Comment,
+  ProcessingInstruction,
+  EntityReference,
+  DocumentType,
+  Other,
+};
+
+struct Attribute {
+  QString name;  // qualified name as written ("prefix:name" when prefixed)
+  QString value;
+};
+
+class Element;
+
+// A light handle on a node of a `Document`. It does not own the node: it stays
+// valid while the document lives and the node is not removed. A default handle is
+// null; every query on a null handle gives an empty result.
+class Node {
+ public:
+  Node() = default;
+  explicit Node(_xmlNode* node) : node_(node) {}
+
+  bool isNull() const { return node_ == nullptr; }
+  explicit operator bool() const { return node_ != nullptr; }
+  bool operator==(const Node& other) const { return node_ == other.node_; }
+
+  NodeKind kind() const;
+  bool isElement() const { return kind() == NodeKind::Element; }
+  // Element and entity names (qualified), the target of a processing instruction,
+  // the root name of a document type; empty for text, CDATA and comments.
+  QString name() const;
+  // Character data of text, CDATA and comments, the data of a processing
+  // instruction, the replacement text of an entity reference and the text content
+  // (all descendant text) of an element.
+  QString text() const;
+  int line() const;
+
+  Node parent() const;
+  Node firstChild() const;
+  Node nextSibling() const;
+  bool hasChildren() const;
+  std::vector<Node> children() const;
+
+  // The node as an element; a null element when it is not one.
+  Element toElement() const;
+  // The node with all its content written out as XML text (line feeds kept as LF).
+  QString toXml() const;
+
+  // The libxml2 node, for the xml layer's own units.
+  _xmlNode* raw() const { return node_; }
+
+ protected:
+  _xmlNode* node_ = nullptr;
+};
+
+class Element : public Node {
+ public:
+  Element() = default;
+  explicit Element(_xmlNode* node) : Node(node) {}
+
+  // Attributes in document order (namespace declarations are not attributes).
+  std::vector<Attribute> attributes() const;
+  int attributeCount() const;
+  bool hasAttribute(QStringView name) const;
+  // The value of the attribute of exactly that name; empty when there is none.
+  QString attribute(QStringView name) const;
+  // The value of the first attribute whose name equals `name` in any letter case.
+  QString attributeNoCase(QStringView name) const;
+
+  // Sets an attribute; an attribute that exists keeps its position.
+  void setAttribute(const QString& name, const QString& value);
+  void removeAttribute(const QString& name);
+
+  std::vector<Element> childElements() const;
+  // The first child element whose name equals `name` in any letter case.
+  Element firstChildElementNoCase(QStringView name) const;
+
+  Element appendElement(const QString& name);
+  void appendText(const QString& text);
+  // Appends a deep copy of a node of any document. Entity references are replaced
+  // by their content, since the target document declares no entities.
+  void appendImported(const Node& source);
+  // Appends deep copies of every child of `source`.
+  void appendImportedChildren(const Node& source);
+};
+
+}  // namespace krv::xml

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "platform/xml/document.h"
+#include "platform/xml/writer.h"
+
+namespace krv::xml {
+namespace {
+
+struct Problem {
+  QString message;
+  QString related;
+};
+
+Document parseCollecting(const QByteArray& bytes, std::vector<Problem>* problems) {
+  return Document::parse(bytes, [problems](const QString& message, const QString& related) {
+    problems->push_back({message, related});
+  });
+}
+
+TEST(Xml, ReadsNodesOfEveryKindInOrder) {
+  const Document doc = Document::parse(
+      "<?xml version=\"1.0\"?>\n"
+      "<!DOCTYPE r [<!ENTITY co \"Corvan &amp; Co\">]>\n"
+      "<r><?pi data?><!--note-->text<![CDATA[<raw>]]>&co;<e/></r>");
+  const Element root = doc.documentElement();
+  ASSERT_FALSE(root.isNull());
+  EXPECT_EQ(root.name(), "r");
+  const std::vector<Node> children = root.children();
+  ASSERT_EQ(children.size(), 6u);
+  const NodeKind kinds[] = {NodeKind::ProcessingInstruction, NodeKind::Comment, NodeKind::Text,
+                            NodeKind::CData, NodeKind::EntityReference, NodeKind::Element};
+  for (size_t i = 0; i < children.size(); ++i) EXPECT_EQ(children[i].kind(), kinds[i]) << i;
+  EXPECT_EQ(children[0].name(), "pi");
+  EXPECT_EQ(children[0].text(), "data");
+  EXPECT_EQ(children[1].text(), "note");
+  EXPECT_EQ(children[3].text(), "<raw>");
+  EXPECT_EQ(children[4].name(), "co");
+  EXPECT_EQ(children[4].text(), "Corvan & Co");
+  EXPECT_EQ(root.text(), "text<raw>Corvan & Co");
+  EXPECT_EQ(children[0].toXml(), "<?pi data?>");
+  EXPECT_EQ(doc.children().front().kind(), NodeKind::DocumentType);
+}
+
+TEST(Xml, AttributesKeepTheirOrderAndAreFoundExactlyOrInAnyCase) {
+  Document doc = Document::parse("<e b=\"2\" A=\"1\" c=\"&#10;x\"/>");
+  Element e = doc.documentElement();
+  const std::vector<Attribute> attributes = e.attributes();
+  ASSERT_EQ(attributes.size(), 3u);
+  EXPECT_EQ(attributes[0].name, "b");
+  EXPECT_EQ(attributes[1].name, "A");
+  EXPECT_EQ(attributes[2].value, "\nx");
+  EXPECT_EQ(e.attribute(u"A"), "1");
+  EXPECT_EQ(e.attribute(u"a"), "");
+  EXPECT_FALSE(e.hasAttribute(u"a"));
+  EXPECT_EQ(e.attributeNoCase(u"a"), "1");
+
+  e.setAttribute("b", "two");  // keeps its place
+  e.setAttribute("d", "<&\">");
+  e.removeAttribute("c");
+  EXPECT_EQ(e.toXml(), "<e b=\"two\" A=\"1\" d=\"&lt;&amp;&quot;&gt;\"/>");
+}
+
+TEST(Xml, FatalErrorsThrowWithTheLineAndPrintNothing) {
+  testing::internal::CaptureStderr();
+  try {
+    Document::parse("<a>\n<b>\n</a>");
+    ADD_FAILURE() << "no exception";
+  } catch (const ParseError& e) {
+    EXPECT_EQ(e.line(), 3);
+    EXPECT_TRUE(e.message().contains("line 3")) << e.message().toStdString();
+  }
+  EXPECT_THROW(Document::parse(""), ParseError);
+  EXPECT_THROW(Document::parse("<a></a><b/>"), ParseError);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(Xml, ProblemsThatDoNotStopParsingGoToTheHandler) {
+  std::vector<Problem> problems;
+  testing::internal::CaptureStderr();
+  const Document doc = parseCollecting("<a xmlns:p=\"not absolute\"><p:b/></a>", &problems);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(doc.documentElement().isNull());
+  ASSERT_FALSE(problems.empty());
+  EXPECT_TRUE(problems[0].message.contains("not absolute")) << problems[0].message.toStdString();
+  EXPECT_TRUE(problems[0].related.startsWith("Line 1")) << problems[0].related.toStdString();
+}
+
+TEST(Xml, NeverReadsADtdOrAnExternalEntity) {
+  QTemporaryDir dir;
+  const QString dtd = dir.filePath("krv.dtd");
+  QFile file(dtd);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  // Garbage that would stop the parse if it were read, and an entity it would define.
+  file.write("<!ENTITY secret \"LEAKED\"> <<< not a dtd");
+  file.close();
+  const QByteArray url = QUrl::fromLocalFile(dtd).toEncoded();
+
+  std::vector<Problem> problems;
+  const Document withDoctype =
+      parseCollecting("<!DOCTYPE krv SYSTEM \"" + dtd.toUtf8() + "\"><krv a=\"&secret;\">&secret;</krv>", &problems);
+  EXPECT_FALSE(withDoctype.documentElement().text().contains("LEAKED"));
+  EXPECT_FALSE(withDoctype.documentElement().attribute(u"a").contains("LEAKED"));
+
+  const Document external =
+      parseCollecting("<!DOCTYPE krv [<!ENTITY x SYSTEM \"" + url + "\">]><krv>&x;</krv>", &problems);
+  EXPECT_FALSE(external.documentElement().text().contains("LEAKED"));
+
+  // Reading the file as a parameter entity would meet its garbage and fail.
+  const Document parameter =
+      parseCollecting("<!DOCTYPE krv [<!ENTITY % p SYSTEM \"" + url + "\"> %p;]><krv>ok</krv>", &problems);
+  EXPECT_EQ(parameter.documentElement().text(), "ok");
+}
+
+TEST(Xml, EntityExpansionBombsDoNotExplode) {
+  QByteArray bomb = "<!DOCTYPE r [<!ENTITY a0 \"xxxxxxxxxx\">";
+  for (int i = 1; i <= 9; ++i)
+    bomb += QStringLiteral("<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">")
+                .arg(i)
+                .arg(i - 1)
+                .toUtf8();
+  bomb += "]><r>&a9;</r>";
+  try {
+    const Document doc = Document::parse(bomb);
+    Document copy;
+    copy.createDocumentElement("r").appendImportedChildren(doc.documentElement());
+    ADD_FAILURE() << "a billion characters expanded";
+  } catch (const ParseError&) {
+  }
+}
+
+TEST(Xml, BuildsAndImportsDeeply) {
+  const Document source = Document::parse(
+      "<!DOCTYPE s [<!ENTITY e \"<b>bold</b> end\"><!ENTITY t \"tee\">]>"
+      "<s><x k=\"v &amp; &t;\">&e;<!--c--></x></s>");
+  Document target;
+  Element root = target.createDocumentElement("krv");
+  root.setAttribute("version", "1.0");
+  Element child = root.appendElement("meta");
+  child.appendText("a<b");
+  root.appendImportedChildren(source.documentElement());
+  EXPECT_EQ(root.toXml(), "<krv version=\"1.0\"><meta>a&lt;b</meta><x k=\"v &amp; tee\">"
+                          "<b>bold</b> end<!--c--></x></krv>");
+  // A new root replaces the old one.
+  target.createDocumentElement("other");
+  EXPECT_EQ(target.documentElement().name(), "other");
+  EXPECT_EQ(target.children().size(), 1u);
+}
+
+TEST(Xml, WriterEscapesSoThatWritingAgainGivesTheSameBytes) {
+  Document doc;
+  Element root = doc.createDocumentElement("r");
+  root.setAttribute("a", QString::fromUtf8("line1\nline2\r\ttab \"q\" <&> \x01 \xC3\xA9"));
+  root.appendText(QString::fromUtf8("x\r\ny\nz <&> \x02\xE2\x82\xAC"));
+  root.appendElement("c").appendText(QString(QChar(0xFFFE)) + "ok");
+  const QByteArray first = doc.toBytes();
+  EXPECT_EQ(first,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+            "<r a=\"line1&#10;line2&#13;&#9;tab &quot;q&quot; &lt;&amp;&gt;  \xC3\xA9\">"
+            "x&#13;\r\ny\r\nz &lt;&amp;&gt; \xE2\x82\xAC<c>ok</c></r>");
+  const QByteArray second = Document::parse(first).toBytes();
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(Document::parse(second).documentElement().attribute(u"a"),
+            QString::fromUtf8("line1\nline2\r\ttab \"q\" <&>  \xC3\xA9"));
+}
+
+TEST(Xml, ReadsOtherEncodingsAndWritesUtf8) {
+  const QByteArray latin = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r v=\"\x80\">caf\xE9</r>";
+  const Document doc = Document::parse(latin);
+  EXPECT_EQ(doc.documentElement().text(), QString::fromUtf8("caf\xC3\xA9"));
+  EXPECT_EQ(doc.toBytes(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r v=\"\xE2\x82\xAC\">caf\xC3\xA9</r>");
+}
+
+TEST(Xml, WritesEveryNodeKind) {
+  const Document doc = Document::parse(
+      "<?xml version=\"1.0\" standalone=\"yes\"?><!--top--><r><![CDATA[a<b]]><?p?><e>&amp;</e></r>");
+  EXPECT_EQ(declaration(doc), "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
+  EXPECT_EQ(doc.toBytes(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+            "<!--top--><r><![CDATA[a<b]]><?p?><e>&amp;</e></r>");
+}
+
+}  // namespace
+}  // namespace krv::xml
