@@ -458,46 +458,49 @@ struct ColumnWidths {
 
 int cellOverhead(const TableItem& table) { return 2 * (table.cellPadding + table.cellBorderWidth); }
 
+// Preferred widths of every column; a cell spanning columns widens the last of
+// them when the columns alone are too narrow for it.
 template <typename Measure>
-ColumnWidths columnWidths(const TableItem& table, Measure&& preferredOf) {
-  const int cols = table.colCount();
+ColumnWidths columnWidths(const TableItem& table, const TableItem::Grid& grid, Measure&& preferredOf) {
+  const size_t cols = static_cast<size_t>(grid.cols);
   ColumnWidths widths;
-  widths.min.assign(static_cast<size_t>(cols), 0);
-  widths.max.assign(static_cast<size_t>(cols), 0);
-  widths.fixed.assign(static_cast<size_t>(cols), false);
-  widths.frame = 2 * (table.borderWidth + table.borderHSpacing) + std::max(0, cols - 1) * table.cellHSpacing;
+  widths.min.assign(cols, 0);
+  widths.max.assign(cols, 0);
+  widths.fixed.assign(cols, false);
+  widths.frame = 2 * (table.borderWidth + table.borderHSpacing) +
+                 std::max(0, grid.cols - 1) * table.cellHSpacing;
   const int overhead = cellOverhead(table);
-  struct Span {
-    int col, span, min, max;
+  struct Spanning {
+    const TableItem::Placement* placement;
+    int min;
+    int max;
   };
-  std::vector<Span> spans;
-  for (int r = 0; r < table.rowCount(); ++r) {
-    for (int c = 0; c < cols; ++c) {
-      const TableCell* cell = table.cell(r, c);
-      if (!cell) continue;
-      const WidthRange content = preferredOf(cell->doc);
-      int min = content.min + overhead;
-      int max = content.max + overhead;
-      if (cell->width > 0) min = max = std::max(cell->width, content.min) + overhead;
-      const int span = std::clamp(cell->colSpan, 1, cols - c);
-      if (span > 1) {
-        spans.push_back({c, span, min, max});
-        continue;
-      }
-      const size_t col = static_cast<size_t>(c);
-      widths.min[col] = std::max(widths.min[col], min);
-      widths.max[col] = std::max(widths.max[col], max);
-      if (cell->width > 0) widths.fixed[col] = true;
+  std::vector<Spanning> spanning;
+  for (const TableItem::Placement& placement : grid.cells) {
+    const TableCell& cell = *placement.cell;
+    const WidthRange content = preferredOf(cell.doc);
+    int min = content.min + overhead;
+    int max = content.max + overhead;
+    if (cell.width > 0) min = max = std::max(cell.width, content.min) + overhead;
+    if (placement.colSpan > 1) {
+      spanning.push_back({&placement, min, max});
+      continue;
     }
+    const size_t col = static_cast<size_t>(placement.col);
+    widths.min[col] = std::max(widths.min[col], min);
+    widths.max[col] = std::max(widths.max[col], max);
+    if (cell.width > 0) widths.fixed[col] = true;
   }
-  for (const Span& span : spans) {
-    int min = (span.span - 1) * table.cellHSpacing;
+  for (const Spanning& span : spanning) {
+    const size_t first = static_cast<size_t>(span.placement->col);
+    const size_t end = first + static_cast<size_t>(span.placement->colSpan);
+    int min = (span.placement->colSpan - 1) * table.cellHSpacing;
     int max = min;
-    for (int c = span.col; c < span.col + span.span; ++c) {
-      min += widths.min[static_cast<size_t>(c)];
-      max += widths.max[static_cast<size_t>(c)];
+    for (size_t c = first; c < end; ++c) {
+      min += widths.min[c];
+      max += widths.max[c];
     }
-    const size_t last = static_cast<size_t>(span.col + span.span - 1);
+    const size_t last = end - 1;
     if (span.min > min) widths.min[last] += span.min - min;
     if (span.max > max) widths.max[last] += span.max - max;
     widths.max[last] = std::max(widths.max[last], widths.min[last]);
@@ -549,19 +552,18 @@ std::vector<int> fitColumns(const ColumnWidths& widths, int inner, bool stretch)
 
 WidthRange Layouter::tableWidths(const TableItem& table) {
   const ColumnWidths widths =
-      columnWidths(table, [this](const RichDoc& doc) { return preferred(doc); });
+      columnWidths(table, table.grid(), [this](const RichDoc& doc) { return preferred(doc); });
   return {sum(widths.min) + widths.frame, sum(widths.max) + widths.frame};
 }
 
 void Layouter::layoutTable(TableItem& table, int available, const ParaStyle& para,
                            LaidParagraph& laid, int& y, DocLayout& out) {
-  const int rows = table.rowCount();
-  const int cols = table.colCount();
+  const TableItem::Grid grid = table.grid();
   const ColumnWidths widths =
-      columnWidths(table, [this](const RichDoc& doc) { return preferred(doc); });
+      columnWidths(table, grid, [this](const RichDoc& doc) { return preferred(doc); });
   int target = sum(widths.max) + widths.frame;
   if (table.width > 0) target = table.width;
-  if (table.width < 0) target = available * -table.width / 100;
+  if (table.width < 0) target = available * std::min(-table.width, 100) / 100;
   if (table.width == 0) target = std::min(target, available);
   const std::vector<int> colWidth =
       fitColumns(widths, std::max(0, target - widths.frame), table.width != 0);
@@ -572,68 +574,58 @@ void Layouter::layoutTable(TableItem& table, int available, const ParaStyle& par
   if (para.alignment == Alignment::Right) left += room;
   if (para.alignment == Alignment::Center) left += room / 2;
 
-  std::vector<int> colX(static_cast<size_t>(cols) + 1, 0);
+  // Column and row edges: colX[c] is the left of column c, colX[cols] one spacing
+  // past the last column; rowY likewise.
+  std::vector<int> colX(static_cast<size_t>(grid.cols) + 1, 0);
   colX[0] = left + table.borderWidth + table.borderHSpacing;
-  for (int c = 0; c < cols; ++c) {
-    colX[static_cast<size_t>(c) + 1] = colX[static_cast<size_t>(c)] + colWidth[static_cast<size_t>(c)] + table.cellHSpacing;
-  }
+  for (size_t c = 0; c < colWidth.size(); ++c) colX[c + 1] = colX[c] + colWidth[c] + table.cellHSpacing;
 
   const int overhead = cellOverhead(table);
   const int inset = table.cellPadding + table.cellBorderWidth;
   LaidTable laidTable;
   laidTable.item = &table;
-  struct Placed {
-    int row, col, rowSpan;
-  };
-  std::vector<Placed> placed;
-  std::vector<int> rowHeight(static_cast<size_t>(rows), overhead);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      TableCell* cell = table.cell(r, c);
-      if (!cell) continue;
-      const int colSpan = std::clamp(cell->colSpan, 1, cols - c);
-      const int rowSpan = std::clamp(cell->rowSpan, 1, rows - r);
-      const int cellWidth = colX[static_cast<size_t>(c + colSpan)] - table.cellHSpacing - colX[static_cast<size_t>(c)];
-      LaidCell laidCell;
-      laidCell.cell = cell;
-      laidCell.content = DocLayout::build(cell->doc, env_, std::max(0, cellWidth - overhead));
-      laidCell.rect = QRect(colX[static_cast<size_t>(c)], 0, cellWidth, 0);
-      if (rowSpan == 1) {
-        rowHeight[static_cast<size_t>(r)] = std::max(rowHeight[static_cast<size_t>(r)], laidCell.content->height + overhead);
-      }
-      placed.push_back({r, c, rowSpan});
-      laidTable.cells.push_back(std::move(laidCell));
+  std::vector<int> rowHeight(static_cast<size_t>(grid.rows), overhead);
+  for (const TableItem::Placement& placement : grid.cells) {
+    const size_t c = static_cast<size_t>(placement.col);
+    const int cellWidth = colX[c + static_cast<size_t>(placement.colSpan)] - table.cellHSpacing - colX[c];
+    LaidCell laidCell;
+    laidCell.cell = placement.cell;
+    laidCell.content = DocLayout::build(placement.cell->doc, env_, std::max(0, cellWidth - overhead));
+    laidCell.rect = QRect(colX[c], 0, cellWidth, 0);
+    if (placement.rowSpan == 1) {
+      int& height = rowHeight[static_cast<size_t>(placement.row)];
+      height = std::max(height, laidCell.content->height + overhead);
     }
+    laidTable.cells.push_back(std::move(laidCell));
   }
   // A cell spanning rows that needs more height gives it to the last of its rows.
-  for (size_t i = 0; i < placed.size(); ++i) {
-    if (placed[i].rowSpan == 1) continue;
-    int height = (placed[i].rowSpan - 1) * table.cellVSpacing;
-    for (int r = placed[i].row; r < placed[i].row + placed[i].rowSpan; ++r) height += rowHeight[static_cast<size_t>(r)];
+  for (size_t i = 0; i < grid.cells.size(); ++i) {
+    const TableItem::Placement& placement = grid.cells[i];
+    if (placement.rowSpan == 1) continue;
+    int height = (placement.rowSpan - 1) * table.cellVSpacing;
+    for (int r = placement.row; r < placement.row + placement.rowSpan; ++r) height += rowHeight[static_cast<size_t>(r)];
     const int need = laidTable.cells[i].content->height + overhead;
-    if (need > height) rowHeight[static_cast<size_t>(placed[i].row + placed[i].rowSpan - 1)] += need - height;
+    if (need > height) rowHeight[static_cast<size_t>(placement.row + placement.rowSpan - 1)] += need - height;
   }
 
   const int top = y;
-  std::vector<int> rowY(static_cast<size_t>(rows) + 1, 0);
+  std::vector<int> rowY(static_cast<size_t>(grid.rows) + 1, 0);
   rowY[0] = top + table.borderWidth + table.borderVSpacing;
-  for (int r = 0; r < rows; ++r) {
-    rowY[static_cast<size_t>(r) + 1] = rowY[static_cast<size_t>(r)] + rowHeight[static_cast<size_t>(r)] + table.cellVSpacing;
-  }
+  for (size_t r = 0; r < rowHeight.size(); ++r) rowY[r + 1] = rowY[r] + rowHeight[r] + table.cellVSpacing;
   const int tableHeight = 2 * (table.borderWidth + table.borderVSpacing) + sum(rowHeight) +
-                          std::max(0, rows - 1) * table.cellVSpacing;
-  for (size_t i = 0; i < placed.size(); ++i) {
+                          std::max(0, grid.rows - 1) * table.cellVSpacing;
+  for (size_t i = 0; i < grid.cells.size(); ++i) {
+    const TableItem::Placement& placement = grid.cells[i];
     LaidCell& laidCell = laidTable.cells[i];
-    const int r = placed[i].row;
-    const int cellTop = rowY[static_cast<size_t>(r)];
-    const int cellHeight = rowY[static_cast<size_t>(r + placed[i].rowSpan)] - table.cellVSpacing - cellTop;
+    const int cellTop = rowY[static_cast<size_t>(placement.row)];
+    const int cellHeight = rowY[static_cast<size_t>(placement.row + placement.rowSpan)] - table.cellVSpacing - cellTop;
     laidCell.rect.setTop(cellTop);
     laidCell.rect.setHeight(cellHeight);
-    const int room = cellHeight - overhead - laidCell.content->height;
+    const int spare = std::max(0, cellHeight - overhead - laidCell.content->height);
     int shift = 0;
-    if (laidCell.cell->valign == CellVAlign::Middle) shift = room / 2;
-    if (laidCell.cell->valign == CellVAlign::Bottom) shift = room;
-    laidCell.contentOrigin = QPoint(laidCell.rect.left() + inset, cellTop + inset + std::max(0, shift));
+    if (laidCell.cell->valign == CellVAlign::Middle) shift = spare / 2;
+    if (laidCell.cell->valign == CellVAlign::Bottom) shift = spare;
+    laidCell.contentOrigin = QPoint(laidCell.rect.left() + inset, cellTop + inset + shift);
   }
   laidTable.rect = QRect(left, top, tableWidth, tableHeight);
   laid.table = static_cast<int>(out.tables.size());

@@ -12,6 +12,11 @@
 
 namespace krv::rt {
 
+QColor paintColor(rtl::Color color) {
+  if (color == rtl::clNone || color == rtl::clDefault) return {};
+  return rtl::toQColor(color);
+}
+
 namespace {
 
 class LayoutPainter {
@@ -35,8 +40,8 @@ class LayoutPainter {
   }
 
  private:
-  static QColor colorOr(Color color, const QColor& fallback) {
-    const QColor qcolor = toQColor(color);
+  static QColor colorOr(rtl::Color color, const QColor& fallback) {
+    const QColor qcolor = paintColor(color);
     return qcolor.isValid() ? qcolor : fallback;
   }
 
@@ -68,7 +73,7 @@ class LayoutPainter {
     const ParaStyle& style = env_.styles->paraStyle(para.paraNo);
     const QRect area(para.left + origin.x(), para.contentTop + origin.y(), para.right - para.left,
                      para.contentBottom - para.contentTop);
-    const QColor back = toQColor(style.background.color);
+    const QColor back = paintColor(style.background.color);
     if (back.isValid()) {
       const Offsets& o = style.background.offsets;
       painter_.fillRect(area.adjusted(-o.left, -o.top, o.right, o.bottom), back);
@@ -109,7 +114,7 @@ class LayoutPainter {
     const TextItem* text = run.item->asText();
     if (!text || run.length <= 0) return;
     const TextStyle& style = env_.styles->textStyle(text->textStyleNo);
-    const QColor back = toQColor(style.backColor);
+    const QColor back = paintColor(style.backColor);
     if (back.isValid()) painter_.fillRect(box, back);
     QColor color = colorOr(style.color, Qt::black);
     if (run.item == env_.hovered && style.jump) color = colorOr(style.hoverColor, color);
@@ -122,12 +127,12 @@ class LayoutPainter {
   void paintTable(const LaidTable& table, QPoint origin, const QRect& clip) {
     const TableItem& item = *table.item;
     const QRect rect = table.rect.translated(origin);
-    const QColor back = toQColor(item.color);
+    const QColor back = paintColor(item.color);
     if (back.isValid()) painter_.fillRect(rect, back);
     for (const LaidCell& cell : table.cells) {
       const QRect cellRect = cell.rect.translated(origin);
       if (!cellRect.intersects(clip)) continue;
-      const QColor cellBack = toQColor(cell.cell->color);
+      const QColor cellBack = paintColor(cell.cell->color);
       if (cellBack.isValid()) painter_.fillRect(cellRect, cellBack);
       paint(*cell.content, origin + cell.contentOrigin, clip);
       frame(cellRect, item.cellBorderWidth, colorOr(item.cellBorderColor, Qt::black));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QRect>
+
+#include "platform/rtl/color.h"
 
 class QPainter;
 
@@ -21,6 +24,10 @@ struct PaintEnv {
   bool printing = false;
   const Item* hovered = nullptr;  // the jump under the mouse, drawn in its hover colour
 };
+
+// The colour to paint `color` with; clNone and clDefault give an invalid QColor
+// (nothing is painted).
+QColor paintColor(rtl::Color color);
 
 // Draws a laid-out document with its origin at `origin`: paragraph backgrounds and
 // borders, text, inline items and tables. Only what meets `clip` is drawn.

@@ -123,9 +123,8 @@ bool RichDoc::remove(const Item* item) {
     const TableItem* table = candidate->asTable();
     if (!table) continue;
     for (int r = 0; r < table->rowCount(); ++r) {
-      for (int c = 0; c < table->colCount(); ++c) {
-        TableCell* cell = table->cell(r, c);
-        if (cell && cell->doc.remove(item)) return true;
+      for (int c = 0; c < table->cellCount(r); ++c) {
+        if (table->cell(r, c)->doc.remove(item)) return true;
       }
     }
   }
@@ -147,9 +146,8 @@ bool RichDoc::forEachControlItem(const std::function<bool(ControlItem&)>& visit)
       if (!visit(*control)) return false;
     } else if (const TableItem* table = item->asTable()) {
       for (int r = 0; r < table->rowCount(); ++r) {
-        for (int c = 0; c < table->colCount(); ++c) {
-          const TableCell* cell = table->cell(r, c);
-          if (cell && !cell->doc.forEachControlItem(visit)) return false;
+        for (int c = 0; c < table->cellCount(r); ++c) {
+          if (!table->cell(r, c)->doc.forEachControlItem(visit)) return false;
         }
       }
     }

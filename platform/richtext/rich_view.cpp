@@ -41,9 +41,7 @@ void forEachInlineItem(RichDoc& doc, Visit&& visit) {
       visit(*inlineItem);
     } else if (TableItem* table = item->asTable()) {
       for (int r = 0; r < table->rowCount(); ++r) {
-        for (int c = 0; c < table->colCount(); ++c) {
-          if (TableCell* cell = table->cell(r, c)) forEachInlineItem(cell->doc, visit);
-        }
+        for (int c = 0; c < table->cellCount(r); ++c) forEachInlineItem(table->cell(r, c)->doc, visit);
       }
     }
   }
@@ -212,6 +210,11 @@ int RichView::documentHeight() {
   return margins_.top() + layout_->height + margins_.bottom();
 }
 
+const DocLayout& RichView::docLayout() {
+  ensureLayout();
+  return *layout_;
+}
+
 int RichView::documentWidth() {
   ensureLayout();
   return margins_.left() + layout_->contentWidth + margins_.right();
@@ -318,7 +321,7 @@ void RichView::paintEvent(QPaintEvent* event) {
   guarded([&] {
     ensureLayout();
     QPainter painter(viewport());
-    const QColor background = toQColor(styles_->color);
+    const QColor background = paintColor(styles_->color);
     painter.fillRect(event->rect(), background.isValid() ? background : palette().base().color());
     PaintEnv env;
     env.styles = styles_.get();

@@ -55,6 +55,8 @@ class RichView : public QAbstractScrollArea {
   int documentWidth();
   // True when the content is wider than the text width (a no-wrap paragraph, a wide table).
   bool hasHorizontalRange();
+  // The current layout (brought up to date), in document coordinates less the margins.
+  const DocLayout& docLayout();
   // The width text wraps at: the view's width less frame, margins and a shown scroll bar.
   int textWidth() const;
 

@@ -41,8 +41,8 @@ void addInt(XmlAttributes& attributes, const char* name, int value, int defaultV
   if (value != defaultValue) attributes.emplace_back(QString::fromLatin1(name), QString::number(value));
 }
 
-void addColor(XmlAttributes& attributes, const char* name, Color value) {
-  if (value != clNone) attributes.emplace_back(QString::fromLatin1(name), colorToText(value));
+void addColor(XmlAttributes& attributes, const char* name, rtl::Color value) {
+  if (value != rtl::clNone) attributes.emplace_back(QString::fromLatin1(name), rtl::ColorToString(value));
 }
 
 QString tableWidthText(int width) {
@@ -147,8 +147,9 @@ void RvxmlWriter::writeText(const TextItem& item) {
 
 void RvxmlWriter::writeTable(const TableItem& table) {
   XmlAttributes attributes;
-  attributes.emplace_back(QStringLiteral("rows"), QString::number(table.rowCount()));
-  attributes.emplace_back(QStringLiteral("cols"), QString::number(table.colCount()));
+  const TableItem::Grid grid = table.grid();
+  attributes.emplace_back(QStringLiteral("rows"), QString::number(grid.rows));
+  attributes.emplace_back(QStringLiteral("cols"), QString::number(grid.cols));
   addInt(attributes, "borderwidth", table.borderWidth, 0);
   addInt(attributes, "cellborderwidth", table.cellBorderWidth, 0);
   addColor(attributes, "color", table.color);
@@ -164,27 +165,27 @@ void RvxmlWriter::writeTable(const TableItem& table) {
   out_ += QLatin1String("\r\n");
   for (int r = 0; r < table.rowCount(); ++r) {
     line(QStringLiteral("<row>"));
-    for (int c = 0; c < table.colCount(); ++c) {
-      const TableCell* cell = table.cell(r, c);
-      if (!cell) continue;
-      XmlAttributes cellAttributes;
-      addInt(cellAttributes, "width", cell->width, 0);
-      addColor(cellAttributes, "color", cell->color);
-      if (cell->valign != CellVAlign::Top) cellAttributes.emplace_back(QStringLiteral("valign"), valignText(cell->valign));
-      addInt(cellAttributes, "colspan", cell->colSpan, 1);
-      addInt(cellAttributes, "rowspan", cell->rowSpan, 1);
-      openTag(QStringLiteral("cell"), cellAttributes, false);
-      out_ += QLatin1String("\r\n");
-      if (cell->doc.isEmpty()) {
-        line(QStringLiteral("<text/>"));
-      } else {
-        writeDoc(cell->doc);
-      }
-      line(QStringLiteral("</cell>"));
-    }
+    for (int c = 0; c < table.cellCount(r); ++c) writeCell(*table.cell(r, c));
     line(QStringLiteral("</row>"));
   }
   line(QStringLiteral("</table>"));
+}
+
+void RvxmlWriter::writeCell(const TableCell& cell) {
+  XmlAttributes attributes;
+  addInt(attributes, "width", cell.width, 0);
+  addColor(attributes, "color", cell.color);
+  if (cell.valign != CellVAlign::Top) attributes.emplace_back(QStringLiteral("valign"), valignText(cell.valign));
+  addInt(attributes, "colspan", cell.colSpan, 1);
+  addInt(attributes, "rowspan", cell.rowSpan, 1);
+  openTag(QStringLiteral("cell"), attributes, false);
+  out_ += QLatin1String("\r\n");
+  if (cell.doc.isEmpty()) {
+    line(QStringLiteral("<text/>"));
+  } else {
+    writeDoc(cell.doc);
+  }
+  line(QStringLiteral("</cell>"));
 }
 
 void RvxmlWriter::openTag(const QString& tag, const XmlAttributes& attributes, bool empty) {

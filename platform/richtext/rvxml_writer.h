@@ -12,6 +12,7 @@ class RichDoc;
 class RvxmlHooks;
 class TableItem;
 class TextItem;
+struct TableCell;
 struct StyleSheet;
 
 using XmlAttributes = std::vector<std::pair<QString, QString>>;
@@ -39,6 +40,7 @@ class RvxmlWriter {
   void writeDoc(const RichDoc& doc);
   void writeText(const TextItem& item);
   void writeTable(const TableItem& table);
+  void writeCell(const TableCell& cell);
   void openTag(const QString& tag, const XmlAttributes& attributes, bool empty);
   void line(const QString& text);
 

@@ -4,7 +4,7 @@
 #include <Qt>
 #include <vector>
 
-#include "platform/richtext/rt_color.h"
+#include "platform/rtl/color.h"
 
 namespace krv::rt {
 
@@ -33,8 +33,8 @@ enum TextProtection : unsigned {
 struct TextFormat {
   QString fontName = QStringLiteral("Arial");
   int size = 10;  // points
-  Color color = clWindowText;
-  Color backColor = clNone;
+  rtl::Color color = rtl::clWindowText;
+  rtl::Color backColor = rtl::clNone;
   int charScale = 100;  // horizontal scale, percent
   int charSpacing = 0;  // extra pixels after every character
   int charset = DEFAULT_CHARSET;
@@ -47,7 +47,7 @@ struct TextFormat {
   bool allCaps = false;
   bool unicode = false;
   int vShift = 0;  // raises the text by this percent of its font height
-  Color hoverColor = clNone;
+  rtl::Color hoverColor = rtl::clNone;
   bool jump = false;
   Qt::CursorShape jumpCursor = Qt::PointingHandCursor;
   unsigned protection = 0;  // TextProtection flags
@@ -75,13 +75,13 @@ struct Offsets {
 };
 
 struct ParaBackground {
-  Color color = clNone;
+  rtl::Color color = rtl::clNone;
   Offsets offsets;
   bool operator==(const ParaBackground&) const = default;
 };
 
 struct ParaBorder {
-  Color color = clWindowText;
+  rtl::Color color = rtl::clWindowText;
   BorderStyle style = BorderStyle::None;
   int width = 1;
   int internalWidth = 1;
@@ -146,11 +146,11 @@ struct StyleRemap {
 struct StyleSheet {
   std::vector<TextStyle> textStyles;
   std::vector<ParaStyle> paraStyles;
-  Color color = clWindow;  // background of the views that use the sheet
-  Color selColor = clHighlight;
-  Color selTextColor = clHighlightText;
-  Color inactiveSelColor = clHighlight;
-  Color inactiveSelTextColor = clHighlightText;
+  rtl::Color color = rtl::clWindow;  // background of the views that use the sheet
+  rtl::Color selColor = rtl::clHighlight;
+  rtl::Color selTextColor = rtl::clHighlightText;
+  rtl::Color inactiveSelColor = rtl::clHighlight;
+  rtl::Color inactiveSelTextColor = rtl::clHighlightText;
 
   // The style of that number; an unknown number gives style 0 (or a default style
   // when the sheet is empty), so layout never fails on a bad number.

@@ -10,31 +10,24 @@ TableItem::~TableItem() = default;
 void TableItem::markUsedStyles(std::vector<bool>& text, std::vector<bool>& para) const {
   Item::markUsedStyles(text, para);
   for (const auto& row : rows_) {
-    for (const auto& cell : row) {
-      if (cell) cell->doc.markUsedStyles(text, para);
-    }
+    for (const auto& cell : row) cell->doc.markUsedStyles(text, para);
   }
 }
 
 void TableItem::remapStyles(const StyleRemap& remap) {
   Item::remapStyles(remap);
   for (const auto& row : rows_) {
-    for (const auto& cell : row) {
-      if (cell) cell->doc.remapStyles(remap);
-    }
+    for (const auto& cell : row) cell->doc.remapStyles(remap);
   }
 }
 
-int TableItem::colCount() const {
-  size_t cols = 0;
-  for (const auto& row : rows_) cols = std::max(cols, row.size());
-  return static_cast<int>(cols);
+int TableItem::cellCount(int row) const {
+  return row >= 0 && row < rowCount() ? static_cast<int>(rows_[static_cast<size_t>(row)].size()) : 0;
 }
 
-TableCell* TableItem::cell(int row, int col) const {
-  if (row < 0 || row >= rowCount() || col < 0) return nullptr;
-  const auto& cells = rows_[static_cast<size_t>(row)];
-  return col < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(col)].get() : nullptr;
+TableCell* TableItem::cell(int row, int index) const {
+  if (index < 0 || index >= cellCount(row)) return nullptr;
+  return rows_[static_cast<size_t>(row)][static_cast<size_t>(index)].get();
 }
 
 int TableItem::appendRow() {
@@ -43,47 +36,45 @@ int TableItem::appendRow() {
   return rowCount() - 1;
 }
 
-TableCell& TableItem::putCell(int row, int col) {
+TableCell& TableItem::appendCell(int row) {
   while (rowCount() <= row) rows_.emplace_back();
   auto& cells = rows_[static_cast<size_t>(row)];
-  if (static_cast<int>(cells.size()) <= col) cells.resize(static_cast<size_t>(col) + 1);
-  cells[static_cast<size_t>(col)] = std::make_unique<TableCell>();
-  TableCell& cell = *cells[static_cast<size_t>(col)];
+  cells.push_back(std::make_unique<TableCell>());
+  TableCell& cell = *cells.back();
   cell.doc.parent_ = owner_;
   if (owner_) owner_->touch();
   return cell;
 }
 
-bool TableItem::isCovered(int row, int col) const {
-  for (int r = 0; r <= row && r < rowCount(); ++r) {
-    const auto& cells = rows_[static_cast<size_t>(r)];
-    for (int c = 0; c <= col && c < static_cast<int>(cells.size()); ++c) {
-      const TableCell* spanning = cells[static_cast<size_t>(c)].get();
-      if (!spanning || (r == row && c == col)) continue;
-      if (r + std::max(1, spanning->rowSpan) > row && c + std::max(1, spanning->colSpan) > col) {
-        return true;
-      }
+TableItem::Grid TableItem::grid() const {
+  Grid grid;
+  grid.rows = rowCount();
+  std::vector<int> coveredUntil;  // per column: the first row no earlier cell covers
+  for (int r = 0; r < grid.rows; ++r) {
+    int col = 0;
+    for (const auto& cell : rows_[static_cast<size_t>(r)]) {
+      while (col < static_cast<int>(coveredUntil.size()) && coveredUntil[static_cast<size_t>(col)] > r) ++col;
+      Placement placement;
+      placement.cell = cell.get();
+      placement.row = r;
+      placement.col = col;
+      placement.colSpan = std::clamp(cell->colSpan, 1, maxSpan);
+      placement.rowSpan = std::clamp(cell->rowSpan, 1, grid.rows - r);
+      const size_t end = static_cast<size_t>(col + placement.colSpan);
+      if (coveredUntil.size() < end) coveredUntil.resize(end, 0);
+      for (size_t c = static_cast<size_t>(col); c < end; ++c) coveredUntil[c] = r + placement.rowSpan;
+      grid.cells.push_back(placement);
+      col += placement.colSpan;
     }
   }
-  return false;
-}
-
-void TableItem::fillGaps() {
-  const int cols = colCount();
-  for (int r = 0; r < rowCount(); ++r) {
-    rows_[static_cast<size_t>(r)].resize(static_cast<size_t>(cols));
-    for (int c = 0; c < cols; ++c) {
-      if (!cell(r, c) && !isCovered(r, c)) putCell(r, c);
-    }
-  }
+  grid.cols = static_cast<int>(coveredUntil.size());
+  return grid;
 }
 
 void TableItem::setOwner(RichDoc* owner) {
   owner_ = owner;
   for (const auto& row : rows_) {
-    for (const auto& cell : row) {
-      if (cell) cell->doc.parent_ = owner;
-    }
+    for (const auto& cell : row) cell->doc.parent_ = owner;
   }
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/richtext/rich_doc.h"
-#include "platform/richtext/rt_color.h"
+#include "platform/rtl/color.h"
 
 namespace krv::rt {
 
@@ -14,16 +14,33 @@ enum class CellVAlign { Top, Middle, Bottom };
 struct TableCell {
   RichDoc doc;
   int width = 0;  // content width in pixels; 0 = automatic
-  Color color = clNone;
+  rtl::Color color = rtl::clNone;
   CellVAlign valign = CellVAlign::Top;
   int colSpan = 1;
   int rowSpan = 1;
 };
 
-// A table: a grid of cells. A position covered by a neighbour's column or row span
-// holds no cell.
+// A table: rows of cells. A cell spanning columns or rows covers its neighbours'
+// places, so the cells of a row are placed on the grid left to right, each at the
+// first place no earlier cell covers.
 class TableItem : public Item {
  public:
+  // Spans are cut at this many columns or rows, however large the file says they are.
+  static constexpr int maxSpan = 1000;
+
+  struct Placement {
+    TableCell* cell = nullptr;
+    int row = 0;
+    int col = 0;
+    int rowSpan = 1;
+    int colSpan = 1;
+  };
+  struct Grid {
+    int rows = 0;
+    int cols = 0;
+    std::vector<Placement> cells;  // row by row, left to right
+  };
+
   TableItem();
   ~TableItem() override;
 
@@ -33,24 +50,20 @@ class TableItem : public Item {
   void remapStyles(const StyleRemap& remap) override;
 
   int rowCount() const { return static_cast<int>(rows_.size()); }
-  int colCount() const;
-  // The cell at that position, nullptr when the position is covered or outside.
-  TableCell* cell(int row, int col) const;
-
+  int cellCount(int row) const;
+  // The `index`-th cell of a row, nullptr outside.
+  TableCell* cell(int row, int index) const;
   int appendRow();
-  // Puts a new cell at (row, col), growing the row with covered positions as needed;
-  // an existing cell there is replaced.
-  TableCell& putCell(int row, int col);
-  // True when a cell above or to the left spans over (row, col).
-  bool isCovered(int row, int col) const;
-  // Gives every uncovered empty position a cell and every row the same length.
-  void fillGaps();
+  TableCell& appendCell(int row);
+
+  // Where every cell sits; spans are cut at the last row and at maxSpan columns.
+  Grid grid() const;
 
   int borderWidth = 0;
   int cellBorderWidth = 0;
-  Color color = clNone;
-  Color borderColor = clNone;
-  Color cellBorderColor = clNone;
+  rtl::Color color = rtl::clNone;
+  rtl::Color borderColor = rtl::clNone;
+  rtl::Color cellBorderColor = rtl::clNone;
   int cellPadding = 1;
   int cellHSpacing = 2;
   int cellVSpacing = 2;
@@ -62,7 +75,7 @@ class TableItem : public Item {
   friend class RichDoc;
   void setOwner(RichDoc* owner);
 
-  std::vector<std::vector<std::unique_ptr<TableCell>>> rows_;
+  std::vector<std::vector<std::unique_ptr<TableCell>>> rows_;  // cells in file order
   RichDoc* owner_ = nullptr;
 };
 
