@@ -353,7 +353,7 @@ void Layouter::placeLines(std::vector<Atom>& atoms, const std::vector<LineSpan>&
       }
       const int length = atom.wordLength + (last ? 0 : atom.spaceLength);
       LaidRun* previous = out.runs.size() > static_cast<size_t>(line.firstRun) ? &out.runs.back() : nullptr;
-      if (atom.isText && previous && previous->item == atom.item &&
+      if (atom.isText && extra == 0 && previous && previous->item == atom.item &&
           previous->from + previous->length == atom.from && previous->x + previous->width == x) {
         previous->length += length;
         previous->width += atom.width + spaces + stretch;
