@@ -95,7 +95,7 @@ void ControlItem::paint(QPainter& painter, const QRect& box, const PaintContext&
   }
   QPixmap picture(w->size());
   picture.fill(Qt::transparent);
-  w->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+  w->render(&picture);
   painter.drawPixmap(inner, picture);
 }
 

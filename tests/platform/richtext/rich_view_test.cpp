@@ -83,6 +83,42 @@ TEST_F(RichViewTest, AbsoluteShiftMovesTheBoxUp) {
   EXPECT_EQ(view->documentHeight(), 39);
 }
 
+TEST_F(RichViewTest, MiddleAlignmentAndPercentShift) {
+  view->document().appendText(QStringLiteral("ab "));
+  ControlItem& item = appendWidget(new TestWidget(40, 20));
+  item.vAlign = ControlVAlign::Middle;  // box 22 high: 11 above and 11 below the baseline
+  view->format();
+  EXPECT_EQ(baseline(0), 16);
+  EXPECT_EQ(item.widget()->y(), 16 - 11 + 1);
+  EXPECT_EQ(view->documentHeight(), 4 + 12 + 11);
+
+  item.vShift = 50;  // half the box height up
+  view->format();
+  EXPECT_EQ(baseline(0), 4 + 22);
+  EXPECT_EQ(item.widget()->y(), 5);
+}
+
+TEST_F(RichViewTest, ParagraphBackgroundAndBorder) {
+  auto styles = testStyleSheet();
+  ParaStyle boxed;
+  boxed.background.color = rtl::clYellow;
+  boxed.border.style = BorderStyle::Single;
+  boxed.border.color = rtl::clRed;
+  boxed.border.width = 2;
+  boxed.border.offsets = Offsets{3, 3, 3, 3};
+  boxed.spaceBefore = boxed.spaceAfter = 6;
+  styles->paraStyles.push_back(boxed);
+  view->setStyles(styles);
+  view->document().appendText(QStringLiteral("a"), 0, 3);
+  view->show();
+  const QImage image = view->grab().toImage();
+  // Lines from y 10 to 25 (top margin 4 + space 6); the border lies 3 pixels outside.
+  EXPECT_EQ(image.pixelColor(8 + 50, 10), QColor(Qt::yellow));
+  EXPECT_EQ(image.pixelColor(8 - 3, 15), QColor(Qt::red));
+  EXPECT_EQ(image.pixelColor(8 + 50, 25 + 2), QColor(Qt::red));
+  EXPECT_EQ(image.pixelColor(8 - 4, 15), QColor(Qt::white));
+}
+
 TEST_F(RichViewTest, PercentWidthFollowsTheTextWidth) {
   auto* widget = new TestWidget(40, 20);
   ControlItem& item = appendWidget(widget, true);
