@@ -31,9 +31,14 @@ QString displayText(const TextStyle& style, QStringView text) {
   return isSymbolStyle(style) ? symbolGlyphText(shown) : shown;
 }
 
+void WordWidthCache::clear() {
+  perStyle_.clear();
+  words_ = 0;
+}
+
 void WordWidthCache::reset(const void* styles, const TextMeasurer* measurer, int ppi) {
   if (styles == styles_ && measurer == measurer_ && ppi == ppi_) return;
-  perStyle_.clear();
+  clear();
   styles_ = styles;
   measurer_ = measurer;
   ppi_ = ppi;
@@ -47,6 +52,8 @@ int* WordWidthCache::find(int styleNo, std::u16string_view word) {
 }
 
 void WordWidthCache::store(int styleNo, std::u16string_view word, int width) {
+  if (words_ >= maxWords) clear();
+  ++words_;
   if (styleNo >= static_cast<int>(perStyle_.size())) perStyle_.resize(static_cast<size_t>(styleNo) + 1);
   perStyle_[static_cast<size_t>(styleNo)].emplace(std::u16string(word), width);
 }
@@ -73,7 +80,8 @@ class Measuring {
     int spaceWidth = 0;
   };
 
-  explicit Measuring(const LayoutEnv& env) : env_(env) {
+  explicit Measuring(const LayoutEnv& env)
+      : env_(env), fonts_(std::max<size_t>(1, env.styles->textStyles.size())) {
     if (env_.cache) env_.cache->reset(env_.styles, env_.measurer, env_.ppi);
   }
 
@@ -83,7 +91,6 @@ class Measuring {
 
   const Font& font(int styleNo) {
     styleNo = normalized(styleNo);
-    if (styleNo >= static_cast<int>(fonts_.size())) fonts_.resize(static_cast<size_t>(styleNo) + 1);
     Font& font = fonts_[static_cast<size_t>(styleNo)];
     if (!font.ready) {
       font.ready = true;
@@ -120,7 +127,7 @@ class Measuring {
   }
 
   const LayoutEnv& env_;
-  std::vector<Font> fonts_;
+  std::vector<Font> fonts_;  // one per text style, never resized (references stay valid)
 };
 
 // A piece of a paragraph that is placed whole: a word with its trailing spaces, or

@@ -26,6 +26,10 @@ QString displayText(const TextStyle& style, QStringView text);
 // It is emptied when the style sheet, the measurer or the resolution changes.
 class WordWidthCache {
  public:
+  // Beyond this many words the cache starts over, so a long session stays small.
+  static constexpr size_t maxWords = 50000;
+
+  void clear();
   void reset(const void* styles, const TextMeasurer* measurer, int ppi);
   int* find(int styleNo, std::u16string_view word);
   void store(int styleNo, std::u16string_view word, int width);
@@ -40,6 +44,7 @@ class WordWidthCache {
   const void* styles_ = nullptr;
   const TextMeasurer* measurer_ = nullptr;
   int ppi_ = 0;
+  size_t words_ = 0;
 };
 
 struct LayoutEnv {

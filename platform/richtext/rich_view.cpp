@@ -67,6 +67,7 @@ RichView::~RichView() {
 void RichView::setStyles(std::shared_ptr<StyleSheet> styles) {
   styles_ = styles ? std::move(styles) : std::make_shared<StyleSheet>();
   stylesStamp_ = newStylesStamp();
+  widthCache_.clear();
   markDirty();
 }
 
@@ -144,6 +145,9 @@ void RichView::format() {
   env.wordWrap = wordWrap_;
   env.cache = &widthCache_;
   const int width = textWidth();
+  // An item that fails to measure leaves an empty layout, never one that still
+  // points to items deleted since.
+  layout_ = std::make_unique<DocLayout>();
   layout_ = DocLayout::build(doc_, env, width);
   laidRevision_ = doc_.revision();
   laidWidth_ = width;

@@ -29,6 +29,8 @@ class RichView : public QAbstractScrollArea {
   explicit RichView(QWidget* parent = nullptr);
   ~RichView() override;
 
+  // Also after a style of the current sheet was changed in place: items are attached
+  // anew and text is measured anew.
   void setStyles(std::shared_ptr<StyleSheet> styles);
   const std::shared_ptr<StyleSheet>& styles() const { return styles_; }
   RichDoc& document() { return doc_; }
