@@ -64,4 +64,19 @@ void Format200ParagraphsWith50Widgets(benchmark::State& state) {
 }
 BENCHMARK(Format200ParagraphsWith50Widgets)->Unit(benchmark::kMicrosecond);
 
+// The same with every word measured anew (a new style sheet empties the word cache).
+void Format200ParagraphsAfterStyleChange(benchmark::State& state) {
+  application();
+  krv::rt::RichView view;
+  const auto styles = sheet();
+  view.resize(600, 400);
+  fill(view.document());
+  for (auto _ : state) {
+    view.setStyles(styles);
+    view.format();
+    benchmark::DoNotOptimize(view.documentHeight());
+  }
+}
+BENCHMARK(Format200ParagraphsAfterStyleChange)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
