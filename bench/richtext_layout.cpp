@@ -1,0 +1,82 @@
+// Laying out a long exercise page: a student resizing the window expects 200
+// paragraphs of 5 items with 50 live answer widgets to re-flow in under 5 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "platform/richtext/control_item.h"
+#include "platform/richtext/rich_view.h"
+#include "platform/richtext/style_sheet.h"
+
+namespace {
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "bench_richtext_layout";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+std::shared_ptr<krv::rt::StyleSheet> sheet() {
+  auto styles = std::make_shared<krv::rt::StyleSheet>();
+  for (bool bold : {false, true}) {
+    krv::rt::TextStyle style;
+    style.fontName = QStringLiteral("Times New Roman");
+    style.size = 11;
+    style.bold = bold;
+    styles->textStyles.push_back(style);
+  }
+  styles->paraStyles.emplace_back();
+  return styles;
+}
+
+void fill(krv::rt::RichDoc& doc) {
+  for (int p = 0; p < 200; ++p) {
+    doc.appendText(QStringLiteral("Find the value of x in the equation below when "), 0);
+    doc.appendText(QStringLiteral("y = %1 ").arg(p), 1, 0, false);
+    if (p % 4 == 0) {
+      auto* widget = new QWidget;
+      widget->resize(80, 22);
+      auto item = std::make_unique<krv::rt::ControlItem>(widget);
+      item->newParagraph = false;
+      doc.append(std::move(item));
+    } else {
+      doc.appendText(QStringLiteral("and z = 4, "), 0, 0, false);
+    }
+    doc.appendText(QStringLiteral("then round your answer to two decimal places "), 0, 0, false);
+    doc.appendText(QStringLiteral("before you press Check Answer."), 1, 0, false);
+  }
+}
+
+void Format200ParagraphsWith50Widgets(benchmark::State& state) {
+  application();
+  krv::rt::RichView view;
+  view.setStyles(sheet());
+  view.resize(600, 400);
+  fill(view.document());
+  view.format();  // warm-up: widgets hosted, words measured
+  for (auto _ : state) {
+    view.format();
+    benchmark::DoNotOptimize(view.documentHeight());
+  }
+}
+BENCHMARK(Format200ParagraphsWith50Widgets)->Unit(benchmark::kMicrosecond);
+
+// The same with every word measured anew (a new style sheet empties the word cache).
+void Format200ParagraphsAfterStyleChange(benchmark::State& state) {
+  application();
+  krv::rt::RichView view;
+  const auto styles = sheet();
+  view.resize(600, 400);
+  fill(view.document());
+  for (auto _ : state) {
+    view.setStyles(styles);
+    view.format();
+    benchmark::DoNotOptimize(view.documentHeight());
+  }
+}
+BENCHMARK(Format200ParagraphsAfterStyleChange)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,692 @@
+#include "platform/richtext/doc_layout.h"
+
+#include <algorithm>
+
+#include "platform/richtext/control_item.h"
+#include "platform/richtext/style_sheet.h"
+#include "platform/richtext/table_item.h"
+#include "platform/text/cp1252.h"
+
+namespace krv::rt {
+
+FontSpec fontSpecOf(const TextStyle& style) {
+  FontSpec spec;
+  spec.face = style.fontName;
+  spec.pointSize = style.size;
+  spec.bold = style.bold;
+  spec.italic = style.italic;
+  spec.underline = style.underline;
+  spec.strikeOut = style.strikeOut;
+  return spec;
+}
+
+bool isSymbolStyle(const TextStyle& style) {
+  return style.charset == SYMBOL_CHARSET || isSymbolFace(style.fontName);
+}
+
+QString displayText(const TextStyle& style, QStringView text) {
+  QString shown = text.toString();
+  shown.replace(u'\t', u' ');
+  if (style.allCaps) shown = shown.toUpper();
+  return isSymbolStyle(style) ? symbolGlyphText(shown) : shown;
+}
+
+void WordWidthCache::clear() {
+  perStyle_.clear();
+  words_ = 0;
+}
+
+void WordWidthCache::reset(const void* styles, const TextMeasurer* measurer, int ppi) {
+  if (styles == styles_ && measurer == measurer_ && ppi == ppi_) return;
+  clear();
+  styles_ = styles;
+  measurer_ = measurer;
+  ppi_ = ppi;
+}
+
+int* WordWidthCache::find(int styleNo, std::u16string_view word) {
+  if (styleNo >= static_cast<int>(perStyle_.size())) return nullptr;
+  Map& map = perStyle_[static_cast<size_t>(styleNo)];
+  auto it = map.find(word);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+void WordWidthCache::store(int styleNo, std::u16string_view word, int width) {
+  if (words_ >= maxWords) clear();
+  ++words_;
+  if (styleNo >= static_cast<int>(perStyle_.size())) perStyle_.resize(static_cast<size_t>(styleNo) + 1);
+  perStyle_[static_cast<size_t>(styleNo)].emplace(std::u16string(word), width);
+}
+
+namespace {
+
+constexpr int unlimitedWidth = 1 << 29;
+
+bool isBreakSpace(QChar c) { return c == u' ' || c == u'\t'; }
+
+std::u16string_view viewOf(QStringView text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+
+// Fonts, metrics and word widths of the text styles, measured once per layout.
+class Measuring {
+ public:
+  struct Font {
+    bool ready = false;
+    const TextStyle* style = nullptr;
+    FontSpec spec;
+    FontMetricsInfo metrics;
+    int raise = 0;
+    int spaceWidth = 0;
+  };
+
+  explicit Measuring(const LayoutEnv& env)
+      : env_(env), fonts_(std::max<size_t>(1, env.styles->textStyles.size())) {
+    if (env_.cache) env_.cache->reset(env_.styles, env_.measurer, env_.ppi);
+  }
+
+  int normalized(int styleNo) const {
+    return styleNo >= 0 && styleNo < static_cast<int>(env_.styles->textStyles.size()) ? styleNo : 0;
+  }
+
+  const Font& font(int styleNo) {
+    styleNo = normalized(styleNo);
+    Font& font = fonts_[static_cast<size_t>(styleNo)];
+    if (!font.ready) {
+      font.ready = true;
+      font.style = &env_.styles->textStyle(styleNo);
+      font.spec = fontSpecOf(*font.style);
+      font.metrics = env_.measurer->metrics(font.spec, env_.ppi);
+      font.raise = font.metrics.height() * font.style->vShift / 100;
+      font.spaceWidth = measure(font, QStringLiteral(" "));
+    }
+    return font;
+  }
+
+  // Width of a word (or any stretch without line breaks), from the cache when it has it.
+  int width(int styleNo, QStringView text) {
+    if (text.isEmpty()) return 0;
+    styleNo = normalized(styleNo);
+    const std::u16string_view key = viewOf(text);
+    if (env_.cache) {
+      if (const int* known = env_.cache->find(styleNo, key)) return *known;
+    }
+    const int measured = measure(font(styleNo), text);
+    if (env_.cache) env_.cache->store(styleNo, key, measured);
+    return measured;
+  }
+
+  int uncachedWidth(int styleNo, QStringView text) { return measure(font(styleNo), text); }
+
+ private:
+  int measure(const Font& font, QStringView text) const {
+    const TextStyle& style = *font.style;
+    int w = env_.measurer->textWidth(font.spec, displayText(style, text), env_.ppi);
+    if (style.charScale != 100 && style.charScale > 0) w = w * style.charScale / 100;
+    return w + style.charSpacing * static_cast<int>(text.size());
+  }
+
+  const LayoutEnv& env_;
+  std::vector<Font> fonts_;  // one per text style, never resized (references stay valid)
+};
+
+// A piece of a paragraph that is placed whole: a word with its trailing spaces, or
+// an inline item.
+struct Atom {
+  Item* item = nullptr;
+  bool isText = false;
+  int styleNo = 0;
+  int from = 0;
+  int wordLength = 0;
+  int spaceLength = 0;
+  int width = 0;  // without the trailing spaces
+  int spaceWidth = 0;
+  int ascent = 0;
+  int descent = 0;
+  int raise = 0;
+  bool breakAfter = false;
+};
+
+struct LineSpan {
+  size_t begin;
+  size_t end;
+};
+
+class Layouter {
+ public:
+  Layouter(const LayoutEnv& env, Measuring& measuring) : env_(env), measuring_(measuring) {}
+
+  void layout(const RichDoc& doc, int width, DocLayout& out);
+  WidthRange preferred(const RichDoc& doc);
+
+ private:
+  // Items [begin, end) of each paragraph.
+  static std::vector<std::pair<int, int>> paragraphsOf(const RichDoc& doc);
+  std::vector<Atom> atomsOf(const RichDoc& doc, int begin, int end, int textWidth, bool forPreferred);
+  void addTextAtoms(TextItem& item, std::vector<Atom>& atoms);
+  std::vector<LineSpan> breakLines(std::vector<Atom>& atoms, int firstLimit, int limit, bool wrap);
+  void splitAtom(std::vector<Atom>& atoms, size_t index, int limit);
+  void placeLines(std::vector<Atom>& atoms, const std::vector<LineSpan>& spans,
+                  const ParaStyle& para, LaidParagraph& laid, int& y, DocLayout& out);
+
+  WidthRange tableWidths(const TableItem& table);
+  void layoutTable(TableItem& table, int available, const ParaStyle& para, LaidParagraph& laid,
+                   int& y, DocLayout& out);
+
+  const LayoutEnv& env_;
+  Measuring& measuring_;
+};
+
+std::vector<std::pair<int, int>> Layouter::paragraphsOf(const RichDoc& doc) {
+  std::vector<std::pair<int, int>> result;
+  for (int i = 0; i < doc.count(); ++i) {
+    const Item& item = doc.item(i);
+    const bool starts = i == 0 || item.newParagraph || item.asTable() || doc.item(i - 1).asTable();
+    if (starts) {
+      result.emplace_back(i, i + 1);
+    } else {
+      result.back().second = i + 1;
+    }
+  }
+  return result;
+}
+
+void Layouter::addTextAtoms(TextItem& item, std::vector<Atom>& atoms) {
+  const Measuring::Font& font = measuring_.font(item.textStyleNo);
+  Atom base;
+  base.item = &item;
+  base.isText = true;
+  base.styleNo = item.textStyleNo;
+  base.ascent = font.metrics.ascent + font.raise;
+  base.descent = font.metrics.descent - font.raise;
+  base.raise = font.raise;
+  const QString& text = item.text;
+  const int n = static_cast<int>(text.size());
+  if (n == 0) {
+    atoms.push_back(base);
+    return;
+  }
+  int i = 0;
+  while (i < n) {
+    int j = i;
+    while (j < n && !isBreakSpace(text[j])) ++j;
+    int k = j;
+    while (k < n && isBreakSpace(text[k])) ++k;
+    Atom atom = base;
+    atom.from = i;
+    atom.wordLength = j - i;
+    atom.spaceLength = k - j;
+    atom.width = measuring_.width(item.textStyleNo, QStringView(text).mid(i, j - i));
+    atom.spaceWidth = atom.spaceLength * font.spaceWidth;
+    atom.breakAfter = k > j;
+    atoms.push_back(atom);
+    i = k;
+  }
+}
+
+std::vector<Atom> Layouter::atomsOf(const RichDoc& doc, int begin, int end, int textWidth,
+                                    bool forPreferred) {
+  std::vector<Atom> atoms;
+  MeasureContext context;
+  context.ppi = env_.ppi;
+  context.printing = env_.printing;
+  context.textWidth = textWidth;
+  context.styles = env_.styles;
+  context.measurer = env_.measurer;
+  for (int i = begin; i < end; ++i) {
+    Item& item = doc.item(i);
+    if (TextItem* text = item.asText()) {
+      addTextAtoms(*text, atoms);
+    } else if (InlineItem* inlineItem = item.asInline()) {
+      const ControlItem* control = item.asControl();
+      ItemMetrics metrics;
+      if (!(forPreferred && control && control->widthPercent > 0)) metrics = inlineItem->measure(context);
+      if (!atoms.empty()) atoms.back().breakAfter = true;
+      Atom atom;
+      atom.item = &item;
+      atom.width = std::max(0, metrics.width);
+      atom.ascent = metrics.ascent;
+      atom.descent = metrics.descent;
+      atom.breakAfter = true;
+      atoms.push_back(atom);
+    }
+  }
+  return atoms;
+}
+
+void Layouter::splitAtom(std::vector<Atom>& atoms, size_t index, int limit) {
+  Atom whole = atoms[index];
+  const QStringView word = QStringView(whole.item->text).mid(whole.from, whole.wordLength);
+  // The longest prefix that fits, at least one character.
+  int low = 1;
+  int high = whole.wordLength - 1;
+  while (low < high) {
+    const int mid = (low + high + 1) / 2;
+    if (measuring_.uncachedWidth(whole.styleNo, word.left(mid)) <= limit) {
+      low = mid;
+    } else {
+      high = mid - 1;
+    }
+  }
+  Atom head = whole;
+  head.wordLength = low;
+  head.spaceLength = 0;
+  head.spaceWidth = 0;
+  head.width = measuring_.uncachedWidth(whole.styleNo, word.left(low));
+  head.breakAfter = true;
+  Atom tail = whole;
+  tail.from = whole.from + low;
+  tail.wordLength = whole.wordLength - low;
+  tail.width = measuring_.uncachedWidth(whole.styleNo, word.mid(low));
+  atoms[index] = head;
+  atoms.insert(atoms.begin() + static_cast<std::ptrdiff_t>(index) + 1, tail);
+}
+
+std::vector<LineSpan> Layouter::breakLines(std::vector<Atom>& atoms, int firstLimit, int limit,
+                                           bool wrap) {
+  std::vector<LineSpan> spans;
+  size_t i = 0;
+  while (i < atoms.size()) {
+    const int lineLimit = spans.empty() ? firstLimit : limit;
+    const size_t begin = i;
+    size_t lastBreak = atoms.size();
+    int x = 0;
+    for (; i < atoms.size(); ++i) {
+      if (wrap && x + atoms[i].width > lineLimit) {
+        if (i != begin) break;
+        if (atoms[i].isText && atoms[i].wordLength > 1) splitAtom(atoms, i, lineLimit);
+      }
+      x += atoms[i].width + atoms[i].spaceWidth;
+      if (atoms[i].breakAfter) lastBreak = i;
+    }
+    // Break at the last opportunity on the line; a line without one breaks where
+    // it overflowed.
+    if (i < atoms.size() && lastBreak < atoms.size() && lastBreak >= begin) i = lastBreak + 1;
+    spans.push_back({begin, i});
+  }
+  return spans;
+}
+
+void Layouter::placeLines(std::vector<Atom>& atoms, const std::vector<LineSpan>& spans,
+                          const ParaStyle& para, LaidParagraph& laid, int& y, DocLayout& out) {
+  laid.firstLine = static_cast<int>(out.lines.size());
+  for (size_t l = 0; l < spans.size(); ++l) {
+    const LineSpan& span = spans[l];
+    const bool firstLine = l == 0;
+    const bool lastLine = l + 1 == spans.size();
+    const int lineLeft = laid.left + (firstLine ? para.firstIndent : 0);
+    const int limit = laid.right - lineLeft;
+
+    int lineWidth = 0;
+    int ascent = 0;
+    int descent = 0;
+    int gaps = 0;
+    for (size_t i = span.begin; i < span.end; ++i) {
+      const Atom& atom = atoms[i];
+      const bool last = i + 1 == span.end;
+      lineWidth += atom.width + (last ? 0 : atom.spaceWidth);
+      if (!last && atom.spaceWidth > 0) ++gaps;
+      ascent = std::max(ascent, atom.ascent);
+      descent = std::max(descent, atom.descent);
+    }
+
+    const int room = std::max(0, limit - lineWidth);
+    int offset = 0;
+    int extra = 0;
+    switch (para.alignment) {
+      case Alignment::Right: offset = room; break;
+      case Alignment::Center: offset = room / 2; break;
+      case Alignment::Justify:
+        if (!lastLine && gaps > 0) extra = room;
+        break;
+      case Alignment::Left: break;
+    }
+
+    LaidLine line;
+    line.top = y;
+    line.height = ascent + descent;
+    line.baseline = y + ascent;
+    line.firstRun = static_cast<int>(out.runs.size());
+    int x = lineLeft + offset;
+    int gapIndex = 0;
+    for (size_t i = span.begin; i < span.end; ++i) {
+      const Atom& atom = atoms[i];
+      const bool last = i + 1 == span.end;
+      const int spaces = last ? 0 : atom.spaceWidth;
+      int stretch = 0;
+      if (extra > 0 && !last && atom.spaceWidth > 0) {
+        stretch = extra / gaps + (gapIndex < extra % gaps ? 1 : 0);
+        ++gapIndex;
+      }
+      const int length = atom.wordLength + (last ? 0 : atom.spaceLength);
+      LaidRun* previous = out.runs.size() > static_cast<size_t>(line.firstRun) ? &out.runs.back() : nullptr;
+      if (atom.isText && extra == 0 && previous && previous->item == atom.item &&
+          previous->from + previous->length == atom.from && previous->x + previous->width == x) {
+        previous->length += length;
+        previous->width += atom.width + spaces + stretch;
+      } else {
+        LaidRun run;
+        run.item = atom.item;
+        run.from = atom.from;
+        run.length = atom.isText ? length : 0;
+        run.x = x;
+        run.width = atom.width + spaces + stretch;
+        run.baseline = line.baseline;
+        run.ascent = atom.ascent;
+        run.descent = atom.descent;
+        run.raise = atom.raise;
+        out.runs.push_back(run);
+      }
+      x += atom.width + spaces + stretch;
+    }
+    line.endRun = static_cast<int>(out.runs.size());
+    out.lines.push_back(line);
+    out.contentWidth = std::max(out.contentWidth, lineLeft + offset + lineWidth + (extra > 0 ? extra : 0));
+
+    y += line.height;
+    if (!lastLine) {
+      y += para.lineSpacingType == LineSpacingType::Percent
+               ? line.height * (para.lineSpacing - 100) / 100
+               : para.lineSpacing;
+    }
+  }
+  laid.endLine = static_cast<int>(out.lines.size());
+}
+
+void Layouter::layout(const RichDoc& doc, int width, DocLayout& out) {
+  out.width = width;
+  int y = 0;
+  for (const auto& [begin, end] : paragraphsOf(doc)) {
+    Item& first = doc.item(begin);
+    const ParaStyle& para = env_.styles->paraStyle(first.paraNo);
+    LaidParagraph laid;
+    laid.paraNo = first.paraNo;
+    laid.top = y;
+    laid.left = para.leftIndent;
+    laid.right = std::max(laid.left, width - para.rightIndent);
+    y += para.spaceBefore;
+    laid.contentTop = y;
+    if (TableItem* table = first.asTable()) {
+      layoutTable(*table, laid.right - laid.left, para, laid, y, out);
+    } else {
+      const int textWidth = laid.right - laid.left;
+      std::vector<Atom> atoms = atomsOf(doc, begin, end, textWidth, false);
+      const bool wrap = env_.wordWrap && !para.noWrap;
+      const std::vector<LineSpan> spans =
+          breakLines(atoms, textWidth - para.firstIndent, textWidth, wrap);
+      placeLines(atoms, spans, para, laid, y, out);
+    }
+    laid.contentBottom = y;
+    y += para.spaceAfter;
+    laid.bottom = y;
+    out.paragraphs.push_back(laid);
+  }
+  out.height = y;
+}
+
+WidthRange Layouter::preferred(const RichDoc& doc) {
+  WidthRange range;
+  for (const auto& [begin, end] : paragraphsOf(doc)) {
+    const Item& first = doc.item(begin);
+    const ParaStyle& para = env_.styles->paraStyle(first.paraNo);
+    const int indents = para.leftIndent + para.rightIndent;
+    if (const TableItem* table = first.asTable()) {
+      const WidthRange widths = tableWidths(*table);
+      range.min = std::max(range.min, widths.min + indents);
+      range.max = std::max(range.max, widths.max + indents);
+      continue;
+    }
+    const std::vector<Atom> atoms = atomsOf(doc, begin, end, 0, true);
+    const bool wrap = env_.wordWrap && !para.noWrap;
+    int total = std::max(0, para.firstIndent);
+    int group = 0;
+    int widest = 0;
+    for (size_t i = 0; i < atoms.size(); ++i) {
+      const Atom& atom = atoms[i];
+      const bool last = i + 1 == atoms.size();
+      total += atom.width + (last ? 0 : atom.spaceWidth);
+      group += atom.width;
+      widest = std::max(widest, group);
+      group = atom.breakAfter ? 0 : group + atom.spaceWidth;
+    }
+    range.max = std::max(range.max, total + indents);
+    range.min = std::max(range.min, (wrap ? widest : total) + indents);
+  }
+  return range;
+}
+
+// Column widths of a table before it is fitted to the available width.
+struct ColumnWidths {
+  std::vector<int> min;
+  std::vector<int> max;
+  std::vector<bool> fixed;
+  int frame = 0;  // borders and spacings around and between the columns
+};
+
+int cellOverhead(const TableItem& table) { return 2 * (table.cellPadding + table.cellBorderWidth); }
+
+// Preferred widths of every column; a cell spanning columns widens the last of
+// them when the columns alone are too narrow for it.
+template <typename Measure>
+ColumnWidths columnWidths(const TableItem& table, const TableItem::Grid& grid, Measure&& preferredOf) {
+  const size_t cols = static_cast<size_t>(grid.cols);
+  ColumnWidths widths;
+  widths.min.assign(cols, 0);
+  widths.max.assign(cols, 0);
+  widths.fixed.assign(cols, false);
+  widths.frame = 2 * (table.borderWidth + table.borderHSpacing) +
+                 std::max(0, grid.cols - 1) * table.cellHSpacing;
+  const int overhead = cellOverhead(table);
+  struct Spanning {
+    const TableItem::Placement* placement;
+    int min;
+    int max;
+  };
+  std::vector<Spanning> spanning;
+  for (const TableItem::Placement& placement : grid.cells) {
+    const TableCell& cell = *placement.cell;
+    const WidthRange content = preferredOf(cell.doc);
+    int min = content.min + overhead;
+    int max = content.max + overhead;
+    if (cell.width > 0) min = max = std::max(cell.width, content.min) + overhead;
+    if (placement.colSpan > 1) {
+      spanning.push_back({&placement, min, max});
+      continue;
+    }
+    const size_t col = static_cast<size_t>(placement.col);
+    widths.min[col] = std::max(widths.min[col], min);
+    widths.max[col] = std::max(widths.max[col], max);
+    if (cell.width > 0) widths.fixed[col] = true;
+  }
+  for (const Spanning& span : spanning) {
+    const size_t first = static_cast<size_t>(span.placement->col);
+    const size_t end = first + static_cast<size_t>(span.placement->colSpan);
+    int min = (span.placement->colSpan - 1) * table.cellHSpacing;
+    int max = min;
+    for (size_t c = first; c < end; ++c) {
+      min += widths.min[c];
+      max += widths.max[c];
+    }
+    const size_t last = end - 1;
+    if (span.min > min) widths.min[last] += span.min - min;
+    if (span.max > max) widths.max[last] += span.max - max;
+    widths.max[last] = std::max(widths.max[last], widths.min[last]);
+  }
+  return widths;
+}
+
+int sum(const std::vector<int>& values) {
+  int total = 0;
+  for (int v : values) total += v;
+  return total;
+}
+
+// Fits the columns into `inner` pixels: the unwrapped widths when they fit, else
+// each column shrinks toward its narrowest in proportion to what it can give.
+std::vector<int> fitColumns(const ColumnWidths& widths, int inner, bool stretch) {
+  const int sumMin = sum(widths.min);
+  const int sumMax = sum(widths.max);
+  std::vector<int> result = widths.max;
+  const size_t cols = result.size();
+  if (inner >= sumMax) {
+    int extra = stretch ? inner - sumMax : 0;
+    int flexible = 0;
+    for (size_t c = 0; c < cols; ++c) flexible += widths.fixed[c] ? 0 : 1;
+    const bool all = flexible == 0;
+    if (all) flexible = static_cast<int>(cols);
+    for (size_t c = 0; c < cols && extra > 0 && flexible > 0; ++c) {
+      if (!all && widths.fixed[c]) continue;
+      const int add = extra / flexible;
+      result[c] += add;
+      extra -= add;
+      --flexible;
+    }
+    return result;
+  }
+  if (inner <= sumMin) return widths.min;
+  const int give = sumMax - sumMin;
+  int share = inner - sumMin;
+  int remaining = give;
+  for (size_t c = 0; c < cols; ++c) {
+    const int slack = widths.max[c] - widths.min[c];
+    const int add = remaining > 0 ? static_cast<int>(static_cast<long long>(share) * slack / remaining) : 0;
+    result[c] = widths.min[c] + add;
+    share -= add;
+    remaining -= slack;
+  }
+  return result;
+}
+
+WidthRange Layouter::tableWidths(const TableItem& table) {
+  const ColumnWidths widths =
+      columnWidths(table, table.grid(), [this](const RichDoc& doc) { return preferred(doc); });
+  return {sum(widths.min) + widths.frame, sum(widths.max) + widths.frame};
+}
+
+void Layouter::layoutTable(TableItem& table, int available, const ParaStyle& para,
+                           LaidParagraph& laid, int& y, DocLayout& out) {
+  const TableItem::Grid grid = table.grid();
+  const ColumnWidths widths =
+      columnWidths(table, grid, [this](const RichDoc& doc) { return preferred(doc); });
+  int target = sum(widths.max) + widths.frame;
+  if (table.width > 0) target = table.width;
+  if (table.width < 0) target = available * std::min(-table.width, 100) / 100;
+  if (table.width == 0) target = std::min(target, available);
+  const std::vector<int> colWidth =
+      fitColumns(widths, std::max(0, target - widths.frame), table.width != 0);
+
+  const int tableWidth = sum(colWidth) + widths.frame;
+  int left = laid.left;
+  const int room = std::max(0, available - tableWidth);
+  if (para.alignment == Alignment::Right) left += room;
+  if (para.alignment == Alignment::Center) left += room / 2;
+
+  // Column and row edges: colX[c] is the left of column c, colX[cols] one spacing
+  // past the last column; rowY likewise.
+  std::vector<int> colX(static_cast<size_t>(grid.cols) + 1, 0);
+  colX[0] = left + table.borderWidth + table.borderHSpacing;
+  for (size_t c = 0; c < colWidth.size(); ++c) colX[c + 1] = colX[c] + colWidth[c] + table.cellHSpacing;
+
+  const int overhead = cellOverhead(table);
+  const int inset = table.cellPadding + table.cellBorderWidth;
+  LaidTable laidTable;
+  laidTable.item = &table;
+  std::vector<int> rowHeight(static_cast<size_t>(grid.rows), overhead);
+  for (const TableItem::Placement& placement : grid.cells) {
+    const size_t c = static_cast<size_t>(placement.col);
+    const int cellWidth = colX[c + static_cast<size_t>(placement.colSpan)] - table.cellHSpacing - colX[c];
+    LaidCell laidCell;
+    laidCell.cell = placement.cell;
+    laidCell.content = DocLayout::build(placement.cell->doc, env_, std::max(0, cellWidth - overhead));
+    laidCell.rect = QRect(colX[c], 0, cellWidth, 0);
+    if (placement.rowSpan == 1) {
+      int& height = rowHeight[static_cast<size_t>(placement.row)];
+      height = std::max(height, laidCell.content->height + overhead);
+    }
+    laidTable.cells.push_back(std::move(laidCell));
+  }
+  // A cell spanning rows that needs more height gives it to the last of its rows.
+  for (size_t i = 0; i < grid.cells.size(); ++i) {
+    const TableItem::Placement& placement = grid.cells[i];
+    if (placement.rowSpan == 1) continue;
+    int height = (placement.rowSpan - 1) * table.cellVSpacing;
+    for (int r = placement.row; r < placement.row + placement.rowSpan; ++r) height += rowHeight[static_cast<size_t>(r)];
+    const int need = laidTable.cells[i].content->height + overhead;
+    if (need > height) rowHeight[static_cast<size_t>(placement.row + placement.rowSpan - 1)] += need - height;
+  }
+
+  const int top = y;
+  std::vector<int> rowY(static_cast<size_t>(grid.rows) + 1, 0);
+  rowY[0] = top + table.borderWidth + table.borderVSpacing;
+  for (size_t r = 0; r < rowHeight.size(); ++r) rowY[r + 1] = rowY[r] + rowHeight[r] + table.cellVSpacing;
+  const int tableHeight = 2 * (table.borderWidth + table.borderVSpacing) + sum(rowHeight) +
+                          std::max(0, grid.rows - 1) * table.cellVSpacing;
+  for (size_t i = 0; i < grid.cells.size(); ++i) {
+    const TableItem::Placement& placement = grid.cells[i];
+    LaidCell& laidCell = laidTable.cells[i];
+    const int cellTop = rowY[static_cast<size_t>(placement.row)];
+    const int cellHeight = rowY[static_cast<size_t>(placement.row + placement.rowSpan)] - table.cellVSpacing - cellTop;
+    laidCell.rect.setTop(cellTop);
+    laidCell.rect.setHeight(cellHeight);
+    const int spare = std::max(0, cellHeight - overhead - laidCell.content->height);
+    int shift = 0;
+    if (laidCell.cell->valign == CellVAlign::Middle) shift = spare / 2;
+    if (laidCell.cell->valign == CellVAlign::Bottom) shift = spare;
+    laidCell.contentOrigin = QPoint(laidCell.rect.left() + inset, cellTop + inset + shift);
+  }
+  laidTable.rect = QRect(left, top, tableWidth, tableHeight);
+  laid.table = static_cast<int>(out.tables.size());
+  out.tables.push_back(std::move(laidTable));
+  out.contentWidth = std::max(out.contentWidth, left + tableWidth);
+  y += tableHeight;
+}
+
+}  // namespace
+
+std::unique_ptr<DocLayout> DocLayout::build(const RichDoc& doc, const LayoutEnv& env, int width) {
+  auto layout = std::make_unique<DocLayout>();
+  Measuring measuring(env);
+  Layouter(env, measuring).layout(doc, width, *layout);
+  return layout;
+}
+
+WidthRange DocLayout::preferredWidths(const RichDoc& doc, const LayoutEnv& env) {
+  Measuring measuring(env);
+  return Layouter(env, measuring).preferred(doc);
+}
+
+QRect DocLayout::itemRect(const Item* item, QPoint origin) const {
+  QRect rect;
+  for (const LaidRun& run : runs) {
+    if (run.item == item) rect = rect.united(run.box());
+  }
+  if (!rect.isNull()) return rect.translated(origin);
+  for (const LaidTable& table : tables) {
+    if (table.item == item) return table.rect.translated(origin);
+    for (const LaidCell& cell : table.cells) {
+      const QRect inner = cell.content->itemRect(item, origin + cell.contentOrigin);
+      if (!inner.isNull()) return inner;
+    }
+  }
+  return {};
+}
+
+Item* DocLayout::itemAt(QPoint point) const {
+  for (const LaidTable& table : tables) {
+    if (!table.rect.contains(point)) continue;
+    for (const LaidCell& cell : table.cells) {
+      if (cell.rect.contains(point)) return cell.content->itemAt(point - cell.contentOrigin);
+    }
+    return nullptr;
+  }
+  auto line = std::upper_bound(lines.begin(), lines.end(), point.y(),
+                               [](int y, const LaidLine& l) { return y < l.top + l.height; });
+  if (line == lines.end() || point.y() < line->top) return nullptr;
+  for (int r = line->firstRun; r < line->endRun; ++r) {
+    const LaidRun& run = runs[static_cast<size_t>(r)];
+    if (point.x() >= run.x && point.x() < run.x + run.width) return run.item;
+  }
+  return nullptr;
+}
+
+}  // namespace krv::rt

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QRect>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/richtext/rich_doc.h"
+#include "platform/text/text_measurer.h"
+
+namespace krv::rt {
+
+struct StyleSheet;
+struct TableCell;
+struct TextStyle;
+
+// The font a text style draws with, and the text it draws for `text` (capitals for an
+// all-capitals style; Symbol glyph codes for a Symbol style).
+FontSpec fontSpecOf(const TextStyle& style);
+bool isSymbolStyle(const TextStyle& style);
+QString displayText(const TextStyle& style, QStringView text);
+
+// Widths of words already measured, per text style, kept by a view between layouts.
+// It is emptied when the style sheet, the measurer or the resolution changes.
+class WordWidthCache {
+ public:
+  // Beyond this many words the cache starts over, so a long session stays small.
+  static constexpr size_t maxWords = 50000;
+
+  void clear();
+  void reset(const void* styles, const TextMeasurer* measurer, int ppi);
+  int* find(int styleNo, std::u16string_view word);
+  void store(int styleNo, std::u16string_view word, int width);
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+  };
+  using Map = std::unordered_map<std::u16string, int, Hash, std::equal_to<>>;
+  std::vector<Map> perStyle_;
+  const void* styles_ = nullptr;
+  const TextMeasurer* measurer_ = nullptr;
+  int ppi_ = 0;
+  size_t words_ = 0;
+};
+
+struct LayoutEnv {
+  const StyleSheet* styles = nullptr;
+  const TextMeasurer* measurer = nullptr;
+  int ppi = 96;
+  bool printing = false;
+  bool wordWrap = true;
+  WordWidthCache* cache = nullptr;  // optional
+};
+
+// A piece of a line: a stretch of a text item, or an inline item.
+struct LaidRun {
+  Item* item = nullptr;
+  int from = 0;    // text: first character of the stretch
+  int length = 0;  // text: number of characters
+  int x = 0;
+  int width = 0;
+  int baseline = 0;
+  int ascent = 0;   // above the baseline (text: its font's, raised)
+  int descent = 0;  // below the baseline
+  int raise = 0;    // text: pixels the text sits above the baseline
+
+  QRect box() const { return {x, baseline - ascent, width, ascent + descent}; }
+};
+
+struct LaidLine {
+  int top = 0;
+  int height = 0;
+  int baseline = 0;
+  int firstRun = 0;
+  int endRun = 0;
+};
+
+struct LaidParagraph {
+  int paraNo = 0;
+  int top = 0;  // including the space before
+  int bottom = 0;
+  int contentTop = 0;  // lines (or table) only
+  int contentBottom = 0;
+  int left = 0;  // after the indents
+  int right = 0;
+  int firstLine = 0;
+  int endLine = 0;
+  int table = -1;  // index in DocLayout::tables for a table paragraph
+};
+
+class DocLayout;
+
+struct LaidCell {
+  TableCell* cell = nullptr;
+  QRect rect;          // in the coordinates of the document holding the table
+  QPoint contentOrigin;
+  std::unique_ptr<DocLayout> content;
+};
+
+struct LaidTable {
+  TableItem* item = nullptr;
+  QRect rect;
+  std::vector<LaidCell> cells;
+};
+
+struct WidthRange {
+  int min = 0;  // widest piece that cannot be broken
+  int max = 0;  // width without wrapping
+};
+
+// The laid-out form of a document at one width and resolution, in integer pixels,
+// with the origin at the top left of its content.
+class DocLayout {
+ public:
+  static std::unique_ptr<DocLayout> build(const RichDoc& doc, const LayoutEnv& env, int width);
+  static WidthRange preferredWidths(const RichDoc& doc, const LayoutEnv& env);
+
+  std::vector<LaidRun> runs;
+  std::vector<LaidLine> lines;
+  std::vector<LaidParagraph> paragraphs;
+  std::vector<LaidTable> tables;
+  int width = 0;         // the width it was laid out for
+  int height = 0;        // of all paragraphs
+  int contentWidth = 0;  // right edge of the widest line or table
+
+  // Box of `item` in this layout or a nested one, offset by `origin`; empty when the
+  // item is not laid out here.
+  QRect itemRect(const Item* item, QPoint origin = {}) const;
+  // The item under `point` (same coordinates as the runs), or nullptr.
+  Item* itemAt(QPoint point) const;
+  // Calls `visit(run, origin)` for every inline run here and in table cells, with the
+  // offset of the run's document.
+  template <typename Visit>
+  void forEachInlineRun(Visit&& visit, QPoint origin = {}) const;
+};
+
+template <typename Visit>
+void DocLayout::forEachInlineRun(Visit&& visit, QPoint origin) const {
+  for (const LaidRun& run : runs) {
+    if (run.item->kind() == ItemKind::Inline) visit(run, origin);
+  }
+  for (const LaidTable& table : tables) {
+    for (const LaidCell& cell : table.cells) {
+      cell.content->forEachInlineRun(visit, origin + cell.contentOrigin);
+    }
+  }
+}
+
+}  // namespace krv::rt

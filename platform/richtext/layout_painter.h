@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+
+#include "platform/rtl/color.h"
+
+class QPainter;
+
+namespace krv {
+class TextMeasurer;
+}
+
+namespace krv::rt {
+
+class DocLayout;
+class Item;
+struct StyleSheet;
+
+struct PaintEnv {
+  const StyleSheet* styles = nullptr;
+  const TextMeasurer* measurer = nullptr;
+  int ppi = 96;
+  bool printing = false;
+  const Item* hovered = nullptr;  // the jump under the mouse, drawn in its hover colour
+};
+
+// The colour to paint `color` with; clNone and clDefault give an invalid QColor
+// (nothing is painted).
+QColor paintColor(rtl::Color color);
+
+// Draws a laid-out document with its origin at `origin`: paragraph backgrounds and
+// borders, text, inline items and tables. Only what meets `clip` is drawn.
+void paintLayout(QPainter& painter, const DocLayout& layout, const PaintEnv& env, QPoint origin,
+                 const QRect& clip);
+
+}  // namespace krv::rt

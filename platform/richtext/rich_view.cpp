@@ -1,0 +1,442 @@
+#include "platform/richtext/rich_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <atomic>
+#include <climits>
+
+#include "platform/richtext/control_item.h"
+#include "platform/richtext/layout_painter.h"
+#include "platform/richtext/rvxml_hooks.h"
+#include "platform/richtext/style_sheet.h"
+#include "platform/richtext/table_item.h"
+
+namespace krv::rt {
+
+namespace {
+
+std::uint64_t newStylesStamp() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+
+// Runs an event handler so that no exception reaches the event loop.
+template <typename Handler>
+void guarded(Handler&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    qWarning("Rich text view: %s", error.what());
+  } catch (...) {
+    qWarning("Rich text view: unknown error");
+  }
+}
+
+template <typename Visit>
+void forEachInlineItem(RichDoc& doc, Visit&& visit) {
+  for (const auto& item : doc.items()) {
+    if (InlineItem* inlineItem = item->asInline()) {
+      visit(*inlineItem);
+    } else if (TableItem* table = item->asTable()) {
+      for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c = 0; c < table->cellCount(r); ++c) forEachInlineItem(table->cell(r, c)->doc, visit);
+      }
+    }
+  }
+}
+
+int scaledBy(int pixels, int ppi) { return static_cast<int>(static_cast<long long>(pixels) * ppi / screenPpi); }
+
+}  // namespace
+
+RichView::RichView(QWidget* parent)
+    : QAbstractScrollArea(parent), styles_(std::make_shared<StyleSheet>()), stylesStamp_(newStylesStamp()) {
+  viewport()->setMouseTracking(true);
+  viewport()->setAutoFillBackground(false);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+RichView::~RichView() {
+  tearingDown_ = true;
+  doc_.clear();
+}
+
+void RichView::setStyles(std::shared_ptr<StyleSheet> styles) {
+  styles_ = styles ? std::move(styles) : std::make_shared<StyleSheet>();
+  stylesStamp_ = newStylesStamp();
+  widthCache_.clear();
+  markDirty();
+}
+
+void RichView::setMeasurer(const TextMeasurer* measurer) {
+  measurer_ = measurer;
+  markDirty();
+}
+
+const TextMeasurer& RichView::measurer() const { return measurer_ ? *measurer_ : defaultTextMeasurer(); }
+
+void RichView::setMargins(int left, int top, int right, int bottom) {
+  margins_ = QMargins(left, top, right, bottom);
+  markDirty();
+}
+
+void RichView::setWordWrap(bool wrap) {
+  wordWrap_ = wrap;
+  markDirty();
+}
+
+void RichView::setVScrollBarVisible(bool visible) {
+  vScrollBarVisible_ = visible;
+  setVerticalScrollBarPolicy(visible ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  markDirty();
+}
+
+void RichView::setSmallStep(int pixels) { verticalScrollBar()->setSingleStep(pixels); }
+
+void RichView::clear() {
+  doc_.clear();
+  clearHover();
+  markDirty();
+  emit changed();
+}
+
+int RichView::textWidth() const {
+  int width = this->width() - 2 * frameWidth() - margins_.left() - margins_.right();
+  if (vScrollBarVisible_) width -= verticalScrollBar()->sizeHint().width();
+  return std::max(1, width);
+}
+
+void RichView::markDirty() {
+  dirty_ = true;
+  if (formatPending_ || tearingDown_) return;
+  formatPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    formatPending_ = false;
+    guarded([this] {
+      if (dirty_) format();
+    });
+  });
+}
+
+void RichView::ensureLayout() {
+  if (dirty_ || !layout_ || laidRevision_ != doc_.revision() || laidWidth_ != textWidth()) format();
+}
+
+void RichView::format() {
+  if (formatting_ || tearingDown_) return;
+  formatting_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{formatting_};
+
+  if (laidRevision_ != doc_.revision()) {
+    hovered_ = nullptr;
+    pressed_ = nullptr;
+  }
+  attachItems(doc_);
+  LayoutEnv env;
+  env.styles = styles_.get();
+  env.measurer = &measurer();
+  env.ppi = screenPpi;
+  env.wordWrap = wordWrap_;
+  env.cache = &widthCache_;
+  const int width = textWidth();
+  // An item that fails to measure leaves an empty layout, never one that still
+  // points to items deleted since.
+  layout_ = std::make_unique<DocLayout>();
+  layout_ = DocLayout::build(doc_, env, width);
+  laidRevision_ = doc_.revision();
+  laidWidth_ = width;
+  dirty_ = false;
+  updateScrollBars();
+  placeWidgets();
+  viewport()->update();
+  const int height = documentHeight();
+  formatting_ = false;
+  emit formatted(height);
+}
+
+void RichView::attachItems(RichDoc& doc) {
+  forEachInlineItem(doc, [this](InlineItem& item) {
+    if (item.attachStamp != stylesStamp_) {
+      item.attachStamp = stylesStamp_;
+      item.attached(*styles_);
+    }
+    if (ControlItem* control = item.asControl()) {
+      if (QWidget* widget = control->widget(); widget && widget->parentWidget() != viewport()) {
+        hostWidget(widget);
+      }
+    }
+  });
+}
+
+void RichView::hostWidget(QWidget* widget) {
+  const bool keepHidden = widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+  widget->setParent(viewport());
+  widget->installEventFilter(this);
+  widget->setAttribute(Qt::WA_TransparentForMouseEvents, !widget->isEnabled());
+  connect(widget, &QObject::destroyed, this, [this] {
+    if (!tearingDown_) markDirty();
+  });
+  if (!keepHidden) widget->show();
+}
+
+void RichView::placeWidgets() {
+  const QPoint origin(margins_.left() - horizontalScrollBar()->value(),
+                      margins_.top() - verticalScrollBar()->value());
+  layout_->forEachInlineRun([](const LaidRun& run, QPoint runOrigin) {
+    ControlItem* control = run.item->asControl();
+    QWidget* widget = control ? control->widget() : nullptr;
+    if (!widget) return;
+    const int space = control->spacingAt(screenPpi);
+    const QPoint position = run.box().topLeft() + runOrigin + QPoint(space, space);
+    if (widget->pos() != position) widget->move(position);
+  }, origin);
+}
+
+void RichView::updateScrollBars() {
+  const int height = margins_.top() + layout_->height + margins_.bottom();
+  const int width = margins_.left() + layout_->contentWidth + margins_.right();
+  QScrollBar* vertical = verticalScrollBar();
+  vertical->setPageStep(std::max(1, viewport()->height()));
+  vertical->setRange(0, std::max(0, height - viewport()->height()));
+  QScrollBar* horizontal = horizontalScrollBar();
+  horizontal->setPageStep(std::max(1, viewport()->width()));
+  horizontal->setRange(0, std::max(0, width - viewport()->width()));
+}
+
+int RichView::documentHeight() {
+  ensureLayout();
+  return margins_.top() + layout_->height + margins_.bottom();
+}
+
+const DocLayout& RichView::docLayout() {
+  ensureLayout();
+  return *layout_;
+}
+
+int RichView::documentWidth() {
+  ensureLayout();
+  return margins_.left() + layout_->contentWidth + margins_.right();
+}
+
+bool RichView::hasHorizontalRange() {
+  ensureLayout();
+  return layout_->contentWidth > textWidth();
+}
+
+int RichView::scrollPos() const { return verticalScrollBar()->value(); }
+
+void RichView::setScrollPos(int pos) {
+  ensureLayout();
+  verticalScrollBar()->setValue(pos);
+}
+
+void RichView::scrollToItem(int index) {
+  if (index < 0 || index >= doc_.count()) return;
+  const QRect rect = itemRect(&doc_.item(index));
+  if (rect.isNull()) return;
+  const int top = scrollPos();
+  const int visible = viewport()->height();
+  if (rect.top() < top) {
+    setScrollPos(rect.top());
+  } else if (rect.bottom() >= top + visible) {
+    setScrollPos(std::min(rect.top(), rect.bottom() + 1 - visible));
+  }
+}
+
+QPoint RichView::toDocument(QPoint viewportPoint) const {
+  return viewportPoint + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+Item* RichView::hitTest(QPoint documentPoint) {
+  ensureLayout();
+  return layout_->itemAt(documentPoint - QPoint(margins_.left(), margins_.top()));
+}
+
+QRect RichView::itemRect(const Item* item) {
+  ensureLayout();
+  return layout_->itemRect(item, QPoint(margins_.left(), margins_.top()));
+}
+
+ControlItem* RichView::controlItemOf(const QWidget* widget) const {
+  ControlItem* found = nullptr;
+  if (!widget) return nullptr;
+  doc_.forEachControlItem([&](ControlItem& item) {
+    if (item.widget() != widget) return true;
+    found = &item;
+    return false;
+  });
+  return found;
+}
+
+bool RichView::deleteControlItem(ControlItem* item) {
+  if (!item || !doc_.remove(item)) return false;
+  clearHover();
+  markDirty();
+  emit changed();
+  return true;
+}
+
+void RichView::adjustControlPlacement() {
+  markDirty();
+  format();
+}
+
+RichView* RichView::containing(const QWidget* widget) {
+  for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+    if (auto* view = qobject_cast<RichView*>(w)) return view;
+  }
+  return nullptr;
+}
+
+int RichView::render(QPainter& painter, int ppi, int width) {
+  LayoutEnv env;
+  env.styles = styles_.get();
+  env.measurer = &measurer();
+  env.ppi = ppi;
+  env.printing = true;
+  env.wordWrap = wordWrap_;
+  const QMargins margins(scaledBy(margins_.left(), ppi), scaledBy(margins_.top(), ppi),
+                         scaledBy(margins_.right(), ppi), scaledBy(margins_.bottom(), ppi));
+  attachItems(doc_);
+  const auto layout =
+      DocLayout::build(doc_, env, std::max(1, width - margins.left() - margins.right()));
+  PaintEnv paintEnv;
+  paintEnv.styles = styles_.get();
+  paintEnv.measurer = env.measurer;
+  paintEnv.ppi = ppi;
+  paintEnv.printing = true;
+  const int height = margins.top() + layout->height + margins.bottom();
+  painter.save();
+  paintLayout(painter, *layout, paintEnv, QPoint(margins.left(), margins.top()),
+              QRect(QPoint(INT_MIN / 4, INT_MIN / 4), QPoint(INT_MAX / 4, INT_MAX / 4)));
+  painter.restore();
+  // Inline items were measured at the print resolution; the screen lays out anew.
+  markDirty();
+  return height;
+}
+
+void RichView::paintEvent(QPaintEvent* event) {
+  guarded([&] {
+    ensureLayout();
+    QPainter painter(viewport());
+    const QColor background = paintColor(styles_->color);
+    painter.fillRect(event->rect(), background.isValid() ? background : palette().base().color());
+    PaintEnv env;
+    env.styles = styles_.get();
+    env.measurer = &measurer();
+    env.ppi = screenPpi;
+    env.hovered = hovered_;
+    const QPoint origin(margins_.left() - horizontalScrollBar()->value(),
+                        margins_.top() - verticalScrollBar()->value());
+    paintLayout(painter, *layout_, env, origin, event->rect());
+  });
+}
+
+void RichView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  guarded([&] {
+    if (laidWidth_ != textWidth()) {
+      markDirty();
+    } else if (layout_) {
+      updateScrollBars();
+    }
+  });
+}
+
+bool RichView::isJump(const Item* item) const {
+  if (!item) return false;
+  if (const TextItem* text = item->asText()) return styles_->textStyle(text->textStyleNo).jump;
+  if (const InlineItem* inlineItem = item->asInline()) return styles_->textStyle(inlineItem->textStyleNo()).jump;
+  return false;
+}
+
+void RichView::hover(QPoint viewportPoint) {
+  Item* item = hitTest(toDocument(viewportPoint));
+  const Item* jumpItem = isJump(item) ? item : nullptr;
+  if (jumpItem != hovered_) {
+    hovered_ = jumpItem;
+    if (jumpItem) {
+      const int styleNo = jumpItem->asText() ? jumpItem->asText()->textStyleNo : jumpItem->asInline()->textStyleNo();
+      viewport()->setCursor(styles_->textStyle(styleNo).jumpCursor);
+    } else {
+      viewport()->unsetCursor();
+    }
+    viewport()->update();
+  }
+  ControlItem* control = item ? item->asControl() : nullptr;
+  QWidget* widget = control ? control->widget() : nullptr;
+  if (widget != hoveredControl_) {
+    hoveredControl_ = widget;
+    emit hoverControl(widget);
+  }
+}
+
+void RichView::clearHover() {
+  if (hovered_) {
+    hovered_ = nullptr;
+    viewport()->unsetCursor();
+    viewport()->update();
+  }
+  pressed_ = nullptr;
+  if (hoveredControl_) {
+    hoveredControl_ = nullptr;
+    emit hoverControl(nullptr);
+  }
+}
+
+void RichView::mouseMoveEvent(QMouseEvent* event) {
+  guarded([&] { hover(event->position().toPoint()); });
+}
+
+void RichView::mousePressEvent(QMouseEvent* event) {
+  guarded([&] {
+    hover(event->position().toPoint());
+    pressed_ = event->button() == Qt::LeftButton ? hovered_ : nullptr;
+  });
+}
+
+void RichView::mouseReleaseEvent(QMouseEvent* event) {
+  guarded([&] {
+    hover(event->position().toPoint());
+    const Item* pressed = pressed_;
+    pressed_ = nullptr;
+    if (event->button() != Qt::LeftButton || !pressed || pressed != hovered_) return;
+    const QString name = pressed->tag;
+    const QString text = pressed->text;
+    emit jump(name, text);
+  });
+}
+
+bool RichView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Leave) guarded([this] { clearHover(); });
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
+void RichView::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
+
+bool RichView::eventFilter(QObject* watched, QEvent* event) {
+  if (tearingDown_) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->parentWidget() != viewport()) return false;
+  switch (event->type()) {
+    case QEvent::Resize:
+      // Resizes made while laying out are already accounted for; a widget that
+      // changes its own size later gets one new layout on the next loop turn.
+      if (!formatting_) markDirty();
+      break;
+    case QEvent::EnabledChange:
+      widget->setAttribute(Qt::WA_TransparentForMouseEvents, !widget->isEnabled());
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+}  // namespace krv::rt

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QMargins>
+#include <QPointer>
+#include <memory>
+
+#include "platform/richtext/doc_layout.h"
+#include "platform/richtext/rich_doc.h"
+
+namespace krv {
+class TextMeasurer;
+}
+
+namespace krv::rt {
+
+class ControlItem;
+class RvxmlHooks;
+struct StyleSheet;
+
+// A read-only view of rich text. It lays its document out lazily (changes mark the
+// layout dirty; format() and every geometry query bring it up to date), draws it,
+// hosts the widgets of control items as children of its viewport and keeps them in
+// place through layout, scrolling and their own size changes, and reports jumps.
+class RichView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit RichView(QWidget* parent = nullptr);
+  ~RichView() override;
+
+  // Also after a style of the current sheet was changed in place: items are attached
+  // anew and text is measured anew.
+  void setStyles(std::shared_ptr<StyleSheet> styles);
+  const std::shared_ptr<StyleSheet>& styles() const { return styles_; }
+  RichDoc& document() { return doc_; }
+  void setHooks(std::shared_ptr<RvxmlHooks> hooks) { hooks_ = std::move(hooks); }
+  const std::shared_ptr<RvxmlHooks>& hooks() const { return hooks_; }
+  // The measurer for the screen layout; nullptr uses the default one.
+  void setMeasurer(const TextMeasurer* measurer);
+
+  void setMargins(int left, int top, int right, int bottom);
+  QMargins margins() const { return margins_; }
+  void setWordWrap(bool wrap);
+  bool wordWrap() const { return wordWrap_; }
+  void setVScrollBarVisible(bool visible);
+  bool vScrollBarVisible() const { return vScrollBarVisible_; }
+  void setSmallStep(int pixels);
+
+  // Deletes every item (and its widget).
+  void clear();
+  // Lays the document out now, places the hosted widgets and keeps the scroll position.
+  void format();
+  // Height of the laid-out document with the top and bottom margins.
+  int documentHeight();
+  // Width of the widest line or table with the left and right margins.
+  int documentWidth();
+  // True when the content is wider than the text width (a no-wrap paragraph, a wide table).
+  bool hasHorizontalRange();
+  // The current layout (brought up to date), in document coordinates less the margins.
+  const DocLayout& docLayout();
+  // The width text wraps at: the view's width less frame, margins and a shown scroll bar.
+  int textWidth() const;
+
+  int scrollPos() const;
+  void setScrollPos(int pos);
+  // Scrolls so that the top-level item `index` is visible.
+  void scrollToItem(int index);
+  QPoint toDocument(QPoint viewportPoint) const;
+  // The item at a point in document coordinates (margins included), or nullptr.
+  Item* hitTest(QPoint documentPoint);
+  // Box of an item, in document coordinates; empty when it is not in the document.
+  QRect itemRect(const Item* item);
+  ControlItem* controlItemOf(const QWidget* widget) const;
+  // Deletes the item and its widget; false when the item is not in the document.
+  bool deleteControlItem(ControlItem* item);
+  // Lays out again and re-places the widgets after one changed its size.
+  void adjustControlPlacement();
+
+  // The view whose document hosts `widget` (it or one of its parents), or nullptr.
+  static RichView* containing(const QWidget* widget);
+
+  // Draws the document at `ppi`, `width` pixels wide, with the top-left margin corner
+  // at the painter's origin. Inline items are measured at that resolution; hosted
+  // widgets print themselves or are drawn scaled. Returns the height drawn.
+  int render(QPainter& painter, int ppi, int width);
+  using QWidget::render;
+
+ signals:
+  void jump(const QString& name, const QString& text);
+  void formatted(int height);
+  void hoverControl(QWidget* widget);
+  void changed();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  const TextMeasurer& measurer() const;
+  void markDirty();
+  void ensureLayout();
+  void attachItems(RichDoc& doc);
+  void hostWidget(QWidget* widget);
+  void placeWidgets();
+  void updateScrollBars();
+  bool isJump(const Item* item) const;
+  void hover(QPoint viewportPoint);
+  void clearHover();
+
+  RichDoc doc_;
+  std::shared_ptr<StyleSheet> styles_;
+  std::shared_ptr<RvxmlHooks> hooks_;
+  const TextMeasurer* measurer_ = nullptr;
+  QMargins margins_;
+  bool wordWrap_ = true;
+  bool vScrollBarVisible_ = true;
+
+  std::unique_ptr<DocLayout> layout_;
+  WordWidthCache widthCache_;
+  std::uint64_t stylesStamp_ = 0;
+  std::uint64_t laidRevision_ = 0;
+  int laidWidth_ = -1;
+  bool dirty_ = true;
+  bool formatPending_ = false;
+  bool formatting_ = false;
+  bool tearingDown_ = false;
+
+  const Item* hovered_ = nullptr;  // jump under the mouse; compared, never dereferenced
+  const Item* pressed_ = nullptr;
+  QPointer<QWidget> hoveredControl_;
+};
+
+}  // namespace krv::rt
