@@ -5,7 +5,7 @@
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/richtext/table_item.h"
-#include "platform/text/cp1252.h"
+#include "platform/text/symbol_glyphs.h"
 
 namespace krv::rt {
 
