@@ -21,13 +21,11 @@ class TKRVFramePanel {
 
   // Sizes are never negative: the layout clamps them to 0.
   virtual void SetBounds(const QRect& bounds) = 0;
-  virtual QRect Bounds() const = 0;
   virtual int ClientHeight() const = 0;
   // The height of the view's content at the panel's present width, plus 4 (and a
   // horizontal scroll bar's height when the view scrolls sideways).
   virtual int ContentHeight() = 0;
 
-  virtual bool ScrollBarVisible() const = 0;
   // Shows or hides the vertical scroll bar; with `reformat`, a change reformats
   // the view and keeps its scroll position.
   virtual void SetScrollBarVisible(bool visible, bool reformat) = 0;

@@ -238,7 +238,7 @@ void TKRVLayoutManager::Arrange(TKRVFrameHost& host) {
       break;
     case ltSplitBottom: {
       const int h = placeTop(0, 10, w - 20, std::max(LinesHeight(1), LinesHeight(2)));
-      const int right = frames_[2]->Width() >= 1 ? frames_[2]->Width() : (w - 30) / 2;
+      const int right = frames_[2]->Width() >= 1 ? frames_[2]->Width() : half;
       const int left = w - 30 - right;
       placeBelow(1, 10, h, left);
       placeBelow(2, left + 20, h, right);

@@ -21,10 +21,8 @@ class FakeFramePanel : public QObject, public TKRVFramePanel {
 
   QObject* PanelObject() override { return this; }
   void SetBounds(const QRect& rect) override { bounds = rect; }
-  QRect Bounds() const override { return bounds; }
   int ClientHeight() const override { return bounds.height(); }
   int ContentHeight() override { return viewHeight + 4; }
-  bool ScrollBarVisible() const override { return scrollBar; }
   void SetScrollBarVisible(bool visible, bool) override {
     if (scrollBar && !visible) ++scrollBarHides;
     scrollBar = visible;
