@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "platform/text/qt_text_measurer.h"
 
@@ -61,6 +63,64 @@ void Canvas::rectangle(int left, int top, int right, int bottom) {
   band(left, std::max(top, bottom - w), right, bottom);
   band(left, top, std::min(right, left + w), bottom);
   band(std::max(left, right - w), top, right, bottom);
+}
+
+bool Canvas::selectPen() {
+  if (pen_.style == CanvasPen::Clear) return false;
+  // Flat caps leave out the pixel of a line's end point, as the original platform did.
+  QPen pen(qColorFromBgr(pen_.color), std::max(1, pen_.width), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  painter_.setPen(pen);
+  painter_.setBrush(Qt::NoBrush);
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  return true;
+}
+
+void Canvas::line(int x1, int y1, int x2, int y2) {
+  if ((x1 == x2 && y1 == y2) || !selectPen()) return;
+  painter_.drawLine(origin_ + QPoint(x1, y1), origin_ + QPoint(x2, y2));
+}
+
+void Canvas::polyline(const std::vector<QPoint>& points) {
+  if (points.size() < 2 || !selectPen()) return;
+  std::vector<QPoint> moved(points);
+  for (QPoint& point : moved) point += origin_;
+  painter_.drawPolyline(moved.data(), static_cast<int>(moved.size()));
+}
+
+void Canvas::arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY) {
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  if (right == left || bottom == top || pen_.style == CanvasPen::Clear) return;
+  // The ellipse x = cx + a cos t, y = cy - b sin t through the pixel centres of the box
+  // (its right and bottom edge excluded), plotted pixel by pixel so that the outline
+  // is exact at every size.
+  const double a = (right - left - 1) / 2.0;
+  const double b = (bottom - top - 1) / 2.0;
+  const double cx = left + a;
+  const double cy = top + b;
+  auto parameterOf = [&](int x, int y) { return std::atan2((cy - y) * a, (x - cx) * b); };
+  const double start = parameterOf(startX, startY);
+  double span = parameterOf(endX, endY) - start;
+  if (span <= 0) span += 2 * std::numbers::pi;
+  const int steps = std::max(1, static_cast<int>(std::ceil(span * std::max({a, b, 1.0}) * 2)));
+  std::vector<QPoint> pixels;
+  for (int i = 0; i <= steps; ++i) {
+    const double t = start + span * i / steps;
+    const QPoint pixel(static_cast<int>(std::floor(cx + a * std::cos(t) + 0.5)),
+                       static_cast<int>(std::floor(cy - b * std::sin(t) + 0.5)));
+    if (!pixels.empty() && pixel == pixels.back()) continue;
+    // A corner pixel between two diagonal neighbours is left out: a thin outline.
+    if (pixels.size() >= 2) {
+      const QPoint step = pixel - pixels[pixels.size() - 2];
+      if (std::abs(step.x()) <= 1 && std::abs(step.y()) <= 1) pixels.pop_back();
+    }
+    pixels.push_back(pixel);
+  }
+  const int w = std::max(1, pen_.width);
+  const QColor color = qColorFromBgr(pen_.color);
+  for (const QPoint& pixel : pixels) {
+    painter_.fillRect(QRect(origin_ + pixel - QPoint(w / 2, w / 2), QSize(w, w)), color);
+  }
 }
 
 }  // namespace krv
