@@ -23,8 +23,21 @@ class TQXEqChar : public TQXEqNode {
   int InternalLeading = 0;
 };
 
+// A character of the Symbol font (its byte code), drawn one point larger than the
+// font around it.
+class TQXEqSymbol : public TQXEqChar {
+ public:
+  explicit TQXEqSymbol(QChar symbolChar) : TQXEqChar(symbolChar) {}
+
+  TQXEqMetrics CalcMetrics() override;
+  void Paint(Canvas& canvas) override;
+  std::unique_ptr<TQXEqNode> Clone() const override;
+};
+
 // A bracket ( ) [ ] { } that the row pairs with its partner and stretches to the
-// height of what the pair encloses.
+// height of what the pair encloses. Stretched well beyond its glyph it is drawn with
+// lines and arcs; unmatched it shows in the document's colour for unmatched brackets
+// while functions are interpreted and syntax colouring is on.
 class TQXEqParen : public TQXEqChar {
  public:
   explicit TQXEqParen(QChar ch) : TQXEqChar(ch) {}
@@ -52,6 +65,9 @@ class TQXEqParen : public TQXEqChar {
 
  private:
   int SideSpacing() { return EmPercent(10); }
+  bool ShownUnmatched() const;
+  bool DrawnStretched() const;
+  void PaintStretched(Canvas& canvas);
 
   int stretchAscent_ = 0;
   int stretchDescent_ = 0;

@@ -33,4 +33,18 @@ bool OperatorFromMarkup(const QString& text, int& code) {
   return false;
 }
 
+bool ParenFromEntity(const QString& text, QChar& bracket) {
+  static const struct {
+    const char* entity;
+    char16_t bracket;
+  } entities[] = {{"&lbracket;", u'['}, {"&rbracket;", u']'}, {"&lbrace;", u'{'}, {"&rbrace;", u'}'}};
+  for (const auto& entry : entities) {
+    if (QLatin1String(entry.entity).compare(text, Qt::CaseInsensitive) == 0) {
+      bracket = QChar(entry.bracket);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace krv
