@@ -65,26 +65,46 @@ void Canvas::rectangle(int left, int top, int right, int bottom) {
   band(std::max(left, right - w), top, right, bottom);
 }
 
-bool Canvas::selectPen() {
-  if (pen_.style == CanvasPen::Clear) return false;
-  // Flat caps leave out the pixel of a line's end point, as the original platform did.
-  QPen pen(qColorFromBgr(pen_.color), std::max(1, pen_.width), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-  painter_.setPen(pen);
-  painter_.setBrush(Qt::NoBrush);
-  painter_.setRenderHint(QPainter::Antialiasing, false);
-  return true;
+void Canvas::plot(const std::vector<QPoint>& pixels) {
+  const int w = std::max(1, pen_.width);
+  const QColor color = qColorFromBgr(pen_.color);
+  for (const QPoint& pixel : pixels) {
+    painter_.fillRect(QRect(origin_ + pixel - QPoint(w / 2, w / 2), QSize(w, w)), color);
+  }
 }
 
-void Canvas::line(int x1, int y1, int x2, int y2) {
-  if ((x1 == x2 && y1 == y2) || !selectPen()) return;
-  painter_.drawLine(origin_ + QPoint(x1, y1), origin_ + QPoint(x2, y2));
+namespace {
+// The pixels of a line from one point towards another, the end point left out, one
+// per step along the longer axis (Bresenham), in drawing order.
+void AppendLinePixels(std::vector<QPoint>& pixels, QPoint from, QPoint to) {
+  const int dx = std::abs(to.x() - from.x());
+  const int dy = -std::abs(to.y() - from.y());
+  const int sx = from.x() < to.x() ? 1 : -1;
+  const int sy = from.y() < to.y() ? 1 : -1;
+  int error = dx + dy;
+  QPoint at = from;
+  while (at != to) {
+    pixels.push_back(at);
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      at.rx() += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      at.ry() += sy;
+    }
+  }
 }
+}  // namespace
+
+void Canvas::line(int x1, int y1, int x2, int y2) { polyline({{x1, y1}, {x2, y2}}); }
 
 void Canvas::polyline(const std::vector<QPoint>& points) {
-  if (points.size() < 2 || !selectPen()) return;
-  std::vector<QPoint> moved(points);
-  for (QPoint& point : moved) point += origin_;
-  painter_.drawPolyline(moved.data(), static_cast<int>(moved.size()));
+  if (pen_.style == CanvasPen::Clear) return;
+  std::vector<QPoint> pixels;
+  for (size_t i = 1; i < points.size(); ++i) AppendLinePixels(pixels, points[i - 1], points[i]);
+  plot(pixels);
 }
 
 void Canvas::arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY) {
@@ -116,11 +136,7 @@ void Canvas::arc(int left, int top, int right, int bottom, int startX, int start
     }
     pixels.push_back(pixel);
   }
-  const int w = std::max(1, pen_.width);
-  const QColor color = qColorFromBgr(pen_.color);
-  for (const QPoint& pixel : pixels) {
-    painter_.fillRect(QRect(origin_ + pixel - QPoint(w / 2, w / 2), QSize(w, w)), color);
-  }
+  plot(pixels);
 }
 
 }  // namespace krv

@@ -57,8 +57,8 @@ class Canvas {
   QPainter& painter() { return painter_; }
 
  private:
-  // Prepares the painter to stroke in the pen; false for a clear pen.
-  bool selectPen();
+  // Paints the pixels in the pen: squares of the pen's width centred on them.
+  void plot(const std::vector<QPoint>& pixels);
 
   QPainter& painter_;
   CanvasFont font_;

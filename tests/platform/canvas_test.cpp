@@ -126,7 +126,11 @@ TEST(Canvas, LinesAndPolylinesLeaveOutTheirEndPixel) {
     canvas.line(0, 0, 5, 0);
     canvas.polyline({{0, 5}, {4, 5}, {4, 9}, {8, 9}});
     canvas.line(10, 10, 10, 10);  // nothing: the only pixel is the end pixel
+    canvas.line(15, 3, 11, 3);    // leftwards: the start pixel is drawn, the end is not
   }, QPoint(2, 2));
+  EXPECT_TRUE(Ink(image, 17, 5));
+  EXPECT_TRUE(Ink(image, 14, 5));
+  EXPECT_FALSE(Ink(image, 13, 5));
   EXPECT_TRUE(Ink(image, 2, 2));
   EXPECT_TRUE(Ink(image, 6, 2));
   EXPECT_FALSE(Ink(image, 7, 2)) << "end pixel of the line";
