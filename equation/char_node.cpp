@@ -7,6 +7,7 @@
 #include "equation/utils.h"
 #include "platform/canvas/canvas.h"
 #include "platform/rtl/float_format.h"
+#include "platform/text/symbol_glyphs.h"
 
 namespace krv {
 
@@ -16,11 +17,11 @@ TQXEqMetrics TQXEqChar::CalcMetrics() {
   const FontMetricsInfo metrics = GetTextMetrics();
   // The vertical bar keeps its full cell height.
   InternalLeading = Char == u'|' ? 0 : metrics.internalLeading;
-  return TQXEqMetrics(metrics.ascent - InternalLeading, metrics.descent, TextExtent(QString(Char)).width(),
+  return TQXEqMetrics(metrics.ascent - InternalLeading, metrics.descent, TextExtent(GlyphText()).width(),
                       EmWidth(GetFont()));
 }
 
-void TQXEqChar::Paint(Canvas& canvas) { canvas.textOut(0, -InternalLeading, QString(Char)); }
+void TQXEqChar::Paint(Canvas& canvas) { canvas.textOut(0, -InternalLeading, GlyphText()); }
 
 void TQXEqChar::DeleteRange(TQXEqCaretEvent& event) {
   if (DeleteLeaf(event)) Char = QChar();
@@ -49,10 +50,12 @@ TQXEqMetrics TQXEqSymbol::CalcMetrics() {
   return TQXEqChar::CalcMetrics();
 }
 
+QString TQXEqSymbol::GlyphText() const { return symbolGlyphText(QString(Char)); }
+
 void TQXEqSymbol::Paint(Canvas& canvas) {
   // The Symbol font's gamma hangs low: it is raised by half its descent.
   const int y = Char == u'g' ? -Descent() / 2 - InternalLeading : -InternalLeading;
-  canvas.textOut(0, y, QString(Char));
+  canvas.textOut(0, y, GlyphText());
 }
 
 std::unique_ptr<TQXEqNode> TQXEqSymbol::Clone() const { return std::make_unique<TQXEqSymbol>(Char); }

@@ -18,13 +18,16 @@ class TQXEqChar : public TQXEqNode {
   void WriteXML(QStringList& lines, int level) const override;
   QString WriteMarkup() const override;
 
+  // The text drawn for the character.
+  virtual QString GlyphText() const { return QString(Char); }
+
   QChar Char;
   // Vertical drawing offset: the font's internal leading (0 for "|").
   int InternalLeading = 0;
 };
 
-// A character of the Symbol font (its byte code), drawn one point larger than the
-// font around it.
+// A character drawn from the Symbol font, one point larger than the font around it:
+// the glyph at the character's code page 1252 byte.
 class TQXEqSymbol : public TQXEqChar {
  public:
   explicit TQXEqSymbol(QChar symbolChar) : TQXEqChar(symbolChar) {}
@@ -32,6 +35,7 @@ class TQXEqSymbol : public TQXEqChar {
   TQXEqMetrics CalcMetrics() override;
   void Paint(Canvas& canvas) override;
   std::unique_ptr<TQXEqNode> Clone() const override;
+  QString GlyphText() const override;
 };
 
 // A bracket ( ) [ ] { } that the row pairs with its partner and stretches to the

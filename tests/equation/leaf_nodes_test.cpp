@@ -171,6 +171,18 @@ TEST_F(LeafFontTest, SymbolFontRules) {
   }
 }
 
+TEST_F(LeafFontTest, SymbolCharactersAreTheGlyphsAtTheirByteOneSizeUp) {
+  TQXEqDocument document;
+  auto* a = static_cast<TQXEqSymbol*>(document.Add(std::make_unique<TQXEqSymbol>(u'a')));
+  auto* euroByte = static_cast<TQXEqSymbol*>(document.Add(std::make_unique<TQXEqSymbol>(QChar(0x20AC))));
+  document.EnsureLayout();
+  EXPECT_EQ(a->GetFont().spec.face, "Symbol");
+  EXPECT_EQ(a->GetFont().spec.pointSize, 21);
+  EXPECT_EQ(a->GlyphText(), "a");
+  EXPECT_EQ(euroByte->GlyphText(), QString(QChar(0x80))) << "the glyph at the character's byte 0x80";
+  EXPECT_GT(a->Width(), 0);
+}
+
 // The document drawn, against the expected glyph drawn straight on a canvas in the
 // expected font at the leaf's place.
 TEST_F(LeafFontTest, AlphaIsDrawnFromTheChosenFont) {
