@@ -160,13 +160,8 @@ void TQXEqParen::PaintStretched(Canvas& canvas) {
 std::unique_ptr<TQXEqNode> TQXEqParen::Clone() const { return std::make_unique<TQXEqParen>(Char); }
 
 QString TQXEqParen::WriteMarkup() const {
-  switch (Char.unicode()) {
-    case u'[': return QStringLiteral("&lbracket;");
-    case u']': return QStringLiteral("&rbracket;");
-    case u'{': return QStringLiteral("&lbrace;");
-    case u'}': return QStringLiteral("&rbrace;");
-    default: return TQXEqChar::WriteMarkup();
-  }
+  const QString entity = ParenEntity(Char);
+  return entity.isEmpty() ? TQXEqChar::WriteMarkup() : entity;
 }
 
 bool TQXEqParen::AllBracketsMatched() const {

@@ -22,5 +22,7 @@ bool OperatorFromMarkup(const QString& text, int& code);
 // The bracket of "&lbracket;", "&rbracket;", "&lbrace;" or "&rbrace;", letter case
 // ignored.
 bool ParenFromEntity(const QString& text, QChar& bracket);
+// The entity written for "[", "]", "{" or "}"; empty for any other character.
+QString ParenEntity(QChar bracket);
 
 }  // namespace krv
