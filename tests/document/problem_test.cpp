@@ -214,11 +214,11 @@ TEST(Problem, PartsNotBuiltYetKeepTheirElements) {
       "<objects><figure name=\"FIG1\"/><var name=\"V2\"/></objects>"
       "<layout type=\"topbottom\" x=\"1\"><frame window=\"W2\"/></layout>"
       "<styles><font name=\"New\"/></styles></krv>");
-  EXPECT_EQ(problem.ObjectManager().ObjectKinds(), QStringList({"FIELD", "figure", "var"}));
+  EXPECT_EQ(problem.ObjectManager().ObjectKinds(), QStringList({"field", "figure", "var"}));
   const QByteArray saved = problem.SaveToBytes();
-  EXPECT_TRUE(saved.contains("<meta name=\"objects\" value=\"FIELD,figure,var\"/>"));
+  EXPECT_TRUE(saved.contains("<meta name=\"objects\" value=\"field,figure,var\"/>"));
   EXPECT_TRUE(saved.contains("<styles><font name=\"New\"/></styles>"));
-  EXPECT_TRUE(saved.contains("<objects><var name=\"V1\"/><FIELD name=\"S1\"/><figure name=\"FIG1\"/>"
+  EXPECT_TRUE(saved.contains("<objects><var name=\"V1\"/><field name=\"S1\"/><figure name=\"FIG1\"/>"
                              "<var name=\"V2\"/></objects>"));
   EXPECT_TRUE(saved.contains("<layout type=\"topbottom\" x=\"1\"><frame window=\"W1\"/><frame window=\"W2\"/>"
                              "</layout>"));
