@@ -10,6 +10,8 @@
 #include "document/layout_manager.h"
 #include "document/model_manager.h"
 #include "document/object_manager.h"
+#include "document/style_factory.h"
+#include "document/styles_xml.h"
 #include "document/window_manager.h"
 #include "document/xml_readers.h"
 #include "platform/errors.h"
@@ -72,7 +74,6 @@ void TKRVProblem::InitParts() {
   controller_ = std::make_unique<TKRVController>(this);
   objectManager_ = std::make_unique<TKRVObjectManager>(this);
   modelManager_ = std::make_unique<TKRVModelManager>(this);
-  if (!styles_) styles_ = std::make_unique<TKRVVerbatimPart>(this);
   meta_.clear();
   toolButtonNames_ = DefaultToolButtonNames();
   showToolButtons_ = true;
@@ -82,7 +83,7 @@ void TKRVProblem::InitParts() {
 void TKRVProblem::Clear() {
   if (!builderOwned_) activityLog_.clear();
   InitParts();
-  styles_->ClearKept();
+  RemoveExtraStyles();
   problemTypeMetaPosition_ = -1;
   versionIndex_ = -1;
   questionTypes_.reset();
@@ -203,13 +204,24 @@ void TKRVProblem::ReadToolButtons(const xml::Element& element) {
   showToolButtons_ = XmlStrToBool(element.attribute(u"show"), true);
 }
 
-void TKRVProblem::ReadStyles(const xml::Element& element) {
-  // Reading styles first removes the author styles read before.
-  styles_->ClearKept();
-  styles_->ReadXML(element);
+rt::StyleSheet& TKRVProblem::StyleSheet() { return *SharedStyleSheet(); }
+
+const std::shared_ptr<rt::StyleSheet>& TKRVProblem::SharedStyleSheet() {
+  if (!styleSheet_) styleSheet_ = std::make_shared<rt::StyleSheet>(TKRVFactory::Instance().CreateStyleSheet());
+  return styleSheet_;
 }
 
-void TKRVProblem::WriteStyles(xml::Element element) { styles_->WriteXML(element); }
+void TKRVProblem::SetStyleSheet(const rt::StyleSheet& sheet) { styleSheet_ = std::make_shared<rt::StyleSheet>(sheet); }
+
+void TKRVProblem::NormalizeStyleNames(rt::StyleSheet* sheet) {
+  krv::NormalizeStyleNames(sheet ? *sheet : StyleSheet());
+}
+
+void TKRVProblem::RemoveExtraStyles() { krv::RemoveExtraStyles(StyleSheet()); }
+
+void TKRVProblem::ReadStyles(const xml::Element& element) { krv::ReadStyles(StyleSheet(), element); }
+
+void TKRVProblem::WriteStyles(xml::Element element) { krv::WriteStyles(StyleSheet(), element); }
 
 void TKRVProblem::WriteXML(xml::Element root) {
   root.setAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
