@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
+#include <QTime>
 
 #include "core/string_utils.h"
 #include "document/controller.h"
@@ -15,6 +16,7 @@
 #include "document/xml_readers.h"
 #include "platform/errors.h"
 #include "platform/rtl/convert.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/string_list.h"
 #include "platform/xml/document.h"
 
@@ -252,12 +254,17 @@ void TKRVProblem::WriteMeta(xml::Element root) {
   meta_.setValue(QStringLiteral("objects"), rtl::CommaText(objectManager_->ObjectKinds()));
   meta_.setValue(QStringLiteral("currency"), CurrencyWords()[currency_]);
   meta_.setValue(QStringLiteral("qtype"), GetQTypeText());
-  objectManager_->AddMetaEntries(meta_);
+  objectManager_->GatherMetaEntries();
   for (const rtl::NameValueList::Entry& entry : meta_.entries()) {
     xml::Element meta = root.appendElement(QStringLiteral("meta"));
     meta.setAttribute(QStringLiteral("name"), entry.name);
     meta.setAttribute(QStringLiteral("value"), withoutCarriageReturns(entry.value));
   }
+}
+
+void TKRVProblem::Log(const QString& message, bool separate) {
+  if (separate) activityLog_.append(QString());
+  activityLog_.append(message.isEmpty() ? QString() : rtl::TimeToStr(QTime::currentTime()) + u'\t' + message);
 }
 
 void TKRVProblem::AddWarning(const QString& text) { log_->append(QStringLiteral("[Warning] ") + text); }

@@ -166,6 +166,9 @@ class TKRVProblem : public TKRVElement {
 
   // Lines of the activity log (kept over clearing when the builder owns the document).
   QStringList& ActivityLog() { return activityLog_; }
+  // Adds the time, a tab and the message to the activity log (an empty message adds
+  // an empty line); `separate` puts an empty line first.
+  void Log(const QString& message, bool separate = false);
 
  private:
   friend class TKRVElement;

@@ -205,15 +205,15 @@ TEST(Problem, AuthoringVersionSetsTheCompatibilityFlags) {
   }
 }
 
-TEST(Problem, PartsNotBuiltYetKeepTheirElements) {
+TEST(Problem, RepeatedObjectsElementsAddTheirObjectsInOrder) {
   TKRVProblem problem;
   problem.LoadFromBytes(
       "<krv><objects><var name=\"V1\"/><FIELD name=\"S1\"/></objects>"
       "<objects><figure name=\"FIG1\"/><var name=\"V2\"/></objects></krv>");
-  EXPECT_EQ(problem.ObjectManager().ObjectKinds(), QStringList({"FIELD", "figure", "var"}));
+  EXPECT_EQ(problem.ObjectManager().ObjectKinds(), QStringList({"field", "figure", "var"}));
   const QByteArray saved = problem.SaveToBytes();
-  EXPECT_TRUE(saved.contains("<meta name=\"objects\" value=\"FIELD,figure,var\"/>"));
-  EXPECT_TRUE(saved.contains("<objects><var name=\"V1\"/><FIELD name=\"S1\"/><figure name=\"FIG1\"/>"
+  EXPECT_TRUE(saved.contains("<meta name=\"objects\" value=\"field,figure,var\"/>"));
+  EXPECT_TRUE(saved.contains("<objects><var name=\"V1\"/><field name=\"S1\"/><figure name=\"FIG1\"/>"
                              "<var name=\"V2\"/></objects>"));
 }
 
