@@ -1,5 +1,6 @@
 #include "equation/markup_parser.h"
 
+#include "core/string_utils.h"
 #include "equation/char_node.h"
 #include "equation/composite.h"
 #include "equation/formula_document.h"
@@ -46,20 +47,9 @@ bool IsConstructStart(int kind) {
 // for one. Without a closing quote, what follows the opening one without its last
 // character.
 QString UnquoteNumText(const QString& text) {
-  if (text.isEmpty()) return QString();
-  const QChar quote = text[0];
-  QString result;
-  for (qsizetype i = 1; i < text.size(); ++i) {
-    if (text[i] != quote) {
-      result += text[i];
-    } else if (i + 1 < text.size() && text[i + 1] == quote) {
-      result += quote;
-      ++i;
-    } else {
-      return result;
-    }
-  }
-  result.chop(1);
+  bool closed = false;
+  QString result = ExtractQuoted(text, closed);
+  if (!closed) result.chop(1);
   return result;
 }
 
@@ -462,6 +452,34 @@ void TQXEqParser::EqNumQuoted(TQXEqList& row) {
   row.Add(std::make_unique<TQXEqText>(UnquoteNumText(rtl::Trim(text))));
 }
 
+// ("(" number ")" | number): the number's text, trimmed; anything else is error
+// `errorCode`.
+QString TQXEqParser::EqNumberForm(int errorCode, bool& parens) {
+  parens = lookahead_.Kind == tLParen;
+  QString number;
+  if (parens) {
+    Get();
+    number = EqNumberText();
+    Expect(tRParen);
+  } else if (lookahead_.Kind == tText) {
+    number = EqNumberText();
+  } else {
+    Error(errorCode, lookahead_);
+  }
+  return rtl::Trim(number);
+}
+
+// The nodes of a currency or formatted number: a minus operator, the sign, the shown
+// text, in brackets when it was written in parentheses.
+void TQXEqParser::AddNumberNodes(TQXEqList& row, bool minus, const QString& sign, bool parens,
+                                 const QString& shown) {
+  if (minus) row.Add(std::make_unique<TQXEqOp>(kMinusOperator));
+  if (!sign.isEmpty()) row.Add(std::make_unique<TQXEqText>(sign));
+  if (parens) row.Add(std::make_unique<TQXEqParen>(u'('));
+  row.Add(std::make_unique<TQXEqText>(shown));
+  if (parens) row.Add(std::make_unique<TQXEqParen>(u')'));
+}
+
 // "@CNUM" "{" [minus_] [dollar_] ("(" number ")" | number) "}": the number formatted
 // with thousands separators.
 void TQXEqParser::EqCNum(TQXEqList& row) {
@@ -474,25 +492,11 @@ void TQXEqParser::EqCNum(TQXEqList& row) {
     Get();
     sign = token_.Text;
   }
-  const bool parens = lookahead_.Kind == tLParen;
-  QString number;
-  if (parens) {
-    Get();
-    number = EqNumberText();
-    Expect(tRParen);
-  } else if (lookahead_.Kind == tText) {
-    number = EqNumberText();
-  } else {
-    Error(114, lookahead_);
-  }
-  number = rtl::Trim(number);
+  bool parens = false;
+  const QString number = EqNumberForm(114, parens);
   const std::optional<double> value = rtl::TryStrToFloat(number);
   if (!value) throw KrvError("Argument of CNUM must be a number");
-  if (minus) row.Add(std::make_unique<TQXEqOp>(kMinusOperator));
-  if (!sign.isEmpty()) row.Add(std::make_unique<TQXEqText>(sign));
-  if (parens) row.Add(std::make_unique<TQXEqParen>(u'('));
-  row.Add(std::make_unique<TQXEqText>(target_.FormatNumber(CNumMask(number), *value)));
-  if (parens) row.Add(std::make_unique<TQXEqParen>(u')'));
+  AddNumberNodes(row, minus, sign, parens, target_.FormatNumber(CNumMask(number), *value));
   CloseBrace();
 }
 
@@ -508,22 +512,9 @@ void TQXEqParser::EqCurr(TQXEqList& row) {
   if (kind == tMinus || kind == tLParen || kind == tText) {
     minus = kind == tMinus;
     if (minus) Get();
-    if (lookahead_.Kind == tLParen) {
-      Get();
-      parens = true;
-      number = EqNumberText();
-      Expect(tRParen);
-    } else if (lookahead_.Kind == tText) {
-      number = EqNumberText();
-    } else {
-      Error(113, lookahead_);
-    }
+    number = EqNumberForm(113, parens);
   }
-  if (minus) row.Add(std::make_unique<TQXEqOp>(kMinusOperator));
-  row.Add(std::make_unique<TQXEqText>(QString(CurrencyChar(target_.CurrencyType()))));
-  if (parens) row.Add(std::make_unique<TQXEqParen>(u'('));
-  row.Add(std::make_unique<TQXEqText>(rtl::Trim(number)));
-  if (parens) row.Add(std::make_unique<TQXEqParen>(u')'));
+  AddNumberNodes(row, minus, QString(CurrencyChar(target_.CurrencyType())), parens, number);
   CloseBrace();
 }
 

@@ -77,6 +77,8 @@ class TQXEqParser {
   void EqNegP(TQXEqList& row);
   // text_ {operator_ text_}: the token texts joined.
   QString EqNumberText();
+  QString EqNumberForm(int errorCode, bool& parens);
+  void AddNumberNodes(TQXEqList& row, bool minus, const QString& sign, bool parens, const QString& shown);
 
   // Makes the keyword's node and adds it to `row`; reports a keyword without one.
   TQXEqNode& AddConstruct(TQXEqList& row, const TQXEqMarkupKeyword& keyword, const TQXEqToken& at,

@@ -71,6 +71,14 @@ TEST_F(MixedNumberLayoutTest, WritesMarkupXmlAndClones) {
   std::unique_ptr<TQXEqNode> copy = node.Clone();
   ASSERT_TRUE(dynamic_cast<TQXEqMnum*>(copy.get()));
   EXPECT_EQ(copy->WriteMarkup(), "@MNUM{1;2;3}");
+
+  auto row = [](const QString& text) {
+    auto made = std::make_unique<TQXEqRow>();
+    AddText(*made, text);
+    return made;
+  };
+  const TQXEqMnum given(row("4"), row("5"), row("6"));
+  EXPECT_EQ(given.WriteMarkup(), "@MNUM{4;5;6}");
 }
 
 using MixedNumberDrawingTest = RealFontTest;
