@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QStringList>
 #include <memory>
 
@@ -12,21 +13,57 @@
 
 namespace krv {
 
-// A variable as the object manager sees one: a "value" read through the empty
-// property or "value", an unformatted value through "unf", a math kind, and the
-// broadcasts and imports it heard.
-class FakeVariable : public TKRVNamedObject, public TKRVVariableFacts {
+// An object of any kind whose properties are texts: `properties` maps lower-case
+// names to the texts, the empty name included when set. Its formats are `formats`.
+class FakePropertyObject : public TKRVNamedObject {
  public:
-  FakeVariable() : TKRVNamedObject(ObjectKind::Variable, QStringLiteral("var")) {}
+  FakePropertyObject(ObjectKind kind, const QString& tag) : TKRVNamedObject(kind, tag) {}
+
+  bool HasProperty(const QString& property) override {
+    return property.isEmpty() || properties.contains(property.toLower());
+  }
+  void GetProperty(const QString& property, Variant& result) override {
+    const auto found = properties.constFind(property.toLower());
+    if (found == properties.constEnd()) return TKRVNamedObject::GetProperty(property, result);
+    result = Variant(*found);
+  }
+  void AddFormats(QStringList& list) override { list << formats; }
+
+  QMap<QString, QString> properties;
+  QStringList formats;
+};
+
+// A multiple choice with a number of choices.
+class FakeMultChoice : public FakePropertyObject, public TKRVChoiceFacts {
+ public:
+  FakeMultChoice() : FakePropertyObject(ObjectKind::MultChoice, QStringLiteral("multchoice")) {}
+  int ChoiceCount() const override { return choices; }
+  int choices = 4;
+};
+
+// A popup step, hidden in tests or not.
+class FakePopupStep : public FakePropertyObject, public TKRVPopupStepFacts {
+ public:
+  FakePopupStep() : FakePropertyObject(ObjectKind::PopupStep, QStringLiteral("popupstep")) {}
+  bool HiddenInTests() const override { return hidden; }
+  bool hidden = false;
+};
+
+// A variable as the document sees one: a "value" read through the empty property
+// or "value", an unformatted value through "unf", other texts through
+// `properties`, the facts of its kind, and the broadcasts and imports it heard.
+class FakeVariable : public FakePropertyObject, public TKRVVariableFacts {
+ public:
+  FakeVariable() : FakePropertyObject(ObjectKind::Variable, QStringLiteral("var")) {}
 
   void ReadXML(const xml::Element& element) override {
-    TKRVNamedObject::ReadXML(element);
+    FakePropertyObject::ReadXML(element);
     value = element.attribute(u"value");
     unformatted = element.attribute(u"unf");
     math = XmlStrToBool(element.attribute(u"math"), false);
   }
   void WriteXML(xml::Element element) override {
-    TKRVNamedObject::WriteXML(element);
+    FakePropertyObject::WriteXML(element);
     if (!value.isEmpty()) element.setAttribute(QStringLiteral("value"), value);
     if (!unformatted.isEmpty()) element.setAttribute(QStringLiteral("unf"), unformatted);
     if (math) element.setAttribute(QStringLiteral("math"), QStringLiteral("1"));
@@ -37,13 +74,23 @@ class FakeVariable : public TKRVNamedObject, public TKRVVariableFacts {
     math = false;
   }
   bool IsMathKind() const override { return math; }
+  bool IsSymbolicKind() const override { return symbolic; }
+  bool IsRandom() const override { return random; }
+  QString GroupName() const override { return group; }
+  QString PlainValueText() override { return plainValue; }
+  bool HasProperty(const QString& property) override {
+    return property.compare(u"value", Qt::CaseInsensitive) == 0 ||
+           property.compare(u"unf", Qt::CaseInsensitive) == 0 || FakePropertyObject::HasProperty(property);
+  }
   void GetProperty(const QString& property, Variant& result) override {
     if (property.isEmpty() || property.compare(u"value", Qt::CaseInsensitive) == 0) {
-      result = Variant(value.toDouble());
+      bool number = false;
+      const double x = value.toDouble(&number);
+      result = number ? Variant(x) : Variant(value);
     } else if (property.compare(u"unf", Qt::CaseInsensitive) == 0) {
       result = Variant(unformatted);
     } else {
-      TKRVNamedObject::GetProperty(property, result);
+      FakePropertyObject::GetProperty(property, result);
     }
   }
   void ImportValue(TKRVProblem&) override {
@@ -62,6 +109,10 @@ class FakeVariable : public TKRVNamedObject, public TKRVVariableFacts {
   QString value;
   QString unformatted;
   bool math = false;
+  bool symbolic = false;
+  bool random = false;
+  QString group;
+  QString plainValue;
   QString importError;
   bool imported = false;
   QStringList heard;
