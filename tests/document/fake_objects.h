@@ -7,6 +7,7 @@
 #include "document/named_object.h"
 #include "document/object_kinds.h"
 #include "document/object_manager.h"
+#include "document/problem.h"
 #include "document/xml_readers.h"
 #include "expr/variant.h"
 #include "platform/errors.h"
@@ -136,6 +137,24 @@ class ScopedObjectFactory {
 
 inline ObjectFactory fakeVariables() {
   return [] { return std::make_unique<FakeVariable>(); };
+}
+
+// Adds a fake of class Fake (made from `args`) to the document as an object of the
+// kind named `name`.
+template <typename Fake, typename... Args>
+Fake& addFake(TKRVProblem& problem, ObjectKind kind, const QString& name, Args... args) {
+  const ScopedObjectFactory factory(kind, [=] { return std::make_unique<Fake>(args...); });
+  return dynamic_cast<Fake&>(*problem.ObjectManager().NewObject(kind, name));
+}
+
+inline FakePropertyObject& addPropertyObject(TKRVProblem& problem, ObjectKind kind, const QString& name) {
+  return addFake<FakePropertyObject>(problem, kind, name, kind, KindFacts(kind).tag);
+}
+
+inline FakeVariable& addVariable(TKRVProblem& problem, const QString& name, const QString& value) {
+  FakeVariable& variable = addFake<FakeVariable>(problem, ObjectKind::Variable, name);
+  variable.value = value;
+  return variable;
 }
 
 }  // namespace krv
