@@ -6,6 +6,7 @@
 #include "expr/expr_parser.h"
 #include "expr/expression_messages.h"
 #include "expr/simple_nodes.h"
+#include "expr/value_text.h"
 #include "krvtool/command.h"
 #include "platform/exception_message.h"
 #include "platform/rtl/convert.h"
@@ -19,14 +20,6 @@ struct EvalOptions {
   bool plain = false;              // --plain: a blank text goes to the parser
   bool showKind = false;           // -k
 };
-
-// Arrays as [a,b], everything else as its value text.
-QString valueText(const Variant& value) {
-  if (!value.isArray()) return value.toText();
-  QStringList items;
-  for (const Variant& item : value.asArray()) items.append(valueText(item));
-  return u'[' + items.join(u',') + u']';
-}
 
 ExprPtr parse(const QString& text, const EvalOptions& options) {
   if (!options.plain && text.trimmed().isEmpty()) return std::make_unique<TKRVExprLiteral>(Variant(0));
@@ -61,7 +54,7 @@ bool evalOne(CommandContext& c, const QString& text, bool debug, const EvalOptio
   try {
     const Variant value = tree->Evaluate();
     const QString kind = options.showKind ? VarKindName(value.kind()) + QStringLiteral(": ") : QString();
-    printLine(c.out, kind + valueText(value));
+    printLine(c.out, kind + ValueText(value));
     return true;
   } catch (const std::exception& error) {
     printLine(c.err, ExpressionEvaluationErrorMessage(text, ExceptionMessage(error)));
