@@ -16,6 +16,29 @@ ExprPtr TKRVExpr::Normalize() const { return Clone(); }
 
 ExprPtr TKRVExpr::RoundConstants(TKRVProblem*, const QString&) const { return Clone(); }
 
+TKRVExpr* OperandChild(const ExprPtr& first, const ExprPtr& second, int index) {
+  if (index == 0) return first.get();
+  if (index == 1) return second.get();
+  RaiseExpressionIndexError();
+}
+
+void SetOperandChild(ExprPtr& first, ExprPtr& second, int index, ExprPtr node) {
+  if (index == 0) {
+    first = std::move(node);
+  } else if (index == 1) {
+    second = std::move(node);
+  } else {
+    RaiseExpressionIndexError();
+  }
+}
+
+std::vector<ExprPtr> CloneAll(const std::vector<ExprPtr>& nodes) {
+  std::vector<ExprPtr> clones;
+  clones.reserve(nodes.size());
+  for (const ExprPtr& node : nodes) clones.push_back(node->Clone());
+  return clones;
+}
+
 void RaiseExpressionIndexError() { throw KrvError("Expression index out of bounds"); }
 
 void RaiseListIndexError(int index) {

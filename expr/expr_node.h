@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "expr/variant.h"
 
@@ -86,6 +87,13 @@ const Node* ExprAs(const TKRVExpr& node) {
 
 // The clone of a node that may be absent.
 inline ExprPtr CloneOrNull(const ExprPtr& node) { return node ? node->Clone() : nullptr; }
+
+// Child and SetChild of a node with two operands (index 0 and 1).
+TKRVExpr* OperandChild(const ExprPtr& first, const ExprPtr& second, int index);
+void SetOperandChild(ExprPtr& first, ExprPtr& second, int index, ExprPtr node);
+
+// Clones of every node of a list, in order.
+std::vector<ExprPtr> CloneAll(const std::vector<ExprPtr>& nodes);
 
 // The items' texts joined by "," (DebugText or GetText of each).
 template <typename Items, typename Text>

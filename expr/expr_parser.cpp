@@ -247,7 +247,6 @@ class ExprGrammar {
   // ---- relations and logic
 
   Parsed OrExpr() {
-    Nesting nesting(*this);
     Parsed left = AndExpr();
     while (la_.Kind == tkOr) {
       Get();
@@ -303,14 +302,16 @@ class ExprGrammar {
 
   // ---- sums, products, powers
 
+  // Every bracket, call and list nests through here (or through AbsBars, an exponent or
+  // a mixed number), so these count the nesting depth.
   Parsed Expression() {
+    Nesting nesting(*this);
     if (la_.Kind == tkLBracket) return ListExpr();
     if (At(first_.sumExpr)) return SumExpr();
     SynErr(163);
   }
 
-  Parsed ListExpr() {
-    Nesting nesting(*this);
+  [[gnu::noinline]] Parsed ListExpr() {
     Expect(tkLBracket);
     auto list = std::make_unique<TKRVExprList>();
     int height = 0;
@@ -411,7 +412,7 @@ class ExprGrammar {
     SynErr(157);
   }
 
-  Parsed ParenExpression() {
+  [[gnu::noinline]] Parsed ParenExpression() {
     int close;
     switch (la_.Kind) {
       case tkLParen: close = tkRParen; break;
@@ -432,7 +433,7 @@ class ExprGrammar {
     return inner;
   }
 
-  Parsed AbsBars() {
+  [[gnu::noinline]] Parsed AbsBars() {
     Nesting nesting(*this);
     Expect(tkBar);
     Parsed sum = SumExpr();
@@ -440,7 +441,7 @@ class ExprGrammar {
     return Call(fcAbs, std::move(sum));
   }
 
-  Parsed AbsMarkup() {
+  [[gnu::noinline]] Parsed AbsMarkup() {
     Expect(tkAbsOpen);
     Parsed inner = OrExpr();
     Expect(tkRBrace);
@@ -456,7 +457,7 @@ class ExprGrammar {
     SynErr(155);
   }
 
-  Parsed DivMarkup() {
+  [[gnu::noinline]] Parsed DivMarkup() {
     Expect(tkDivOpen);
     Parsed numerator = OrExpr();
     Expect(tkSemicolon);
@@ -465,7 +466,7 @@ class ExprGrammar {
     return Binary(TKRVBinaryOp::Divide, std::move(numerator), std::move(denominator));
   }
 
-  Parsed RootMarkup() {
+  [[gnu::noinline]] Parsed RootMarkup() {
     Expect(tkRtOpen);
     Parsed radicand = OrExpr();
     if (la_.Kind == tkSemicolon) {
@@ -503,6 +504,9 @@ class ExprGrammar {
   }
 
   // ---- functions
+  //
+  // The productions that nested input recurses through keep small stack frames: the
+  // ones off that path are not inlined into them.
 
   Parsed FunctionExpr() {
     const int kind = la_.Kind;
@@ -515,16 +519,18 @@ class ExprGrammar {
     if (kind >= tkFirstTrig && kind <= tkLastTrig) return FunctionTrigExpr();
     if (kind == tkIfThen) return IfThenCall();
     if (kind == tkLog) return FunctionLogExpr();
-    if (kind >= tkFirstFunction1 && kind <= tkLastFunction1) {
-      const std::uint8_t code = kFunction1Codes[kind - tkFirstFunction1];
-      Get();
-      return Call(code, FunctionParam());
-    }
+    if (kind >= tkFirstFunction1 && kind <= tkLastFunction1) return Function1Arg();
     if (kind >= tkFirstFunction2 && kind <= tkLastFunction2) return Function2Arg();
     SynErr(158);
   }
 
-  Parsed Function2Arg() {
+  [[gnu::noinline]] Parsed Function1Arg() {
+    const std::uint8_t code = kFunction1Codes[la_.Kind - tkFirstFunction1];
+    Get();
+    return Call(code, FunctionParam());
+  }
+
+  [[gnu::noinline]] Parsed Function2Arg() {
     const std::uint8_t code = kFunction2Codes[la_.Kind - tkFirstFunction2];
     Get();
     Expect(tkLParen);
@@ -535,7 +541,7 @@ class ExprGrammar {
     return Call(code, std::move(first), std::move(second));
   }
 
-  Parsed FunctionMultArg() {
+  [[gnu::noinline]] Parsed FunctionMultArg() {
     const std::uint8_t code = la_.Kind == tkMin ? fcMin : fcMax;
     Get();
     std::vector<ExprPtr> arguments;
@@ -543,7 +549,7 @@ class ExprGrammar {
     return Made(std::make_unique<TKRVExprFunction>(code, std::move(arguments)), height);
   }
 
-  Parsed FunctionFinancial() {
+  [[gnu::noinline]] Parsed FunctionFinancial() {
     const std::uint8_t code = la_.Kind == tkFillArray ? fcFillArray : la_.Kind == tkSubArray ? fcSubArray : fcFrac2Mnum;
     Get();
     Expect(tkLParen);
@@ -559,7 +565,7 @@ class ExprGrammar {
     return Call(code, std::move(first), std::move(second), std::move(third));
   }
 
-  Parsed IfThenCall() {
+  [[gnu::noinline]] Parsed IfThenCall() {
     Get();
     Expect(tkLParen);
     Parsed condition = OrExpr();
@@ -572,7 +578,7 @@ class ExprGrammar {
   }
 
   // SIN x; SIN^-1 x is arcsin x; SIN^2 x is (sin x)^2 marked as a function power.
-  Parsed FunctionTrigExpr() {
+  [[gnu::noinline]] Parsed FunctionTrigExpr() {
     const std::uint8_t code = kTrigCodes[la_.Kind - tkFirstTrig];
     Get();
     Parsed exponent;
@@ -588,7 +594,7 @@ class ExprGrammar {
     return Power(std::move(call), std::move(exponent), true);
   }
 
-  Parsed FunctionLogExpr() {
+  [[gnu::noinline]] Parsed FunctionLogExpr() {
     Expect(tkLog);
     Parsed base;
     if (la_.Kind == tkSub) {
@@ -608,7 +614,7 @@ class ExprGrammar {
     return Call(fcLogX, std::move(base), std::move(argument));
   }
 
-  Parsed MathExpr() {
+  [[gnu::noinline]] Parsed MathExpr() {
     const bool evaluates = la_.Kind == tkMeval;
     Get();
     Expect(tkLParen);
@@ -622,7 +628,7 @@ class ExprGrammar {
     return Dequote(Text());
   }
 
-  Parsed SymEqCall() {
+  [[gnu::noinline]] Parsed SymEqCall() {
     Get();
     Expect(tkLParen);
     QString response = StringArgument();
@@ -635,7 +641,7 @@ class ExprGrammar {
                                                 std::move(rule)));
   }
 
-  Parsed ReduceCall() {
+  [[gnu::noinline]] Parsed ReduceCall() {
     Get();
     Expect(tkLParen);
     Parsed inner = Expression();
@@ -648,7 +654,7 @@ class ExprGrammar {
     return Made(std::make_unique<TKRVExprReduce>(parser_.Problem, mask, std::move(inner.node)), inner.height);
   }
 
-  Parsed ModelCall() {
+  [[gnu::noinline]] Parsed ModelCall() {
     Get();
     auto model = std::make_unique<TKRVExprModel>(parser_.Problem, Text());
     const int height = ArgumentList(model->Arguments);
@@ -656,7 +662,7 @@ class ExprGrammar {
     return Made(std::move(model), height);
   }
 
-  Parsed ObjectCall() {
+  [[gnu::noinline]] Parsed ObjectCall() {
     Expect(tkObject);
     std::unique_ptr<TKRVExprObject> object = parser_.CreateObjectNode(Text());
     int height = 0;
@@ -700,7 +706,7 @@ class ExprGrammar {
     return Leaf(std::move(reference));
   }
 
-  Parsed MixedNumberLiteral() {
+  [[gnu::noinline]] Parsed MixedNumberLiteral() {
     Nesting nesting(*this);
     Expect(tkMnumOpen);
     Parsed whole = NumberLiteralVar();
@@ -741,7 +747,7 @@ class ExprGrammar {
 
   bool AtNumber() const { return la_.Kind == tkInteger || la_.Kind == tkFloat; }
 
-  Parsed NumLiteral() {
+  [[gnu::noinline]] Parsed NumLiteral() {
     Expect(tkNum);
     Expect(tkLParen);
     const QString text = StringArgument();
@@ -751,7 +757,7 @@ class ExprGrammar {
 
   // "@CNUM{" [-] [$] ("(" number ")" | number) "}", and the same without the currency
   // sign for "@CURR{" and without the parentheses for "@NEGP{".
-  Parsed MarkupNumber(NumberForm form, int errorAtNumber, int errorInParens) {
+  [[gnu::noinline]] Parsed MarkupNumber(NumberForm form, int errorAtNumber, int errorInParens) {
     Get();
     const bool negative = la_.Kind == tkMinus;
     if (negative) Get();
@@ -813,7 +819,7 @@ class ExprGrammar {
     return std::make_unique<TKRVExprLiteral>(VarFormattedCreate(text, number), opener + source + u'}');
   }
 
-  Parsed SymbolicVariable() {
+  [[gnu::noinline]] Parsed SymbolicVariable() {
     switch (la_.Kind) {
       case tkPi:
       case tkPiEntity:

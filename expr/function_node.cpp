@@ -53,10 +53,7 @@ QString TKRVExprFunction::DebugText() const {
   return Name() + u'[' + JoinTexts(Arguments, [](const TKRVExpr& e) { return e.DebugText(); }) + u']';
 }
 
-TKRVExpr* TKRVExprFunction::Child(int index) const {
-  if (index < 0 || index >= ChildCount()) RaiseListIndexError(index);
-  return Arguments[index].get();
-}
+TKRVExpr* TKRVExprFunction::Child(int index) const { return ListChild(Arguments, index); }
 
 void TKRVExprFunction::SetChild(int index, ExprPtr node) { SetListChild(Arguments, index, std::move(node)); }
 
@@ -93,10 +90,7 @@ bool TKRVExprFunction::IsSimilar(const TKRVExpr& other, bool flag) const {
 }
 
 ExprPtr TKRVExprFunction::Clone() const {
-  auto clone = std::make_unique<TKRVExprFunction>(Code, std::vector<ExprPtr>{});
-  clone->Arguments.reserve(Arguments.size());
-  for (const ExprPtr& argument : Arguments) clone->Arguments.push_back(argument->Clone());
-  return clone;
+  return std::make_unique<TKRVExprFunction>(Code, CloneAll(Arguments));
 }
 
 // The plain call form name(arguments).

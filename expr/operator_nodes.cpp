@@ -144,21 +144,9 @@ QString TKRVExprBinary::DebugText() const {
   return OpName(Op) + u'[' + Left->DebugText() + u',' + Right->DebugText() + u']';
 }
 
-TKRVExpr* TKRVExprBinary::Child(int index) const {
-  if (index == 0) return Left.get();
-  if (index == 1) return Right.get();
-  RaiseExpressionIndexError();
-}
+TKRVExpr* TKRVExprBinary::Child(int index) const { return OperandChild(Left, Right, index); }
 
-void TKRVExprBinary::SetChild(int index, ExprPtr node) {
-  if (index == 0) {
-    Left = std::move(node);
-  } else if (index == 1) {
-    Right = std::move(node);
-  } else {
-    RaiseExpressionIndexError();
-  }
-}
+void TKRVExprBinary::SetChild(int index, ExprPtr node) { SetOperandChild(Left, Right, index, std::move(node)); }
 
 bool TKRVExprBinary::IsNumeric() const { return Left->IsNumeric() && Right->IsNumeric(); }
 
@@ -288,21 +276,9 @@ QString TKRVExprRelational::DebugText() const {
   return OpName(Op) + u'[' + Left->DebugText() + u',' + Right->DebugText() + u']';
 }
 
-TKRVExpr* TKRVExprRelational::Child(int index) const {
-  if (index == 0) return Left.get();
-  if (index == 1) return Right.get();
-  RaiseExpressionIndexError();
-}
+TKRVExpr* TKRVExprRelational::Child(int index) const { return OperandChild(Left, Right, index); }
 
-void TKRVExprRelational::SetChild(int index, ExprPtr node) {
-  if (index == 0) {
-    Left = std::move(node);
-  } else if (index == 1) {
-    Right = std::move(node);
-  } else {
-    RaiseExpressionIndexError();
-  }
-}
+void TKRVExprRelational::SetChild(int index, ExprPtr node) { SetOperandChild(Left, Right, index, std::move(node)); }
 
 bool TKRVExprRelational::IsEqual(const TKRVExpr& other) const {
   const auto* relation = ExprAs<TKRVExprRelational>(other);

@@ -21,13 +21,6 @@ std::unique_ptr<ExprMathClient> createMathClient(TKRVProblem* problem) {
   return std::make_unique<UnavailableMathClient>();
 }
 
-std::vector<ExprPtr> cloneAll(const std::vector<ExprPtr>& nodes) {
-  std::vector<ExprPtr> clones;
-  clones.reserve(nodes.size());
-  for (const ExprPtr& node : nodes) clones.push_back(node->Clone());
-  return clones;
-}
-
 // "(" + the arguments' texts joined by "," + ")", or nothing without arguments.
 template <typename Text>
 QString argumentPart(const std::vector<ExprPtr>& arguments, Text text) {
@@ -161,7 +154,7 @@ ExprPtr TKRVExprObject::Clone() const {
   auto clone = std::make_unique<TKRVExprObject>(QString());
   clone->ObjectName = ObjectName;
   clone->Member = Member;
-  clone->Arguments = cloneAll(Arguments);
+  clone->Arguments = CloneAll(Arguments);
   clone->OnInputValue = OnInputValue;
   clone->OnNamedObject = OnNamedObject;
   return clone;
@@ -208,7 +201,7 @@ QString TKRVExprModel::DebugText() const {
 
 ExprPtr TKRVExprModel::Clone() const {
   auto clone = std::make_unique<TKRVExprModel>(Problem, ModelName);
-  clone->Arguments = cloneAll(Arguments);
+  clone->Arguments = CloneAll(Arguments);
   return clone;
 }
 

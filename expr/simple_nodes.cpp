@@ -74,10 +74,12 @@ QString TKRVExprList::DebugText() const {
   return QStringLiteral("List[") + JoinTexts(Items, [](const TKRVExpr& e) { return e.DebugText(); }) + u']';
 }
 
-TKRVExpr* TKRVExprList::Child(int index) const {
-  if (index < 0 || index >= ChildCount()) RaiseListIndexError(index);
-  return Items[index].get();
+TKRVExpr* ListChild(const std::vector<ExprPtr>& items, int index) {
+  if (index < 0 || index >= static_cast<int>(items.size())) RaiseListIndexError(index);
+  return items[index].get();
 }
+
+TKRVExpr* TKRVExprList::Child(int index) const { return ListChild(Items, index); }
 
 void SetListChild(std::vector<ExprPtr>& items, int index, ExprPtr node) {
   const int count = static_cast<int>(items.size());
@@ -104,8 +106,7 @@ bool TKRVExprList::IsEqual(const TKRVExpr& other) const {
 
 ExprPtr TKRVExprList::Clone() const {
   auto list = std::make_unique<TKRVExprList>();
-  list->Items.reserve(Items.size());
-  for (const ExprPtr& item : Items) list->Items.push_back(item->Clone());
+  list->Items = CloneAll(Items);
   return list;
 }
 
@@ -183,21 +184,9 @@ QString TKRVExprOrderedPair::DebugText() const {
   return QStringLiteral("Pair[") + X->DebugText() + u',' + Y->DebugText() + u']';
 }
 
-TKRVExpr* TKRVExprOrderedPair::Child(int index) const {
-  if (index == 0) return X.get();
-  if (index == 1) return Y.get();
-  RaiseExpressionIndexError();
-}
+TKRVExpr* TKRVExprOrderedPair::Child(int index) const { return OperandChild(X, Y, index); }
 
-void TKRVExprOrderedPair::SetChild(int index, ExprPtr node) {
-  if (index == 0) {
-    X = std::move(node);
-  } else if (index == 1) {
-    Y = std::move(node);
-  } else {
-    RaiseExpressionIndexError();
-  }
-}
+void TKRVExprOrderedPair::SetChild(int index, ExprPtr node) { SetOperandChild(X, Y, index, std::move(node)); }
 
 bool TKRVExprOrderedPair::IsNumberConstant() const { return X->IsNumberConstant() && Y->IsNumberConstant(); }
 

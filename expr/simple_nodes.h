@@ -50,6 +50,8 @@ class TKRVExprList final : public TKRVExpr {
   QString GetText(bool keepReferences) const override;
 };
 
+// Child of an item list: item `index`, or the list index error.
+TKRVExpr* ListChild(const std::vector<ExprPtr>& items, int index);
 // SetChild of an owning item list: replaces item `index` (the old one is freed) or, at
 // the end, appends; beyond the end raises "Can not add expression at position %d".
 void SetListChild(std::vector<ExprPtr>& items, int index, ExprPtr node);

@@ -233,7 +233,8 @@ TEST(ExprParser, NestingAndTreeDepthAreBounded) {
   EXPECT_EQ(SyntaxErrorAt(longSum), "Expression is nested too deeply @2002");
   for (const QString& text : {repeat("[", 2000) + "1", repeat("NOT ", 2000) + "1", repeat("2^", 2000) + "1",
                               repeat("@MNUM{", 2000) + "1", repeat("@ABS{", 3000) + "1", repeat("-(", 3000) + "1",
-                              repeat("SIN(", 3000) + "1", repeat("@RT{", 3000) + "1"}) {
+                              repeat("SIN(", 3000) + "1", repeat("@RT{", 3000) + "1", repeat("IFTHEN(", 3000) + "1",
+                              repeat("FILLARRAY(", 3000) + "1", repeat("$M(", 3000) + "1"}) {
     EXPECT_EQ(SyntaxErrorAt(text).rfind("Expression is nested too deeply", 0), 0u) << text.left(20).toStdString();
   }
   // Just inside the limits.
