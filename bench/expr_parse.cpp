@@ -24,7 +24,7 @@ const std::vector<const char*> kCorpus = {
     "2*x^2-3*x+1+sin(x)*cos(y)-sqrt(x*x+y*y)",
     "(x+1)*(x-1)/(y^2+4)-abs(x-y)+exp(-x/2)",
     "3.25*x-y/7+ln(x+10)*2-log(y+100)/3+0.5",
-    "sin(2*x)^2+cos(2*x)^2-1+x*(y-3)/(x+2.5)",
+    "sin(2*x)*cos(2*x)-1+x*(y-3)/(x+2.5)+y^3",
     "((x-3)^3+(y+2)^2)/(x*y+1)-sqrt(abs(x))",
 };
 
@@ -59,7 +59,7 @@ void BM_ParseLength(benchmark::State& state) {
   for (auto _ : state) parseKrv(text);
   state.SetComplexityN(text.size());
 }
-BENCHMARK(BM_ParseLength)->RangeMultiplier(4)->Range(64, 16384)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseLength)->RangeMultiplier(4)->Range(64, 4096)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 
 #ifdef KRV_HAVE_MUPARSER
 // muparser parses lazily: the first Eval after SetExpr builds its byte code.
@@ -92,7 +92,7 @@ void BM_ParseLength_muparser(benchmark::State& state) {
   }
   state.SetComplexityN(static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_ParseLength_muparser)->RangeMultiplier(4)->Range(64, 16384)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseLength_muparser)->RangeMultiplier(4)->Range(64, 4096)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 #endif
 
 #ifdef KRV_HAVE_MUPARSERX
