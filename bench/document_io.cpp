@@ -7,8 +7,11 @@
 #include <QString>
 
 #include "document/problem.h"
+#include "document/stand_in_object.h"
 
 namespace {
+
+[[maybe_unused]] const bool objectKindsRegistered = (krv::registerStandInObjects(), true);
 
 QByteArray generatedExercise(qsizetype minimumSize) {
   QByteArray objects;

@@ -1,17 +1,370 @@
 #include "document/object_manager.h"
 
+#include <algorithm>
+
+#include "document/control_info.h"
+#include "document/named_object.h"
+#include "document/problem.h"
+#include "document/property_value.h"
+#include "document/window_manager.h"
+#include "platform/errors.h"
+#include "platform/exception_message.h"
+#include "platform/richtext/control_item.h"
+#include "platform/richtext/rich_view.h"
 #include "platform/rtl/string_list.h"
 
 namespace krv {
 
+namespace {
+
+bool unformattedEvaluation = false;
+
+// Names are ASCII identifiers, so folding ASCII letters is all the comparison needs;
+// other characters stay as they are and so never match a name.
+QString nameKey(QStringView name) {
+  QString key(name.size(), Qt::Uninitialized);
+  QChar* out = key.data();
+  for (QChar c : name) *out++ = (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
+  return key;
+}
+
+QString writtenElementName(const TKRVNamedObject& object) {
+  const QString& writtenAs = KindFacts(object.Kind()).writtenAs;
+  return writtenAs.isEmpty() ? object.Tag() : writtenAs;
+}
+
+// Expression text for a math-server result. Math-server results need no rewriting
+// until the document's reference expansion is in place.
+QString mathResultAsExpression(const QString& result) { return result; }
+
+// Takes a placed control's item out of its rich view; false when the control is
+// not in one.
+bool deleteControlItem(const TKRVControlInfo& record) {
+  QWidget* control = record.control;
+  rt::RichView* view = control ? rt::RichView::containing(control) : nullptr;
+  rt::ControlItem* item = view ? view->controlItemOf(control) : nullptr;
+  if (!item || !view->deleteControlItem(item)) return false;
+  view->format();
+  return true;
+}
+
+}  // namespace
+
+bool UnformattedEvaluation() { return unformattedEvaluation; }
+void SetUnformattedEvaluation(bool on) { unformattedEvaluation = on; }
+
+TKRVObjectManager::TKRVObjectManager(TKRVElement* owner) : TKRVElement(owner) {}
+
+TKRVObjectManager::~TKRVObjectManager() = default;
+
+TKRVNamedObject* TKRVObjectManager::FindByName(QStringView name) const {
+  if (name.isEmpty()) return nullptr;
+  return byName_.value(nameKey(name));
+}
+
+TKRVNamedObject* TKRVObjectManager::FindObject(const QString& text) const {
+  const qsizetype dot = text.indexOf(u'.');
+  return FindByName(dot > 0 ? QStringView(text).left(dot) : QStringView(text));
+}
+
+QString TKRVObjectManager::UniqueName(const QString& prefix) const {
+  QString candidate = prefix;
+  for (int n = 1;; ++n) {
+    candidate.truncate(prefix.size());
+    candidate += QString::number(n);
+    if (!FindObject(candidate)) return candidate;
+  }
+}
+
+void TKRVObjectManager::ListObjects(std::vector<std::pair<QString, TKRVNamedObject*>>& list) const {
+  for (const auto& object : objects_) list.emplace_back(object->Name(), object.get());
+}
+
 QStringList TKRVObjectManager::ObjectKinds() const {
   QStringList kinds;
-  for (const xml::Element& element : KeptElements()) {
-    const QString kind = element.name();
+  for (const auto& object : objects_) {
+    const QString kind = writtenElementName(*object);
     if (!kinds.contains(kind, Qt::CaseInsensitive)) kinds << kind;
   }
   rtl::SortCaseInsensitive(kinds);
   return kinds;
+}
+
+TKRVGroupInfo* TKRVObjectManager::FindGroup(const QString& name) const {
+  for (const auto& group : groups_) {
+    if (group->name.compare(name, Qt::CaseInsensitive) == 0) return group.get();
+  }
+  return nullptr;
+}
+
+void TKRVObjectManager::AddGroup(std::unique_ptr<TKRVGroupInfo> group) { groups_.push_back(std::move(group)); }
+
+TKRVNamedObject* TKRVObjectManager::Adopt(std::unique_ptr<TKRVNamedObject> object, ObjectList::iterator position,
+                                          const std::function<void(TKRVNamedObject&)>& prepare) {
+  TKRVNamedObject& adopted = *object;
+  adopted.holder_ = this;
+  objects_.insert(position, std::move(object));
+  try {
+    prepare(adopted);
+  } catch (...) {
+    Remove(adopted);
+    throw;
+  }
+  return &adopted;
+}
+
+void TKRVObjectManager::Remove(TKRVNamedObject& object) {
+  NameChanged(object, object.Name(), {});
+  const auto found = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
+  if (found != objects_.end()) objects_.erase(found);
+}
+
+TKRVNamedObject* TKRVObjectManager::NewObject(ObjectKind kind, const QString& name, TKRVNamedObject* before) {
+  const QString objectName = name.isEmpty() ? UniqueName(KindFacts(kind).prefix) : name;
+  const auto position = std::find_if(objects_.begin(), objects_.end(),
+                                     [&](const auto& o) { return before && o.get() == before; });
+  return Adopt(CreateObjectOfKind(kind), position, [&](TKRVNamedObject& object) {
+    object.SetProblem(Problem());
+    object.SetName(objectName);
+  });
+}
+
+// clang-format off
+TKRVNamedObject* TKRVObjectManager::NewVariable(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::Variable, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewInputField(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::InputField, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewXYCursor(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::XYCursor, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewArray(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::Array, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewNumberLineCursor(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::NumberLineCursor, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewMultChoice(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::MultChoice, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewTrueFalse(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::TrueFalse, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewFormula(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::Formula, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewMathImage(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::MathImage, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewFigure(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::Figure, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewFillIn(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::FillIn, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewAccountingTable(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::AccountingTable, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewSDGrapher(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::SDGrapher, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewCollection(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::Collection, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewXYGraph(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::XYGraph, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewNumberLine(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::NumberLine, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewBarChart(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::BarChart, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewPieChart(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::PieChart, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewEssay(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::Essay, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewPopupStep(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::PopupStep, n, b); }
+TKRVNamedObject* TKRVObjectManager::NewDetourLink(const QString& n, TKRVNamedObject* b) { return NewObject(ObjectKind::DetourLink, n, b); }
+// clang-format on
+
+TKRVNamedObject* TKRVObjectManager::CopyAs(TKRVNamedObject& source, std::initializer_list<ObjectKind> order,
+                                           const QString& name) {
+  for (ObjectKind kind : order) {
+    if (!ObjectIs(source, kind)) continue;
+    TKRVNamedObject* copy = NewObject(kind, name);
+    try {
+      copy->Assign(source);
+    } catch (...) {
+      Remove(*copy);
+      throw;
+    }
+    return copy;
+  }
+  return nullptr;
+}
+
+TKRVNamedObject* TKRVObjectManager::CopyObject(const QString& name) {
+  using K = ObjectKind;
+  TKRVNamedObject* source = FindObject(name);
+  if (!source) return nullptr;
+  return CopyAs(*source,
+                {K::Variable, K::InputField, K::XYCursor, K::Array, K::NumberLineCursor, K::MultChoice, K::Formula,
+                 K::MathImage, K::Figure, K::FillIn, K::Collection, K::XYGraph, K::NumberLine, K::BarChart,
+                 K::PieChart, K::AccountingTable, K::Essay, K::PopupStep, K::DetourLink},
+                {});
+}
+
+TKRVNamedObject* TKRVObjectManager::CopyVariable(const QString& name) {
+  TKRVNamedObject* source = FindObject(name);
+  return source ? CopyAs(*source, {ObjectKind::Variable}, {}) : nullptr;
+}
+
+TKRVNamedObject* TKRVObjectManager::ImportCommonObject(TKRVNamedObject& source) {
+  using K = ObjectKind;
+  TKRVNamedObject* copy =
+      CopyAs(source,
+             {K::Formula, K::MathImage, K::Variable, K::XYGraph, K::NumberLine, K::BarChart, K::PieChart, K::Figure,
+              K::FillIn, K::Collection, K::SDGrapher, K::Essay, K::AccountingTable, K::InputField, K::XYCursor,
+              K::Array, K::NumberLineCursor, K::MultChoice, K::PopupStep, K::DetourLink},
+             UniqueName(source.Name() + QStringLiteral("_EX_")));
+  if (copy) {
+    copy->SetSourceName(source.Name());
+    copy->SetCommon(true);
+  }
+  return copy;
+}
+
+void TKRVObjectManager::DeleteObject(const QString& name) {
+  TKRVNamedObject* object = FindObject(name);
+  if (!object) return;
+  if (TKRVProblem* problem = Problem()) problem->WindowManager().ClearUndo();
+  for (std::size_t i = 0; i < controls_.size();) {
+    const TKRVControlInfo* record = controls_[i].get();
+    if (record->object != object) {
+      ++i;
+    } else if (!deleteControlItem(*record) || (i < controls_.size() && controls_[i].get() == record)) {
+      // Records of controls outside a view, and records their control's deletion
+      // did not take along, go here.
+      controls_.erase(controls_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  Remove(*object);
+}
+
+TKRVNamedObject& TKRVObjectManager::ObjectOfReference(const QString& reference, QString& property) const {
+  const qsizetype dot = reference.indexOf(u'.');
+  const QStringView name = dot >= 0 ? QStringView(reference).left(dot) : QStringView(reference);
+  property = dot >= 0 ? reference.mid(dot + 1) : QString();
+  TKRVNamedObject* object = FindByName(name);
+  if (!object) throw KrvError(QStringLiteral("Variable <%1> does not exist.").arg(name));
+  return *object;
+}
+
+void TKRVObjectManager::GetValue(const QString& reference, bool raw, Variant& value) {
+  QString property;
+  TKRVNamedObject& object = ObjectOfReference(reference, property);
+  const bool isVariable = ObjectIs(object, ObjectKind::Variable);
+  if (isVariable && unformattedEvaluation) property = QStringLiteral("unf");
+  const auto* facts = dynamic_cast<const TKRVVariableFacts*>(&object);
+  if (!raw && isVariable && facts && facts->IsMathKind()) {
+    const QString result = ProducedText([&](Variant& v) { object.GetProperty(property, v); });
+    SetTextValue(value, mathResultAsExpression(result));
+    return;
+  }
+  object.GetProperty(property, value);
+}
+
+QString TKRVObjectManager::GetText(const QString& reference) {
+  QString property;
+  return ObjectOfReference(reference, property).GetPropertyText(property);
+}
+
+void TKRVObjectManager::GetPropertyValue(const QString& reference, Variant& value) {
+  QString property;
+  ObjectOfReference(reference, property).GetPropertyValue(property, value);
+}
+
+void TKRVObjectManager::Reset() {
+  controls_.clear();
+  savedControls_.clear();
+  groups_.clear();
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->Reset();
+}
+
+void TKRVObjectManager::ReadXML(const xml::Element& element) {
+  for (const xml::Element& child : element.childElements()) {
+    const std::optional<ObjectKind> kind = KindOfTag(child.name());
+    if (!kind) continue;
+    try {
+      Adopt(CreateObjectOfKind(*kind), objects_.end(), [&](TKRVNamedObject& object) {
+        object.SetProblem(Problem());
+        object.SetName(child.attribute(u"name"));
+        object.ReadXML(child);
+      });
+    } catch (const std::exception& e) {
+      if (TKRVProblem* problem = Problem()) problem->AddWarning(ExceptionMessage(e));
+    }
+  }
+}
+
+void TKRVObjectManager::WriteXML(xml::Element element) {
+  for (const auto& object : objects_) {
+    if (object->Removed()) continue;
+    xml::Element child = element.appendElement(writtenElementName(*object));
+    child.setAttribute(QStringLiteral("name"), object->Name());
+    object->WriteXML(child);
+  }
+}
+
+void TKRVObjectManager::ElementNameChanged(const QString& oldName, const QString& newName) {
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->ElementNameChanged(oldName, newName);
+}
+
+void TKRVObjectManager::ImportFrom(TKRVProblem& other) {
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    TKRVNamedObject& object = *objects_[i];
+    if (!object.Common()) continue;
+    try {
+      object.ImportValue(other);
+    } catch (const std::exception& e) {
+      if (TKRVProblem* problem = Problem()) {
+        problem->Log(QStringLiteral("Error loading variable ~") + object.Name() + QStringLiteral(" from exercise"));
+        problem->Log(u' ' + ExceptionMessage(e));
+      }
+    }
+  }
+}
+
+void TKRVObjectManager::ObjectNameChanged(const QString& oldName, const QString& newName) {
+  renameOldName_ = oldName;
+  renameNewName_ = newName;
+  try {
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->ObjectNameChanged(oldName, newName);
+  } catch (...) {
+    renameOldName_.clear();
+    renameNewName_.clear();
+    throw;
+  }
+  renameOldName_.clear();
+  renameNewName_.clear();
+}
+
+void TKRVObjectManager::ClearUndo() {
+  std::size_t i = 0;
+  while (i < controls_.size()) {
+    TKRVControlInfo& record = *controls_[i];
+    const std::size_t count = controls_.size();
+    if (record.object) record.object->ClearUndo(record);
+    // A record list that changed under the call is walked again from the start.
+    i = controls_.size() == count ? i + 1 : 0;
+  }
+}
+
+void TKRVObjectManager::GatherMetaEntries() {
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    if (!objects_[i]->Removed()) objects_[i]->AddMetaEntries();
+  }
+}
+
+double TKRVObjectManager::TotalScore() const {
+  double total = 0;
+  for (const auto& object : objects_) total += object->Score();
+  return total;
+}
+
+bool TKRVObjectManager::HasEssay() const {
+  return std::any_of(objects_.begin(), objects_.end(),
+                     [](const auto& o) { return ObjectIs(*o, ObjectKind::Essay) && !o->Removed(); });
+}
+
+bool TKRVObjectManager::HasAccountingTable() const {
+  return std::any_of(objects_.begin(), objects_.end(),
+                     [](const auto& o) { return ObjectIs(*o, ObjectKind::AccountingTable); });
+}
+
+void TKRVObjectManager::ResetArrayValues() {
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    if (ObjectIs(*objects_[i], ObjectKind::Array)) objects_[i]->ResetValues();
+  }
+}
+
+void TKRVObjectManager::ValidateRename(const TKRVNamedObject& object, const QString& newName) const {
+  if (newName.isEmpty() || object.Name().compare(newName, Qt::CaseInsensitive) == 0) return;
+  if (FindByName(newName)) throw KrvError(QStringLiteral("A component named %1 already exists").arg(newName));
+}
+
+void TKRVObjectManager::NameChanged(TKRVNamedObject& object, const QString& oldName, const QString& newName) {
+  if (!oldName.isEmpty()) {
+    const auto found = byName_.constFind(nameKey(oldName));
+    if (found != byName_.constEnd() && *found == &object) byName_.erase(found);
+  }
+  if (!newName.isEmpty()) byName_.insert(nameKey(newName), &object);
 }
 
 }  // namespace krv

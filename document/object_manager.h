@@ -1,23 +1,173 @@
 #pragma once
 
+#include <QHash>
+#include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
 
-#include "document/verbatim_part.h"
-#include "platform/rtl/name_value_list.h"
+#include "document/element.h"
+#include "document/object_kinds.h"
 
 namespace krv {
 
-// Stand-in for the registry of exercise objects (the "objects" element): keeps
-// the object elements as read and writes them back unchanged.
-class TKRVObjectManager : public TKRVVerbatimPart {
- public:
-  using TKRVVerbatimPart::TKRVVerbatimPart;
+class TKRVNamedObject;
+class Variant;
+struct TKRVControlInfo;
 
-  // The distinct kinds of the objects present (their element names), sorted
-  // without regard to letter case: the "objects" meta entry.
+// The process-wide unformatted-read switch, set by the expression engine while it
+// evaluates with unformatted values: variables are then read through "unf".
+bool UnformattedEvaluation();
+void SetUnformattedEvaluation(bool on);
+
+// What the object manager needs to know of a variable beyond its kind. The
+// expression engine's variable implements it.
+class TKRVVariableFacts {
+ public:
+  // A variable whose value is a math-server result.
+  virtual bool IsMathKind() const = 0;
+
+ protected:
+  ~TKRVVariableFacts() = default;
+};
+
+// The position of its inclusion set that a variable of a group drew, so that the
+// other variables of the group draw the same one.
+struct TKRVGroupInfo {
+  QString name;
+  int chosenIndex = 0;
+  int itemCount = 0;
+};
+
+// The registry of a document's named objects (the "objects" element): creates them
+// from their tags, keeps them in one order, writes them back, finds them by name
+// and by "name.property", gives new ones unique names, copies and deletes them, and
+// passes the document's broadcasts to every object.
+class TKRVObjectManager : public TKRVElement {
+ public:
+  explicit TKRVObjectManager(TKRVElement* owner);
+  ~TKRVObjectManager() override;
+
+  int ObjectCount() const { return static_cast<int>(objects_.size()); }
+  TKRVNamedObject* Objects(int index) const { return objects_[index].get(); }
+  // The object named by the text, compared without regard to letter case; a text
+  // with a "." after its first character is cut at the first ".". Null when none.
+  TKRVNamedObject* FindObject(const QString& text) const;
+  // The prefix and the smallest number from 1 that names no object.
+  QString UniqueName(const QString& prefix) const;
+  // Appends every object with its name, in order.
+  void ListObjects(std::vector<std::pair<QString, TKRVNamedObject*>>& list) const;
+  // The distinct element names the objects are written under, sorted without regard
+  // to letter case: the "objects" meta entry.
   QStringList ObjectKinds() const;
-  // Lets every object add its own meta entries; the kept elements add none.
-  void AddMetaEntries(rtl::NameValueList&) const {}
+
+  TKRVGroupInfo* FindGroup(const QString& name) const;
+  void AddGroup(std::unique_ptr<TKRVGroupInfo> group);
+
+  // Creates an object of the kind named `name` (an empty name gives UniqueName of
+  // the kind's prefix), placed just before `before`, or last. A name that is
+  // invalid or taken raises, and no object is added.
+  TKRVNamedObject* NewObject(ObjectKind kind, const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewVariable(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewInputField(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewXYCursor(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewArray(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewNumberLineCursor(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewMultChoice(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewTrueFalse(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewFormula(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewMathImage(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewFigure(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewFillIn(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewAccountingTable(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewSDGrapher(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewCollection(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewXYGraph(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewNumberLine(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewBarChart(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewPieChart(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewEssay(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewPopupStep(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewDetourLink(const QString& name = {}, TKRVNamedObject* before = nullptr);
+
+  // A copy of the named object under the next free name of its kind, placed last;
+  // none for drawing graphers, time lines and unknown names. A true/false question
+  // copies as a plain multiple choice.
+  TKRVNamedObject* CopyObject(const QString& name);
+  // The same for variables only.
+  TKRVNamedObject* CopyVariable(const QString& name);
+  // A common copy of an object of another exercise, named after it ("V1_EX_1"),
+  // that remembers the source's name; none for time lines.
+  TKRVNamedObject* ImportCommonObject(TKRVNamedObject& source);
+  // Clears the editors' undo, takes the object's controls out of the text and
+  // frees the object. An unknown name does nothing.
+  void DeleteObject(const QString& name);
+
+  // References "name" or "name.property": the name is cut at the first "." and
+  // looked up without regard to letter case; a name no object bears raises
+  // "Variable <%s> does not exist.". Variables are read through "unf" while the
+  // unformatted-read switch is on; unless raw, a math-kind variable gives its
+  // value as expression text.
+  void GetValue(const QString& reference, bool raw, Variant& value);
+  QString GetText(const QString& reference);
+  void GetPropertyValue(const QString& reference, Variant& value);
+
+  // Broadcasts.
+  void Reset() override;
+  void ReadXML(const xml::Element& element) override;
+  void WriteXML(xml::Element element) override;
+  void ElementNameChanged(const QString& oldName, const QString& newName) override;
+  // Lets every common object take its value from the other exercise; a failure is
+  // logged and the next object goes on.
+  void ImportFrom(TKRVProblem& other) override;
+  // While it runs, RenameOldName and RenameNewName give the pair.
+  void ObjectNameChanged(const QString& oldName, const QString& newName) override;
+  void ClearUndo() override;
+
+  const QString& RenameOldName() const { return renameOldName_; }
+  const QString& RenameNewName() const { return renameNewName_; }
+  // The other exercise while the document imports steps from it; null otherwise.
+  TKRVProblem* ImportSource() const { return importSource_; }
+  void SetImportSource(TKRVProblem* source) { importSource_ = source; }
+
+  // `AddMetaEntries` of every object that is not removed.
+  void GatherMetaEntries();
+  double TotalScore() const;
+  bool HasEssay() const;
+  bool HasAccountingTable() const;
+  // `ResetValues` of every array.
+  void ResetArrayValues();
+
+ private:
+  friend class TKRVNamedObject;
+  using ObjectList = std::vector<std::unique_ptr<TKRVNamedObject>>;
+
+  // The object of exactly that name (any letter case); no cutting at ".".
+  TKRVNamedObject* FindByName(QStringView name) const;
+  TKRVNamedObject& ObjectOfReference(const QString& reference, QString& property) const;
+  // Takes the object into the list at `position`, runs `prepare` on it and drops it
+  // again when `prepare` raises.
+  TKRVNamedObject* Adopt(std::unique_ptr<TKRVNamedObject> object, ObjectList::iterator position,
+                         const std::function<void(TKRVNamedObject&)>& prepare);
+  void Remove(TKRVNamedObject& object);
+  // The copy-order rules of CopyObject and ImportCommonObject: a new object of the
+  // first listed kind that the source is, named `name`, with the source's content.
+  TKRVNamedObject* CopyAs(TKRVNamedObject& source, std::initializer_list<ObjectKind> order, const QString& name);
+  // Called by TKRVNamedObject::SetName.
+  void ValidateRename(const TKRVNamedObject& object, const QString& newName) const;
+  void NameChanged(TKRVNamedObject& object, const QString& oldName, const QString& newName);
+
+  ObjectList objects_;
+  QHash<QString, TKRVNamedObject*> byName_;  // ASCII-lower-cased name -> object
+  std::vector<std::unique_ptr<TKRVControlInfo>> controls_;
+  std::vector<std::unique_ptr<TKRVControlInfo>> savedControls_;
+  std::vector<std::unique_ptr<TKRVGroupInfo>> groups_;
+  QString renameOldName_;
+  QString renameNewName_;
+  TKRVProblem* importSource_ = nullptr;
 };
 
 }  // namespace krv

@@ -3,16 +3,20 @@
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
+#include <QTime>
 
 #include "core/string_utils.h"
 #include "document/controller.h"
 #include "document/layout_manager.h"
 #include "document/model_manager.h"
 #include "document/object_manager.h"
+#include "document/style_factory.h"
+#include "document/styles_xml.h"
 #include "document/window_manager.h"
 #include "document/xml_readers.h"
 #include "platform/errors.h"
 #include "platform/rtl/convert.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/string_list.h"
 #include "platform/xml/document.h"
 
@@ -70,7 +74,6 @@ void TKRVProblem::InitParts() {
   controller_ = std::make_unique<TKRVController>(this);
   objectManager_ = std::make_unique<TKRVObjectManager>(this);
   modelManager_ = std::make_unique<TKRVModelManager>(this);
-  if (!styles_) styles_ = std::make_unique<TKRVVerbatimPart>(this);
   meta_.clear();
   toolButtonNames_ = DefaultToolButtonNames();
   showToolButtons_ = true;
@@ -80,7 +83,7 @@ void TKRVProblem::InitParts() {
 void TKRVProblem::Clear() {
   if (!builderOwned_) activityLog_.clear();
   InitParts();
-  styles_->ClearKept();
+  RemoveExtraStyles();
   problemTypeMetaPosition_ = -1;
   versionIndex_ = -1;
   questionTypes_.reset();
@@ -201,13 +204,24 @@ void TKRVProblem::ReadToolButtons(const xml::Element& element) {
   showToolButtons_ = XmlStrToBool(element.attribute(u"show"), true);
 }
 
-void TKRVProblem::ReadStyles(const xml::Element& element) {
-  // Reading styles first removes the author styles read before.
-  styles_->ClearKept();
-  styles_->ReadXML(element);
+rt::StyleSheet& TKRVProblem::StyleSheet() { return *SharedStyleSheet(); }
+
+const std::shared_ptr<rt::StyleSheet>& TKRVProblem::SharedStyleSheet() {
+  if (!styleSheet_) styleSheet_ = std::make_shared<rt::StyleSheet>(TKRVFactory::Instance().CreateStyleSheet());
+  return styleSheet_;
 }
 
-void TKRVProblem::WriteStyles(xml::Element element) { styles_->WriteXML(element); }
+void TKRVProblem::SetStyleSheet(const rt::StyleSheet& sheet) { styleSheet_ = std::make_shared<rt::StyleSheet>(sheet); }
+
+void TKRVProblem::NormalizeStyleNames(rt::StyleSheet* sheet) {
+  krv::NormalizeStyleNames(sheet ? *sheet : StyleSheet());
+}
+
+void TKRVProblem::RemoveExtraStyles() { krv::RemoveExtraStyles(StyleSheet()); }
+
+void TKRVProblem::ReadStyles(const xml::Element& element) { krv::ReadStyles(StyleSheet(), element); }
+
+void TKRVProblem::WriteStyles(xml::Element element) { krv::WriteStyles(StyleSheet(), element); }
 
 void TKRVProblem::WriteXML(xml::Element root) {
   root.setAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
@@ -240,12 +254,17 @@ void TKRVProblem::WriteMeta(xml::Element root) {
   meta_.setValue(QStringLiteral("objects"), rtl::CommaText(objectManager_->ObjectKinds()));
   meta_.setValue(QStringLiteral("currency"), CurrencyWords()[currency_]);
   meta_.setValue(QStringLiteral("qtype"), GetQTypeText());
-  objectManager_->AddMetaEntries(meta_);
+  objectManager_->GatherMetaEntries();
   for (const rtl::NameValueList::Entry& entry : meta_.entries()) {
     xml::Element meta = root.appendElement(QStringLiteral("meta"));
     meta.setAttribute(QStringLiteral("name"), entry.name);
     meta.setAttribute(QStringLiteral("value"), withoutCarriageReturns(entry.value));
   }
+}
+
+void TKRVProblem::Log(const QString& message, bool separate) {
+  if (separate) activityLog_.append(QString());
+  activityLog_.append(message.isEmpty() ? QString() : rtl::TimeToStr(QTime::currentTime()) + u'\t' + message);
 }
 
 void TKRVProblem::AddWarning(const QString& text) { log_->append(QStringLiteral("[Warning] ") + text); }

@@ -22,8 +22,10 @@ class TKRVController;
 class TKRVLayoutManager;
 class TKRVModelManager;
 class TKRVObjectManager;
-class TKRVVerbatimPart;
 class TKRVWindowManager;
+namespace rt {
+struct StyleSheet;
+}
 
 // Problem types, in the order of their keywords.
 enum { ptExercise, ptGuided, ptSample, ptSocratic };
@@ -81,7 +83,18 @@ class TKRVProblem : public TKRVElement {
   void ElementDeleted(const QString& name) override;
   void ClearUndo() override;
 
-  // The "styles" element (the style sheet keeps author styles).
+  // The style sheet of all the exercise's rich text. Until a host hands one over,
+  // the default sheet of TKRVFactory is created when first needed, so that a
+  // document loaded without a host keeps its author styles.
+  rt::StyleSheet& StyleSheet();
+  // The same sheet, for views that share it.
+  const std::shared_ptr<rt::StyleSheet>& SharedStyleSheet();
+  // Keeps a copy of `sheet` in place of the current one.
+  void SetStyleSheet(const rt::StyleSheet& sheet);
+  // Normalises the names of `sheet` (a view's), or of the document's own sheet.
+  void NormalizeStyleNames(rt::StyleSheet* sheet = nullptr);
+  void RemoveExtraStyles();
+  // The "styles" element: the author styles of the sheet.
   void ReadStyles(const xml::Element& element);
   void WriteStyles(xml::Element element);
 
@@ -153,6 +166,9 @@ class TKRVProblem : public TKRVElement {
 
   // Lines of the activity log (kept over clearing when the builder owns the document).
   QStringList& ActivityLog() { return activityLog_; }
+  // Adds the time, a tab and the message to the activity log (an empty message adds
+  // an empty line); `separate` puts an empty line first.
+  void Log(const QString& message, bool separate = false);
 
  private:
   friend class TKRVElement;
@@ -204,7 +220,7 @@ class TKRVProblem : public TKRVElement {
   std::unique_ptr<TKRVController> controller_;
   std::unique_ptr<TKRVObjectManager> objectManager_;
   std::unique_ptr<TKRVModelManager> modelManager_;
-  std::unique_ptr<TKRVVerbatimPart> styles_;
+  std::shared_ptr<rt::StyleSheet> styleSheet_;
 };
 
 }  // namespace krv

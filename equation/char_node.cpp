@@ -1,9 +1,13 @@
 #include "equation/char_node.h"
 
+#include <algorithm>
+
 #include "equation/caret_events.h"
 #include "equation/formula_document.h"
 #include "equation/utils.h"
 #include "platform/canvas/canvas.h"
+#include "platform/rtl/float_format.h"
+#include "platform/text/symbol_glyphs.h"
 
 namespace krv {
 
@@ -13,17 +17,14 @@ TQXEqMetrics TQXEqChar::CalcMetrics() {
   const FontMetricsInfo metrics = GetTextMetrics();
   // The vertical bar keeps its full cell height.
   InternalLeading = Char == u'|' ? 0 : metrics.internalLeading;
-  return TQXEqMetrics(metrics.ascent - InternalLeading, metrics.descent, TextExtent(QString(Char)).width(),
+  return TQXEqMetrics(metrics.ascent - InternalLeading, metrics.descent, TextExtent(GlyphText()).width(),
                       EmWidth(GetFont()));
 }
 
-void TQXEqChar::Paint(Canvas& canvas) { canvas.textOut(0, -InternalLeading, QString(Char)); }
+void TQXEqChar::Paint(Canvas& canvas) { canvas.textOut(0, -InternalLeading, GlyphText()); }
 
 void TQXEqChar::DeleteRange(TQXEqCaretEvent& event) {
-  if (std::min(event.Position, event.Anchor) != 0) return;
-  Char = QChar();
-  Changed();
-  event.Modified = true;
+  if (DeleteLeaf(event)) Char = QChar();
 }
 
 std::unique_ptr<TQXEqNode> TQXEqChar::Clone() const { return std::make_unique<TQXEqChar>(Char); }
@@ -42,6 +43,23 @@ QString TQXEqChar::WriteMarkup() const {
   return escaped.contains(Char) ? QString(u'\\') + Char : QString(Char);
 }
 
+// --- TQXEqSymbol -----------------------------------------------------------------
+
+TQXEqMetrics TQXEqSymbol::CalcMetrics() {
+  if (Parent()) OwnFontFace(QStringLiteral("Symbol"), 1);
+  return TQXEqChar::CalcMetrics();
+}
+
+QString TQXEqSymbol::GlyphText() const { return symbolGlyphText(QString(Char)); }
+
+void TQXEqSymbol::Paint(Canvas& canvas) {
+  // The Symbol font's gamma hangs low: it is raised by half its descent.
+  const int y = Char == u'g' ? -Descent() / 2 - InternalLeading : -InternalLeading;
+  canvas.textOut(0, y, GlyphText());
+}
+
+std::unique_ptr<TQXEqNode> TQXEqSymbol::Clone() const { return std::make_unique<TQXEqSymbol>(Char); }
+
 // --- TQXEqParen ------------------------------------------------------------------
 
 TQXEqParen::~TQXEqParen() { SetPartner(nullptr); }
@@ -58,18 +76,92 @@ TQXEqMetrics TQXEqParen::CalcMetrics() {
                       stretched ? stretchDescent_ : metrics.descent, NaturalWidth + 2 * side, em);
 }
 
-void TQXEqParen::Paint(Canvas& canvas) { canvas.textOut(SideSpacing(), -InternalLeading, QString(Char)); }
+bool TQXEqParen::ShownUnmatched() const {
+  const TQXEqDocument* document = Document();
+  return !partner_ && document && document->InterpretFunctions() && document->SyntaxColoring();
+}
+
+bool TQXEqParen::DrawnStretched() const {
+  return stretchAscent_ + stretchDescent_ > rtl::RoundHalfEven(1.33 * NaturalHeight);
+}
+
+void TQXEqParen::Paint(Canvas& canvas) {
+  CanvasStateSaver saved(canvas);
+  if (ShownUnmatched()) {
+    const TQXEqDocument* document = Document();
+    CanvasFont font = canvas.font();
+    font.color = document->UnMatchedParenColor();
+    canvas.setFont(font);
+    CanvasPen pen = canvas.pen();
+    pen.color = font.color;
+    canvas.setPen(pen);
+  }
+  if (DrawnStretched()) {
+    PaintStretched(canvas);
+  } else {
+    canvas.textOut(SideSpacing(), -InternalLeading, QString(Char));
+  }
+}
+
+void TQXEqParen::PaintStretched(Canvas& canvas) {
+  const int p = SideSpacing();
+  const int w = NaturalWidth;
+  const int h = Height();
+  // A second, shifted stroke from 14 points on.
+  const bool thick = GetFont().spec.pointSize >= 14;
+  switch (Char.unicode()) {
+    case u'(':
+      canvas.arc(p, 0, 2 * (w + p) + 1, 2 * w + 1, w + p, 0, p, w);
+      canvas.arc(p, h - 2 * w, 2 * (w + p) + 1, h + 1, p, h - w, w + p, h);
+      canvas.line(p, w - 1, p, h - w);
+      if (thick) {
+        canvas.line(p + 1, w - 1, p + 1, h - w);
+        canvas.arc(p + 1, 0, 2 * (w + p), 2 * w + 1, w + p, 0, p, w);
+        canvas.arc(p + 1, h - 2 * w, 2 * (w + p), h + 1, p, h - w, w + p, h);
+      }
+      break;
+    case u')':
+      canvas.arc(p - w, 0, w + p + 1, 2 * w + 1, w + p, w, p, 0);
+      canvas.arc(p - w, h - 2 * w, w + p + 1, h + 1, p, h, w + p, h - w);
+      canvas.line(w + p, w, w + p, h - w + 1);
+      if (thick) {
+        canvas.line(w + p - 1, w, w + p - 1, h - w + 1);
+        canvas.arc(p - w + 1, 0, w + p, 2 * w + 1, w + p - 1, w, p, 0);
+        canvas.arc(p - w + 1, h - 2 * w, w + p, h + 1, p, h, w + p - 1, h - w);
+      }
+      break;
+    case u'[':
+      canvas.polyline({{p + w, 0}, {p, 0}, {p, h}, {p + w, h}});
+      break;
+    case u']':
+      canvas.polyline({{p, 0}, {p + w, 0}, {p + w, h}, {p, h}});
+      break;
+    case u'{':
+    case u'}': {
+      const int e = std::max(2, w / 2);
+      const int m = h / 2;
+      // The outer ends and the middle tip sit on opposite sides.
+      const int ends = Char == u'{' ? p + w : p;
+      const int tip = Char == u'{' ? p : p + w;
+      canvas.polyline({{ends, 0},
+                       {p + w - e, e},
+                       {p + w - e, m - e},
+                       {tip, m},
+                       {p + w - e, m + e},
+                       {p + w - e, h - e},
+                       {ends, h}});
+      break;
+    }
+    default:
+      break;
+  }
+}
 
 std::unique_ptr<TQXEqNode> TQXEqParen::Clone() const { return std::make_unique<TQXEqParen>(Char); }
 
 QString TQXEqParen::WriteMarkup() const {
-  switch (Char.unicode()) {
-    case u'[': return QStringLiteral("&lbracket;");
-    case u']': return QStringLiteral("&rbracket;");
-    case u'{': return QStringLiteral("&lbrace;");
-    case u'}': return QStringLiteral("&rbrace;");
-    default: return TQXEqChar::WriteMarkup();
-  }
+  const QString entity = ParenEntity(Char);
+  return entity.isEmpty() ? TQXEqChar::WriteMarkup() : entity;
 }
 
 bool TQXEqParen::AllBracketsMatched() const {

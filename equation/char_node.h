@@ -18,13 +18,30 @@ class TQXEqChar : public TQXEqNode {
   void WriteXML(QStringList& lines, int level) const override;
   QString WriteMarkup() const override;
 
+  // The text drawn for the character.
+  virtual QString GlyphText() const { return QString(Char); }
+
   QChar Char;
   // Vertical drawing offset: the font's internal leading (0 for "|").
   int InternalLeading = 0;
 };
 
+// A character drawn from the Symbol font, one point larger than the font around it:
+// the glyph at the character's code page 1252 byte.
+class TQXEqSymbol : public TQXEqChar {
+ public:
+  explicit TQXEqSymbol(QChar symbolChar) : TQXEqChar(symbolChar) {}
+
+  TQXEqMetrics CalcMetrics() override;
+  void Paint(Canvas& canvas) override;
+  std::unique_ptr<TQXEqNode> Clone() const override;
+  QString GlyphText() const override;
+};
+
 // A bracket ( ) [ ] { } that the row pairs with its partner and stretches to the
-// height of what the pair encloses.
+// height of what the pair encloses. Stretched well beyond its glyph it is drawn with
+// lines and arcs; unmatched it shows in the document's colour for unmatched brackets
+// while functions are interpreted and syntax colouring is on.
 class TQXEqParen : public TQXEqChar {
  public:
   explicit TQXEqParen(QChar ch) : TQXEqChar(ch) {}
@@ -52,6 +69,9 @@ class TQXEqParen : public TQXEqChar {
 
  private:
   int SideSpacing() { return EmPercent(10); }
+  bool ShownUnmatched() const;
+  bool DrawnStretched() const;
+  void PaintStretched(Canvas& canvas);
 
   int stretchAscent_ = 0;
   int stretchDescent_ = 0;

@@ -2,10 +2,12 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <typeinfo>
 
+#include "equation/caret_events.h"
 #include "equation/formula_document.h"
 #include "equation/list.h"
 #include "equation/row.h"
@@ -104,6 +106,13 @@ QString TQXEqNode::Name() const {
 
 void TQXEqNode::DeleteRange(TQXEqCaretEvent& /*event*/) {}
 
+bool TQXEqNode::DeleteLeaf(TQXEqCaretEvent& event) {
+  if (std::min(event.Position, event.Anchor) != 0) return false;
+  Changed();
+  event.Modified = true;
+  return true;
+}
+
 int TQXEqNode::CaretCount() { return 1; }
 
 bool TQXEqNode::IsEmptyAfterDelete() const { return false; }
@@ -125,6 +134,16 @@ void TQXEqNode::OwnFont() {
   ownFont_ = std::make_unique<CanvasFont>(parent_ ? parent_->GetFont() : DefaultFormulaFont());
 }
 
+namespace {
+// Sizes beyond this ask the font engine for glyphs of gigantic images; a formula never
+// needs them.
+constexpr long long kMaxFontPoints = 1000;
+
+int ChangedPointSize(int size, long long change) {
+  return static_cast<int>(std::clamp(size + change, 1LL, kMaxFontPoints));
+}
+}  // namespace
+
 void TQXEqNode::ScriptSize() {
   Invalidate();
   OwnFont();
@@ -136,7 +155,13 @@ void TQXEqNode::ChangeSize(int change) {
   Invalidate();
   OwnFont();
   int& size = ownFont_->spec.pointSize;
-  size = std::max(1, size + change);
+  size = ChangedPointSize(size, change);
+}
+
+void TQXEqNode::OwnFontFace(const QString& face, int pointChange) {
+  OwnFont();
+  ownFont_->spec.face = face;
+  ownFont_->spec.pointSize = ChangedPointSize(ownFont_->spec.pointSize, pointChange);
 }
 
 void TQXEqNode::SplitAt(int /*caretIndex*/) {}

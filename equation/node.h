@@ -129,6 +129,12 @@ class TQXEqNode {
  protected:
   // The own font, created by OwnFont when missing.
   CanvasFont& OwnFontRef();
+  // A deletion whose range reaches the start of a leaf empties the leaf: true after the
+  // node is marked changed and the event modified; the leaf then clears its content.
+  bool DeleteLeaf(TQXEqCaretEvent& event);
+  // Takes an own copy of the parent's font with another face, `pointChange` points
+  // larger (at least 1 point).
+  void OwnFontFace(const QString& face, int pointChange);
   // Drops the cached metrics and the layout mark (and the own font of a child node).
   void DropCaches();
   // Selects the own font (and its colour as the pen colour) while `saved` lives.

@@ -4,15 +4,29 @@
 
 namespace krv {
 
-// The 22 operator codes: markup and the Unicode glyph drawn.
+// The 22 operator codes: markup, the Unicode glyph and the Symbol-font glyph drawn
+// (empty when there is none).
 inline constexpr int kOperatorCount = 22;
 QString OperatorMarkup(int code);
 QString OperatorGlyph(int code);
+QString OperatorSymbolGlyph(int code);
 
-// An operator with one of the 22 codes, spaced by 25% of em on each side.
+// An operator with one of the 22 codes, spaced by 25% of em on each side. It is drawn
+// from the Symbol font (one point larger) while the document asks for it, and
+// "&cong;" always; "&precedes;" and "&follows;" from Lucida Sans Unicode one point
+// smaller.
 class TQXEqOp : public TQXEqNode {
  public:
-  enum : int { kLess = 8, kGreater = 9, kLessEqual = 10, kGreaterEqual = 11 };
+  enum : int {
+    kLess = 8,
+    kGreater = 9,
+    kLessEqual = 10,
+    kGreaterEqual = 11,
+    kCongruent = 17,
+    kCompose = 19,
+    kPrecedes = 20,
+    kFollows = 21,
+  };
 
   explicit TQXEqOp(int code) : Operator(code) {}
 
@@ -26,6 +40,9 @@ class TQXEqOp : public TQXEqNode {
   QString WriteMarkup() const override;
 
   void SetOperator(int code);
+  bool UsesSymbolFont() const;
+  // The text drawn: the Symbol-font glyph or the Unicode glyph.
+  QString GlyphText() const;
 
   int Operator = 0;
   // Side spacing in percent of em.

@@ -33,4 +33,30 @@ bool OperatorFromMarkup(const QString& text, int& code) {
   return false;
 }
 
+namespace {
+struct BracketEntity {
+  const char* entity;
+  char16_t bracket;
+};
+constexpr BracketEntity kBracketEntities[] = {
+    {"&lbracket;", u'['}, {"&rbracket;", u']'}, {"&lbrace;", u'{'}, {"&rbrace;", u'}'}};
+}  // namespace
+
+bool ParenFromEntity(const QString& text, QChar& bracket) {
+  for (const BracketEntity& entry : kBracketEntities) {
+    if (QLatin1String(entry.entity).compare(text, Qt::CaseInsensitive) == 0) {
+      bracket = QChar(entry.bracket);
+      return true;
+    }
+  }
+  return false;
+}
+
+QString ParenEntity(QChar bracket) {
+  for (const BracketEntity& entry : kBracketEntities) {
+    if (bracket == entry.bracket) return QString::fromLatin1(entry.entity);
+  }
+  return QString();
+}
+
 }  // namespace krv

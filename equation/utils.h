@@ -19,5 +19,10 @@ bool IsTextRunChar(QChar c);
 bool CharToOperator(QChar c, int& code);
 // Operator code whose markup equals `text`, letter case ignored.
 bool OperatorFromMarkup(const QString& text, int& code);
+// The bracket of "&lbracket;", "&rbracket;", "&lbrace;" or "&rbrace;", letter case
+// ignored.
+bool ParenFromEntity(const QString& text, QChar& bracket);
+// The entity written for "[", "]", "{" or "}"; empty for any other character.
+QString ParenEntity(QChar bracket);
 
 }  // namespace krv

@@ -1,5 +1,7 @@
-// krvtool load FILE [--save OUT]: reads an exercise, prints its parse log and
-// optionally writes it back.
+// krvtool load FILE [--save OUT]: reads an exercise, prints its parse log and its
+// objects (tag and name) and optionally writes it back.
+#include "document/named_object.h"
+#include "document/object_manager.h"
 #include "document/problem.h"
 #include "krvtool/command.h"
 
@@ -34,11 +36,16 @@ int runLoad(krv::tool::CommandContext& c) {
     throw;
   }
   for (const QString& line : *problem.ParseLog()) printLine(c.out, line);
+  const krv::TKRVObjectManager& objects = problem.ObjectManager();
+  for (int i = 0; i < objects.ObjectCount(); ++i) {
+    printLine(c.out, objects.Objects(i)->Tag() + u' ' + objects.Objects(i)->Name());
+  }
   if (!output.isEmpty()) problem.SaveToFile(output);
   return 0;
 }
 
 }  // namespace
 
-KRV_TOOL_COMMAND("load", "load FILE [--save OUT]  read an exercise, print its parse log, optionally write it back",
+KRV_TOOL_COMMAND("load",
+                 "load FILE [--save OUT]  read an exercise, print its parse log and objects, optionally write it back",
                  runLoad)

@@ -4,6 +4,8 @@
 #include <exception>
 #include <iostream>
 
+#include "document/stand_in_object.h"
+#include "expr/value_conversions.h"
 #include "krvtool/command.h"
 #include "platform/errors.h"
 
@@ -41,6 +43,9 @@ void printLine(std::ostream& stream, const QString& text) { stream << text.toStd
 int main(int argc, char** argv) {
   using namespace krv::tool;
   QCoreApplication app(argc, argv);
+  // Every object kind first gets its stand-in; subsystems register their own after.
+  krv::registerStandInObjects();
+  krv::registerValueConversions();
   QStringList args = app.arguments().mid(1);
 
   std::optional<std::uint64_t> seed;

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "platform/text/qt_text_measurer.h"
 
@@ -61,6 +63,80 @@ void Canvas::rectangle(int left, int top, int right, int bottom) {
   band(left, std::max(top, bottom - w), right, bottom);
   band(left, top, std::min(right, left + w), bottom);
   band(std::max(left, right - w), top, right, bottom);
+}
+
+void Canvas::plot(const std::vector<QPoint>& pixels) {
+  const int w = std::max(1, pen_.width);
+  const QColor color = qColorFromBgr(pen_.color);
+  for (const QPoint& pixel : pixels) {
+    painter_.fillRect(QRect(origin_ + pixel - QPoint(w / 2, w / 2), QSize(w, w)), color);
+  }
+}
+
+namespace {
+// The pixels of a line from one point towards another, the end point left out, one
+// per step along the longer axis (Bresenham), in drawing order.
+void AppendLinePixels(std::vector<QPoint>& pixels, QPoint from, QPoint to) {
+  const int dx = std::abs(to.x() - from.x());
+  const int dy = -std::abs(to.y() - from.y());
+  const int sx = from.x() < to.x() ? 1 : -1;
+  const int sy = from.y() < to.y() ? 1 : -1;
+  int error = dx + dy;
+  QPoint at = from;
+  while (at != to) {
+    pixels.push_back(at);
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      at.rx() += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      at.ry() += sy;
+    }
+  }
+}
+}  // namespace
+
+void Canvas::line(int x1, int y1, int x2, int y2) { polyline({{x1, y1}, {x2, y2}}); }
+
+void Canvas::polyline(const std::vector<QPoint>& points) {
+  if (pen_.style == CanvasPen::Clear) return;
+  std::vector<QPoint> pixels;
+  for (size_t i = 1; i < points.size(); ++i) AppendLinePixels(pixels, points[i - 1], points[i]);
+  plot(pixels);
+}
+
+void Canvas::arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY) {
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  if (right == left || bottom == top || pen_.style == CanvasPen::Clear) return;
+  // The ellipse x = cx + a cos t, y = cy - b sin t through the pixel centres of the box
+  // (its right and bottom edge excluded), plotted pixel by pixel so that the outline
+  // is exact at every size.
+  const double a = (right - left - 1) / 2.0;
+  const double b = (bottom - top - 1) / 2.0;
+  const double cx = left + a;
+  const double cy = top + b;
+  auto parameterOf = [&](int x, int y) { return std::atan2((cy - y) * a, (x - cx) * b); };
+  const double start = parameterOf(startX, startY);
+  double span = parameterOf(endX, endY) - start;
+  if (span <= 0) span += 2 * std::numbers::pi;
+  const int steps = std::max(1, static_cast<int>(std::ceil(span * std::max({a, b, 1.0}) * 2)));
+  std::vector<QPoint> pixels;
+  for (int i = 0; i <= steps; ++i) {
+    const double t = start + span * i / steps;
+    const QPoint pixel(static_cast<int>(std::floor(cx + a * std::cos(t) + 0.5)),
+                       static_cast<int>(std::floor(cy - b * std::sin(t) + 0.5)));
+    if (!pixels.empty() && pixel == pixels.back()) continue;
+    // A corner pixel between two diagonal neighbours is left out: a thin outline.
+    if (pixels.size() >= 2) {
+      const QPoint step = pixel - pixels[pixels.size() - 2];
+      if (std::abs(step.x()) <= 1 && std::abs(step.y()) <= 1) pixels.pop_back();
+    }
+    pixels.push_back(pixel);
+  }
+  plot(pixels);
 }
 
 }  // namespace krv

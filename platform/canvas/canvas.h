@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <vector>
 
 #include "platform/canvas/canvas_style.h"
 
@@ -43,10 +44,22 @@ class Canvas {
   void rectangle(int left, int top, int right, int bottom);
   // Fills left..right-1, top..bottom-1 with the brush (nothing with a clear brush).
   void fillRect(int left, int top, int right, int bottom);
+  // A straight line in the pen; the pixel of the end point is not drawn.
+  void line(int x1, int y1, int x2, int y2);
+  // Lines through the points in order; the pixel of the last point is not drawn.
+  void polyline(const std::vector<QPoint>& points);
+  // Part of the outline of the ellipse that fills left..right-1, top..bottom-1: it
+  // runs counter-clockwise (as seen on the screen) from the ray that leaves the centre
+  // towards (startX, startY) to the ray towards (endX, endY). Equal rays give the
+  // whole ellipse.
+  void arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY);
 
   QPainter& painter() { return painter_; }
 
  private:
+  // Paints the pixels in the pen: squares of the pen's width centred on them.
+  void plot(const std::vector<QPoint>& pixels);
+
   QPainter& painter_;
   CanvasFont font_;
   QFont qfont_;

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "platform/xml/document.h"
+
 namespace {
 
 struct ToolRun {
@@ -28,13 +30,27 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
   return path;
 }
 
+// Every object element of an exercise file, written out.
+QStringList objectElements(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  const krv::xml::Document document = krv::xml::Document::parse(file.readAll());
+  QStringList elements;
+  for (const krv::xml::Element& element :
+       document.documentElement().firstChildElementNoCase(u"objects").childElements())
+    elements << element.toXml();
+  EXPECT_FALSE(elements.isEmpty());
+  return elements;
+}
+
 TEST(KrvtoolLoad, LoadsPrintsTheLogAndSaves) {
   QTemporaryDir dir;
   const QString out1 = dir.filePath("once.krvex");
   const QString out2 = dir.filePath("twice.krvex");
   ToolRun run = krvtool({"load", KRV_SOURCE_DIR "/examples/sample.krvex", "--save", out1});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.out, "var V1\nfield S1\n");
+  EXPECT_EQ(objectElements(KRV_SOURCE_DIR "/examples/sample.krvex"), objectElements(out1));
   run = krvtool({"load", out1, "--save", out2});
   EXPECT_EQ(run.exitCode, 0);
   QFile once(out1), twice(out2);

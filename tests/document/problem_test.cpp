@@ -98,7 +98,7 @@ TEST(Problem, ANewDocumentWritesItsDefaults) {
                 "<krv version=\"1.0\"><meta name=\"problemtype\" value=\"exercise\"/>"
                 "<meta name=\"currency\" value=\"dollar\"/>"
                 "<toolbuttons names=\"over,mnum,super,abs,sqrt,nroot,sub,pair\"/>"
-                "<styles/><objects/><windows/><layout/><controller/></krv>").toStdString());
+                "<styles/><objects/><windows/><layout type=\"full\"/><controller/></krv>").toStdString());
 }
 
 TEST(Problem, RootAndMetaAreWrittenAsRead) {
@@ -125,7 +125,7 @@ TEST(Problem, RootAndMetaAreWrittenAsRead) {
                 "<meta name=\"notest\" value=\"yes\"/>"
                 "<meta name=\"currency\" value=\"euro\"/>"
                 "<toolbuttons names=\"over,sqrt\" show=\"0\"/>"
-                "<styles/><objects/><windows/><layout/><controller/></krv>").toStdString());
+                "<styles/><objects/><windows/><layout type=\"full\"/><controller/></krv>").toStdString());
 
   // An empty "problemtype" is ignored: the type of the last document stays.
   problem.LoadFromBytes("<krv><meta name=\"problemtype\" value=\"\"/></krv>");
@@ -205,23 +205,16 @@ TEST(Problem, AuthoringVersionSetsTheCompatibilityFlags) {
   }
 }
 
-TEST(Problem, PartsNotBuiltYetKeepTheirElements) {
+TEST(Problem, RepeatedObjectsElementsAddTheirObjectsInOrder) {
   TKRVProblem problem;
   problem.LoadFromBytes(
       "<krv><objects><var name=\"V1\"/><FIELD name=\"S1\"/></objects>"
-      "<layout type=\"full\"><frame window=\"W1\"/></layout>"
-      "<styles><font name=\"Old\"/></styles>"
-      "<objects><figure name=\"FIG1\"/><var name=\"V2\"/></objects>"
-      "<layout type=\"topbottom\" x=\"1\"><frame window=\"W2\"/></layout>"
-      "<styles><font name=\"New\"/></styles></krv>");
-  EXPECT_EQ(problem.ObjectManager().ObjectKinds(), QStringList({"FIELD", "figure", "var"}));
+      "<objects><figure name=\"FIG1\"/><var name=\"V2\"/></objects></krv>");
+  EXPECT_EQ(problem.ObjectManager().ObjectKinds(), QStringList({"field", "figure", "var"}));
   const QByteArray saved = problem.SaveToBytes();
-  EXPECT_TRUE(saved.contains("<meta name=\"objects\" value=\"FIELD,figure,var\"/>"));
-  EXPECT_TRUE(saved.contains("<styles><font name=\"New\"/></styles>"));
-  EXPECT_TRUE(saved.contains("<objects><var name=\"V1\"/><FIELD name=\"S1\"/><figure name=\"FIG1\"/>"
+  EXPECT_TRUE(saved.contains("<meta name=\"objects\" value=\"field,figure,var\"/>"));
+  EXPECT_TRUE(saved.contains("<objects><var name=\"V1\"/><field name=\"S1\"/><figure name=\"FIG1\"/>"
                              "<var name=\"V2\"/></objects>"));
-  EXPECT_TRUE(saved.contains("<layout type=\"topbottom\" x=\"1\"><frame window=\"W1\"/><frame window=\"W2\"/>"
-                             "</layout>"));
 }
 
 TEST(Problem, SavesThroughAnAttachedPrettyPrinter) {
@@ -234,7 +227,7 @@ TEST(Problem, SavesThroughAnAttachedPrettyPrinter) {
                 "<krv version=\"1.0\">\r\n<meta name=\"problemtype\" value=\"exercise\"/>\r\n"
                 "<meta name=\"currency\" value=\"dollar\"/>"
                 "<toolbuttons names=\"over,mnum,super,abs,sqrt,nroot,sub,pair\"/>"
-                "<styles/><objects/><windows/><layout/><controller/></krv>").toStdString());
+                "<styles/><objects/><windows/><layout type=\"full\"/><controller/></krv>").toStdString());
 }
 
 TEST(Problem, FilesAreReplacedWhole) {

@@ -54,6 +54,17 @@ inline TQXEqRow* AddRow(TQXEqList& list, int margin = 0) {
 
 inline TQXEqRow* AddBox(TQXEqList& list) { return AddRow(list, TQXEqRow::kInsertedBoxMargin); }
 
+// Adds a construct to `parent` and fills its rows with text runs, in order (an empty
+// text leaves the row empty).
+template <typename Construct>
+Construct* Filled(TQXEqList& parent, std::unique_ptr<Construct> construct, const QStringList& rows) {
+  auto* added = static_cast<Construct*>(parent.Add(std::move(construct)));
+  for (int i = 0; i < rows.size(); ++i) {
+    if (!rows[i].isEmpty()) AddText(*added->Child(i), rows[i]);
+  }
+  return added;
+}
+
 // A construct of rows laid out side by side, each `gap` pixels after the previous
 // one, on a common top. Counts its measurings.
 class TestConstruct : public TQXEqList {

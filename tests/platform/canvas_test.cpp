@@ -107,5 +107,59 @@ TEST(Canvas, OriginShiftAndStateSaverRestoreOnExceptions) {
   EXPECT_EQ(canvas.font(), font);
 }
 
+// Draws with a black one-pixel pen on a white image and returns it.
+template <typename Drawing>
+QImage Drawn(int w, int h, Drawing drawing, QPoint origin = QPoint(0, 0)) {
+  QImage image = WhiteImage(w, h);
+  QPainter painter(&image);
+  Canvas canvas(painter);
+  canvas.setPen(CanvasPen{0, 1, CanvasPen::Solid});
+  canvas.moveOrigin(origin.x(), origin.y());
+  drawing(canvas);
+  return image;
+}
+
+bool Ink(const QImage& image, int x, int y) { return At(image, x, y) == 0u; }
+
+TEST(Canvas, LinesAndPolylinesLeaveOutTheirEndPixel) {
+  const QImage image = Drawn(20, 20, [](Canvas& canvas) {
+    canvas.line(0, 0, 5, 0);
+    canvas.polyline({{0, 5}, {4, 5}, {4, 9}, {8, 9}});
+    canvas.line(10, 10, 10, 10);  // nothing: the only pixel is the end pixel
+    canvas.line(15, 3, 11, 3);    // leftwards: the start pixel is drawn, the end is not
+  }, QPoint(2, 2));
+  EXPECT_TRUE(Ink(image, 17, 5));
+  EXPECT_TRUE(Ink(image, 14, 5));
+  EXPECT_FALSE(Ink(image, 13, 5));
+  EXPECT_TRUE(Ink(image, 2, 2));
+  EXPECT_TRUE(Ink(image, 6, 2));
+  EXPECT_FALSE(Ink(image, 7, 2)) << "end pixel of the line";
+  EXPECT_TRUE(Ink(image, 6, 7)) << "corner of the polyline";
+  EXPECT_TRUE(Ink(image, 6, 10));
+  EXPECT_TRUE(Ink(image, 9, 11));
+  EXPECT_FALSE(Ink(image, 10, 11)) << "end pixel of the polyline";
+  EXPECT_FALSE(Ink(image, 12, 12));
+}
+
+TEST(Canvas, ArcRunsCounterClockwiseInsideItsBox) {
+  // Upper-left quarter of the circle in 0..10 x 0..10, from the top to the left.
+  const QImage quarter = Drawn(14, 14, [](Canvas& canvas) { canvas.arc(0, 0, 11, 11, 5, 0, 0, 5); });
+  EXPECT_TRUE(Ink(quarter, 5, 0));
+  EXPECT_TRUE(Ink(quarter, 0, 5));
+  EXPECT_TRUE(Ink(quarter, 1, 2) || Ink(quarter, 2, 1)) << "the arc between them";
+  for (int x = 7; x < 14; ++x) {
+    for (int y = 0; y < 14; ++y) EXPECT_FALSE(Ink(quarter, x, y)) << x << "," << y;
+  }
+  for (int y = 7; y < 14; ++y) EXPECT_FALSE(Ink(quarter, 2, y)) << y;
+
+  // The same rays the other way round: the other three quarters.
+  const QImage rest = Drawn(14, 14, [](Canvas& canvas) { canvas.arc(0, 0, 11, 11, 0, 5, 5, 0); });
+  EXPECT_TRUE(Ink(rest, 10, 5));
+  EXPECT_TRUE(Ink(rest, 5, 10));
+  EXPECT_FALSE(Ink(rest, 1, 2) || Ink(rest, 2, 1));
+  EXPECT_FALSE(Ink(rest, 11, 5)) << "the right edge of the box is outside the ellipse";
+  EXPECT_FALSE(Ink(rest, 5, 11)) << "so is the bottom edge";
+}
+
 }  // namespace
 }  // namespace krv

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QRect>
+
+class QObject;
+
+namespace krv {
+
+class TKRVProblem;
+
+// The panel that shows one layout frame: a bordered panel filled by a rich-text
+// view (or editor) of the frame's window. The layout manager places it and asks
+// how high its content is; the widgets come with the live controls.
+class TKRVFramePanel {
+ public:
+  virtual ~TKRVFramePanel() = default;
+
+  // The object whose destruction ends the panel: the frame holding the panel
+  // watches it, since the host, not the frame, owns the panel.
+  virtual QObject* PanelObject() = 0;
+
+  // Sizes are never negative: the layout clamps them to 0.
+  virtual void SetBounds(const QRect& bounds) = 0;
+  virtual int ClientHeight() const = 0;
+  // The height of the view's content at the panel's present width, plus 4 (and a
+  // horizontal scroll bar's height when the view scrolls sideways).
+  virtual int ContentHeight() = 0;
+
+  // Shows or hides the vertical scroll bar; with `reformat`, a change reformats
+  // the view and keeps its scroll position.
+  virtual void SetScrollBarVisible(bool visible, bool reformat) = 0;
+  // Empties the view.
+  virtual void ClearContent() = 0;
+
+  // The vertical scroll bar is shown exactly when the content is higher than the panel.
+  void UpdateScrollBar(bool reformat) { SetScrollBarVisible(ContentHeight() > ClientHeight(), reformat); }
+  void HideScrollBar() { SetScrollBarVisible(false, false); }
+};
+
+// The panel of the player or the builder that hosts the frame panels.
+class TKRVFrameHost {
+ public:
+  virtual ~TKRVFrameHost() = default;
+
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  virtual int ClientWidth() const = 0;
+  virtual int ClientHeight() const = 0;
+
+  // A new frame panel owned by the host and bound to the document: an editor when
+  // the document edits its text, else a viewer; its border takes the document's
+  // normal frame colour.
+  virtual TKRVFramePanel* CreateFramePanel(TKRVProblem& problem) = 0;
+};
+
+}  // namespace krv

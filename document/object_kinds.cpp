@@ -1,0 +1,76 @@
+#include "document/object_kinds.h"
+
+#include <array>
+
+#include "document/named_object.h"
+#include "platform/errors.h"
+
+namespace krv {
+
+namespace {
+
+constexpr std::size_t kKindCount = static_cast<std::size_t>(ObjectKind::TrueFalse) + 1;
+
+std::size_t indexOf(ObjectKind kind) { return static_cast<std::size_t>(kind); }
+
+const std::array<ObjectKindFacts, kKindCount>& factsTable() {
+  using K = ObjectKind;
+  static const std::array<ObjectKindFacts, kKindCount> table{{
+      {K::InputField, "field", "S", {}, {}},
+      {K::MultChoice, "multchoice", "M", {}, {}},
+      {K::Variable, "var", "V", {}, {}},
+      {K::Formula, "formula", "F", {}, {}},
+      {K::MathImage, "mathimage", "M", {}, {}},
+      {K::Figure, "figure", "FIG", "figure", {}},
+      {K::FillIn, "fillin", "FL", {}, {}},
+      {K::AccountingTable, "acctable", "AT", {}, {}},
+      {K::Collection, "collection", "COL", {}, {}},
+      {K::SDGrapher, "sdgrapher", "SDG", {}, {}},
+      {K::XYGraph, "xygraph", "X", {}, {}},
+      {K::NumberLine, "numberline", "X", {}, {}},
+      {K::Timeline, "timeline", {}, {}, {}},
+      {K::BarChart, "barchart", "B", {}, {}},
+      {K::PieChart, "piechart", "P", {}, {}},
+      {K::XYCursor, "xycursor", "XC", {}, {}},
+      {K::Array, "array", "A", {}, {}},
+      {K::NumberLineCursor, "nlcursor", "NC", {}, {}},
+      {K::Essay, "essay", "ES", {}, {}},
+      {K::PopupStep, "popupstep", "PS", {}, {}},
+      {K::DetourLink, "detourlink", "DL", {}, {}},
+      // Written as a multiple choice, so its tag finds the multiple choice first.
+      {K::TrueFalse, "multchoice", "TF", {}, K::MultChoice},
+  }};
+  return table;
+}
+
+std::array<ObjectFactory, kKindCount>& factories() {
+  static std::array<ObjectFactory, kKindCount> table;
+  return table;
+}
+
+}  // namespace
+
+const ObjectKindFacts& KindFacts(ObjectKind kind) { return factsTable()[indexOf(kind)]; }
+
+std::optional<ObjectKind> KindOfTag(QStringView tag) {
+  for (const ObjectKindFacts& facts : factsTable()) {
+    if (tag.compare(facts.tag, Qt::CaseInsensitive) == 0) return facts.kind;
+  }
+  return std::nullopt;
+}
+
+bool ObjectIs(const TKRVNamedObject& object, ObjectKind kind) {
+  return object.Kind() == kind || KindFacts(object.Kind()).base == kind;
+}
+
+void RegisterObjectFactory(ObjectKind kind, ObjectFactory factory) { factories()[indexOf(kind)] = std::move(factory); }
+
+ObjectFactory ObjectFactoryOf(ObjectKind kind) { return factories()[indexOf(kind)]; }
+
+std::unique_ptr<TKRVNamedObject> CreateObjectOfKind(ObjectKind kind) {
+  const ObjectFactory& factory = factories()[indexOf(kind)];
+  if (!factory) throw KrvError(QStringLiteral("No object class is registered for \"%1\"").arg(KindFacts(kind).tag));
+  return factory();
+}
+
+}  // namespace krv

@@ -1,0 +1,327 @@
+#include "document/styles_xml.h"
+
+#include <QSet>
+
+#include "document/xml_readers.h"
+
+namespace krv {
+
+namespace {
+
+const QStringList& AlignmentWords() {
+  static const QStringList words{"left", "right", "center", "justify"};
+  return words;
+}
+
+const QStringList& TabAlignWords() {
+  static const QStringList words{"left", "right", "center"};
+  return words;
+}
+
+const QStringList& BorderStyleWords() {
+  static const QStringList words{"none", "single", "double", "triple", "thickinside", "thickoutside"};
+  return words;
+}
+
+const QStringList& LineSpacingTypeWords() {
+  static const QStringList words{"percent", "absolute"};
+  return words;
+}
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool isTag(const xml::Element& element, const char* tag) {
+  return element.name().compare(QLatin1String(tag), Qt::CaseInsensitive) == 0;
+}
+
+// Names taken so far in one style list, without regard to letter case.
+class TakenNames {
+ public:
+  bool contains(const QString& name) const { return names_.contains(name.toCaseFolded()); }
+  void insert(const QString& name) { names_.insert(name.toCaseFolded()); }
+
+ private:
+  QSet<QString> names_;
+};
+
+template <typename Style, typename ChooseBase>
+void normalizeNames(std::vector<Style>& styles, ChooseBase chooseBase) {
+  TakenNames taken;
+  for (Style& style : styles) {
+    if (style.standard && !taken.contains(style.name)) {
+      taken.insert(style.name);
+      continue;
+    }
+    style.baseStyleNo = chooseBase(style);
+    const QString baseName = styles[style.baseStyleNo].name;
+    const qsizetype period = style.name.lastIndexOf(u'.');
+    const QString stem = period >= 0 ? style.name.left(period) : style.name;
+    if (sameName(stem, baseName) && !taken.contains(style.name)) {
+      taken.insert(style.name);
+      continue;
+    }
+    for (int n = 1;; ++n) {
+      const QString candidate = baseName + u'.' + QString::number(n);
+      if (taken.contains(candidate)) continue;
+      style.name = candidate;
+      taken.insert(candidate);
+      break;
+    }
+  }
+}
+
+template <typename Style>
+void removeExtra(std::vector<Style>& styles, std::vector<bool>& keep) {
+  keep.clear();
+  for (const Style& style : styles) keep.push_back(style.standard && !style.name.startsWith(QStringLiteral("EX_")));
+}
+
+// The style of that name when there is one, for copying into a new style.
+template <typename Style>
+const Style* findBase(const std::vector<Style>& styles, const QString& name) {
+  if (name.isEmpty()) return nullptr;
+  for (const Style& style : styles)
+    if (sameName(style.name, name)) return &style;
+  return nullptr;
+}
+
+template <typename Style>
+Style newStyle(const std::vector<Style>& styles, const xml::Element& element) {
+  Style style;
+  if (const Style* base = findBase(styles, element.attribute(u"base"))) {
+    style = *base;
+    style.standard = false;
+  }
+  const QString name = element.attribute(u"name");
+  if (!name.isEmpty()) style.name = name;
+  return style;
+}
+
+// A style bit that the element sets or clears only when it has the attribute.
+void readPresentFlag(const xml::Element& element, QStringView name, bool& flag) {
+  if (element.hasAttribute(name)) flag = XmlStrToBool(element.attribute(name), false);
+}
+
+void readInt(const xml::Element& element, QStringView name, int& value) {
+  value = XmlStrToInt(element.attribute(name), value);
+}
+
+void readColor(const xml::Element& element, QStringView name, rtl::Color& value) {
+  value = XmlStrToColor(element.attribute(name), value);
+}
+
+void readBool(const xml::Element& element, QStringView name, bool& value) {
+  value = XmlStrToBool(element.attribute(name), value);
+}
+
+template <typename Enum>
+void readWord(const xml::Element& element, QStringView name, const QStringList& words, Enum& value) {
+  value = static_cast<Enum>(XmlStrToIndex(element.attribute(name), words, static_cast<int>(value)));
+}
+
+void readFont(rt::StyleSheet& sheet, const xml::Element& element) {
+  rt::TextStyle style = newStyle(sheet.textStyles, element);
+  const QString fontName = element.attribute(u"fontname");
+  if (!fontName.isEmpty()) style.fontName = fontName;
+  readColor(element, u"backcolor", style.backColor);
+  readColor(element, u"color", style.color);
+  readInt(element, u"charscale", style.charScale);
+  readInt(element, u"charspacing", style.charSpacing);
+  readInt(element, u"nextstyleno", style.nextStyleNo);
+  readInt(element, u"size", style.size);
+  readInt(element, u"vshift", style.vShift);
+  if (const int charset = rt::charsetFromName(element.attribute(u"charset")); charset >= 0) style.charset = charset;
+  readPresentFlag(element, u"bold", style.bold);
+  readPresentFlag(element, u"italic", style.italic);
+  readPresentFlag(element, u"underline", style.underline);
+  readPresentFlag(element, u"strikeout", style.strikeOut);
+  readPresentFlag(element, u"overline", style.overline);
+  readPresentFlag(element, u"allcaps", style.allCaps);
+  readBool(element, u"unicode", style.unicode);
+  sheet.textStyles.push_back(std::move(style));
+}
+
+rt::TabStop readTab(const xml::Element& element) {
+  rt::TabStop tab;
+  // A position that is not a whole number leaves the stop where it was created
+  // rather than making the whole exercise unreadable.
+  readInt(element, u"position", tab.position);
+  readWord(element, u"align", TabAlignWords(), tab.align);
+  const QString leader = element.attribute(u"leader");
+  if (!leader.isEmpty()) tab.leader = leader;
+  return tab;
+}
+
+void readPara(rt::StyleSheet& sheet, const xml::Element& element) {
+  rt::ParaStyle style = newStyle(sheet.paraStyles, element);
+  for (const xml::Element& child : element.childElements())
+    if (isTag(child, "tab")) style.tabs.push_back(readTab(child));
+  style.keepLinesTogether = XmlStrToBool(element.attribute(u"keeplinestogether"), false);
+  style.keepWithNext = XmlStrToBool(element.attribute(u"keepwithnext"), false);
+  readWord(element, u"align", AlignmentWords(), style.alignment);
+  readInt(element, u"backleftoffset", style.background.offsets.left);
+  readInt(element, u"backrightoffset", style.background.offsets.right);
+  readInt(element, u"backtopoffset", style.background.offsets.top);
+  readInt(element, u"backbottomoffset", style.background.offsets.bottom);
+  readInt(element, u"borderleftoffset", style.border.offsets.left);
+  readInt(element, u"borderrightoffset", style.border.offsets.right);
+  readInt(element, u"bordertopoffset", style.border.offsets.top);
+  readInt(element, u"borderbottomoffset", style.border.offsets.bottom);
+  readInt(element, u"borderintwidth", style.border.internalWidth);
+  readInt(element, u"borderwidth", style.border.width);
+  readInt(element, u"firstindent", style.firstIndent);
+  readInt(element, u"linespacing", style.lineSpacing);
+  readInt(element, u"leftindent", style.leftIndent);
+  readInt(element, u"nextparano", style.nextParaNo);
+  readInt(element, u"rightindent", style.rightIndent);
+  readInt(element, u"spaceafter", style.spaceAfter);
+  readInt(element, u"spacebefore", style.spaceBefore);
+  readColor(element, u"backcolor", style.background.color);
+  readColor(element, u"bordercolor", style.border.color);
+  readWord(element, u"borderstyle", BorderStyleWords(), style.border.style);
+  readBool(element, u"borderleftvisible", style.border.leftVisible);
+  readBool(element, u"borderrightvisible", style.border.rightVisible);
+  readBool(element, u"bordertopvisible", style.border.topVisible);
+  readBool(element, u"borderbottomvisible", style.border.bottomVisible);
+  readWord(element, u"linespacingtype", LineSpacingTypeWords(), style.lineSpacingType);
+  readPresentFlag(element, u"nowrap", style.noWrap);
+  sheet.paraStyles.push_back(std::move(style));
+}
+
+// Writes the attributes of an author style that differ from its base.
+class DifferenceWriter {
+ public:
+  explicit DifferenceWriter(xml::Element element) : element_(element) {}
+
+  void text(const char* name, const QString& value) { element_.setAttribute(QLatin1String(name), value); }
+  void integer(const char* name, int value, int base) {
+    if (value != base) text(name, QString::number(value));
+  }
+  void color(const char* name, rtl::Color value, rtl::Color base) {
+    if (value != base) text(name, rtl::ColorToString(value));
+  }
+  void flag(const char* name, bool value, bool base) {
+    if (value != base) text(name, value ? QStringLiteral("1") : QStringLiteral("0"));
+  }
+  template <typename Enum>
+  void word(const char* name, Enum value, Enum base, const QStringList& words) {
+    if (value != base) text(name, words[static_cast<int>(value)]);
+  }
+
+ private:
+  xml::Element element_;
+};
+
+void writeFont(const rt::StyleSheet& sheet, const rt::TextStyle& style, xml::Element styles) {
+  const rt::TextStyle& base = sheet.textStyle(style.baseStyleNo);
+  DifferenceWriter w(styles.appendElement(QStringLiteral("font")));
+  w.text("name", style.name);
+  w.text("base", base.name);
+  w.color("backcolor", style.backColor, base.backColor);
+  w.integer("charscale", style.charScale, base.charScale);
+  w.integer("charspacing", style.charSpacing, 0);
+  if (!rt::charsetName(style.charset).isEmpty() && style.charset != base.charset)
+    w.text("charset", rt::charsetName(style.charset));
+  w.color("color", style.color, base.color);
+  if (!sameName(style.fontName, base.fontName)) w.text("fontname", style.fontName);
+  w.integer("nextstyleno", style.nextStyleNo, base.nextStyleNo);
+  w.integer("size", style.size, base.size);
+  w.flag("bold", style.bold, base.bold);
+  w.flag("italic", style.italic, base.italic);
+  w.flag("underline", style.underline, base.underline);
+  w.flag("strikeout", style.strikeOut, base.strikeOut);
+  w.flag("overline", style.overline, base.overline);
+  w.flag("allcaps", style.allCaps, base.allCaps);
+  w.flag("unicode", style.unicode, base.unicode);
+  w.integer("vshift", style.vShift, base.vShift);
+}
+
+void writeTab(const rt::TabStop& tab, xml::Element para) {
+  xml::Element element = para.appendElement(QStringLiteral("tab"));
+  element.setAttribute(QStringLiteral("position"), QString::number(tab.position));
+  if (tab.align != rt::TabAlign::Left)
+    element.setAttribute(QStringLiteral("align"), TabAlignWords()[static_cast<int>(tab.align)]);
+  if (!tab.leader.isEmpty()) element.setAttribute(QStringLiteral("leader"), tab.leader);
+}
+
+void writePara(const rt::StyleSheet& sheet, const rt::ParaStyle& style, xml::Element styles) {
+  const rt::ParaStyle& base = sheet.paraStyle(style.baseStyleNo);
+  xml::Element para = styles.appendElement(QStringLiteral("para"));
+  DifferenceWriter w(para);
+  w.text("name", style.name);
+  w.text("base", base.name);
+  w.word("align", style.alignment, base.alignment, AlignmentWords());
+  const rt::Offsets& back = style.background.offsets;
+  w.integer("backleftoffset", back.left, base.background.offsets.left);
+  w.integer("backrightoffset", back.right, base.background.offsets.right);
+  w.integer("backtopoffset", back.top, base.background.offsets.top);
+  w.integer("backbottomoffset", back.bottom, base.background.offsets.bottom);
+  w.color("backcolor", style.background.color, base.background.color);
+  const rt::ParaBorder& border = style.border;
+  w.integer("borderleftoffset", border.offsets.left, base.border.offsets.left);
+  w.integer("borderrightoffset", border.offsets.right, base.border.offsets.right);
+  w.integer("bordertopoffset", border.offsets.top, base.border.offsets.top);
+  w.integer("borderbottomoffset", border.offsets.bottom, base.border.offsets.bottom);
+  w.color("bordercolor", border.color, base.border.color);
+  w.integer("borderintwidth", border.internalWidth, base.border.internalWidth);
+  w.word("borderstyle", border.style, base.border.style, BorderStyleWords());
+  w.flag("borderleftvisible", border.leftVisible, base.border.leftVisible);
+  w.flag("borderrightvisible", border.rightVisible, base.border.rightVisible);
+  w.flag("bordertopvisible", border.topVisible, base.border.topVisible);
+  w.flag("borderbottomvisible", border.bottomVisible, base.border.bottomVisible);
+  w.integer("borderwidth", border.width, base.border.width);
+  w.integer("firstindent", style.firstIndent, base.firstIndent);
+  w.integer("linespacing", style.lineSpacing, base.lineSpacing);
+  w.word("linespacingtype", style.lineSpacingType, base.lineSpacingType, LineSpacingTypeWords());
+  w.integer("leftindent", style.leftIndent, base.leftIndent);
+  w.integer("nextparano", style.nextParaNo, base.nextParaNo);
+  w.integer("rightindent", style.rightIndent, base.rightIndent);
+  // The two options are written whenever they are set: the reader clears them
+  // when they are absent, whatever the base.
+  w.flag("keeplinestogether", style.keepLinesTogether, false);
+  w.flag("keepwithnext", style.keepWithNext, false);
+  w.integer("spaceafter", style.spaceAfter, base.spaceAfter);
+  w.integer("spacebefore", style.spaceBefore, base.spaceBefore);
+  for (const rt::TabStop& tab : style.tabs) writeTab(tab, para);
+}
+
+}  // namespace
+
+void NormalizeStyleNames(rt::StyleSheet& sheet) {
+  const std::vector<rt::TextStyle>& text = sheet.textStyles;
+  normalizeNames(sheet.textStyles, [&text](const rt::TextStyle& style) {
+    const bool monospaced =
+        text.size() > 1 && sameName(style.fontName, text[1].fontName) && !sameName(style.fontName, text[0].fontName);
+    return monospaced ? 1 : 0;
+  });
+  normalizeNames(sheet.paraStyles, [](const rt::ParaStyle&) { return 0; });
+}
+
+void RemoveExtraStyles(rt::StyleSheet& sheet) {
+  std::vector<bool> keepText;
+  std::vector<bool> keepPara;
+  removeExtra(sheet.textStyles, keepText);
+  removeExtra(sheet.paraStyles, keepPara);
+  sheet.deleteUnusedStyles(keepText, keepPara);
+}
+
+void ReadStyles(rt::StyleSheet& sheet, const xml::Element& styles) {
+  RemoveExtraStyles(sheet);
+  for (const xml::Element& child : styles.childElements()) {
+    if (isTag(child, "font")) {
+      readFont(sheet, child);
+    } else if (isTag(child, "para")) {
+      readPara(sheet, child);
+    }
+  }
+}
+
+void WriteStyles(rt::StyleSheet& sheet, xml::Element styles) {
+  NormalizeStyleNames(sheet);
+  for (const rt::TextStyle& style : sheet.textStyles)
+    if (!style.standard) writeFont(sheet, style, styles);
+  for (const rt::ParaStyle& style : sheet.paraStyles)
+    if (!style.standard) writePara(sheet, style, styles);
+}
+
+}  // namespace krv
