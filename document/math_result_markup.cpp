@@ -1,6 +1,6 @@
 #include "document/math_result_markup.h"
 
-#include "document/document_services.h"
+#include "document/borrowed_services.h"
 #include "document/problem.h"
 
 namespace krv {
@@ -64,13 +64,13 @@ QString RelationsToEntities(QString text) {
 }
 
 QString TKRVProblem::MathResultToMarkup(const QString& text) {
-  const DocumentServices& services = documentServices();
-  QString markup = RequireService(services.markup.holdFormToPlain, "Math-server result conversion")(text);
+  const BorrowedServices& services = borrowedServices();
+  QString markup = RequireBorrowedService(services.markup.holdFormToPlain, "Math-server result conversion")(text);
   markup = ParenthesizeBracketPowers(std::move(markup));
   if (markup.contains(QLatin1String("\\[")))
-    markup = ReplaceLongNames(std::move(markup), RequireService(services.markup.longNameEntity, "Long-name lookup"));
+    markup = ReplaceLongNames(std::move(markup), RequireBorrowedService(services.markup.longNameEntity, "Long-name lookup"));
   markup.replace(u'[', u'(').replace(u']', u')');
-  markup = RequireService(services.expressions.normalize, "Expression normalisation")(*this, markup);
+  markup = RequireBorrowedService(services.expressions.normalize, "Expression normalisation")(*this, markup);
   return RelationsToEntities(std::move(markup));
 }
 

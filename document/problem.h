@@ -14,7 +14,7 @@
 
 #include "core/string_utils.h"
 #include "document/activity_log.h"
-#include "document/document_services.h"
+#include "document/borrowed_services.h"
 #include "document/element.h"
 #include "document/object_kinds.h"
 #include "document/question_types.h"

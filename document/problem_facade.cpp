@@ -148,7 +148,7 @@ void TKRVProblem::GetPropertyValue(const QString& reference, Variant& value) {
 QString TKRVProblem::ReparseObjectText(const QString& reference) {
   try {
     const QString text = objectManager_->GetText(reference);
-    return RequireService(documentServices().expressions.reparse, "Expression parsing")(*this, text);
+    return RequireBorrowedService(borrowedServices().expressions.reparse, "Expression parsing")(*this, text);
   } catch (const std::exception& e) {
     throw KrvError(QStringLiteral("Error parsing: ") + reference + QStringLiteral("\r\n") + ExceptionMessage(e));
   }
@@ -302,7 +302,7 @@ QWidget* TKRVProblem::InteractionWindow() const { return interactionWindow_.data
 
 int TKRVProblem::ShowPopupMessage(const QString& rvxml, bool modal, int width) {
   ClosePopup();
-  return RequireService(documentServices().popups.showMessage, "Message popups")(*this, rvxml, modal, width,
+  return RequireBorrowedService(borrowedServices().popups.showMessage, "Message popups")(*this, rvxml, modal, width,
                                                                                  popupForm_);
 }
 
@@ -321,7 +321,7 @@ void TKRVProblem::ClosePopup() {
 }
 
 int TKRVProblem::ConfirmHint(const QString& rvxml, int width) {
-  return RequireService(documentServices().popups.confirmHint, "Hint confirmation")(*this, rvxml, width);
+  return RequireBorrowedService(borrowedServices().popups.confirmHint, "Hint confirmation")(*this, rvxml, width);
 }
 
 void TKRVProblem::ShowGraphInteractions(TKRVNamedObject& graph, QWidget* control) {
@@ -333,7 +333,7 @@ void TKRVProblem::ShowDataGrapher(TKRVNamedObject& graph, QWidget* control) {
 }
 
 void TKRVProblem::ShowInteractionWindow(TKRVInteractionWindow kind, TKRVNamedObject& graph, QWidget* control) {
-  const auto& show = RequireService(documentServices().charts.showInteractionWindow, "Graph windows");
+  const auto& show = RequireBorrowedService(borrowedServices().charts.showInteractionWindow, "Graph windows");
   if (interactionWindow_ && interactionKind_ != kind) FreeInteractionWindow();
   interactionWindow_ = show(*this, kind, graph, control, interactionWindow_.data());
   interactionKind_ = kind;

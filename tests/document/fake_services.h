@@ -2,27 +2,27 @@
 
 #include <QString>
 
-#include "document/document_services.h"
+#include "document/borrowed_services.h"
 
 namespace krv {
 
 // Puts services in for the life of the object, then puts the previous ones back.
-class ScopedDocumentServices {
+class ScopedBorrowedServices {
  public:
-  explicit ScopedDocumentServices(const DocumentServices& services) : previous_(documentServices()) {
-    documentServices() = services;
+  explicit ScopedBorrowedServices(const BorrowedServices& services) : previous_(borrowedServices()) {
+    borrowedServices() = services;
   }
-  ~ScopedDocumentServices() { documentServices() = previous_; }
-  ScopedDocumentServices(const ScopedDocumentServices&) = delete;
-  ScopedDocumentServices& operator=(const ScopedDocumentServices&) = delete;
+  ~ScopedBorrowedServices() { borrowedServices() = previous_; }
+  ScopedBorrowedServices(const ScopedBorrowedServices&) = delete;
+  ScopedBorrowedServices& operator=(const ScopedBorrowedServices&) = delete;
 
  private:
-  DocumentServices previous_;
+  BorrowedServices previous_;
 };
 
 // Services that leave texts as they are and know no long names.
-inline DocumentServices identityServices() {
-  DocumentServices services;
+inline BorrowedServices identityServices() {
+  BorrowedServices services;
   services.expressions.normalize = [](TKRVProblem&, const QString& text) { return text; };
   services.expressions.reparse = [](TKRVProblem&, const QString& text) { return text; };
   services.markup.holdFormToPlain = [](const QString& text) { return text; };

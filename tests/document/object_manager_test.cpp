@@ -106,7 +106,7 @@ TEST(ObjectManager, FindsObjectsByNameAndReference) {
 
 TEST(ObjectManager, VariablesAreReadUnformattedAndMathResultsAsText) {
   ScopedObjectFactory variables(ObjectKind::Variable, fakeVariables());
-  ScopedDocumentServices services(identityServices());
+  ScopedBorrowedServices services(identityServices());
   TKRVProblem problem;
   load(problem, "<var name=\"V1\" value=\"2.5\" unf=\"2.50\"/><var name=\"M1\" value=\"4\" math=\"1\"/>");
   TKRVObjectManager& manager = problem.ObjectManager();

@@ -215,12 +215,12 @@ TEST(ProblemFacade, ReferenceValues) {
 }
 
 TEST(ProblemFacade, ReparseObjectTextWrapsEveryFailure) {
-  DocumentServices fakes;
+  BorrowedServices fakes;
   fakes.expressions.reparse = [](TKRVProblem&, const QString& text) -> QString {
     if (text == "bad") throw KrvError("Error Unexpected token near column 3");
     return "<" + text + ">";
   };
-  const ScopedDocumentServices services(fakes);
+  const ScopedBorrowedServices services(fakes);
   TKRVProblem problem;
   addVariable(problem, "v", "x+1");
   addVariable(problem, "w", "bad");
@@ -281,14 +281,14 @@ TEST(ProblemFacade, PopupsGoThroughThePlayerService) {
     int width;
   };
   std::vector<Shown> shown;
-  DocumentServices fakes;
+  BorrowedServices fakes;
   fakes.popups.showMessage = [&](TKRVProblem&, const QString& rvxml, bool modal, int width,
                                  QPointer<QWidget>& popup) {
     shown.push_back({rvxml, modal, width});
     popup = new QWidget;
     return modal ? 7 : 0;
   };
-  const ScopedDocumentServices services(fakes);
+  const ScopedBorrowedServices services(fakes);
   TKRVProblem problem;
   EXPECT_EQ(problem.ShowTryAgain(true), 7);
   ASSERT_EQ(shown.size(), 1u);
@@ -309,14 +309,14 @@ TEST(ProblemFacade, PopupsGoThroughThePlayerService) {
 
 TEST(ProblemFacade, InteractionWindowIsReusedWhileOfTheWantedKind) {
   int created = 0;
-  DocumentServices fakes;
+  BorrowedServices fakes;
   fakes.charts.showInteractionWindow = [&](TKRVProblem&, TKRVInteractionWindow, TKRVNamedObject&, QWidget*,
                                            QWidget* window) {
     if (window) return window;
     ++created;
     return new QWidget;
   };
-  const ScopedDocumentServices services(fakes);
+  const ScopedBorrowedServices services(fakes);
   TKRVProblem problem;
   TKRVNamedObject& graph = *problem.NewXYGraph();
   problem.ShowGraphInteractions(graph, nullptr);

@@ -44,7 +44,7 @@ class ReferenceExpansion : public testing::Test {
     addFake<FakeArray>(problem, ObjectKind::Array, "arr");
   }
 
-  ScopedDocumentServices services{identityServices()};
+  ScopedBorrowedServices services{identityServices()};
   TKRVProblem problem;
 };
 
@@ -107,7 +107,7 @@ TEST_F(ReferenceExpansion, SymbolicVariablesShowTheirValueWhenTheDocumentHasNoEq
 }
 
 TEST_F(ReferenceExpansion, ErrorsOfValuesReachTheCaller) {
-  const ScopedDocumentServices none{DocumentServices()};
+  const ScopedBorrowedServices none{BorrowedServices()};
   EXPECT_EQ(errorOf([&] { problem.ExpandText("value ~m"); }),
             "Math-server result conversion is not available: the subsystem that provides it is not started");
 }
@@ -148,7 +148,7 @@ TEST(MathResultMarkup, ReplacesKnownLongNames) {
 }
 
 TEST(MathResultMarkup, RunsTheStepsInOrder) {
-  DocumentServices fakes = identityServices();
+  BorrowedServices fakes = identityServices();
   QStringList normalised;
   fakes.markup.holdFormToPlain = [](QString text) { return text.replace("HoldForm[x]", "(x)"); };
   fakes.markup.longNameEntity = [](const QString& name) { return name == "Pi" ? QString("pi") : QString(); };
@@ -156,7 +156,7 @@ TEST(MathResultMarkup, RunsTheStepsInOrder) {
     normalised << text;
     return text == "y" ? QString("a<>b") : text;
   };
-  const ScopedDocumentServices services(fakes);
+  const ScopedBorrowedServices services(fakes);
   TKRVProblem problem;
   EXPECT_EQ(problem.MathResultToMarkup("Sqrt[x]^2"), "(Sqrt(x))^2");
   EXPECT_EQ(problem.MathResultToMarkup("x <= 3 >= \\[Pi]"), "x &le; 3 &ge; &pi;");

@@ -14,10 +14,12 @@ class TKRVProblem;
 // The two tool windows the document opens for an XY graph.
 enum class TKRVInteractionWindow { GraphInteractions, DataGrapher };
 
-// What the document needs of the subsystems above it. Each subsystem fills its
-// part once at start-up; tests put fakes in. Calling a service that nobody filled
-// raises KrvError (RequireService).
-struct DocumentServices {
+// The services the document borrows from the subsystems above it (the design's
+// DocumentServices; the expression engine's own table of what it asks of the
+// document is expr/document_services.h). Each subsystem fills its part once at
+// start-up; tests put fakes in. Calling a service that nobody filled raises
+// KrvError (RequireBorrowedService).
+struct BorrowedServices {
   // The expression engine.
   struct Expressions {
     // The text parsed by the expression parser bound to the document (after its
@@ -60,14 +62,14 @@ struct DocumentServices {
 };
 
 // The process-wide services.
-DocumentServices& documentServices();
+BorrowedServices& borrowedServices();
 
 [[noreturn]] void RaiseServiceMissing(const char* what);
 
 // The service, or KrvError "<what> is not available: the subsystem that provides
 // it is not started" when nobody filled it.
 template <typename Function>
-const Function& RequireService(const Function& service, const char* what) {
+const Function& RequireBorrowedService(const Function& service, const char* what) {
   if (!service) RaiseServiceMissing(what);
   return service;
 }

@@ -1,11 +1,11 @@
-#include "document/document_services.h"
+#include "document/borrowed_services.h"
 
 #include "platform/errors.h"
 
 namespace krv {
 
-DocumentServices& documentServices() {
-  static DocumentServices services;
+BorrowedServices& borrowedServices() {
+  static BorrowedServices services;
   return services;
 }
 
