@@ -1,0 +1,107 @@
+// A parsed expression is evaluated again for every draw of its variables, every plot
+// sample and every answer check: a cached polynomial tree with x from the symbol
+// callback should evaluate in well under a microsecond, and a 100-element list plus a
+// number in under 20. muparser and muparserx evaluate the same (when installed).
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <vector>
+
+#include "expr/expr_parser.h"
+
+#ifdef KRV_HAVE_MUPARSER
+#include <muParser.h>
+#endif
+#ifdef KRV_HAVE_MUPARSERX
+#include <muparserx/mpParser.h>
+#endif
+
+namespace {
+
+// "1,2,...,n" for list literals.
+std::string countingList(int n, const char* separator = ",") {
+  std::string text;
+  for (int i = 1; i <= n; ++i) text += (i > 1 ? separator : "") + std::to_string(i);
+  return text;
+}
+
+krv::ExprPtr parse(const QString& text, krv::TKRVExprParser& parser) {
+  parser.Execute(text);
+  return std::move(parser.Root);
+}
+
+void BM_EvalPolynomial(benchmark::State& state) {
+  double x = 0;
+  krv::TKRVExprParserX parser;
+  parser.OnSymbolValue = [&x](const krv::TKRVExprSymbolicVar&, const QString&) { return krv::Variant(x); };
+  const krv::ExprPtr tree = parse("2*x^2-3*x+1", parser);
+  for (auto _ : state) {
+    x += 0.25;
+    benchmark::DoNotOptimize(tree->Evaluate());
+  }
+}
+BENCHMARK(BM_EvalPolynomial)->Unit(benchmark::kNanosecond);
+
+void BM_EvalListPlusNumber(benchmark::State& state) {
+  krv::TKRVExprParserX parser;
+  const krv::ExprPtr tree = parse(QString::fromStdString("([" + countingList(100) + "])+10"), parser);
+  for (auto _ : state) benchmark::DoNotOptimize(tree->Evaluate());
+}
+BENCHMARK(BM_EvalListPlusNumber)->Unit(benchmark::kMicrosecond);
+
+#ifdef KRV_HAVE_MUPARSER
+void BM_EvalPolynomial_muparser(benchmark::State& state) {
+  double x = 0;
+  mu::Parser parser;
+  parser.DefineVar("x", &x);
+  parser.SetExpr("2*x^2-3*x+1");
+  for (auto _ : state) {
+    x += 0.25;
+    benchmark::DoNotOptimize(parser.Eval());
+  }
+}
+BENCHMARK(BM_EvalPolynomial_muparser)->Unit(benchmark::kNanosecond);
+
+// muparser has no lists: its bulk mode evaluates x+10 over 100 values of x.
+void BM_EvalListPlusNumber_muparser(benchmark::State& state) {
+  std::vector<double> xs(100);
+  std::vector<double> results(100);
+  for (int i = 0; i < 100; ++i) xs[i] = i + 1;
+  mu::Parser parser;
+  parser.DefineVar("x", xs.data());
+  parser.SetExpr("x+10");
+  for (auto _ : state) {
+    parser.Eval(results.data(), static_cast<int>(results.size()));
+    benchmark::DoNotOptimize(results.data());
+  }
+}
+BENCHMARK(BM_EvalListPlusNumber_muparser)->Unit(benchmark::kMicrosecond);
+#endif
+
+#ifdef KRV_HAVE_MUPARSERX
+void BM_EvalPolynomial_muparserx(benchmark::State& state) {
+  mup::Value x(0.0);
+  mup::ParserX parser;
+  parser.DefineVar("x", mup::Variable(&x));
+  parser.SetExpr("2*x^2-3*x+1");
+  double value = 0;
+  for (auto _ : state) {
+    value += 0.25;
+    x = value;
+    benchmark::DoNotOptimize(parser.Eval());
+  }
+}
+BENCHMARK(BM_EvalPolynomial_muparserx)->Unit(benchmark::kNanosecond);
+
+// muparserx adds only vectors of equal size: the list plus a vector of 10s.
+void BM_EvalListPlusNumber_muparserx(benchmark::State& state) {
+  mup::ParserX parser;
+  std::string tens = "10";
+  for (int i = 1; i < 100; ++i) tens += ",10";
+  parser.SetExpr("{" + countingList(100) + "}+{" + tens + "}");
+  for (auto _ : state) benchmark::DoNotOptimize(parser.Eval());
+}
+BENCHMARK(BM_EvalListPlusNumber_muparserx)->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "expr/variant.h"
+
+namespace krv {
+
+class TKRVProblem;
+class TKRVExpr;
+
+// A tree of expression nodes is owned from its root: every node owns its children.
+using ExprPtr = std::unique_ptr<TKRVExpr>;
+
+// Base of every expression node. Its 26 operations are the whole contract between a tree
+// and its users: evaluate, give text and debug text, walk the children, answer form
+// questions, compare structurally or by similar form, copy, normalise and fold constants.
+// The defaults below are what a node kind inherits unless it says otherwise.
+class TKRVExpr {
+ public:
+  TKRVExpr() = default;
+  TKRVExpr(const TKRVExpr&) = delete;
+  TKRVExpr& operator=(const TKRVExpr&) = delete;
+  virtual ~TKRVExpr() = default;
+
+  // The node's value; failures are exceptions.
+  virtual Variant Evaluate() const = 0;
+  // A bracketed prefix form for log lines: Multiply[2,3].
+  virtual QString DebugText() const;
+
+  virtual int ChildCount() const { return 0; }
+  // Borrowed; an index the node does not have raises "Expression index out of bounds".
+  virtual TKRVExpr* Child(int index) const;
+  // Takes the node in place of child `index` and frees the one it replaces.
+  virtual void SetChild(int index, ExprPtr node);
+
+  // How an equality with this node on its left is decided: 0 by value, 1 by text
+  // without regard to letter case, 2 through the answer evaluator.
+  virtual int InputKind() const { return 0; }
+  // The value as text: a text value holding GetText(false).
+  virtual Variant EvaluateAsText() const;
+
+  // Form questions of the answer rules.
+  virtual bool IsNumberConstant() const { return false; }
+  virtual bool IsNumeric() const { return false; }
+  virtual bool IsFraction() const { return false; }
+  virtual bool IsIntegerFraction() const { return false; }
+  virtual bool IsReducedFraction() const { return false; }
+  virtual bool IsProductForm() const { return false; }
+  virtual bool IsInteger() const { return false; }
+  virtual bool GroupingOK() const { return true; }
+
+  // The same tree: same kinds, operators and literals.
+  virtual bool IsEqual(const TKRVExpr& other) const = 0;
+  // Equal up to reordering; `flag` is handed on unchanged to nested calls.
+  virtual bool IsSimilar(const TKRVExpr& other, bool flag) const;
+  // The node's text needs no parentheses as a power base or negated operand.
+  virtual bool IsSelfDelimited() const { return false; }
+  virtual bool IsMixedNumber() const { return false; }
+  virtual bool IsEquation() const { return false; }
+
+  // The first node of that kind in the tree (borrowed), or nullptr.
+  virtual const TKRVExpr* FindFraction() const { return nullptr; }
+  virtual const TKRVExpr* FindOrderedPair() const { return nullptr; }
+
+  // New trees that the caller owns and that share nothing with this one.
+  virtual ExprPtr Clone() const = 0;
+  virtual ExprPtr Normalize() const;
+  virtual ExprPtr RoundConstants(TKRVProblem* problem, const QString& format) const;
+
+  // The markup text of the tree; `keepReferences` keeps ~name references as written.
+  virtual QString GetText(bool keepReferences) const = 0;
+};
+
+// "Expression index out of bounds".
+[[noreturn]] void RaiseExpressionIndexError();
+// The error of an index outside an item list: "List index out of bounds (%d)".
+[[noreturn]] void RaiseListIndexError(int index);
+
+// The node as a node of kind `Node`, or nullptr when it is of another kind.
+template <typename Node>
+const Node* ExprAs(const TKRVExpr& node) {
+  return dynamic_cast<const Node*>(&node);
+}
+
+// The clone of a node that may be absent.
+inline ExprPtr CloneOrNull(const ExprPtr& node) { return node ? node->Clone() : nullptr; }
+
+// Child and SetChild of a node with two operands (index 0 and 1).
+TKRVExpr* OperandChild(const ExprPtr& first, const ExprPtr& second, int index);
+void SetOperandChild(ExprPtr& first, ExprPtr& second, int index, ExprPtr node);
+
+// Clones of every node of a list, in order.
+std::vector<ExprPtr> CloneAll(const std::vector<ExprPtr>& nodes);
+
+// The items' texts joined by "," (DebugText or GetText of each).
+template <typename Items, typename Text>
+QString JoinTexts(const Items& items, Text text) {
+  QString result;
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) result += u',';
+    first = false;
+    result += text(*item);
+  }
+  return result;
+}
+
+}  // namespace krv

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "expr/expr_node.h"
+
+namespace krv {
+
+// The 71 built-in functions by code; the code selects name, argument shape, computation
+// and text form.
+enum TKRVFunctionCode : std::uint8_t {
+  fcAbs, fcSin, fcCos, fcTan, fcArcSin, fcArcCos, fcArcTan, fcExp, fcLog, fcSqrt,
+  fcLn, fcFloor, fcCeil, fcLogX, fcRtX, fcGcf, fcDiv, fcMod, fcMin, fcMax,
+  fcPerm, fcComb, fcSimpAB, fcSimpBA, fcGcs, fcGcsr, fcLcm, fcTrunc, fcRound, fcFact,
+  fcDivX, fcSec, fcCsc, fcCot, fcArcSec, fcArcCsc, fcArcCot, fcIfThen, fcFillArray, fcSubArray,
+  fcFrac2Mnum, fcEqCase, fcNEqCase, fcSinh, fcCosh, fcTanh, fcCsch, fcSech, fcCoth, fcArcSinh,
+  fcArcCosh, fcArcTanh, fcArcCsch, fcArcSech, fcArcCoth, fcSen, fcTg, fcCosec, fcCotg, fcSenh,
+  fcTgh, fcCosech, fcCotgh, fcArcSen, fcArcTg, fcArcCosec, fcArcCotg, fcArcSenh, fcArcTgh, fcArcCosech,
+  fcArcCotgh,
+};
+
+inline constexpr int kFunctionCount = 71;
+
+// The functions' text names by code ("abs", "sin", ... "IfThen", "arccotgh").
+extern const std::array<const char*, kFunctionCount> FunctionNameTable;
+// Each code's twin: the alternative name of the same function (sin and sen), else itself.
+extern const std::array<std::uint8_t, kFunctionCount> FunctionTwinTable;
+
+// A call of a built-in function: written by name, as @ABS{x}, |x|, @RT{x}, @RT{x;n},
+// x!, log@SUB{b} x or sin@SUP{-1} x.
+class TKRVExprFunction final : public TKRVExpr {
+ public:
+  // The arguments in order; absent ones are skipped.
+  TKRVExprFunction(std::uint8_t code, std::vector<ExprPtr> arguments);
+
+  std::uint8_t Code;
+  std::vector<ExprPtr> Arguments;
+  bool InverseNotation = false;  // written as the base function to the power -1
+
+  // Appends an argument; an absent node is ignored.
+  void AddArgument(ExprPtr node);
+  QString Name() const { return QLatin1String(FunctionNameTable[Code]); }
+
+  Variant Evaluate() const override;
+  QString DebugText() const override;
+  int ChildCount() const override { return static_cast<int>(Arguments.size()); }
+  TKRVExpr* Child(int index) const override;
+  void SetChild(int index, ExprPtr node) override;
+  bool GroupingOK() const override;
+  bool IsEqual(const TKRVExpr& other) const override;
+  bool IsSimilar(const TKRVExpr& other, bool flag) const override;
+  bool IsSelfDelimited() const override { return true; }
+  ExprPtr Clone() const override;
+  QString GetText(bool keepReferences) const override;
+};
+
+}  // namespace krv

@@ -1,0 +1,340 @@
+#include "expr/operator_nodes.h"
+
+#include <QStringList>
+
+#include "core/numeric_routines.h"
+#include "core/string_utils.h"
+#include "expr/answer_rules.h"
+#include "expr/array_size.h"
+#include "expr/document_services.h"
+#include "expr/function_node.h"
+#include "expr/variant_ops.h"
+#include "platform/exception_message.h"
+
+namespace krv {
+
+QString OpName(TKRVBinaryOp op) {
+  static const char* const names[] = {"Add", "Subtract", "Multiply", "Divide", "Power", "Or", "And"};
+  return QLatin1String(names[static_cast<int>(op)]);
+}
+
+QString OpName(TKRVRelOp op) {
+  static const char* const names[] = {"GT", "GE", "LT", "LE", "EQ", "NE", "CONTAINS", "ONLY"};
+  return QLatin1String(names[static_cast<int>(op)]);
+}
+
+QString OpName(TKRVUnaryOp op) { return op == TKRVUnaryOp::Minus ? QStringLiteral("Minus") : QStringLiteral("Not"); }
+
+namespace {
+
+Variant applyBinary(TKRVBinaryOp op, const Variant& l, const Variant& r) {
+  switch (op) {
+    case TKRVBinaryOp::Add: return VarAdd(l, r);
+    case TKRVBinaryOp::Subtract: return VarSubtract(l, r);
+    case TKRVBinaryOp::Multiply: return VarMultiply(l, r);
+    case TKRVBinaryOp::Divide: return VarDivide(l, r);
+    case TKRVBinaryOp::Power: return VarPower(l, r);
+    case TKRVBinaryOp::Or: return VarBinaryOp(VarOp::Or, l, r);
+    case TKRVBinaryOp::And: return VarBinaryOp(VarOp::And, l, r);
+  }
+  RaiseInvalidVariantOperation();
+}
+
+int highBound(const Variant& v) { return v.isArray() ? static_cast<int>(v.asArray().size()) - 1 : -1; }
+
+// Element i of an operand of an element-wise operation: a value that is no array takes
+// part whole, a shorter array is padded with the integer 0.
+Variant elementOf(const Variant& v, int i) {
+  if (!v.isArray()) return v;
+  const VariantArray& items = v.asArray();
+  return i < static_cast<int>(items.size()) ? items[i] : Variant(0);
+}
+
+Variant elementWise(TKRVBinaryOp op, const Variant& l, const Variant& r) {
+  const int n = std::max(highBound(l), highBound(r));
+  CheckArraySize(static_cast<std::size_t>(n + 1));
+  VariantArray result;
+  result.reserve(n + 1);
+  for (int i = 0; i <= n; ++i) result.push_back(VarSimplify(applyBinary(op, elementOf(l, i), elementOf(r, i))));
+  return Variant(std::move(result));
+}
+
+// Every text, also inside arrays, in its markup form.
+Variant markupTexts(const Variant& v) {
+  if (v.isString()) return TextToMarkup(v.asString());
+  if (!v.isArray()) return v;
+  VariantArray items = v.asArray();
+  for (Variant& item : items) item = markupTexts(item);
+  return Variant(std::move(items));
+}
+
+// A text, or an array whose elements are all all-text (an empty array too).
+bool isAllText(const Variant& v) {
+  if (v.isString()) return true;
+  if (!v.isArray()) return false;
+  for (const Variant& item : v.asArray()) {
+    if (!isAllText(item)) return false;
+  }
+  return true;
+}
+
+// Every element, at any depth, as its text form in upper case; an element without a
+// text form stays as it is.
+Variant upperTexts(const Variant& v) {
+  if (v.isArray()) {
+    VariantArray items = v.asArray();
+    for (Variant& item : items) item = upperTexts(item);
+    return Variant(std::move(items));
+  }
+  try {
+    return v.toText().toUpper();
+  } catch (const KrvError&) {
+    return v;
+  }
+}
+
+Variant unwrapSingle(const Variant& v) {
+  if (v.isArray() && v.asArray().size() == 1) return v.asArray().front();
+  return v;
+}
+
+VarCompareOp compareOp(TKRVRelOp op) {
+  switch (op) {
+    case TKRVRelOp::GT: return VarCompareOp::GT;
+    case TKRVRelOp::GE: return VarCompareOp::GE;
+    case TKRVRelOp::LT: return VarCompareOp::LT;
+    case TKRVRelOp::LE: return VarCompareOp::LE;
+    default: return VarCompareOp::EQ;
+  }
+}
+
+QString operandText(const TKRVExpr& node, bool keepReferences) {
+  const QString text = node.GetText(keepReferences);
+  const bool operatorNode = ExprAs<TKRVExprBinary>(node) || ExprAs<TKRVExprRelational>(node) ||
+                            ExprAs<TKRVExprUnary>(node);
+  return operatorNode ? u'(' + text + u')' : text;
+}
+
+QString binarySymbol(const TKRVExprBinary& node) {
+  if (!node.OpText.isEmpty()) return node.OpText;
+  static const char* const symbols[] = {"+", "-", "*", "/", "^", " OR ", " AND "};
+  return QLatin1String(symbols[static_cast<int>(node.Op)]);
+}
+
+QString relationSymbol(TKRVRelOp op) {
+  static const char* const symbols[] = {">", ">=", "<", "<=", "=", "<>", " CONTAINS ", " ONLY "};
+  return QLatin1String(symbols[static_cast<int>(op)]);
+}
+
+}  // namespace
+
+// ---- TKRVExprBinary
+
+TKRVExprBinary::TKRVExprBinary(TKRVBinaryOp op, ExprPtr left, ExprPtr right)
+    : Left(std::move(left)), Right(std::move(right)), Op(op) {}
+
+Variant TKRVExprBinary::Evaluate() const {
+  const Variant l = Left->Evaluate();
+  const Variant r = Right->Evaluate();
+  if (l.isArray() || r.isArray()) return elementWise(Op, l, r);
+  return VarSimplify(applyBinary(Op, l, r));
+}
+
+QString TKRVExprBinary::DebugText() const {
+  return OpName(Op) + u'[' + Left->DebugText() + u',' + Right->DebugText() + u']';
+}
+
+TKRVExpr* TKRVExprBinary::Child(int index) const { return OperandChild(Left, Right, index); }
+
+void TKRVExprBinary::SetChild(int index, ExprPtr node) { SetOperandChild(Left, Right, index, std::move(node)); }
+
+bool TKRVExprBinary::IsNumeric() const { return Left->IsNumeric() && Right->IsNumeric(); }
+
+bool TKRVExprBinary::IsFraction() const {
+  return Op == TKRVBinaryOp::Divide && Left->IsSelfDelimited() && Right->IsSelfDelimited();
+}
+
+bool TKRVExprBinary::IsIntegerFraction() const {
+  return Op == TKRVBinaryOp::Divide && Left->IsInteger() && Right->IsInteger();
+}
+
+bool TKRVExprBinary::IsReducedFraction() const {
+  if (!IsIntegerFraction()) return false;
+  return GreatestCommonDivisor(Left->Evaluate().toDouble(), Right->Evaluate().toDouble()) == 1;
+}
+
+bool TKRVExprBinary::IsProductForm() const {
+  return Op == TKRVBinaryOp::Multiply && Left->IsNumberConstant() && Right->IsNumberConstant();
+}
+
+bool TKRVExprBinary::GroupingOK() const { return Left->GroupingOK() && Right->GroupingOK(); }
+
+bool TKRVExprBinary::IsEqual(const TKRVExpr& other) const {
+  if (const auto* binary = ExprAs<TKRVExprBinary>(other)) {
+    return binary->Op == Op && binary->Left->IsEqual(*Left) && binary->Right->IsEqual(*Right);
+  }
+  // divx(a, b) equals a / b; the function node decides.
+  if (Op == TKRVBinaryOp::Divide && ExprAs<TKRVExprFunction>(other)) return other.IsEqual(*this);
+  return false;
+}
+
+bool TKRVExprBinary::IsSelfDelimited() const { return Op == TKRVBinaryOp::Power || Op == TKRVBinaryOp::Divide; }
+
+bool TKRVExprBinary::IsEquation() const { return Left->IsEquation() || Right->IsEquation(); }
+
+const TKRVExpr* TKRVExprBinary::FindFraction() const {
+  if (Op == TKRVBinaryOp::Divide) return this;
+  if (const TKRVExpr* found = Left->FindFraction()) return found;
+  return Right->FindFraction();
+}
+
+const TKRVExpr* TKRVExprBinary::FindOrderedPair() const {
+  if (const TKRVExpr* found = Left->FindOrderedPair()) return found;
+  return Right->FindOrderedPair();
+}
+
+ExprPtr TKRVExprBinary::Clone() const {
+  auto clone = std::make_unique<TKRVExprBinary>(Op, Left->Clone(), Right->Clone());
+  clone->OpText = OpText;
+  return clone;
+}
+
+// A fully bracketed form: every operand that is itself an operator is put in parentheses.
+QString TKRVExprBinary::GetText(bool keepReferences) const {
+  return operandText(*Left, keepReferences) + binarySymbol(*this) + operandText(*Right, keepReferences);
+}
+
+// ---- TKRVExprRelational
+
+TKRVExprRelational::TKRVExprRelational(TKRVProblem* problem, TKRVRelOp op, ExprPtr left, ExprPtr right,
+                                       bool equationMark)
+    : Left(std::move(left)), Right(std::move(right)), Problem(problem), Op(op), EquationMark(equationMark) {}
+
+Variant TKRVExprRelational::Evaluate() const {
+  if (IsEquation()) return VarSimplify(VarSubtract(Left->Evaluate(), Right->Evaluate()));
+
+  const bool byKind = Op == TKRVRelOp::EQ || Op == TKRVRelOp::NE || Op == TKRVRelOp::CONTAINS || Op == TKRVRelOp::ONLY;
+  const int mode = byKind ? Left->InputKind() : 0;
+  Variant l;
+  Variant r;
+  if (mode != 0) {
+    l = Left->EvaluateAsText();
+    r = Right->EvaluateAsText();
+  } else {
+    l = Left->Evaluate();
+    r = Right->Evaluate();
+  }
+  l = markupTexts(l);
+  r = markupTexts(r);
+  if (isAllText(l) || isAllText(r)) {
+    l = upperTexts(l);
+    r = upperTexts(r);
+  }
+  if (Op != TKRVRelOp::CONTAINS && Op != TKRVRelOp::ONLY) {
+    l = unwrapSingle(l);
+    r = unwrapSingle(r);
+  }
+  switch (Op) {
+    case TKRVRelOp::EQ: return Same(l, r, mode);
+    case TKRVRelOp::NE: return !Same(l, r, mode);
+    case TKRVRelOp::CONTAINS: return Contains(l, r, false, mode);
+    case TKRVRelOp::ONLY: return Contains(l, r, true, mode);
+    default: return VarCompare(compareOp(Op), l, r);
+  }
+}
+
+bool TKRVExprRelational::Same(const Variant& a, const Variant& b, int mode) const {
+  if (mode == 0) return VarEquals(a, b);
+  if (mode == 1) return a.toText().compare(b.toText(), Qt::CaseInsensitive) == 0;
+  try {
+    const ExprAnswerCheck check{Problem, kRuleAnyForm, true, b.toText(), a.toText()};
+    return RequireService(DocumentServices().CheckAnswer, "The answer evaluator")(check) == 0;
+  } catch (const std::exception& error) {
+    const auto& log = DocumentServices().Log;
+    if (Problem && log) log(*Problem, QStringLiteral("Error in equals:") + ExceptionMessage(error));
+    return false;
+  }
+}
+
+bool TKRVExprRelational::Contains(const Variant& a, const Variant& b, bool only, int mode) const {
+  if (!a.isArray() || !b.isArray()) {
+    throw KrvError(only ? "Need a list on each side of an ONLY operator."
+                        : "Need a list on each side of a CONTAINS operator.");
+  }
+  QStringList unmatched;
+  for (const Variant& item : a.asArray()) unmatched.append(item.toText());
+  for (const Variant& wanted : b.asArray()) {
+    qsizetype match = 0;
+    while (match < unmatched.size() && !Same(Variant(unmatched[match]), wanted, mode)) ++match;
+    if (match == unmatched.size()) return false;
+    unmatched.removeAt(match);
+  }
+  return !only || unmatched.isEmpty();
+}
+
+QString TKRVExprRelational::DebugText() const {
+  return OpName(Op) + u'[' + Left->DebugText() + u',' + Right->DebugText() + u']';
+}
+
+TKRVExpr* TKRVExprRelational::Child(int index) const { return OperandChild(Left, Right, index); }
+
+void TKRVExprRelational::SetChild(int index, ExprPtr node) { SetOperandChild(Left, Right, index, std::move(node)); }
+
+bool TKRVExprRelational::IsEqual(const TKRVExpr& other) const {
+  const auto* relation = ExprAs<TKRVExprRelational>(other);
+  return relation && relation->Op == Op && relation->Left->IsEqual(*Left) && relation->Right->IsEqual(*Right);
+}
+
+bool TKRVExprRelational::IsSimilar(const TKRVExpr& other, bool flag) const {
+  const auto* relation = ExprAs<TKRVExprRelational>(other);
+  return relation && relation->Op == Op && relation->Left->IsSimilar(*Left, flag) &&
+         relation->Right->IsSimilar(*Right, flag);
+}
+
+ExprPtr TKRVExprRelational::Clone() const {
+  return std::make_unique<TKRVExprRelational>(Problem, Op, Left->Clone(), Right->Clone(), false);
+}
+
+QString TKRVExprRelational::GetText(bool keepReferences) const {
+  return operandText(*Left, keepReferences) + relationSymbol(Op) + operandText(*Right, keepReferences);
+}
+
+// ---- TKRVExprUnary
+
+TKRVExprUnary::TKRVExprUnary(TKRVUnaryOp op, ExprPtr operand) : Operand(std::move(operand)), Op(op) {}
+
+Variant TKRVExprUnary::Evaluate() const {
+  const VarUnaryOp op = Op == TKRVUnaryOp::Minus ? VarUnaryOp::Negate : VarUnaryOp::Not;
+  return VarSimplify(VarUnary(op, Operand->Evaluate()));
+}
+
+QString TKRVExprUnary::DebugText() const { return OpName(Op) + u'[' + Operand->DebugText() + u']'; }
+
+TKRVExpr* TKRVExprUnary::Child(int index) const {
+  if (index != 0) RaiseExpressionIndexError();
+  return Operand.get();
+}
+
+void TKRVExprUnary::SetChild(int index, ExprPtr node) {
+  if (index != 0) RaiseExpressionIndexError();
+  Operand = std::move(node);
+}
+
+bool TKRVExprUnary::IsEqual(const TKRVExpr& other) const {
+  const auto* unary = ExprAs<TKRVExprUnary>(other);
+  return unary && unary->Operand->IsEqual(*Operand);
+}
+
+bool TKRVExprUnary::IsSimilar(const TKRVExpr& other, bool flag) const {
+  const auto* unary = ExprAs<TKRVExprUnary>(other);
+  return unary && unary->Operand->IsSimilar(*Operand, flag);
+}
+
+ExprPtr TKRVExprUnary::Clone() const { return std::make_unique<TKRVExprUnary>(Op, Operand->Clone()); }
+
+QString TKRVExprUnary::GetText(bool keepReferences) const {
+  const QString symbol = Op == TKRVUnaryOp::Minus ? QStringLiteral("-") : QStringLiteral("NOT ");
+  return symbol + operandText(*Operand, keepReferences);
+}
+
+}  // namespace krv

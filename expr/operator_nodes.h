@@ -1,0 +1,107 @@
+#pragma once
+
+#include "expr/expr_node.h"
+
+namespace krv {
+
+enum class TKRVBinaryOp { Add, Subtract, Multiply, Divide, Power, Or, And };
+enum class TKRVRelOp { GT, GE, LT, LE, EQ, NE, CONTAINS, ONLY };
+enum class TKRVUnaryOp { Minus, Not };
+
+// The enumerators' names, as debug texts print them ("Multiply", "EQ", "Minus").
+QString OpName(TKRVBinaryOp op);
+QString OpName(TKRVRelOp op);
+QString OpName(TKRVUnaryOp op);
+
+// + - * / ^ OR AND. Arrays on either side are combined element by element.
+class TKRVExprBinary final : public TKRVExpr {
+ public:
+  TKRVExprBinary(TKRVBinaryOp op, ExprPtr left, ExprPtr right);
+
+  ExprPtr Left;
+  ExprPtr Right;
+  TKRVBinaryOp Op;
+  QString OpText;                  // "&TIMES;" or "&DIV;" as written, else empty
+  bool FunctionPowerMark = false;  // a power written as sin^2 x
+
+  Variant Evaluate() const override;
+  QString DebugText() const override;
+  int ChildCount() const override { return 2; }
+  TKRVExpr* Child(int index) const override;
+  void SetChild(int index, ExprPtr node) override;
+  bool IsNumeric() const override;
+  bool IsFraction() const override;
+  bool IsIntegerFraction() const override;
+  bool IsReducedFraction() const override;
+  bool IsProductForm() const override;
+  bool GroupingOK() const override;
+  bool IsEqual(const TKRVExpr& other) const override;
+  bool IsSelfDelimited() const override;
+  bool IsEquation() const override;
+  const TKRVExpr* FindFraction() const override;
+  const TKRVExpr* FindOrderedPair() const override;
+  ExprPtr Clone() const override;
+  QString GetText(bool keepReferences) const override;
+};
+
+// The one relation of an expression: > >= < <= = <> CONTAINS ONLY. An "=" may compare
+// by text or through the answer evaluator (the left side's InputKind), and with
+// EquationMark it evaluates to the difference of its sides.
+class TKRVExprRelational final : public TKRVExpr {
+ public:
+  TKRVExprRelational(TKRVProblem* problem, TKRVRelOp op, ExprPtr left, ExprPtr right, bool equationMark);
+
+  ExprPtr Left;
+  ExprPtr Right;
+  TKRVProblem* Problem;
+  TKRVRelOp Op;
+  bool EquationMark;
+
+  Variant Evaluate() const override;
+  QString DebugText() const override;
+  int ChildCount() const override { return 2; }
+  TKRVExpr* Child(int index) const override;
+  void SetChild(int index, ExprPtr node) override;
+  bool IsEquation() const override { return EquationMark && Op == TKRVRelOp::EQ; }
+  bool IsEqual(const TKRVExpr& other) const override;
+  bool IsSimilar(const TKRVExpr& other, bool flag) const override;
+  ExprPtr Clone() const override;
+  QString GetText(bool keepReferences) const override;
+
+ private:
+  bool Same(const Variant& a, const Variant& b, int mode) const;
+  bool Contains(const Variant& a, const Variant& b, bool only, int mode) const;
+};
+
+// Negation and NOT.
+class TKRVExprUnary final : public TKRVExpr {
+ public:
+  TKRVExprUnary(TKRVUnaryOp op, ExprPtr operand);
+
+  ExprPtr Operand;
+  TKRVUnaryOp Op;
+
+  Variant Evaluate() const override;
+  QString DebugText() const override;
+  int ChildCount() const override { return 1; }
+  TKRVExpr* Child(int index) const override;
+  void SetChild(int index, ExprPtr node) override;
+  bool IsNumberConstant() const override { return Operand->IsNumberConstant(); }
+  bool IsNumeric() const override { return Operand->IsNumeric(); }
+  bool IsFraction() const override { return Operand->IsFraction(); }
+  bool IsIntegerFraction() const override { return Operand->IsIntegerFraction(); }
+  bool IsReducedFraction() const override { return Operand->IsReducedFraction(); }
+  bool IsProductForm() const override { return Operand->IsProductForm(); }
+  bool IsInteger() const override { return Operand->IsInteger(); }
+  bool GroupingOK() const override { return Operand->GroupingOK(); }
+  bool IsMixedNumber() const override { return Operand->IsMixedNumber(); }
+  const TKRVExpr* FindFraction() const override { return Operand->FindFraction(); }
+  const TKRVExpr* FindOrderedPair() const override { return Operand->FindOrderedPair(); }
+  // The operators are not compared: -x equals NOT x.
+  bool IsEqual(const TKRVExpr& other) const override;
+  bool IsSimilar(const TKRVExpr& other, bool flag) const override;
+  ExprPtr Clone() const override;
+  QString GetText(bool keepReferences) const override;
+};
+
+}  // namespace krv
