@@ -47,6 +47,9 @@ class TQXEqComposite : public TQXEqList {
   // The height (ascent plus descent) of the construct's font: the em of scripts and
   // styled rows.
   int FontHeight() const { return GetTextMetrics().height(); }
+  // Outside an editable document a construct with an empty box anywhere in its rows
+  // takes no room and is not drawn: a formula never shows a half-filled construct.
+  bool HiddenWhileIncomplete() const;
 
  private:
   // Selects the construct in the row around it when the caret leaves it while

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "equation/check_layout.h"
+#include "equation/fraction.h"
+#include "equation/long_division.h"
 #include "equation/prime.h"
+#include "equation/root.h"
 #include "equation/scripts.h"
 #include "equation/styled_rows.h"
 
@@ -17,17 +21,17 @@ using Shape = TQXEqArgShape;
 // construct has no factory yet is reported as not supported where it stands.
 TQXEqMarkupKeyword kKeywords[] = {
     {"INPUT", 12, Shape::Name, 1, nullptr},
-    {"DIV", 13, Shape::Rows, 2, nullptr},
-    {"DIVSM", 15, Shape::Rows, 2, nullptr},
+    {"DIV", 13, Shape::Rows, 2, &MakeConstruct<TQXEqDivide, false>},
+    {"DIVSM", 15, Shape::Rows, 2, &MakeConstruct<TQXEqDivide, true>},
     {"SUPSUB", 16, Shape::Rows, 3, &MakeConstruct<TQXEqSupSub>},
     {"OVERUNDER", 17, Shape::Rows, 3, &MakeConstruct<TQXEqOverUnder, TQXEqOverUnder::kOverUnder>},
     {"OVERUNDR", 18, Shape::Rows, 3, &MakeConstruct<TQXEqOverUnder, TQXEqOverUnder::kOverUnder>},
     {"OVER", 19, Shape::Rows, 2, &MakeConstruct<TQXEqOverUnder, TQXEqOverUnder::kOver>},
     {"UNDER", 20, Shape::Rows, 2, &MakeConstruct<TQXEqOverUnder, TQXEqOverUnder::kUnder>},
-    {"LDIV", 21, Shape::Rows, 2, nullptr},
-    {"LDIVQ", 22, Shape::Rows, 3, nullptr},
-    {"CIS", 23, Shape::Rows, 2, nullptr},
-    {"SYNDIV", 24, Shape::Rows, 2, nullptr},
+    {"LDIV", 21, Shape::Rows, 2, &MakeConstruct<TQXEqLDiv, false>},
+    {"LDIVQ", 22, Shape::Rows, 3, &MakeConstruct<TQXEqLDiv, true>},
+    {"CIS", 23, Shape::Rows, 2, &MakeConstruct<TQXEqCIS, TQXEqCIS::kCIS>},
+    {"SYNDIV", 24, Shape::Rows, 2, &MakeConstruct<TQXEqCIS, TQXEqCIS::kSynDiv>},
     // Fences, kinds 1 to 18 in this order.
     {"CBRACE", 25, Shape::Rows, 1, nullptr},
     {"CBRACEL", 26, Shape::Rows, 1, nullptr},
@@ -81,7 +85,7 @@ TQXEqMarkupKeyword kKeywords[] = {
     {"SIZE", 72, Shape::Size, 1, &MakeConstruct<TQXEqBigger>},
     {"I", 73, Shape::Rows, 1, &MakeConstruct<TQXEqItalic, TQXEqItalic::kItalic>},
     {"B", 74, Shape::Rows, 1, &MakeConstruct<TQXEqItalic, TQXEqItalic::kBold>},
-    {"RT", 75, Shape::OptionalRow, 1, nullptr},
+    {"RT", 75, Shape::OptionalRow, 1, &MakeConstruct<TQXEqSqrt>},
     // 76 is "NUM(", a token of its own.
     {"NUM", 77, Shape::Inline, 1, nullptr},
     {"CNUM", 78, Shape::FormattedNumber, 1, nullptr},
@@ -110,7 +114,7 @@ TQXEqMarkupKeyword kKeywords[] = {
     {"TABLE", 100, Shape::Grid, 0, nullptr},
     {"TABLEL", 101, Shape::Grid, 0, nullptr},
     {"TABLER", 102, Shape::Grid, 0, nullptr},
-    {"CHECK", 103, Shape::Check, 0, nullptr},
+    {"CHECK", 103, Shape::Check, 0, &MakeConstruct<TQXEqCheck>},
     {"INTEGRAL", 104, Shape::Limits, 2, nullptr},
     {"SUM", 105, Shape::Limits, 2, nullptr},
     {"MNUM", 106, Shape::MixedNumber, 3, nullptr},
