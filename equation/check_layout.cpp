@@ -116,7 +116,7 @@ void TQXEqCheck::MarkupComplete() {
 std::unique_ptr<TQXEqNode> TQXEqCheck::Clone() const { return CloneAs<TQXEqCheck>(0); }
 
 void TQXEqCheck::WriteXML(QStringList& lines, int level) const {
-  WriteXMLElement(lines, level, QStringLiteral("<mCheck>"), QStringLiteral("</mCheck>"), true);
+  WriteXMLElement(lines, level, QStringLiteral("mCheck"), true);
 }
 
 }  // namespace krv

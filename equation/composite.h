@@ -44,6 +44,10 @@ class TQXEqComposite : public TQXEqList {
   // then the closing line indented by `level`.
   void WriteXMLElement(QStringList& lines, int level, const QString& opening, const QString& closing,
                        bool indentOpening) const;
+  // The same for the element "<name>" ... "</name>".
+  void WriteXMLElement(QStringList& lines, int level, const QString& name, bool indentOpening) const {
+    WriteXMLElement(lines, level, u'<' + name + u'>', QStringLiteral("</") + name + u'>', indentOpening);
+  }
   // The height (ascent plus descent) of the construct's font: the em of scripts and
   // styled rows.
   int FontHeight() const { return GetTextMetrics().height(); }

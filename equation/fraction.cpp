@@ -51,7 +51,7 @@ std::unique_ptr<TQXEqNode> TQXEqDivide::Clone() const { return CloneAs<TQXEqDivi
 QString TQXEqDivide::Keyword() const { return small_ ? QStringLiteral("DIVSM") : QStringLiteral("DIV"); }
 
 void TQXEqDivide::WriteXML(QStringList& lines, int level) const {
-  WriteXMLElement(lines, level, QStringLiteral("<mfrac>"), QStringLiteral("</mfrac>"), true);
+  WriteXMLElement(lines, level, QStringLiteral("mfrac"), true);
 }
 
 }  // namespace krv

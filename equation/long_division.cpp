@@ -58,7 +58,7 @@ QString TQXEqLDiv::Keyword() const { return Quotient() ? QStringLiteral("LDivQ")
 
 void TQXEqLDiv::WriteXML(QStringList& lines, int level) const {
   const QString name = u'm' + Keyword();
-  WriteXMLElement(lines, level, u'<' + name + u'>', QStringLiteral("</") + name + u'>', true);
+  WriteXMLElement(lines, level, name, true);
 }
 
 // --- TQXEqCIS ----------------------------------------------------------------------
@@ -91,7 +91,7 @@ QString TQXEqCIS::Keyword() const { return kind_ == kCIS ? QStringLiteral("CIS")
 
 void TQXEqCIS::WriteXML(QStringList& lines, int level) const {
   const QString name = u'm' + Keyword().toLower();
-  WriteXMLElement(lines, level, u'<' + name + u'>', QStringLiteral("</") + name + u'>', true);
+  WriteXMLElement(lines, level, name, true);
 }
 
 }  // namespace krv

@@ -93,7 +93,7 @@ std::unique_ptr<TQXEqNode> TQXEqSqrt::Clone() const { return CloneAs<TQXEqSqrt>(
 
 void TQXEqSqrt::WriteXML(QStringList& lines, int level) const {
   const QString name = Index() ? QStringLiteral("mroot") : QStringLiteral("msqrt");
-  WriteXMLElement(lines, level, u'<' + name + u'>', QStringLiteral("</") + name + u'>', true);
+  WriteXMLElement(lines, level, name, true);
 }
 
 }  // namespace krv

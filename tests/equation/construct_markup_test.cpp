@@ -24,14 +24,21 @@ TEST_F(ConstructMarkupTest, ReadAndWrittenBack) {
       {"@CHECK{h;{a;b};{c}}", "@CHECK{h;{a;b};{c;}}"},
       {"@CHECK{;{};{}}", "@CHECK{;{};{}}"},
   };
-  for (const auto& [markup, written] : cases) {
+  auto check = [](const QString& markup, const QString& written) {
     EXPECT_EQ(Written(markup), written) << markup.toStdString();
     // A clone (an undo snapshot) keeps the kind and every row.
     TQXEqDocument document;
     document.SetMarkup(markup);
     const std::unique_ptr<TQXEqNode> clone = document.Items(0)->Clone();
     EXPECT_EQ(clone->WriteMarkup(), written) << markup.toStdString();
-  }
+  };
+  for (const auto& [markup, written] : cases) check(markup, written);
+  // Every one-row construct writes its keyword as read.
+  const char* const oneRow[] = {
+      "ABS",     "ABSL",    "ABSR",   "NORM",    "NORML",  "NORMR", "OVERBAR", "UNDRBAR", "SIDOT",
+      "OVDBBAR", "UNDBBAR", "ARROWL", "ARROWR",  "ARROWDB", "RAYL", "RAYR",    "RAYDB",   "OVERBRC",
+      "UNDRBRC", "ARC",     "SLASH",  "HAT",     "TILDE",  "ACCENT", "UMLAUT", "REP"};
+  for (const char* keyword : oneRow) check(QStringLiteral("@%1{x}").arg(keyword), QStringLiteral("@%1{x}").arg(keyword));
 }
 
 TEST_F(ConstructMarkupTest, MixedNumbersOutsideAuthoring) {
@@ -69,6 +76,9 @@ TEST_F(ConstructMarkupTest, XmlElements) {
       {"@CIS{a;b}", {" <mcis>"}},
       {"@SYNDIV{a;b}", {" <msyndiv>"}},
       {"@CHECK{h;{a};{b}}", {" <mCheck>"}},
+      {"@OVERBAR{x}", {" <moverbar>"}},
+      {"@SIDOT{x}", {" <msidot>"}},
+      {"@NORMR{x}", {" <mnormr>"}},
   };
   for (const auto& [markup, opening] : cases) {
     TQXEqDocument document;
