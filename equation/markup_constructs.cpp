@@ -5,6 +5,7 @@
 
 #include "equation/check_layout.h"
 #include "equation/decoration.h"
+#include "equation/fence.h"
 #include "equation/fraction.h"
 #include "equation/long_division.h"
 #include "equation/prime.h"
@@ -34,24 +35,24 @@ TQXEqMarkupKeyword kKeywords[] = {
     {"CIS", 23, Shape::Rows, 2, &MakeConstruct<TQXEqCIS, TQXEqCIS::kCIS>},
     {"SYNDIV", 24, Shape::Rows, 2, &MakeConstruct<TQXEqCIS, TQXEqCIS::kSynDiv>},
     // Fences, kinds 1 to 18 in this order.
-    {"CBRACE", 25, Shape::Rows, 1, nullptr},
-    {"CBRACEL", 26, Shape::Rows, 1, nullptr},
-    {"CBRACER", 27, Shape::Rows, 1, nullptr},
-    {"PAREN", 28, Shape::Rows, 1, nullptr},
-    {"PARENL", 29, Shape::Rows, 1, nullptr},
-    {"PARENR", 30, Shape::Rows, 1, nullptr},
-    {"BRACE", 31, Shape::Rows, 1, nullptr},
-    {"BRACEL", 32, Shape::Rows, 1, nullptr},
-    {"BRACER", 33, Shape::Rows, 1, nullptr},
-    {"VECTOR", 34, Shape::Rows, 1, nullptr},
-    {"VECTORL", 35, Shape::Rows, 1, nullptr},
-    {"VECTORR", 36, Shape::Rows, 1, nullptr},
-    {"GRINT", 37, Shape::Rows, 1, nullptr},
-    {"DBRACEL", 38, Shape::Rows, 1, nullptr},
-    {"DBRACER", 39, Shape::Rows, 1, nullptr},
-    {"HBRACE", 40, Shape::Rows, 1, nullptr},
-    {"HBRACET", 41, Shape::Rows, 1, nullptr},
-    {"HBRACEB", 42, Shape::Rows, 1, nullptr},
+    {"CBRACE", 25, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 1>},
+    {"CBRACEL", 26, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 2>},
+    {"CBRACER", 27, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 3>},
+    {"PAREN", 28, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 4>},
+    {"PARENL", 29, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 5>},
+    {"PARENR", 30, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 6>},
+    {"BRACE", 31, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 7>},
+    {"BRACEL", 32, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 8>},
+    {"BRACER", 33, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 9>},
+    {"VECTOR", 34, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 10>},
+    {"VECTORL", 35, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 11>},
+    {"VECTORR", 36, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 12>},
+    {"GRINT", 37, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 13>},
+    {"DBRACEL", 38, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 14>},
+    {"DBRACER", 39, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 15>},
+    {"HBRACE", 40, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 16>},
+    {"HBRACET", 41, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 17>},
+    {"HBRACEB", 42, Shape::Rows, 1, &MakeConstruct<TQXEqCBrace, 18>},
     // Absolute values and norms.
     {"ABS", 43, Shape::Rows, 1, &MakeConstruct<TQXEqABS, TQXEqABS::kAbs>},
     {"ABSL", 44, Shape::Rows, 1, &MakeConstruct<TQXEqABS, TQXEqABS::kAbsLeft>},

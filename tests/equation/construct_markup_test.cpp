@@ -37,7 +37,9 @@ TEST_F(ConstructMarkupTest, ReadAndWrittenBack) {
   const char* const oneRow[] = {
       "ABS",     "ABSL",    "ABSR",   "NORM",    "NORML",  "NORMR", "OVERBAR", "UNDRBAR", "SIDOT",
       "OVDBBAR", "UNDBBAR", "ARROWL", "ARROWR",  "ARROWDB", "RAYL", "RAYR",    "RAYDB",   "OVERBRC",
-      "UNDRBRC", "ARC",     "SLASH",  "HAT",     "TILDE",  "ACCENT", "UMLAUT", "REP"};
+      "UNDRBRC", "ARC",     "SLASH",  "HAT",     "TILDE",  "ACCENT", "UMLAUT", "REP",     "CBRACE",
+      "CBRACEL", "CBRACER", "PAREN",  "PARENL",  "PARENR", "BRACE",  "BRACEL", "BRACER",  "VECTOR",
+      "VECTORL", "VECTORR", "GRINT",  "DBRACEL", "DBRACER", "HBRACE", "HBRACET", "HBRACEB"};
   for (const char* keyword : oneRow) check(QStringLiteral("@%1{x}").arg(keyword), QStringLiteral("@%1{x}").arg(keyword));
 }
 
@@ -79,6 +81,7 @@ TEST_F(ConstructMarkupTest, XmlElements) {
       {"@OVERBAR{x}", {" <moverbar>"}},
       {"@SIDOT{x}", {" <msidot>"}},
       {"@NORMR{x}", {" <mnormr>"}},
+      {"@HBRACEB{x}", {" <mhbraceb>"}},
   };
   for (const auto& [markup, opening] : cases) {
     TQXEqDocument document;
