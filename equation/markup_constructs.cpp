@@ -8,6 +8,7 @@
 #include "equation/fence.h"
 #include "equation/fraction.h"
 #include "equation/long_division.h"
+#include "equation/matrix.h"
 #include "equation/prime.h"
 #include "equation/root.h"
 #include "equation/scripts.h"
@@ -98,24 +99,24 @@ TQXEqMarkupKeyword kKeywords[] = {
     {"SUB", 83, Shape::Rows, 1, &MakeConstruct<TQXEqSubScript>},
     // 84 is "_".
     // Grids, kinds 1 to 18 in this order.
-    {"MAT", 85, Shape::Grid, 0, nullptr},
-    {"MATL", 86, Shape::Grid, 0, nullptr},
-    {"MATR", 87, Shape::Grid, 0, nullptr},
-    {"AUGMENT", 88, Shape::Grid, 0, nullptr},
-    {"AUGMENTL", 89, Shape::Grid, 0, nullptr},
-    {"AUGMENTR", 90, Shape::Grid, 0, nullptr},
-    {"ROW", 91, Shape::Grid, 0, nullptr},
-    {"ROWL", 92, Shape::Grid, 0, nullptr},
-    {"ROWR", 93, Shape::Grid, 0, nullptr},
-    {"COLUMN", 94, Shape::Grid, 0, nullptr},
-    {"COLUMNL", 95, Shape::Grid, 0, nullptr},
-    {"COLUMNR", 96, Shape::Grid, 0, nullptr},
-    {"TAB", 97, Shape::Grid, 0, nullptr},
-    {"TABL", 98, Shape::Grid, 0, nullptr},
-    {"TABR", 99, Shape::Grid, 0, nullptr},
-    {"TABLE", 100, Shape::Grid, 0, nullptr},
-    {"TABLEL", 101, Shape::Grid, 0, nullptr},
-    {"TABLER", 102, Shape::Grid, 0, nullptr},
+    {"MAT", 85, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 1>},
+    {"MATL", 86, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 2>},
+    {"MATR", 87, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 3>},
+    {"AUGMENT", 88, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 4>},
+    {"AUGMENTL", 89, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 5>},
+    {"AUGMENTR", 90, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 6>},
+    {"ROW", 91, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 7>},
+    {"ROWL", 92, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 8>},
+    {"ROWR", 93, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 9>},
+    {"COLUMN", 94, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 10>},
+    {"COLUMNL", 95, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 11>},
+    {"COLUMNR", 96, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 12>},
+    {"TAB", 97, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 13>},
+    {"TABL", 98, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 14>},
+    {"TABR", 99, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 15>},
+    {"TABLE", 100, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 16>},
+    {"TABLEL", 101, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 17>},
+    {"TABLER", 102, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 18>},
     {"CHECK", 103, Shape::Check, 0, &MakeConstruct<TQXEqCheck>},
     {"INTEGRAL", 104, Shape::Limits, 2, nullptr},
     {"SUM", 105, Shape::Limits, 2, nullptr},

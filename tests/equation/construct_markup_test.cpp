@@ -23,6 +23,10 @@ TEST_F(ConstructMarkupTest, ReadAndWrittenBack) {
       {"@CHECK{h;{a};{c;d}}", "@CHECK{h;{a;};{c;d}}"},
       {"@CHECK{h;{a;b};{c}}", "@CHECK{h;{a;b};{c;}}"},
       {"@CHECK{;{};{}}", "@CHECK{;{};{}}"},
+      // Every line writes as many cells as the longest line has.
+      {"@MAT{{a;b;c};{d}}", "@MAT{{a;b;c};{d;;}}"},
+      {"@mat{{a}}", "@MAT{{a}}"},
+      {"@TABLER{{};{x;y}}", "@TABLER{{;};{x;y}}"},
   };
   auto check = [](const QString& markup, const QString& written) {
     EXPECT_EQ(Written(markup), written) << markup.toStdString();
@@ -41,6 +45,12 @@ TEST_F(ConstructMarkupTest, ReadAndWrittenBack) {
       "CBRACEL", "CBRACER", "PAREN",  "PARENL",  "PARENR", "BRACE",  "BRACEL", "BRACER",  "VECTOR",
       "VECTORL", "VECTORR", "GRINT",  "DBRACEL", "DBRACER", "HBRACE", "HBRACET", "HBRACEB"};
   for (const char* keyword : oneRow) check(QStringLiteral("@%1{x}").arg(keyword), QStringLiteral("@%1{x}").arg(keyword));
+  const char* const grids[] = {"MAT",    "MATL",    "MATR",    "AUGMENT", "AUGMENTL", "AUGMENTR",
+                               "ROW",    "ROWL",    "ROWR",    "COLUMN",  "COLUMNL",  "COLUMNR",
+                               "TAB",    "TABL",    "TABR",    "TABLE",   "TABLEL",   "TABLER"};
+  for (const char* keyword : grids) {
+    check(QStringLiteral("@%1{{a;b};{c;d}}").arg(keyword), QStringLiteral("@%1{{a;b};{c;d}}").arg(keyword));
+  }
 }
 
 TEST_F(ConstructMarkupTest, MixedNumbersOutsideAuthoring) {
@@ -92,6 +102,12 @@ TEST_F(ConstructMarkupTest, XmlElements) {
     const QString closing = QString(opening.first()).replace("<", "</");
     EXPECT_EQ(lines.last(), closing) << markup.toStdString();
   }
+  // Grids write their opening line without indentation.
+  TQXEqDocument document;
+  document.SetMarkup("@AUGMENTL{{a}}");
+  QStringList lines;
+  document.Items(0)->WriteXML(lines, 1);
+  EXPECT_EQ(lines, QStringList({"<AugmentL>", "  <mrow>", "<mi>a</mi>", "  </mrow>", " </AugmentL>"}));
 }
 
 }  // namespace
