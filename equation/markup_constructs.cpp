@@ -7,6 +7,7 @@
 #include "equation/decoration.h"
 #include "equation/fence.h"
 #include "equation/fraction.h"
+#include "equation/integral_sum.h"
 #include "equation/long_division.h"
 #include "equation/matrix.h"
 #include "equation/prime.h"
@@ -118,16 +119,16 @@ TQXEqMarkupKeyword kKeywords[] = {
     {"TABLEL", 101, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 17>},
     {"TABLER", 102, Shape::Grid, 0, &MakeConstruct<TQXEqMat, 18>},
     {"CHECK", 103, Shape::Check, 0, &MakeConstruct<TQXEqCheck>},
-    {"INTEGRAL", 104, Shape::Limits, 2, nullptr},
-    {"SUM", 105, Shape::Limits, 2, nullptr},
+    {"INTEGRAL", 104, Shape::Limits, 2, &MakeConstruct<TQXEqIntegral>},
+    {"SUM", 105, Shape::Limits, 2, &MakeConstruct<TQXEqSum>},
     {"MNUM", 106, Shape::MixedNumber, 3, nullptr},
     {"MIX", 107, Shape::MixedNumber, 3, nullptr},
 };
 
 TQXEqMarkupEntity kEntities[] = {
-    {"&integral;", nullptr},
-    {"&contourintegral;", nullptr},
-    {"&sum;", nullptr},
+    {"&integral;", &MakeConstruct<TQXEqIntegral, TQXEqIntegral::kSign>},
+    {"&contourintegral;", &MakeConstruct<TQXEqIntegral, TQXEqIntegral::kSign, true>},
+    {"&sum;", &MakeConstruct<TQXEqSum, TQXEqSum::kSign>},
 };
 
 // The keywords sorted by name, for the scanner's prefix search.

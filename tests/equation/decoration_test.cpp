@@ -1,7 +1,5 @@
-#include <climits>
-
 #include "equation/decoration.h"
-#include "formula_test_support.h"
+#include "markup_test_support.h"
 
 namespace krv::test {
 namespace {
@@ -11,31 +9,7 @@ namespace {
 using DecorationTest = FakeMetricsTest;
 
 TQXEqComposite* Read(TQXEqDocument& document, const QString& markup) {
-  document.SetMarkup(markup);
-  document.EnsureLayout();
-  return dynamic_cast<TQXEqComposite*>(document.Items(0));
-}
-
-// The rows and columns that hold ink.
-struct InkBox {
-  int left = INT_MAX;
-  int top = INT_MAX;
-  int right = -1;
-  int bottom = -1;
-};
-
-InkBox InkOf(const QImage& image) {
-  InkBox box;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (!IsInk(image, x, y)) continue;
-      box.left = std::min(box.left, x);
-      box.right = std::max(box.right, x);
-      box.top = std::min(box.top, y);
-      box.bottom = std::max(box.bottom, y);
-    }
-  }
-  return box;
+  return ReadFirst<TQXEqComposite>(document, markup);
 }
 
 TEST_F(DecorationTest, RoomAboveAndBelowTheRow) {

@@ -1,5 +1,5 @@
 #include "equation/fence.h"
-#include "formula_test_support.h"
+#include "markup_test_support.h"
 
 namespace krv::test {
 namespace {
@@ -8,11 +8,7 @@ namespace {
 // rows hold a blank (ascent 14, descent 4) so that only the fences leave ink.
 using FenceTest = FakeMetricsTest;
 
-TQXEqCBrace* Read(TQXEqDocument& document, const QString& markup) {
-  document.SetMarkup(markup);
-  document.EnsureLayout();
-  return dynamic_cast<TQXEqCBrace*>(document.Items(0));
-}
+TQXEqCBrace* Read(TQXEqDocument& document, const QString& markup) { return ReadFirst<TQXEqCBrace>(document, markup); }
 
 TEST_F(FenceTest, FenceWidthsAndRoom) {
   fake_.fixedCharWidth = 9;

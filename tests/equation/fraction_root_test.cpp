@@ -8,35 +8,20 @@
 namespace krv::test {
 namespace {
 
-// The document's first construct, after reading and measuring `markup`.
-template <typename Construct>
-Construct* Read(TQXEqDocument& document, const QString& markup) {
-  document.SetMarkup(markup);
-  document.EnsureLayout();
-  return dynamic_cast<Construct*>(document.Items(0));
-}
-
 TQXEqCaretEvent Caret(unsigned char kind, TQXEqRow* row, int position) {
   TQXEqCaretEvent event(kind, row, position, position);
   row->DoCaretEvent(event);
   return event;
 }
 
-bool AnyInk(const QImage& image) {
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (IsInk(image, x, y)) return true;
-    }
-  }
-  return false;
-}
+bool AnyInk(const QImage& image) { return !InkOf(image).Empty(); }
 
 using FractionRealFontTest = RealFontTest;
 
 // 20 points: the font height F is 30 and digits are 14 wide.
 TEST_F(FractionRealFontTest, FractionRuleOverhangsItsRows) {
   TQXEqDocument document;
-  auto* fraction = Read<TQXEqDivide>(document, "@DIV{1;2}");
+  auto* fraction = ReadFirst<TQXEqDivide>(document, "@DIV{1;2}");
   ASSERT_TRUE(fraction);
   EXPECT_EQ(fraction->MetricsEm(), 30);
   EXPECT_EQ(fraction->Width(), 14 + 2 * 2 + 2 * 4);
@@ -55,26 +40,26 @@ TEST_F(FractionRealFontTest, FractionRuleOverhangsItsRows) {
 
 TEST_F(FractionRealFontTest, SmallFractionMeasuresAtScriptSize) {
   TQXEqDocument document;
-  auto* small = Read<TQXEqDivide>(document, "@DIVSM{1;2}");
+  auto* small = ReadFirst<TQXEqDivide>(document, "@DIVSM{1;2}");
   ASSERT_TRUE(small);
   EXPECT_TRUE(small->Small());
   EXPECT_EQ(small->GetFont().spec.pointSize, 13);
   EXPECT_EQ(small->Child(0)->Items(0)->GetFont().spec.pointSize, 13);
   EXPECT_EQ(small->MetricsEm(), small->GetTextMetrics().height());
   TQXEqDocument normal;
-  EXPECT_LT(small->Width(), Read<TQXEqDivide>(normal, "@DIV{1;2}")->Width());
+  EXPECT_LT(small->Width(), ReadFirst<TQXEqDivide>(normal, "@DIV{1;2}")->Width());
 }
 
 TEST_F(FractionRealFontTest, IncompleteFractionsShowOnlyWhileEditable) {
   for (const QString markup : {"@DIV{;2}", "@DIV{@RT{};2}", "@DIV{1;@DIVSM{x;}}"}) {
     TQXEqDocument shown;
     shown.SetEditable(true);
-    auto* box = Read<TQXEqDivide>(shown, markup);
+    auto* box = ReadFirst<TQXEqDivide>(shown, markup);
     EXPECT_GT(box->Width(), 0) << markup.toStdString();
     EXPECT_TRUE(AnyInk(Render(shown, 0))) << markup.toStdString();
 
     TQXEqDocument hidden;
-    auto* none = Read<TQXEqDivide>(hidden, markup);
+    auto* none = ReadFirst<TQXEqDivide>(hidden, markup);
     EXPECT_EQ(QSize(none->Width(), none->Height()), QSize(0, 0)) << markup.toStdString();
     EXPECT_FALSE(AnyInk(Render(hidden, 2))) << markup.toStdString();
   }
@@ -88,7 +73,7 @@ TEST_F(FractionRealFontTest, TinyLongDivisionDrawsAStraightBracket) {
 
 TEST_F(FractionRealFontTest, TLayoutCentresTheEqualsSignOnTheVerticalLine) {
   TQXEqDocument document;
-  auto* check = Read<TQXEqCheck>(document, "@CHECK{x=y+z;{a;bbb};{c;d}}");
+  auto* check = ReadFirst<TQXEqCheck>(document, "@CHECK{x=y+z;{a;bbb};{c;d}}");
   ASSERT_EQ(check->EntryCount(), 2);
   const int c = PercentOf(20, 30);
   TQXEqRow* heading = check->Heading();
@@ -180,7 +165,7 @@ TEST_F(FractionLayoutTest, NthRootCaretMeetsTheIndexFirst) {
 
 TEST_F(FractionLayoutTest, TabMovesBetweenNumeratorAndDenominator) {
   TQXEqDocument document;
-  auto* fraction = Read<TQXEqDivide>(document, "@DIV{12;3}");
+  auto* fraction = ReadFirst<TQXEqDivide>(document, "@DIV{12;3}");
   TQXEqCaretEvent tab = Caret(TQXEqCaretEvent::kNextBox, fraction->Child(0), 2);
   EXPECT_EQ(tab.Row, fraction->Child(1));
   EXPECT_EQ(tab.Position, 0);
@@ -194,7 +179,7 @@ TEST_F(FractionLayoutTest, TabMovesBetweenNumeratorAndDenominator) {
 // the glyphs drawn.
 TEST_F(FractionLayoutTest, LongDivisionWithAWideQuotient) {
   TQXEqDocument document;
-  auto* division = Read<TQXEqLDiv>(document, "@LDIVQ{   ;  ;    }");
+  auto* division = ReadFirst<TQXEqLDiv>(document, "@LDIVQ{   ;  ;    }");
   // p15 = 2, p10 = 1, p20 = 2; the column is the quotient's 40 pixels.
   EXPECT_EQ(division->Ascent(), 14 + 18 + 2 + 1);
   EXPECT_EQ(division->Width(), 20 + 40 + 4 + 3 + 2);
@@ -214,7 +199,7 @@ TEST_F(FractionLayoutTest, LongDivisionWithAWideQuotient) {
 TEST_F(FractionLayoutTest, LongDivisionTooSmallForAnArcHasAStraightBracket) {
   fake_.fixedCharWidth = 2;
   TQXEqDocument document;
-  auto* division = Read<TQXEqLDiv>(document, "@LDIV{ ; }");
+  auto* division = ReadFirst<TQXEqLDiv>(document, "@LDIV{ ; }");
   ASSERT_EQ(division->EmPercent(20), 0);
   const QImage image = Render(document, 2);
   // o = 2 + 0 + 0; the bracket runs down from the bar over the dividend's height + 1.

@@ -1,6 +1,6 @@
 #include "equation/fence.h"
 #include "equation/matrix.h"
-#include "formula_test_support.h"
+#include "markup_test_support.h"
 
 namespace krv::test {
 namespace {
@@ -10,11 +10,7 @@ namespace {
 // letter without descender is 14 high; a blank is 14 + 4.
 using MatrixTest = FakeMetricsTest;
 
-TQXEqMat* Read(TQXEqDocument& document, const QString& markup) {
-  document.SetMarkup(markup);
-  document.EnsureLayout();
-  return dynamic_cast<TQXEqMat*>(document.Items(0));
-}
+TQXEqMat* Read(TQXEqDocument& document, const QString& markup) { return ReadFirst<TQXEqMat>(document, markup); }
 
 TQXEqCaretEvent Down(TQXEqRow* row) {
   TQXEqCaretEvent event(TQXEqCaretEvent::kDown, row, 0, 0);
