@@ -102,7 +102,9 @@ TQXEqMetrics TQXEqIntegral::CalcMetrics() {
   GlyphWidth = TextExtent(QString(QChar(kIntegralTop)), &symbol).width();
   UpperInk = InkOf(kIntegralTop, symbol);
   LowerInk = InkOf(kIntegralBottom, symbol);
-  return StackedMetrics(limits, UpperInk.height() + LowerInk.height() - kHalvesOverlap, GlyphWidth);
+  // Glyphs too small to ink anything make no sign.
+  const int signHeight = std::max(0, UpperInk.height() + LowerInk.height() - kHalvesOverlap);
+  return StackedMetrics(limits, signHeight, GlyphWidth);
 }
 
 void TQXEqIntegral::Paint(Canvas& canvas) {

@@ -1,5 +1,6 @@
 // Markup, XML and clones of the drawn constructs: fractions, roots, divisions, frames,
 // the T layout, decorations, fences, grids, integrals and sums.
+#include "equation/fraction.h"
 #include "markup_test_support.h"
 #include "support/error_of.h"
 
@@ -63,6 +64,10 @@ TEST_F(ConstructMarkupTest, MixedNumbersOutsideAuthoring) {
   EXPECT_EQ(Written("3 @DIVSM{1;2}"), "@MNUM{3;1;2}");
   EXPECT_EQ(TreeOfMarkup("@MNUM{1;2;3}"), "T:1 DIV{[T:2];[T:3]}");
   EXPECT_EQ(Written("@MNUM{1;2;3}"), "@MNUM{1;2;3}");
+  TQXEqDocument fractions;
+  EXPECT_TRUE(ReadFirst<TQXEqDivide>(fractions, "@DIV{12;5}")->IsIntegerFraction());
+  EXPECT_FALSE(ReadFirst<TQXEqDivide>(fractions, "@DIV{1;x}")->IsIntegerFraction());
+  EXPECT_FALSE(ReadFirst<TQXEqDivide>(fractions, "@DIV{1;2 3}")->IsIntegerFraction());
 }
 
 TEST_F(ConstructMarkupTest, Errors) {
