@@ -120,6 +120,14 @@ TEST_F(HolderTest, ReferencesOfTheDocument) {
             "Error evaluating expression: ~NOPE\r\nVariable <NOPE> does not exist.");
 }
 
+TEST_F(HolderTest, TheDocumentParsesObjectTextsThroughTheEngine) {
+  addVariable(problem, "W", "2+");
+  EXPECT_EQ(problem.ReparseObjectText("V").toStdString(), "@CNUM{1234}");
+  EXPECT_EQ(errorOf([&] { problem.ReparseObjectText("W"); }),
+            "Error parsing: W\r\nError invalid FactorPower near column 4");
+  EXPECT_EQ(borrowedServices().expressions.normalize(problem, "~V").toStdString(), "@CNUM{1234}");
+}
+
 TEST_F(HolderTest, FormattedNumbersAreWrittenWithoutTheDocumentsSeparators) {
   problem.SetSICommaFormatting(true);
   problem.SetSICommaChar(u' ');

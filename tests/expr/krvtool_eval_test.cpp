@@ -1,22 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
+#include "support/run_krvtool.h"
 
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  QString out;
-  QString err;
-};
+using krv::test::ToolRun;
 
-ToolRun krvtool(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), args);
-  EXPECT_TRUE(process.waitForFinished(30000));
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
-}
+ToolRun krvtool(const QStringList& args) { return krv::test::runKrvtool(args); }
 
 TEST(KrvtoolEval, WithoutADocument) {
   ToolRun run = krvtool({"eval", "-k", "", "-t", "@@x", "@obj", "-u", "2*3"});
