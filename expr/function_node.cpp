@@ -94,24 +94,17 @@ Variant TKRVExprFunction::ArgumentValue(int index) const {
   return Argument(index).Evaluate();
 }
 
-VariantArray TKRVExprFunction::FlattenedArguments() const {
+VariantArray TKRVExprFunction::ArgumentValues() const {
   VariantArray values;
-  for (const ExprPtr& argument : Arguments) {
-    Variant value = argument->Evaluate();
-    if (value.isArray()) {
-      const VariantArray& items = value.asArray();
-      values.insert(values.end(), items.begin(), items.end());
-    } else {
-      values.push_back(std::move(value));
-    }
-  }
+  values.reserve(Arguments.size());
+  for (const ExprPtr& argument : Arguments) values.push_back(argument->Evaluate());
   return values;
 }
 
 // min and max range over all their arguments; every other function maps an array in its
 // first argument element by element.
 Variant TKRVExprFunction::Evaluate() const {
-  if (Code == fcMin || Code == fcMax) return VarSimplify(ExtremeValue(Code == fcMax, FlattenedArguments()));
+  if (Code == fcMin || Code == fcMax) return VarSimplify(ExtremeValue(Code == fcMax, ArgumentValues()));
   const Variant a = ArgumentValue(0);
   const Variant b = ArgumentValue(1);
   const Variant c = ArgumentValue(2);

@@ -84,8 +84,8 @@ class TKRVExprFunction final : public TKRVExpr {
   const TKRVExpr& Argument(int index) const { return *Child(index); }
   // The first three argument values; an absent one is the integer 0.
   Variant ArgumentValue(int index) const;
-  // min and max: every argument's value, the elements of arrays one level down.
-  VariantArray FlattenedArguments() const;
+  // Every argument's value, in order.
+  VariantArray ArgumentValues() const;
   QString CallName() const;
   ExprPtr RoundedSquareRoot(TKRVProblem* problem, const QString& format) const;
 };

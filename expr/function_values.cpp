@@ -163,13 +163,22 @@ Variant FunctionValue(std::uint8_t code, const Variant& a, const Variant& b, con
   }
 }
 
-Variant ExtremeValue(bool largest, const VariantArray& values) {
-  if (values.empty()) RaiseListIndexError(0);
+Variant ExtremeValue(bool largest, const VariantArray& arguments) {
+  std::vector<const Variant*> values;
+  values.reserve(arguments.size());
   bool complexMode = false;
-  for (const Variant& value : values) complexMode = complexMode || value.kind() == VarKind::Complex;
-  const Variant* result = &values.front();
+  for (const Variant& argument : arguments) {
+    if (argument.isArray()) {
+      for (const Variant& item : argument.asArray()) values.push_back(&item);
+    } else {
+      values.push_back(&argument);
+    }
+  }
+  if (values.empty()) RaiseListIndexError(0);
+  for (const Variant* value : values) complexMode = complexMode || value->kind() == VarKind::Complex;
+  const Variant* result = values.front();
   for (std::size_t i = 1; i < values.size(); ++i) {
-    const Variant& value = values[i];
+    const Variant& value = *values[i];
     bool takes;
     if (complexMode) {
       const double current = magnitude(*result);

@@ -14,9 +14,10 @@ namespace krv {
 // arrays. min and max are not computed here (ExtremeValue).
 Variant FunctionValue(std::uint8_t code, const Variant& a, const Variant& b, const Variant& c);
 
-// The smallest (or, with `largest`, the largest) of the values: by magnitude when one of
-// them is complex, else by the tagged-value comparison; a tie keeps the earlier value.
-// An empty list raises the list index error.
-Variant ExtremeValue(bool largest, const VariantArray& values);
+// min and max: the smallest (or, with `largest`, the largest) of the argument values, an
+// array among them contributing its elements (one level). Compared by magnitude when one
+// of them is complex, else by the tagged-value comparison; a tie keeps the earlier value.
+// No value at all raises the list index error.
+Variant ExtremeValue(bool largest, const VariantArray& arguments);
 
 }  // namespace krv
