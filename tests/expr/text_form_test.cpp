@@ -129,6 +129,19 @@ TEST(TextForm, ReduceFoldsConstants) {
   });
 }
 
+// With a document, folded numbers are shown by the document's number formatting.
+TEST(TextForm, ReduceFormatsThroughTheDocument) {
+  const ExprDocumentServices saved = DocumentServices();
+  DocumentServices().FormatNumber = [](TKRVProblem&, const QString& mask, double value) {
+    return QStringLiteral("%1|%2").arg(mask).arg(value);
+  };
+  TKRVExprParserX parser;
+  parser.Problem = reinterpret_cast<TKRVProblem*>(0x1);  // never dereferenced by the fake
+  const QString text = ParseText("REDUCE(2+3,'#')*x", parser)->GetText(false);
+  DocumentServices() = saved;
+  EXPECT_EQ(text, "#|5x");
+}
+
 // A failing REDUCE operand leaves the tree as it was.
 TEST(TextForm, FailingReduceOperandKeepsTheTree) {
   ExprPtr tree = ParseText("REDUCE(1/0)+x");
