@@ -60,9 +60,9 @@ QString TextToMarkup(const QString& text) {
   return out;
 }
 
-QString Dequote(const QString& text) {
-  if (text == QLatin1String("\"\"") || text == QLatin1String("''")) return {};
-  if (text.isEmpty() || (text[0] != u'"' && text[0] != u'\'')) return text;
+QString ExtractQuoted(const QString& text, bool& closed) {
+  closed = false;
+  if (text.isEmpty()) return {};
   const QChar quote = text[0];
   QString out;
   for (qsizetype i = 1; i < text.size(); ++i) {
@@ -72,10 +72,18 @@ QString Dequote(const QString& text) {
       out += quote;
       ++i;
     } else {
+      closed = true;
       break;
     }
   }
   return out;
+}
+
+QString Dequote(const QString& text) {
+  if (text == QLatin1String("\"\"") || text == QLatin1String("''")) return {};
+  if (text.isEmpty() || (text[0] != u'"' && text[0] != u'\'')) return text;
+  bool closed = false;
+  return ExtractQuoted(text, closed);
 }
 
 QString UrlEscape(const QString& text) {

@@ -17,6 +17,11 @@ QString TextToMarkup(const QString& text);
 // give the empty text; any other text comes back unchanged.
 QString Dequote(const QString& text);
 
+// The text after the quote character text[0] up to its next single occurrence, with
+// doubled quote characters made single; without that occurrence the whole rest, and
+// `closed` is false.
+QString ExtractQuoted(const QString& text, bool& closed);
+
 // Letters A-Z, a-z and digits stay; every other character becomes "%XX" for its
 // code-page-1252 byte, or for each byte of its UTF-8 form when the code page has none.
 QString UrlEscape(const QString& text);

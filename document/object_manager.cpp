@@ -33,10 +33,6 @@ QString writtenElementName(const TKRVNamedObject& object) {
   return writtenAs.isEmpty() ? object.Tag() : writtenAs;
 }
 
-// Expression text for a math-server result. Math-server results need no rewriting
-// until the document's reference expansion is in place.
-QString mathResultAsExpression(const QString& result) { return result; }
-
 // Takes a placed control's item out of its rich view; false when the control is
 // not in one.
 bool deleteControlItem(const TKRVControlInfo& record) {
@@ -234,7 +230,7 @@ void TKRVObjectManager::GetValue(const QString& reference, bool raw, Variant& va
   const auto* facts = dynamic_cast<const TKRVVariableFacts*>(&object);
   if (!raw && isVariable && facts && facts->IsMathKind()) {
     const QString result = ProducedText([&](Variant& v) { object.GetProperty(property, v); });
-    SetTextValue(value, mathResultAsExpression(result));
+    SetTextValue(value, Problem() ? Problem()->MathResultToMarkup(result) : result);
     return;
   }
   object.GetProperty(property, value);
@@ -341,6 +337,29 @@ double TKRVObjectManager::TotalScore() const {
 bool TKRVObjectManager::HasEssay() const {
   return std::any_of(objects_.begin(), objects_.end(),
                      [](const auto& o) { return ObjectIs(*o, ObjectKind::Essay) && !o->Removed(); });
+}
+
+TKRVNamedObject* TKRVObjectManager::FirstEssay() const {
+  for (const auto& record : controls_) {
+    if (record->object && ObjectIs(*record->object, ObjectKind::Essay)) return record->object;
+  }
+  return nullptr;
+}
+
+bool TKRVObjectManager::AllAnswered() const {
+  return std::none_of(controls_.begin(), controls_.end(), [](const auto& record) {
+    return record->object && record->object->TakesPart(*record) && record->object->IsEmpty(*record);
+  });
+}
+
+bool TKRVObjectManager::AnyAnswered() const {
+  return std::any_of(controls_.begin(), controls_.end(), [](const auto& record) {
+    return record->object && record->object->TakesPart(*record) && !record->object->IsEmpty(*record);
+  });
+}
+
+void TKRVObjectManager::ObjectDblClick(TKRVNamedObject& object, QWidget* control) {
+  if (TKRVProblem* problem = Problem()) problem->ObjectDblClick(object, control);
 }
 
 bool TKRVObjectManager::HasAccountingTable() const {

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "document/element.h"
+#include "document/object_facts.h"
 #include "document/object_kinds.h"
+
+class QWidget;
 
 namespace krv {
 
@@ -22,17 +25,6 @@ struct TKRVControlInfo;
 // evaluates with unformatted values: variables are then read through "unf".
 bool UnformattedEvaluation();
 void SetUnformattedEvaluation(bool on);
-
-// What the object manager needs to know of a variable beyond its kind. The
-// expression engine's variable implements it.
-class TKRVVariableFacts {
- public:
-  // A variable whose value is a math-server result.
-  virtual bool IsMathKind() const = 0;
-
- protected:
-  ~TKRVVariableFacts() = default;
-};
 
 // The position of its inclusion set that a variable of a group drew, so that the
 // other variables of the group draw the same one.
@@ -137,7 +129,14 @@ class TKRVObjectManager : public TKRVElement {
   void GatherMetaEntries();
   double TotalScore() const;
   bool HasEssay() const;
+  // The object of the first placed control that is an essay; null when none.
+  TKRVNamedObject* FirstEssay() const;
   bool HasAccountingTable() const;
+  // Whether every (some) placed control that takes part holds an answer.
+  bool AllAnswered() const;
+  bool AnyAnswered() const;
+  // A double-click on an object's control, passed on to the document's event.
+  void ObjectDblClick(TKRVNamedObject& object, QWidget* control);
   // `ResetValues` of every array.
   void ResetArrayValues();
 

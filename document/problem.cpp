@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
-#include <QTime>
+#include <QWidget>
 
 #include "core/string_utils.h"
 #include "document/controller.h"
@@ -16,7 +16,6 @@
 #include "document/xml_readers.h"
 #include "platform/errors.h"
 #include "platform/rtl/convert.h"
-#include "platform/rtl/format_settings.h"
 #include "platform/rtl/string_list.h"
 #include "platform/xml/document.h"
 
@@ -55,7 +54,11 @@ TKRVProblem::TKRVProblem() : TKRVElement(nullptr) {
   InitParts();
 }
 
-TKRVProblem::~TKRVProblem() { DestroyParts(); }
+TKRVProblem::~TKRVProblem() {
+  delete popupForm_.data();
+  delete interactionWindow_.data();
+  DestroyParts();
+}
 
 void TKRVProblem::DestroyParts() {
   // Parts unregister their names as they go; an empty dictionary makes that moot.
@@ -77,16 +80,19 @@ void TKRVProblem::InitParts() {
   meta_.clear();
   toolButtonNames_ = DefaultToolButtonNames();
   showToolButtons_ = true;
+  groupPoints_.clear();
   socraticPointMultiplier_ = 1.0;
 }
 
 void TKRVProblem::Clear() {
-  if (!builderOwned_) activityLog_.clear();
+  if (!builderOwned_) activityLog_.Clear();
   InitParts();
   RemoveExtraStyles();
   problemTypeMetaPosition_ = -1;
   versionIndex_ = -1;
   questionTypes_.reset();
+  siCommaChar_ = u' ';
+  if (problemType_ == ptSocratic) socPoints_.clear();
 }
 
 void TKRVProblem::LoadFromFile(const QString& fileName) {
@@ -260,11 +266,6 @@ void TKRVProblem::WriteMeta(xml::Element root) {
     meta.setAttribute(QStringLiteral("name"), entry.name);
     meta.setAttribute(QStringLiteral("value"), withoutCarriageReturns(entry.value));
   }
-}
-
-void TKRVProblem::Log(const QString& message, bool separate) {
-  if (separate) activityLog_.append(QString());
-  activityLog_.append(message.isEmpty() ? QString() : rtl::TimeToStr(QTime::currentTime()) + u'\t' + message);
 }
 
 void TKRVProblem::AddWarning(const QString& text) { log_->append(QStringLiteral("[Warning] ") + text); }

@@ -2,27 +2,40 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/string_utils.h"
+#include "document/activity_log.h"
+#include "document/borrowed_services.h"
 #include "document/element.h"
+#include "document/object_kinds.h"
 #include "document/question_types.h"
 #include "document/xml_format.h"
 #include "platform/rtl/color.h"
 #include "platform/rtl/name_value_list.h"
 
 class QIODevice;
+class QObject;
+class QWidget;
 
 namespace krv {
 
 class TKRVController;
 class TKRVLayoutManager;
 class TKRVModelManager;
+class TKRVNamedObject;
 class TKRVObjectManager;
 class TKRVWindowManager;
+class Variant;
+struct TNumberMask;
 namespace rt {
 struct StyleSheet;
 }
@@ -35,6 +48,21 @@ enum { ctDollar, ctPound, ctEuro, ctYen };
 const QStringList& ProblemTypeWords();   // "exercise", "guided", "sample", "socratic"
 const QStringList& CurrencyWords();      // "dollar", "pound", "euro", "yen"
 const QStringList& ProblemExtensions();  // "krvex", "krvgs", "krvsp", "krvso"
+
+// Points charged in a socratic exercise.
+struct TKRVSocPointInfo {
+  QString Name;
+  int Points = 0;
+};
+
+// One answer as recorded for the statistics.
+struct TKRVAnswerStatInfo {
+  QString Name;
+  bool Flag = false;
+  QString Output;
+  QString Response;
+  bool Correct = false;
+};
 
 // The in-memory exercise: root of all document parts. It reads and writes the
 // exercise XML (root "krv"): the root attributes, meta entries and tool buttons
@@ -132,10 +160,17 @@ class TKRVProblem : public TKRVElement {
   bool SymbolicVarsAsEquations() const { return symbolicVarsAsEquations_; }
   bool OlderAuthoringTool() const { return olderAuthoringTool_; }
 
-  // Alternate versions: index -1 is none; mode 3 when "useiv" fixes the index.
+  // Alternate versions: index -1 is none; mode 0 values at random, 1 the first
+  // set, 2 a set drawn once (VersionIndex), 3 the set "useiv" fixes.
   int VersionIndex() const { return versionIndex_; }
   int VersionMode() const { return versionMode_; }
   void SetVersionMode(int mode) { versionMode_ = mode; }
+  // The kept index; while there is none, one drawn from 0 .. count - 1 (from the
+  // engine's generator) is kept first. A count of 0 or less gives 0 and draws nothing.
+  int VersionIndex(int count);
+  // A negative index removes the "useiv" entry, the index and the mode; any other
+  // is written as "useiv" and fixes the index (mode 3).
+  void SetUseIV(int index);
 
   // Kept for the settings; DTDs are never read.
   const QString& DTDPath() const { return dtdPath_; }
@@ -160,15 +195,212 @@ class TKRVProblem : public TKRVElement {
   int ArrowMarkerOffset() const { return 6; }
   int PointBase() const { return 100; }
   double SocraticPointMultiplier() const { return socraticPointMultiplier_; }
+  void SetSocraticPointMultiplier(double multiplier) { socraticPointMultiplier_ = multiplier; }
 
   // The pretty-printer used when saving; none writes with the plain writer.
   void SetXMLFormat(std::optional<TXMLFormat> format) { xmlFormat_ = std::move(format); }
 
   // Lines of the activity log (kept over clearing when the builder owns the document).
-  QStringList& ActivityLog() { return activityLog_; }
+  QStringList& ActivityLog() { return activityLog_.Lines(); }
   // Adds the time, a tab and the message to the activity log (an empty message adds
   // an empty line); `separate` puts an empty line first.
-  void Log(const QString& message, bool separate = false);
+  void Log(const QString& message, bool separate = false) { activityLog_.Log(message, separate); }
+  void SetLogClock(TKRVActivityLog::Clock clock) { activityLog_.SetClock(std::move(clock)); }
+  void SetLogWindow(QObject* window, TKRVActivityLog::LineSink addLogLine) {
+    activityLog_.SetLogWindow(window, std::move(addLogLine));
+  }
+
+  // ---- Objects, for the builder and the other subsystems ----
+  // Each creates an object of its kind through the object manager: an empty name
+  // gives the kind's prefix and the smallest free number; it stands before
+  // `before`, or last.
+  TKRVNamedObject* NewVariable(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewInputField(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewMultChoice(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewTrueFalse(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewFormula(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewFigure(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewFillIn(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewXYGraph(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewNumberLine(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewBarChart(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewPieChart(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewEssay(const QString& name = {}, TKRVNamedObject* before = nullptr);
+  TKRVNamedObject* NewPopupStep(const QString& name = {}, TKRVNamedObject* before = nullptr);
+
+  // Null when no object has the name (text from the first "." on is ignored).
+  TKRVNamedObject* FindObject(const QString& name) const;
+  TKRVNamedObject* CopyObject(const QString& name);
+  TKRVNamedObject* CopyVariable(const QString& name);
+  using NamedObjectList = std::vector<std::pair<QString, TKRVNamedObject*>>;
+  // Append (name, object) in object order.
+  void ListObjects(NamedObjectList& list, ObjectKind kind) const;
+  void ListVariables(NamedObjectList& list) const;
+  void ListAllObjects(NamedObjectList& list) const;
+  // Takes the object's controls out of the text and frees the object.
+  void RemoveObjectControls(const QString& name);
+  bool HasRandomVariables() const;
+  void ResetArrayValues();
+  bool HasEssay() const;
+  TKRVNamedObject* FirstEssay() const;
+  bool HasAccountingTable() const;
+  bool AllAnswered() const;
+  bool AnyAnswered() const;
+  int LayoutType() const;
+  void SortSteps();
+  double TotalScore() const;
+
+  // Values of references "object" and "object.property". Unless raw, a math
+  // variable's value comes as expression text.
+  void EvaluateReference(const QString& reference, bool raw, Variant& value);
+  // The same with variables read through their unformatted values.
+  void GetValueUnformatted(const QString& reference, bool raw, Variant& value);
+  void GetPropertyValue(const QString& reference, Variant& value);
+  // The reference's text parsed as an expression and written back; any failure
+  // raises "Error parsing: " + reference + CR LF + the failure's message.
+  QString ReparseObjectText(const QString& reference);
+
+  // ---- References and numbers ----
+  // The text with every "~" reference replaced by its value's text, recursively
+  // (TKRVReference says what a reference is; TKRVExpandFlag the flags). A reference
+  // to an object being expanded stays as it is. Errors of the values propagate.
+  QString ExpandText(const QString& text);
+  QString ExpandTextEx(const QString& text, int flags);
+  // Whether a reference starts at `start` (just after a "~") and how many
+  // characters it takes up to the end of its name, or of its property.
+  bool MatchReference(const QString& text, qsizetype start, qsizetype& length);
+  // A math-server result as expression markup: "HoldForm" wrappers removed, powers
+  // of bracketed calls parenthesised, long names as entities, brackets as
+  // parentheses, normalised by the expression engine, relations as entities.
+  QString MathResultToMarkup(const QString& text);
+
+  // Numbers shown by a number mask with the document's currency and separators.
+  QString FormatNumber(const QString& format, double value) const;
+  QString FormatNumberRec(const TNumberMask& mask, double value) const;
+  // A formatted number read back with the document's currency; raises KrvError.
+  double StrToNumber(const QString& text) const;
+  // The custom separator when it is on, else ",".
+  QChar GroupSeparator() const;
+  bool SICommaFormatting() const { return siCommaFormatting_; }
+  void SetSICommaFormatting(bool on) { siCommaFormatting_ = on; }
+  QChar SICommaChar() const { return siCommaChar_; }
+  void SetSICommaChar(QChar c) { siCommaChar_ = c; }
+  bool SICommaDecimal() const { return siCommaDecimal_; }
+  void SetSICommaDecimal(bool on) { siCommaDecimal_ = on; }
+
+  // ---- Counters ----
+  // The running score; while printing, adding and resetting do nothing.
+  int RunningScore() const { return runningScore_; }
+  void AddScore(int points);
+  void ResetScore();
+  void AddSocPoint(const QString& name, int points);
+  void ClearSocPoints() { socPoints_.clear(); }
+  int SocPointCount() const { return static_cast<int>(socPoints_.size()); }
+  const TKRVSocPointInfo& SocPoint(int index) const { return socPoints_.at(index); }
+  // Point base times multiplier, rounded, less the points charged; never below 0.
+  int RemainingSocPoints() const;
+  // A group charged before keeps its first points.
+  void AddGroupPoints(const QString& group, int points);
+  int GroupPointsUsed(const QString& group) const;
+  void AddAnswerStat(const TKRVAnswerStatInfo& record) { answerStats_.push_back(record); }
+  int AnswerStatCount() const { return static_cast<int>(answerStats_.size()); }
+  const TKRVAnswerStatInfo& AnswerStat(int index) const { return answerStats_.at(index); }
+
+  // The window caption: prefix + ": " + title, or the title alone.
+  QString GetCaption() const;
+  void SetCaptionPrefix(const QString& prefix) { captionPrefix_ = prefix; }
+  void SetCaptionTitle(const QString& title) { captionTitle_ = title; }
+
+  // ---- Question types and the builder's lists ----
+  // The kinds of question the objects ask (removed objects and stand-ins count as nothing).
+  TKRVQuestionTypes DetectQuestionTypes() const;
+  // The distinct, trimmed, non-empty number formats the objects use, sorted
+  // without regard to letter case.
+  void ListFormats(QStringList& formats) const;
+  // The distinct, non-empty group names of the variables, sorted likewise.
+  void ListVariableGroups(QStringList& groups) const;
+
+  // ---- Events to the host; each fires only when set ----
+  std::function<void(TKRVProblem& problem)> OnChange;
+  std::function<void(QWidget* control)> OnObjectClick;
+  std::function<void(TKRVProblem& problem, int helpCode)> OnGraphHelp;
+  std::function<void(TKRVProblem& problem, const QString& stepName)> OnDetour;
+  std::function<void(TKRVProblem& problem, const QString& linkName, const QString& linkText)> OnLinkClicked;
+  std::function<void(QObject* sender)> OnUndoChanged;
+  std::function<void(TKRVNamedObject& object, QWidget* control)> OnObjectDblClick;
+  void DoChange();
+  // While printing nothing; else the changed mark is set once an answer control
+  // holds an answer, and the change event fires.
+  void Changed();
+  bool ChangedMark() const { return changedMark_; }
+  void SetChangedMark(bool changed) { changedMark_ = changed; }
+  void DoObjectClick(QWidget* control);
+  void DoGraphHelp(QObject* sender, int helpCode);
+  void DetourLinkClicked(const QString& stepName);
+  void LinkClicked(const QString& linkName, const QString& linkText);
+  void DoUndoChanged(QObject* sender);
+  void ObjectDblClick(TKRVNamedObject& object, QWidget* control);
+
+  // ---- Popups and tool windows ----
+  // The panel the exercise is shown in; forgotten when it is destroyed.
+  QWidget* HostPanel() const;
+  void SetHostPanel(QWidget* panel);
+  // Closes the open popup and shows the rich-text XML in a new one over the host
+  // panel; a modal popup gives its result, a modeless one 0.
+  int ShowPopupMessage(const QString& rvxml, bool modal, int width);
+  // "Please try again." in bold, centred, 40 characters wide.
+  int ShowTryAgain(bool modal);
+  void ClosePopup();
+  QWidget* PopupForm() const;
+  int ConfirmHint(const QString& rvxml, int width);
+  // The Graph Interactions or Data Grapher window bound to the graph and shown;
+  // the open one is reused when it is of that kind, else replaced.
+  void ShowGraphInteractions(TKRVNamedObject& graph, QWidget* control);
+  void ShowDataGrapher(TKRVNamedObject& graph, QWidget* control);
+  void FreeInteractionWindow();
+  QWidget* InteractionWindow() const;
+
+  // ---- Plain state that the player, the builder and the objects set and read ----
+  // While printing, scoring is frozen.
+  bool Printing() const { return printing_; }
+  void SetPrinting(bool on) { printing_ = on; }
+  bool Checking() const { return checking_; }
+  void SetChecking(bool on) { checking_ = on; }
+  bool AnswersRevealed() const { return answersRevealed_; }
+  void SetAnswersRevealed(bool on) { answersRevealed_ = on; }
+  bool IncorrectShown() const { return incorrectShown_; }
+  void SetIncorrectShown(bool on) { incorrectShown_ = on; }
+  bool PreviewMode() const { return previewMode_; }
+  void SetPreviewMode(bool on) { previewMode_ = on; }
+  bool AuthorPreview() const { return authorPreview_; }
+  void SetAuthorPreview(bool on) { authorPreview_ = on; }
+  // Set with Authoring on the exercise open in the builder; controls are then
+  // tinted in ObjectColor.
+  bool EditMode() const { return editMode_; }
+  void SetEditMode(bool on) { editMode_ = on; }
+  bool HomeworkMode() const { return homeworkMode_; }
+  void SetHomeworkMode(bool on) { homeworkMode_ = on; }
+  bool RenderAll() const { return renderAll_; }
+  void SetRenderAll(bool on) { renderAll_ = on; }
+  bool AnswerView() const { return answerView_; }
+  void SetAnswerView(bool on) { answerView_ = on; }
+  // While a drawing grapher's modal Graph Window is open.
+  bool GraphWindowShown() const { return graphWindowShown_; }
+  void SetGraphWindowShown(bool on) { graphWindowShown_ = on; }
+  // While the player steps through a list of exercises.
+  bool ExerciseList() const { return exerciseList_; }
+  void SetExerciseList(bool on) { exerciseList_ = on; }
+  const QString& PackageMember() const { return packageMember_; }
+  void SetPackageMember(const QString& name) { packageMember_ = name; }
+  const QString& SourceID() const { return sourceID_; }
+  void SetSourceID(const QString& id) { sourceID_ = id; }
+  const QString& ExerciseID() const { return exerciseID_; }
+  void SetExerciseID(const QString& id) { exerciseID_ = id; }
+  const QString& MathServerPath() const { return mathServerPath_; }
+  void SetMathServerPath(const QString& path) { mathServerPath_ = path; }
+  // The control that hosts the builder, for downloads; forgotten when destroyed.
+  QWidget* HostControl() const;
+  void SetHostControl(QWidget* control);
 
  private:
   friend class TKRVElement;
@@ -179,6 +411,7 @@ class TKRVProblem : public TKRVElement {
   void ReadToolButtons(const xml::Element& element);
   void WriteMeta(xml::Element root);
   void CheckAuthoringVersion();
+  void ShowInteractionWindow(TKRVInteractionWindow kind, TKRVNamedObject& graph, QWidget* control);
 
   QString version_;
   int problemType_ = ptExercise;
@@ -212,7 +445,41 @@ class TKRVProblem : public TKRVElement {
   rtl::Color extraAnswerColor_ = rtl::RGB(250, 210, 250);
 
   std::optional<TXMLFormat> xmlFormat_;
-  QStringList activityLog_;
+  TKRVActivityLog activityLog_;
+  bool siCommaFormatting_ = false;
+  QChar siCommaChar_ = u' ';
+  bool siCommaDecimal_ = false;
+
+  int runningScore_ = 0;
+  std::vector<TKRVSocPointInfo> socPoints_;
+  QMap<QString, int> groupPoints_;  // case-folded group name -> points
+  std::vector<TKRVAnswerStatInfo> answerStats_;
+  QString captionPrefix_;
+  QString captionTitle_;
+  bool changedMark_ = false;
+
+  QPointer<QWidget> hostPanel_;
+  QPointer<QWidget> popupForm_;
+  QPointer<QWidget> interactionWindow_;
+  TKRVInteractionWindow interactionKind_ = TKRVInteractionWindow::GraphInteractions;
+
+  bool printing_ = false;
+  bool checking_ = false;
+  bool answersRevealed_ = false;
+  bool incorrectShown_ = false;
+  bool previewMode_ = false;
+  bool authorPreview_ = false;
+  bool editMode_ = false;
+  bool homeworkMode_ = false;
+  bool renderAll_ = false;
+  bool answerView_ = false;
+  bool graphWindowShown_ = false;
+  bool exerciseList_ = false;
+  QString packageMember_;
+  QString sourceID_;
+  QString exerciseID_;
+  QString mathServerPath_;
+  QPointer<QWidget> hostControl_;
   QHash<QString, TKRVElement*> elements_;  // case-folded name -> part
 
   std::unique_ptr<TKRVWindowManager> windowManager_;

@@ -4,6 +4,7 @@
 
 #include "equation/caret_events.h"
 #include "equation/char_node.h"
+#include "equation/markup_parser.h"
 #include "equation/operator_node.h"
 #include "equation/text_run.h"
 #include "equation/utils.h"
@@ -73,6 +74,22 @@ void TQXEqDocument::SetFunctionList(const QStringList& names) {
   std::sort(sorted.begin(), sorted.end(),
             [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   functionList_ = sorted;
+}
+
+void TQXEqDocument::SetMarkup(const QString& text) {
+  if (text == markup_ && !markupFailed_) return;
+  Clear();
+  markup_ = text;
+  markupFailed_ = true;
+  TQXEqParser parser(*this);
+  parser.OnError = [this](const TQXEqParser& p, const TQXEqParserError& error) { ParserError(p, error); };
+  if (parser.Execute(text)) markupFailed_ = false;
+}
+
+void TQXEqDocument::ParserError(const TQXEqParser& /*parser*/, const TQXEqParserError& error) {
+  throw KrvError(QStringLiteral("Error in expression: ") + markup_ + QStringLiteral("\r\n") +
+                 TQXEqParser::ErrorMessage(error.Code, error.Data) + QStringLiteral(" near column ") +
+                 QString::number(error.Column - 1));
 }
 
 QChar TQXEqDocument::CommaChar() const {

@@ -14,6 +14,8 @@ class QWidget;
 namespace krv {
 
 class TQXEqDocument;
+class TQXEqParser;
+struct TQXEqParserError;
 
 using TQXEqGetVarTextEvent =
     std::function<void(TQXEqDocument& sender, const QString& variableName, QString& varText)>;
@@ -86,6 +88,12 @@ class TQXEqDocument : public TQXEqRow {
 
   // The markup text last given to the document.
   const QString& Markup() const { return markup_; }
+  // Reads formula markup into the document, replacing its tree. The text given last
+  // is read only once, unless reading it failed: a failed text raises again.
+  void SetMarkup(const QString& text);
+  // The markup parser's error handler: raises "Error in expression: ..." with the
+  // error's text and column.
+  void ParserError(const TQXEqParser& parser, const TQXEqParserError& error);
 
   // --- typing -------------------------------------------------------------------
   // The leaf for a typed character, or none when the character is refused.
@@ -138,6 +146,8 @@ class TQXEqDocument : public TQXEqRow {
   bool syntaxColoring_ = false;
   QPointer<QObject> container_;
   QString markup_;
+  // Reading markup_ failed (or is under way): the same text is read again.
+  bool markupFailed_ = false;
   QList<TQXEqNode*> inputBoxes_;
 };
 

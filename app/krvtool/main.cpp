@@ -1,5 +1,5 @@
 // krvtool: the exercise engine on the command line, one sub-command per job.
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <algorithm>
 #include <exception>
 #include <iostream>
@@ -25,6 +25,14 @@ int printUsage(std::ostream& stream) {
   for (const Command& command : sorted) stream << "  " << command.usage << "\n";
   return 2;
 }
+QtMessageHandler qtMessageHandler = nullptr;
+
+// Qt's notice that no runtime directory is set says nothing about the command's work
+// and would only clutter its error output.
+void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  if (qtMessageHandler) qtMessageHandler(type, context, message);
+}
 }  // namespace
 
 bool registerCommand(Command command) {
@@ -42,7 +50,11 @@ void printLine(std::ostream& stream, const QString& text) { stream << text.toStd
 
 int main(int argc, char** argv) {
   using namespace krv::tool;
-  QCoreApplication app(argc, argv);
+  // Typesetting measures and draws with fonts, which needs a GUI application; without
+  // a display it runs on the offscreen platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qtMessageHandler = qInstallMessageHandler(filterQtMessages);
+  QGuiApplication app(argc, argv);
   // Every object kind first gets its stand-in; subsystems register their own after.
   krv::registerStandInObjects();
   krv::registerValueConversions();

@@ -33,7 +33,14 @@ void Canvas::textOut(int x, int y, const QString& text) {
                             metrics.ascent() + metrics.descent()),
                       qColorFromBgr(brush_.color));
   }
-  painter_.setFont(qfont_);
+  if (painter_.testRenderHint(QPainter::TextAntialiasing)) {
+    painter_.setFont(qfont_);
+  } else {
+    // Glyphs are rasterized without antialiasing only when the font asks for it.
+    QFont mono = qfont_;
+    mono.setStyleStrategy(QFont::StyleStrategy(qfont_.styleStrategy() | QFont::NoAntialias));
+    painter_.setFont(mono);
+  }
   painter_.setPen(qColorFromBgr(font_.color));
   painter_.drawText(QPoint(origin_.x() + x, origin_.y() + y + metrics.ascent()), text);
 }

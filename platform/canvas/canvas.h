@@ -38,7 +38,8 @@ class Canvas {
   // Shifts the origin by (dx, dy): local (dx, dy) becomes the new (0, 0).
   void moveOrigin(int dx, int dy) { origin_ += QPoint(dx, dy); }
 
-  // Draws `text` with its cell's top-left corner at (x, y), in the font's colour.
+  // Draws `text` with its cell's top-left corner at (x, y), in the font's colour;
+  // without antialiasing when the painter's TextAntialiasing hint is off.
   void textOut(int x, int y, const QString& text);
   // Outline in the pen over left..right-1, top..bottom-1, filled inside by the brush.
   void rectangle(int left, int top, int right, int bottom);

@@ -1,32 +1,70 @@
 #pragma once
 
+#include <QMap>
 #include <QStringList>
 #include <memory>
 
 #include "document/named_object.h"
 #include "document/object_kinds.h"
 #include "document/object_manager.h"
+#include "document/problem.h"
 #include "document/xml_readers.h"
 #include "expr/variant.h"
 #include "platform/errors.h"
 
 namespace krv {
 
-// A variable as the object manager sees one: a "value" read through the empty
-// property or "value", an unformatted value through "unf", a math kind, and the
-// broadcasts and imports it heard.
-class FakeVariable : public TKRVNamedObject, public TKRVVariableFacts {
+// An object of any kind whose properties are texts: `properties` maps lower-case
+// names to the texts, the empty name included when set. Its formats are `formats`.
+class FakePropertyObject : public TKRVNamedObject {
  public:
-  FakeVariable() : TKRVNamedObject(ObjectKind::Variable, QStringLiteral("var")) {}
+  FakePropertyObject(ObjectKind kind, const QString& tag) : TKRVNamedObject(kind, tag) {}
+
+  bool HasProperty(const QString& property) override {
+    return property.isEmpty() || properties.contains(property.toLower());
+  }
+  void GetProperty(const QString& property, Variant& result) override {
+    const auto found = properties.constFind(property.toLower());
+    if (found == properties.constEnd()) return TKRVNamedObject::GetProperty(property, result);
+    result = Variant(*found);
+  }
+  void AddFormats(QStringList& list) override { list << formats; }
+
+  QMap<QString, QString> properties;
+  QStringList formats;
+};
+
+// A multiple choice with a number of choices.
+class FakeMultChoice : public FakePropertyObject, public TKRVChoiceFacts {
+ public:
+  FakeMultChoice() : FakePropertyObject(ObjectKind::MultChoice, QStringLiteral("multchoice")) {}
+  int ChoiceCount() const override { return choices; }
+  int choices = 4;
+};
+
+// A popup step, hidden in tests or not.
+class FakePopupStep : public FakePropertyObject, public TKRVPopupStepFacts {
+ public:
+  FakePopupStep() : FakePropertyObject(ObjectKind::PopupStep, QStringLiteral("popupstep")) {}
+  bool HiddenInTests() const override { return hidden; }
+  bool hidden = false;
+};
+
+// A variable as the document sees one: a "value" read through the empty property
+// or "value", an unformatted value through "unf", other texts through
+// `properties`, the facts of its kind, and the broadcasts and imports it heard.
+class FakeVariable : public FakePropertyObject, public TKRVVariableFacts {
+ public:
+  FakeVariable() : FakePropertyObject(ObjectKind::Variable, QStringLiteral("var")) {}
 
   void ReadXML(const xml::Element& element) override {
-    TKRVNamedObject::ReadXML(element);
+    FakePropertyObject::ReadXML(element);
     value = element.attribute(u"value");
     unformatted = element.attribute(u"unf");
     math = XmlStrToBool(element.attribute(u"math"), false);
   }
   void WriteXML(xml::Element element) override {
-    TKRVNamedObject::WriteXML(element);
+    FakePropertyObject::WriteXML(element);
     if (!value.isEmpty()) element.setAttribute(QStringLiteral("value"), value);
     if (!unformatted.isEmpty()) element.setAttribute(QStringLiteral("unf"), unformatted);
     if (math) element.setAttribute(QStringLiteral("math"), QStringLiteral("1"));
@@ -37,13 +75,23 @@ class FakeVariable : public TKRVNamedObject, public TKRVVariableFacts {
     math = false;
   }
   bool IsMathKind() const override { return math; }
+  bool IsSymbolicKind() const override { return symbolic; }
+  bool IsRandom() const override { return random; }
+  QString GroupName() const override { return group; }
+  QString PlainValueText() override { return plainValue; }
+  bool HasProperty(const QString& property) override {
+    return property.compare(u"value", Qt::CaseInsensitive) == 0 ||
+           property.compare(u"unf", Qt::CaseInsensitive) == 0 || FakePropertyObject::HasProperty(property);
+  }
   void GetProperty(const QString& property, Variant& result) override {
     if (property.isEmpty() || property.compare(u"value", Qt::CaseInsensitive) == 0) {
-      result = Variant(value.toDouble());
+      bool number = false;
+      const double x = value.toDouble(&number);
+      result = number ? Variant(x) : Variant(value);
     } else if (property.compare(u"unf", Qt::CaseInsensitive) == 0) {
       result = Variant(unformatted);
     } else {
-      TKRVNamedObject::GetProperty(property, result);
+      FakePropertyObject::GetProperty(property, result);
     }
   }
   void ImportValue(TKRVProblem&) override {
@@ -62,6 +110,10 @@ class FakeVariable : public TKRVNamedObject, public TKRVVariableFacts {
   QString value;
   QString unformatted;
   bool math = false;
+  bool symbolic = false;
+  bool random = false;
+  QString group;
+  QString plainValue;
   QString importError;
   bool imported = false;
   QStringList heard;
@@ -85,6 +137,24 @@ class ScopedObjectFactory {
 
 inline ObjectFactory fakeVariables() {
   return [] { return std::make_unique<FakeVariable>(); };
+}
+
+// Adds a fake of class Fake (made from `args`) to the document as an object of the
+// kind named `name`.
+template <typename Fake, typename... Args>
+Fake& addFake(TKRVProblem& problem, ObjectKind kind, const QString& name, Args... args) {
+  const ScopedObjectFactory factory(kind, [=] { return std::make_unique<Fake>(args...); });
+  return dynamic_cast<Fake&>(*problem.ObjectManager().NewObject(kind, name));
+}
+
+inline FakePropertyObject& addPropertyObject(TKRVProblem& problem, ObjectKind kind, const QString& name) {
+  return addFake<FakePropertyObject>(problem, kind, name, kind, KindFacts(kind).tag);
+}
+
+inline FakeVariable& addVariable(TKRVProblem& problem, const QString& name, const QString& value) {
+  FakeVariable& variable = addFake<FakeVariable>(problem, ObjectKind::Variable, name);
+  variable.value = value;
+  return variable;
 }
 
 }  // namespace krv

@@ -7,6 +7,7 @@
 #include "document/stand_in_object.h"
 #include "expr/variant.h"
 #include "fake_objects.h"
+#include "fake_services.h"
 #include "platform/xml/document.h"
 #include "support/error_of.h"
 
@@ -105,6 +106,7 @@ TEST(ObjectManager, FindsObjectsByNameAndReference) {
 
 TEST(ObjectManager, VariablesAreReadUnformattedAndMathResultsAsText) {
   ScopedObjectFactory variables(ObjectKind::Variable, fakeVariables());
+  ScopedBorrowedServices services(identityServices());
   TKRVProblem problem;
   load(problem, "<var name=\"V1\" value=\"2.5\" unf=\"2.50\"/><var name=\"M1\" value=\"4\" math=\"1\"/>");
   TKRVObjectManager& manager = problem.ObjectManager();

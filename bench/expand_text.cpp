@@ -1,0 +1,90 @@
+// Expanding "~" references: every message, label and formula of an exercise is
+// expanded before it is shown, many of them at every display. A 10 KB text with
+// 200 references to 200 variables should expand in well under a millisecond.
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include "document/named_object.h"
+#include "document/object_facts.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "document/stand_in_object.h"
+#include "expr/value_conversions.h"
+#include "expr/variant.h"
+
+namespace {
+
+constexpr int kObjects = 200;
+
+// A variable with a fixed value, as the expansion reads one.
+class BenchVariable : public krv::TKRVNamedObject, public krv::TKRVVariableFacts {
+ public:
+  explicit BenchVariable(double value) : TKRVNamedObject(krv::ObjectKind::Variable, "var"), value_(value) {}
+  bool IsMathKind() const override { return false; }
+  bool IsSymbolicKind() const override { return false; }
+  bool IsRandom() const override { return true; }
+  QString GroupName() const override { return {}; }
+  QString PlainValueText() override { return QString::number(value_); }
+  bool HasProperty(const QString& property) override {
+    return property.isEmpty() || property.compare(u"unf", Qt::CaseInsensitive) == 0;
+  }
+  void GetProperty(const QString& property, krv::Variant& value) override {
+    if (!HasProperty(property)) return TKRVNamedObject::GetProperty(property, value);
+    value = krv::Variant(value_);
+  }
+
+ private:
+  double value_;
+};
+
+krv::TKRVProblem& exercise() {
+  static krv::TKRVProblem problem;
+  static const bool filled = [] {
+    krv::registerStandInObjects();
+    krv::registerValueConversions();
+    for (int i = 1; i <= kObjects; ++i) {
+      krv::RegisterObjectFactory(krv::ObjectKind::Variable,
+                                 [i] { return std::make_unique<BenchVariable>(i * 1.25); });
+      problem.ObjectManager().NewVariable();
+    }
+    return true;
+  }();
+  (void)filled;
+  return problem;
+}
+
+// About 10 KB: 200 references in the three forms, with ordinary text between.
+QString text() {
+  QString result;
+  for (int i = 1; i <= kObjects; ++i) {
+    result += QStringLiteral("Item %1 costs ").arg(i);
+    if (i % 3 == 0) {
+      result += QStringLiteral("~[V%1.unf]").arg(i);
+    } else if (i % 3 == 1) {
+      result += QStringLiteral("~V%1").arg(i);
+    } else {
+      result += QStringLiteral("~V%1.unf").arg(i);
+    }
+    result += QStringLiteral(" dollars before all taxes.\r\n");
+  }
+  return result;
+}
+
+void BM_ExpandText(benchmark::State& state) {
+  krv::TKRVProblem& problem = exercise();
+  const QString source = text();
+  state.counters["chars"] = static_cast<double>(source.size());
+  for (auto _ : state) benchmark::DoNotOptimize(problem.ExpandText(source));
+}
+BENCHMARK(BM_ExpandText)->Unit(benchmark::kMicrosecond);
+
+// The same text without any reference: the common case of plain messages.
+void BM_ExpandTextWithoutReferences(benchmark::State& state) {
+  krv::TKRVProblem& problem = exercise();
+  const QString source = QString(text()).replace(u'~', u'-');
+  for (auto _ : state) benchmark::DoNotOptimize(problem.ExpandText(source));
+}
+BENCHMARK(BM_ExpandTextWithoutReferences)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

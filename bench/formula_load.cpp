@@ -1,0 +1,94 @@
+// Reading formulas: an exercise with 200 formulas of 10 to 300 characters should be
+// parsed, measured and laid out (real fonts, 96 ppi) in well under 100 ms, a typical
+// formula in under 0.5 ms.
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <algorithm>
+
+#include "equation/formula_document.h"
+
+namespace {
+
+QGuiApplication& application() {
+  static int argc = 1;
+  static char name[] = "bench_formula_load";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication app(argc, argv);
+  return app;
+}
+
+// The example formulas and the markup of the acceptance checks, numbered on to 200.
+const QStringList& corpus() {
+  static const QStringList formulas = [] {
+    QStringList base = {"@SUP{1}+x^{2}", "x@SUP{2}+&LE;y", "&alpha;+&foo;+\\{a&lbrace;", "@NUM{a+b}=@SIZE{x;+2}",
+                        "@B{x}+@OVERUNDR{a;b;c}", "@CNUM{1234.5}+@NEGP{5}-@NEGP{-5}", "@CURR{}+@CURR{-(5)}",
+                        "NUM('-12')+NUM(12)+NUMBER", "@MNUM{1;2;3}+@MIX{1;2;3}", "logx+lnx+@SIZE{x;-4}"};
+    QFile file(KRV_SOURCE_DIR "/examples/formulas.txt");
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+      base += QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    QStringList all;
+    for (int i = 0; i < 200; ++i) {
+      const QString& formula = base[i % base.size()];
+      all << (i < base.size() ? formula : formula + QStringLiteral("+%1").arg(i));
+    }
+    return all;
+  }();
+  return formulas;
+}
+
+void Load(const QString& markup) {
+  krv::TQXEqDocument document;
+  document.SetAuthoring(true);
+  document.SetInterpretFunctions(true);
+  document.SetMarkup(markup);
+  document.EnsureLayout();
+  benchmark::DoNotOptimize(document.Width());
+}
+
+void LoadAll200Formulas(benchmark::State& state) {
+  application();
+  for (auto _ : state) {
+    for (const QString& markup : corpus()) Load(markup);
+  }
+  state.SetItemsProcessed(state.iterations() * corpus().size());
+}
+BENCHMARK(LoadAll200Formulas)->Unit(benchmark::kMillisecond);
+
+// A formula of median length.
+void LoadTypicalFormula(benchmark::State& state) {
+  application();
+  QStringList sorted = corpus();
+  std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.size() < b.size(); });
+  const QString typical = sorted[sorted.size() / 2];
+  state.SetLabel(QStringLiteral("%1 characters").arg(typical.size()).toStdString());
+  for (auto _ : state) Load(typical);
+}
+BENCHMARK(LoadTypicalFormula)->Unit(benchmark::kMicrosecond);
+
+void LoadLongestFormula(benchmark::State& state) {
+  application();
+  const QString longest = *std::max_element(corpus().begin(), corpus().end(),
+                                            [](const QString& a, const QString& b) { return a.size() < b.size(); });
+  state.SetLabel(QStringLiteral("%1 characters").arg(longest.size()).toStdString());
+  for (auto _ : state) Load(longest);
+}
+BENCHMARK(LoadLongestFormula)->Unit(benchmark::kMicrosecond);
+
+// Parsing alone, without measuring: the markup reader's share.
+void ParseAll200Formulas(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const QString& markup : corpus()) {
+      krv::TQXEqDocument document;
+      document.SetAuthoring(true);
+      document.SetMarkup(markup);
+      benchmark::DoNotOptimize(document.Count());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * corpus().size());
+}
+BENCHMARK(ParseAll200Formulas)->Unit(benchmark::kMillisecond);
+
+}  // namespace

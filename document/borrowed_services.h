@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace krv {
+
+class TKRVNamedObject;
+class TKRVProblem;
+
+// The two tool windows the document opens for an XY graph.
+enum class TKRVInteractionWindow { GraphInteractions, DataGrapher };
+
+// The services the document borrows from the subsystems above it (the design's
+// DocumentServices; the expression engine's own table of what it asks of the
+// document is expr/document_services.h). Each subsystem fills its part once at
+// start-up; tests put fakes in. Calling a service that nobody filled raises
+// KrvError (RequireBorrowedService).
+struct BorrowedServices {
+  // The expression engine.
+  struct Expressions {
+    // The text parsed by the expression parser bound to the document (after its
+    // absolute-value bars are marked), written back by the parsed expression with
+    // references shown as values. A syntax error raises "Error %s near column %d".
+    std::function<QString(TKRVProblem& problem, const QString& text)> reparse;
+    // The text set into an expression holder of the document and taken back.
+    std::function<QString(TKRVProblem& problem, const QString& text)> normalize;
+  } expressions;
+
+  // The formula markup.
+  struct Markup {
+    // The math server's "HoldForm[...]" wrappers rewritten as parentheses.
+    std::function<QString(const QString& text)> holdFormToPlain;
+    // The entity name of a long name: of the operator of that name, else of the
+    // symbol of that long name; empty when neither has it.
+    std::function<QString(const QString& longName)> longNameEntity;
+  } markup;
+
+  // The player's popups.
+  struct Popups {
+    // Shows the rich-text XML in a message popup over the document's host panel,
+    // `width` characters wide (0 or less: 70), and stores the popup in `popup`.
+    // Modal: returns the popup's modal result (123: the student asked for help).
+    // Not modal: leaves the popup open and returns 0.
+    std::function<int(TKRVProblem& problem, const QString& rvxml, bool modal, int width, QPointer<QWidget>& popup)>
+        showMessage;
+    // Shows the modal hint confirmation and returns its result.
+    std::function<int(TKRVProblem& problem, const QString& rvxml, int width)> confirmHint;
+  } popups;
+
+  // The chart windows.
+  struct Charts {
+    // Binds the window of that kind to the graph and its control and shows it:
+    // `window` when given (it is of that kind), else a new one. Returns the window.
+    std::function<QWidget*(TKRVProblem& problem, TKRVInteractionWindow kind, TKRVNamedObject& graph,
+                           QWidget* control, QWidget* window)>
+        showInteractionWindow;
+  } charts;
+};
+
+// The process-wide services.
+BorrowedServices& borrowedServices();
+
+[[noreturn]] void RaiseServiceMissing(const char* what);
+
+// The service, or KrvError "<what> is not available: the subsystem that provides
+// it is not started" when nobody filled it.
+template <typename Function>
+const Function& RequireBorrowedService(const Function& service, const char* what) {
+  if (!service) RaiseServiceMissing(what);
+  return service;
+}
+
+}  // namespace krv

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+namespace krv {
+
+// What the document needs to know of some kinds of object beyond their kind and
+// properties. The subsystems that own those kinds implement these interfaces on
+// their classes; an object that does not (a stand-in) is asked nothing.
+
+// Implemented by the expression engine's variable.
+class TKRVVariableFacts {
+ public:
+  // A variable whose value is a math-server result.
+  virtual bool IsMathKind() const = 0;
+  // A variable whose value is a symbolic expression.
+  virtual bool IsSymbolicKind() const = 0;
+  // The variable draws its value at random.
+  virtual bool IsRandom() const = 0;
+  // The name of the variable group it belongs to; empty for none.
+  virtual QString GroupName() const = 0;
+  // The variable's value converted to text (for a value written as "@CNUM{...}",
+  // the plain number).
+  virtual QString PlainValueText() = 0;
+
+ protected:
+  ~TKRVVariableFacts() = default;
+};
+
+// Implemented by the multiple choice (and so by the true/false question).
+class TKRVChoiceFacts {
+ public:
+  virtual int ChoiceCount() const = 0;
+
+ protected:
+  ~TKRVChoiceFacts() = default;
+};
+
+// Implemented by the popup step.
+class TKRVPopupStepFacts {
+ public:
+  // The step's "invisibletest" setting: it is not shown in tests.
+  virtual bool HiddenInTests() const = 0;
+
+ protected:
+  ~TKRVPopupStepFacts() = default;
+};
+
+}  // namespace krv

@@ -1,0 +1,206 @@
+#include "document/reference_expansion.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "document/named_object.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+
+namespace krv {
+
+namespace {
+
+bool isNameChar(QChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+qsizetype endOfNameRun(const QString& text, qsizetype from) {
+  while (from < text.size() && isNameChar(text[from])) ++from;
+  return from;
+}
+
+qsizetype endOfBracketPart(const QString& text, qsizetype from, bool periodEnds) {
+  for (; from < text.size(); ++from) {
+    const QChar c = text[from];
+    if (c == u']' || c == u'\\' || (periodEnds && c == u'.')) break;
+  }
+  return from;
+}
+
+// The length of the longest prefix of the name run at `start` that names an
+// object; 0 when none does.
+qsizetype longestObjectName(TKRVObjectManager& objects, const QString& text, qsizetype start,
+                            TKRVNamedObject*& object) {
+  for (qsizetype length = endOfNameRun(text, start) - start; length > 0; --length) {
+    object = objects.FindObject(text.mid(start, length));
+    if (object) return length;
+  }
+  object = nullptr;
+  return 0;
+}
+
+// An array's index property: "~" and the name of an existing object.
+bool isArrayIndex(TKRVObjectManager& objects, TKRVNamedObject& array, const QString& property) {
+  return ObjectIs(array, ObjectKind::Array) && property.size() > 1 && property[0] == u'~' &&
+         objects.FindObject(property.mid(1));
+}
+
+void matchPlainProperty(TKRVObjectManager& objects, const QString& text, TKRVReference& reference) {
+  const qsizetype start = reference.nameEnd + 1;
+  TKRVNamedObject& object = *reference.object;
+  if (start < text.size() && text[start] == u'~' && ObjectIs(object, ObjectKind::Array)) {
+    TKRVNamedObject* index = nullptr;
+    const qsizetype length = longestObjectName(objects, text, start + 1, index);
+    if (length == 0) return;
+    reference.property = text.mid(start, length + 1);
+    reference.end = start + length + 1;
+    return;
+  }
+  for (qsizetype length = endOfNameRun(text, start) - start; length > 0; --length) {
+    QString property = text.mid(start, length);
+    if (object.HasProperty(property)) {
+      reference.property = std::move(property);
+      reference.end = start + length;
+      return;
+    }
+  }
+}
+
+TKRVReference matchPlain(TKRVObjectManager& objects, const QString& text, qsizetype start) {
+  TKRVReference reference;
+  const qsizetype length = longestObjectName(objects, text, start, reference.object);
+  if (!reference.object) return reference;
+  reference.nameEnd = reference.end = start + length;
+  reference.period = reference.nameEnd < text.size() && text[reference.nameEnd] == u'.';
+  if (reference.period) matchPlainProperty(objects, text, reference);
+  return reference;
+}
+
+TKRVReference matchBracketed(TKRVObjectManager& objects, const QString& text, qsizetype start) {
+  TKRVReference reference;
+  const qsizetype nameStart = start + 1;
+  const qsizetype nameEnd = endOfBracketPart(text, nameStart, true);
+  if (nameEnd == nameStart) return reference;
+  reference.object = objects.FindObject(text.mid(nameStart, nameEnd - nameStart));
+  if (!reference.object) return reference;
+  reference.bracketed = true;
+  reference.nameEnd = reference.end = nameEnd;
+  reference.period = nameEnd < text.size() && text[nameEnd] == u'.';
+  if (!reference.period) return reference;
+  const qsizetype propertyEnd = endOfBracketPart(text, nameEnd + 1, false);
+  QString property = text.mid(nameEnd + 1, propertyEnd - nameEnd - 1);
+  if (!property.isEmpty() &&
+      (reference.object->HasProperty(property) || isArrayIndex(objects, *reference.object, property))) {
+    reference.property = std::move(property);
+    reference.end = propertyEnd;
+  }
+  return reference;
+}
+
+// Replaces the references of a text by their values' texts, and the references in
+// those texts in turn. An object whose reference is being expanded is not expanded
+// again inside its own value: that reference stays as text.
+class ReferenceExpander {
+ public:
+  ReferenceExpander(TKRVProblem& problem, int flags)
+      : problem_(problem), objects_(problem.ObjectManager()), flags_(flags) {}
+
+  QString Expand(const QString& text) {
+    if (!text.contains(u'~')) return text;
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+      const qsizetype tilde = text.indexOf(u'~', at);
+      if (tilde < 0) {
+        result += QStringView(text).mid(at);
+        break;
+      }
+      result += QStringView(text).mid(at, tilde - at);
+      at = ExpandReferenceAt(text, tilde, result);
+    }
+    return result;
+  }
+
+ private:
+  bool has(int flag) const { return (flags_ & flag) != 0; }
+
+  // Appends what the reference at `tilde` stands for and returns where copying
+  // goes on. An error leaves the expander unusable, which is fine: it lives for
+  // one expansion and the error ends that.
+  qsizetype ExpandReferenceAt(const QString& text, qsizetype tilde, QString& result) {
+    const TKRVReference reference = MatchReferenceAt(objects_, text, tilde + 1);
+    if (!reference.object ||
+        std::find(expanding_.begin(), expanding_.end(), reference.object) != expanding_.end()) {
+      result += u'~';
+      return tilde + 1;
+    }
+    expanding_.push_back(reference.object);
+    qsizetype next = 0;
+    if (!reference.property.isEmpty()) {
+      result += Expand(ValueText(*reference.object, reference.property));
+      next = reference.end;
+    } else if (reference.period && reference.bracketed) {
+      result += QStringView(text).mid(tilde, reference.nameEnd + 1 - tilde);
+      next = reference.nameEnd + 1;
+    } else if (reference.period) {
+      result += Expand(ValueText(*reference.object, {}));
+      result += u'.';
+      next = reference.nameEnd + 1;
+    } else {
+      result += Expand(ValueText(*reference.object, {}));
+      next = reference.nameEnd;
+    }
+    expanding_.pop_back();
+    if (reference.bracketed && next < text.size() && (text[next] == u']' || text[next] == u'\\')) ++next;
+    return next;
+  }
+
+  QString ValueText(TKRVNamedObject& object, QString property) {
+    if (ObjectIs(object, ObjectKind::Array))
+      return property.isEmpty() ? u'~' + object.Name() : object.GetPropertyText(property);
+    const bool isVariable = ObjectIs(object, ObjectKind::Variable);
+    auto* facts = isVariable ? dynamic_cast<TKRVVariableFacts*>(&object) : nullptr;
+    if (property.isEmpty()) {
+      if (ObjectIs(object, ObjectKind::InputField)) {
+        property = has(efResponse) ? QStringLiteral("response") : QStringLiteral("output");
+      } else if (facts && facts->IsSymbolicKind() && has(efEquations) && !has(efParenthesize) &&
+                 problem_.SymbolicVarsAsEquations()) {
+        property = QStringLiteral("eq");
+      } else if (isVariable && has(efUnformatted)) {
+        property = QStringLiteral("unf");
+      }
+    }
+    QString text = object.GetPropertyText(property);
+    if (!isVariable) return text;
+    if (facts && has(efPlainNumbers) && text.contains(QLatin1String("@CNUM"))) text = facts->PlainValueText();
+    const bool math = facts && facts->IsMathKind();
+    if (math && !has(efKeepMathResults)) return problem_.MathResultToMarkup(text);
+    if (!math && has(efParenthesize)) return u'(' + text + u')';
+    return text;
+  }
+
+  TKRVProblem& problem_;
+  TKRVObjectManager& objects_;
+  int flags_;
+  std::vector<const TKRVNamedObject*> expanding_;
+};
+
+}  // namespace
+
+TKRVReference MatchReferenceAt(TKRVObjectManager& objects, const QString& text, qsizetype start) {
+  if (start < text.size() && text[start] == u'[') return matchBracketed(objects, text, start);
+  return matchPlain(objects, text, start);
+}
+
+QString TKRVProblem::ExpandText(const QString& text) { return ExpandTextEx(text, 0); }
+
+QString TKRVProblem::ExpandTextEx(const QString& text, int flags) { return ReferenceExpander(*this, flags).Expand(text); }
+
+bool TKRVProblem::MatchReference(const QString& text, qsizetype start, qsizetype& length) {
+  const TKRVReference reference = MatchReferenceAt(ObjectManager(), text, start);
+  length = reference.object ? reference.end - start : 0;
+  return reference.object != nullptr;
+}
+
+}  // namespace krv

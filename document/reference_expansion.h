@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace krv {
+
+class TKRVNamedObject;
+class TKRVObjectManager;
+
+// Flags of TKRVProblem::ExpandTextEx, to be or-ed.
+enum TKRVExpandFlag : int {
+  efResponse = 1,         // an input field without a property shows its "response", not its "output"
+  efParenthesize = 2,     // a variable's value in parentheses, except a math variable's
+  efKeepMathResults = 4,  // a math variable's value is not converted to markup
+  efPlainNumbers = 8,     // a value text holding "@CNUM" gives the variable's plain value
+  efEquations = 16,       // a symbolic variable shows its "eq" property, when the document allows
+  efUnformatted = 32,     // a variable without a property shows its "unf" property
+};
+
+// A "~" reference measured in a text. Its forms: "~" name ["." property], where
+// name and property are the longest runs of letters, digits and "_" that name an
+// object and one of its properties; "~[" name ["." property] "]", where the name
+// runs to the first ".", "\" or "]" and the property to the first "\" or "]", each
+// matching as a whole; and for an array, a property "~" + the name of an object
+// whose value is the index.
+struct TKRVReference {
+  TKRVNamedObject* object = nullptr;  // null: no reference starts there
+  bool bracketed = false;
+  qsizetype nameEnd = 0;  // just after the name
+  bool period = false;    // a "." follows the name
+  QString property;       // the property that matched; empty when none did
+  qsizetype end = 0;      // just after the name, or after the property when one matched
+};
+
+// The reference that starts at `start`, the position just after a "~".
+TKRVReference MatchReferenceAt(TKRVObjectManager& objects, const QString& text, qsizetype start);
+
+}  // namespace krv

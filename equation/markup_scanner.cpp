@@ -1,0 +1,156 @@
+#include "equation/markup_scanner.h"
+
+#include <array>
+
+#include "equation/markup_constructs.h"
+#include "platform/rtl/code_page_1252.h"
+
+namespace krv {
+
+namespace {
+
+constexpr char16_t kEndOfText = 0x1A;
+
+enum : unsigned char { kTextChar = 1, kEscapable = 2 };
+
+// Character classes by code page 1252 byte.
+constexpr std::array<unsigned char, 256> MakeClasses() {
+  std::array<unsigned char, 256> classes{};
+  // Text characters are all escapable.
+  for (const char* c = " \"!#%'.:?`|~"; *c; ++c) classes[static_cast<unsigned char>(*c)] = kTextChar;
+  for (int b = '0'; b <= '9'; ++b) classes[b] = kTextChar;
+  for (int b = 'A'; b <= 'Z'; ++b) classes[b] = kTextChar;
+  for (int b = 'a'; b <= 'z'; ++b) classes[b] = kTextChar;
+  for (int b = 127; b <= 255; ++b) classes[b] = kTextChar;
+  classes[128] = classes[163] = classes[165] = 0;  // euro, pound, yen
+  for (int b = 0; b < 256; ++b) {
+    if (classes[b] & kTextChar) classes[b] |= kEscapable;
+  }
+  for (const char* c = "&;@\\^_{}"; *c; ++c) classes[static_cast<unsigned char>(*c)] = kEscapable;
+  return classes;
+}
+
+constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
+
+// The byte that classifies `c`; a character outside the code page counts as a letter.
+unsigned char ByteOf(QChar c) {
+  if (c.unicode() < 0x80) return static_cast<unsigned char>(c.unicode());
+  return rtl::codePage1252Byte(c.unicode()).value_or(0xFF);
+}
+
+bool IsText(QChar c) { return kClasses[ByteOf(c)] & kTextChar; }
+
+bool IsEscapable(QChar c) { return kClasses[ByteOf(c)] & kEscapable; }
+
+bool IsAsciiLetterOrDigit(QChar c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+bool IsSkipped(QChar c) { return c.unicode() >= 1 && c.unicode() <= 31 && c != kEndOfText; }
+
+QChar UpperAscii(QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; }
+
+int SingleCharKind(QChar c) {
+  switch (c.unicode()) {
+    case u'*': case u'+': case u',': case u'/': case u'<': case u'=': case u'>': return tOperator;
+    case u'-': return tMinus;
+    case u'$': case 0x20AC: case 0xA3: case 0xA5: return tDollar;
+    case u'[': case u']': return tParen;
+    case u')': return tRParen;
+    case u'(': return tLParen;
+    case u'{': return tLBrace;
+    case u'}': return tRBrace;
+    case u';': return tSemicolon;
+    case u'^': return tCaret;
+    case u'_': return tUnderscore;
+    default: return tNot;
+  }
+}
+
+}  // namespace
+
+TQXEqParserScanner::TQXEqParserScanner(const QString& source) : source_(source) {}
+
+bool TQXEqParserScanner::AtEnd() const { return pos_ >= source_.size() || source_[pos_] == kEndOfText; }
+
+QChar TQXEqParserScanner::Current() const { return pos_ < source_.size() ? source_[pos_] : QChar(); }
+
+QChar TQXEqParserScanner::Upper(int offset) const {
+  const qsizetype at = pos_ + offset;
+  return at < source_.size() ? UpperAscii(source_[at]) : QChar();
+}
+
+int TQXEqParserScanner::Column() const { return pos_ - lineStart_; }
+
+void TQXEqParserScanner::NextCh() {
+  const QChar c = source_[pos_];
+  if (c == u'\r' || (c == u'\n' && (pos_ == 0 || source_[pos_ - 1] != u'\r'))) {
+    ++line_;
+    lineStart_ = pos_;
+  }
+  ++pos_;
+}
+
+TQXEqToken TQXEqParserScanner::Get() {
+  while (!AtEnd() && IsSkipped(Current())) NextCh();
+  TQXEqToken token;
+  token.Line = line_;
+  token.Column = Column();
+  if (AtEnd()) return token;
+
+  const int start = pos_;
+  const QChar c = Current();
+  if (UpperAscii(c) == u'N' && Upper(1) == u'U' && Upper(2) == u'M' && Upper(3) == u'(') {
+    for (int i = 0; i < 4; ++i) NextCh();
+    token.Kind = tNumQuoted;
+  } else if (IsText(c)) {
+    token.Kind = ScanText();
+  } else if (c == u'&') {
+    token.Kind = ScanEntity();
+  } else if (c == u'\\') {
+    token.Kind = ScanLiteral();
+  } else if (c == u'@') {
+    token.Kind = ScanKeyword();
+  } else {
+    NextCh();
+    token.Kind = SingleCharKind(c);
+  }
+  token.Text = source_.mid(start, pos_ - start);
+  return token;
+}
+
+int TQXEqParserScanner::ScanText() {
+  while (!AtEnd() && IsText(Current())) NextCh();
+  return tText;
+}
+
+int TQXEqParserScanner::ScanEntity() {
+  NextCh();
+  if (AtEnd() || !IsAsciiLetterOrDigit(Current())) return tNot;
+  while (!AtEnd() && IsAsciiLetterOrDigit(Current())) NextCh();
+  if (AtEnd() || Current() != u';') return tNot;
+  NextCh();
+  return tEntText;
+}
+
+int TQXEqParserScanner::ScanLiteral() {
+  NextCh();
+  if (AtEnd() || !IsEscapable(Current())) return tNot;
+  NextCh();
+  return tLiteral;
+}
+
+int TQXEqParserScanner::ScanKeyword() {
+  NextCh();
+  QString name;
+  while (!AtEnd()) {
+    const QString longer = name + UpperAscii(Current());
+    if (!IsMarkupKeywordPrefix(longer)) break;
+    name = longer;
+    NextCh();
+  }
+  const TQXEqMarkupKeyword* keyword = FindMarkupKeyword(name);
+  return keyword ? keyword->code : tNot;
+}
+
+}  // namespace krv

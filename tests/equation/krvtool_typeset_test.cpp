@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  QString out;
+  QString err;
+};
+
+ToolRun Typeset(const QStringList& args) {
+  QProcess process;
+  process.start(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), QStringList("typeset") + args);
+  EXPECT_TRUE(process.waitForFinished(30000));
+  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST(KrvtoolTypeset, PngAndBoxDumpOfASuperscript) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath("x.png");
+  ToolRun run = Typeset({"--boxes", "x^{2}", png});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "doc x=0 y=0 w=26 a=27 d=6\n"
+            "  text \"x\" text x=0 y=6 w=14 a=21 d=0\n"
+            "  Sup x=14 y=0 w=12 a=13 d=0\n"
+            "    row x=16 y=0 w=9 a=13 d=0\n"
+            "      text \"2\" integer x=16 y=0 w=9 a=13 d=0\n");
+  QImage image(png);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(26, 33));
+  // Black ink on white, no antialiasing.
+  int ink = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+      EXPECT_TRUE(pixel == 0xFFFFFF || pixel == 0) << x << "," << y;
+      ink += pixel == 0;
+    }
+  }
+  EXPECT_GT(ink, 20);
+}
+
+TEST(KrvtoolTypeset, MalformedMarkupWritesNothing) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath("bad.png");
+  ToolRun run = Typeset({"@SUP{1", png});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Error in expression: @SUP{1\r\n\"}\" expected near column 7\n");
+  EXPECT_FALSE(QFile::exists(png));
+
+  EXPECT_EQ(Typeset({"--size", "x", "a"}).exitCode, 1);
+  EXPECT_EQ(Typeset({"--unknown", "a"}).exitCode, 2);
+  EXPECT_EQ(Typeset({}).exitCode, 2);
+}
+
+TEST(KrvtoolTypeset, SettingsReachTheDocument) {
+  EXPECT_EQ(Typeset({"--markup", "--functions", "logx"}).out, "log x\n");
+  EXPECT_EQ(Typeset({"--markup", "--authoring", "@MIX{1;2;3}"}).out, "@MNUM{1;2;3}\n");
+  EXPECT_EQ(Typeset({"--markup", "--currency", "euro", "@CURR{}"}).out, "\u20AC\n");
+  EXPECT_EQ(Typeset({"--markup", "--si-comma", " ", "--decimal-comma", "@CNUM{1234.5}"}).out, "@CNUM{1234.5}\n");
+  EXPECT_EQ(Typeset({"--xml", "x"}).out, "<mrow>\n<mi>x</mi>\n</mrow>\n");
+  const ToolRun big = Typeset({"--boxes", "--size", "40", "--ppi", "120", "x"});
+  EXPECT_TRUE(big.out.startsWith("doc x=0 y=0 w=")) << big.out.toStdString();
+  EXPECT_FALSE(big.out.startsWith("doc x=0 y=0 w=14 ")) << big.out.toStdString();
+}
+
+}  // namespace
