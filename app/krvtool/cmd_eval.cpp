@@ -15,10 +15,14 @@ namespace krv::tool {
 
 namespace {
 
+// What each expression prints.
+enum class EvalOutput { Value, Debug, Text };
+
 struct EvalOptions {
   QHash<QString, double> symbols;  // --symbol NAME=NUMBER
   bool plain = false;              // --plain: a blank text goes to the parser
   bool showKind = false;           // -k
+  EvalOutput output = EvalOutput::Value;  // -d debug text, -t text form
 };
 
 ExprPtr parse(const QString& text, const EvalOptions& options) {
@@ -38,8 +42,15 @@ ExprPtr parse(const QString& text, const EvalOptions& options) {
   return std::move(parser.Root);
 }
 
-// One expression: its debug text, or its value. Returns false after printing an error.
-bool evalOne(CommandContext& c, const QString& text, bool debug, const EvalOptions& options) {
+QString valueLine(const TKRVExpr& tree, const EvalOptions& options) {
+  const Variant value = tree.Evaluate();
+  const QString kind = options.showKind ? VarKindName(value.kind()) + QStringLiteral(": ") : QString();
+  return kind + ValueText(value);
+}
+
+// One expression: its value, debug text or text form. Returns false after printing an
+// error.
+bool evalOne(CommandContext& c, const QString& text, const EvalOptions& options) {
   ExprPtr tree;
   try {
     tree = parse(text, options);
@@ -47,14 +58,12 @@ bool evalOne(CommandContext& c, const QString& text, bool debug, const EvalOptio
     printLine(c.err, ExceptionMessage(error));
     return false;
   }
-  if (debug) {
-    printLine(c.out, tree->DebugText());
-    return true;
-  }
   try {
-    const Variant value = tree->Evaluate();
-    const QString kind = options.showKind ? VarKindName(value.kind()) + QStringLiteral(": ") : QString();
-    printLine(c.out, kind + ValueText(value));
+    switch (options.output) {
+      case EvalOutput::Debug: printLine(c.out, tree->DebugText()); break;
+      case EvalOutput::Text: printLine(c.out, tree->GetText(false)); break;
+      case EvalOutput::Value: printLine(c.out, valueLine(*tree, options)); break;
+    }
     return true;
   } catch (const std::exception& error) {
     printLine(c.err, ExpressionEvaluationErrorMessage(text, ExceptionMessage(error)));
@@ -68,13 +77,18 @@ void addSymbol(EvalOptions& options, const QString& assignment) {
   options.symbols.insert(assignment.left(equals), rtl::StrToFloat(assignment.mid(equals + 1)));
 }
 
+// Options stand before the first expression; "--" ends them, so that an expression such
+// as "-t" or "-d" (a negated symbol) can be given after it. Everything from the first
+// argument that is no option on is an expression.
 int runEval(CommandContext& c) {
   EvalOptions options;
-  QStringList expressions;
-  QList<bool> debug;
-  bool debugNext = false;
-  for (qsizetype i = 0; i < c.args.size(); ++i) {
+  qsizetype i = 0;
+  for (; i < c.args.size(); ++i) {
     const QString& arg = c.args[i];
+    if (arg == QLatin1String("--")) {
+      ++i;
+      break;
+    }
     if (arg == QLatin1String("--symbol") && i + 1 < c.args.size()) {
       addSymbol(options, c.args[++i]);
     } else if (arg == QLatin1String("--plain")) {
@@ -82,22 +96,25 @@ int runEval(CommandContext& c) {
     } else if (arg == QLatin1String("-k")) {
       options.showKind = true;
     } else if (arg == QLatin1String("-d")) {
-      debugNext = true;
+      options.output = EvalOutput::Debug;
+    } else if (arg == QLatin1String("-t")) {
+      options.output = EvalOutput::Text;
     } else {
-      expressions.append(arg);
-      debug.append(debugNext);
-      debugNext = false;
+      break;
     }
   }
+  const QStringList expressions = c.args.mid(i);
   if (expressions.isEmpty()) throw KrvError("eval needs at least one expression");
   bool ok = true;
-  for (qsizetype i = 0; i < expressions.size(); ++i) ok = evalOne(c, expressions[i], debug[i], options) && ok;
+  for (const QString& expression : expressions) ok = evalOne(c, expression, options) && ok;
   return ok ? 0 : 1;
 }
 
 }  // namespace
 
-KRV_TOOL_COMMAND("eval", "eval [--symbol NAME=NUMBER]... [--plain] [-k] [-d] EXPR...  (-d: debug text of the next EXPR)",
+KRV_TOOL_COMMAND("eval",
+                 "eval [--symbol NAME=NUMBER]... [--plain] [-k] [-d | -t] [--] EXPR...  (-d: debug text, -t: text "
+                 "form; options only before the first EXPR)",
                  runEval)
 
 }  // namespace krv::tool
