@@ -78,20 +78,6 @@ constexpr std::array<std::uint8_t, tkLastFunction2 - tkFirstFunction2 + 1> kFunc
     fcDiv,   fcDivX, fcGcf,   fcLcm,   fcMin,  fcMax,  fcMod,    fcRtX,   fcRound,
     fcTrunc, fcSimpAB, fcSimpBA, fcLogX, fcPerm, fcComb, fcEqCase, fcNEqCase};
 
-// The inverse function of a trigonometric or hyperbolic code (sin^-1 is arcsin).
-std::uint8_t inverseCode(std::uint8_t code) {
-  static const std::uint8_t pairs[][2] = {
-      {fcSin, fcArcSin},     {fcCos, fcArcCos},     {fcTan, fcArcTan},   {fcSec, fcArcSec},   {fcCsc, fcArcCsc},
-      {fcCot, fcArcCot},     {fcSinh, fcArcSinh},   {fcCosh, fcArcCosh}, {fcTanh, fcArcTanh}, {fcCsch, fcArcCsch},
-      {fcSech, fcArcSech},   {fcCoth, fcArcCoth},   {fcSen, fcArcSen},   {fcTg, fcArcTg},     {fcCosec, fcArcCosec},
-      {fcCotg, fcArcCotg},   {fcSenh, fcArcSenh},   {fcTgh, fcArcTgh},   {fcCosech, fcArcCosech},
-      {fcCotgh, fcArcCotgh}};
-  for (const auto& pair : pairs) {
-    if (pair[0] == code) return pair[1];
-  }
-  return code;
-}
-
 QString errorText(int number) {
   switch (number) {
     case 136: return QStringLiteral("not expected");
@@ -596,7 +582,7 @@ class ExprGrammar {
     if (!exponent.node) return call;
     if (exponent.node->IsNumberConstant() && VarEquals(exponent.node->Evaluate(), -1)) {
       auto& function = static_cast<TKRVExprFunction&>(*call.node);
-      function.Code = inverseCode(code);
+      function.Code = InverseFunctionCode(code);
       function.InverseNotation = true;
       return call;
     }

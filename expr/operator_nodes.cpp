@@ -108,24 +108,6 @@ VarCompareOp compareOp(TKRVRelOp op) {
   }
 }
 
-QString operandText(const TKRVExpr& node, bool keepReferences) {
-  const QString text = node.GetText(keepReferences);
-  const bool operatorNode = ExprAs<TKRVExprBinary>(node) || ExprAs<TKRVExprRelational>(node) ||
-                            ExprAs<TKRVExprUnary>(node);
-  return operatorNode ? u'(' + text + u')' : text;
-}
-
-QString binarySymbol(const TKRVExprBinary& node) {
-  if (!node.OpText.isEmpty()) return node.OpText;
-  static const char* const symbols[] = {"+", "-", "*", "/", "^", " OR ", " AND "};
-  return QLatin1String(symbols[static_cast<int>(node.Op)]);
-}
-
-QString relationSymbol(TKRVRelOp op) {
-  static const char* const symbols[] = {">", ">=", "<", "<=", "=", "<>", " CONTAINS ", " ONLY "};
-  return QLatin1String(symbols[static_cast<int>(op)]);
-}
-
 }  // namespace
 
 // ---- TKRVExprBinary
@@ -197,11 +179,6 @@ ExprPtr TKRVExprBinary::Clone() const {
   auto clone = std::make_unique<TKRVExprBinary>(Op, Left->Clone(), Right->Clone());
   clone->OpText = OpText;
   return clone;
-}
-
-// A fully bracketed form: every operand that is itself an operator is put in parentheses.
-QString TKRVExprBinary::GetText(bool keepReferences) const {
-  return operandText(*Left, keepReferences) + binarySymbol(*this) + operandText(*Right, keepReferences);
 }
 
 // ---- TKRVExprRelational
@@ -294,10 +271,6 @@ ExprPtr TKRVExprRelational::Clone() const {
   return std::make_unique<TKRVExprRelational>(Problem, Op, Left->Clone(), Right->Clone(), false);
 }
 
-QString TKRVExprRelational::GetText(bool keepReferences) const {
-  return operandText(*Left, keepReferences) + relationSymbol(Op) + operandText(*Right, keepReferences);
-}
-
 // ---- TKRVExprUnary
 
 TKRVExprUnary::TKRVExprUnary(TKRVUnaryOp op, ExprPtr operand) : Operand(std::move(operand)), Op(op) {}
@@ -330,10 +303,5 @@ bool TKRVExprUnary::IsSimilar(const TKRVExpr& other, bool flag) const {
 }
 
 ExprPtr TKRVExprUnary::Clone() const { return std::make_unique<TKRVExprUnary>(Op, Operand->Clone()); }
-
-QString TKRVExprUnary::GetText(bool keepReferences) const {
-  const QString symbol = Op == TKRVUnaryOp::Minus ? QStringLiteral("-") : QStringLiteral("NOT ");
-  return symbol + operandText(*Operand, keepReferences);
-}
 
 }  // namespace krv

@@ -17,18 +17,16 @@ namespace krv::tool {
 
 namespace {
 
-// What to show of one expression.
-enum class Show { Value, Debug, Text, Unformatted };
+// What each expression prints.
+enum class EvalOutput { Value, Debug, Text, Unformatted };
 
 struct EvalOptions {
-  QHash<QString, double> symbols;  // --symbol NAME=NUMBER
-  bool plain = false;              // --plain: no options (a blank text goes to the parser)
-  bool showKind = false;           // -k
-};
-
-struct Expression {
-  QString text;
-  Show show = Show::Value;
+  QHash<QString, double> symbols;         // --symbol NAME=NUMBER
+  bool plain = false;                     // --plain: no options (a blank text goes to the parser)
+  bool showKind = false;                  // -k
+  EvalOutput output = EvalOutput::Value;  // -d debug text, -t text form, -u unformatted value
+  QString exerciseFile;                   // --exercise FILE
+  bool newExercise = false;               // --new
 };
 
 TKRVExpression makeHolder(TKRVProblem* problem, const QString& text, const EvalOptions& options) {
@@ -46,23 +44,23 @@ QString valueLine(const Variant& value, const EvalOptions& options) {
   return kind + ValueText(value);
 }
 
-QString outcome(TKRVExpression& holder, Show show, const EvalOptions& options) {
-  switch (show) {
-    case Show::Debug:
+QString outcome(TKRVExpression& holder, const EvalOptions& options) {
+  switch (options.output) {
+    case EvalOutput::Debug:
       holder.Parse();
       return holder.Tree() ? holder.Tree()->DebugText() : QStringLiteral("Null");
-    case Show::Text: return holder.GetText();
-    case Show::Unformatted: return valueLine(holder.EvaluateUnformatted(), options);
-    case Show::Value: break;
+    case EvalOutput::Text: return holder.GetText();
+    case EvalOutput::Unformatted: return valueLine(holder.EvaluateUnformatted(), options);
+    case EvalOutput::Value: break;
   }
   return valueLine(holder.Evaluate(), options);
 }
 
 // Prints the outcome of one expression; false after printing its error.
-bool evalOne(CommandContext& c, TKRVProblem* problem, const Expression& expression, const EvalOptions& options) {
-  TKRVExpression holder = makeHolder(problem, expression.text, options);
+bool evalOne(CommandContext& c, TKRVProblem* problem, const QString& text, const EvalOptions& options) {
+  TKRVExpression holder = makeHolder(problem, text, options);
   try {
-    printLine(c.out, outcome(holder, expression.show, options));
+    printLine(c.out, outcome(holder, options));
     return true;
   } catch (const std::exception& error) {
     printLine(c.err, ExceptionMessage(error));
@@ -76,54 +74,63 @@ void addSymbol(EvalOptions& options, const QString& assignment) {
   options.symbols.insert(assignment.left(equals), rtl::StrToFloat(assignment.mid(equals + 1)));
 }
 
+// The exercise the expressions are bound to: none, an empty one or one read from a file.
+std::unique_ptr<TKRVProblem> exerciseFor(const EvalOptions& options) {
+  if (!options.exerciseFile.isEmpty() && options.newExercise) {
+    throw KrvError("eval takes --exercise FILE or --new, not both");
+  }
+  if (options.exerciseFile.isEmpty() && !options.newExercise) return nullptr;
+  auto problem = std::make_unique<TKRVProblem>();
+  if (!options.exerciseFile.isEmpty()) problem->LoadFromFile(options.exerciseFile);
+  return problem;
+}
+
+// Options stand before the first expression; "--" ends them, so that an expression such
+// as "-t" or "-d" (a negated symbol) can be given after it. Everything from the first
+// argument that is no option on is an expression.
 int runEval(CommandContext& c) {
   EvalOptions options;
-  QList<Expression> expressions;
-  Show showNext = Show::Value;
-  QString exerciseFile;
-  bool newExercise = false;
-  for (qsizetype i = 0; i < c.args.size(); ++i) {
+  qsizetype i = 0;
+  for (; i < c.args.size(); ++i) {
     const QString& arg = c.args[i];
+    if (arg == QLatin1String("--")) {
+      ++i;
+      break;
+    }
     if (arg == QLatin1String("--symbol") && i + 1 < c.args.size()) {
       addSymbol(options, c.args[++i]);
     } else if (arg == QLatin1String("--exercise") && i + 1 < c.args.size()) {
-      exerciseFile = c.args[++i];
+      options.exerciseFile = c.args[++i];
     } else if (arg == QLatin1String("--new")) {
-      newExercise = true;
+      options.newExercise = true;
     } else if (arg == QLatin1String("--plain")) {
       options.plain = true;
     } else if (arg == QLatin1String("-k")) {
       options.showKind = true;
     } else if (arg == QLatin1String("-d")) {
-      showNext = Show::Debug;
+      options.output = EvalOutput::Debug;
     } else if (arg == QLatin1String("-t")) {
-      showNext = Show::Text;
+      options.output = EvalOutput::Text;
     } else if (arg == QLatin1String("-u")) {
-      showNext = Show::Unformatted;
+      options.output = EvalOutput::Unformatted;
     } else {
-      expressions.append({arg, showNext});
-      showNext = Show::Value;
+      break;
     }
   }
+  const QStringList expressions = c.args.mid(i);
   if (expressions.isEmpty()) throw KrvError("eval needs at least one expression");
-  if (!exerciseFile.isEmpty() && newExercise) throw KrvError("eval takes --exercise FILE or --new, not both");
   if (c.seed) SeedRandom(*c.seed);
-
-  std::unique_ptr<TKRVProblem> problem;
-  if (newExercise || !exerciseFile.isEmpty()) {
-    problem = std::make_unique<TKRVProblem>();
-    if (!exerciseFile.isEmpty()) problem->LoadFromFile(exerciseFile);
-  }
+  const std::unique_ptr<TKRVProblem> problem = exerciseFor(options);
   bool ok = true;
-  for (const Expression& expression : expressions) ok = evalOne(c, problem.get(), expression, options) && ok;
+  for (const QString& expression : expressions) ok = evalOne(c, problem.get(), expression, options) && ok;
   return ok ? 0 : 1;
 }
 
 }  // namespace
 
 KRV_TOOL_COMMAND("eval",
-                 "eval [--exercise FILE | --new] [--symbol NAME=NUMBER]... [--plain] [-k] [-d|-t|-u] EXPR...  "
-                 "(-d debug text, -t display text, -u unformatted value of the next EXPR)",
+                 "eval [--exercise FILE | --new] [--symbol NAME=NUMBER]... [--plain] [-k] [-d | -t | -u] [--] EXPR...  "
+                 "(-d: debug text, -t: text form, -u: unformatted value; options only before the first EXPR)",
                  runEval)
 
 }  // namespace krv::tool

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "document/fake_objects.h"
+#include "document/fake_services.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "expr/expr_parser.h"
@@ -135,6 +136,21 @@ TEST_F(HolderTest, FormattedNumbersAreWrittenWithoutTheDocumentsSeparators) {
   TKRVExpression holder = defaultHolder(&problem, "@CNUM{1234.50}");
   EXPECT_EQ(outcome(holder), "1 234,50");
   EXPECT_EQ(holder.GetText().toStdString(), "@CNUM{1234.50}");
+}
+
+TEST_F(HolderTest, ReduceFoldsWithTheDocumentsNumberFormatting) {
+  problem.SetCurrency(ctPound);
+  EXPECT_EQ(defaultHolder(&problem, "REDUCE(2.5*2,'$#.##')*x").GetText(), u"\u00a35.00x");
+  EXPECT_EQ(defaultHolder(nullptr, "REDUCE(2.5*2,'$#.##')*x").GetText(), "$5.00x");
+}
+
+TEST_F(HolderTest, MathResultsAreNormalisedThroughAHolder) {
+  BorrowedServices services = borrowedServices();
+  services.markup.holdFormToPlain = [](const QString& text) { return text; };
+  services.markup.longNameEntity = [](const QString&) { return QString(); };
+  const ScopedBorrowedServices markup(services);
+  EXPECT_EQ(problem.MathResultToMarkup("Sqrt[x]^2").toStdString(), "(@RT{x})@SUP{2}");
+  EXPECT_EQ(problem.MathResultToMarkup("x <= 3").toStdString(), "x&le;3");
 }
 
 TEST_F(HolderTest, FollowsTheValuesItRefersTo) {

@@ -9,9 +9,13 @@ using krv::test::ToolRun;
 ToolRun krvtool(const QStringList& args) { return krv::test::runKrvtool(args); }
 
 TEST(KrvtoolEval, WithoutADocument) {
-  ToolRun run = krvtool({"eval", "-k", "", "-t", "@@x", "@obj", "-u", "2*3"});
+  ToolRun run = krvtool({"eval", "-k", "", "@obj", "2*3"});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_EQ(run.out, "Int64: 0\n@$x\nString: @obj\nDouble: 6\n");
+  EXPECT_EQ(run.out, "Int64: 0\nString: @obj\nDouble: 6\n");
+  run = krvtool({"eval", "-t", "@@x", "x/4"});
+  EXPECT_EQ(run.out, "@$x\n@DIV{x;4}\n");
+  run = krvtool({"eval", "-u", "2*3"});
+  EXPECT_EQ(run.out, "6\n");
 
   run = krvtool({"eval", "~A", "@obj.size", "2+"});
   EXPECT_EQ(run.exitCode, 1);
@@ -27,12 +31,15 @@ TEST(KrvtoolEval, WithoutADocument) {
 }
 
 TEST(KrvtoolEval, AgainstAnEmptyExercise) {
-  const ToolRun run = krvtool({"eval", "--new", "~NOPE", "$NoSuchModel(1)", "-t", "@CNUM{1234.50}", "@CNUM{1234.50}"});
+  ToolRun run = krvtool({"eval", "--new", "~NOPE", "$NoSuchModel(1)", "@CNUM{1234.50}"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, "@CNUM{1234.50}\n1,234.50\n");
+  EXPECT_EQ(run.out, "1,234.50\n");
   EXPECT_EQ(run.err,
             "Error evaluating expression: ~NOPE\r\nVariable <NOPE> does not exist.\n"
             "Model $NoSuchModel expected 0 arguments.  Only 1 arguments specified\n");
+  run = krvtool({"eval", "--new", "-t", "@CNUM{1234.50}", "REDUCE(x/4+1.5*2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, "@CNUM{1234.50}\n@DIV{x;4}+3\n");
 }
 
 TEST(KrvtoolEval, AgainstAnExerciseFile) {
