@@ -3,15 +3,22 @@
 // callback should evaluate in well under a microsecond, and a 100-element list plus a
 // number in under 20. A function call (sin, floor, min over 100 elements) should take
 // at most 2 µs, and the display text of a 30-node tree at most 20 µs, since formulas
-// and answer reviews show it for every expression. muparser and muparserx evaluate the
-// same (when installed).
+// and answer reviews show it for every expression. A holder bound to an exercise
+// re-expands its references at every use: with three references it should still
+// evaluate in under 10 µs. muparser and muparserx evaluate the same (when installed).
 #include <benchmark/benchmark.h>
 
 #include <QString>
 #include <vector>
 
+#include "bench/bench_variable.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "document/stand_in_object.h"
 #include "expr/expr_parser.h"
+#include "expr/expression.h"
 #include "expr/formatted_number.h"
+#include "expr/value_conversions.h"
 
 #ifdef KRV_HAVE_MUPARSER
 #include <muParser.h>
@@ -98,6 +105,24 @@ void BM_TextForm30Nodes(benchmark::State& state) {
   state.counters["nodes"] = nodeCount(*tree);
 }
 BENCHMARK(BM_TextForm30Nodes)->Unit(benchmark::kMicrosecond);
+
+// A cached holder "~A*~B+~C" of an exercise with the three variables: the substitution
+// runs at every Evaluate, the parse only once.
+void BM_EvalHolderWithThreeReferences(benchmark::State& state) {
+  krv::registerStandInObjects();
+  krv::registerValueConversions();
+  krv::TKRVProblem problem;
+  double value = 1.5;
+  krv::RegisterObjectFactory(krv::ObjectKind::Variable,
+                             [&value] { return std::make_unique<krv::bench::BenchVariable>(value += 1); });
+  for (const char* name : {"A", "B", "C"}) problem.ObjectManager().NewVariable(name);
+  krv::TKRVExpression holder = krv::TKRVExpression::CreateDefault(&problem);
+  holder.SetText("~A*~B+~C");
+  holder.Parse();
+  for (auto _ : state) benchmark::DoNotOptimize(holder.Evaluate());
+  if (holder.Evaluate().toDouble() != 2.5 * 3.5 + 4.5) state.SkipWithError("wrong value");
+}
+BENCHMARK(BM_EvalHolderWithThreeReferences)->Unit(benchmark::kMicrosecond);
 
 #ifdef KRV_HAVE_MUPARSER
 void BM_EvalPolynomial_muparser(benchmark::State& state) {

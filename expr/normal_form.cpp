@@ -8,7 +8,7 @@
 #include "core/float_checks.h"
 #include "core/number_mask.h"
 #include "core/numeric_routines.h"
-#include "expr/document_services.h"
+#include "expr/expr_host.h"
 #include "expr/formatted_number.h"
 #include "expr/simple_nodes.h"
 #include "expr/variant_ops.h"
@@ -142,8 +142,7 @@ ExprPtr MaskedIntegerLiteral(double value) {
 
 ExprPtr FoldedLiteral(TKRVProblem* problem, const QString& format, double x) {
   if (format.trimmed().isEmpty()) return std::make_unique<TKRVExprLiteral>(Variant(x));
-  const QString text = problem ? RequireService(DocumentServices().FormatNumber, "Number formatting")(*problem, format, x)
-                               : FormatNumberByMask(format, x);
+  const QString text = problem ? exprHost().FormatNumber(*problem, format, x) : FormatNumberByMask(format, x);
   return std::make_unique<TKRVExprLiteral>(VarFormattedCreate(text, x));
 }
 

@@ -6,7 +6,7 @@
 #include "core/string_utils.h"
 #include "expr/answer_rules.h"
 #include "expr/array_size.h"
-#include "expr/document_services.h"
+#include "expr/expr_host.h"
 #include "expr/function_node.h"
 #include "expr/variant_ops.h"
 #include "platform/exception_message.h"
@@ -225,10 +225,9 @@ bool TKRVExprRelational::Same(const Variant& a, const Variant& b, int mode) cons
   if (mode == 1) return a.toText().compare(b.toText(), Qt::CaseInsensitive) == 0;
   try {
     const ExprAnswerCheck check{Problem, kRuleAnyForm, true, b.toText(), a.toText()};
-    return RequireService(DocumentServices().CheckAnswer, "The answer evaluator")(check) == 0;
+    return exprHost().CheckAnswer(check) == 0;
   } catch (const std::exception& error) {
-    const auto& log = DocumentServices().Log;
-    if (Problem && log) log(*Problem, QStringLiteral("Error in equals:") + ExceptionMessage(error));
+    if (Problem) exprHost().Log(*Problem, QStringLiteral("Error in equals:") + ExceptionMessage(error));
     return false;
   }
 }

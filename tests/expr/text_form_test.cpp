@@ -4,6 +4,7 @@
 #include "expr/reference_nodes.h"
 #include "expr/simple_nodes.h"
 #include "expr_test_support.h"
+#include "fake_expr_host.h"
 #include "support/error_of.h"
 
 namespace krv {
@@ -131,15 +132,14 @@ TEST(TextForm, ReduceFoldsConstants) {
 
 // With a document, folded numbers are shown by the document's number formatting.
 TEST(TextForm, ReduceFormatsThroughTheDocument) {
-  const ExprDocumentServices saved = DocumentServices();
-  DocumentServices().FormatNumber = [](TKRVProblem&, const QString& mask, double value) {
-    return QStringLiteral("%1|%2").arg(mask).arg(value);
-  };
+  struct MaskHost : test::FakeExprHost {
+    QString FormatNumber(TKRVProblem&, const QString& mask, double value) override {
+      return QStringLiteral("%1|%2").arg(mask).arg(value);
+    }
+  } host;
   TKRVExprParserX parser;
   parser.Problem = reinterpret_cast<TKRVProblem*>(0x1);  // never dereferenced by the fake
-  const QString text = ParseText("REDUCE(2+3,'#')*x", parser)->GetText(false);
-  DocumentServices() = saved;
-  EXPECT_EQ(text, "#|5x");
+  EXPECT_EQ(ParseText("REDUCE(2+3,'#')*x", parser)->GetText(false), "#|5x");
 }
 
 // A failing REDUCE operand leaves the tree as it was.
