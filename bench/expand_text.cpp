@@ -5,8 +5,7 @@
 
 #include <QString>
 
-#include "document/named_object.h"
-#include "document/object_facts.h"
+#include "bench/bench_variable.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/stand_in_object.h"
@@ -17,27 +16,6 @@ namespace {
 
 constexpr int kObjects = 200;
 
-// A variable with a fixed value, as the expansion reads one.
-class BenchVariable : public krv::TKRVNamedObject, public krv::TKRVVariableFacts {
- public:
-  explicit BenchVariable(double value) : TKRVNamedObject(krv::ObjectKind::Variable, "var"), value_(value) {}
-  bool IsMathKind() const override { return false; }
-  bool IsSymbolicKind() const override { return false; }
-  bool IsRandom() const override { return true; }
-  QString GroupName() const override { return {}; }
-  QString PlainValueText() override { return QString::number(value_); }
-  bool HasProperty(const QString& property) override {
-    return property.isEmpty() || property.compare(u"unf", Qt::CaseInsensitive) == 0;
-  }
-  void GetProperty(const QString& property, krv::Variant& value) override {
-    if (!HasProperty(property)) return TKRVNamedObject::GetProperty(property, value);
-    value = krv::Variant(value_);
-  }
-
- private:
-  double value_;
-};
-
 krv::TKRVProblem& exercise() {
   static krv::TKRVProblem problem;
   static const bool filled = [] {
@@ -45,7 +23,7 @@ krv::TKRVProblem& exercise() {
     krv::registerValueConversions();
     for (int i = 1; i <= kObjects; ++i) {
       krv::RegisterObjectFactory(krv::ObjectKind::Variable,
-                                 [i] { return std::make_unique<BenchVariable>(i * 1.25); });
+                                 [i] { return std::make_unique<krv::bench::BenchVariable>(i * 1.25); });
       problem.ObjectManager().NewVariable();
     }
     return true;

@@ -1,13 +1,24 @@
 // A parsed expression is evaluated again for every draw of its variables, every plot
 // sample and every answer check: a cached polynomial tree with x from the symbol
 // callback should evaluate in well under a microsecond, and a 100-element list plus a
-// number in under 20. muparser and muparserx evaluate the same (when installed).
+// number in under 20. A function call (sin, floor, min over 100 elements) should take
+// at most 2 µs, and the display text of a 30-node tree at most 20 µs, since formulas
+// and answer reviews show it for every expression. A holder bound to an exercise
+// re-expands its references at every use: with three references it should still
+// evaluate in under 10 µs. muparser and muparserx evaluate the same (when installed).
 #include <benchmark/benchmark.h>
 
 #include <QString>
 #include <vector>
 
+#include "bench/bench_variable.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "document/stand_in_object.h"
 #include "expr/expr_parser.h"
+#include "expr/expression.h"
+#include "expr/formatted_number.h"
+#include "expr/value_conversions.h"
 
 #ifdef KRV_HAVE_MUPARSER
 #include <muParser.h>
@@ -48,6 +59,70 @@ void BM_EvalListPlusNumber(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(tree->Evaluate());
 }
 BENCHMARK(BM_EvalListPlusNumber)->Unit(benchmark::kMicrosecond);
+
+void BM_EvalFunction(benchmark::State& state, const char* text) {
+  double x = 0;
+  krv::TKRVExprParserX parser;
+  parser.OnSymbolValue = [&x](const krv::TKRVExprSymbolicVar&, const QString&) { return krv::Variant(x); };
+  const krv::ExprPtr tree = parse(QString::fromUtf8(text), parser);
+  for (auto _ : state) {
+    x += 0.25;
+    benchmark::DoNotOptimize(tree->Evaluate());
+  }
+}
+BENCHMARK_CAPTURE(BM_EvalFunction, sin, "sin(x)")->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(BM_EvalFunction, floor, "floor(x)")->Unit(benchmark::kNanosecond);
+
+void BM_EvalMinOf100(benchmark::State& state) {
+  krv::TKRVExprParserX parser;
+  const krv::ExprPtr tree = parse(QString::fromStdString("min([" + countingList(100) + "])"), parser);
+  for (auto _ : state) benchmark::DoNotOptimize(tree->Evaluate());
+}
+BENCHMARK(BM_EvalMinOf100)->Unit(benchmark::kMicrosecond);
+
+// min over an array value that a variable holds (here the symbol callback's).
+void BM_EvalMinOf100Values(benchmark::State& state) {
+  krv::VariantArray items;
+  for (int i = 100; i >= 1; --i) items.push_back(krv::VarFormattedCreate(QString::number(i), i));
+  const krv::Variant array(std::move(items));
+  krv::TKRVExprParserX parser;
+  parser.OnSymbolValue = [&array](const krv::TKRVExprSymbolicVar&, const QString&) { return array; };
+  const krv::ExprPtr tree = parse("min(a)", parser);
+  for (auto _ : state) benchmark::DoNotOptimize(tree->Evaluate());
+}
+BENCHMARK(BM_EvalMinOf100Values)->Unit(benchmark::kMicrosecond);
+
+int nodeCount(const krv::TKRVExpr& node) {
+  int count = 1;
+  for (int i = 0; i < node.ChildCount(); ++i) count += nodeCount(*node.Child(i));
+  return count;
+}
+
+void BM_TextForm30Nodes(benchmark::State& state) {
+  krv::TKRVExprParserX parser;
+  const krv::ExprPtr tree = parse("2*x^2-3*(x+y)/(1-x)+sin(2x)*sqrt(y)-abs(x-y)+(-a)/(-b)*x*y", parser);
+  for (auto _ : state) benchmark::DoNotOptimize(tree->GetText(false));
+  state.counters["nodes"] = nodeCount(*tree);
+}
+BENCHMARK(BM_TextForm30Nodes)->Unit(benchmark::kMicrosecond);
+
+// A cached holder "~A*~B+~C" of an exercise with the three variables: the substitution
+// runs at every Evaluate, the parse only once.
+void BM_EvalHolderWithThreeReferences(benchmark::State& state) {
+  krv::registerStandInObjects();
+  krv::registerValueConversions();
+  krv::TKRVProblem problem;
+  double value = 1.5;
+  krv::RegisterObjectFactory(krv::ObjectKind::Variable,
+                             [&value] { return std::make_unique<krv::bench::BenchVariable>(value += 1); });
+  for (const char* name : {"A", "B", "C"}) problem.ObjectManager().NewVariable(name);
+  krv::TKRVExpression holder = krv::TKRVExpression::CreateDefault(&problem);
+  holder.SetText("~A*~B+~C");
+  holder.Parse();
+  for (auto _ : state) benchmark::DoNotOptimize(holder.Evaluate());
+  if (holder.Evaluate().toDouble() != 2.5 * 3.5 + 4.5) state.SkipWithError("wrong value");
+}
+BENCHMARK(BM_EvalHolderWithThreeReferences)->Unit(benchmark::kMicrosecond);
 
 #ifdef KRV_HAVE_MUPARSER
 void BM_EvalPolynomial_muparser(benchmark::State& state) {

@@ -16,7 +16,7 @@ enum class TKRVInteractionWindow { GraphInteractions, DataGrapher };
 
 // The services the document borrows from the subsystems above it (the design's
 // DocumentServices; the expression engine's own table of what it asks of the
-// document is expr/document_services.h). Each subsystem fills its part once at
+// document is expr/expr_host.h). Each subsystem fills its part once at
 // start-up; tests put fakes in. Calling a service that nobody filled raises
 // KrvError (RequireBorrowedService).
 struct BorrowedServices {

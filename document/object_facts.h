@@ -46,4 +46,14 @@ class TKRVPopupStepFacts {
   ~TKRVPopupStepFacts() = default;
 };
 
+// Implemented by the answer field.
+class TKRVInputFieldFacts {
+ public:
+  // The field's answer rule: its index among the answer-rule keywords (3 is "text").
+  virtual int AnswerRule() const = 0;
+
+ protected:
+  ~TKRVInputFieldFacts() = default;
+};
+
 }  // namespace krv

@@ -26,6 +26,19 @@ struct TKRVControlInfo;
 bool UnformattedEvaluation();
 void SetUnformattedEvaluation(bool on);
 
+// Turns the unformatted-read switch on for its life, then puts back the state it
+// found: an unformatted read nested in another leaves the outer one unformatted.
+class ScopedUnformattedEvaluation {
+ public:
+  ScopedUnformattedEvaluation() : previous_(UnformattedEvaluation()) { SetUnformattedEvaluation(true); }
+  ~ScopedUnformattedEvaluation() { SetUnformattedEvaluation(previous_); }
+  ScopedUnformattedEvaluation(const ScopedUnformattedEvaluation&) = delete;
+  ScopedUnformattedEvaluation& operator=(const ScopedUnformattedEvaluation&) = delete;
+
+ private:
+  bool previous_;
+};
+
 // The position of its inclusion set that a variable of a group drew, so that the
 // other variables of the group draw the same one.
 struct TKRVGroupInfo {

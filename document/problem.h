@@ -249,6 +249,10 @@ class TKRVProblem : public TKRVElement {
   int LayoutType() const;
   void SortSteps();
   double TotalScore() const;
+  // The named models: a model's value, and its declared argument count (negative: at
+  // least that many; 0 for a name that is no model).
+  void EvaluateModel(const QString& name, const Variant& arguments, Variant& value);
+  int ModelArgCount(const QString& name) const;
 
   // Values of references "object" and "object.property". Unless raw, a math
   // variable's value comes as expression text.

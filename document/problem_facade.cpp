@@ -7,6 +7,7 @@
 #include "core/number_mask.h"
 #include "core/random.h"
 #include "document/layout_manager.h"
+#include "document/model_manager.h"
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
@@ -20,15 +21,6 @@
 namespace krv {
 
 namespace {
-
-// Keeps variables answering with their unformatted values while it lives.
-class UnformattedReads {
- public:
-  UnformattedReads() { SetUnformattedEvaluation(true); }
-  ~UnformattedReads() { SetUnformattedEvaluation(false); }
-  UnformattedReads(const UnformattedReads&) = delete;
-  UnformattedReads& operator=(const UnformattedReads&) = delete;
-};
 
 // The distinct, trimmed, non-empty texts, sorted without regard to letter case.
 QStringList distinctSorted(const QStringList& texts) {
@@ -130,6 +122,12 @@ int TKRVProblem::LayoutType() const { return layoutManager_->LayoutType(); }
 void TKRVProblem::SortSteps() { windowManager_->SortSteps(); }
 double TKRVProblem::TotalScore() const { return objectManager_->TotalScore(); }
 
+void TKRVProblem::EvaluateModel(const QString& name, const Variant& arguments, Variant& value) {
+  modelManager_->EvaluateModel(name, arguments, value);
+}
+
+int TKRVProblem::ModelArgCount(const QString& name) const { return modelManager_->GetArgCount(name); }
+
 // ---- Values of references ----
 
 void TKRVProblem::EvaluateReference(const QString& reference, bool raw, Variant& value) {
@@ -137,7 +135,7 @@ void TKRVProblem::EvaluateReference(const QString& reference, bool raw, Variant&
 }
 
 void TKRVProblem::GetValueUnformatted(const QString& reference, bool raw, Variant& value) {
-  const UnformattedReads unformatted;
+  const ScopedUnformattedEvaluation unformatted;
   objectManager_->GetValue(reference, raw, value);
 }
 

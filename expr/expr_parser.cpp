@@ -33,6 +33,15 @@ TokenSet range(int first, int last) {
   return set;
 }
 
+// A formatted number's text as the source writes it: the document's group separator
+// removed and a decimal comma written as ".".
+QString sourceNumberText(TKRVProblem& problem, const QString& text) {
+  QString source = text;
+  source.remove(exprHost().GroupSeparator(problem));
+  if (exprHost().DecimalComma(problem)) source.replace(u',', u'.');
+  return source;
+}
+
 // The tokens that can begin each production (their first sets).
 struct FirstSets {
   TokenSet numberLiteral = tokens({tkInteger, tkFloat, tkNum, tkCnumOpen, tkCurrOpen, tkNegpOpen});
@@ -68,20 +77,6 @@ constexpr std::array<std::uint8_t, tkLastFunction1 - tkFirstFunction1 + 1> kFunc
 constexpr std::array<std::uint8_t, tkLastFunction2 - tkFirstFunction2 + 1> kFunction2Codes{
     fcDiv,   fcDivX, fcGcf,   fcLcm,   fcMin,  fcMax,  fcMod,    fcRtX,   fcRound,
     fcTrunc, fcSimpAB, fcSimpBA, fcLogX, fcPerm, fcComb, fcEqCase, fcNEqCase};
-
-// The inverse function of a trigonometric or hyperbolic code (sin^-1 is arcsin).
-std::uint8_t inverseCode(std::uint8_t code) {
-  static const std::uint8_t pairs[][2] = {
-      {fcSin, fcArcSin},     {fcCos, fcArcCos},     {fcTan, fcArcTan},   {fcSec, fcArcSec},   {fcCsc, fcArcCsc},
-      {fcCot, fcArcCot},     {fcSinh, fcArcSinh},   {fcCosh, fcArcCosh}, {fcTanh, fcArcTanh}, {fcCsch, fcArcCsch},
-      {fcSech, fcArcSech},   {fcCoth, fcArcCoth},   {fcSen, fcArcSen},   {fcTg, fcArcTg},     {fcCosec, fcArcCosec},
-      {fcCotg, fcArcCotg},   {fcSenh, fcArcSenh},   {fcTgh, fcArcTgh},   {fcCosech, fcArcCosech},
-      {fcCotgh, fcArcCotgh}};
-  for (const auto& pair : pairs) {
-    if (pair[0] == code) return pair[1];
-  }
-  return code;
-}
 
 QString errorText(int number) {
   switch (number) {
@@ -587,7 +582,7 @@ class ExprGrammar {
     if (!exponent.node) return call;
     if (exponent.node->IsNumberConstant() && VarEquals(exponent.node->Evaluate(), -1)) {
       auto& function = static_cast<TKRVExprFunction&>(*call.node);
-      function.Code = inverseCode(code);
+      function.Code = InverseFunctionCode(code);
       function.InverseNotation = true;
       return call;
     }
@@ -810,8 +805,8 @@ class ExprGrammar {
     QString text;
     QString source;
     if (problem) {
-      text = RequireService(DocumentServices().FormatNumber, "Number formatting")(*problem, mask, number);
-      source = RequireService(DocumentServices().SourceNumberText, "Number formatting")(*problem, text);
+      text = exprHost().FormatNumber(*problem, mask, number);
+      source = sourceNumberText(*problem, text);
     } else {
       text = FormatNumberByMask(mask, currDollar, number);
       source = text;

@@ -1,7 +1,15 @@
 #include "expr/function_node.h"
 
+#include <cmath>
+
+#include "core/float_checks.h"
+#include "core/numeric_routines.h"
+#include "expr/function_values.h"
+#include "expr/normal_form.h"
 #include "expr/operator_nodes.h"
 #include "expr/simple_nodes.h"
+#include "expr/variant_ops.h"
+#include "platform/rtl/float_format.h"
 
 namespace krv {
 
@@ -15,6 +23,14 @@ const std::array<const char*, kFunctionCount> FunctionNameTable{
     "arccoth", "sen",    "tg",       "cosec",    "cotg",     "senh",      "tgh",     "cosech",  "cotgh",
     "arcsen", "arctg",   "arccosec", "arccotg",  "arcsenh",  "arctgh",    "arccosech", "arccotgh",
 };
+
+const std::array<TInverseNotation, 20> InverseNotationTable{{
+    {fcSin, fcArcSin},   {fcCos, fcArcCos},     {fcTan, fcArcTan},     {fcSec, fcArcSec},   {fcCsc, fcArcCsc},
+    {fcCot, fcArcCot},   {fcSinh, fcArcSinh},   {fcCosh, fcArcCosh},   {fcTanh, fcArcTanh}, {fcCsch, fcArcCsch},
+    {fcSech, fcArcSech}, {fcCoth, fcArcCoth},   {fcSen, fcArcSen},     {fcTg, fcArcTg},     {fcCosec, fcArcCosec},
+    {fcCotg, fcArcCotg}, {fcSenh, fcArcSenh},   {fcTgh, fcArcTgh},     {fcCosech, fcArcCosech},
+    {fcCotgh, fcArcCotgh},
+}};
 
 namespace {
 constexpr std::array<std::uint8_t, kFunctionCount> makeTwinTable() {
@@ -33,9 +49,35 @@ constexpr std::array<std::uint8_t, kFunctionCount> makeTwinTable() {
 bool sameFunction(std::uint8_t code, std::uint8_t other) {
   return other == code || other == FunctionTwinTable[code];
 }
+
+// Frac2Mnum's whole-number test, made in single precision: the tolerance is relative to
+// the value, so 0.5 (whose truncation is 0) is not whole.
+bool isWholeInSinglePrecision(double value) {
+  const float x = static_cast<float>(value);
+  const float t = std::trunc(x);
+  return std::fabs(t - x) <= std::min(std::fabs(t), std::fabs(x)) * 1e-4f;
+}
+
+QString delimited(const TKRVExpr& node, bool keepReferences) {
+  const QString text = node.GetText(keepReferences);
+  return node.IsSelfDelimited() ? text : u'(' + text + u')';
+}
+
+ExprPtr squareRootOf(ExprPtr argument) {
+  std::vector<ExprPtr> arguments;
+  arguments.push_back(std::move(argument));
+  return std::make_unique<TKRVExprFunction>(fcSqrt, std::move(arguments));
+}
 }  // namespace
 
 const std::array<std::uint8_t, kFunctionCount> FunctionTwinTable = makeTwinTable();
+
+std::uint8_t InverseFunctionCode(std::uint8_t base) {
+  for (const TInverseNotation& entry : InverseNotationTable) {
+    if (entry.Base == base) return entry.Inverse;
+  }
+  return base;
+}
 
 TKRVExprFunction::TKRVExprFunction(std::uint8_t code, std::vector<ExprPtr> arguments) : Code(code) {
   for (ExprPtr& argument : arguments) AddArgument(std::move(argument));
@@ -45,9 +87,58 @@ void TKRVExprFunction::AddArgument(ExprPtr node) {
   if (node) Arguments.push_back(std::move(node));
 }
 
-Variant TKRVExprFunction::Evaluate() const {
-  throw KrvError(QStringLiteral("Function %1 cannot be evaluated yet").arg(Name()));
+// ---- evaluation
+
+Variant TKRVExprFunction::ArgumentValue(int index) const {
+  if (index > 0 && index >= ChildCount()) return Variant(0);
+  return Argument(index).Evaluate();
 }
+
+VariantArray TKRVExprFunction::ArgumentValues() const {
+  VariantArray values;
+  values.reserve(Arguments.size());
+  for (const ExprPtr& argument : Arguments) values.push_back(argument->Evaluate());
+  return values;
+}
+
+// min and max range over all their arguments; every other function maps an array in its
+// first argument element by element.
+Variant TKRVExprFunction::Evaluate() const {
+  if (Code == fcMin || Code == fcMax) return VarSimplify(ExtremeValue(Code == fcMax, ArgumentValues()));
+  const Variant a = ArgumentValue(0);
+  const Variant b = ArgumentValue(1);
+  const Variant c = ArgumentValue(2);
+  if (!a.isArray() || Code == fcSubArray) return VarSimplify(FunctionValue(Code, a, b, c));
+  const VariantArray& items = a.asArray();
+  VariantArray results;
+  results.reserve(items.size());
+  for (const Variant& item : items) results.push_back(VarSimplify(FunctionValue(Code, item, b, c)));
+  return Variant(std::move(results));
+}
+
+TMixedParts TKRVExprFunction::SplitFraction() const {
+  const double a = Argument(0).Evaluate().toDouble();
+  if (!isWholeInSinglePrecision(a)) throw KrvError("First parameter of Frac2Mnum must be an integer");
+  const double b = Argument(1).Evaluate().toDouble();
+  if (!isWholeInSinglePrecision(b)) throw KrvError("Second parameter of Frac2Mnum must be an integer");
+  bool reduce = false;
+  if (ChildCount() > 2) {
+    try {
+      reduce = Argument(2).Evaluate().toBool();
+    } catch (const std::exception&) {
+      throw KrvError("Third parameter of Frac2Mnum must evaluate to true or false");
+    }
+  }
+  const int numerator = RoundToInt32(a);
+  const int denominator = RoundToInt32(b);
+  const int whole = RoundToInt32(static_cast<double>(CheckedIntDiv(numerator, denominator)));
+  long double rest = numerator - static_cast<std::int64_t>(whole) * denominator;
+  long double divisor = denominator;
+  if (reduce) ReduceFraction(rest, divisor);
+  return {whole, static_cast<int>(rest), static_cast<int>(divisor)};
+}
+
+// ---- structure
 
 QString TKRVExprFunction::DebugText() const {
   return Name() + u'[' + JoinTexts(Arguments, [](const TKRVExpr& e) { return e.DebugText(); }) + u']';
@@ -93,9 +184,110 @@ ExprPtr TKRVExprFunction::Clone() const {
   return std::make_unique<TKRVExprFunction>(Code, CloneAll(Arguments));
 }
 
-// The plain call form name(arguments).
+// ---- normal form and folding
+
+ExprPtr TKRVExprFunction::Normalize() const {
+  switch (Code) {
+    case fcDivX:
+      return TKRVExprBinary(TKRVBinaryOp::Divide, Argument(0).Clone(), Argument(1).Clone()).Normalize();
+    case fcSqrt: {
+      // x^(2^((1)(-1))): the exponent 1/2 written with the normal form's negative powers.
+      ExprPtr half = BinaryNode(TKRVBinaryOp::Power, IntegerLiteral(2),
+                                BinaryNode(TKRVBinaryOp::Multiply, IntegerLiteral(1), IntegerLiteral(-1)));
+      return BinaryNode(TKRVBinaryOp::Power, Argument(0).Normalize(), std::move(half));
+    }
+    case fcRtX: {
+      ExprPtr inverse = BinaryNode(TKRVBinaryOp::Power, Argument(0).Clone(),
+                                   BinaryNode(TKRVBinaryOp::Multiply, IntegerLiteral(1), IntegerLiteral(-1)));
+      return BinaryNode(TKRVBinaryOp::Power, Argument(1).Clone(), std::move(inverse));
+    }
+    case fcFrac2Mnum: {
+      const TMixedParts parts = SplitFraction();
+      if (parts.Whole != 0 && parts.Numerator != 0) {
+        return std::make_unique<TKRVExprMixedNum>(IntegerLiteral(parts.Whole), IntegerLiteral(parts.Numerator),
+                                                  IntegerLiteral(parts.Denominator));
+      }
+      if (parts.Whole != 0) return IntegerLiteral(parts.Whole);
+      if (parts.Numerator != 0) {
+        return BinaryNode(TKRVBinaryOp::Divide, IntegerLiteral(parts.Numerator), IntegerLiteral(parts.Denominator));
+      }
+      return IntegerLiteral(0);
+    }
+    default: {
+      std::vector<ExprPtr> arguments;
+      arguments.reserve(Arguments.size());
+      for (const ExprPtr& argument : Arguments) arguments.push_back(argument->Normalize());
+      return std::make_unique<TKRVExprFunction>(Code, std::move(arguments));
+    }
+  }
+}
+
+ExprPtr TKRVExprFunction::RoundConstants(TKRVProblem* problem, const QString& format) const {
+  if (Code == fcSqrt) return RoundedSquareRoot(problem, format);
+  std::vector<ExprPtr> arguments;
+  arguments.reserve(Arguments.size());
+  for (const ExprPtr& argument : Arguments) arguments.push_back(argument->RoundConstants(problem, format));
+  return std::make_unique<TKRVExprFunction>(Code, std::move(arguments));
+}
+
+// sqrt of a whole number with its square factor taken out: sqrt 12 is 2·sqrt 3, sqrt 16
+// is 4. A number without a known square factor (beyond 10^8) keeps its root.
+ExprPtr TKRVExprFunction::RoundedSquareRoot(TKRVProblem* problem, const QString& format) const {
+  ExprPtr folded = Argument(0).RoundConstants(problem, format);
+  if (!folded->IsInteger()) return squareRootOf(std::move(folded));
+  const double x = folded->Evaluate().toDouble();
+  const double factor = static_cast<double>(SquareFactor(x));
+  if (factor == 0) return squareRootOf(std::move(folded));
+  const double k = rtl::RoundHalfEven(factor);
+  const double q = rtl::RoundHalfEven(x / (factor * factor));
+  if (std::fabs(k) < 2) return squareRootOf(MaskedIntegerLiteral(q));
+  if (std::fabs(q) < 2) return MaskedIntegerLiteral(k);
+  return BinaryNode(TKRVBinaryOp::Multiply, MaskedIntegerLiteral(k), squareRootOf(MaskedIntegerLiteral(q)));
+}
+
+// ---- text
+
+QString TKRVExprFunction::ArgumentText(bool keepReferences) const {
+  if (Arguments.empty()) return {};
+  if (Arguments.size() > 1) {
+    return u'(' + JoinTexts(Arguments, [&](const TKRVExpr& e) { return e.GetText(keepReferences); }) + u')';
+  }
+  const TKRVExpr& argument = *Arguments.front();
+  const QString text = argument.GetText(keepReferences);
+  return argument.IsSelfDelimited() ? u' ' + text : u'(' + text + u')';
+}
+
+// The table name, or for an inverse written as a power -1 the base name with that power.
+QString TKRVExprFunction::CallName() const {
+  if (InverseNotation && Arguments.size() == 1) {
+    for (const TInverseNotation& entry : InverseNotationTable) {
+      if (entry.Inverse == Code) return QLatin1String(FunctionNameTable[entry.Base]) + QStringLiteral("@SUP{-1}");
+    }
+  }
+  return Name();
+}
+
 QString TKRVExprFunction::GetText(bool keepReferences) const {
-  return Name() + u'(' + JoinTexts(Arguments, [&](const TKRVExpr& e) { return e.GetText(keepReferences); }) + u')';
+  const auto text = [&](int index) { return Argument(index).GetText(keepReferences); };
+  switch (Code) {
+    case fcAbs: return QStringLiteral("@ABS{") + text(0) + u'}';
+    case fcExp: return QStringLiteral("e@SUP{") + text(0) + u'}';
+    case fcSqrt: return QStringLiteral("@RT{") + text(0) + u'}';
+    case fcLogX: return QStringLiteral("log@SUB{") + text(0) + u'}' + delimited(Argument(1), keepReferences);
+    case fcRtX: return QStringLiteral("@RT{") + text(1) + u';' + text(0) + u'}';
+    case fcFact: return delimited(Argument(0), keepReferences) + u'!';
+    case fcDivX: return delimited(Argument(0), keepReferences) + u'/' + delimited(Argument(1), keepReferences);
+    case fcFrac2Mnum: {
+      const TMixedParts parts = SplitFraction();
+      if (parts.Whole != 0 && parts.Numerator != 0) {
+        return QStringLiteral("@MNUM{%1;%2;%3}").arg(parts.Whole).arg(parts.Numerator).arg(parts.Denominator);
+      }
+      if (parts.Whole != 0) return QString::number(parts.Whole);
+      if (parts.Numerator != 0) return QStringLiteral("@DIV{%1;%2}").arg(parts.Numerator).arg(parts.Denominator);
+      return QStringLiteral("0");
+    }
+    default: return CallName() + ArgumentText(keepReferences);
+  }
 }
 
 }  // namespace krv

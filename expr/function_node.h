@@ -28,6 +28,24 @@ extern const std::array<const char*, kFunctionCount> FunctionNameTable;
 // Each code's twin: the alternative name of the same function (sin and sen), else itself.
 extern const std::array<std::uint8_t, kFunctionCount> FunctionTwinTable;
 
+// A trigonometric or hyperbolic code written to the power -1 and the inverse function it
+// stands for (sin^-1 is arcsin).
+struct TInverseNotation {
+  std::uint8_t Base;
+  std::uint8_t Inverse;
+};
+extern const std::array<TInverseNotation, 20> InverseNotationTable;
+// The inverse code of a base code, or the code itself when it has none.
+std::uint8_t InverseFunctionCode(std::uint8_t base);
+
+// A Frac2Mnum call split into a mixed number: whole, numerator (with the sign of the
+// dividend) and denominator.
+struct TMixedParts {
+  int Whole = 0;
+  int Numerator = 0;
+  int Denominator = 1;
+};
+
 // A call of a built-in function: written by name, as @ABS{x}, |x|, @RT{x}, @RT{x;n},
 // x!, log@SUB{b} x or sin@SUP{-1} x.
 class TKRVExprFunction final : public TKRVExpr {
@@ -42,6 +60,11 @@ class TKRVExprFunction final : public TKRVExpr {
   // Appends an argument; an absent node is ignored.
   void AddArgument(ExprPtr node);
   QString Name() const { return QLatin1String(FunctionNameTable[Code]); }
+  // The text after the name: " x" for a self-delimited argument, "(2x)" otherwise,
+  // "(a,b)" for several arguments, nothing for none.
+  QString ArgumentText(bool keepReferences) const;
+  // Frac2Mnum's arguments evaluated again and checked to be whole numbers.
+  TMixedParts SplitFraction() const;
 
   Variant Evaluate() const override;
   QString DebugText() const override;
@@ -53,7 +76,18 @@ class TKRVExprFunction final : public TKRVExpr {
   bool IsSimilar(const TKRVExpr& other, bool flag) const override;
   bool IsSelfDelimited() const override { return true; }
   ExprPtr Clone() const override;
+  ExprPtr Normalize() const override;
+  ExprPtr RoundConstants(TKRVProblem* problem, const QString& format) const override;
   QString GetText(bool keepReferences) const override;
+
+ private:
+  const TKRVExpr& Argument(int index) const { return *Child(index); }
+  // The first three argument values; an absent one is the integer 0.
+  Variant ArgumentValue(int index) const;
+  // Every argument's value, in order.
+  VariantArray ArgumentValues() const;
+  QString CallName() const;
+  ExprPtr RoundedSquareRoot(TKRVProblem* problem, const QString& format) const;
 };
 
 }  // namespace krv

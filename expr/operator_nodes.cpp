@@ -6,7 +6,7 @@
 #include "core/string_utils.h"
 #include "expr/answer_rules.h"
 #include "expr/array_size.h"
-#include "expr/document_services.h"
+#include "expr/expr_host.h"
 #include "expr/function_node.h"
 #include "expr/variant_ops.h"
 #include "platform/exception_message.h"
@@ -108,24 +108,6 @@ VarCompareOp compareOp(TKRVRelOp op) {
   }
 }
 
-QString operandText(const TKRVExpr& node, bool keepReferences) {
-  const QString text = node.GetText(keepReferences);
-  const bool operatorNode = ExprAs<TKRVExprBinary>(node) || ExprAs<TKRVExprRelational>(node) ||
-                            ExprAs<TKRVExprUnary>(node);
-  return operatorNode ? u'(' + text + u')' : text;
-}
-
-QString binarySymbol(const TKRVExprBinary& node) {
-  if (!node.OpText.isEmpty()) return node.OpText;
-  static const char* const symbols[] = {"+", "-", "*", "/", "^", " OR ", " AND "};
-  return QLatin1String(symbols[static_cast<int>(node.Op)]);
-}
-
-QString relationSymbol(TKRVRelOp op) {
-  static const char* const symbols[] = {">", ">=", "<", "<=", "=", "<>", " CONTAINS ", " ONLY "};
-  return QLatin1String(symbols[static_cast<int>(op)]);
-}
-
 }  // namespace
 
 // ---- TKRVExprBinary
@@ -199,11 +181,6 @@ ExprPtr TKRVExprBinary::Clone() const {
   return clone;
 }
 
-// A fully bracketed form: every operand that is itself an operator is put in parentheses.
-QString TKRVExprBinary::GetText(bool keepReferences) const {
-  return operandText(*Left, keepReferences) + binarySymbol(*this) + operandText(*Right, keepReferences);
-}
-
 // ---- TKRVExprRelational
 
 TKRVExprRelational::TKRVExprRelational(TKRVProblem* problem, TKRVRelOp op, ExprPtr left, ExprPtr right,
@@ -248,10 +225,9 @@ bool TKRVExprRelational::Same(const Variant& a, const Variant& b, int mode) cons
   if (mode == 1) return a.toText().compare(b.toText(), Qt::CaseInsensitive) == 0;
   try {
     const ExprAnswerCheck check{Problem, kRuleAnyForm, true, b.toText(), a.toText()};
-    return RequireService(DocumentServices().CheckAnswer, "The answer evaluator")(check) == 0;
+    return exprHost().CheckAnswer(check) == 0;
   } catch (const std::exception& error) {
-    const auto& log = DocumentServices().Log;
-    if (Problem && log) log(*Problem, QStringLiteral("Error in equals:") + ExceptionMessage(error));
+    if (Problem) exprHost().Log(*Problem, QStringLiteral("Error in equals:") + ExceptionMessage(error));
     return false;
   }
 }
@@ -295,10 +271,6 @@ ExprPtr TKRVExprRelational::Clone() const {
   return std::make_unique<TKRVExprRelational>(Problem, Op, Left->Clone(), Right->Clone(), false);
 }
 
-QString TKRVExprRelational::GetText(bool keepReferences) const {
-  return operandText(*Left, keepReferences) + relationSymbol(Op) + operandText(*Right, keepReferences);
-}
-
 // ---- TKRVExprUnary
 
 TKRVExprUnary::TKRVExprUnary(TKRVUnaryOp op, ExprPtr operand) : Operand(std::move(operand)), Op(op) {}
@@ -331,10 +303,5 @@ bool TKRVExprUnary::IsSimilar(const TKRVExpr& other, bool flag) const {
 }
 
 ExprPtr TKRVExprUnary::Clone() const { return std::make_unique<TKRVExprUnary>(Op, Operand->Clone()); }
-
-QString TKRVExprUnary::GetText(bool keepReferences) const {
-  const QString symbol = Op == TKRVUnaryOp::Minus ? QStringLiteral("-") : QStringLiteral("NOT ");
-  return symbol + operandText(*Operand, keepReferences);
-}
 
 }  // namespace krv

@@ -36,11 +36,20 @@ class TKRVExprBinary final : public TKRVExpr {
   bool IsProductForm() const override;
   bool GroupingOK() const override;
   bool IsEqual(const TKRVExpr& other) const override;
+  // Sums and products compare their terms and factors in any order.
+  bool IsSimilar(const TKRVExpr& other, bool flag) const override;
   bool IsSelfDelimited() const override;
   bool IsEquation() const override;
   const TKRVExpr* FindFraction() const override;
   const TKRVExpr* FindOrderedPair() const override;
   ExprPtr Clone() const override;
+  // Subtraction, division and negation become sums, products with -1 and powers with a
+  // negative exponent; factors 1 are dropped.
+  ExprPtr Normalize() const override;
+  // Constant operands folded into one literal formatted with `format`.
+  ExprPtr RoundConstants(TKRVProblem* problem, const QString& format) const override;
+  // Markup with the parentheses and product signs the operands need; a REDUCE operand is
+  // written as its folded tree.
   QString GetText(bool keepReferences) const override;
 };
 
@@ -66,6 +75,7 @@ class TKRVExprRelational final : public TKRVExpr {
   bool IsEqual(const TKRVExpr& other) const override;
   bool IsSimilar(const TKRVExpr& other, bool flag) const override;
   ExprPtr Clone() const override;
+  ExprPtr Normalize() const override;
   QString GetText(bool keepReferences) const override;
 
  private:
@@ -101,6 +111,8 @@ class TKRVExprUnary final : public TKRVExpr {
   bool IsEqual(const TKRVExpr& other) const override;
   bool IsSimilar(const TKRVExpr& other, bool flag) const override;
   ExprPtr Clone() const override;
+  // (-1) × the operand's normal form.
+  ExprPtr Normalize() const override;
   QString GetText(bool keepReferences) const override;
 };
 

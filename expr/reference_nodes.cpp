@@ -1,25 +1,11 @@
 #include "expr/reference_nodes.h"
 
+#include "expr/answer_rules.h"
 #include "expr/variant_ops.h"
 
 namespace krv {
 
 namespace {
-
-// Answers every request with an error text while no math-server client is installed.
-class UnavailableMathClient final : public ExprMathClient {
- public:
-  void SetEvaluate(bool) override {}
-  QString Evaluate(const QString&) override { return QStringLiteral("Error: no math server is available"); }
-};
-
-std::unique_ptr<ExprMathClient> createMathClient(TKRVProblem* problem) {
-  const auto& factory = DocumentServices().CreateMathClient;
-  if (factory) {
-    if (std::unique_ptr<ExprMathClient> client = factory(problem)) return client;
-  }
-  return std::make_unique<UnavailableMathClient>();
-}
 
 // "(" + the arguments' texts joined by "," + ")", or nothing without arguments.
 template <typename Text>
@@ -71,18 +57,19 @@ TKRVExprVariable::TKRVExprVariable(TKRVProblem* problem, const QString& referenc
 
 Variant TKRVExprVariable::Evaluate() const {
   if (!Problem) throw KrvError(QStringLiteral("Object or variable <%1> not found.").arg(Name));
-  return RequireService(DocumentServices().EvaluateReference, "Reference evaluation")(*Problem, Name,
-                                                                                        KeepMathResults);
+  return exprHost().EvaluateReference(*Problem, Name, KeepMathResults);
 }
 
 Variant TKRVExprVariable::EvaluateAsText() const {
   if (!Problem) throw KrvError(QStringLiteral("Object or variable <%1> not found.").arg(Name));
-  return RequireService(DocumentServices().GetPropertyValue, "Property lookup")(*Problem, Name);
+  return exprHost().GetPropertyValue(*Problem, Name);
 }
 
 int TKRVExprVariable::InputKind() const {
-  const auto& inputKind = DocumentServices().InputKind;
-  return Problem && inputKind ? inputKind(*Problem, Name) : 0;
+  if (!Problem) return 0;
+  const std::optional<int> rule = exprHost().AnswerFieldRule(*Problem, Name);
+  if (!rule) return 0;
+  return *rule == kRuleText ? 1 : 2;
 }
 
 bool TKRVExprVariable::IsEqual(const TKRVExpr& other) const {
@@ -95,7 +82,7 @@ ExprPtr TKRVExprVariable::Clone() const { return std::make_unique<TKRVExprVariab
 QString TKRVExprVariable::GetText(bool keepReferences) const {
   if (keepReferences) return u'~' + Name;
   if (!Problem) throw KrvError(QStringLiteral("KRVProblem object not set for variable ") + Name);
-  return RequireService(DocumentServices().ReparseObjectText, "Reference text")(*Problem, Name);
+  return exprHost().ReparseObjectText(*Problem, Name);
 }
 
 // ---- TKRVExprStringLiteral
@@ -106,7 +93,7 @@ TKRVExprStringLiteral::TKRVExprStringLiteral(TKRVProblem* problem, bool keepMath
 Variant TKRVExprStringLiteral::Evaluate() const {
   if (!Problem) return Variant(Text);
   const int flags = KeepMathResults ? 2 + 4 : 0;
-  return Variant(RequireService(DocumentServices().ExpandTextEx, "Reference expansion")(*Problem, Text, flags));
+  return Variant(exprHost().ExpandTextEx(*Problem, Text, flags));
 }
 
 bool TKRVExprStringLiteral::IsEqual(const TKRVExpr& other) const {
@@ -173,7 +160,7 @@ TKRVExprModel::TKRVExprModel(TKRVProblem* problem, QString modelName)
 
 void TKRVExprModel::CheckArguments() {
   if (!Problem) return;
-  const int declared = RequireService(DocumentServices().ModelArgCount, "The model manager")(*Problem, ModelName);
+  const int declared = exprHost().ModelArgCount(*Problem, ModelName);
   const int given = static_cast<int>(Arguments.size());
   if (declared < 0 && given < -declared) {
     throw KrvError(QStringLiteral("Model %1 requires a minimum of %2 argument(s).  Only %3 arguments specified")
@@ -192,7 +179,7 @@ void TKRVExprModel::CheckArguments() {
 Variant TKRVExprModel::Evaluate() const {
   const Variant arguments = ArgumentValues(Arguments);
   if (!Problem) throw KrvError("No problem has been assigned to Model manager");
-  return RequireService(DocumentServices().EvaluateModel, "The model manager")(*Problem, ModelName, arguments);
+  return exprHost().EvaluateModel(*Problem, ModelName, arguments);
 }
 
 QString TKRVExprModel::DebugText() const {
@@ -212,11 +199,11 @@ QString TKRVExprModel::GetText(bool keepReferences) const {
 // ---- TKRVExprMath
 
 TKRVExprMath::TKRVExprMath(TKRVProblem* problem, bool evaluates, ExprPtr inner)
-    : Problem(problem), Inner(std::move(inner)), Evaluates(evaluates), Client(createMathClient(problem)) {}
+    : Problem(problem), Inner(std::move(inner)), Evaluates(evaluates), Client(exprHost().CreateMathClient(problem)) {}
 
 Variant TKRVExprMath::Evaluate() const {
   QString text = Inner->Evaluate().toText();
-  if (Problem) text = RequireService(DocumentServices().ExpandTextEx, "Reference expansion")(*Problem, text, 2);
+  if (Problem) text = exprHost().ExpandTextEx(*Problem, text, 2);
   Client->SetEvaluate(Evaluates);
   return Variant(Client->Evaluate(text));
 }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "expr/document_services.h"
+#include "expr/expr_host.h"
 #include "expr/expr_node.h"
 
 namespace krv {

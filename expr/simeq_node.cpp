@@ -2,7 +2,7 @@
 
 #include "document/xml_readers.h"
 #include "expr/answer_rules.h"
-#include "expr/document_services.h"
+#include "expr/expr_host.h"
 
 namespace krv {
 
@@ -24,7 +24,7 @@ QString invalidRuleMessage(const QString& ruleText) {
 // property gives the student's response); unchanged without a document.
 QString expanded(TKRVProblem* problem, const QString& text) {
   if (!problem) return text;
-  return RequireService(DocumentServices().ExpandTextEx, "Reference expansion")(*problem, text, 1);
+  return exprHost().ExpandTextEx(*problem, text, 1);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ TKRVExprSimEq::TKRVExprSimEq(TKRVProblem* problem, QString responseText, QString
   const int rule = XmlStrToIndex(RuleText, AnswerRuleKeywords(), -1);
   if (rule < 0) {
     const QString message = invalidRuleMessage(RuleText);
-    if (const auto& setClipboard = DocumentServices().SetClipboardText) setClipboard(message);
+    exprHost().SetClipboardText(message);
     throw KrvError(message);
   }
   Rule = static_cast<std::uint8_t>(rule);
@@ -49,7 +49,7 @@ Variant TKRVExprSimEq::Evaluate() const {
   check.Rule = Rule;
   check.Response = expanded(Problem, ResponseText);
   check.Answer = expanded(Problem, AnswerText);
-  return RequireService(DocumentServices().CheckAnswer, "The answer evaluator")(check) == 0;
+  return exprHost().CheckAnswer(check) == 0;
 }
 
 QString TKRVExprSimEq::DebugText() const {

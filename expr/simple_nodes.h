@@ -25,6 +25,8 @@ class TKRVExprLiteral final : public TKRVExpr {
   bool IsEqual(const TKRVExpr& other) const override;
   bool IsSelfDelimited() const override;
   ExprPtr Clone() const override;
+  // A negative number becomes |v| × (-1).
+  ExprPtr Normalize() const override;
   QString GetText(bool keepReferences) const override;
 };
 
@@ -45,7 +47,10 @@ class TKRVExprList final : public TKRVExpr {
   // "Can not add expression at position %d".
   void SetChild(int index, ExprPtr node) override;
   bool IsEqual(const TKRVExpr& other) const override;
+  // The items match in any order.
+  bool IsSimilar(const TKRVExpr& other, bool flag) const override;
   ExprPtr Clone() const override;
+  ExprPtr Normalize() const override;
   // The items' texts joined by "," without brackets.
   QString GetText(bool keepReferences) const override;
 };

@@ -63,14 +63,6 @@ Variant Variant::Null() {
   return v;
 }
 
-VarKind Variant::kind() const {
-  static constexpr VarKind kinds[] = {
-      VarKind::Empty,   VarKind::Null,    VarKind::Int64,     VarKind::Double,      VarKind::Boolean,
-      VarKind::String,  VarKind::Complex, VarKind::Formatted, VarKind::OrderedPair, VarKind::Array,
-  };
-  return kinds[value_.index()];
-}
-
 bool Variant::isCustom() const {
   const VarKind k = kind();
   return k == VarKind::Complex || k == VarKind::Formatted || k == VarKind::OrderedPair;

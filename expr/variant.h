@@ -85,7 +85,7 @@ class Variant {
   explicit Variant(std::shared_ptr<const TKRVOrderedPairData> pair);
   static Variant Null();
 
-  VarKind kind() const;
+  VarKind kind() const { return kKindOfAlternative[value_.index()]; }
   int VarType() const { return static_cast<int>(kind()); }
   bool isEmpty() const { return kind() == VarKind::Empty; }
   bool isNull() const { return kind() == VarKind::Null; }
@@ -119,6 +119,11 @@ class Variant {
   std::complex<double> toComplex() const;
 
  private:
+  // The kind of each alternative of value_, in declaration order.
+  static constexpr VarKind kKindOfAlternative[] = {
+      VarKind::Empty,   VarKind::Null,    VarKind::Int64,     VarKind::Double,      VarKind::Boolean,
+      VarKind::String,  VarKind::Complex, VarKind::Formatted, VarKind::OrderedPair, VarKind::Array,
+  };
   struct NullTag {};
   std::variant<std::monostate, NullTag, std::int64_t, double, bool, QString,
                std::complex<double>, TKRVData, std::shared_ptr<const TKRVOrderedPairData>,

@@ -163,6 +163,8 @@ Variant VarBinaryOp(VarOp op, const Variant& left, const Variant& right) {
   if (left.isArray() || right.isArray() || op == VarOp::Compare) RaiseInvalidVariantOperation();
   if (left.isNull() || right.isNull()) return Variant::Null();
   if (!left.isCustom() && !right.isCustom()) return plainBinary(op, left, right);
+  const CustomVariantType* type = CustomTypeOf(left);
+  if (type == CustomTypeOf(right)) return type->BinaryOp(op, left, right);
   const Promoted p = promote(op, left, right);
   return p.type->BinaryOp(op, p.left, p.right);
 }
@@ -172,6 +174,8 @@ bool VarCompare(VarCompareOp op, const Variant& left, const Variant& right) {
   if (left.isNull() || right.isNull() || (!left.isCustom() && !right.isCustom())) {
     return OrderSatisfies(op, plainOrder(left, right));
   }
+  const CustomVariantType* type = CustomTypeOf(left);
+  if (type == CustomTypeOf(right)) return type->Compare(op, left, right);
   const Promoted p = promote(VarOp::Compare, left, right);
   return p.type->Compare(op, p.left, p.right);
 }

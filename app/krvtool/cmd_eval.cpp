@@ -1,11 +1,13 @@
-// krvtool eval: parses and evaluates expressions as an expression holder does, without
-// a document.
+// krvtool eval: evaluates expressions through expression holders, as the exercise's own
+// objects do: without a document, against an empty one (--new) or against an exercise
+// file (--exercise FILE).
 #include <QHash>
 #include <QStringList>
+#include <memory>
 
-#include "expr/expr_parser.h"
-#include "expr/expression_messages.h"
-#include "expr/simple_nodes.h"
+#include "core/random.h"
+#include "document/problem.h"
+#include "expr/expression.h"
 #include "expr/value_text.h"
 #include "krvtool/command.h"
 #include "platform/exception_message.h"
@@ -15,49 +17,53 @@ namespace krv::tool {
 
 namespace {
 
+// What each expression prints.
+enum class EvalOutput { Value, Debug, Text, Unformatted };
+
 struct EvalOptions {
-  QHash<QString, double> symbols;  // --symbol NAME=NUMBER
-  bool plain = false;              // --plain: a blank text goes to the parser
-  bool showKind = false;           // -k
+  QHash<QString, double> symbols;         // --symbol NAME=NUMBER
+  bool plain = false;                     // --plain: no options (a blank text goes to the parser)
+  bool showKind = false;                  // -k
+  EvalOutput output = EvalOutput::Value;  // -d debug text, -t text form, -u unformatted value
+  QString exerciseFile;                   // --exercise FILE
+  bool newExercise = false;               // --new
 };
 
-ExprPtr parse(const QString& text, const EvalOptions& options) {
-  if (!options.plain && text.trimmed().isEmpty()) return std::make_unique<TKRVExprLiteral>(Variant(0));
-  TKRVExprParserX parser;
-  parser.OnSymbolValue = [&options](const TKRVExprSymbolicVar&, const QString& name) {
+TKRVExpression makeHolder(TKRVProblem* problem, const QString& text, const EvalOptions& options) {
+  TKRVExpression holder = options.plain ? TKRVExpression(problem) : TKRVExpression::CreateDefault(problem);
+  holder.SetText(text);
+  holder.OnSymbolValue = [&options](const TKRVExprSymbolicVar&, const QString& name) {
     const auto found = options.symbols.constFind(name);
     return found == options.symbols.constEnd() ? Variant(name) : Variant(*found);
   };
-  QString marked = text;
-  TKRVExprParser::MarkAbsBars(marked);
-  try {
-    parser.Execute(marked);
-  } catch (const ExprSyntaxError& error) {
-    throw KrvError(ExpressionSyntaxErrorMessage(text, error.Error));
-  }
-  return std::move(parser.Root);
+  return holder;
 }
 
-// One expression: its debug text, or its value. Returns false after printing an error.
-bool evalOne(CommandContext& c, const QString& text, bool debug, const EvalOptions& options) {
-  ExprPtr tree;
+QString valueLine(const Variant& value, const EvalOptions& options) {
+  const QString kind = options.showKind ? VarKindName(value.kind()) + QStringLiteral(": ") : QString();
+  return kind + ValueText(value);
+}
+
+QString outcome(TKRVExpression& holder, const EvalOptions& options) {
+  switch (options.output) {
+    case EvalOutput::Debug:
+      holder.Parse();
+      return holder.Tree() ? holder.Tree()->DebugText() : QStringLiteral("Null");
+    case EvalOutput::Text: return holder.GetText();
+    case EvalOutput::Unformatted: return valueLine(holder.EvaluateUnformatted(), options);
+    case EvalOutput::Value: break;
+  }
+  return valueLine(holder.Evaluate(), options);
+}
+
+// Prints the outcome of one expression; false after printing its error.
+bool evalOne(CommandContext& c, TKRVProblem* problem, const QString& text, const EvalOptions& options) {
+  TKRVExpression holder = makeHolder(problem, text, options);
   try {
-    tree = parse(text, options);
+    printLine(c.out, outcome(holder, options));
+    return true;
   } catch (const std::exception& error) {
     printLine(c.err, ExceptionMessage(error));
-    return false;
-  }
-  if (debug) {
-    printLine(c.out, tree->DebugText());
-    return true;
-  }
-  try {
-    const Variant value = tree->Evaluate();
-    const QString kind = options.showKind ? VarKindName(value.kind()) + QStringLiteral(": ") : QString();
-    printLine(c.out, kind + ValueText(value));
-    return true;
-  } catch (const std::exception& error) {
-    printLine(c.err, ExpressionEvaluationErrorMessage(text, ExceptionMessage(error)));
     return false;
   }
 }
@@ -68,36 +74,63 @@ void addSymbol(EvalOptions& options, const QString& assignment) {
   options.symbols.insert(assignment.left(equals), rtl::StrToFloat(assignment.mid(equals + 1)));
 }
 
+// The exercise the expressions are bound to: none, an empty one or one read from a file.
+std::unique_ptr<TKRVProblem> exerciseFor(const EvalOptions& options) {
+  if (!options.exerciseFile.isEmpty() && options.newExercise) {
+    throw KrvError("eval takes --exercise FILE or --new, not both");
+  }
+  if (options.exerciseFile.isEmpty() && !options.newExercise) return nullptr;
+  auto problem = std::make_unique<TKRVProblem>();
+  if (!options.exerciseFile.isEmpty()) problem->LoadFromFile(options.exerciseFile);
+  return problem;
+}
+
+// Options stand before the first expression; "--" ends them, so that an expression such
+// as "-t" or "-d" (a negated symbol) can be given after it. Everything from the first
+// argument that is no option on is an expression.
 int runEval(CommandContext& c) {
   EvalOptions options;
-  QStringList expressions;
-  QList<bool> debug;
-  bool debugNext = false;
-  for (qsizetype i = 0; i < c.args.size(); ++i) {
+  qsizetype i = 0;
+  for (; i < c.args.size(); ++i) {
     const QString& arg = c.args[i];
+    if (arg == QLatin1String("--")) {
+      ++i;
+      break;
+    }
     if (arg == QLatin1String("--symbol") && i + 1 < c.args.size()) {
       addSymbol(options, c.args[++i]);
+    } else if (arg == QLatin1String("--exercise") && i + 1 < c.args.size()) {
+      options.exerciseFile = c.args[++i];
+    } else if (arg == QLatin1String("--new")) {
+      options.newExercise = true;
     } else if (arg == QLatin1String("--plain")) {
       options.plain = true;
     } else if (arg == QLatin1String("-k")) {
       options.showKind = true;
     } else if (arg == QLatin1String("-d")) {
-      debugNext = true;
+      options.output = EvalOutput::Debug;
+    } else if (arg == QLatin1String("-t")) {
+      options.output = EvalOutput::Text;
+    } else if (arg == QLatin1String("-u")) {
+      options.output = EvalOutput::Unformatted;
     } else {
-      expressions.append(arg);
-      debug.append(debugNext);
-      debugNext = false;
+      break;
     }
   }
+  const QStringList expressions = c.args.mid(i);
   if (expressions.isEmpty()) throw KrvError("eval needs at least one expression");
+  if (c.seed) SeedRandom(*c.seed);
+  const std::unique_ptr<TKRVProblem> problem = exerciseFor(options);
   bool ok = true;
-  for (qsizetype i = 0; i < expressions.size(); ++i) ok = evalOne(c, expressions[i], debug[i], options) && ok;
+  for (const QString& expression : expressions) ok = evalOne(c, problem.get(), expression, options) && ok;
   return ok ? 0 : 1;
 }
 
 }  // namespace
 
-KRV_TOOL_COMMAND("eval", "eval [--symbol NAME=NUMBER]... [--plain] [-k] [-d] EXPR...  (-d: debug text of the next EXPR)",
+KRV_TOOL_COMMAND("eval",
+                 "eval [--exercise FILE | --new] [--symbol NAME=NUMBER]... [--plain] [-k] [-d | -t | -u] [--] EXPR...  "
+                 "(-d: debug text, -t: text form, -u: unformatted value; options only before the first EXPR)",
                  runEval)
 
 }  // namespace krv::tool

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "document/stand_in_object.h"
+#include "expr/expression_services.h"
 #include "expr/value_conversions.h"
 #include "krvtool/command.h"
 #include "platform/errors.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   // Every object kind first gets its stand-in; subsystems register their own after.
   krv::registerStandInObjects();
   krv::registerValueConversions();
+  krv::registerExpressionServices();
   QStringList args = app.arguments().mid(1);
 
   std::optional<std::uint64_t> seed;

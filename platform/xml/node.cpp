@@ -211,7 +211,11 @@ Element Element::appendElement(const QString& name) {
 }
 
 void Element::appendText(const QString& text) {
-  if (!node_ || text.isEmpty()) return;
+  if (!text.isEmpty()) appendTextNode(text);
+}
+
+void Element::appendTextNode(const QString& text) {
+  if (!node_) return;
   xmlAddChild(node_, xmlNewDocText(node_->doc, xmlChars(text.toUtf8())));
 }
 

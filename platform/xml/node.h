@@ -91,6 +91,9 @@ class Element : public Node {
 
   Element appendElement(const QString& name);
   void appendText(const QString& text);
+  // Appends a text node also when the text is empty, so that the element is written
+  // with a start and an end tag.
+  void appendTextNode(const QString& text);
   // Appends a deep copy of a node of any document. Entity references are replaced
   // by their content, since the target document declares no entities.
   void appendImported(const Node& source);

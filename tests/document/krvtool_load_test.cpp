@@ -1,26 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "platform/xml/document.h"
+#include "support/run_krvtool.h"
 
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  QString out;
-  QString err;
-};
+using krv::test::ToolRun;
 
-ToolRun krvtool(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), args);
-  EXPECT_TRUE(process.waitForFinished(30000));
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
-}
+ToolRun krvtool(const QStringList& args) { return krv::test::runKrvtool(args); }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
   const QString path = dir.filePath(name);

@@ -2,24 +2,15 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include "support/run_krvtool.h"
 
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  QString out;
-  QString err;
-};
+using krv::test::ToolRun;
 
-ToolRun Typeset(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), QStringList("typeset") + args);
-  EXPECT_TRUE(process.waitForFinished(30000));
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
-}
+ToolRun Typeset(const QStringList& args) { return krv::test::runKrvtool(QStringList("typeset") + args); }
 
 TEST(KrvtoolTypeset, PngAndBoxDumpOfASuperscript) {
   QTemporaryDir dir;

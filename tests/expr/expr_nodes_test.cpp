@@ -6,7 +6,10 @@
 #include "expr/reference_nodes.h"
 #include "expr/simeq_node.h"
 #include "expr/simple_nodes.h"
+#include "document/fake_objects.h"
+#include "expr/answer_rules.h"
 #include "expr_test_support.h"
+#include "fake_expr_host.h"
 #include "support/error_of.h"
 
 namespace krv {
@@ -229,81 +232,73 @@ TEST(ExprNodes, SymbolicVariablesTakeTheirValueFromTheCallback) {
   EXPECT_EQ(ValueText(ParseText("x", parser)->Clone()->Evaluate()), "x");  // a clone has no callback
 }
 
-// Fakes of the services the document and the answer evaluator install.
-class ExprServicesTest : public ::testing::Test {
- protected:
-  void SetUp() override { saved_ = DocumentServices(); }
-  void TearDown() override { DocumentServices() = saved_; }
-  ExprDocumentServices saved_;
-};
-
-class FakeMathClient : public ExprMathClient {
+// An answer field as the expression engine sees one: its rule, and "Abc" as its value
+// text.
+class FakeAnswerField : public FakePropertyObject, public TKRVInputFieldFacts {
  public:
-  explicit FakeMathClient(QStringList& requests) : requests_(requests) {}
-  void SetEvaluate(bool evaluate) override { evaluate_ = evaluate; }
-  QString Evaluate(const QString& expression) override {
-    requests_.append((evaluate_ ? "meval " : "math ") + expression);
-    return QStringLiteral("42");
+  explicit FakeAnswerField(int rule) : FakePropertyObject(ObjectKind::InputField, QStringLiteral("field")), rule_(rule) {
+    properties.insert(QString(), QStringLiteral("Abc"));
   }
+  int AnswerRule() const override { return rule_; }
 
  private:
-  QStringList& requests_;
-  bool evaluate_ = false;
+  int rule_;
 };
 
-TEST_F(ExprServicesTest, MathNodesAskTheClient) {
-  QStringList requests;
-  DocumentServices().CreateMathClient = [&](TKRVProblem*) { return std::make_unique<FakeMathClient>(requests); };
+TEST(ExprServices, MathNodesAskTheClient) {
+  test::FakeExprHost host;
   EXPECT_EQ(Outcome("MATH('x^2')*2"), "84");
   EXPECT_EQ(Outcome("MEVAL(2)"), "42");
-  EXPECT_EQ(requests, QStringList({"math x^2", "meval 2"}));
+  EXPECT_EQ(host.mathRequests, QStringList({"math x^2", "meval 2"}));
   EXPECT_EQ(ParseText("MEVAL(x)")->GetText(true), "meval(x)");
   EXPECT_TRUE(ParseText("MATH(x)")->IsEqual(*ParseText("MATH(x)")));
   EXPECT_FALSE(ParseText("MATH(x)")->IsEqual(*ParseText("MEVAL(x)")));
 }
 
-TEST_F(ExprServicesTest, SymEqChecksThroughTheAnswerEvaluator) {
-  ExprAnswerCheck seen;
-  DocumentServices().CheckAnswer = [&](const ExprAnswerCheck& check) {
-    seen = check;
-    return check.Response == check.Answer ? 0 : 5;
-  };
+TEST(ExprServices, SymEqChecksThroughTheAnswerEvaluator) {
+  test::FakeExprHost host;
+  host.checkAnswer = [](const ExprAnswerCheck& check) { return check.Response == check.Answer ? 0 : 5; };
   EXPECT_EQ(Outcome("SYMEQ('2','2','exact')"), "True");
-  EXPECT_EQ(seen.Rule, 2);
+  EXPECT_EQ(host.checks.back().Rule, 2);
   EXPECT_EQ(Outcome("SYMEQ('2','3','NUMERIC')"), "False");
-  EXPECT_EQ(seen.Rule, 5);
+  EXPECT_EQ(host.checks.back().Rule, 5);
   EXPECT_EQ(ParseText("SYMEQ('2','3','numeric')")->GetText(true), "");
 }
 
-TEST_F(ExprServicesTest, SymEqRejectsAnUnknownRule) {
-  QString clipboard;
-  DocumentServices().SetClipboardText = [&](const QString& text) { clipboard = text; };
+TEST(ExprServices, SymEqRejectsAnUnknownRule) {
+  test::FakeExprHost host;
   const std::string message = errorOf([] { ParseText("SYMEQ('1','1','numeric ')"); });
   EXPECT_EQ(message.substr(0, 74), "\"numeric \" is not a valid answer rule.  Valid rules are: \r\n\r\n  \"anyform\"  ");
   EXPECT_NE(message.find("\r\n  \"nodecimalequiv\"      \t- Do not accept decimal equivalents"), std::string::npos);
-  EXPECT_EQ(clipboard.toStdString(), message);
+  EXPECT_EQ(host.clipboard.toStdString(), message);
 }
 
-TEST_F(ExprServicesTest, EqualityThroughTheAnswerEvaluatorLogsItsFailures) {
-  // ~name on the left of "=" is judged as an answer when it names an answer field.
-  auto* document = reinterpret_cast<TKRVProblem*>(0x1);  // never dereferenced by the fakes
-  QStringList log;
-  DocumentServices().InputKind = [](TKRVProblem&, const QString& name) { return name == "text" ? 1 : 2; };
-  DocumentServices().GetPropertyValue = [](TKRVProblem&, const QString&) { return Variant("Abc"); };
-  DocumentServices().Log = [&](TKRVProblem&, const QString& line) { log.append(line); };
-  DocumentServices().CheckAnswer = [](const ExprAnswerCheck& check) {
+TEST(ExprServices, EqualityThroughTheAnswerEvaluatorLogsItsFailures) {
+  // ~name on the left of "=" is judged as an answer when it names an answer field: by
+  // text for the "text" rule, else by the answer evaluator.
+  test::FakeExprHost host;
+  TKRVProblem problem;
+  addFake<FakeAnswerField>(problem, ObjectKind::InputField, "T", kRuleText);
+  addFake<FakeAnswerField>(problem, ObjectKind::InputField, "F", kRuleNumeric);
+  addPropertyObject(problem, ObjectKind::Formula, "G");
+  host.checkAnswer = [](const ExprAnswerCheck& check) {
     if (check.Answer == "BAD") throw KrvError("cannot parse");
-    return check.Rule == 0 && check.OrderedPairs && check.Response == "ABC" ? 0 : 5;
+    return check.Rule == kRuleAnyForm && check.OrderedPairs && check.Response == "ABC" ? 0 : 5;
   };
   const auto relation = [&](const char* name, const char* right) {
-    TKRVExprRelational node(document, TKRVRelOp::EQ, std::make_unique<TKRVExprVariable>(document, name),
+    TKRVExprRelational node(&problem, TKRVRelOp::EQ, std::make_unique<TKRVExprVariable>(&problem, name),
                             ParseText(right), false);
     return node.Evaluate().toBool();
   };
-  EXPECT_TRUE(relation("text", "'aBC'"));
-  EXPECT_TRUE(relation("field", "'x'"));
-  EXPECT_FALSE(relation("field", "'bad'"));
-  EXPECT_EQ(log, QStringList({"Error in equals:cannot parse"}));
+  EXPECT_EQ(TKRVExprVariable(&problem, "T").InputKind(), 1);
+  EXPECT_EQ(TKRVExprVariable(&problem, "f.output").InputKind(), 2);
+  EXPECT_EQ(TKRVExprVariable(&problem, "G").InputKind(), 0);
+  EXPECT_EQ(TKRVExprVariable(&problem, "X").InputKind(), 0);
+  EXPECT_TRUE(relation("T", "'aBC'"));
+  EXPECT_TRUE(relation("F", "'x'"));
+  EXPECT_FALSE(relation("F", "'bad'"));
+  EXPECT_EQ(host.checks.size(), 2u);
+  EXPECT_EQ(host.log, QStringList({"Error in equals:cannot parse"}));
 }
 
 }  // namespace

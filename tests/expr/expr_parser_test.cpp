@@ -89,7 +89,7 @@ TEST(ExprParser, BuildsTheTreeOfEveryNotation) {
       {"@obj.size(1,x)", "@obj.size(1,x)"},
       {"@@x", "@$x"},
       {"$PV(0.05,10,100)", "$PV(0.05,10,100)"},
-      {"REDUCE(x/4)", "Reduce[x/4]"},
+      {"REDUCE(x/4)", "Reduce[@DIV{x;4}]"},
       {"SYMEQ('a','b','NUMERIC')", "SYMEQ[\"a\",\"b\",\"numeric\"]"},
   };
   for (const Case& c : cases) {
@@ -215,7 +215,7 @@ TEST(ExprParser, TrigPowersAndInverseNotation) {
 TEST(ExprParser, AnnotationsOnlyInTheAnswerDisplayParser) {
   TKRVExprEvalParser parser;
   parser.AnnotationsEnabled = true;
-  EXPECT_EQ(ParseText("@SF(2*x+1)*@num(3,1)", parser)->GetText(true), "((2*x)+1)*(3)");
+  EXPECT_EQ(ParseText("@SF(2*x+1)*@num(3,1)", parser)->GetText(true), "(2x+1)(3)");
   EXPECT_EQ(ParseText("@numx(3)", parser)->GetText(true), "@numx(3)");
   EXPECT_EQ(ParseText("@num.a(3)", parser)->GetText(true), "@num.a(3)");
   EXPECT_EQ(errorOf([&] { ParseText("@num(1,2,3,4)", parser); }), "@num requires 1 to 3 arguments");

@@ -40,6 +40,16 @@ inline std::string Outcome(const QString& text) {
   }
 }
 
+// The text form of the tree (references as values), or the holder's evaluation error.
+inline std::string TextForm(const QString& text) {
+  const ExprPtr tree = ParseText(text);
+  try {
+    return tree->GetText(false).toStdString();
+  } catch (const std::exception& error) {
+    return ExpressionEvaluationErrorMessage(text, ExceptionMessage(error)).toStdString();
+  }
+}
+
 // The parser's message and column for a text that does not parse, as "message @column".
 inline std::string SyntaxErrorAt(const QString& text) {
   try {

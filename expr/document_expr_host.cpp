@@ -1,0 +1,117 @@
+#include "expr/document_expr_host.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "document/named_object.h"
+#include "document/object_facts.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "platform/errors.h"
+
+namespace krv {
+
+namespace {
+
+// Answers every request with an error text, as a client whose server cannot be reached.
+class UnavailableMathClient final : public ExprMathClient {
+ public:
+  void SetURL(const QString&) override {}
+  void SetHostControl(QWidget*) override {}
+  void SetSourceID(const QString&) override {}
+  void SetEvaluate(bool) override {}
+  QString Evaluate(const QString&) override { return QStringLiteral("Error: no math server is available"); }
+};
+
+}  // namespace
+
+void DocumentExprHost::Log(TKRVProblem& problem, const QString& line) { problem.Log(line); }
+
+QString DocumentExprHost::ExpandTextEx(TKRVProblem& problem, const QString& text, int flags) {
+  return problem.ExpandTextEx(text, flags);
+}
+
+Variant DocumentExprHost::EvaluateReference(TKRVProblem& problem, const QString& reference, bool keepMathResults) {
+  Variant value;
+  problem.EvaluateReference(reference, keepMathResults, value);
+  return value;
+}
+
+Variant DocumentExprHost::GetPropertyValue(TKRVProblem& problem, const QString& reference) {
+  Variant value;
+  problem.GetPropertyValue(reference, value);
+  return value;
+}
+
+QString DocumentExprHost::ReparseObjectText(TKRVProblem& problem, const QString& reference) {
+  return problem.ReparseObjectText(reference);
+}
+
+std::optional<int> DocumentExprHost::AnswerFieldRule(TKRVProblem& problem, const QString& reference) {
+  TKRVNamedObject* object = problem.FindObject(reference);
+  if (!object || !ObjectIs(*object, ObjectKind::InputField)) return std::nullopt;
+  const auto* field = dynamic_cast<const TKRVInputFieldFacts*>(object);
+  if (!field) return std::nullopt;
+  return field->AnswerRule();
+}
+
+QString DocumentExprHost::FormatNumber(TKRVProblem& problem, const QString& mask, double value) {
+  return problem.FormatNumber(mask, value);
+}
+
+QString DocumentExprHost::FormatNumberRec(TKRVProblem& problem, const TNumberMask& mask, double value) {
+  return problem.FormatNumberRec(mask, value);
+}
+
+double DocumentExprHost::StrToNumber(TKRVProblem& problem, const QString& text) { return problem.StrToNumber(text); }
+
+QChar DocumentExprHost::GroupSeparator(TKRVProblem& problem) { return problem.GroupSeparator(); }
+
+bool DocumentExprHost::DecimalComma(TKRVProblem& problem) { return problem.SICommaDecimal(); }
+
+TCurrencyType DocumentExprHost::Currency(TKRVProblem& problem) {
+  return static_cast<TCurrencyType>(problem.Currency());
+}
+
+int DocumentExprHost::ModelArgCount(TKRVProblem& problem, const QString& modelName) {
+  return problem.ModelArgCount(modelName);
+}
+
+Variant DocumentExprHost::EvaluateModel(TKRVProblem& problem, const QString& modelName, const Variant& arguments) {
+  Variant value;
+  problem.EvaluateModel(modelName, arguments, value);
+  return value;
+}
+
+std::unique_ptr<ExprMathClient> DocumentExprHost::CreateMathClient(TKRVProblem* problem) {
+  std::unique_ptr<ExprMathClient> client = NewMathClient();
+  if (!problem) return client;
+  if (!problem->MathServerPath().isEmpty()) client->SetURL(problem->MathServerPath());
+  if (QWidget* control = problem->HostControl()) client->SetHostControl(control);
+  client->SetSourceID(problem->GetCaption());
+  return client;
+}
+
+std::unique_ptr<ExprMathClient> DocumentExprHost::NewMathClient() { return std::make_unique<UnavailableMathClient>(); }
+
+int DocumentExprHost::VersionMode(TKRVProblem& problem) { return problem.VersionMode(); }
+
+int DocumentExprHost::VersionIndex(TKRVProblem& problem, int count) { return problem.VersionIndex(count); }
+
+TKRVGroupInfo* DocumentExprHost::FindGroup(TKRVProblem& problem, const QString& name) {
+  return problem.ObjectManager().FindGroup(name);
+}
+
+void DocumentExprHost::AddGroup(TKRVProblem& problem, std::unique_ptr<TKRVGroupInfo> group) {
+  problem.ObjectManager().AddGroup(std::move(group));
+}
+
+int DocumentExprHost::CheckAnswer(const ExprAnswerCheck&) {
+  throw KrvError("The answer evaluator is not available");
+}
+
+void DocumentExprHost::SetClipboardText(const QString& text) {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::clipboard()->setText(text);
+}
+
+}  // namespace krv

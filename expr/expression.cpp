@@ -1,0 +1,164 @@
+#include "expr/expression.h"
+
+#include "document/object_manager.h"
+#include "document/reference_expansion.h"
+#include "expr/expr_host.h"
+#include "expr/expr_parser.h"
+#include "expr/expression_messages.h"
+#include "expr/simple_nodes.h"
+#include "platform/exception_message.h"
+#include "platform/rtl/trim.h"
+
+namespace krv {
+
+TKRVExpression::TKRVExpression(TKRVProblem* problem) : problem_(problem) {}
+
+TKRVExpression::TKRVExpression(TKRVProblem* problem, const QString& text) : problem_(problem), text_(text) {}
+
+TKRVExpression TKRVExpression::CreateDefault(TKRVProblem* problem) {
+  TKRVExpression holder(problem);
+  holder.EmptyIsZero = true;
+  holder.ExpandReferences = true;
+  return holder;
+}
+
+TKRVExpression::~TKRVExpression() = default;
+
+void TKRVExpression::Assign(const TKRVExpression& source) {
+  if (&source == this) return;
+  Invalidate();
+  problem_ = source.problem_;
+  text_ = source.text_;
+  EmptyIsZero = source.EmptyIsZero;
+  ExpandReferences = source.ExpandReferences;
+}
+
+void TKRVExpression::SetProblem(TKRVProblem* problem) {
+  if (problem == problem_) return;
+  Invalidate();
+  problem_ = problem;
+}
+
+void TKRVExpression::SetText(const QString& text) {
+  if (text == text_) return;
+  Invalidate();
+  text_ = text;
+}
+
+void TKRVExpression::Invalidate() {
+  expandedText_.clear();
+  tree_.reset();
+}
+
+void TKRVExpression::SetOnInputValue(TKRVInputValueEvent handler) {
+  onInputValue_ = std::move(handler);
+  Invalidate();
+}
+
+void TKRVExpression::SetOnNamedObject(TKRVNamedObjectEvent handler) {
+  onNamedObject_ = std::move(handler);
+  Invalidate();
+}
+
+bool TKRVExpression::IsEmpty() const { return rtl::Trim(text_).isEmpty(); }
+
+int TKRVExpression::SubstitutionFlags() const {
+  return (ParenthesizeValues ? efParenthesize : 0) | (KeepMathResults ? efKeepMathResults : 0) |
+         (Unformatted ? efUnformatted : 0);
+}
+
+std::unique_ptr<TKRVExprParser> TKRVExpression::NewParser() {
+  if (!OnCreateParser) return std::make_unique<TKRVExprParserX>();
+  std::unique_ptr<TKRVExprParser> parser = OnCreateParser(*this);
+  if (!parser) throw KrvError("Invalid class typecast");
+  return parser;
+}
+
+void TKRVExpression::Parse() {
+  const bool substitutes = ExpandReferences && problem_;
+  QString substituted;
+  if (substitutes) {
+    substituted = exprHost().ExpandTextEx(*problem_, text_, SubstitutionFlags());
+    // Compared exactly: a referenced text value that changes only in letter case is a
+    // new value and needs a new tree.
+    if (substituted != expandedText_) Invalidate();
+  }
+  if (tree_) return;
+  if (EmptyIsZero && IsEmpty()) {
+    tree_ = std::make_shared<TKRVExprLiteral>(Variant(0));
+    return;
+  }
+  expandedText_ = substitutes ? substituted : text_;
+
+  std::unique_ptr<TKRVExprParser> parser = NewParser();
+  parser->KeepMathResults = KeepMathResults;
+  parser->FunctionPowers = FunctionPowers;
+  parser->Problem = problem_;
+  parser->OnError = [this](TKRVExprParser&, const ParseError& error) {
+    errorColumn_ = error.Column;
+    errorLine_ = error.Line;
+    throw KrvError(ExpressionSyntaxErrorMessage(text_, error));
+  };
+  parser->OnSymbol = OnSymbol;
+  parser->OnSymbolValue = OnSymbolValue;
+  parser->OnInputValue = onInputValue_;
+  parser->OnNamedObject = onNamedObject_;
+  errorColumn_ = 0;
+  errorLine_ = 0;
+
+  QString marked = expandedText_;
+  TKRVExprParser::MarkAbsBars(marked);
+  parser->Execute(marked);
+  tree_ = std::move(parser->Root);
+}
+
+template <typename Result, typename Evaluation>
+Result TKRVExpression::OnTree(Evaluation evaluate) {
+  Parse();
+  const std::shared_ptr<const TKRVExpr> tree = tree_;
+  try {
+    return evaluate(tree.get());
+  } catch (const std::exception& error) {
+    throw KrvError(ExpressionEvaluationErrorMessage(text_, ExceptionMessage(error)));
+  }
+}
+
+Variant TKRVExpression::Evaluate() {
+  return OnTree<Variant>([](const TKRVExpr* tree) { return tree ? tree->Evaluate() : Variant::Null(); });
+}
+
+Variant TKRVExpression::EvaluateText() {
+  return OnTree<Variant>([](const TKRVExpr* tree) { return tree ? tree->EvaluateAsText() : Variant::Null(); });
+}
+
+QString TKRVExpression::GetText() {
+  return OnTree<QString>([](const TKRVExpr* tree) { return tree ? tree->GetText(false) : Variant::Null().toText(); });
+}
+
+Variant TKRVExpression::EvaluateUnformatted() {
+  // Puts the option back as it was found and drops the unformatted tree, also when the
+  // evaluation fails.
+  class UnformattedOption {
+   public:
+    explicit UnformattedOption(TKRVExpression& holder) : holder_(holder), previous_(holder.Unformatted) {
+      holder_.Unformatted = true;
+      holder_.Invalidate();
+    }
+    ~UnformattedOption() {
+      holder_.Unformatted = previous_;
+      holder_.Invalidate();
+    }
+    UnformattedOption(const UnformattedOption&) = delete;
+    UnformattedOption& operator=(const UnformattedOption&) = delete;
+
+   private:
+    TKRVExpression& holder_;
+    bool previous_;
+  };
+
+  const ScopedUnformattedEvaluation unformattedReads;
+  const UnformattedOption option(*this);
+  return Evaluate();
+}
+
+}  // namespace krv

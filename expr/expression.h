@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "expr/expr_node.h"
+#include "expr/reference_nodes.h"
+
+namespace krv {
+
+class TKRVExprParser;
+class TKRVExpression;
+
+// OnCreateParser: the parser a holder parses with; null is refused.
+using TKRVCreateParserEvent = std::function<std::unique_ptr<TKRVExprParser>(TKRVExpression& holder)>;
+
+// Holder of one text of the expression language bound to an exercise document: the one
+// object through which every subsystem keeps, parses and evaluates expressions
+// (constraints, answers, conditions, plots, transforms...). It substitutes the
+// document's "~" references, parses lazily, keeps the tree and evaluates it; its owner
+// sees a text in and a value or a text out, and two fixed messages when something fails:
+//   "Error in expression: <text>\r\n<message> near column <ErrorColumn - 1>"
+//   "Error evaluating expression: <text>\r\n<message>"
+// (the source text as the owner set it). Exceptions of OnSymbol, OnNamedObject and the
+// parser's own node checks end a parse as they were raised.
+class TKRVExpression {
+ public:
+  // Every option off and an empty text.
+  explicit TKRVExpression(TKRVProblem* problem = nullptr);
+  TKRVExpression(TKRVProblem* problem, const QString& text);
+  // EmptyIsZero and ExpandReferences on: the form most owners use.
+  static TKRVExpression CreateDefault(TKRVProblem* problem);
+  TKRVExpression(TKRVExpression&&) = default;
+  TKRVExpression& operator=(TKRVExpression&&) = default;
+  virtual ~TKRVExpression();
+
+  // Takes the document, the text, EmptyIsZero and ExpandReferences of the source and
+  // nothing else (no callback, no other option); the cached tree is dropped.
+  void Assign(const TKRVExpression& source);
+
+  TKRVProblem* Problem() const { return problem_; }
+  // Binds the holder to another document; the tree, which refers to the old one, is
+  // dropped.
+  void SetProblem(TKRVProblem* problem);
+  // The text exactly as the owner set it.
+  const QString& Text() const { return text_; }
+  // A different text (compared exactly) drops the tree; the same text keeps it.
+  void SetText(const QString& text);
+  // Drops the tree and the substituted text.
+  void Invalidate();
+  // Both drop the tree, which holds the callbacks it was built with.
+  void SetOnInputValue(TKRVInputValueEvent handler);
+  void SetOnNamedObject(TKRVNamedObjectEvent handler);
+  // The text is blank (nothing but blanks and control characters).
+  bool IsEmpty() const;
+
+  // Brings the tree up to date: substitutes the references again (when ExpandReferences
+  // and a document) and parses when the result differs from the last one parsed, or when
+  // there is no tree. A blank text with EmptyIsZero is the integer 0 without parsing.
+  void Parse();
+  // The tree's value, its value as text, its display text (references shown as values).
+  Variant Evaluate();
+  Variant EvaluateText();
+  QString GetText();
+  // Evaluate with every variable read through its unformatted value: Unformatted and the
+  // process-wide unformatted-read switch are on while it runs and as before afterwards;
+  // no tree is kept.
+  Variant EvaluateUnformatted();
+
+  // The substituted text of the cached tree; empty while there is none.
+  const QString& ExpandedText() const { return expandedText_; }
+  // Position of the last syntax error as the parser counts it (on the first line the
+  // first character is column 2); 0 after a parse without error.
+  int ErrorColumn() const { return errorColumn_; }
+  int ErrorLine() const { return errorLine_; }
+  // The cached tree (borrowed), null until Parse has built one.
+  const TKRVExpr* Tree() const { return tree_.get(); }
+
+  // Options and callbacks; they take effect at the next parse (an owner that changes
+  // them once a tree is cached calls Invalidate).
+  bool EmptyIsZero = false;
+  // Substitute the document's "~" references before parsing and again at every use
+  // (known to some callers as SubstituteReferences).
+  bool ExpandReferences = false;
+  bool ParenthesizeValues = false;  // substituted variable values in parentheses
+  bool KeepMathResults = false;     // math-server results substituted unchanged; also for the parser
+  bool Unformatted = false;         // variables substituted through their unformatted values
+  bool FunctionPowers = false;      // handed to the parser
+  TKRVSymbolEvent OnSymbol;
+  TKRVSymbolValueEvent OnSymbolValue;
+  TKRVCreateParserEvent OnCreateParser;
+
+ private:
+  int SubstitutionFlags() const;
+  std::unique_ptr<TKRVExprParser> NewParser();
+  // The value of `evaluate` on the tree; a failure becomes the evaluation message.
+  template <typename Result, typename Evaluation>
+  Result OnTree(Evaluation evaluate);
+
+  TKRVProblem* problem_ = nullptr;
+  QString text_;
+  // Shared so that a tree still being evaluated outlives an Invalidate that a callback
+  // or a nested evaluation runs meanwhile.
+  std::shared_ptr<const TKRVExpr> tree_;
+  QString expandedText_;
+  int errorColumn_ = 0;
+  int errorLine_ = 0;
+  TKRVInputValueEvent onInputValue_;
+  TKRVNamedObjectEvent onNamedObject_;
+};
+
+}  // namespace krv

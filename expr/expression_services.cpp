@@ -1,0 +1,36 @@
+#include "expr/expression_services.h"
+
+#include "document/borrowed_services.h"
+#include "expr/expr_parser.h"
+#include "expr/expression.h"
+
+namespace krv {
+
+namespace {
+
+// The text parsed for the document and written back with references shown as values;
+// a syntax error raises "Error <message> near column <column>".
+QString reparse(TKRVProblem& problem, const QString& text) {
+  TKRVExprParserX parser;
+  parser.Problem = &problem;
+  QString marked = text;
+  TKRVExprParser::MarkAbsBars(marked);
+  try {
+    parser.Execute(marked);
+  } catch (const ExprSyntaxError& error) {
+    throw KrvError(QStringLiteral("Error %1 near column %2").arg(error.Error.Message).arg(error.Error.Column));
+  }
+  return parser.Root->GetText(false);
+}
+
+QString normalize(TKRVProblem& problem, const QString& text) { return TKRVExpression(&problem, text).GetText(); }
+
+}  // namespace
+
+void registerExpressionServices() {
+  BorrowedServices::Expressions& expressions = borrowedServices().expressions;
+  expressions.reparse = reparse;
+  expressions.normalize = normalize;
+}
+
+}  // namespace krv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "expr/variant.h"
+
+namespace krv {
+
+// The computations of the built-in functions on values, by function code.
+
+// The value of function `code` on its first three argument values (an absent argument is
+// the integer 0), before the simplification of complex results. The elementary functions
+// take principal complex values; the others work on reals, whole numbers, texts and
+// arrays. min and max are not computed here (ExtremeValue).
+Variant FunctionValue(std::uint8_t code, const Variant& a, const Variant& b, const Variant& c);
+
+// min and max: the smallest (or, with `largest`, the largest) of the argument values, an
+// array among them contributing its elements (one level). Compared by magnitude when one
+// of them is complex, else by the tagged-value comparison; a tie keeps the earlier value.
+// No value at all raises the list index error.
+Variant ExtremeValue(bool largest, const VariantArray& arguments);
+
+}  // namespace krv
