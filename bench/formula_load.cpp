@@ -1,6 +1,7 @@
 // Reading formulas: an exercise with 200 formulas of 10 to 300 characters should be
 // parsed, measured and laid out (real fonts, 96 ppi) in well under 100 ms, a typical
-// formula in under 0.5 ms.
+// formula in under 0.5 ms; a 10 x 10 matrix of fractions and a fraction nested five
+// levels deep each in under 5 ms.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -76,6 +77,30 @@ void LoadLongestFormula(benchmark::State& state) {
   for (auto _ : state) Load(longest);
 }
 BENCHMARK(LoadLongestFormula)->Unit(benchmark::kMicrosecond);
+
+// A 10 x 10 matrix whose cells are fractions.
+void LoadMatrixOfFractions(benchmark::State& state) {
+  application();
+  QStringList lines;
+  for (int i = 0; i < 10; ++i) {
+    QStringList cells;
+    for (int j = 0; j < 10; ++j) cells << QStringLiteral("@DIV{%1;%2}").arg(i + 1).arg(j + 2);
+    lines << u'{' + cells.join(u';') + u'}';
+  }
+  const QString markup = QStringLiteral("@PAREN{@MAT{") + lines.join(u';') + QStringLiteral("}}");
+  for (auto _ : state) Load(markup);
+}
+BENCHMARK(LoadMatrixOfFractions)->Unit(benchmark::kMicrosecond);
+
+// Fractions nested five levels deep in numerator and denominator alike: 31
+// fractions around 32 leaves.
+void LoadNestedFraction(benchmark::State& state) {
+  application();
+  QString markup = QStringLiteral("x");
+  for (int level = 0; level < 5; ++level) markup = QStringLiteral("@DIV{%1+1;%1+2}").arg(markup);
+  for (auto _ : state) Load(markup);
+}
+BENCHMARK(LoadNestedFraction)->Unit(benchmark::kMicrosecond);
 
 // Parsing alone, without measuring: the markup reader's share.
 void ParseAll200Formulas(benchmark::State& state) {

@@ -103,6 +103,28 @@ void TQXEqParen::Paint(Canvas& canvas) {
   }
 }
 
+void PaintRoundBracket(Canvas& canvas, bool opening, int p, int w, int h, bool thick) {
+  if (opening) {
+    canvas.arc(p, 0, 2 * (w + p) + 1, 2 * w + 1, w + p, 0, p, w);
+    canvas.arc(p, h - 2 * w, 2 * (w + p) + 1, h + 1, p, h - w, w + p, h);
+    canvas.line(p, w - 1, p, h - w);
+    if (thick) {
+      canvas.line(p + 1, w - 1, p + 1, h - w);
+      canvas.arc(p + 1, 0, 2 * (w + p), 2 * w + 1, w + p, 0, p, w);
+      canvas.arc(p + 1, h - 2 * w, 2 * (w + p), h + 1, p, h - w, w + p, h);
+    }
+    return;
+  }
+  canvas.arc(p - w, 0, w + p + 1, 2 * w + 1, w + p, w, p, 0);
+  canvas.arc(p - w, h - 2 * w, w + p + 1, h + 1, p, h, w + p, h - w);
+  canvas.line(w + p, w, w + p, h - w + 1);
+  if (thick) {
+    canvas.line(w + p - 1, w, w + p - 1, h - w + 1);
+    canvas.arc(p - w + 1, 0, w + p, 2 * w + 1, w + p - 1, w, p, 0);
+    canvas.arc(p - w + 1, h - 2 * w, w + p, h + 1, p, h, w + p - 1, h - w);
+  }
+}
+
 void TQXEqParen::PaintStretched(Canvas& canvas) {
   const int p = SideSpacing();
   const int w = NaturalWidth;
@@ -111,24 +133,8 @@ void TQXEqParen::PaintStretched(Canvas& canvas) {
   const bool thick = GetFont().spec.pointSize >= 14;
   switch (Char.unicode()) {
     case u'(':
-      canvas.arc(p, 0, 2 * (w + p) + 1, 2 * w + 1, w + p, 0, p, w);
-      canvas.arc(p, h - 2 * w, 2 * (w + p) + 1, h + 1, p, h - w, w + p, h);
-      canvas.line(p, w - 1, p, h - w);
-      if (thick) {
-        canvas.line(p + 1, w - 1, p + 1, h - w);
-        canvas.arc(p + 1, 0, 2 * (w + p), 2 * w + 1, w + p, 0, p, w);
-        canvas.arc(p + 1, h - 2 * w, 2 * (w + p), h + 1, p, h - w, w + p, h);
-      }
-      break;
     case u')':
-      canvas.arc(p - w, 0, w + p + 1, 2 * w + 1, w + p, w, p, 0);
-      canvas.arc(p - w, h - 2 * w, w + p + 1, h + 1, p, h, w + p, h - w);
-      canvas.line(w + p, w, w + p, h - w + 1);
-      if (thick) {
-        canvas.line(w + p - 1, w, w + p - 1, h - w + 1);
-        canvas.arc(p - w + 1, 0, w + p, 2 * w + 1, w + p - 1, w, p, 0);
-        canvas.arc(p - w + 1, h - 2 * w, w + p, h + 1, p, h, w + p - 1, h - w);
-      }
+      PaintRoundBracket(canvas, Char == u'(', p, w, h, thick);
       break;
     case u'[':
       canvas.polyline({{p + w, 0}, {p, 0}, {p, h}, {p + w, h}});

@@ -78,4 +78,9 @@ class TQXEqParen : public TQXEqChar {
   TQXEqParen* partner_ = nullptr;
 };
 
+// A round bracket drawn with lines and arcs in a box of height `h`: two elliptic arcs
+// of glyph width `w` joined by a straight stroke, `p` pixels from the left edge; with
+// `thick` a second, shifted stroke.
+void PaintRoundBracket(Canvas& canvas, bool opening, int p, int w, int h, bool thick);
+
 }  // namespace krv

@@ -1,6 +1,7 @@
 #include "equation/composite.h"
 
 #include "equation/caret_events.h"
+#include "equation/formula_document.h"
 
 namespace krv {
 
@@ -103,6 +104,15 @@ void TQXEqComposite::WriteXMLElement(QStringList& lines, int level, const QStrin
   lines << (indentOpening ? indent + opening : opening);
   for (int i = 0; i < Count(); ++i) Items(i)->WriteXML(lines, level + 1);
   lines << indent + closing;
+}
+
+bool TQXEqComposite::HiddenWhileIncomplete() const {
+  const TQXEqDocument* document = Document();
+  if (document && document->Editable()) return false;
+  for (int i = 0; i < Count(); ++i) {
+    if (!Items(i)->AllBoxesFilled()) return true;
+  }
+  return false;
 }
 
 // --- TQXEqStack --------------------------------------------------------------------

@@ -44,9 +44,16 @@ class TQXEqComposite : public TQXEqList {
   // then the closing line indented by `level`.
   void WriteXMLElement(QStringList& lines, int level, const QString& opening, const QString& closing,
                        bool indentOpening) const;
+  // The same for the element "<name>" ... "</name>".
+  void WriteXMLElement(QStringList& lines, int level, const QString& name, bool indentOpening) const {
+    WriteXMLElement(lines, level, u'<' + name + u'>', QStringLiteral("</") + name + u'>', indentOpening);
+  }
   // The height (ascent plus descent) of the construct's font: the em of scripts and
   // styled rows.
   int FontHeight() const { return GetTextMetrics().height(); }
+  // Outside an editable document a construct with an empty box anywhere in its rows
+  // takes no room and is not drawn: a formula never shows a half-filled construct.
+  bool HiddenWhileIncomplete() const;
 
  private:
   // Selects the construct in the row around it when the caret leaves it while

@@ -72,7 +72,7 @@ class TQXEqMarkupArguments {
  public:
   virtual ~TQXEqMarkupArguments() = default;
   // The row that receives argument `index` (0-based, in markup order); `startsLine`
-  // marks the first cell of a grid group.
+  // marks the first cell of a grid group and the first row of each @CHECK list.
   virtual TQXEqRow* MarkupRow(int index, bool startsLine) = 0;
   // After the closing "}" of the construct.
   virtual void MarkupComplete() {}

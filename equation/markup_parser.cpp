@@ -370,7 +370,7 @@ void TQXEqParser::EqGrid(TQXEqNode& node) {
 }
 
 // "{" row ";" list ";" list "}", list = "{" row {";" row} "}": the rows of both lists
-// follow the first row in order.
+// follow the first row in order; the first row of each list is marked.
 void TQXEqParser::EqCheck(TQXEqNode& node) {
   OpenBrace();
   int index = 0;
@@ -378,7 +378,7 @@ void TQXEqParser::EqCheck(TQXEqNode& node) {
   for (int list = 0; list < 2; ++list) {
     Expect(tSemicolon);
     OpenBrace();
-    EqRow(ArgumentRow(node, index++));
+    EqRow(ArgumentRow(node, index++, true));
     while (lookahead_.Kind == tSemicolon) {
       Get();
       EqRow(ArgumentRow(node, index++));

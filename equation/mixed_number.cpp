@@ -19,21 +19,12 @@ TQXEqMnum::TQXEqMnum(std::unique_ptr<TQXEqRow> whole, std::unique_ptr<TQXEqRow> 
   AddChild(std::move(denominator));
 }
 
-bool TQXEqMnum::Shown() const {
-  const TQXEqDocument* document = Document();
-  if (document && document->Editable()) return true;
-  for (int i = 0; i < Count(); ++i) {
-    if (!Items(i)->AllBoxesFilled()) return false;
-  }
-  return true;
-}
-
 TQXEqMetrics TQXEqMnum::CalcMetrics() {
   TQXEqNode* whole = Items(0);
   TQXEqNode* numerator = Items(1);
   TQXEqNode* denominator = Items(2);
   for (int i = 0; i < Count(); ++i) Items(i)->GetMetrics();
-  if (!Shown()) return TQXEqMetrics();
+  if (HiddenWhileIncomplete()) return TQXEqMetrics();
 
   const FontMetricsInfo font = GetTextMetrics();
   const int u = font.ascent + font.descent;
@@ -48,7 +39,7 @@ TQXEqMetrics TQXEqMnum::CalcMetrics() {
 }
 
 void TQXEqMnum::Layout() {
-  if (!Shown()) return;
+  if (HiddenWhileIncomplete()) return;
   TQXEqNode* whole = Items(0);
   TQXEqNode* numerator = Items(1);
   TQXEqNode* denominator = Items(2);
@@ -65,7 +56,7 @@ void TQXEqMnum::Paint(Canvas& canvas) {
 }
 
 void TQXEqMnum::Draw(Canvas& canvas) {
-  if (Shown()) TQXEqStack::Draw(canvas);
+  if (!HiddenWhileIncomplete()) TQXEqStack::Draw(canvas);
 }
 
 void TQXEqMnum::PaintChildren(Canvas& canvas) {

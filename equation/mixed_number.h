@@ -26,10 +26,6 @@ class TQXEqMnum : public TQXEqStack {
 
   // The fraction rule's height above the baseline, set when measured.
   int RuleHeight = 0;
-
- private:
-  // Shown when the document is editable or every row is filled.
-  bool Shown() const;
 };
 
 }  // namespace krv

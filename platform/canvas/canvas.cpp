@@ -146,4 +146,46 @@ void Canvas::arc(int left, int top, int right, int bottom, int startX, int start
   plot(pixels);
 }
 
+void Canvas::polygon(const std::vector<QPoint>& points) {
+  if (points.empty()) return;
+  if (brush_.style == CanvasBrush::Solid) {
+    QPolygon shape;
+    for (const QPoint& point : points) shape << origin_ + point;
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(qColorFromBgr(brush_.color));
+    painter_.drawPolygon(shape);
+    painter_.restore();
+  }
+  std::vector<QPoint> outline = points;
+  outline.push_back(points.front());
+  polyline(outline);
+}
+
+void Canvas::ellipse(int left, int top, int right, int bottom) {
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  if (right - left < 1 || bottom - top < 1) return;
+  if (brush_.style == CanvasBrush::Solid) {
+    // The pixel centres inside the ellipse through the pixel centres of the box, line
+    // by line, as the outline drawn by arc() runs.
+    const double a = (right - left - 1) / 2.0;
+    const double b = (bottom - top - 1) / 2.0;
+    const double cx = left + a;
+    const double cy = top + b;
+    const QColor color = qColorFromBgr(brush_.color);
+    for (int y = top; y < bottom; ++y) {
+      const double dy = b > 0 ? (y - cy) / b : 0.0;
+      if (dy * dy > 1.0) continue;
+      const double half = a * std::sqrt(1.0 - dy * dy);
+      const int from = static_cast<int>(std::ceil(cx - half - 1e-9));
+      const int to = static_cast<int>(std::floor(cx + half + 1e-9));
+      if (to >= from) painter_.fillRect(QRect(origin_.x() + from, origin_.y() + y, to - from + 1, 1), color);
+    }
+  }
+  const int middle = (top + bottom) / 2;
+  arc(left, top, right, bottom, right, middle, right, middle);
+}
+
 }  // namespace krv

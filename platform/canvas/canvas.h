@@ -54,6 +54,12 @@ class Canvas {
   // towards (startX, startY) to the ray towards (endX, endY). Equal rays give the
   // whole ellipse.
   void arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY);
+  // A closed polygon through the points: filled inside by the brush, outlined in the
+  // pen (every corner drawn).
+  void polygon(const std::vector<QPoint>& points);
+  // The ellipse that fills left..right-1, top..bottom-1: filled by the brush and
+  // outlined in the pen.
+  void ellipse(int left, int top, int right, int bottom);
 
   QPainter& painter() { return painter_; }
 

@@ -2,6 +2,9 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace krv {
@@ -42,6 +45,8 @@ struct QtTextMeasurer::Cache {
   struct Entry {
     QFontMetrics fontMetrics;
     FontMetricsInfo info;
+    // The ink boxes of texts asked for so far.
+    mutable QHash<QString, QRect> inks;
   };
   QHash<FontKey, Entry*> entries;
   ~Cache() { qDeleteAll(entries); }
@@ -58,7 +63,7 @@ struct QtTextMeasurer::Cache {
     info.descent = fm.descent();
     info.internalLeading = info.ascent + info.descent - info.pixelSize;
     info.averageCharWidth = fm.averageCharWidth();
-    return **entries.insert(key, new Entry{fm, info});
+    return **entries.insert(key, new Entry{fm, info, {}});
   }
 };
 
@@ -71,6 +76,39 @@ FontMetricsInfo QtTextMeasurer::metrics(const FontSpec& font, int ppi) const {
 
 int QtTextMeasurer::textWidth(const FontSpec& font, const QString& text, int ppi) const {
   return cache_->get(font, ppi).fontMetrics.horizontalAdvance(text);
+}
+
+QRect QtTextMeasurer::inkBounds(const FontSpec& font, const QString& text, int ppi) const {
+  const Cache::Entry& entry = cache_->get(font, ppi);
+  const auto known = entry.inks.constFind(text);
+  if (known != entry.inks.constEnd()) return *known;
+  // The font engine's tight box counts pixels that an outline only touches; drawing
+  // the text without antialiasing finds the pixels it really sets. Glyphs can reach
+  // beyond their cell, so the text is drawn with a margin of a pixel size around it.
+  const int margin = std::max(1, entry.info.pixelSize);
+  const int width = entry.fontMetrics.horizontalAdvance(text) + 2 * margin;
+  const int height = entry.info.ascent + entry.info.descent + 2 * margin;
+  QImage image(width, height, QImage::Format_Grayscale8);
+  image.fill(0xFF);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    QFont aliased = makeQFont(font, ppi);
+    aliased.setStyleStrategy(QFont::StyleStrategy(aliased.styleStrategy() | QFont::NoAntialias));
+    painter.setFont(aliased);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(margin, margin + entry.info.ascent), text);
+  }
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar* line = image.constScanLine(y);
+    for (int x = 0; x < image.width(); ++x) {
+      if (line[x] < 128) ink |= QRect(x, y, 1, 1);
+    }
+  }
+  ink.translate(-margin, -margin);
+  entry.inks.insert(text, ink);
+  return ink;
 }
 
 namespace {

@@ -20,6 +20,7 @@ class QtTextMeasurer : public TextMeasurer {
 
   FontMetricsInfo metrics(const FontSpec& font, int ppi) const override;
   int textWidth(const FontSpec& font, const QString& text, int ppi) const override;
+  QRect inkBounds(const FontSpec& font, const QString& text, int ppi) const override;
 
  private:
   struct Cache;

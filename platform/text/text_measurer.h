@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include "platform/text/font_spec.h"
@@ -27,6 +28,14 @@ class TextMeasurer {
   virtual FontMetricsInfo metrics(const FontSpec& font, int ppi) const = 0;
   // Advance width of `text` (additive glyph widths, no kerning).
   virtual int textWidth(const FontSpec& font, const QString& text, int ppi) const = 0;
+
+  // The pixels that `text` inks when drawn without antialiasing, relative to the
+  // top-left corner of its character cell (the baseline lies at the font's ascent);
+  // empty for text without ink. Glyphs of large signs can reach beyond the cell. A
+  // measurer without glyph outlines answers the whole cell.
+  virtual QRect inkBounds(const FontSpec& font, const QString& text, int ppi) const {
+    return QRect(0, 0, textWidth(font, text, ppi), metrics(font, ppi).height());
+  }
 
   // Width and height (ascent + descent) of `text`, as a text-extent query gives them.
   int textExtentHeight(const FontSpec& font, int ppi) const { return metrics(font, ppi).height(); }

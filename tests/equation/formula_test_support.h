@@ -4,6 +4,7 @@
 // stand-in constructs (scripts, fractions) and helpers that build rows in code.
 
 #include <QFontInfo>
+#include <climits>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -150,5 +151,29 @@ inline QImage Render(TQXEqDocument& document, int margin = 4) {
 }
 
 inline bool IsInk(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+
+// The smallest box around the inked pixels of an image; right < 0 when there are none.
+struct InkBox {
+  int left = INT_MAX;
+  int top = INT_MAX;
+  int right = -1;
+  int bottom = -1;
+
+  bool Empty() const { return right < 0; }
+};
+
+inline InkBox InkOf(const QImage& image) {
+  InkBox box;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (!IsInk(image, x, y)) continue;
+      box.left = std::min(box.left, x);
+      box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
+}
 
 }  // namespace krv::test

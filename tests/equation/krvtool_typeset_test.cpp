@@ -53,6 +53,21 @@ TEST(KrvtoolTypeset, MalformedMarkupWritesNothing) {
   EXPECT_EQ(Typeset({}).exitCode, 2);
 }
 
+TEST(KrvtoolTypeset, ConstructsRenderAtEverySize) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath("c.png");
+  // At one point the long division's bracket has no room to curve.
+  const ToolRun tiny = Typeset({"@SIZE{@LDIV{a;b};-19}", png});
+  EXPECT_EQ(tiny.exitCode, 0) << tiny.err.toStdString();
+  EXPECT_FALSE(QImage(png).isNull());
+  const ToolRun all = Typeset({"--markup", "@RT{x;3}@LDIV{a;b}@MAT{{a;b;c};{d}}&sum;@INTEGRAL{;}@NORMR{x}", png});
+  EXPECT_EQ(all.out, "@RT{x;3}@LDiv{a;b}@MAT{{a;b;c};{d;;}}&sum;@INTEGRAL{;}@NORMR{x}\n");
+  const ToolRun hidden = Typeset({"--boxes", "@DIV{;2}"});
+  EXPECT_TRUE(hidden.out.contains("\n  DIV x=0 y=0 w=0 a=0 d=0\n")) << hidden.out.toStdString();
+  const ToolRun shown = Typeset({"--boxes", "--editable", "@DIV{;2}"});
+  EXPECT_FALSE(shown.out.contains("DIV x=0 y=0 w=0 ")) << shown.out.toStdString();
+}
+
 TEST(KrvtoolTypeset, SettingsReachTheDocument) {
   EXPECT_EQ(Typeset({"--markup", "--functions", "logx"}).out, "log x\n");
   EXPECT_EQ(Typeset({"--markup", "--authoring", "@MIX{1;2;3}"}).out, "@MNUM{1;2;3}\n");

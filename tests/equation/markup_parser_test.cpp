@@ -51,11 +51,15 @@ TEST_F(MarkupParserTest, ErrorsNameTheTokenAndItsColumn) {
 }
 
 TEST_F(MarkupParserTest, ConstructsWithoutAFactoryAreReportedByName) {
+  const char* const names[] = {"RT", "MAT", "&sum;", "DIV"};
+  std::vector<TQXEqConstructFactory> previous;
+  for (const char* name : names) previous.push_back(SetMarkupConstructFactory(name, nullptr));
   EXPECT_EQ(ParseError("x+@RT{2}"), "Error in expression: x+@RT{2}\r\nFormula construct @RT is not supported near column 3");
   EXPECT_EQ(ParseError("@mat{{1}}"), "Error in expression: @mat{{1}}\r\nFormula construct @MAT is not supported near column 1");
   EXPECT_EQ(ParseError("&SUM;"), "Error in expression: &SUM;\r\nFormula construct &sum; is not supported near column 1");
   // Outside authoring a mixed number needs a fraction.
   EXPECT_EQ(ParseError("@MIX{1;2;3}"), "Error in expression: @MIX{1;2;3}\r\nFormula construct @MIX is not supported near column 1");
+  for (size_t i = 0; i < std::size(names); ++i) SetMarkupConstructFactory(names[i], previous[i]);
 }
 
 TEST_F(MarkupParserTest, ErrorMessageTexts) {
@@ -241,8 +245,9 @@ TEST_F(StandInConstructTest, EveryArgumentShapeIsRead) {
   };
   const Case cases[] = {
       {"@MAT{{a;b};{c}}", "R{[T:a];[T:b];[T:c]}", {"0*:", "1:[T:a]", "2*:[T:a],[T:b]", "complete"}},
+      // The first row of each list is marked.
       {"@CHECK{h;{a;b};{c}}", "R{[T:h];[T:a];[T:b];[T:c]}",
-       {"0:", "1:[T:h]", "2:[T:h],[T:a]", "3:[T:h],[T:a],[T:b]", "complete"}},
+       {"0:", "1*:[T:h]", "2:[T:h],[T:a]", "3*:[T:h],[T:a],[T:b]", "complete"}},
       {"@RT{x}", "R{[T:x]}", {"0:", "complete"}},
       {"@RT{x;3}", "R{[T:x];[T:3]}", {"0:", "1:[T:x]", "complete"}},
       // Both limits exist before either is filled.

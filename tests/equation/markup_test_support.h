@@ -55,4 +55,13 @@ inline QString Written(const QString& markup) {
   return Written(document, markup);
 }
 
+// Reads `markup` into the document, measures it, and answers its first node as a
+// `Construct` (none when it is another kind).
+template <typename Construct>
+Construct* ReadFirst(TQXEqDocument& document, const QString& markup) {
+  document.SetMarkup(markup);
+  document.EnsureLayout();
+  return document.Count() > 0 ? dynamic_cast<Construct*>(document.Items(0)) : nullptr;
+}
+
 }  // namespace krv::test

@@ -161,5 +161,28 @@ TEST(Canvas, ArcRunsCounterClockwiseInsideItsBox) {
   EXPECT_FALSE(Ink(rest, 5, 11)) << "so is the bottom edge";
 }
 
+TEST(Canvas, PolygonAndEllipseAreFilledByTheBrushAndOutlinedByThePen) {
+  const QImage image = Drawn(30, 16, [](Canvas& canvas) {
+    canvas.setBrush(CanvasBrush{0x0000FF, CanvasBrush::Solid});
+    canvas.polygon({{1, 5}, {9, 1}, {9, 9}});
+    canvas.ellipse(14, 2, 25, 13);
+  });
+  // Every corner of the polygon is drawn, the inside is the brush's colour.
+  EXPECT_TRUE(Ink(image, 1, 5));
+  EXPECT_TRUE(Ink(image, 9, 1));
+  EXPECT_TRUE(Ink(image, 9, 9));
+  EXPECT_EQ(At(image, 7, 5), 0xFF0000u);
+  EXPECT_FALSE(Ink(image, 10, 5));
+  // The ellipse stays inside 14..24 x 2..12; its centre is filled.
+  EXPECT_TRUE(Ink(image, 14, 7));
+  EXPECT_TRUE(Ink(image, 24, 7));
+  EXPECT_TRUE(Ink(image, 19, 2));
+  EXPECT_TRUE(Ink(image, 19, 12));
+  EXPECT_EQ(At(image, 19, 7), 0xFF0000u);
+  EXPECT_EQ(At(image, 25, 7), 0xFFFFFFu);
+  EXPECT_EQ(At(image, 19, 13), 0xFFFFFFu);
+  EXPECT_EQ(At(image, 14, 2), 0xFFFFFFu) << "the box's corner is outside";
+}
+
 }  // namespace
 }  // namespace krv

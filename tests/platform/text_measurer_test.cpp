@@ -40,6 +40,25 @@ TEST(QtTextMeasurer, LiberationSerifMetricsMatchTheOriginalFaces) {
   EXPECT_EQ(measurer.textWidth(FontSpec{"Times New Roman", 13}, "9", 96), 9);
 }
 
+TEST(QtTextMeasurer, InkBoundsAreThePixelsDrawn) {
+  QtTextMeasurer measurer;
+  const FontSpec symbol{"Symbol", 20};
+  // The upper half of the integral rises above the face's ascent (20 of 27 pixels).
+  const QRect top = measurer.inkBounds(symbol, QString(QChar(0xF3)), 96);
+  EXPECT_LT(top.top(), 0);
+  EXPECT_GT(top.height(), measurer.metrics(symbol, 96).ascent);
+  EXPECT_EQ(measurer.inkBounds(symbol, QString(QChar(0xF3)), 96), top) << "remembered";
+  // "x" sits on the baseline, inside its cell.
+  const FontSpec serif{"Times New Roman", 20};
+  const QRect x = measurer.inkBounds(serif, "x", 96);
+  EXPECT_EQ(x.bottom(), measurer.metrics(serif, 96).ascent - 1);
+  EXPECT_GT(x.top(), 0);
+  EXPECT_TRUE(measurer.inkBounds(serif, " ", 96).isEmpty());
+
+  FakeTextMeasurer fake;
+  EXPECT_EQ(fake.inkBounds(serif, "ab", 96), QRect(0, 0, 28, 27)) << "the whole cell";
+}
+
 TEST(FakeTextMeasurer, ArithmeticAndFixedMetrics) {
   FakeTextMeasurer fake;
   EXPECT_EQ(fake.textWidth(FontSpec{"Arial", 10}, "abc", 72), 15);
