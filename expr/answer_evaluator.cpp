@@ -463,9 +463,8 @@ void TKRVEvaluator::CheckStructure(const TKRVExpr& answer, const TKRVExpr& respo
   if (CommaNumber == 2 && !response.GroupingOK()) {
     const QChar separator = groupSeparator(Problem);
     const QString word = separator == u',' ? QStringLiteral("commas") : QStringLiteral("spaces");
-    throw TKRVBadFormException(
-        QStringLiteral("numbers equal to or greater than 1000 need to be specified with %1 (for example, 1%2000).")
-            .arg(word, separator));
+    throw TKRVBadFormException(QStringLiteral("numbers equal to or greater than 1000 need to be specified with ") +
+                               word + QStringLiteral(" (for example, 1") + separator + QStringLiteral("000)."));
   }
 }
 
