@@ -111,6 +111,25 @@ bool hasWholeValue(const Variant& value) {
   return std::fabs(x - std::trunc(x)) < 1e-6;
 }
 
+// The code of a comparison, or of the exception that ended it: a wrong form gives 1 and
+// an explained wrong answer 4, each with its message; any other failure gives 2, with its
+// message only when `keepOtherMessages`.
+template <typename Compare>
+int judged(QString& message, bool keepOtherMessages, Compare&& compare) {
+  try {
+    return compare();
+  } catch (const TKRVBadFormException& error) {
+    message = error.message();
+    return kCheckBadForm;
+  } catch (const TKRVIncorrectException& error) {
+    message = error.message();
+    return kCheckExplained;
+  } catch (const std::exception& error) {
+    message = keepOtherMessages ? ExceptionMessage(error) : QString();
+    return kCheckIncorrect;
+  }
+}
+
 }  // namespace
 
 TKRVEvaluator::TKRVEvaluator(TKRVProblem* problem) : Problem(problem) { symbolIndex_.reserve(11); }
@@ -205,18 +224,7 @@ int TKRVEvaluator::CheckOne(int index) {
     Message = ExceptionMessage(error);
     return kCheckUnparsable;
   }
-  try {
-    return CompareOne(*answer, *response, unformatted.get(), formats_[index]);
-  } catch (const TKRVBadFormException& error) {
-    Message = error.message();
-    return kCheckBadForm;
-  } catch (const TKRVIncorrectException& error) {
-    Message = error.message();
-    return kCheckExplained;
-  } catch (const std::exception&) {
-    Message.clear();
-    return kCheckIncorrect;
-  }
+  return judged(Message, false, [&] { return CompareOne(*answer, *response, unformatted.get(), formats_[index]); });
 }
 
 int TKRVEvaluator::CheckAllSolutions() {
@@ -226,7 +234,7 @@ int TKRVEvaluator::CheckAllSolutions() {
   QStringList answers = answers_;
   QStringList formats = formats_;
   QStringList unformatted = unformatted_;
-  try {
+  return judged(Message, true, [&] {
     const ExprPtr response = ParseForCheck(u'[' + Response + u']', false);
     const auto* list = dynamic_cast<const TKRVExprList*>(response.get());
     if (!list || list->Items.size() != static_cast<size_t>(answers.size())) return kCheckIncorrect;
@@ -244,16 +252,7 @@ int TKRVEvaluator::CheckAllSolutions() {
       if (!matched) return kCheckIncorrect;
     }
     return kCheckCorrect;
-  } catch (const TKRVBadFormException& error) {
-    Message = error.message();
-    return kCheckBadForm;
-  } catch (const TKRVIncorrectException& error) {
-    Message = error.message();
-    return kCheckExplained;
-  } catch (const std::exception& error) {
-    Message = ExceptionMessage(error);
-    return kCheckIncorrect;
-  }
+  });
 }
 
 int TKRVEvaluator::CompareOne(const TKRVExpr& answer, const TKRVExpr& response, const TKRVExpr* unformatted,

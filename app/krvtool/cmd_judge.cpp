@@ -111,8 +111,10 @@ int runJudge(CommandContext& c) {
   evaluator.EnforceFormatting = options.enforce;
   evaluator.AcceptUnformatted = options.acceptUnformatted;
   for (const JudgeAnswer& answer : options.answers) {
-    evaluator.AddAnswer(answer.text, answer.format.isEmpty() ? options.format : answer.format,
-                        answer.unformatted);
+    // Without --answer-unf an answer read unformatted is the answer itself.
+    const QString unformatted = answer.unformatted.isEmpty() && options.acceptUnformatted ? answer.text
+                                                                                          : answer.unformatted;
+    evaluator.AddAnswer(answer.text, answer.format.isEmpty() ? options.format : answer.format, unformatted);
   }
   if (!options.answers.empty()) {
     const JudgeAnswer& first = options.answers.front();

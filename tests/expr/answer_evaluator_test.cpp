@@ -202,6 +202,24 @@ TEST(AnswerEvaluator, GroupingPairsAndSeveralAnswers) {
   EXPECT_EQ(judge(&problem, kRuleAnyForm, {}, "6").code, 0);
 }
 
+TEST(AnswerEvaluator, AcceptUnformattedTakesValuesBetweenBothAnswers) {
+  test::FakeExprHost host;
+  TKRVProblem problem;
+  const auto check = [&](const QString& response) {
+    TKRVEvaluator evaluator(&problem);
+    evaluator.Rule = kRuleNumeric;
+    evaluator.AcceptUnformatted = true;
+    evaluator.Response = response;
+    evaluator.AddAnswer("2.35", "#.#", "2.3456");
+    return evaluator.Check();
+  };
+  EXPECT_EQ(check("2.4"), 0);  // the formatted answer
+  EXPECT_EQ(check("2.3456"), 0);
+  EXPECT_EQ(check("2.37"), 0);
+  EXPECT_EQ(check("2.3"), 2);
+  EXPECT_TRUE(host.log.contains("***Failed Value Check with Unformatted Option***"));
+}
+
 TEST(AnswerEvaluator, WorksWithoutADocument) {
   EXPECT_EQ(judge(nullptr, kRuleAnyForm, {"x^2-1"}, "(x-1)(x+1)").code, 0);
   EXPECT_EQ(judge(nullptr, kRuleNumeric, {"2.4999"}, "2.5", {.format = "#.##"}).code, 0);
