@@ -27,4 +27,14 @@ const QStringList& AnswerRuleDescriptions() {
   return descriptions;
 }
 
+const QStringList& DigitGroupingKeywords() {
+  static const QStringList words{"allowed", "notallowed", "required"};
+  return words;
+}
+
+const QStringList& DigitGroupingDescriptions() {
+  static const QStringList descriptions{"Allowed", "Not allowed", "Required"};
+  return descriptions;
+}
+
 }  // namespace krv

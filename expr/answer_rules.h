@@ -25,4 +25,9 @@ const QStringList& AnswerRuleKeywords();
 // "Accept any form", ... "Do not accept decimal equivalents", in rule order.
 const QStringList& AnswerRuleDescriptions();
 
+// Digit grouping of numbers of 1000 or more ("commanumber"), by number: "allowed",
+// "notallowed", "required", and the builder's "Allowed", "Not allowed", "Required".
+const QStringList& DigitGroupingKeywords();
+const QStringList& DigitGroupingDescriptions();
+
 }  // namespace krv

@@ -7,6 +7,7 @@
 #include "document/object_facts.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "expr/answer_evaluator.h"
 #include "platform/errors.h"
 
 namespace krv {
@@ -106,8 +107,13 @@ void DocumentExprHost::AddGroup(TKRVProblem& problem, std::unique_ptr<TKRVGroupI
   problem.ObjectManager().AddGroup(std::move(group));
 }
 
-int DocumentExprHost::CheckAnswer(const ExprAnswerCheck&) {
-  throw KrvError("The answer evaluator is not available");
+int DocumentExprHost::CheckAnswer(const ExprAnswerCheck& check) {
+  TKRVEvaluator evaluator(check.Problem);
+  evaluator.Rule = check.Rule;
+  evaluator.OrderedPairs = check.OrderedPairs;
+  evaluator.Response = check.Response;
+  evaluator.AddAnswer(check.Answer, {}, {});
+  return evaluator.Check();
 }
 
 void DocumentExprHost::SetClipboardText(const QString& text) {

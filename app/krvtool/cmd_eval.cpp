@@ -7,6 +7,7 @@
 
 #include "core/random.h"
 #include "document/problem.h"
+#include "expr/answer_annotations.h"
 #include "expr/expression.h"
 #include "expr/value_text.h"
 #include "krvtool/command.h"
@@ -27,11 +28,19 @@ struct EvalOptions {
   EvalOutput output = EvalOutput::Value;  // -d debug text, -t text form, -u unformatted value
   QString exerciseFile;                   // --exercise FILE
   bool newExercise = false;               // --new
+  bool annotations = false;               // --annotations: parse answer-rule annotations
 };
 
 TKRVExpression makeHolder(TKRVProblem* problem, const QString& text, const EvalOptions& options) {
   TKRVExpression holder = options.plain ? TKRVExpression(problem) : TKRVExpression::CreateDefault(problem);
   holder.SetText(text);
+  if (options.annotations) {
+    holder.OnCreateParser = [](TKRVExpression&) {
+      auto parser = std::make_unique<TKRVExprEvalParser>();
+      parser->AnnotationsEnabled = true;
+      return std::unique_ptr<TKRVExprParser>(std::move(parser));
+    };
+  }
   holder.OnSymbolValue = [&options](const TKRVExprSymbolicVar&, const QString& name) {
     const auto found = options.symbols.constFind(name);
     return found == options.symbols.constEnd() ? Variant(name) : Variant(*found);
@@ -103,6 +112,8 @@ int runEval(CommandContext& c) {
       options.exerciseFile = c.args[++i];
     } else if (arg == QLatin1String("--new")) {
       options.newExercise = true;
+    } else if (arg == QLatin1String("--annotations")) {
+      options.annotations = true;
     } else if (arg == QLatin1String("--plain")) {
       options.plain = true;
     } else if (arg == QLatin1String("-k")) {
@@ -129,7 +140,7 @@ int runEval(CommandContext& c) {
 }  // namespace
 
 KRV_TOOL_COMMAND("eval",
-                 "eval [--exercise FILE | --new] [--symbol NAME=NUMBER]... [--plain] [-k] [-d | -t | -u] [--] EXPR...  "
+                 "eval [--exercise FILE | --new] [--symbol NAME=NUMBER]... [--plain] [--annotations] [-k] [-d | -t | -u] [--] EXPR...  "
                  "(-d: debug text, -t: text form, -u: unformatted value; options only before the first EXPR)",
                  runEval)
 
