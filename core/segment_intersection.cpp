@@ -4,8 +4,7 @@
 
 namespace krv {
 
-bool SegmentIntersection(TQXGraphPt A0, TQXGraphPt A1, TQXGraphPt B0, TQXGraphPt B1, TQXGraphPt& P,
-                         double tolerance) {
+bool SegmentIntersection(TQXGraphPt A0, TQXGraphPt A1, TQXGraphPt B0, TQXGraphPt B1, TQXGraphPt& P, double tolerance) {
   const double dAX = A1.X - A0.X, dAY = A1.Y - A0.Y;
   const double dBX = B1.X - B0.X, dBY = B1.Y - B0.Y;
   const double g = dAX * dBY - dAY * dBX;

@@ -11,9 +11,7 @@ namespace krv {
 
 namespace {
 
-double power(double base, double exponent) {
-  return CheckFloatResult(std::pow(base, exponent), {base, exponent});
-}
+double power(double base, double exponent) { return CheckFloatResult(std::pow(base, exponent), {base, exponent}); }
 
 // x rounded to `decimals` places, halves to even.
 double roundTo(double x, int decimals) {
@@ -56,7 +54,8 @@ void TKRVModelPV::Evaluate(const Variant& arguments, Variant& value) {
 double TKRVModelIRR_annuity::Residual(double rate) const { return IV - annuityValue(a, rate, n); }
 
 void TKRVModelIRR_annuity::Evaluate(const Variant& arguments, Variant& value) {
-  IV = RealArgument(arguments, 0, "First argument of IRRannuity should be a value equal to initial value of investment");
+  IV =
+      RealArgument(arguments, 0, "First argument of IRRannuity should be a value equal to initial value of investment");
   a = RealArgument(arguments, 1, "Second argument of IRRannuity should be a value equal to an anuuity");
   n = IntegerArgument(arguments, 2, "Third argument of IRRannuity should be integer equal to number of annuities");
   value = TKRVNewtonRamson([this](double rate) { return Residual(rate); }).Solve(0.01, 0.05);
@@ -88,7 +87,8 @@ double TKRVModelIRR_perpetuity::Residual(double rate) const {
 }
 
 void TKRVModelIRR_perpetuity::Evaluate(const Variant& arguments, Variant& value) {
-  IV = RealArgument(arguments, 0, "First argument of IRRperpetuity should be a value equal to initial value of investment");
+  IV = RealArgument(arguments, 0,
+                    "First argument of IRRperpetuity should be a value equal to initial value of investment");
   a = RealArgument(arguments, 1, "Second argument of IRRperpetuity should be an anuuity value");
   n = IntegerArgument(arguments, 2, "Third argument of IRRperpetuity should be integer equal to number of annuities");
   p = RealArgument(arguments, 3, "Fourth argument of IRRperpetuity should be a perpetuity value");
@@ -107,7 +107,8 @@ double TKRVModelMonth519::Residual(double months) const {
 }
 
 void TKRVModelMonth519::Evaluate(const Variant& arguments, Variant& value) {
-  P = RealArgument(arguments, 0, "First argument of months519 should be a value equal to principal value of investment");
+  P = RealArgument(arguments, 0,
+                   "First argument of months519 should be a value equal to principal value of investment");
   m = RealArgument(arguments, 1, "Second argument of months519 should be a value equal to monthly discount rate");
   Y = IntegerArgument(arguments, 2, "Third argument of months519 should be an integer");
   A = roundTo(power(1 + m, 12) - 1, 4);

@@ -71,8 +71,6 @@ void TKRVModelDefExpr::Evaluate(const Variant& arguments, Variant& value) {
   value = Tree->Evaluate();
 }
 
-QString TKRVModelDefExpr::Signature() const {
-  return TKRVModelDef::Signature() + u'(' + Parameters.join(u',') + u')';
-}
+QString TKRVModelDefExpr::Signature() const { return TKRVModelDef::Signature() + u'(' + Parameters.join(u',') + u')'; }
 
 }  // namespace krv

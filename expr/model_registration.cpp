@@ -90,8 +90,9 @@ void CheckModelFormulas(TKRVModelManager& manager) {
       formulaModel->Parse();
     } catch (const std::exception&) {
       if (TKRVProblem* problem = manager.Problem()) {
-        exprHost().Log(*problem, QStringLiteral("Error model definition %1 - %2")
-                                     .arg(formulaModel->Name, formulaModel->ErrorText));
+        exprHost().Log(
+            *problem,
+            QStringLiteral("Error model definition %1 - %2").arg(formulaModel->Name, formulaModel->ErrorText));
       }
     }
     formulaModel->Tree.reset();
@@ -100,9 +101,8 @@ void CheckModelFormulas(TKRVModelManager& manager) {
 
 void RegisterModels(TKRVModelManager& manager) {
   for (const FormulaModel& model : kFormulaModels) {
-    manager.AddModel(std::make_unique<TKRVModelDefExpr>(QString::fromLatin1(model.name),
-                                                        QString::fromLatin1(model.formula),
-                                                        QString::fromLatin1(model.parameters)));
+    manager.AddModel(std::make_unique<TKRVModelDefExpr>(
+        QString::fromLatin1(model.name), QString::fromLatin1(model.formula), QString::fromLatin1(model.parameters)));
   }
   CheckModelFormulas(manager);
   addCodedModels(manager);

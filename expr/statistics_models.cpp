@@ -75,7 +75,7 @@ void TKRVModelVarArgs::Evaluate(const Variant& arguments, Variant& value) {
     }
   }
   List = Variant(std::move(flat));
-  value = ValueOfList();
+  value = ValueOfList(arguments);
 }
 
 std::vector<long double> TKRVModelVarArgs::Reals(int first) const {
@@ -84,23 +84,23 @@ std::vector<long double> TKRVModelVarArgs::Reals(int first) const {
   return values;
 }
 
-Variant TKRVModelMean::ValueOfList() const { return static_cast<double>(mean(Reals())); }
+Variant TKRVModelMean::ValueOfList(const Variant&) const { return static_cast<double>(mean(Reals())); }
 
-Variant TKRVModelStdDev::ValueOfList() const { return static_cast<double>(sampleStdDev(Reals())); }
+Variant TKRVModelStdDev::ValueOfList(const Variant&) const { return static_cast<double>(sampleStdDev(Reals())); }
 
-Variant TKRVModelOrderA::ValueOfList() const {
+Variant TKRVModelOrderA::ValueOfList(const Variant&) const {
   std::vector<long double> values = Reals();
   SortRealsByValue(values, false);
   return realArray(values);
 }
 
-Variant TKRVModelOrderD::ValueOfList() const {
+Variant TKRVModelOrderD::ValueOfList(const Variant&) const {
   std::vector<long double> values = Reals();
   SortRealsByValue(values, true);
   return realArray(values);
 }
 
-Variant TKRVModelMedian::ValueOfList() const {
+Variant TKRVModelMedian::ValueOfList(const Variant&) const {
   const std::vector<long double> values = sorted(Reals());
   if (values.empty()) RaiseArrayBoundsError();
   const size_t middle = values.size() / 2;
@@ -108,7 +108,7 @@ Variant TKRVModelMedian::ValueOfList() const {
   return static_cast<double>((values[middle - 1] + values[middle]) / 2);
 }
 
-Variant TKRVModelMode::ValueOfList() const {
+Variant TKRVModelMode::ValueOfList(const Variant&) const {
   const std::vector<long double> values = sorted(Reals());
   if (values.empty()) RaiseArrayBoundsError();
   long double mode = values.front();
@@ -126,7 +126,7 @@ Variant TKRVModelMode::ValueOfList() const {
   return static_cast<double>(mode);
 }
 
-Variant TKRVModelList::ValueOfList() const {
+Variant TKRVModelList::ValueOfList(const Variant&) const {
   QString text;
   for (int i = 0; i <= HighBound(List); ++i) {
     if (i > 0) text += u',';
@@ -135,24 +135,24 @@ Variant TKRVModelList::ValueOfList() const {
   return text;
 }
 
-Variant TKRVModelSum::ValueOfList() const {
+Variant TKRVModelSum::ValueOfList(const Variant&) const {
   long double sum = 0;
   for (long double v : Reals()) sum += v;
   return static_cast<double>(sum);
 }
 
-Variant TKRVModelProduct::ValueOfList() const {
+Variant TKRVModelProduct::ValueOfList(const Variant&) const {
   Variant product(1);
   for (long double v : Reals()) product = VarMultiply(product, Variant(static_cast<double>(v)));
   return product;
 }
 
-Variant TKRVModelFrequency::ValueOfList() const {
-  const long double low = ArrayItem(List, 0).toDouble();
-  const long double high = ArrayItem(List, 1).toDouble();
+Variant TKRVModelFrequency::ValueOfList(const Variant& arguments) const {
+  const long double low = ArrayItem(arguments, 0).toDouble();
+  const long double high = ArrayItem(arguments, 1).toDouble();
   const std::vector<long double> values = Reals(2);
-  return static_cast<int>(std::count_if(values.begin(), values.end(),
-                                        [&](long double v) { return low <= v && v <= high; }));
+  return static_cast<int>(
+      std::count_if(values.begin(), values.end(), [&](long double v) { return low <= v && v <= high; }));
 }
 
 void TKRVModelNormCurve::Evaluate(const Variant& arguments, Variant& value) {

@@ -18,7 +18,8 @@ class TKRVModelVarArgs : public TKRVCodedModel {
  protected:
   TKRVModelVarArgs(QString name, int argCount, QString signatureSuffix)
       : TKRVCodedModel(std::move(name), argCount, std::move(signatureSuffix)) {}
-  virtual Variant ValueOfList() const = 0;
+  // The model's value from List; `arguments` are the call's own.
+  virtual Variant ValueOfList(const Variant& arguments) const = 0;
   // The flattened values from `first` on, as reals.
   std::vector<long double> Reals(int first = 0) const;
 };
@@ -29,7 +30,7 @@ class TKRVModelMean final : public TKRVModelVarArgs {
   using TKRVModelVarArgs::TKRVModelVarArgs;
 
  protected:
-  Variant ValueOfList() const override;
+  Variant ValueOfList(const Variant& arguments) const override;
 };
 
 // The sample standard deviation of the values (divisor n - 1).
@@ -38,7 +39,7 @@ class TKRVModelStdDev final : public TKRVModelVarArgs {
   using TKRVModelVarArgs::TKRVModelVarArgs;
 
  protected:
-  Variant ValueOfList() const override;
+  Variant ValueOfList(const Variant& arguments) const override;
 };
 
 // The values sorted ascending.
@@ -47,7 +48,7 @@ class TKRVModelOrderA final : public TKRVModelVarArgs {
   using TKRVModelVarArgs::TKRVModelVarArgs;
 
  protected:
-  Variant ValueOfList() const override;
+  Variant ValueOfList(const Variant& arguments) const override;
 };
 
 // The values sorted descending.
@@ -56,7 +57,7 @@ class TKRVModelOrderD final : public TKRVModelVarArgs {
   using TKRVModelVarArgs::TKRVModelVarArgs;
 
  protected:
-  Variant ValueOfList() const override;
+  Variant ValueOfList(const Variant& arguments) const override;
 };
 
 // The middle value, or the mean of the two middle values for an even count.
@@ -65,7 +66,7 @@ class TKRVModelMedian final : public TKRVModelVarArgs {
   using TKRVModelVarArgs::TKRVModelVarArgs;
 
  protected:
-  Variant ValueOfList() const override;
+  Variant ValueOfList(const Variant& arguments) const override;
 };
 
 // The most frequent value; the smallest among equally frequent ones.
@@ -74,7 +75,7 @@ class TKRVModelMode final : public TKRVModelVarArgs {
   using TKRVModelVarArgs::TKRVModelVarArgs;
 
  protected:
-  Variant ValueOfList() const override;
+  Variant ValueOfList(const Variant& arguments) const override;
 };
 
 // The values as one text, separated by ",".
@@ -83,7 +84,7 @@ class TKRVModelList final : public TKRVModelVarArgs {
   using TKRVModelVarArgs::TKRVModelVarArgs;
 
  protected:
-  Variant ValueOfList() const override;
+  Variant ValueOfList(const Variant& arguments) const override;
 };
 
 // The sum of the values (0 for none).
@@ -92,7 +93,7 @@ class TKRVModelSum final : public TKRVModelVarArgs {
   using TKRVModelVarArgs::TKRVModelVarArgs;
 
  protected:
-  Variant ValueOfList() const override;
+  Variant ValueOfList(const Variant& arguments) const override;
 };
 
 // The product of the values (1 for none).
@@ -101,7 +102,7 @@ class TKRVModelProduct final : public TKRVModelVarArgs {
   using TKRVModelVarArgs::TKRVModelVarArgs;
 
  protected:
-  Variant ValueOfList() const override;
+  Variant ValueOfList(const Variant& arguments) const override;
 };
 
 // The count of values x1.. that lie in [min, max].
@@ -111,7 +112,7 @@ class TKRVModelFrequency final : public TKRVModelVarArgs {
       : TKRVModelVarArgs(std::move(name), argCount, "(min,max,x1,x2....,xn)") {}
 
  protected:
-  Variant ValueOfList() const override;
+  Variant ValueOfList(const Variant& arguments) const override;
 };
 
 // The normal density with mean mu and standard deviation sd at x.

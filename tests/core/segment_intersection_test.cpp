@@ -13,13 +13,13 @@ TEST(SegmentIntersection, MeetsWithinTheToleranceAndLeavesThePointAloneOtherwise
     TQXGraphPt at;
   };
   const Case cases[] = {
-      {{0, 10}, {10, 0}, {0, 0}, {10, 10}, 0.02, true, {5, 5}},      // crossing diagonals
-      {{0, 0}, {10, 0}, {5, -1}, {5, 10}, 0, true, {5, 0}},          // meets inside B
+      {{0, 10}, {10, 0}, {0, 0}, {10, 10}, 0.02, true, {5, 5}},         // crossing diagonals
+      {{0, 0}, {10, 0}, {5, -1}, {5, 10}, 0, true, {5, 0}},             // meets inside B
       {{0, 0}, {10, 0}, {10.1, -1}, {10.1, 1}, 0.02, true, {10.1, 0}},  // 1% beyond A's end
-      {{0, 0}, {10, 0}, {10.3, -1}, {10.3, 1}, 0.02, false, {}},     // 3% beyond A's end
-      {{0, 0}, {10, 0}, {5, 1}, {5, 3}, 0.02, false, {}},            // B stops short of A
-      {{0, 0}, {10, 10}, {0, 1}, {10, 11}, 0.02, false, {}},         // parallel
-      {{0, 0}, {0, 0}, {0, 0}, {1, 1}, 0.02, false, {}},             // degenerate A
+      {{0, 0}, {10, 0}, {10.3, -1}, {10.3, 1}, 0.02, false, {}},        // 3% beyond A's end
+      {{0, 0}, {10, 0}, {5, 1}, {5, 3}, 0.02, false, {}},               // B stops short of A
+      {{0, 0}, {10, 10}, {0, 1}, {10, 11}, 0.02, false, {}},            // parallel
+      {{0, 0}, {0, 0}, {0, 0}, {1, 1}, 0.02, false, {}},                // degenerate A
   };
   for (const Case& c : cases) {
     TQXGraphPt p = GraphPt(-7, -7);

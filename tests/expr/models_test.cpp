@@ -90,6 +90,7 @@ TEST_F(ModelsTest, ModelCallsGiveTheirValues) {
       {"$OrderA(2,1)", "[1,2]"},
       {"$OrderD(1,[3,2])", "[3,2,1]"},
       {"$Frequency(1,2,0.5,1,1.5,2,3)", "3"},
+      {"$Frequency(0,10,[1,20],5)", "2"},
       {"$Sum(FillArray(0,1))", "0"},
       {"$Product(FillArray(0,1))", "1"},
       {"$Sum(1,[2,3])", "6"},
@@ -139,8 +140,7 @@ TEST_F(ModelsTest, ModelFailuresCarryTheirMessages) {
       {"$IRRannuity('x',100,20)",
        "First argument of IRRannuity should be a value equal to initial value of investment"},
       {"$IRRannuity(1000,'x',20)", "Second argument of IRRannuity should be a value equal to an anuuity"},
-      {"$IRRannuity(1000,100,'x')",
-       "Third argument of IRRannuity should be integer equal to number of annuities"},
+      {"$IRRannuity(1000,100,'x')", "Third argument of IRRannuity should be integer equal to number of annuities"},
       {"$IRRvariableCF(5,2,0.1)", "First argument of IRRvariableCF should be an array representing cash flow"},
       {"$IRRvariableCF([1,2],3,0.1)",
        "Second argument of IRRvariabeCF should be an integer larger or equal than number of payments in cash flow "
@@ -216,10 +216,12 @@ TEST_F(ModelsTest, AFormulaThatFailsToParseFailsOnEveryEvaluation) {
 
 TEST_F(ModelsTest, StatisticsAgreeWithAnExactReference) {
   // Reference values from Python's statistics module (exact rational arithmetic).
-  const QString xs = "[1.801698,87.051599,86.816384,119.867232,-12.855165,-3.888278,-20.568016,-4.967413,"
-                     "96.80472,-23.957395,56.26295,-7.218494]";
-  const QString ys = "[-4.625653,81.363094,75.103789,60.570385,7.003682,-1.266693,10.078848,28.787729,"
-                     "81.042786,-50.471307,54.641269,-34.372353]";
+  const QString xs =
+      "[1.801698,87.051599,86.816384,119.867232,-12.855165,-3.888278,-20.568016,-4.967413,"
+      "96.80472,-23.957395,56.26295,-7.218494]";
+  const QString ys =
+      "[-4.625653,81.363094,75.103789,60.570385,7.003682,-1.266693,10.078848,28.787729,"
+      "81.042786,-50.471307,54.641269,-34.372353]";
   const struct {
     QString text;
     double expected;
