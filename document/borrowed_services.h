@@ -8,6 +8,7 @@ class QWidget;
 
 namespace krv {
 
+class TKRVModelManager;
 class TKRVNamedObject;
 class TKRVProblem;
 
@@ -28,6 +29,9 @@ struct BorrowedServices {
     std::function<QString(TKRVProblem& problem, const QString& text)> reparse;
     // The text set into an expression holder of the document and taken back.
     std::function<QString(TKRVProblem& problem, const QString& text)> normalize;
+    // Fills a new document's model manager with the built-in models; unfilled, the
+    // document knows no model.
+    std::function<void(TKRVModelManager& manager)> registerModels;
   } expressions;
 
   // The formula markup.

@@ -1,13 +1,38 @@
 #include "document/model_manager.h"
 
+#include "document/borrowed_services.h"
 #include "platform/errors.h"
 
 namespace krv {
 
-int TKRVModelManager::GetArgCount(const QString&) const { return 0; }
+TKRVModelManager::TKRVModelManager(TKRVElement* owner) : TKRVElement(owner) {
+  if (const auto& registerModels = borrowedServices().expressions.registerModels) registerModels(*this);
+}
 
-void TKRVModelManager::EvaluateModel(const QString& name, const Variant&, Variant&) {
-  throw KrvError(QStringLiteral("Model %1 does not exist.").arg(name));
+TKRVModelManager::~TKRVModelManager() = default;
+
+void TKRVModelManager::AddModel(std::unique_ptr<TKRVModelDef> model) {
+  const QString key = model->Name.toUpper();
+  if (modelIndex_.contains(key)) throw KrvError(QStringLiteral("Duplicate model name %1").arg(model->Name));
+  modelIndex_.insert(key, model.get());
+  models_.push_back(std::move(model));
+}
+
+TKRVModelDef* TKRVModelManager::FindModel(const QString& name) const {
+  const QString bare = name.startsWith(u'$') ? name.mid(1) : name;
+  if (bare.isEmpty()) return nullptr;
+  return modelIndex_.value(bare.toUpper(), nullptr);
+}
+
+int TKRVModelManager::GetArgCount(const QString& name) const {
+  const TKRVModelDef* model = FindModel(name);
+  return model ? model->ArgCount : 0;
+}
+
+void TKRVModelManager::EvaluateModel(const QString& name, const Variant& arguments, Variant& value) {
+  TKRVModelDef* model = FindModel(name);
+  if (!model) throw KrvError(QStringLiteral("Model %1 does not exist.").arg(name));
+  model->Evaluate(arguments, value);
 }
 
 }  // namespace krv

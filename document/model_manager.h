@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <memory>
+#include <vector>
 
 #include "document/element.h"
 
@@ -8,20 +11,53 @@ namespace krv {
 
 class Variant;
 
-// The document's registry of named models. Models never appear in exercise
-// files: reading and writing do nothing. Until the expression engine's models are
-// registered it knows no model.
+// A named model callable as $Name(arguments) in any expression of the exercise. The
+// expression engine defines the models; the document only holds and finds them.
+class TKRVModelDef {
+ public:
+  TKRVModelDef(QString name, int argCount) : Name(std::move(name)), ArgCount(argCount) {}
+  virtual ~TKRVModelDef() = default;
+  TKRVModelDef(const TKRVModelDef&) = delete;
+  TKRVModelDef& operator=(const TKRVModelDef&) = delete;
+
+  QString Name;  // without "$"
+  int ArgCount;  // a negative -m means at least m arguments
+
+  // The model's value for `arguments`, the array of the call's argument values.
+  virtual void Evaluate(const Variant& arguments, Variant& value) = 0;
+  // "$" + Name; models append their parameter list.
+  virtual QString Signature() const { return QStringLiteral("$") + Name; }
+};
+
+// The document's registry of named models. Models never appear in exercise files:
+// reading and writing do nothing. A new manager is filled by the expression engine's
+// borrowed service `registerModels` (document/borrowed_services.h); without it the
+// manager knows no model.
 class TKRVModelManager : public TKRVElement {
  public:
-  using TKRVElement::TKRVElement;
+  explicit TKRVModelManager(TKRVElement* owner);
+  ~TKRVModelManager() override;
+
   void ReadXML(const xml::Element&) override {}
   void WriteXML(xml::Element) override {}
+
+  // Appends the model and indexes it under its name (letter case ignored); a name that
+  // is already taken raises.
+  void AddModel(std::unique_ptr<TKRVModelDef> model);
+  // The model of that name, letter case ignored, with or without a leading "$"; null
+  // for an empty name or no such model.
+  TKRVModelDef* FindModel(const QString& name) const;
+  const std::vector<std::unique_ptr<TKRVModelDef>>& Models() const { return models_; }
 
   // The model's declared argument count; 0 for a name that is no model.
   int GetArgCount(const QString& name) const;
   // The model's value for the arguments (an array of values, or empty); a name that
-  // is no model raises "Model %s does not exist.".
+  // is no model raises "Model %s does not exist." with the name as passed.
   void EvaluateModel(const QString& name, const Variant& arguments, Variant& value);
+
+ private:
+  std::vector<std::unique_ptr<TKRVModelDef>> models_;
+  QHash<QString, TKRVModelDef*> modelIndex_;  // by upper-cased name
 };
 
 }  // namespace krv

@@ -155,6 +155,7 @@ class ExprGrammar {
   void Get() {
     t_ = la_;
     la_ = scanner_->Get();
+    parser_.CurrentColumn = la_.Col;
   }
 
   void Expect(int kind) {

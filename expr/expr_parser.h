@@ -58,6 +58,9 @@ class TKRVExprParser {
 
   // The tree of the last successful parse; the caller takes it.
   ExprPtr Root;
+  // The scanner's column of the token being looked at, kept while parsing, so that a
+  // callback's failure can say where it happened.
+  int CurrentColumn = 0;
 
   static QString Version() { return QStringLiteral("0.0.0.410"); }
 

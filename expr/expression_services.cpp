@@ -3,6 +3,7 @@
 #include "document/borrowed_services.h"
 #include "expr/expr_parser.h"
 #include "expr/expression.h"
+#include "expr/model_registration.h"
 
 namespace krv {
 
@@ -31,6 +32,7 @@ void registerExpressionServices() {
   BorrowedServices::Expressions& expressions = borrowedServices().expressions;
   expressions.reparse = reparse;
   expressions.normalize = normalize;
+  expressions.registerModels = RegisterModels;
 }
 
 }  // namespace krv
