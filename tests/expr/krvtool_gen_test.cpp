@@ -36,7 +36,7 @@ TEST_F(KrvtoolGen, PrintsNameValueAndShownText) {
 }
 
 TEST_F(KrvtoolGen, RepeatsAndFixesTheVersion) {
-  const ToolRun run = Gen(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">6</limit></limits></constraint>)"
+  const ToolRun run = Gen(R"(<var name="V1" type="int"><constraint><incl><expr>1</expr><expr>2</expr></incl></constraint>)"
                           R"(<initvalues><expr>10</expr><expr>20</expr><expr>30</expr></initvalues></var>)",
                           {"--repeat", "3", "--useiv", "1"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
