@@ -356,6 +356,19 @@ void TKRVVariableGenerator::ApplyNumberGroup(int picked) {
 
 // ---- Text, symbolic and math ----
 
+namespace {
+
+QString EvaluatedText(TKRVExpression& holder) { return ValueText(holder.Evaluate()); }
+
+}  // namespace
+
+bool TKRVVariableGenerator::MergeAndTakeInitialValue() {
+  MergeConstraints();
+  if (!UsesInitialValues()) return false;
+  TakeInitialValue();
+  return true;
+}
+
 template <typename TextOf>
 int TKRVVariableGenerator::PickListEntry(TextOf textOf, bool caseSensitive, bool fatalWhenEmpty, QString& picked) {
   const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -384,29 +397,20 @@ void TKRVVariableGenerator::CheckGroupExclusion(const QString& text, TextOf text
 }
 
 void TKRVVariableGenerator::GenerateText() {
-  MergeConstraints();
-  if (UsesInitialValues()) {
-    TakeInitialValue();
-    return;
-  }
-  const auto valueText = [](TKRVExpression& holder) { return ValueText(holder.Evaluate()); };
+  if (MergeAndTakeInitialValue()) return;
   QString text;
-  const int source = PickListEntry(valueText, false, false, text);
+  const int source = PickListEntry(EvaluatedText, false, false, text);
   variable_.SetValue(Variant(text));
   if (variable_.Group().trimmed().isEmpty()) return;
   const int position = GroupPosition(source);
   if (position < 0) return;
   const Variant value = merged_->GetInclusion(position).Evaluate();
   variable_.SetValue(value);
-  CheckGroupExclusion(ValueText(value), valueText);
+  CheckGroupExclusion(ValueText(value), EvaluatedText);
 }
 
 void TKRVVariableGenerator::GenerateSymbolic() {
-  MergeConstraints();
-  if (UsesInitialValues()) {
-    TakeInitialValue();
-    return;
-  }
+  if (MergeAndTakeInitialValue()) return;
   const auto expanded = [this](TKRVExpression& holder) { return problem_.ExpandText(holder.Text()); };
   QString text;
   const int source = PickListEntry(expanded, false, true, text);
@@ -420,19 +424,14 @@ void TKRVVariableGenerator::GenerateSymbolic() {
 }
 
 void TKRVVariableGenerator::GenerateMath() {
-  MergeConstraints();
-  if (UsesInitialValues()) {
-    TakeInitialValue();
-    return;
-  }
-  const auto valueText = [](TKRVExpression& holder) { return ValueText(holder.Evaluate()); };
+  if (MergeAndTakeInitialValue()) return;
   QString text;
-  const int source = PickListEntry(valueText, true, false, text);
+  const int source = PickListEntry(EvaluatedText, true, false, text);
   if (!variable_.Group().trimmed().isEmpty()) {
     const int position = GroupPosition(source);
     if (position >= 0) {
-      text = valueText(merged_->GetInclusion(position));
-      CheckGroupExclusion(text, valueText);
+      text = EvaluatedText(merged_->GetInclusion(position));
+      CheckGroupExclusion(text, EvaluatedText);
     }
   }
   variable_.SetMathValue(text);

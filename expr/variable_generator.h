@@ -42,6 +42,8 @@ class TKRVVariableGenerator {
   void ApplyNumberGroup(int position);
   bool IsExcludedNumber(const QString& text);
 
+  // Merges the constraints; true when an alternate version's value was taken.
+  bool MergeAndTakeInitialValue();
   void GenerateText();
   void GenerateSymbolic();
   void GenerateMath();

@@ -184,6 +184,13 @@ TEST_F(VariableTest, GenerationMessages) {
        "Could not find a relative prime given the constraints."},
       {R"(<limits><limit type="ge">1</limit><limit type="le">3</limit></limits><incl><expr>5</expr></incl>)",
        "Could not find acceptable value from inclusion list for variable <V1>"},
+      // gt 3 after ge 3 leaves the lower bound at 3, which the gt limit then rejects.
+      {R"(<limits><limit type="ge">3</limit><limit type="gt">3</limit><limit type="le">3</limit></limits>)",
+       "Variable <V1> range was exceeded."},
+      // A later constraint's lower limits replace the earlier ones; its upper limits stay.
+      {R"(<limits><limit type="ge">1</limit><limit type="le">3</limit></limits></constraint><constraint><limits><limit type="ge">10</limit></limits>)",
+       "Maximum and minimum constraints conflict for variable <V1>"},
+      {R"(<incl><expr>'abc'</expr></incl>)", "Variable type doesn't match constraints"},
   };
   for (const auto& c : cases) {
     problem.Clear();
