@@ -71,6 +71,8 @@ class TKRVObjectManager : public TKRVElement {
 
   TKRVGroupInfo* FindGroup(const QString& name) const;
   void AddGroup(std::unique_ptr<TKRVGroupInfo> group);
+  // Emptied at the start of every generation pass.
+  void ClearGroups() { groups_.clear(); }
 
   // Creates an object of the kind named `name` (an empty name gives UniqueName of
   // the kind's prefix), placed just before `before`, or last. A name that is

@@ -7,6 +7,7 @@
 #include "document/stand_in_object.h"
 #include "expr/expression_services.h"
 #include "expr/value_conversions.h"
+#include "expr/variable.h"
 #include "krvtool/command.h"
 #include "platform/errors.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   krv::registerStandInObjects();
   krv::registerValueConversions();
   krv::registerExpressionServices();
+  krv::registerVariableObjects();
   QStringList args = app.arguments().mid(1);
 
   std::optional<std::uint64_t> seed;

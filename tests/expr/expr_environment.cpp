@@ -3,6 +3,7 @@
 #include "document/stand_in_object.h"
 #include "expr/expression_services.h"
 #include "expr/value_conversions.h"
+#include "expr/variable.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ class ExprEnvironment : public testing::Environment {
     krv::registerStandInObjects();
     krv::registerValueConversions();
     krv::registerExpressionServices();
+    krv::registerVariableObjects();
   }
 };
 

@@ -1,0 +1,601 @@
+#include "expr/variable.h"
+
+#include <QByteArray>
+#include <exception>
+
+#include "document/object_kinds.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "document/xml_readers.h"
+#include "expr/formatted_number.h"
+#include "expr/value_text.h"
+#include "expr/variable_generator.h"
+#include "expr/variant_ops.h"
+#include <cmath>
+#include <limits>
+#include "platform/exception_message.h"
+
+namespace krv {
+
+const QStringList& VarTypeWords() {
+  static const QStringList words{"int", "real", "text", "symbolic", "math"};
+  return words;
+}
+
+const QStringList& LimitTypeWords() {
+  static const QStringList words{"gt", "ge", "lt", "le"};
+  return words;
+}
+
+const QStringList& VarTypeEditorNames() {
+  static const QStringList names{"Integer", "Real", "Text", "Symbolic", "Mathematica"};
+  return names;
+}
+
+const QStringList& VarTypeListNames() {
+  static const QStringList names{"Integer", "Decimal", "Text", "Alg. or Num. Expr.", "Mathematica"};
+  return names;
+}
+
+namespace {
+
+// The old single-kind constraint element: cond, eq, ne, lt, le, gt, ge.
+const QStringList& ConstraintValueWords() {
+  static const QStringList words{"cond", "eq", "ne", "lt", "le", "gt", "ge"};
+  return words;
+}
+
+bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+bool NameIs(const xml::Element& element, const char* name) {
+  return element.name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// Inserts at the position (appends when it is negative); a position outside the list
+// drops the new item.
+template <typename Item>
+void InsertAt(std::vector<std::unique_ptr<Item>>& list, std::unique_ptr<Item> item, int position) {
+  if (position < 0) {
+    list.push_back(std::move(item));
+  } else if (position <= static_cast<int>(list.size())) {
+    list.insert(list.begin() + position, std::move(item));
+  }
+}
+
+// Hands a node that is not an element to the document's log of unexpected nodes.
+void LogStray(TKRVProblem* problem, const xml::Node& node) {
+  if (problem && !node.isElement()) problem->LogStrayNode(node);
+}
+
+std::unique_ptr<TKRVExpression> NewZeroHolder(TKRVProblem* problem, const QString& text) {
+  auto holder = std::make_unique<TKRVExpression>(problem, text);
+  holder->EmptyIsZero = true;
+  return holder;
+}
+
+QString JoinTexts(const std::vector<std::unique_ptr<TKRVExpression>>& list) {
+  QStringList texts;
+  for (const auto& holder : list) texts << holder->Text();
+  return texts.join(u',');
+}
+
+// ", " before a new part once the text holds something.
+void AppendPart(QString& text, const QString& part) {
+  if (!text.isEmpty()) text += QStringLiteral(", ");
+  text += part;
+}
+
+QString ListPart(const QString& sign, const std::vector<std::unique_ptr<TKRVExpression>>& list) {
+  const QString joined = JoinTexts(list);
+  return list.size() >= 2 ? sign + u'[' + joined + u']' : sign + joined;
+}
+
+}  // namespace
+
+// ---- TKRVConstraintLimit ----
+
+TKRVConstraintLimit::TKRVConstraintLimit(TKRVProblem* problem, TKRVLimitType type, const QString& text)
+    : LimitType(type), Bound(problem, text) {
+  Bound.EmptyIsZero = true;
+}
+
+QString TKRVConstraintLimit::Sign() const {
+  static const char* const signs[] = {">", ">=", "<", "<="};
+  return QString::fromLatin1(signs[static_cast<int>(LimitType)]);
+}
+
+// ---- TKRVConstraint ----
+
+TKRVConstraint::TKRVConstraint(TKRVProblem* problem, bool mathValues)
+    : Condition(problem), RelativePrime(problem), problem_(problem), mathValues_(mathValues) {
+  Condition.EmptyIsZero = true;
+  RelativePrime.EmptyIsZero = true;
+}
+
+std::unique_ptr<TKRVExpression> TKRVConstraint::NewHolder(const QString& text) const {
+  auto holder = NewZeroHolder(problem_, text);
+  if (mathValues_) {
+    holder->ParenthesizeValues = true;
+    holder->KeepMathResults = true;
+  }
+  return holder;
+}
+
+void TKRVConstraint::AddLimit(TKRVLimitType type, const QString& text, int position) {
+  InsertAt(limits_, std::make_unique<TKRVConstraintLimit>(problem_, type, text), position);
+}
+
+void TKRVConstraint::AddInclusion(const QString& text, int position) {
+  InsertAt(inclusions_, NewHolder(text), position);
+}
+
+void TKRVConstraint::AddExclusion(const QString& text, int position) {
+  InsertAt(exclusions_, NewHolder(text), position);
+}
+
+void TKRVConstraint::DeleteLimit(int index) {
+  if (index >= 0 && index < LimitCount()) limits_.erase(limits_.begin() + index);
+}
+
+void TKRVConstraint::RemoveLimits(bool lower) {
+  std::erase_if(limits_, [lower](const auto& limit) { return limit->IsLower() == lower; });
+}
+
+bool TKRVConstraint::ConditionHolds() {
+  if (Condition.IsEmpty()) return true;
+  try {
+    return Condition.Evaluate().toBool();
+  } catch (const std::exception& e) {
+    throw KrvError(QStringLiteral("Constraint conditional error: ") + ExceptionMessage(e));
+  }
+}
+
+QString TKRVConstraint::GetText() const {
+  QString text;
+  if (!Condition.IsEmpty()) text = QStringLiteral("?(") + Condition.Text() + QStringLiteral(") ");
+  for (const auto& limit : limits_) AppendPart(text, limit->Sign() + limit->Bound.Text());
+  if (!inclusions_.empty()) AppendPart(text, ListPart(QStringLiteral("="), inclusions_));
+  if (!exclusions_.empty()) AppendPart(text, ListPart(QStringLiteral("<>"), exclusions_));
+  if (Prime) AppendPart(text, QStringLiteral("Prime"));
+  if (!RelativePrime.IsEmpty()) AppendPart(text, QStringLiteral("RPrime[") + RelativePrime.Text() + u']');
+  return text;
+}
+
+bool TKRVConstraint::IsRandom() const {
+  return !(inclusions_.size() == 1 && limits_.empty() && RelativePrime.IsEmpty() && !Prime);
+}
+
+void TKRVConstraint::ReadXML(const xml::Element& element) {
+  Prime = XmlStrToBool(element.attribute(u"prime"), false);
+  for (const xml::Node& node : element.children()) {
+    if (!node.isElement()) {
+      LogStray(problem_, node);
+      continue;
+    }
+    const xml::Element child = node.toElement();
+    if (NameIs(child, "cond")) {
+      Condition.SetText(child.text());
+    } else if (NameIs(child, "rprime")) {
+      RelativePrime.SetText(child.text());
+    } else if (NameIs(child, "limits")) {
+      for (const xml::Element& limit : child.childElements()) {
+        if (!NameIs(limit, "limit")) continue;
+        const QString type = limit.attribute(u"type");
+        const int index = XmlStrToIndex(type, LimitTypeWords(), -1);
+        if (index < 0) throw TKRVConstraintException(QStringLiteral("Invalid type <%1> for limit constraint").arg(type));
+        AddLimit(static_cast<TKRVLimitType>(index), limit.text());
+      }
+    } else if (NameIs(child, "incl") || NameIs(child, "excl")) {
+      const bool inclusion = NameIs(child, "incl");
+      for (const xml::Element& expr : child.childElements()) {
+        if (!NameIs(expr, "expr")) continue;
+        inclusion ? AddInclusion(expr.text()) : AddExclusion(expr.text());
+      }
+    } else if (NameIs(child, "cvalue")) {
+      ReadValueElement(child);
+    }
+  }
+}
+
+void TKRVConstraint::ReadValueElement(const xml::Element& element) {
+  const QString type = element.attribute(u"type");
+  const int index = XmlStrToIndex(type, ConstraintValueWords(), -1);
+  if (index < 0) throw TKRVConstraintException(QStringLiteral("Invalid type <%1> for constraint").arg(type));
+  for (const xml::Node& node : element.children()) {
+    if (!node.isElement()) {
+      LogStray(problem_, node);
+      continue;
+    }
+    const xml::Element expr = node.toElement();
+    if (!NameIs(expr, "expr")) continue;
+    const QString text = expr.text();
+    switch (index) {
+      case 0: Condition.SetText(text); break;
+      case 1: AddInclusion(text); break;
+      case 2: AddExclusion(text); break;
+      case 3: AddLimit(TKRVLimitType::Lt, text); break;
+      case 4: AddLimit(TKRVLimitType::Le, text); break;
+      case 5: AddLimit(TKRVLimitType::Gt, text); break;
+      default: AddLimit(TKRVLimitType::Ge, text); break;
+    }
+  }
+}
+
+void TKRVConstraint::WriteXML(xml::Element element) const {
+  if (Prime) element.setAttribute(QStringLiteral("prime"), QStringLiteral("1"));
+  if (!Condition.IsEmpty()) element.appendElement(QStringLiteral("cond")).appendText(Condition.Text());
+  if (!RelativePrime.IsEmpty()) element.appendElement(QStringLiteral("rprime")).appendText(RelativePrime.Text());
+  if (!limits_.empty()) {
+    xml::Element limits = element.appendElement(QStringLiteral("limits"));
+    for (const auto& limit : limits_) {
+      xml::Element node = limits.appendElement(QStringLiteral("limit"));
+      node.setAttribute(QStringLiteral("type"), LimitTypeWords().at(static_cast<int>(limit->LimitType)));
+      node.appendText(limit->Bound.Text());
+    }
+  }
+  const auto writeList = [&element](const char* name, const std::vector<std::unique_ptr<TKRVExpression>>& list) {
+    if (list.empty()) return;
+    xml::Element node = element.appendElement(QString::fromLatin1(name));
+    for (const auto& holder : list) node.appendElement(QStringLiteral("expr")).appendText(holder->Text());
+  };
+  writeList("incl", inclusions_);
+  writeList("excl", exclusions_);
+}
+
+// ---- TKRVInitialValues ----
+
+void TKRVInitialValues::Add(const QString& text, int position) {
+  InsertAt(values_, NewZeroHolder(problem_, text), position);
+}
+
+void TKRVInitialValues::SetProblem(TKRVProblem* problem) {
+  problem_ = problem;
+  for (auto& holder : values_) holder->SetProblem(problem);
+}
+
+QString TKRVInitialValues::GetText() const { return QStringLiteral("IV[") + JoinTexts(values_) + u']'; }
+
+void TKRVInitialValues::ReadXML(const xml::Element& element) {
+  for (const xml::Element& expr : element.childElements()) {
+    if (NameIs(expr, "expr")) Add(expr.text());
+  }
+}
+
+void TKRVInitialValues::WriteXML(xml::Element element) const {
+  for (const auto& holder : values_) element.appendElement(QStringLiteral("expr")).appendText(holder->Text());
+}
+
+// ---- TKRVVariable ----
+
+TKRVVariable::TKRVVariable() : TKRVNamedObject(ObjectKind::Variable, QStringLiteral("var")), initialValues_(nullptr) {
+  numberFormat_ = ParseNumberMask(GetFormat());
+}
+
+TKRVVariable::~TKRVVariable() = default;
+
+void TKRVVariable::AddConstraint(std::unique_ptr<TKRVConstraint> constraint) {
+  constraints_.push_back(std::move(constraint));
+  ResetValues();
+}
+
+void TKRVVariable::ClearConstraints() {
+  constraints_.clear();
+  ResetValues();
+}
+
+void TKRVVariable::SetVarType(TKRVVarType type) {
+  if (type == varType_) return;
+  varType_ = type;
+  ResetValues();
+  if (format_.isEmpty()) numberFormat_ = ParseNumberMask(GetFormat());
+}
+
+QString TKRVVariable::GetFormat() const {
+  const QString format = format_.trimmed();
+  if (!format.isEmpty()) return format;
+  if (varType_ == TKRVVarType::Integer) return QStringLiteral("#");
+  if (varType_ == TKRVVarType::Real) return QStringLiteral("-.###");
+  return {};
+}
+
+void TKRVVariable::SetFormat(const QString& text) {
+  if (text.compare(format_, Qt::CaseInsensitive) == 0 && numberFormat_.Valid) return;
+  if (text.compare(GetFormat(), Qt::CaseInsensitive) != 0) format_ = text.trimmed();
+  numberFormat_ = ParseNumberMask(GetFormat());
+  ResetValues();
+}
+
+void TKRVVariable::SetUseMathServer(bool use) {
+  if (use == useMathServer_) return;
+  useMathServer_ = use;
+  ResetValues();
+}
+
+Variant TKRVVariable::GetValue() {
+  Calculate();
+  return value_;
+}
+
+Variant TKRVVariable::GetUnformattedValue() {
+  Calculate();
+  if (!unformattedValue_.isEmpty()) return unformattedValue_;
+  if (IsNumberType()) throw KrvError(QStringLiteral("Unformatted value was not calculated for variable: ") + Name());
+  return value_;
+}
+
+Variant TKRVVariable::EmptyValue() {
+  if (IsBlank(emptyExpr_)) return {};
+  try {
+    auto holder = NewZeroHolder(Problem(), emptyExpr_);
+    return holder->Evaluate();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+namespace {
+
+// The value equals the "empty" value: both compare equal, or their texts do.
+bool EqualsEmptyValue(const Variant& value, const Variant& empty) {
+  if (empty.isEmpty()) return false;
+  try {
+    return ValueText(value) == ValueText(empty) || VarEquals(value, empty);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+QString TKRVVariable::GetFormattedText() {
+  Calculate();
+  QString text = ValueText(value_);
+  if (IsNumberType() && Problem()) {
+    const QChar separator = Problem()->GroupSeparator();
+    const QChar currency = CurrencyChar(static_cast<TCurrencyType>(Problem()->Currency()));
+    const QString trimmed = text.trimmed();
+    if (text.contains(separator)) {
+      text = QStringLiteral("@CNUM{") + QString(text).remove(separator).trimmed() + u'}';
+    } else if (text.contains(currency)) {
+      text = QStringLiteral("@CURR{") + QString(text).remove(currency).trimmed() + u'}';
+    } else if (trimmed.startsWith(u'(') && trimmed.endsWith(u')')) {
+      text = QStringLiteral("@NEGP{") + trimmed.mid(1, trimmed.size() - 2) + u'}';
+    }
+    if (Problem()->SICommaDecimal()) {
+      const qsizetype comma = text.indexOf(u',');
+      if (comma >= 0) text[comma] = u'.';
+    }
+  }
+  if (EqualsEmptyValue(value_, EmptyValue())) return {};
+  return text;
+}
+
+QString TKRVVariable::EqText() {
+  Calculate();
+  QString text = ValueText(value_);
+  if (!text.isEmpty()) {
+    try {
+      TKRVExpression holder(Problem(), text);
+      text = holder.GetText();
+    } catch (const std::exception&) {
+    }
+  }
+  if (EqualsEmptyValue(Variant(text), EmptyValue())) return {};
+  return text;
+}
+
+void TKRVVariable::SetValueFromText(const QString& text) {
+  locked_ = true;
+  switch (varType_) {
+    case TKRVVarType::Integer:
+    case TKRVVarType::Real: SetNumberValue(text, std::numeric_limits<double>::quiet_NaN()); break;
+    case TKRVVarType::Text: value_ = Variant(text); break;
+    default: SetSymbolicValue(text); break;
+  }
+}
+
+void TKRVVariable::SetNumberValue(const QString& text, double x) {
+  double number = 0;
+  try {
+    if (Problem()) number = Problem()->StrToNumber(text);
+  } catch (const std::exception&) {
+    number = 0;
+  }
+  value_ = VarFormattedCreate(text, number);
+  if (!std::isnan(x)) unformattedValue_ = VarFormattedCreate(QString::number(x, 'g', 15), x);
+}
+
+void TKRVVariable::SetSymbolicValue(const QString& text) {
+  double number = 0;
+  try {
+    TKRVExpression holder(Problem(), text);
+    number = ValueText(holder.Evaluate()).toDouble();
+  } catch (const std::exception&) {
+    number = 0;
+  }
+  value_ = VarFormattedCreate(text, number);
+}
+
+void TKRVVariable::SetMathValue(const QString& text) {
+  // No math server is reachable from the engine: the text is the value, and asking
+  // for the server's answer counts as its failure.
+  mathServerError_ = false;
+  QString result = text;
+  if (useMathServer_) {
+    result = QStringLiteral("!!Error");
+    mathServerError_ = true;
+  }
+  value_ = Variant(result);
+}
+
+void TKRVVariable::ClearValue() {
+  value_ = Variant();
+  unformattedValue_ = Variant();
+}
+
+QString TKRVVariable::GetConstraintsText() const {
+  QStringList lines;
+  for (const auto& constraint : constraints_) lines << constraint->GetText();
+  QString text = lines.join(QStringLiteral("\r\n"));
+  if (initialValues_.Count() > 0) {
+    if (!text.isEmpty()) text += QStringLiteral("\r\n");
+    text += initialValues_.GetText();
+  }
+  return text;
+}
+
+bool TKRVVariable::IsRandom() const {
+  for (const auto& constraint : constraints_) {
+    if (constraint->IsRandom()) return true;
+  }
+  return false;
+}
+
+QString TKRVVariable::PlainValueText() {
+  const QString text = ValueText(GetValue());
+  if (text.startsWith(QLatin1String("@CNUM{")) && text.endsWith(u'}')) return text.mid(6, text.size() - 7);
+  return text;
+}
+
+void TKRVVariable::SetProblem(TKRVProblem* problem) {
+  TKRVNamedObject::SetProblem(problem);
+  initialValues_.SetProblem(problem);
+}
+
+void TKRVVariable::Rerandomize() {
+  locked_ = false;
+  ClearValue();
+}
+
+void TKRVVariable::ResetValues() {
+  if (!locked_) ClearValue();
+}
+
+void TKRVVariable::Clear() {
+  TKRVNamedObject::Clear();
+  ClearConstraints();
+  initialValues_.Clear();
+}
+
+void TKRVVariable::ReadXML(const xml::Element& element) {
+  TKRVNamedObject::ReadXML(element);
+  const QString type = element.attribute(u"type");
+  const int index = XmlStrToIndex(type, VarTypeWords(), -1);
+  if (index < 0) {
+    throw TKRVConstraintException(QStringLiteral("Invalid type <%1> for variable <%2>").arg(type, Name()));
+  }
+  SetVarType(static_cast<TKRVVarType>(index));
+  SetFormat(element.attribute(u"format"));
+  group_ = element.attribute(u"group");
+  emptyExpr_ = element.attribute(u"emptyexpr");
+  useMathServer_ = XmlStrToBool(element.attribute(u"usemma"), false);
+  for (const xml::Node& node : element.children()) {
+    if (!node.isElement()) {
+      LogStray(Problem(), node);
+      continue;
+    }
+    const xml::Element child = node.toElement();
+    if (NameIs(child, "constraint")) {
+      auto constraint = std::make_unique<TKRVConstraint>(Problem());
+      constraint->ReadXML(child);
+      constraints_.push_back(std::move(constraint));
+    } else if (NameIs(child, "initvalues")) {
+      initialValues_.ReadXML(child);
+    }
+  }
+}
+
+void TKRVVariable::WriteXML(xml::Element element) {
+  TKRVNamedObject::WriteXML(element);
+  element.setAttribute(QStringLiteral("type"), VarTypeWords().at(static_cast<int>(varType_)));
+  if (!format_.isEmpty()) element.setAttribute(QStringLiteral("format"), format_);
+  if (!IsBlank(group_)) element.setAttribute(QStringLiteral("group"), group_);
+  if (!IsBlank(emptyExpr_)) element.setAttribute(QStringLiteral("emptyexpr"), emptyExpr_);
+  if (varType_ == TKRVVarType::Math && useMathServer_) element.setAttribute(QStringLiteral("usemma"), QStringLiteral("1"));
+  for (const auto& constraint : constraints_) constraint->WriteXML(element.appendElement(QStringLiteral("constraint")));
+  if (initialValues_.Count() > 0) initialValues_.WriteXML(element.appendElement(QStringLiteral("initvalues")));
+}
+
+void TKRVVariable::ImportValue(TKRVProblem& other) {
+  if (!Common()) return;
+  const QString name = SourceName().isEmpty() ? Name() : SourceName();
+  Variant value;
+  other.EvaluateReference(name, varType_ == TKRVVarType::Math, value);
+  value_ = value;
+  if (IsNumberType()) {
+    Variant unformatted;
+    other.GetValueUnformatted(name, false, unformatted);
+    unformattedValue_ = unformatted;
+  }
+  locked_ = true;
+}
+
+xml::Element TKRVVariable::SaveState(xml::Element node) {
+  try {
+    const QString text = ValueText(GetValue());
+    xml::Element data = node.appendElement(QStringLiteral("data"));
+    data.setAttribute(QStringLiteral("value"), text);
+    if (useMathServer_ && mathServerError_) data.setAttribute(QStringLiteral("mmaerror"), QStringLiteral("1"));
+    return data;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+void TKRVVariable::LoadState(const xml::Element& data) {
+  const QString text = data.attribute(u"value");
+  if (useMathServer_) {
+    mathServerError_ = XmlStrToBool(data.attribute(u"mmaerror"), false);
+    if (mathServerError_) return;
+  }
+  SetValueFromText(text);
+}
+
+bool TKRVVariable::HasProperty(const QString& property) {
+  if (property.compare(QLatin1String("unf"), Qt::CaseInsensitive) == 0) return true;
+  return TKRVNamedObject::HasProperty(property);
+}
+
+void TKRVVariable::GetProperty(const QString& property, Variant& value) {
+  if (property.isEmpty()) {
+    value = GetValue();
+  } else if (property.compare(QLatin1String("eq"), Qt::CaseInsensitive) == 0) {
+    value = Variant(EqText());
+  } else if (property.compare(QLatin1String("unf"), Qt::CaseInsensitive) == 0) {
+    value = GetUnformattedValue();
+  } else {
+    TKRVNamedObject::GetProperty(property, value);
+  }
+}
+
+QString TKRVVariable::GetPropertyText(const QString& property) {
+  if (property.isEmpty()) return GetFormattedText();
+  if (property.compare(QLatin1String("eq"), Qt::CaseInsensitive) == 0) return EqText();
+  if (property.compare(QLatin1String("unf"), Qt::CaseInsensitive) == 0) return ValueText(GetUnformattedValue());
+  return TKRVNamedObject::GetPropertyText(property);
+}
+
+void TKRVVariable::Calculate() {
+  if (locked_ || !value_.isEmpty()) return;
+  if (calculating_) throw KrvError(QStringLiteral("Circular reference evalulating variable <%1>").arg(Name()));
+  calculating_ = true;
+  // A variable first read inside an unformatted lookup still draws and compares its
+  // own values as shown, so that its value does not depend on who read it first.
+  const bool unformatted = UnformattedEvaluation();
+  SetUnformattedEvaluation(false);
+  try {
+    TKRVVariableGenerator(*this).Run();
+  } catch (...) {
+    calculating_ = false;
+    SetUnformattedEvaluation(unformatted);
+    throw;
+  }
+  calculating_ = false;
+  SetUnformattedEvaluation(unformatted);
+}
+
+void registerVariableObjects() {
+  RegisterObjectFactory(ObjectKind::Variable, [] { return std::make_unique<TKRVVariable>(); });
+}
+
+}  // namespace krv

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "core/number_mask.h"
+#include "document/named_object.h"
+#include "document/object_facts.h"
+#include "document/value_generation.h"
+#include "expr/expression.h"
+#include "expr/variant.h"
+
+namespace krv {
+
+enum class TKRVVarType { Integer = 0, Real = 1, Text = 2, Symbolic = 3, Math = 4 };
+enum class TKRVLimitType { Gt = 0, Ge = 1, Lt = 2, Le = 3 };
+
+const QStringList& VarTypeWords();    // "int", "real", "text", "symbolic", "math"
+const QStringList& LimitTypeWords();  // "gt", "ge", "lt", "le"
+// Builder captions by type: the expression editor's and the value list's.
+const QStringList& VarTypeEditorNames();
+const QStringList& VarTypeListNames();
+
+// One bound of a constraint.
+class TKRVConstraintLimit {
+ public:
+  TKRVConstraintLimit(TKRVProblem* problem, TKRVLimitType type, const QString& text);
+  TKRVLimitType LimitType = TKRVLimitType::Ge;
+  TKRVExpression Bound;
+  // ">", ">=", "<", "<=".
+  QString Sign() const;
+  bool IsLower() const { return LimitType == TKRVLimitType::Gt || LimitType == TKRVLimitType::Ge; }
+};
+
+// One author's constraint of a variable: bounds, values to choose from, values to
+// avoid, prime rules, and a condition under which it applies.
+class TKRVConstraint {
+ public:
+  explicit TKRVConstraint(TKRVProblem* problem, bool mathValues = false);
+
+  int LimitCount() const { return static_cast<int>(limits_.size()); }
+  TKRVConstraintLimit& GetLimit(int index) { return *limits_.at(index); }
+  int InclusionCount() const { return static_cast<int>(inclusions_.size()); }
+  TKRVExpression& GetInclusion(int index) { return *inclusions_.at(index); }
+  int ExclusionCount() const { return static_cast<int>(exclusions_.size()); }
+  TKRVExpression& GetExclusion(int index) { return *exclusions_.at(index); }
+  // A negative position appends; an insertion outside the list adds nothing.
+  void AddLimit(TKRVLimitType type, const QString& text, int position = -1);
+  void AddInclusion(const QString& text, int position = -1);
+  void AddExclusion(const QString& text, int position = -1);
+  void ClearInclusions() { inclusions_.clear(); }
+  void DeleteLimit(int index);
+  void RemoveLimits(bool lower);
+
+  TKRVExpression Condition;
+  TKRVExpression RelativePrime;
+  bool Prime = false;
+  bool MathValues() const { return mathValues_; }
+  TKRVProblem* Problem() const { return problem_; }
+
+  // True when the condition is blank or evaluates to true; a failing condition
+  // raises "Constraint conditional error: " + its message.
+  bool ConditionHolds();
+  // The builder's one-line summary (">=1, <=10, =[2,3], <>5, Prime, RPrime[6]").
+  QString GetText() const;
+  // False only for a single fixed value (one inclusion and nothing else).
+  bool IsRandom() const;
+  void ReadXML(const xml::Element& element);
+  void WriteXML(xml::Element element) const;
+
+ private:
+  std::unique_ptr<TKRVExpression> NewHolder(const QString& text) const;
+  void ReadValueElement(const xml::Element& element);
+
+  TKRVProblem* problem_;
+  bool mathValues_;
+  std::vector<std::unique_ptr<TKRVConstraintLimit>> limits_;
+  std::vector<std::unique_ptr<TKRVExpression>> inclusions_;
+  std::vector<std::unique_ptr<TKRVExpression>> exclusions_;
+};
+
+// The expressions of a variable's alternate versions.
+class TKRVInitialValues {
+ public:
+  explicit TKRVInitialValues(TKRVProblem* problem) : problem_(problem) {}
+  int Count() const { return static_cast<int>(values_.size()); }
+  TKRVExpression& Get(int index) { return *values_.at(index); }
+  void Add(const QString& text, int position = -1);
+  void Clear() { values_.clear(); }
+  void SetProblem(TKRVProblem* problem);
+  QString GetText() const;  // "IV[10,20]"
+  void ReadXML(const xml::Element& element);
+  void WriteXML(xml::Element element) const;
+
+ private:
+  TKRVProblem* problem_;
+  std::vector<std::unique_ptr<TKRVExpression>> values_;
+};
+
+// An algorithmic variable ("var"): its value is drawn within its constraints the
+// first time it is read and kept until the exercise is reset.
+class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
+ public:
+  TKRVVariable();
+  ~TKRVVariable() override;
+
+  void AddConstraint(std::unique_ptr<TKRVConstraint> constraint);
+  void ClearConstraints();
+  int ConstraintCount() const { return static_cast<int>(constraints_.size()); }
+  TKRVConstraint& GetConstraint(int index) { return *constraints_.at(index); }
+  TKRVInitialValues& InitialValues() { return initialValues_; }
+
+  TKRVVarType VarType() const { return varType_; }
+  void SetVarType(TKRVVarType type);
+  // The author's format trimmed, or the type's default ("#", "-.###", none).
+  QString GetFormat() const;
+  void SetFormat(const QString& text);
+  const QString& Group() const { return group_; }
+  void SetGroup(const QString& group) { group_ = group; }
+  const QString& EmptyExpr() const { return emptyExpr_; }
+  void SetEmptyExpr(const QString& text) { emptyExpr_ = text; }
+  bool UseMathServer() const { return useMathServer_; }
+  void SetUseMathServer(bool use);
+  bool MathServerError() const { return mathServerError_; }
+  bool Locked() const { return locked_; }
+  const TNumberMask& NumberFormat() const { return numberFormat_; }
+  int MaxAttempts() const { return maxAttempts_; }
+
+  Variant GetValue();
+  Variant GetUnformattedValue();
+  QString GetFormattedText();
+  QString EqText();
+  void SetValue(const Variant& value) { value_ = value; }
+  void SetValueFromText(const QString& text);
+  void ClearValue();
+  // One line per constraint, then the initial values, separated by CR LF.
+  QString GetConstraintsText() const;
+  // Generates the value when there is none and it is not locked.
+  void Calculate();
+
+  // TKRVVariableFacts
+  bool IsMathKind() const override { return varType_ == TKRVVarType::Math; }
+  bool IsSymbolicKind() const override { return varType_ == TKRVVarType::Symbolic; }
+  bool IsRandom() const override;
+  QString GroupName() const override { return group_; }
+  QString PlainValueText() override;
+
+  // TKRVNamedObject
+  QString GetReference() override { return GetFormattedText(); }
+  void SetProblem(TKRVProblem* problem) override;
+  void Rerandomize() override;
+  void ReadXML(const xml::Element& element) override;
+  void WriteXML(xml::Element element) override;
+  void Generate() override { Calculate(); }
+  void ResetValues() override;
+  void Clear() override;
+  void ImportValue(TKRVProblem& other) override;
+  xml::Element SaveState(xml::Element node) override;
+  void LoadState(const xml::Element& data) override;
+  bool HasProperty(const QString& property) override;
+  void GetProperty(const QString& property, Variant& value) override;
+  QString GetPropertyText(const QString& property) override;
+  bool IsOutputObject() override { return true; }
+
+ private:
+  friend class TKRVVariableGenerator;
+  bool IsNumberType() const { return varType_ == TKRVVarType::Integer || varType_ == TKRVVarType::Real; }
+  Variant EmptyValue();
+  void SetNumberValue(const QString& text, double x);
+  void SetSymbolicValue(const QString& text);
+  void SetMathValue(const QString& text);
+
+  TKRVVarType varType_ = TKRVVarType::Integer;
+  std::vector<std::unique_ptr<TKRVConstraint>> constraints_;
+  TKRVInitialValues initialValues_;
+  Variant value_;
+  Variant unformattedValue_;
+  bool calculating_ = false;
+  int maxAttempts_ = 50;
+  TNumberMask numberFormat_;
+  QString format_;
+  QString group_;
+  bool locked_ = false;
+  QString emptyExpr_;
+  bool useMathServer_ = false;
+  bool mathServerError_ = false;
+};
+
+// Registers the variable class for "var" elements. Called once at start-up.
+void registerVariableObjects();
+
+}  // namespace krv

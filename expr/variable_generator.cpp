@@ -1,0 +1,440 @@
+#include "expr/variable_generator.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <exception>
+
+#include "core/numeric_routines.h"
+#include "core/random.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "expr/formatted_number.h"
+#include "expr/value_text.h"
+#include "expr/variable.h"
+#include "platform/exception_message.h"
+
+namespace krv {
+
+namespace {
+
+// The largest number of the prime table: inclusions beyond it cannot be checked.
+constexpr double kLargestTablePrime = 9973;
+
+TKRVProblem& ProblemOf(TKRVVariable& variable) {
+  if (!variable.Problem()) throw KrvError(QStringLiteral("Variable <%1> belongs to no exercise").arg(variable.Name()));
+  return *variable.Problem();
+}
+
+bool IsConversionFailure(const std::exception& e) {
+  return ExceptionMessage(e).contains(QLatin1String("Could not convert"));
+}
+
+// A bound outside the int range is clamped into it; the picker works on ints.
+int ClampToInt(double x) {
+  return static_cast<int>(std::clamp(x, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+}  // namespace
+
+TKRVVariableGenerator::TKRVVariableGenerator(TKRVVariable& variable)
+    : variable_(variable), problem_(ProblemOf(variable)) {}
+
+TKRVVariableGenerator::~TKRVVariableGenerator() = default;
+
+QString TKRVVariableGenerator::Message(const char* format) const {
+  return QString::fromLatin1(format).arg(variable_.Name());
+}
+
+void TKRVVariableGenerator::Run() {
+  switch (variable_.VarType()) {
+    case TKRVVarType::Integer:
+    case TKRVVarType::Real: GenerateNumber(); break;
+    case TKRVVarType::Text: GenerateText(); break;
+    case TKRVVarType::Symbolic: GenerateSymbolic(); break;
+    case TKRVVarType::Math: GenerateMath(); break;
+  }
+}
+
+// ---- Merging ----
+
+void TKRVVariableGenerator::MergeConstraints() {
+  merged_ = std::make_unique<TKRVConstraint>(&problem_, variable_.VarType() == TKRVVarType::Math);
+  for (int k = 0; k < variable_.ConstraintCount(); ++k) {
+    try {
+      TKRVConstraint& constraint = variable_.GetConstraint(k);
+      if (constraint.ConditionHolds()) MergeOne(constraint);
+    } catch (const std::exception& e) {
+      throw TKRVConstraintException(QStringLiteral("Constraint(%1) error for variable %2 - %3")
+                                        .arg(k + 1)
+                                        .arg(variable_.Name(), ExceptionMessage(e)));
+    }
+  }
+  if (merged_->LimitCount() == 0 && merged_->InclusionCount() == 0 && merged_->ExclusionCount() == 0 &&
+      !merged_->Prime && merged_->RelativePrime.Text().isEmpty()) {
+    throw TKRVConstraintException(QStringLiteral("Constraint not set for variable %1").arg(variable_.Name()));
+  }
+}
+
+void TKRVVariableGenerator::MergeOne(TKRVConstraint& constraint) {
+  for (const bool lower : {true, false}) {
+    bool first = true;
+    for (int i = 0; i < constraint.LimitCount(); ++i) {
+      TKRVConstraintLimit& limit = constraint.GetLimit(i);
+      if (limit.IsLower() != lower) continue;
+      if (first) merged_->RemoveLimits(lower);
+      first = false;
+      merged_->AddLimit(limit.LimitType, limit.Bound.Text());
+    }
+  }
+  if (constraint.InclusionCount() > 0) {
+    merged_->ClearInclusions();
+    for (int i = 0; i < constraint.InclusionCount(); ++i) merged_->AddInclusion(constraint.GetInclusion(i).Text());
+  }
+  for (int i = 0; i < constraint.ExclusionCount(); ++i) merged_->AddExclusion(constraint.GetExclusion(i).Text());
+  if (constraint.Prime) merged_->Prime = true;
+  if (!constraint.RelativePrime.Text().isEmpty()) merged_->RelativePrime.SetText(constraint.RelativePrime.Text());
+}
+
+// ---- Alternate versions ----
+
+bool TKRVVariableGenerator::UsesInitialValues() const {
+  return problem_.VersionMode() != 0 && variable_.InitialValues().Count() > 0;
+}
+
+int TKRVVariableGenerator::InitialValuePosition(int count) {
+  switch (problem_.VersionMode()) {
+    case 3: {
+      const int position = problem_.VersionIndex();
+      if (position < 0 || position >= count) throw KrvError(QStringLiteral("List index out of bounds (%1)").arg(position));
+      return position;
+    }
+    case 2: {
+      const int position = problem_.VersionIndex(count);
+      return position < count ? position : 0;
+    }
+    default: return 0;
+  }
+}
+
+void TKRVVariableGenerator::TakeInitialValue() {
+  TKRVInitialValues& values = variable_.InitialValues();
+  candidates_.clear();
+  for (int i = 0; i < values.Count(); ++i) {
+    TKRVExpression& holder = values.Get(i);
+    try {
+      QString text;
+      switch (variable_.VarType()) {
+        case TKRVVarType::Integer:
+        case TKRVVarType::Real: text = FormatForVariable(NumberOf(holder)); break;
+        case TKRVVarType::Symbolic: text = problem_.ExpandText(holder.Text()); break;
+        default: text = ValueText(holder.Evaluate()); break;
+      }
+      candidates_.push_back({text, i});
+    } catch (const std::exception& e) {
+      if (!IsConversionFailure(e)) throw;
+      throw KrvError(variable_.Name() + QStringLiteral(": Variable type doesn't match initial value: ") + holder.Text());
+    }
+  }
+  variable_.ClearValue();
+  const Candidate& entry = candidates_.at(InitialValuePosition(static_cast<int>(candidates_.size())));
+  switch (variable_.VarType()) {
+    case TKRVVarType::Integer:
+    case TKRVVarType::Real: {
+      SetNumberFromCandidate(entry.text, values.Get(entry.source));
+      CheckLimits(variable_.value_.toDouble());
+      break;
+    }
+    case TKRVVarType::Text: variable_.SetValue(Variant(entry.text)); break;
+    case TKRVVarType::Symbolic: variable_.SetSymbolicValue(entry.text); break;
+    case TKRVVarType::Math: variable_.SetMathValue(entry.text); break;
+  }
+}
+
+// ---- Numbers ----
+
+double TKRVVariableGenerator::NumberOf(TKRVExpression& holder) { return holder.Evaluate().toDouble(); }
+
+QString TKRVVariableGenerator::FormatForVariable(double x) const {
+  if (variable_.VarType() == TKRVVarType::Integer) x = problem_.StrToNumber(problem_.FormatNumber(QStringLiteral("#"), x));
+  return problem_.FormatNumberRec(variable_.NumberFormat(), x);
+}
+
+void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, TKRVExpression& source) {
+  const double y = problem_.StrToNumber(text);
+  if (std::isinf(y)) {
+    const Variant value = VarFormattedCreate(y > 0 ? QStringLiteral("&inf;") : QStringLiteral("-&inf;"), y);
+    variable_.value_ = value;
+    variable_.unformattedValue_ = value;
+    return;
+  }
+  variable_.value_ = VarFormattedCreate(text, y);
+  variable_.unformattedValue_ = source.EvaluateUnformatted();
+}
+
+void TKRVVariableGenerator::CheckLimits(double x) {
+  for (int i = 0; i < merged_->LimitCount(); ++i) {
+    TKRVConstraintLimit& limit = merged_->GetLimit(i);
+    const double b = NumberOf(limit.Bound);
+    bool fails = false;
+    switch (limit.LimitType) {
+      case TKRVLimitType::Gt: fails = x <= b; break;
+      case TKRVLimitType::Ge: fails = x < b; break;
+      case TKRVLimitType::Lt: fails = x >= b; break;
+      case TKRVLimitType::Le: fails = x > b; break;
+    }
+    if (fails) {
+      variable_.ClearValue();
+      throw TKRVConstraintException(Message("Variable <%1> range was exceeded."));
+    }
+  }
+}
+
+void TKRVVariableGenerator::ComputeBounds() {
+  eps_ = 1;
+  if (variable_.VarType() == TKRVVarType::Real) eps_ = std::pow(10.0, -(variable_.NumberFormat().MaxDecimals + 1));
+  for (int i = 0; i < merged_->LimitCount(); ++i) {
+    TKRVConstraintLimit& limit = merged_->GetLimit(i);
+    const double x = NumberOf(limit.Bound);
+    switch (limit.LimitType) {
+      case TKRVLimitType::Gt:
+        if (lo_ + eps_ < x) lo_ = x + eps_;
+        break;
+      case TKRVLimitType::Ge:
+        if (x > lo_) lo_ = x;
+        break;
+      case TKRVLimitType::Lt:
+        if (hi_ - eps_ > x) hi_ = x - eps_;
+        break;
+      case TKRVLimitType::Le:
+        if (x < hi_) hi_ = x;
+        break;
+    }
+  }
+  if (hi_ < lo_) throw TKRVConstraintException(Message("Maximum and minimum constraints conflict for variable <%1>"));
+}
+
+void TKRVVariableGenerator::GenerateNumber() {
+  MergeConstraints();
+  ComputeBounds();
+  if (UsesInitialValues()) {
+    TakeInitialValue();
+    return;
+  }
+  const bool hasInclusions = merged_->InclusionCount() > 0;
+  if (!hasInclusions && !merged_->RelativePrime.Text().isEmpty()) {
+    PickPrime(static_cast<int>(std::trunc(NumberOf(merged_->RelativePrime))));
+  } else if (!hasInclusions && merged_->Prime) {
+    PickPrime(0);
+  } else if (!hasInclusions) {
+    DrawRandomNumber();
+  } else {
+    PickNumberInclusion();
+  }
+}
+
+// Without bounds on both sides there is nothing to draw from.
+void TKRVVariableGenerator::PickPrime(int n) {
+  if (!std::isfinite(lo_) || !std::isfinite(hi_)) {
+    throw TKRVConstraintException(Message("Could not find a valid random value for <%1> given its constraints"));
+  }
+  std::vector<int> exclusions;
+  for (int i = 0; i < merged_->ExclusionCount(); ++i) {
+    exclusions.push_back(ClampToInt(std::trunc(NumberOf(merged_->GetExclusion(i)))));
+  }
+  const int x = PickRelativePrime(n, ClampToInt(std::ceil(lo_)), ClampToInt(std::floor(hi_)), exclusions, merged_->Prime);
+  variable_.SetNumberValue(FormatForVariable(x), x);
+  CheckLimits(variable_.value_.toDouble());
+}
+
+bool TKRVVariableGenerator::IsExcludedNumber(const QString& text) {
+  for (int i = 0; i < merged_->ExclusionCount(); ++i) {
+    if (FormatForVariable(NumberOf(merged_->GetExclusion(i))).compare(text, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+void TKRVVariableGenerator::DrawRandomNumber() {
+  if (!variable_.Group().trimmed().isEmpty()) {
+    throw TKRVConstraintFatalException(Message("Variable <%1> must have an inclusion set in order to use a group id."));
+  }
+  if (!std::isfinite(lo_) || !std::isfinite(hi_)) {
+    throw TKRVConstraintException(Message("Could not find a valid random value for <%1> given its constraints"));
+  }
+  QStringList excluded;
+  for (int i = 0; i < merged_->ExclusionCount(); ++i) excluded << FormatForVariable(NumberOf(merged_->GetExclusion(i)));
+  const bool real = variable_.VarType() == TKRVVarType::Real;
+  for (int attempt = 0; attempt < variable_.MaxAttempts(); ++attempt) {
+    const double r = RandomReal();
+    double x = real ? lo_ + r * (hi_ - lo_) : std::clamp(r * (hi_ - lo_ + 1) + (lo_ - 0.5), lo_, hi_);
+    const QString t = FormatForVariable(x);
+    if (real && t.endsWith(u'0')) {
+      const qsizetype dot = t.indexOf(u'.');
+      if (dot < 0 || dot < t.size() - 1) continue;
+    }
+    if (excluded.contains(t, Qt::CaseInsensitive)) continue;
+    const double y = problem_.StrToNumber(t);
+    variable_.SetNumberValue(t, y);
+    CheckLimits(y);
+    return;
+  }
+  throw TKRVConstraintException(Message("Could not find a valid random value for <%1> given its constraints"));
+}
+
+void TKRVVariableGenerator::PickNumberInclusion() {
+  const bool relativePrime = !merged_->RelativePrime.Text().isEmpty();
+  candidates_.clear();
+  try {
+    const int n = relativePrime ? static_cast<int>(std::trunc(NumberOf(merged_->RelativePrime))) : 0;
+    for (int i = 0; i < merged_->InclusionCount(); ++i) {
+      double x = NumberOf(merged_->GetInclusion(i));
+      if (relativePrime || merged_->Prime) {
+        if (std::fabs(x) > kLargestTablePrime || x != std::trunc(x)) continue;
+        try {
+          x = PickRelativePrime(n, static_cast<int>(x), static_cast<int>(x), {}, merged_->Prime);
+        } catch (const std::exception&) {
+          continue;
+        }
+      }
+      candidates_.push_back({FormatForVariable(x), i});
+    }
+  } catch (const std::exception& e) {
+    if (IsConversionFailure(e)) throw KrvError(QStringLiteral("Variable type doesn't match constraints"));
+    throw;
+  }
+  std::erase_if(candidates_, [this](const Candidate& c) { return IsExcludedNumber(c.text); });
+  variable_.ClearValue();
+  int picked = -1;
+  while (!candidates_.empty()) {
+    const int index = RandomInt(static_cast<int>(candidates_.size()));
+    const Candidate candidate = candidates_[index];
+    const double y = problem_.StrToNumber(candidate.text);
+    if (lo_ <= y && y <= hi_) {
+      SetNumberFromCandidate(candidate.text, merged_->GetInclusion(candidate.source));
+      CheckLimits(variable_.value_.toDouble());
+      picked = candidate.source;
+      break;
+    }
+    candidates_.erase(candidates_.begin() + index);
+  }
+  if (picked < 0) {
+    throw TKRVConstraintException(Message("Could not find acceptable value from inclusion list for variable <%1>"));
+  }
+  if (!variable_.Group().trimmed().isEmpty()) ApplyNumberGroup(picked);
+}
+
+int TKRVVariableGenerator::GroupPosition(int picked) {
+  TKRVObjectManager& objects = problem_.ObjectManager();
+  const TKRVGroupInfo* entry = objects.FindGroup(variable_.Group());
+  if (!entry) {
+    auto group = std::make_unique<TKRVGroupInfo>();
+    group->name = variable_.Group();
+    group->chosenIndex = picked;
+    group->itemCount = merged_->InclusionCount();
+    objects.AddGroup(std::move(group));
+    return -1;
+  }
+  variable_.ClearValue();
+  if (merged_->InclusionCount() < entry->itemCount) {
+    throw TKRVConstraintFatalException(
+        Message("Inclusion set for <%1> does not have same amount of items as others in same group."));
+  }
+  return entry->chosenIndex;
+}
+
+void TKRVVariableGenerator::ApplyNumberGroup(int picked) {
+  const int position = GroupPosition(picked);
+  if (position < 0) return;
+  TKRVExpression& inclusion = merged_->GetInclusion(position);
+  SetNumberFromCandidate(FormatForVariable(NumberOf(inclusion)), inclusion);
+  CheckLimits(variable_.value_.toDouble());
+  if (IsExcludedNumber(ValueText(variable_.value_))) {
+    throw TKRVConstraintException(Message("Value for <%1> determined by groupId is excluded based on exclusion list"));
+  }
+}
+
+// ---- Text, symbolic and math ----
+
+namespace {
+
+QString EvaluatedText(TKRVExpression& holder) { return ValueText(holder.Evaluate()); }
+
+}  // namespace
+
+bool TKRVVariableGenerator::MergeAndTakeInitialValue() {
+  MergeConstraints();
+  if (!UsesInitialValues()) return false;
+  TakeInitialValue();
+  return true;
+}
+
+template <typename TextOf>
+int TKRVVariableGenerator::PickListEntry(TextOf textOf, bool caseSensitive, bool fatalWhenEmpty, QString& picked) {
+  const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  candidates_.clear();
+  for (int i = 0; i < merged_->InclusionCount(); ++i) candidates_.push_back({textOf(merged_->GetInclusion(i)), i});
+  for (int i = 0; i < merged_->ExclusionCount(); ++i) {
+    const QString excluded = textOf(merged_->GetExclusion(i));
+    std::erase_if(candidates_, [&](const Candidate& c) { return c.text.compare(excluded, cs) == 0; });
+  }
+  if (candidates_.empty()) {
+    if (fatalWhenEmpty) throw TKRVConstraintFatalException(Message("No items found in inclusion set for variable <%1>"));
+    throw TKRVConstraintException(Message("Inclusion set for <%1> is empty."));
+  }
+  const Candidate& candidate = candidates_[RandomInt(static_cast<int>(candidates_.size()))];
+  picked = candidate.text;
+  return candidate.source;
+}
+
+template <typename TextOf>
+void TKRVVariableGenerator::CheckGroupExclusion(const QString& text, TextOf textOf) {
+  for (int i = 0; i < merged_->ExclusionCount(); ++i) {
+    if (textOf(merged_->GetExclusion(i)).compare(text, Qt::CaseInsensitive) == 0) {
+      throw TKRVConstraintException(Message("Value for <%1> determined by groupId is excluded base on exclusion list"));
+    }
+  }
+}
+
+void TKRVVariableGenerator::GenerateText() {
+  if (MergeAndTakeInitialValue()) return;
+  QString text;
+  const int source = PickListEntry(EvaluatedText, false, false, text);
+  variable_.SetValue(Variant(text));
+  if (variable_.Group().trimmed().isEmpty()) return;
+  const int position = GroupPosition(source);
+  if (position < 0) return;
+  const Variant value = merged_->GetInclusion(position).Evaluate();
+  variable_.SetValue(value);
+  CheckGroupExclusion(ValueText(value), EvaluatedText);
+}
+
+void TKRVVariableGenerator::GenerateSymbolic() {
+  if (MergeAndTakeInitialValue()) return;
+  const auto expanded = [this](TKRVExpression& holder) { return problem_.ExpandText(holder.Text()); };
+  QString text;
+  const int source = PickListEntry(expanded, false, true, text);
+  variable_.SetSymbolicValue(text);
+  if (variable_.Group().trimmed().isEmpty()) return;
+  const int position = GroupPosition(source);
+  if (position < 0) return;
+  const QString groupText = expanded(merged_->GetInclusion(position));
+  variable_.SetSymbolicValue(groupText);
+  CheckGroupExclusion(groupText, expanded);
+}
+
+void TKRVVariableGenerator::GenerateMath() {
+  if (MergeAndTakeInitialValue()) return;
+  QString text;
+  const int source = PickListEntry(EvaluatedText, true, false, text);
+  if (!variable_.Group().trimmed().isEmpty()) {
+    const int position = GroupPosition(source);
+    if (position >= 0) {
+      text = EvaluatedText(merged_->GetInclusion(position));
+      CheckGroupExclusion(text, EvaluatedText);
+    }
+  }
+  variable_.SetMathValue(text);
+}
+
+}  // namespace krv

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <array>
+#include <map>
+#include <set>
+
+#include "core/random.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "document/value_generation.h"
+#include "expr/expression.h"
+#include "expr/value_text.h"
+#include "expr/variable.h"
+#include "platform/exception_message.h"
+#include "platform/xml/document.h"
+
+namespace krv {
+namespace {
+
+class VariableTest : public testing::Test {
+ protected:
+  void SetUp() override { SeedRandom(1); }
+
+  void Load(const QString& objects) {
+    problem.LoadFromBytes(("<krv><objects>" + objects + "</objects></krv>").toUtf8());
+  }
+  TKRVVariable& Var(const QString& name) {
+    auto* variable = dynamic_cast<TKRVVariable*>(problem.FindObject(name));
+    EXPECT_NE(variable, nullptr) << name.toStdString();
+    return *variable;
+  }
+  std::string Objects() {
+    const xml::Document document = xml::Document::parse(problem.SaveToBytes());
+    return document.documentElement().firstChildElementNoCase(u"objects").toXml().toStdString();
+  }
+  // The variable's shown text, or its failure.
+  std::string Shown(const QString& name) {
+    try {
+      return Var(name).GetFormattedText().toStdString();
+    } catch (const std::exception& e) {
+      return "!ERROR " + ExceptionMessage(e).toStdString();
+    }
+  }
+  std::string Evaluate(const QString& text, bool unformatted) {
+    TKRVExpression holder = TKRVExpression::CreateDefault(&problem);
+    holder.SetText(text);
+    return ValueText(unformatted ? holder.EvaluateUnformatted() : holder.Evaluate()).toStdString();
+  }
+
+  TKRVProblem problem;
+};
+
+TEST_F(VariableTest, VarWithoutTypeIsNotLoaded) {
+  Load(R"(<var name="V1"/><var name="V2" type="int"><constraint><limits><limit type="ge">1</limit></limits></constraint></var>)");
+  EXPECT_TRUE(problem.ParseLog()->join('\n').contains("[Warning] Invalid type <> for variable <V1>"))
+      << problem.ParseLog()->join('\n').toStdString();
+  EXPECT_EQ(problem.FindObject("V1"), nullptr);
+  EXPECT_NE(problem.FindObject("V2"), nullptr);
+}
+
+TEST_F(VariableTest, WritesBackInNewerFormWithoutDefaultFormat) {
+  Load(R"(<var name="V1" type="real" format="-.###" group=" " emptyexpr="0">)"
+       R"(<constraint><cvalue type="ge"><expr>1</expr><expr>2</expr></cvalue></constraint>)"
+       R"(<initvalues><expr>3</expr></initvalues></var>)");
+  EXPECT_EQ(Var("V1").GetFormat(), "-.###");
+  EXPECT_EQ(Objects(),
+            "<objects><var name=\"V1\" type=\"real\" emptyexpr=\"0\"><constraint><limits>"
+            "<limit type=\"ge\">1</limit><limit type=\"ge\">2</limit></limits></constraint>"
+            "<initvalues><expr>3</expr></initvalues></var></objects>");
+}
+
+TEST_F(VariableTest, BadLimitAndConstraintTypesAreReported) {
+  Load(R"(<var name="V1" type="int"><constraint><limits><limit type="gte">1</limit></limits></constraint></var>)"
+       R"(<var name="V2" type="int"><constraint><cvalue type="between"><expr>1</expr></cvalue></constraint></var>)");
+  const QString log = problem.ParseLog()->join('\n');
+  EXPECT_TRUE(log.contains("Invalid type <gte> for limit constraint")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Invalid type <between> for constraint")) << log.toStdString();
+}
+
+TEST_F(VariableTest, BuilderTexts) {
+  TKRVConstraint constraint(&problem);
+  constraint.AddLimit(TKRVLimitType::Ge, "1");
+  constraint.AddLimit(TKRVLimitType::Le, "10");
+  constraint.AddInclusion("2");
+  constraint.AddInclusion("3");
+  constraint.AddExclusion("5");
+  constraint.Prime = true;
+  constraint.RelativePrime.SetText("6");
+  EXPECT_EQ(constraint.GetText(), ">=1, <=10, =[2,3], <>5, Prime, RPrime[6]");
+
+  TKRVVariable variable;
+  variable.AddConstraint(std::make_unique<TKRVConstraint>(std::move(constraint)));
+  variable.InitialValues().Add("10");
+  variable.InitialValues().Add("20");
+  EXPECT_EQ(variable.GetConstraintsText(), ">=1, <=10, =[2,3], <>5, Prime, RPrime[6]\r\nIV[10,20]");
+
+  auto conditional = std::make_unique<TKRVConstraint>(&problem);
+  conditional->Condition.SetText("~a>1");
+  conditional->AddInclusion("4");
+  // The condition counts as text before the first part, so ", " follows it.
+  EXPECT_EQ(conditional->GetText(), "?(~a>1) , =4");
+  EXPECT_FALSE(conditional->IsRandom());
+  EXPECT_TRUE(TKRVConstraint(&problem).IsRandom());
+}
+
+TEST_F(VariableTest, IntegerDrawsCoverTheRangeEvenly) {
+  Load(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">6</limit></limits></constraint></var>)");
+  std::map<int, int> counts;
+  const int runs = 6000;
+  for (int i = 0; i < runs; ++i) {
+    Var("V1").Rerandomize();
+    counts[static_cast<int>(Var("V1").GetValue().toDouble())]++;
+  }
+  ASSERT_EQ(counts.size(), 6u);
+  EXPECT_EQ(counts.begin()->first, 1);
+  EXPECT_EQ(counts.rbegin()->first, 6);
+  double chiSquare = 0;
+  for (const auto& [value, count] : counts) chiSquare += (count - runs / 6.0) * (count - runs / 6.0) / (runs / 6.0);
+  EXPECT_LT(chiSquare, 20.52);  // p > 0.001 with 5 degrees of freedom
+}
+
+TEST_F(VariableTest, RealDrawsNeverShowATrailingZero) {
+  Load(R"(<var name="V1" type="real"><constraint><limits><limit type="ge">10</limit><limit type="le">20</limit></limits></constraint></var>)");
+  for (int i = 0; i < 2000; ++i) {
+    Var("V1").Rerandomize();
+    const QString text = Var("V1").GetFormattedText();
+    ASSERT_EQ(text.size() - text.indexOf('.') - 1, 3) << text.toStdString();
+    ASSERT_FALSE(text.endsWith('0')) << text.toStdString();
+    const double x = text.toDouble();
+    ASSERT_TRUE(x >= 10 && x <= 20) << text.toStdString();
+  }
+}
+
+TEST_F(VariableTest, InclusionsExclusionsAndGroups) {
+  Load(R"(<var name="N" type="int"><constraint><limits><limit type="lt">5</limit></limits>)"
+       R"(<incl><expr>2</expr><expr>4</expr><expr>6</expr></incl><excl><expr>4</expr></excl></constraint></var>)"
+       R"(<var name="A" type="text" group="G"><constraint><incl><expr>'a'</expr><expr>'b'</expr><expr>'c'</expr></incl></constraint></var>)"
+       R"(<var name="B" type="text" group="G"><constraint><incl><expr>'x'</expr><expr>'y'</expr><expr>'z'</expr></incl></constraint></var>)");
+  std::set<std::string> pairs;
+  for (int i = 0; i < 300; ++i) {
+    GenerateValues(problem);
+    ASSERT_EQ(Shown("N"), "2");
+    pairs.insert(Shown("A") + Shown("B"));
+  }
+  EXPECT_EQ(pairs, (std::set<std::string>{"ax", "by", "cz"}));
+}
+
+TEST_F(VariableTest, GroupOfUnequalSizeIsFatal) {
+  Load(R"(<var name="V1" type="text" group="G"><constraint><incl><expr>'a'</expr><expr>'b'</expr><expr>'c'</expr></incl></constraint></var>)"
+       R"(<var name="V3" type="text" group="G"><constraint><incl><expr>'x'</expr><expr>'y'</expr></incl></constraint></var>)");
+  EXPECT_EQ(GenerateValues(problem), 1);  // a fatal failure ends the passes at once
+  EXPECT_TRUE(problem.ActivityLog().isEmpty());
+  // Values are left reset: read in order, the group's first variable records its pick.
+  EXPECT_NE(Shown("V1").find("!ERROR"), 0u);
+  EXPECT_EQ(Shown("V3"), "!ERROR Inclusion set for <V3> does not have same amount of items as others in same group.");
+}
+
+TEST_F(VariableTest, AlternateVersionsTakeTheFixedEntry) {
+  Load(R"(<var name="V1" type="int"><constraint><incl><expr>1</expr></incl></constraint>)"
+       R"(<initvalues><expr>10</expr><expr>20</expr><expr>30</expr></initvalues></var>)"
+       R"(<var name="V2" type="int"><constraint><limits><limit type="lt">15</limit></limits></constraint>)"
+       R"(<initvalues><expr>10</expr><expr>20</expr><expr>30</expr></initvalues></var>)");
+  problem.SetUseIV(1);
+  EXPECT_EQ(Shown("V1"), "20");
+  EXPECT_EQ(Shown("V2"), "!ERROR Variable <V2> range was exceeded.");
+}
+
+TEST_F(VariableTest, GenerationMessages) {
+  const struct {
+    const char* constraint;
+    const char* message;
+  } cases[] = {
+      {R"(<limits><limit type="ge">5</limit><limit type="le">3</limit></limits>)",
+       "Maximum and minimum constraints conflict for variable <V1>"},
+      {R"(<cond>1=2</cond><limits><limit type="ge">5</limit></limits>)", "Constraint not set for variable V1"},
+      {R"(<limits><limit type="ge">1</limit><limit type="le">2</limit></limits><excl><expr>1</expr><expr>2</expr></excl>)",
+       "Could not find a valid random value for <V1> given its constraints"},
+      {R"(<limits><limit type="le">10</limit></limits>)",
+       "Could not find a valid random value for <V1> given its constraints"},
+      {R"(<limits><limit type="ge">10</limit></limits><rprime>6</rprime>)",
+       "Could not find a valid random value for <V1> given its constraints"},
+      {R"(<limits><limit type="ge">24</limit><limit type="le">24</limit></limits><rprime>6</rprime>)",
+       "Could not find a relative prime given the constraints."},
+      {R"(<limits><limit type="ge">1</limit><limit type="le">3</limit></limits><incl><expr>5</expr></incl>)",
+       "Could not find acceptable value from inclusion list for variable <V1>"},
+      // gt 3 after ge 3 leaves the lower bound at 3, which the gt limit then rejects.
+      {R"(<limits><limit type="ge">3</limit><limit type="gt">3</limit><limit type="le">3</limit></limits>)",
+       "Variable <V1> range was exceeded."},
+      // A later constraint's lower limits replace the earlier ones; its upper limits stay.
+      {R"(<limits><limit type="ge">1</limit><limit type="le">3</limit></limits></constraint><constraint><limits><limit type="ge">10</limit></limits>)",
+       "Maximum and minimum constraints conflict for variable <V1>"},
+      {R"(<incl><expr>'abc'</expr></incl>)", "Variable type doesn't match constraints"},
+  };
+  for (const auto& c : cases) {
+    problem.Clear();
+    Load(QStringLiteral(R"(<var name="V1" type="int"><constraint>%1</constraint></var>)").arg(c.constraint));
+    EXPECT_EQ(Shown("V1"), std::string("!ERROR ") + c.message) << c.constraint;
+  }
+}
+
+TEST_F(VariableTest, CircularReferenceFailsAndCanBeReadAgain) {
+  Load(R"(<var name="V1" type="int"><constraint><incl><expr>~V1</expr></incl></constraint></var>)");
+  EXPECT_NE(Shown("V1").find("Circular reference evalulating variable <V1>"), std::string::npos) << Shown("V1");
+  EXPECT_NE(Shown("V1").find("Circular reference evalulating variable <V1>"), std::string::npos);
+}
+
+TEST_F(VariableTest, FailingPassesAreLoggedAfterFiftyRounds) {
+  Load(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">2</limit></limits>)"
+       R"(<excl><expr>1</expr><expr>2</expr></excl></constraint></var>)");
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(GenerateValues(problem), 50);
+  EXPECT_LT(timer.elapsed(), 1000);
+  ASSERT_EQ(problem.ActivityLog().size(), 1);
+  EXPECT_TRUE(problem.ActivityLog()[0].endsWith(
+      "Error in variable <V1>: Could not find a valid random value for <V1> given its constraints"));
+}
+
+TEST_F(VariableTest, FormattedTexts) {
+  const struct {
+    const char* variable;
+    const char* shown;
+  } cases[] = {
+      {R"(type="int" format="#,###"><constraint><incl><expr>1234</expr></incl>)", "@CNUM{1234}"},
+      {R"(type="real" format="$#.##"><constraint><incl><expr>5</expr></incl>)", "@CURR{5.00}"},
+      {R"x(type="int" format="(#)"><constraint><incl><expr>-3</expr></incl>)x", "@NEGP{3}"},
+      {R"(type="int" emptyexpr="7"><constraint><incl><expr>7</expr></incl>)", ""},
+  };
+  for (const auto& c : cases) {
+    problem.Clear();
+    Load(QStringLiteral(R"(<var name="V1" %1</constraint></var>)").arg(c.variable));
+    EXPECT_EQ(Shown("V1"), c.shown) << c.variable;
+  }
+  EXPECT_EQ(Var("V1").GetPropertyText("eq"), "");
+}
+
+// A variable first read through an unformatted lookup still computes its own value
+// from the shown values of the variables it refers to.
+TEST_F(VariableTest, ValueDoesNotDependOnReadOrder) {
+  const QString objects =
+      R"(<var name="a" type="real" format="#.#"><constraint><incl><expr>1.25</expr></incl></constraint></var>)"
+      R"(<var name="c" type="real" format="-.--"><constraint><incl><expr>~a*2</expr></incl></constraint></var>)";
+  Load(objects);
+  EXPECT_EQ(Evaluate("~c", true), "2.5");
+  EXPECT_EQ(Evaluate("~c", false), "2.6");
+  problem.Clear();
+  Load(objects);
+  EXPECT_EQ(Evaluate("~c", false), "2.6");
+  EXPECT_EQ(Evaluate("~c", true), "2.5");
+  EXPECT_EQ(Var("c").GetPropertyText("unf"), "2.5");
+}
+
+TEST_F(VariableTest, StateRestoresALockedValue) {
+  Load(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">1000</limit></limits></constraint></var>)");
+  xml::Document document = xml::Document::parse("<state/>");
+  const xml::Element data = Var("V1").SaveState(document.documentElement());
+  ASSERT_FALSE(data.isNull());
+  const QString saved = data.attribute(u"value");
+  EXPECT_EQ(saved, Var("V1").GetFormattedText());
+
+  Var("V1").Rerandomize();
+  Var("V1").LoadState(data);
+  Var("V1").ResetValues();  // a restored value is locked
+  EXPECT_EQ(Var("V1").GetFormattedText(), saved);
+  EXPECT_EQ(Shown("V1"), saved.toStdString());
+  std::string unf;
+  try {
+    Var("V1").GetPropertyText("unf");
+  } catch (const std::exception& e) {
+    unf = ExceptionMessage(e).toStdString();
+  }
+  EXPECT_EQ(unf, "Unformatted value was not calculated for variable: V1");
+}
+
+TEST_F(VariableTest, MathServerErrorIsAskedAgain) {
+  Load(R"(<var name="M" type="math" usemma="1"><constraint><incl><expr>'x+1'</expr></incl></constraint></var>)");
+  xml::Document document = xml::Document::parse(R"(<state><data value="!!Error" mmaerror="1"/></state>)");
+  Var("M").LoadState(document.documentElement().childElements().front());
+  EXPECT_TRUE(Var("M").MathServerError());
+  EXPECT_FALSE(Var("M").Locked());
+}
+
+}  // namespace
+}  // namespace krv
