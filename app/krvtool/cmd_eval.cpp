@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QStringList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/random.h"
 #include "document/problem.h"
@@ -94,19 +96,25 @@ std::unique_ptr<TKRVProblem> exerciseFor(const EvalOptions& options) {
   return problem;
 }
 
-// Options stand before the first expression; "--" ends them, so that an expression such
-// as "-t" or "-d" (a negated symbol) can be given after it. Everything from the first
-// argument that is no option on is an expression.
+// One expression to evaluate and what to print for it.
+struct EvalItem {
+  QString text;
+  EvalOutput output = EvalOutput::Value;
+};
+
+// Arguments are read in order. -d, -t and -u say what to print for the next expression
+// only; the other options hold for the whole run wherever they stand. "--" makes the
+// argument after it an expression even when it looks like an option ("-- -t" evaluates
+// the negated symbol t).
 int runEval(CommandContext& c) {
   EvalOptions options;
-  qsizetype i = 0;
-  for (; i < c.args.size(); ++i) {
+  std::vector<EvalItem> items;
+  EvalOutput next = EvalOutput::Value;
+  for (qsizetype i = 0; i < c.args.size(); ++i) {
     const QString& arg = c.args[i];
-    if (arg == QLatin1String("--")) {
-      ++i;
-      break;
-    }
-    if (arg == QLatin1String("--symbol") && i + 1 < c.args.size()) {
+    if (arg == QLatin1String("--") && i + 1 < c.args.size()) {
+      items.push_back({c.args[++i], std::exchange(next, EvalOutput::Value)});
+    } else if (arg == QLatin1String("--symbol") && i + 1 < c.args.size()) {
       addSymbol(options, c.args[++i]);
     } else if (arg == QLatin1String("--exercise") && i + 1 < c.args.size()) {
       options.exerciseFile = c.args[++i];
@@ -119,29 +127,32 @@ int runEval(CommandContext& c) {
     } else if (arg == QLatin1String("-k")) {
       options.showKind = true;
     } else if (arg == QLatin1String("-d")) {
-      options.output = EvalOutput::Debug;
+      next = EvalOutput::Debug;
     } else if (arg == QLatin1String("-t")) {
-      options.output = EvalOutput::Text;
+      next = EvalOutput::Text;
     } else if (arg == QLatin1String("-u")) {
-      options.output = EvalOutput::Unformatted;
+      next = EvalOutput::Unformatted;
     } else {
-      break;
+      items.push_back({arg, std::exchange(next, EvalOutput::Value)});
     }
   }
-  const QStringList expressions = c.args.mid(i);
-  if (expressions.isEmpty()) throw KrvError("eval needs at least one expression");
+  if (items.empty()) throw KrvError("eval needs at least one expression");
   if (c.seed) SeedRandom(*c.seed);
   const std::unique_ptr<TKRVProblem> problem = exerciseFor(options);
   bool ok = true;
-  for (const QString& expression : expressions) ok = evalOne(c, problem.get(), expression, options) && ok;
+  for (const EvalItem& item : items) {
+    options.output = item.output;
+    ok = evalOne(c, problem.get(), item.text, options) && ok;
+  }
   return ok ? 0 : 1;
 }
 
 }  // namespace
 
 KRV_TOOL_COMMAND("eval",
-                 "eval [--exercise FILE | --new] [--symbol NAME=NUMBER]... [--plain] [--annotations] [-k] [-d | -t | -u] [--] EXPR...  "
-                 "(-d: debug text, -t: text form, -u: unformatted value; options only before the first EXPR)",
+                 "eval [--exercise FILE | --new] [--symbol NAME=NUMBER]... [--plain] [--annotations] [-k] "
+                 "[-d | -t | -u] [--] EXPR...  (-d: debug text, -t: text form, -u: unformatted value of the "
+                 "next EXPR; \"--\" makes the next argument an EXPR)",
                  runEval)
 
 }  // namespace krv::tool

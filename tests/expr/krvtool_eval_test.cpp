@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "support/run_krvtool.h"
 
 namespace {
@@ -12,8 +15,11 @@ TEST(KrvtoolEval, WithoutADocument) {
   ToolRun run = krvtool({"eval", "-k", "", "@obj", "2*3"});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, "Int64: 0\nString: @obj\nDouble: 6\n");
-  run = krvtool({"eval", "-t", "@@x", "x/4"});
-  EXPECT_EQ(run.out, "@$x\n@DIV{x;4}\n");
+  run = krvtool({"eval", "-t", "@@x", "-t", "x/4", "2*3"});
+  EXPECT_EQ(run.out, "@$x\n@DIV{x;4}\n6\n");
+  // "--" makes an option-like argument an expression: the negated symbol t.
+  run = krvtool({"eval", "--symbol", "t=2", "--", "-t"});
+  EXPECT_EQ(run.out, "-2\n");
   run = krvtool({"eval", "-u", "2*3"});
   EXPECT_EQ(run.out, "6\n");
 
@@ -37,7 +43,7 @@ TEST(KrvtoolEval, AgainstAnEmptyExercise) {
   EXPECT_EQ(run.err,
             "Error evaluating expression: ~NOPE\r\nVariable <NOPE> does not exist.\n"
             "Model $NoSuchModel expected 0 arguments.  Only 1 arguments specified\n");
-  run = krvtool({"eval", "--new", "-t", "@CNUM{1234.50}", "REDUCE(x/4+1.5*2)"});
+  run = krvtool({"eval", "--new", "-t", "@CNUM{1234.50}", "-t", "REDUCE(x/4+1.5*2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, "@CNUM{1234.50}\n@DIV{x;4}+3\n");
 }
@@ -52,6 +58,24 @@ TEST(KrvtoolEval, AgainstAnExerciseFile) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_FALSE(run.err.isEmpty());
   EXPECT_EQ(run.out, "");
+}
+
+// -u applies to the expression after it only, so one run shows a value read formatted
+// and unformatted in either order.
+TEST(KrvtoolEval, UnformattedAppliesToTheNextExpression) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("exercise.krvex");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"(<krv><objects>)"
+             R"(<var name="a" type="real" format="#.#"><constraint><incl><expr>1.25</expr></incl></constraint></var>)"
+             R"(<var name="c" type="real" format="-.--"><constraint><incl><expr>~a*2</expr></incl></constraint></var>)"
+             R"(</objects></krv>)");
+  file.close();
+  ToolRun run = krvtool({"eval", "--exercise", path, "-u", "~c", "~c"});
+  EXPECT_EQ(run.out, "2.5\n2.6\n") << run.err.toStdString();
+  run = krvtool({"eval", "--exercise", path, "~c", "-u", "~c", "~c.unf"});
+  EXPECT_EQ(run.out, "2.6\n2.5\n2.5\n") << run.err.toStdString();
 }
 
 }  // namespace
