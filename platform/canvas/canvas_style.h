@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "platform/text/font_spec.h"
+#include "platform/text/font.h"
 
 namespace krv {
 

@@ -3,7 +3,7 @@
 #include <QRect>
 #include <QString>
 
-#include "platform/text/font_spec.h"
+#include "platform/text/font.h"
 
 namespace krv {
 

@@ -4,7 +4,7 @@
 #include "document/style_factory.h"
 #include "document/styles_xml.h"
 #include "platform/richtext/style_sheet.h"
-#include "platform/text/font_spec.h"
+#include "platform/text/font.h"
 #include "platform/xml/document.h"
 
 namespace krv {

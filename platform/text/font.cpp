@@ -1,4 +1,4 @@
-#include "platform/text/font_spec.h"
+#include "platform/text/font.h"
 
 #include <cstdlib>
 
