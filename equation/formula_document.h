@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "equation/row.h"
-#include "equation/text_tokenizer.h"
+#include "core/text_tokenizer.h"
 
 class QObject;
 class QWidget;

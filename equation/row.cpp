@@ -7,7 +7,7 @@
 #include "equation/formula_document.h"
 #include "equation/operator_node.h"
 #include "equation/text_run.h"
-#include "equation/text_tokenizer.h"
+#include "core/text_tokenizer.h"
 #include "equation/utils.h"
 #include "platform/canvas/canvas.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "equation/node.h"
-#include "equation/text_tokenizer.h"
+#include "core/text_tokenizer.h"
 
 namespace krv {
 

@@ -6,6 +6,7 @@
 #include "core/number_mask.h"
 #include "core/numeric_routines.h"
 #include "core/random.h"
+#include "core/text_tokenizer.h"
 #include "expr/answer_rules.h"
 #include "expr/expr_host.h"
 #include "expr/expr_parser.h"
@@ -296,6 +297,7 @@ int TKRVEvaluator::CompareOne(const TKRVExpr& answer, const TKRVExpr& response, 
 // them, and, when formatting is enforced, rounded as the format rounds.
 void TKRVEvaluator::CheckNumericFormat(const TKRVExpr& response, const QString& format) {
   const TNumberMask mask = ParseNumberMask(format);
+  if (mask.NegParens) CheckNegativeParentheses(response, mask);
   if (!EnforceFormatting) return;
   try {
     const Variant value = response.Evaluate();
@@ -309,6 +311,21 @@ void TKRVEvaluator::CheckNumericFormat(const TKRVExpr& response, const QString& 
     throw;
   } catch (const std::exception&) {
     throw TKRVIncorrectException(kRoundingMessage);
+  }
+}
+
+// Under a mask that shows negatives in parentheses, the response's value text must read
+// as one plain number, written as the mask and the document's separators allow.
+void TKRVEvaluator::CheckNegativeParentheses(const TKRVExpr& response, const TNumberMask& mask) {
+  int flags = TQXEqTextParser::kMinus | TQXEqTextParser::kNegParens;
+  if (mask.Grouped) flags |= TQXEqTextParser::kCommaNumbers;
+  if (mask.Currency) flags |= TQXEqTextParser::kDollarNumbers;
+  if (groupSeparator(Problem) != u',') flags |= TQXEqTextParser::kSIComma;
+  if (Problem && exprHost().DecimalComma(*Problem)) flags |= TQXEqTextParser::kSICommaDecimal;
+  const TCurrencyType currency = Problem ? exprHost().Currency(*Problem) : TCurrencyType{};
+  double value = 0;
+  if (!TQXEqTextParser::IsPlainNumber(response.Evaluate().toText(), currency, flags, value)) {
+    throw TKRVBadFormException("please check your usage of parentheses for negative numbers.");
   }
 }
 

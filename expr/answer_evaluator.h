@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/number_mask.h"
 #include "expr/expr_node.h"
 #include "platform/errors.h"
 
@@ -91,6 +92,7 @@ class TKRVEvaluator {
                    const QString& format);
   int MonteCarloCompare(const TKRVExpr& answer, const TKRVExpr& response);
   void CheckNumericFormat(const TKRVExpr& response, const QString& format);
+  void CheckNegativeParentheses(const TKRVExpr& response, const TNumberMask& mask);
   void CheckStructure(const TKRVExpr& answer, const TKRVExpr& response);
   int SimilarCheck(const TKRVExpr& answer, const TKRVExpr& response);
   void RaiseFormMessage(const TKRVExpr& answer, const TKRVExpr& response);

@@ -49,6 +49,7 @@ Judgement judge(TKRVProblem* problem, int rule, const QStringList& answers, cons
 const char* const kFullyReduced = "make sure your answer is simplified and entered in a fully-reduced form.";
 const char* const kFractionParts =
     "please check the numerator and denominator of your fraction.  It is not in the required form.";
+const char* const kNegativeParentheses = "please check your usage of parentheses for negative numbers.";
 const char* const kOrderedPair =
     "Your answer must be in the form of an ordered pair.  Make sure you have enclosed your answer in parentheses.";
 
@@ -92,6 +93,13 @@ TEST(AnswerEvaluator, ValueRulesAndTheirFormMessages) {
       {kRuleNumeric, "2.5", "2.5", 0, "", {.tolerance = 0.01, .format = "#.##", .enforce = true}},
       // The answer is rounded as its format shows it before the comparison.
       {kRuleNumeric, "2.4999", "2.5", 0, "", {.format = "#.##"}},
+      // Under a mask with accounting parentheses the response must read as one plain number
+      // the mask allows: no currency sign or digit groups the mask does not show.
+      {kRuleNumeric, "-1234", "@NEGP{1234}", 0, "", {.format = "(#,###)"}},
+      {kRuleNumeric, "-1234", "-1234", 0, "", {.format = "(#,###)"}},
+      {kRuleNumeric, "-1234", "@CURR{-1234}", 1, kNegativeParentheses, {.format = "(#,###)"}},
+      {kRuleNumeric, "-1234", "@CURR{-1234}", 0, "", {.format = "$(#,###)"}},
+      {kRuleNumeric, "-1234", "@CNUM{-1234}", 1, kNegativeParentheses, {.format = "(#)"}},
       {kRuleNumericFrac, "0.75", "3/4", 0, ""},
       {kRuleNumericFrac, "0.75", "0.75", 1, "make sure your answer is in the form of a simple fraction."},
       {kRuleNumericMult, "6", "2*3", 0, ""},

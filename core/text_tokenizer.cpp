@@ -1,4 +1,4 @@
-#include "equation/text_tokenizer.h"
+#include "core/text_tokenizer.h"
 
 #include <algorithm>
 

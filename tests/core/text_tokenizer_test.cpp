@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "equation/formula_document.h"
-#include "equation/text_tokenizer.h"
+#include "core/text_tokenizer.h"
 
 namespace krv {
 namespace {
@@ -78,7 +77,7 @@ TEST(TextTokenizer, AccountingParenthesesAndCurrency) {
 
 TEST(TextTokenizer, FunctionNamesTakeTheLongestMatch) {
   TQXEqTextParser tokenizer;
-  tokenizer.SetFunctionList(TQXEqDocument::FunctionNames());
+  tokenizer.SetFunctionList({"sin", "sinh", "e", "arcsin", "arccos"});
   EXPECT_EQ(Tokens(tokenizer, "sinhx"), (std::vector<Token>{{kFunction, "sinh"}, {kText, "x"}}));
   EXPECT_EQ(Tokens(tokenizer, "Sin"), (std::vector<Token>{{kFunction, "Sin"}}));
   EXPECT_EQ(Tokens(tokenizer, "E"), (std::vector<Token>{{kText, "E"}}));

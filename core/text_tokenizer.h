@@ -25,9 +25,10 @@ using TQXEqCurrency = TCurrencyType;
 using TQXEqVarExistsEvent =
     std::function<bool(const TQXEqTextParser& sender, const QString& text, int start, int& count)>;
 
-// Splits the text of a run into tokens: numbers (with thousands groups, a currency
-// sign and accounting parentheses as the settings allow), function names, separators,
-// ~variables and plain text.
+// Splits the text of a formula's text run into tokens: numbers (with thousands groups,
+// a currency sign and accounting parentheses as the settings allow), function names,
+// separators, ~variables and plain text. It lives below the formula engine because the
+// answer checker and the input fields ask it whether a text is one plain number.
 class TQXEqTextParser {
  public:
   // Option bits of IsPlainNumber.
