@@ -169,6 +169,9 @@ TEST_F(MarkupParserTest, WritingBackAfterMeasuring) {
       {"x\r\n+\ty", "x+y"},
       {"a  b {c}", "a  b c"},
       {"@CNUM{1234.5}", "@CNUM{1234.5}"},
+      {"1,234", "@CNUM{1234}"},
+      // Beyond the range of a double @CNUM would not read back: the number stays text.
+      {"1" + QString(",000").repeated(103), "1" + QString(",000").repeated(103)},
       {"NUM('-12')", "-12"},
       {"NUMBER", "NUMBER"},
   };
