@@ -424,7 +424,13 @@ QString TQXEqRow::WriteMarkup() const {
         continue;
       }
     }
-    markup += child->WriteMarkup();
+    const QString written = child->WriteMarkup();
+    // Typed "num" before a bracket would read back as the NUM( form: an empty group,
+    // which makes no node, keeps them apart.
+    if (written.startsWith(u'(') && markup.endsWith(QLatin1String("NUM"), Qt::CaseInsensitive)) {
+      markup += QStringLiteral("{}");
+    }
+    markup += written;
     if (IsTextRunOf(child, TQXEqTokenKind::Function, "log") && i + 1 < Count() &&
         IsTextRunOf(Items(i + 1), TQXEqTokenKind::Text, "x")) {
       markup += u' ';

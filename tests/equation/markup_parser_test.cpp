@@ -183,6 +183,21 @@ TEST_F(MarkupParserTest, WritingBackAfterMeasuring) {
   EXPECT_EQ(Written(functions, "lnx"), "lnx");
 }
 
+TEST_F(MarkupParserTest, TypedNumBeforeABracketReadsBackAsTyped) {
+  for (const QString& before : {QString(), QString("@DIV{1;2}"), QString("@CNUM{1000}")}) {
+    TQXEqDocument typed;
+    typed.SetMarkup(before);
+    AddText(typed, "num");
+    typed.Add(std::make_unique<TQXEqParen>(u'('));
+    AddText(typed, "x");
+    typed.Add(std::make_unique<TQXEqParen>(u')'));
+    typed.EnsureLayout();
+    const QString written = typed.WriteMarkup();
+    EXPECT_EQ(written, before + "num{}(x)");
+    EXPECT_EQ(TreeOfMarkup(written), ChildrenOf(typed, " ")) << written.toStdString();
+  }
+}
+
 TEST_F(MarkupParserTest, AFailedParseKeepsTheNodesBuiltBeforeTheError) {
   TQXEqDocument document;
   EXPECT_NE(errorOf([&] { document.SetMarkup("a@SUP{b;c}"); }), "");
