@@ -17,7 +17,6 @@ class TQXEqText : public TQXEqNode {
       : Text(text), Kind(kind) {}
 
   void SetText(const QString& text);
-  void AppendText(const TQXEqText& run) { SetText(Text + run.Text); }
   // Splits the run, child `index` of its parent, into one run per token; the pieces
   // after the first follow it. Returns how many pieces were added.
   int Retokenize(TQXEqTextParser& tokenizer, int index);
