@@ -102,6 +102,16 @@ void LoadNestedFraction(benchmark::State& state) {
 }
 BENCHMARK(LoadNestedFraction)->Unit(benchmark::kMicrosecond);
 
+// One row of state.range(0) terms ("x+y "): joining and splitting the text runs of a
+// long row must take time in proportion to its length.
+void LoadLongRow(benchmark::State& state) {
+  application();
+  const QString markup = QStringLiteral("x+y ").repeated(state.range(0) / 4);
+  for (auto _ : state) Load(markup);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(LoadLongRow)->RangeMultiplier(4)->Range(1 << 12, 1 << 18)->Complexity()->Unit(benchmark::kMillisecond);
+
 // Parsing alone, without measuring: the markup reader's share.
 void ParseAll200Formulas(benchmark::State& state) {
   for (auto _ : state) {

@@ -79,4 +79,20 @@ void Format200ParagraphsAfterStyleChange(benchmark::State& state) {
 }
 BENCHMARK(Format200ParagraphsAfterStyleChange)->Unit(benchmark::kMicrosecond);
 
+// A word of state.range(0) characters without a blank (a pasted link or data) broken
+// into lines of a narrow view: the time must grow in proportion to its length.
+void FormatOneLongWord(benchmark::State& state) {
+  application();
+  krv::rt::RichView view;
+  view.setStyles(sheet());
+  view.resize(200, 400);
+  view.document().appendText(QString(static_cast<qsizetype>(state.range(0)), u'x'));
+  for (auto _ : state) {
+    view.format();
+    benchmark::DoNotOptimize(view.documentHeight());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(FormatOneLongWord)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity()->Unit(benchmark::kMillisecond);
+
 }  // namespace

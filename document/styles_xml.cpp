@@ -1,6 +1,7 @@
 #include "document/styles_xml.h"
 
 #include <QSet>
+#include <algorithm>
 
 #include "document/xml_readers.h"
 
@@ -102,8 +103,18 @@ void readPresentFlag(const xml::Element& element, QStringView name, bool& flag) 
   if (element.hasAttribute(name)) flag = XmlStrToBool(element.attribute(name), false);
 }
 
-void readInt(const xml::Element& element, QStringView name, int& value) {
-  value = XmlStrToInt(element.attribute(name), value);
+// Numbers of styles are read within limits that keep the rich-text layout's sums
+// and products inside int, however large the file says they are: lengths in pixels
+// and percentages within kMaxStyleNumber, font sizes in points within kMaxFontSize.
+constexpr int kMaxStyleNumber = 10000;
+constexpr int kMaxFontSize = 1638;
+constexpr int kMaxCharScale = 1000;
+constexpr int kMaxCharSpacing = 1000;
+constexpr int kMaxVShift = 1000;
+
+void readInt(const xml::Element& element, QStringView name, int& value, int lowest = -kMaxStyleNumber,
+             int highest = kMaxStyleNumber) {
+  value = std::clamp(XmlStrToInt(element.attribute(name), value), lowest, highest);
 }
 
 void readColor(const xml::Element& element, QStringView name, rtl::Color& value) {
@@ -125,11 +136,11 @@ void readFont(rt::StyleSheet& sheet, const xml::Element& element) {
   if (!fontName.isEmpty()) style.fontName = fontName;
   readColor(element, u"backcolor", style.backColor);
   readColor(element, u"color", style.color);
-  readInt(element, u"charscale", style.charScale);
-  readInt(element, u"charspacing", style.charSpacing);
+  readInt(element, u"charscale", style.charScale, 0, kMaxCharScale);
+  readInt(element, u"charspacing", style.charSpacing, -kMaxCharSpacing, kMaxCharSpacing);
   readInt(element, u"nextstyleno", style.nextStyleNo);
-  readInt(element, u"size", style.size);
-  readInt(element, u"vshift", style.vShift);
+  readInt(element, u"size", style.size, 1, kMaxFontSize);
+  readInt(element, u"vshift", style.vShift, -kMaxVShift, kMaxVShift);
   if (const int charset = rt::charsetFromName(element.attribute(u"charset")); charset >= 0) style.charset = charset;
   readPresentFlag(element, u"bold", style.bold);
   readPresentFlag(element, u"italic", style.italic);

@@ -154,6 +154,24 @@ std::unique_ptr<TQXEqNode> TQXEqList::DeleteAt(int index) {
   return Remove(Items(index));
 }
 
+void TQXEqList::DeleteChildren(int index, int count) {
+  index = std::clamp(index, 0, Count());
+  count = std::clamp(count, 0, Count() - index);
+  if (count == 0) return;
+  const auto first = children_.begin() + index;
+  const auto last = first + count;
+  TQXEqDocument* document = Document();
+  std::vector<std::unique_ptr<TQXEqNode>> doomed;
+  doomed.reserve(static_cast<size_t>(count));
+  for (auto it = first; it != last; ++it) {
+    if (document) document->UnregisterInputBoxes(it->get());
+    (*it)->parent_ = nullptr;
+    doomed.push_back(std::move(*it));
+  }
+  children_.erase(first, last);
+  Changed();
+}
+
 void TQXEqList::FreeChildren() {
   if (children_.empty()) return;
   if (TQXEqDocument* document = Document()) {
@@ -170,16 +188,31 @@ void TQXEqList::CopyChildren(const TQXEqList& other) {
   for (const auto& child : other.children_) Add(child->Clone());
 }
 
+void TQXEqList::InsertNodesAt(TQXEqNodeList nodes, int index) {
+  std::erase(nodes, nullptr);
+  if (nodes.empty()) return;
+  if (index < 0 || index > Count()) index = Count();
+  std::vector<TQXEqNode*> added;
+  added.reserve(nodes.size());
+  for (auto& node : nodes) added.push_back(node.get());
+  children_.insert(children_.begin() + index, std::make_move_iterator(nodes.begin()),
+                   std::make_move_iterator(nodes.end()));
+  TQXEqDocument* document = Document();
+  for (TQXEqNode* node : added) {
+    node->parent_ = this;
+    if (document) document->RegisterInputBoxes(node);
+    node->Changed();
+  }
+}
+
 void TQXEqList::InsertNodesAfter(TQXEqNodeList nodes, TQXEqNode* node) {
   const int i = IndexOf(node);
-  if (i < 0) return;
-  for (size_t k = 0; k < nodes.size(); ++k) InsertAfter(std::move(nodes[k]), i + static_cast<int>(k));
+  if (i >= 0) InsertNodesAt(std::move(nodes), i + 1);
 }
 
 void TQXEqList::InsertNodesBefore(TQXEqNodeList nodes, TQXEqNode* node) {
   const int i = IndexOf(node);
-  if (i < 0) return;
-  for (size_t k = 0; k < nodes.size(); ++k) Insert(std::move(nodes[k]), i + static_cast<int>(k));
+  if (i >= 0) InsertNodesAt(std::move(nodes), i);
 }
 
 void TQXEqList::AppendNodes(TQXEqNodeList nodes) {

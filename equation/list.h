@@ -44,9 +44,15 @@ class TQXEqList : public TQXEqNode {
   // Detaches a child; the caller owns it (none when it is not a child).
   std::unique_ptr<TQXEqNode> Remove(TQXEqNode* node);
   std::unique_ptr<TQXEqNode> DeleteAt(int index);
+  // Frees `count` children from `index` on in one step, so that tidying a long row
+  // stays linear.
+  void DeleteChildren(int index, int count);
   // Frees every child without marking the list changed.
   void FreeChildren();
   void CopyChildren(const TQXEqList& other);
+  // Inserts the nodes in order at `index` (appended when the index is outside the
+  // list), moving the children after them once.
+  void InsertNodesAt(TQXEqNodeList nodes, int index);
   void InsertNodesAfter(TQXEqNodeList nodes, TQXEqNode* node);
   void InsertNodesBefore(TQXEqNodeList nodes, TQXEqNode* node);
   void AppendNodes(TQXEqNodeList nodes);

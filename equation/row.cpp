@@ -302,24 +302,32 @@ void TQXEqRow::FlattenRows() {
   }
 }
 
+// Each stretch of adjacent runs is joined into its first run in one step: a long
+// formula has many runs, and joining them one by one would take quadratic time.
 void TQXEqRow::MergeTextRuns() {
-  for (int i = 1; i < Count();) {
-    auto* previous = dynamic_cast<TQXEqText*>(Items(i - 1));
-    auto* current = dynamic_cast<TQXEqText*>(Items(i));
-    if (previous && current) {
-      previous->AppendText(*current);
-      DeleteAt(i);
-    } else {
-      ++i;
+  for (int i = 0; i < Count(); ++i) {
+    auto* first = dynamic_cast<TQXEqText*>(Items(i));
+    if (!first) continue;
+    int end = i + 1;
+    QString joined = first->Text;
+    while (end < Count()) {
+      auto* next = dynamic_cast<TQXEqText*>(Items(end));
+      if (!next) break;
+      joined += next->Text;
+      ++end;
     }
+    if (end == i + 1) continue;
+    first->SetText(joined);
+    DeleteChildren(i + 1, end - i - 1);
   }
 }
 
 void TQXEqRow::RetokenizeText() {
   TQXEqTextParser tokenizer;
   if (const TQXEqDocument* document = Document()) document->SetUpTokenizer(tokenizer);
-  for (TQXEqNode* child : ChildArray()) {
-    if (auto* run = dynamic_cast<TQXEqText*>(child)) run->Retokenize(tokenizer);
+  for (int i = 0; i < Count(); ++i) {
+    // The pieces a run splits into are tokens already: they are stepped over.
+    if (auto* run = dynamic_cast<TQXEqText*>(Items(i))) i += run->Retokenize(tokenizer, i);
   }
 }
 
@@ -416,7 +424,13 @@ QString TQXEqRow::WriteMarkup() const {
         continue;
       }
     }
-    markup += child->WriteMarkup();
+    const QString written = child->WriteMarkup();
+    // Typed "num" before a bracket would read back as the NUM( form: an empty group,
+    // which makes no node, keeps them apart.
+    if (written.startsWith(u'(') && markup.endsWith(QLatin1String("NUM"), Qt::CaseInsensitive)) {
+      markup += QStringLiteral("{}");
+    }
+    markup += written;
     if (IsTextRunOf(child, TQXEqTokenKind::Function, "log") && i + 1 < Count() &&
         IsTextRunOf(Items(i + 1), TQXEqTokenKind::Text, "x")) {
       markup += u' ';

@@ -7,6 +7,7 @@
 #include "equation/list.h"
 #include "equation/utils.h"
 #include "platform/canvas/canvas.h"
+#include "platform/rtl/convert.h"
 
 namespace krv {
 
@@ -17,6 +18,16 @@ bool HasDescender(const QString& text) {
   return std::any_of(text.begin(), text.end(), [](QChar c) {
     return c < u'.' || c > u'z' || QStringView(u"Qgjpqy").contains(c);
   });
+}
+
+// Whether the @CNUM form of a number reads back: its digits, with "." as the decimal
+// point, must make a double (hundreds of digits do not).
+bool CNumReadsBack(const QString& markup) {
+  QString digits;
+  for (QChar c : markup) {
+    if ((c >= u'0' && c <= u'9') || c == u'.') digits += c;
+  }
+  return rtl::TryStrToFloat(digits).has_value();
 }
 
 }  // namespace
@@ -39,9 +50,9 @@ void TQXEqText::SetText(const QString& text) {
   Changed();
 }
 
-void TQXEqText::Retokenize(TQXEqTextParser& tokenizer) {
+int TQXEqText::Retokenize(TQXEqTextParser& tokenizer, int index) {
   TQXEqList* parent = Parent();
-  if (!parent) return;
+  if (!parent) return 0;
   struct Piece {
     QString text;
     TQXEqTokenKind kind;
@@ -56,13 +67,16 @@ void TQXEqText::Retokenize(TQXEqTextParser& tokenizer) {
       pieces.push_back({tokenizer.TokenText, kind});
     }
   }
-  if (pieces.empty()) return;
+  if (pieces.empty()) return 0;
   Kind = pieces.front().kind;
   SetText(pieces.front().text);
-  const int index = parent->IndexOf(this);
+  TQXEqNodeList rest;
   for (size_t k = 1; k < pieces.size(); ++k) {
-    parent->Insert(std::make_unique<TQXEqText>(pieces[k].text, pieces[k].kind), index + static_cast<int>(k));
+    rest.push_back(std::make_unique<TQXEqText>(pieces[k].text, pieces[k].kind));
   }
+  const int added = static_cast<int>(rest.size());
+  parent->InsertNodesAt(std::move(rest), index + 1);
+  return added;
 }
 
 TQXEqMetrics TQXEqText::CalcMetrics() {
@@ -191,6 +205,7 @@ QString TQXEqText::WriteMarkup() const {
   }
   // A decimal comma is stored as a point.
   if (document->SICommaDecimal()) markup.replace(u',', u'.');
+  if (markup.startsWith(u"@CNUM") && !CNumReadsBack(markup)) return EscapeMarkupText(Text);
   return markup;
 }
 

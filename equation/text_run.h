@@ -17,9 +17,9 @@ class TQXEqText : public TQXEqNode {
       : Text(text), Kind(kind) {}
 
   void SetText(const QString& text);
-  void AppendText(const TQXEqText& run) { SetText(Text + run.Text); }
-  // Splits the run into one run per token; the pieces after the first follow it.
-  void Retokenize(TQXEqTextParser& tokenizer);
+  // Splits the run, child `index` of its parent, into one run per token; the pieces
+  // after the first follow it. Returns how many pieces were added.
+  int Retokenize(TQXEqTextParser& tokenizer, int index);
 
   TQXEqMetrics CalcMetrics() override;
   void Layout() override {}

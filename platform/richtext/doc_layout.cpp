@@ -257,12 +257,22 @@ std::vector<Atom> Layouter::atomsOf(const RichDoc& doc, int begin, int end, int 
 void Layouter::splitAtom(std::vector<Atom>& atoms, size_t index, int limit) {
   Atom whole = atoms[index];
   const QStringView word = QStringView(whole.item->text).mid(whole.from, whole.wordLength);
-  // The longest prefix that fits, at least one character.
+  const auto widthOf = [&](QStringView part) { return measuring_.uncachedWidth(whole.styleNo, part); };
+  // The longest prefix that fits, at least one character. Doubling the prefix first
+  // keeps every measured piece within about a line, so that a word thousands of
+  // characters long breaks into lines in linear time.
   int low = 1;
   int high = whole.wordLength - 1;
+  for (int probe = 2; probe <= high; probe = probe > high / 2 ? high + 1 : 2 * probe) {
+    if (widthOf(word.left(probe)) > limit) {
+      high = probe - 1;
+      break;
+    }
+    low = probe;
+  }
   while (low < high) {
     const int mid = (low + high + 1) / 2;
-    if (measuring_.uncachedWidth(whole.styleNo, word.left(mid)) <= limit) {
+    if (widthOf(word.left(mid)) <= limit) {
       low = mid;
     } else {
       high = mid - 1;
@@ -272,12 +282,15 @@ void Layouter::splitAtom(std::vector<Atom>& atoms, size_t index, int limit) {
   head.wordLength = low;
   head.spaceLength = 0;
   head.spaceWidth = 0;
-  head.width = measuring_.uncachedWidth(whole.styleNo, word.left(low));
+  head.width = widthOf(word.left(low));
   head.breakAfter = true;
   Atom tail = whole;
   tail.from = whole.from + low;
   tail.wordLength = whole.wordLength - low;
-  tail.width = measuring_.uncachedWidth(whole.styleNo, word.mid(low));
+  // A tail that may fit on a line is measured; a longer one is split again, and for
+  // that the difference of the widths is enough.
+  const int rest = whole.width - head.width;
+  tail.width = rest <= 2LL * limit ? widthOf(word.mid(low)) : rest;
   atoms[index] = head;
   atoms.insert(atoms.begin() + static_cast<std::ptrdiff_t>(index) + 1, tail);
 }

@@ -1,5 +1,7 @@
 #include "platform/richtext/rvxml_reader.h"
 
+#include <algorithm>
+
 #include "platform/errors.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rvxml_hooks.h"
@@ -34,6 +36,10 @@ int intAttribute(const xml::Element& element, const char* name, int fallback) {
   return value.isEmpty() ? fallback : rtl::StrToIntDef(value.trimmed(), fallback);
 }
 
+int spacingAttribute(const xml::Element& element, const char* name, int fallback) {
+  return std::clamp(intAttribute(element, name, fallback), 0, maxTableSpacing);
+}
+
 rtl::Color colorAttribute(const xml::Element& element, const char* name) {
   const QString value = element.attribute(QString::fromLatin1(name)).trimmed();
   if (value.isEmpty()) return rtl::clNone;
@@ -46,7 +52,7 @@ int tableWidthAttribute(const QString& value) {
   if (v.isEmpty() || v.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0) return 0;
   const bool percent = v.endsWith(u'%');
   if (percent) v.chop(1);
-  const int number = std::max(0, rtl::StrToIntDef(v.trimmed(), 0));
+  const int number = std::clamp(rtl::StrToIntDef(v.trimmed(), 0), 0, maxTableWidth);
   return percent ? -number : number;
 }
 
@@ -121,16 +127,16 @@ class Reader {
       return nullptr;
     }
     auto table = std::make_unique<TableItem>();
-    table->borderWidth = intAttribute(element, "borderwidth", 0);
-    table->cellBorderWidth = intAttribute(element, "cellborderwidth", 0);
+    table->borderWidth = spacingAttribute(element, "borderwidth", 0);
+    table->cellBorderWidth = spacingAttribute(element, "cellborderwidth", 0);
     table->color = colorAttribute(element, "color");
     table->borderColor = colorAttribute(element, "bordercolor");
     table->cellBorderColor = colorAttribute(element, "cellbordercolor");
-    table->cellPadding = intAttribute(element, "cellpadding", 1);
-    table->cellHSpacing = intAttribute(element, "cellhspacing", 2);
-    table->cellVSpacing = intAttribute(element, "cellvspacing", 2);
-    table->borderHSpacing = intAttribute(element, "borderhspacing", 2);
-    table->borderVSpacing = intAttribute(element, "bordervspacing", 2);
+    table->cellPadding = spacingAttribute(element, "cellpadding", 1);
+    table->cellHSpacing = spacingAttribute(element, "cellhspacing", 2);
+    table->cellVSpacing = spacingAttribute(element, "cellvspacing", 2);
+    table->borderHSpacing = spacingAttribute(element, "borderhspacing", 2);
+    table->borderVSpacing = spacingAttribute(element, "bordervspacing", 2);
     table->width = tableWidthAttribute(element.attribute(u"width"));
     // "rows" and "cols" are only hints: the shape comes from the rows and cells.
     for (const xml::Element& rowElement : element.childElements()) {
@@ -151,7 +157,7 @@ class Reader {
   }
 
   void readCell(TableCell& cell, const xml::Element& element, int depth) {
-    cell.width = std::max(0, intAttribute(element, "width", 0));
+    cell.width = std::clamp(intAttribute(element, "width", 0), 0, maxTableWidth);
     cell.color = colorAttribute(element, "color");
     cell.valign = valignAttribute(element.attribute(u"valign").trimmed());
     cell.colSpan = std::clamp(intAttribute(element, "colspan", 1), 1, TableItem::maxSpan);

@@ -14,6 +14,11 @@ struct StyleSheet;
 
 // Tables nested deeper than this are skipped with a log line.
 inline constexpr int maxTableDepth = 32;
+// Border widths, padding and spacings of a table are read within 0..maxTableSpacing
+// pixels, table and cell widths within maxTableWidth pixels, so that laying out a
+// table of any size cannot overflow.
+inline constexpr int maxTableSpacing = 1000;
+inline constexpr int maxTableWidth = 100000;
 
 // Appends "rvxml" rich text to `doc` and returns the index of the first new item.
 // Styles are looked up by name in `styles` (an unknown name gives style 0); control

@@ -3,7 +3,10 @@
 #include "document/problem.h"
 #include "document/style_factory.h"
 #include "document/styles_xml.h"
+#include "platform/richtext/doc_layout.h"
+#include "platform/richtext/rich_doc.h"
 #include "platform/richtext/style_sheet.h"
+#include "platform/text/fake_text_measurer.h"
 #include "platform/text/font.h"
 #include "platform/xml/document.h"
 
@@ -203,6 +206,37 @@ TEST(Styles, MalformedAttributesKeepWhatTheBaseGave) {
   EXPECT_EQ(para.border.style, rt::BorderStyle::Single);
   EXPECT_EQ(para.spaceAfter, 6);
   EXPECT_TRUE(para.border.bottomVisible);
+}
+
+TEST(Styles, HugeNumbersAreReadWithinLimitsAndLayOut) {
+  for (const char* number : {"2147483647", "-2147483648"}) {
+    QByteArray para = "<para name=\"P\" base=\"Normal\" borderstyle=\"double\" backcolor=\"clRed\"";
+    for (const char* name : {"firstindent", "leftindent", "rightindent", "spacebefore", "spaceafter", "linespacing",
+                             "backtopoffset", "borderwidth", "borderintwidth", "bordertopoffset"}) {
+      para += QByteArray(" ") + name + "=\"" + number + '"';
+    }
+    QByteArray font = "<font name=\"F\" base=\"Normal\"";
+    for (const char* name : {"size", "charscale", "charspacing", "vshift"}) {
+      font += QByteArray(" ") + name + "=\"" + number + '"';
+    }
+    auto problem = loadStyles("<styles>" + font + "/>" + para + "><tab position=\"" + number + "\"/></para></styles>");
+    const rt::StyleSheet& sheet = problem->StyleSheet();
+    const rt::TextStyle& style = sheet.textStyles.back();
+    EXPECT_GE(style.size, 1) << number;
+    EXPECT_LE(style.size, 1638) << number;
+    EXPECT_LE(std::abs(sheet.paraStyles.back().leftIndent), 10000) << number;
+    rt::RichDoc doc;
+    doc.appendText("some words\tto lay out", static_cast<int>(sheet.textStyles.size()) - 1,
+                   static_cast<int>(sheet.paraStyles.size()) - 1);
+    doc.appendText("a second line", 0, static_cast<int>(sheet.paraStyles.size()) - 1);
+    FakeTextMeasurer measurer;
+    rt::LayoutEnv env;
+    env.styles = &sheet;
+    env.measurer = &measurer;
+    // Negative spacings pull the lines up, but no sum wraps around.
+    for (int width : {0, 300}) EXPECT_GT(std::abs(rt::DocLayout::build(doc, env, width)->height), 0) << number;
+    EXPECT_LT(std::abs(rt::DocLayout::build(doc, env, 300)->height), 1 << 28) << number;
+  }
 }
 
 TEST(Styles, ExtraStylesAreRemoved) {

@@ -169,6 +169,9 @@ TEST_F(MarkupParserTest, WritingBackAfterMeasuring) {
       {"x\r\n+\ty", "x+y"},
       {"a  b {c}", "a  b c"},
       {"@CNUM{1234.5}", "@CNUM{1234.5}"},
+      {"1,234", "@CNUM{1234}"},
+      // Beyond the range of a double @CNUM would not read back: the number stays text.
+      {"1" + QString(",000").repeated(103), "1" + QString(",000").repeated(103)},
       {"NUM('-12')", "-12"},
       {"NUMBER", "NUMBER"},
   };
@@ -178,6 +181,21 @@ TEST_F(MarkupParserTest, WritingBackAfterMeasuring) {
   functions.SetInterpretFunctions(true);
   EXPECT_EQ(Written(functions, "logx"), "log x");
   EXPECT_EQ(Written(functions, "lnx"), "lnx");
+}
+
+TEST_F(MarkupParserTest, TypedNumBeforeABracketReadsBackAsTyped) {
+  for (const QString& before : {QString(), QString("@DIV{1;2}"), QString("@CNUM{1000}")}) {
+    TQXEqDocument typed;
+    typed.SetMarkup(before);
+    AddText(typed, "num");
+    typed.Add(std::make_unique<TQXEqParen>(u'('));
+    AddText(typed, "x");
+    typed.Add(std::make_unique<TQXEqParen>(u')'));
+    typed.EnsureLayout();
+    const QString written = typed.WriteMarkup();
+    EXPECT_EQ(written, before + "num{}(x)");
+    EXPECT_EQ(TreeOfMarkup(written), ChildrenOf(typed, " ")) << written.toStdString();
+  }
 }
 
 TEST_F(MarkupParserTest, AFailedParseKeepsTheNodesBuiltBeforeTheError) {

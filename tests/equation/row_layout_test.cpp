@@ -65,6 +65,22 @@ TEST_F(RowLayoutTest, TidyPassDissolvesNestedRowsAndRetokenizesJoinedRuns) {
   EXPECT_EQ(document.CaretSlots, (std::vector<int>{0, 1, 4, 5, 6}));
 }
 
+TEST_F(RowLayoutTest, TidyPassJoinsEachStretchOfRunsOnce) {
+  TQXEqDocument document;
+  for (const char* text : {"1", ",", "000", ",", "000"}) AddText(document, text);
+  document.Add(std::make_unique<TQXEqParen>(u'('));
+  for (const char* text : {"a", "b2", "c"}) AddText(document, text);
+  document.Width();
+  ASSERT_EQ(document.Count(), 5);
+  auto run = [&](int i) { return static_cast<TQXEqText*>(document.Items(i)); };
+  EXPECT_EQ(run(0)->Text, "1,000,000");
+  EXPECT_EQ(run(0)->Kind, TQXEqTokenKind::Integer);
+  EXPECT_EQ(run(2)->Text, "ab");
+  EXPECT_EQ(run(3)->Text, "2");
+  EXPECT_EQ(run(4)->Text, "c");
+  EXPECT_EQ(document.WriteMarkup(), "@CNUM{1000000}(ab2c");
+}
+
 TEST_F(RowLayoutTest, BracketsPairAcrossAnotherKindAndStretchToTheirContent) {
   TQXEqDocument document;
   auto* open = static_cast<TQXEqParen*>(document.Add(std::make_unique<TQXEqParen>(u'(')));

@@ -61,6 +61,26 @@ TEST_F(DocLayoutTest, BreaksLongWordsByCharacters) {
   ASSERT_EQ(layout->lines.size(), 3u);
   EXPECT_EQ(runText(layout->runs[0]), u"xxxxxxx");
   EXPECT_EQ(runText(layout->runs[2]), u"xxxxxx");
+
+  // A word thousands of characters long: every line is measured about once, not the
+  // whole rest of the word for every line.
+  struct CountingMeasurer : ArithmeticMeasurer {
+    int textWidth(const FontSpec& font, const QString& text, int ppi) const override {
+      measured += text.size();
+      return ArithmeticMeasurer::textWidth(font, text, ppi);
+    }
+    mutable qsizetype measured = 0;
+  } counting;
+  doc.clear();
+  const int length = 20000;
+  doc.appendText(QString(length, u'x'));
+  LayoutEnv env;
+  env.styles = styles.get();
+  env.measurer = &counting;
+  const auto longWord = DocLayout::build(doc, env, 50);
+  ASSERT_EQ(longWord->lines.size(), size_t{(length + 6) / 7});
+  EXPECT_EQ(runText(longWord->runs.back()), QString(length % 7, u'x'));
+  EXPECT_LT(counting.measured, 100 * length);
 }
 
 TEST_F(DocLayoutTest, SpacingAroundAndBetweenLines) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
+#include "platform/richtext/doc_layout.h"
 #include "platform/richtext/rvxml_reader.h"
 #include "platform/richtext/table_item.h"
 #include "richtext_fixtures.h"
@@ -108,6 +109,33 @@ TEST_F(Rvxml, TablesTakeTheirShapeFromRowsAndCells) {
   EXPECT_EQ(table->cell(0, 1)->doc.count(), 1);  // the empty cell holds an empty paragraph
   EXPECT_EQ(saved, wrapped("<table rows=\"1\" cols=\"2\">\r\n<row>\r\n<cell>\r\n<text>a</text>\r\n</cell>\r\n"
                            "<cell>\r\n<text/>\r\n</cell>\r\n</row>\r\n</table>\r\n"));
+}
+
+TEST_F(Rvxml, TableSizesAreReadWithinLimits) {
+  const QString sizes[] = {"2147483647", "-2147483648", "99999999999"};
+  for (const QString& size : sizes) {
+    QString attributes;
+    for (const char* name : {"borderwidth", "cellborderwidth", "cellpadding", "cellhspacing", "cellvspacing",
+                             "borderhspacing", "bordervspacing", "width"}) {
+      attributes += QString(" %1=\"%2\"").arg(name, size);
+    }
+    load("<rvxml><document><table" + attributes + "><row><cell width=\"" + size +
+         "\"><text>a</text></cell><cell/></row><row/></table></document></rvxml>");
+    const TableItem* table = doc.item(0).asTable();
+    ASSERT_NE(table, nullptr);
+    for (int value : {table->borderWidth, table->cellBorderWidth, table->cellPadding, table->cellHSpacing,
+                      table->cellVSpacing, table->borderHSpacing, table->borderVSpacing}) {
+      EXPECT_GE(value, 0) << size.toStdString();
+      EXPECT_LE(value, maxTableSpacing) << size.toStdString();
+    }
+    EXPECT_LE(table->width, maxTableWidth);
+    EXPECT_LE(table->cell(0, 0)->width, maxTableWidth);
+    ArithmeticMeasurer measurer;
+    LayoutEnv env;
+    env.styles = styles.get();
+    env.measurer = &measurer;
+    EXPECT_GT(DocLayout::build(doc, env, 300)->height, 0) << size.toStdString();
+  }
 }
 
 TEST_F(Rvxml, TablesNestedTooDeepAreSkippedWithALogLine) {
