@@ -191,6 +191,10 @@ TEST_F(VariableTest, GenerationMessages) {
       {R"(<limits><limit type="ge">1</limit><limit type="le">3</limit></limits></constraint><constraint><limits><limit type="ge">10</limit></limits>)",
        "Maximum and minimum constraints conflict for variable <V1>"},
       {R"(<incl><expr>'abc'</expr></incl>)", "Variable type doesn't match constraints"},
+      // A relative prime beyond the int range is a range error, whether drawn or picked.
+      {R"(<limits><limit type="ge">1</limit><limit type="le">10</limit></limits><rprime>21474836480</rprime>)",
+       "Range check error"},
+      {R"(<incl><expr>7</expr></incl><rprime>21474836480</rprime>)", "Range check error"},
   };
   for (const auto& c : cases) {
     problem.Clear();
