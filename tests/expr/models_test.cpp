@@ -159,6 +159,11 @@ TEST_F(ModelsTest, ModelFailuresCarryTheirMessages) {
       {"$Mode(FillArray(0,1))", "Variant or safe array index out of bounds"},
       {"$Mean(1,'x')", "Could not convert variant of type (String) into type (Double)"},
       {"$BudgetConstraint(1,100,5,0)", "Floating point division by zero"},
+      // INF + -INF is no NaN that the order models would then sort and count without end.
+      {"$Mean(&INF;,-&INF;)", "Invalid floating point operation"},
+      {"$Sum(1,&INF;,-&INF;)", "Invalid floating point operation"},
+      {"$StdDev(&INF;,1)", "Invalid floating point operation"},
+      {"$Covariance([&INF;,1],[1,2])", "Invalid floating point operation"},
   };
   for (const auto& c : cases) EXPECT_EQ(failure(c.text), c.message) << c.text;
 }
