@@ -119,6 +119,7 @@ TEST_F(ModelsTest, ModelFailuresCarryTheirMessages) {
     const char* message;
   } cases[] = {
       {"$PV(0.1,3,[100,200])", "Payment argument to PV needs to be scalar or an array sized to periods"},
+      {"$PV(0,2147483647,1)", "Range check error"},  // not 2^31 terms of a sum that never overflows
       {"$Correlation([1,1,1],[1,2,3])", "Data array 1 has zero standard deviation"},
       {"$Correlation([1,2,3],[4,4,4])", "Data array 2 has zero standard deviation"},
       {"$Covariance(1,[1,2])", "$Covariance model expects two array arguments"},
