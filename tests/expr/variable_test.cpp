@@ -209,6 +209,27 @@ TEST_F(VariableTest, CircularReferenceFailsAndCanBeReadAgain) {
   EXPECT_NE(Shown("V1").find("Circular reference evalulating variable <V1>"), std::string::npos);
 }
 
+// Each variable reads the next: the draws nest one per link, far deeper than the stack
+// allows, and still every value comes out; a cycle through such a chain stays circular.
+TEST_F(VariableTest, LongChainsOfVariablesDrawWithoutOverflowingTheStack) {
+  const auto chain = [](int count, const QString& last) {
+    QString objects;
+    for (int i = 0; i < count; ++i) {
+      const QString value = i + 1 < count ? QStringLiteral("~V%1+1").arg(i + 1) : last;
+      objects += QStringLiteral(R"(<var name="V%1" type="int"><constraint><incl><expr>%2</expr></incl></constraint></var>)")
+                     .arg(i)
+                     .arg(value);
+    }
+    return objects;
+  };
+  Load(chain(10000, "1"));
+  EXPECT_EQ(Shown("V0"), "10000");
+  EXPECT_EQ(Shown("V5000"), "5000");
+  problem.Clear();
+  Load(chain(250, "~V0"));
+  EXPECT_NE(Shown("V0").find("Circular reference evalulating variable"), std::string::npos);
+}
+
 TEST_F(VariableTest, FailingPassesAreLoggedAfterFiftyRounds) {
   Load(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">2</limit></limits>)"
        R"(<excl><expr>1</expr><expr>2</expr></excl></constraint></var>)");
