@@ -33,15 +33,6 @@ TokenSet range(int first, int last) {
   return set;
 }
 
-// A formatted number's text as the source writes it: the document's group separator
-// removed and a decimal comma written as ".".
-QString sourceNumberText(TKRVProblem& problem, const QString& text) {
-  QString source = text;
-  source.remove(exprHost().GroupSeparator(problem));
-  if (exprHost().DecimalComma(problem)) source.replace(u',', u'.');
-  return source;
-}
-
 // The tokens that can begin each production (their first sets).
 struct FirstSets {
   TokenSet numberLiteral = tokens({tkInteger, tkFloat, tkNum, tkCnumOpen, tkCurrOpen, tkNegpOpen});
@@ -807,7 +798,7 @@ class ExprGrammar {
     QString source;
     if (problem) {
       text = exprHost().FormatNumber(*problem, mask, number);
-      source = sourceNumberText(*problem, text);
+      source = SourceNumberText(*problem, text);
     } else {
       text = FormatNumberByMask(mask, currDollar, number);
       source = text;

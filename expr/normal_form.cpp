@@ -169,8 +169,13 @@ ExprPtr MaskedIntegerLiteral(double value) {
 
 ExprPtr FoldedLiteral(TKRVProblem* problem, const QString& format, double x) {
   if (format.trimmed().isEmpty()) return std::make_unique<TKRVExprLiteral>(Variant(x));
-  const QString text = problem ? exprHost().FormatNumber(*problem, format, x) : FormatNumberByMask(format, x);
-  return std::make_unique<TKRVExprLiteral>(VarFormattedCreate(text, x));
+  if (!problem) return std::make_unique<TKRVExprLiteral>(VarFormattedCreate(FormatNumberByMask(format, x), x));
+  // Written back in the comma-number form when the document's separators show, so that a
+  // blank group separator or a decimal comma reads back as the same number.
+  const QString text = exprHost().FormatNumber(*problem, format, x);
+  const QString source = SourceNumberText(*problem, text);
+  return std::make_unique<TKRVExprLiteral>(VarFormattedCreate(text, x),
+                                           source == text ? QString() : QStringLiteral("@CNUM{") + source + u'}');
 }
 
 ExprPtr BinaryNode(TKRVBinaryOp op, ExprPtr left, ExprPtr right) {

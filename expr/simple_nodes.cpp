@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "expr/array_size.h"
+#include "expr/expr_host.h"
 #include "expr/ordered_pair.h"
 #include "expr/variant_ops.h"
 
@@ -45,6 +46,13 @@ QString TKRVExprLiteral::GetText(bool) const {
   if (!text.contains(u',')) return text;
   text.remove(u',');
   return QStringLiteral("@CNUM{") + text + u'}';
+}
+
+QString SourceNumberText(TKRVProblem& problem, const QString& text) {
+  QString source = text;
+  source.remove(exprHost().GroupSeparator(problem));
+  if (exprHost().DecimalComma(problem)) source.replace(u',', u'.');
+  return source;
 }
 
 // ---- TKRVExprList

@@ -30,6 +30,10 @@ class TKRVExprLiteral final : public TKRVExpr {
   QString GetText(bool keepReferences) const override;
 };
 
+// A formatted number's text as an expression writes it: the document's group separator
+// removed and a decimal comma written as ".".
+QString SourceNumberText(TKRVProblem& problem, const QString& text);
+
 // A bracketed list [a, b, ...]; evaluates to an array.
 class TKRVExprList final : public TKRVExpr {
  public:

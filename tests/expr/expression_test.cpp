@@ -136,6 +136,14 @@ TEST_F(HolderTest, FormattedNumbersAreWrittenWithoutTheDocumentsSeparators) {
   TKRVExpression holder = defaultHolder(&problem, "@CNUM{1234.50}");
   EXPECT_EQ(outcome(holder), "1 234,50");
   EXPECT_EQ(holder.GetText().toStdString(), "@CNUM{1234.50}");
+  // Folded constants too: "2 469,5" must not come back as 24695, nor "2,5" as 25.
+  for (const auto& [text, written] : {std::pair{"REDUCE(2469.5*1,'#,###.#')", "@CNUM{2469.5}"},
+                                      std::pair{"REDUCE(1.25*2,'#.#')", "@CNUM{2.5}"},
+                                      std::pair{"REDUCE(2+3,'#')", "5"}}) {
+    TKRVExpression folded = defaultHolder(&problem, text);
+    EXPECT_EQ(folded.GetText().toStdString(), written) << text;
+    EXPECT_EQ(defaultHolder(&problem, folded.GetText()).Evaluate().toDouble(), folded.Evaluate().toDouble()) << text;
+  }
 }
 
 TEST_F(HolderTest, ReduceFoldsWithTheDocumentsNumberFormatting) {

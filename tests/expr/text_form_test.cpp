@@ -136,6 +136,8 @@ TEST(TextForm, ReduceFormatsThroughTheDocument) {
     QString FormatNumber(TKRVProblem&, const QString& mask, double value) override {
       return QStringLiteral("%1|%2").arg(mask).arg(value);
     }
+    QChar GroupSeparator(TKRVProblem&) override { return u','; }
+    bool DecimalComma(TKRVProblem&) override { return false; }
   } host;
   TKRVExprParserX parser;
   parser.Problem = reinterpret_cast<TKRVProblem*>(0x1);  // never dereferenced by the fake
