@@ -252,6 +252,8 @@ long double NormalDensity(long double mu, long double sd, long double x) {
 }
 
 long double NormalCdf(long double x) {
+  // The last term below is INF × 0 at infinity.
+  if (std::isinf(x)) return x > 0 ? 1 : 0;
   const long double x2 = x * x;
   const long double sum = 7 * std::exp(-x2 / 2) + 16 * std::exp(-x2 * (2 - std::numbers::sqrt2_v<long double>)) +
                           (7 + std::numbers::pi_v<long double> / 4 * x2) * std::exp(-x2);

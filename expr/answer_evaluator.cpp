@@ -23,6 +23,27 @@ namespace {
 constexpr int kMonteCarloDraws = 8;
 constexpr int kMonteCarloErrorLimit = 20;
 
+// A check runs inside another when a SYMEQ node or an "=" in answer mode is evaluated
+// during one. A text that reaches itself through references (a response holding SYMEQ on
+// its own field) would nest without end, and every Monte Carlo draw of one level may run
+// the next level again, so both the depth and the number of checks run inside one
+// outermost check are bounded; real exercises stay far below either bound.
+constexpr int kMaxCheckDepth = 8;
+constexpr int kMaxNestedChecks = 1000;
+thread_local int checkDepth = 0;
+thread_local int nestedChecks = 0;
+
+// Counts the check as running inside the ones around it; false when the bounds are reached.
+bool enterCheck() {
+  if (checkDepth == 0) {
+    nestedChecks = 0;
+  } else if (checkDepth >= kMaxCheckDepth || ++nestedChecks > kMaxNestedChecks) {
+    return false;
+  }
+  ++checkDepth;
+  return true;
+}
+
 const char* const kOrderedPairMessage =
     "Your answer must be in the form of an ordered pair.  Make sure you have enclosed your answer in parentheses.";
 const char* const kSingleNumberMessage =
@@ -146,6 +167,13 @@ void TKRVEvaluator::AddAnswer(const QString& answer, const QString& format, cons
 int TKRVEvaluator::Check() {
   RoundToNearestGuard rounding;
   MatchedAnswer = -1;
+  if (!enterCheck()) {
+    Message = QStringLiteral("Answer checks are nested too deeply.");
+    return kCheckIncorrect;
+  }
+  struct LeaveCheck {
+    ~LeaveCheck() { --checkDepth; }
+  } leave;
   if (AllSolutions && answers_.size() >= 2) return CheckAllSolutions();
   int result = kCheckCorrect;
   for (int i = 0; i < answers_.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/float_checks.h"
+#include "expr/array_size.h"
 #include "expr/newton_ramson.h"
 #include "expr/variant_ops.h"
 #include "platform/rtl/float_format.h"
@@ -39,6 +40,9 @@ void TKRVModelAccumulate::Evaluate(const Variant& arguments, Variant& value) {
 void TKRVModelPV::Evaluate(const Variant& arguments, Variant& value) {
   const double rate = ArrayItem(arguments, 0).toDouble();
   const int periods = ArrayItem(arguments, 1).toInt32();
+  // No more periods than an array of payments may hold: with a scalar payment the sum
+  // would otherwise run up to 2^31 terms.
+  if (periods > static_cast<int>(kMaxArrayElements)) RaiseRangeError();
   const Variant& payment = ArrayItem(arguments, 2);
   if (payment.isArray() && HighBound(payment) != periods - 1) {
     throw KrvError("Payment argument to PV needs to be scalar or an array sized to periods");

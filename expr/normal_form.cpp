@@ -71,14 +71,41 @@ NodeList signedFactors(const TKRVExpr& node) {
   return kept;
 }
 
+// Pairing off two lists compares every element with every other in the worst case, so
+// two long sums in different orders take time quadratic in their length (a pasted
+// response of some 80 000 characters took seconds). One outermost matching and the
+// matchings nested in it make at most this many element comparisons; past that the
+// comparison fails with an error instead of holding the caller for minutes.
+constexpr long long kMaxElementComparisons = 1'000'000;
+thread_local int matchDepth = 0;
+thread_local long long elementComparisons = 0;
+
+class MatchScope {
+ public:
+  MatchScope() {
+    if (matchDepth++ == 0) elementComparisons = 0;
+  }
+  ~MatchScope() { --matchDepth; }
+  MatchScope(const MatchScope&) = delete;
+  MatchScope& operator=(const MatchScope&) = delete;
+};
+
+bool similarWithinBudget(const TKRVExpr& element, const TKRVExpr& other, bool flag) {
+  if (++elementComparisons > kMaxElementComparisons) {
+    throw KrvError("The expression is too long to compare in similar form.");
+  }
+  return element.IsSimilar(other, flag);
+}
+
 // Lists of the same length whose elements pair off: each element of `mine`, in order,
 // takes the first unused element of `theirs` it is similar to. Greedy, no backtracking.
 bool listsMatch(const NodeList& mine, const NodeList& theirs, bool flag) {
   if (mine.size() != theirs.size()) return false;
+  const MatchScope scope;
   std::vector<bool> used(theirs.size(), false);
   for (const TKRVExpr* element : mine) {
     std::size_t j = 0;
-    while (j < theirs.size() && (used[j] || !element->IsSimilar(*theirs[j], flag))) ++j;
+    while (j < theirs.size() && (used[j] || !similarWithinBudget(*element, *theirs[j], flag))) ++j;
     if (j == theirs.size()) return false;
     used[j] = true;
   }

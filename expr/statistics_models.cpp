@@ -13,18 +13,36 @@ namespace {
 
 using Reals = std::vector<long double>;
 
-long double mean(const Reals& values) {
+// A model's data value as a real. NaN is refused as an invalid operation, like every
+// arithmetic that would make one: sorting and counting runs need ordered values.
+long double dataValue(const Variant& item) {
+  const double value = item.toDouble();
+  if (std::isnan(value)) RaiseInvalidOperation();
+  return value;
+}
+
+// Σ values; INF + -INF is an invalid operation rather than a NaN.
+long double checkedSum(const Reals& values) {
   long double sum = 0;
-  for (long double v : values) sum += v;
-  return CheckedDivide(sum, static_cast<long double>(values.size()));
+  for (long double v : values) sum = CheckFloatResult(sum + v, {sum, v});
+  return sum;
+}
+
+long double mean(const Reals& values) {
+  return CheckedDivide(checkedSum(values), static_cast<long double>(values.size()));
 }
 
 // Σ (x_i - mean x)(y_i - mean y); the values' own spread when xs and ys are the same.
 long double sumOfProducts(const Reals& xs, const Reals& ys) {
   const long double mx = mean(xs), my = mean(ys);
-  long double sum = 0;
-  for (size_t i = 0; i < xs.size(); ++i) sum += (xs[i] - mx) * (ys[i] - my);
-  return sum;
+  Reals products;
+  products.reserve(xs.size());
+  for (size_t i = 0; i < xs.size(); ++i) {
+    const long double dx = CheckFloatResult(xs[i] - mx, {xs[i], mx});
+    const long double dy = CheckFloatResult(ys[i] - my, {ys[i], my});
+    products.push_back(CheckFloatResult(dx * dy, {dx, dy}));
+  }
+  return checkedSum(products);
 }
 
 long double sampleStdDev(const Reals& values) {
@@ -46,7 +64,7 @@ Reals sorted(Reals values) {
 Reals arrayReals(const Variant& array) {
   Reals values;
   values.reserve(array.asArray().size());
-  for (const Variant& item : array.asArray()) values.push_back(item.toDouble());
+  for (const Variant& item : array.asArray()) values.push_back(dataValue(item));
   return values;
 }
 
@@ -80,7 +98,7 @@ void TKRVModelVarArgs::Evaluate(const Variant& arguments, Variant& value) {
 
 std::vector<long double> TKRVModelVarArgs::Reals(int first) const {
   std::vector<long double> values;
-  for (int i = first; i <= HighBound(List); ++i) values.push_back(List.asArray()[i].toDouble());
+  for (int i = first; i <= HighBound(List); ++i) values.push_back(dataValue(List.asArray()[i]));
   return values;
 }
 
@@ -135,11 +153,7 @@ Variant TKRVModelList::ValueOfList(const Variant&) const {
   return text;
 }
 
-Variant TKRVModelSum::ValueOfList(const Variant&) const {
-  long double sum = 0;
-  for (long double v : Reals()) sum += v;
-  return static_cast<double>(sum);
-}
+Variant TKRVModelSum::ValueOfList(const Variant&) const { return static_cast<double>(checkedSum(Reals())); }
 
 Variant TKRVModelProduct::ValueOfList(const Variant&) const {
   Variant product(1);

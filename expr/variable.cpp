@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <exception>
+#include <utility>
 
 #include "document/object_kinds.h"
 #include "document/object_manager.h"
@@ -38,6 +39,17 @@ const QStringList& VarTypeListNames() {
 }
 
 namespace {
+
+// A variable whose constraints read another variable draws that one first, inside its own
+// draw, so a chain of variables each reading the next nests one draw per link and a long
+// chain overflowed the stack (some 7000 links). Draws nest at most this deep: the
+// variable at the limit is not drawn there but noted, the draws above it fail and unwind,
+// and the outermost draw then draws the noted variable from the top and tries again.
+// Each round takes another stretch of the chain, so any chain completes with a bounded
+// stack; only draws nested this deep come out in another order.
+constexpr int kMaxNestedDraws = 200;
+thread_local int nestedDraws = 0;
+thread_local TKRVVariable* deferredDraw = nullptr;
 
 // The old single-kind constraint element: cond, eq, ne, lt, le, gt, ge.
 const QStringList& ConstraintValueWords() {
@@ -578,7 +590,36 @@ QString TKRVVariable::GetPropertyText(const QString& property) {
 void TKRVVariable::Calculate() {
   if (locked_ || !value_.isEmpty()) return;
   if (calculating_) throw KrvError(QStringLiteral("Circular reference evalulating variable <%1>").arg(Name()));
+  if (nestedDraws >= kMaxNestedDraws) {
+    deferredDraw = this;
+    throw KrvError(QStringLiteral("Variables read each other nested too deeply at variable <%1>").arg(Name()));
+  }
+  // Marked as being drawn also while the outermost draw waits for a noted variable, so
+  // that a cycle through it is still a circular reference.
   calculating_ = true;
+  struct DrawnMark {
+    bool& flag;
+    ~DrawnMark() { flag = false; }
+  } mark{calculating_};
+  if (nestedDraws > 0) {
+    Draw();
+    return;
+  }
+  for (;;) {
+    deferredDraw = nullptr;
+    try {
+      Draw();
+      return;
+    } catch (...) {
+      TKRVVariable* deeper = std::exchange(deferredDraw, nullptr);
+      if (!deeper || deeper == this) throw;
+      deeper->Calculate();  // its own failure is the one to report
+    }
+  }
+}
+
+void TKRVVariable::Draw() {
+  ++nestedDraws;
   // A variable first read inside an unformatted lookup still draws and compares its
   // own values as shown, so that its value does not depend on who read it first.
   const bool unformatted = UnformattedEvaluation();
@@ -586,11 +627,11 @@ void TKRVVariable::Calculate() {
   try {
     TKRVVariableGenerator(*this).Run();
   } catch (...) {
-    calculating_ = false;
+    --nestedDraws;
     SetUnformattedEvaluation(unformatted);
     throw;
   }
-  calculating_ = false;
+  --nestedDraws;
   SetUnformattedEvaluation(unformatted);
 }
 

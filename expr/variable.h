@@ -166,6 +166,8 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
 
  private:
   friend class TKRVVariableGenerator;
+  // Runs the generator; Calculate decides whether and where.
+  void Draw();
   bool IsNumberType() const { return varType_ == TKRVVarType::Integer || varType_ == TKRVVarType::Real; }
   Variant EmptyValue();
   void SetNumberValue(const QString& text, double x);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/float_checks.h"
 #include "core/numeric_routines.h"
 #include "core/random.h"
 #include "document/object_manager.h"
@@ -224,7 +225,7 @@ void TKRVVariableGenerator::GenerateNumber() {
   }
   const bool hasInclusions = merged_->InclusionCount() > 0;
   if (!hasInclusions && !merged_->RelativePrime.Text().isEmpty()) {
-    PickPrime(static_cast<int>(std::trunc(NumberOf(merged_->RelativePrime))));
+    PickPrime(RelativePrimeNumber());
   } else if (!hasInclusions && merged_->Prime) {
     PickPrime(0);
   } else if (!hasInclusions) {
@@ -232,6 +233,12 @@ void TKRVVariableGenerator::GenerateNumber() {
   } else {
     PickNumberInclusion();
   }
+}
+
+// The number the value must be prime to, truncated; one beyond the int range is a range
+// error rather than a wrapped number.
+int TKRVVariableGenerator::RelativePrimeNumber() {
+  return RoundToInt32(std::trunc(NumberOf(merged_->RelativePrime)));
 }
 
 // Without bounds on both sides there is nothing to draw from.
@@ -286,7 +293,7 @@ void TKRVVariableGenerator::PickNumberInclusion() {
   const bool relativePrime = !merged_->RelativePrime.Text().isEmpty();
   candidates_.clear();
   try {
-    const int n = relativePrime ? static_cast<int>(std::trunc(NumberOf(merged_->RelativePrime))) : 0;
+    const int n = relativePrime ? RelativePrimeNumber() : 0;
     for (int i = 0; i < merged_->InclusionCount(); ++i) {
       double x = NumberOf(merged_->GetInclusion(i));
       if (relativePrime || merged_->Prime) {

@@ -36,6 +36,7 @@ class TKRVVariableGenerator {
 
   void GenerateNumber();
   void ComputeBounds();
+  int RelativePrimeNumber();
   void PickPrime(int n);
   void DrawRandomNumber();
   void PickNumberInclusion();

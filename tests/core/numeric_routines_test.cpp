@@ -153,6 +153,8 @@ TEST(NumericRoutines, PickRelativePrimeFailsWhenNothingQualifies) {
 
 TEST(NumericRoutines, NormalDistribution) {
   EXPECT_EQ(NormalCdf(0), 0.5);
+  EXPECT_EQ(NormalCdf(INFINITY), 1);
+  EXPECT_EQ(NormalCdf(-INFINITY), 0);
   for (int i = -800; i <= 800; ++i) {
     const double x = i / 100.0;
     ASSERT_LT(std::fabs(static_cast<double>(NormalCdf(x)) - 0.5 * std::erfc(-x / std::sqrt(2.0))), 3.1e-5) << x;

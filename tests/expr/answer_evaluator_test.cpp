@@ -262,6 +262,23 @@ TEST(AnswerEvaluator, SymEqJudgesThroughTheEvaluator) {
   EXPECT_EQ(ValueText(noDocument.Evaluate()), "True");
 }
 
+// A SYMEQ whose response expands to the same SYMEQ (the variable's value names the
+// variable again) would check without end; the nested checks stop and it is false, also
+// when every level runs the Monte Carlo draws of the next.
+TEST(AnswerEvaluator, SymEqReachingItselfThroughAReferenceEnds) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(R"(<krv><objects>)"
+                        R"(<var name="A" type="text"><constraint><incl><expr>'SYMEQ("~' + 'A","1","anyform")'</expr></incl></constraint></var>)"
+                        R"(<var name="B" type="text"><constraint><incl><expr>'SYMEQ("(~' + 'B)*0+x","(~' + 'B)*0+x","anyform")'</expr></incl></constraint></var>)"
+                        R"(</objects></krv>)");
+  const auto evaluate = [&](const char* text) {
+    TKRVExpression holder(&problem, text);
+    return ValueText(holder.Evaluate()).toStdString();
+  };
+  EXPECT_EQ(evaluate(R"(SYMEQ("~A","1","anyform"))"), "False");
+  EXPECT_EQ(evaluate(R"(SYMEQ("(~B)*0+x","(~B)*0+x","anyform"))"), "True");
+}
+
 TEST(AnswerEvaluator, EqualityInAnswerModeUsesTheEvaluator) {
   TKRVProblem problem;
   ExprAnswerCheck check{&problem, kRuleAnyForm, true, "(1,2)", "(1,2)"};

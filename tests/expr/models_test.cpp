@@ -119,6 +119,7 @@ TEST_F(ModelsTest, ModelFailuresCarryTheirMessages) {
     const char* message;
   } cases[] = {
       {"$PV(0.1,3,[100,200])", "Payment argument to PV needs to be scalar or an array sized to periods"},
+      {"$PV(0,2147483647,1)", "Range check error"},  // not 2^31 terms of a sum that never overflows
       {"$Correlation([1,1,1],[1,2,3])", "Data array 1 has zero standard deviation"},
       {"$Correlation([1,2,3],[4,4,4])", "Data array 2 has zero standard deviation"},
       {"$Covariance(1,[1,2])", "$Covariance model expects two array arguments"},
@@ -159,6 +160,11 @@ TEST_F(ModelsTest, ModelFailuresCarryTheirMessages) {
       {"$Mode(FillArray(0,1))", "Variant or safe array index out of bounds"},
       {"$Mean(1,'x')", "Could not convert variant of type (String) into type (Double)"},
       {"$BudgetConstraint(1,100,5,0)", "Floating point division by zero"},
+      // INF + -INF is no NaN that the order models would then sort and count without end.
+      {"$Mean(&INF;,-&INF;)", "Invalid floating point operation"},
+      {"$Sum(1,&INF;,-&INF;)", "Invalid floating point operation"},
+      {"$StdDev(&INF;,1)", "Invalid floating point operation"},
+      {"$Covariance([&INF;,1],[1,2])", "Invalid floating point operation"},
   };
   for (const auto& c : cases) EXPECT_EQ(failure(c.text), c.message) << c.text;
 }

@@ -73,6 +73,34 @@ TEST(NormalForm, SimilarForms) {
   for (const auto& c : cases) EXPECT_EQ(similar(c.answer, c.response), c.similar) << c.answer << " ~ " << c.response;
 }
 
+// A sum of the terms 2y, 3y, ... in the given order, bracketed as a balanced tree so
+// that its height stays small.
+QString balancedSum(const std::vector<int>& factors, std::size_t first, std::size_t count) {
+  if (count == 1) return QString::number(factors[first]) + u'y';
+  const std::size_t half = count / 2;
+  return u'(' + balancedSum(factors, first, half) + QStringLiteral(")+(") +
+         balancedSum(factors, first + half, count - half) + u')';
+}
+
+// Matching long lists in another order is quadratic; it fails with an error within a
+// bounded number of comparisons instead of hanging, while the same order stays linear.
+TEST(NormalForm, LongSumsInAnotherOrderFailInsteadOfHanging) {
+  std::vector<int> factors(3000);
+  for (std::size_t i = 0; i < factors.size(); ++i) factors[i] = static_cast<int>(i) + 2;
+  const ExprPtr sum = test::ParseText(balancedSum(factors, 0, factors.size()))->Normalize();
+  const ExprPtr same = sum->Clone();
+  std::reverse(factors.begin(), factors.end());
+  const ExprPtr reversed = test::ParseText(balancedSum(factors, 0, factors.size()))->Normalize();
+  EXPECT_TRUE(sum->IsSimilar(*same, false));
+  try {
+    sum->IsSimilar(*reversed, false);
+    ADD_FAILURE() << "no error";
+  } catch (const KrvError& error) {
+    EXPECT_EQ(error.message(), "The expression is too long to compare in similar form.");
+  }
+  EXPECT_TRUE(similar("a+b+c", "c+b+a"));  // the count starts again with every comparison
+}
+
 TEST(NormalForm, ComparingLeavesTheTreesAsTheyWere) {
   const ExprPtr first = ParseText("a/b*d+a/b*c")->Normalize();
   const ExprPtr second = ParseText("a/b*c+a/b*d")->Normalize();

@@ -191,6 +191,10 @@ TEST_F(VariableTest, GenerationMessages) {
       {R"(<limits><limit type="ge">1</limit><limit type="le">3</limit></limits></constraint><constraint><limits><limit type="ge">10</limit></limits>)",
        "Maximum and minimum constraints conflict for variable <V1>"},
       {R"(<incl><expr>'abc'</expr></incl>)", "Variable type doesn't match constraints"},
+      // A relative prime beyond the int range is a range error, whether drawn or picked.
+      {R"(<limits><limit type="ge">1</limit><limit type="le">10</limit></limits><rprime>21474836480</rprime>)",
+       "Range check error"},
+      {R"(<incl><expr>7</expr></incl><rprime>21474836480</rprime>)", "Range check error"},
   };
   for (const auto& c : cases) {
     problem.Clear();
@@ -203,6 +207,27 @@ TEST_F(VariableTest, CircularReferenceFailsAndCanBeReadAgain) {
   Load(R"(<var name="V1" type="int"><constraint><incl><expr>~V1</expr></incl></constraint></var>)");
   EXPECT_NE(Shown("V1").find("Circular reference evalulating variable <V1>"), std::string::npos) << Shown("V1");
   EXPECT_NE(Shown("V1").find("Circular reference evalulating variable <V1>"), std::string::npos);
+}
+
+// Each variable reads the next: the draws nest one per link, far deeper than the stack
+// allows, and still every value comes out; a cycle through such a chain stays circular.
+TEST_F(VariableTest, LongChainsOfVariablesDrawWithoutOverflowingTheStack) {
+  const auto chain = [](int count, const QString& last) {
+    QString objects;
+    for (int i = 0; i < count; ++i) {
+      const QString value = i + 1 < count ? QStringLiteral("~V%1+1").arg(i + 1) : last;
+      objects += QStringLiteral(R"(<var name="V%1" type="int"><constraint><incl><expr>%2</expr></incl></constraint></var>)")
+                     .arg(i)
+                     .arg(value);
+    }
+    return objects;
+  };
+  Load(chain(10000, "1"));
+  EXPECT_EQ(Shown("V0"), "10000");
+  EXPECT_EQ(Shown("V5000"), "5000");
+  problem.Clear();
+  Load(chain(250, "~V0"));
+  EXPECT_NE(Shown("V0").find("Circular reference evalulating variable"), std::string::npos);
 }
 
 TEST_F(VariableTest, FailingPassesAreLoggedAfterFiftyRounds) {
