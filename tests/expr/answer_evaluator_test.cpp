@@ -26,7 +26,7 @@ struct CheckOptions {
   bool orderedPairs = false;
   bool allSolutions = false;
   double tolerance = 0;
-  QString format;
+  QString format = {};
   bool enforce = false;
 };
 
