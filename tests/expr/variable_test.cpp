@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <array>
 #include <map>
 #include <set>
@@ -233,10 +232,8 @@ TEST_F(VariableTest, LongChainsOfVariablesDrawWithoutOverflowingTheStack) {
 TEST_F(VariableTest, FailingPassesAreLoggedAfterFiftyRounds) {
   Load(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">2</limit></limits>)"
        R"(<excl><expr>1</expr><expr>2</expr></excl></constraint></var>)");
-  QElapsedTimer timer;
-  timer.start();
+  // How long the fifty passes take is measured by bench_var_generate (AlwaysFailingVariable).
   EXPECT_EQ(GenerateValues(problem), 50);
-  EXPECT_LT(timer.elapsed(), 1000);
   ASSERT_EQ(problem.ActivityLog().size(), 1);
   EXPECT_TRUE(problem.ActivityLog()[0].endsWith(
       "Error in variable <V1>: Could not find a valid random value for <V1> given its constraints"));
