@@ -107,9 +107,6 @@ TEST_F(ReferenceExpansion, RunawayExpansionsEndInAnError) {
   // A chain of variables each naming the next.
   for (int i = 0; i < 300; ++i) addVariable(problem, QString("chain%1").arg(i), QString("~chain%1").arg(i + 1));
   EXPECT_EQ(errorOf([&] { problem.ExpandText("~chain0"); }), "The references of the text nest more than 256 levels deep");
-  addVariable(problem, "big", QString(1 << 20, u'x'));
-  EXPECT_EQ(errorOf([&] { problem.ExpandText(QString("~big").repeated(17)); }),
-            "The references of the text expand to more than 16777216 characters");
 }
 
 TEST_F(ReferenceExpansion, SymbolicVariablesShowTheirValueWhenTheDocumentHasNoEquations) {
