@@ -1,5 +1,6 @@
 #include "core/number_mask.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -182,8 +183,12 @@ QString FormatSignificant(int digits, double x) {
   if (digits < 1) throw std::invalid_argument("FormatSignificant needs at least one digit");
   if (std::isnan(x)) return {};
   if (std::isinf(x)) return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-  const int decimals =
-      x == 0 ? digits - 1 : digits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(x))));
+  // Past 340 places every double has shown all of its digits, so more places would
+  // only add zeros that are trimmed again; the cap also keeps a huge digit count from
+  // overflowing or asking for a text of that many places.
+  const long long places =
+      x == 0 ? digits - 1LL : digits - 1LL - static_cast<long long>(std::floor(std::log10(std::fabs(x))));
+  const int decimals = static_cast<int>(std::min(places, 340LL));
   QString text;
   if (decimals < 0) {
     const double step = std::pow(10.0, -decimals);

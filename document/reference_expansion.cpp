@@ -6,10 +6,20 @@
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "platform/errors.h"
 
 namespace krv {
 
 namespace {
+
+// Values that refer to other values several times multiply a text (ten references to a
+// variable holding ten references, eight levels down, make 10^8 expansions), and a long
+// chain of variables nests as deep as it is long. One expansion is therefore bounded in
+// depth, in the number of references it expands and in the length of what it builds;
+// real exercises stay far below every bound.
+constexpr size_t kMaxReferenceDepth = 256;
+constexpr int kMaxReferencesExpanded = 100000;
+constexpr qsizetype kMaxExpandedLength = qsizetype(1) << 24;
 
 bool isNameChar(QChar c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
@@ -118,12 +128,22 @@ class ReferenceExpander {
       }
       result += QStringView(text).mid(at, tilde - at);
       at = ExpandReferenceAt(text, tilde, result);
+      if (result.size() > kMaxExpandedLength)
+        throw KrvError(QStringLiteral("The references of the text expand to more than %1 characters")
+                           .arg(kMaxExpandedLength));
     }
     return result;
   }
 
  private:
   bool has(int flag) const { return (flags_ & flag) != 0; }
+
+  void CheckBounds() {
+    if (expanding_.size() >= kMaxReferenceDepth)
+      throw KrvError(QStringLiteral("The references of the text nest more than %1 levels deep").arg(kMaxReferenceDepth));
+    if (++expanded_ > kMaxReferencesExpanded)
+      throw KrvError(QStringLiteral("The references of the text expand more than %1 times").arg(kMaxReferencesExpanded));
+  }
 
   // Appends what the reference at `tilde` stands for and returns where copying
   // goes on. An error leaves the expander unusable, which is fine: it lives for
@@ -135,6 +155,7 @@ class ReferenceExpander {
       result += u'~';
       return tilde + 1;
     }
+    CheckBounds();
     expanding_.push_back(reference.object);
     qsizetype next = 0;
     if (!reference.property.isEmpty()) {
@@ -184,6 +205,7 @@ class ReferenceExpander {
   TKRVObjectManager& objects_;
   int flags_;
   std::vector<const TKRVNamedObject*> expanding_;
+  int expanded_ = 0;
 };
 
 }  // namespace

@@ -6,7 +6,8 @@ namespace krv::rtl {
 
 namespace {
 
-bool isSeparatorBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= u' '; }
+// Every control character separates, NUL included: an item stops at any of them.
+bool isSeparatorBlank(QChar c) { return c.unicode() <= u' '; }
 
 bool needsQuotes(const QString& item) {
   return std::any_of(item.begin(), item.end(),

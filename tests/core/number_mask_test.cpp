@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <limits>
 #include <stdexcept>
 
@@ -104,6 +105,7 @@ TEST(NumberMask, FormatsSignificantDigits) {
       {2, 125, "120"},       {2, 135, "140"},     {2, 9.99, "10"},          {1, 0.99, "1"},
       {3, 99.99, "100"},     {3, -3.14159, "-3.14"}, {3, 0, "0"},           {3, 1.2345e20, "123000000000000000000"},
       {3, kNaN, ""},         {3, kInf, "INF"},    {3, -kInf, "-INF"},
+      {INT_MAX, 0.5, "0.5"}, {INT_MAX, -1.5e-5, "-0.000015"},  // huge counts stop at the double's digits
   };
   for (const Case& c : cases)
     EXPECT_EQ(FormatSignificant(c.digits, c.x), QString::fromLatin1(c.text)) << c.digits << " " << c.x;

@@ -99,6 +99,16 @@ TEST_F(ReferenceExpansion, ReplacesReferencesByTheirValues) {
   EXPECT_EQ(problem.ExpandText("~v"), "3");
 }
 
+TEST_F(ReferenceExpansion, RunawayExpansionsEndInAnError) {
+  // Ten references to a variable holding ten references, eight levels down.
+  for (int i = 0; i < 8; ++i) addVariable(problem, QString("fan%1").arg(i), QString("~[fan%1]").arg(i + 1).repeated(10));
+  addVariable(problem, "fan8", "x");
+  EXPECT_EQ(errorOf([&] { problem.ExpandText("~fan0"); }), "The references of the text expand more than 100000 times");
+  // A chain of variables each naming the next.
+  for (int i = 0; i < 300; ++i) addVariable(problem, QString("chain%1").arg(i), QString("~chain%1").arg(i + 1));
+  EXPECT_EQ(errorOf([&] { problem.ExpandText("~chain0"); }), "The references of the text nest more than 256 levels deep");
+}
+
 TEST_F(ReferenceExpansion, SymbolicVariablesShowTheirValueWhenTheDocumentHasNoEquations) {
   problem.LoadFromBytes("<krv><meta name=\"atversion\" value=\"3.9\"/></krv>");
   ASSERT_FALSE(problem.SymbolicVarsAsEquations());

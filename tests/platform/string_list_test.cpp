@@ -29,6 +29,7 @@ TEST(StringList, SplitCommaTextTreatsBlanksAsSeparators) {
   EXPECT_EQ(SplitCommaText("a b"), QStringList({"a", "b"}));
   EXPECT_EQ(SplitCommaText("a,"), QStringList({"a", ""}));
   EXPECT_EQ(SplitCommaText("\"open"), QStringList({"open"}));
+  EXPECT_EQ(SplitCommaText(QString("a") + QChar(0) + "b,"), QStringList({"a", "b", ""}));  // NUL separates
 }
 
 TEST(StringList, SortIgnoresLetterCase) {
