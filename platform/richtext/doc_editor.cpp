@@ -137,9 +137,11 @@ class DocEditor::Edit {
     items.front()->newParagraph = atStart;
     if (atStart) items.front()->paraNo = paraNo;
     const int count = static_cast<int>(items.size());
+    bool afterTable = false;
     for (int k = 0; k < count; ++k) {
       Item& item = *items[static_cast<size_t>(k)];
-      if (item.asTable() || (k > 0 && items[static_cast<size_t>(k) - 1]->asTable())) item.newParagraph = true;
+      if (item.asTable() || afterTable) item.newParagraph = true;
+      afterTable = item.asTable() != nullptr;
       run(insertItemCommand(s + k, std::move(items[static_cast<size_t>(k)])));
     }
     const int last = s + count - 1;
