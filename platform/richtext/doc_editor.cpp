@@ -44,6 +44,7 @@ bool isProtected(const StyleSheet& sheet, int styleNo) {
 class DocEditor::Edit {
  public:
   Edit(DocEditor& editor, bool typing) : editor_(editor), target_{editor.doc_, editor.controlAction} {
+    if (editor.doc_.isEmpty()) editor.doc_.appendText(QString(), std::max(0, editor.pendingStyle_));
     step_.before = editor.marks();
     step_.typing = typing;
   }
