@@ -746,22 +746,14 @@ bool DocEditor::find(const QString& text, const FindOptions& options) {
 
 // Undo -----------------------------------------------------------------------------
 
-bool DocEditor::undo() {
-  if (readOnly_) return false;
-  EditTarget target{doc_, controlAction};
-  EditMarks restored;
-  if (!undo_.undo(target, restored)) return false;
-  restoreMarks(restored);
-  modified_ = true;
-  notifyAll();
-  return true;
-}
+bool DocEditor::undo() { return replay(false); }
+bool DocEditor::redo() { return replay(true); }
 
-bool DocEditor::redo() {
+bool DocEditor::replay(bool forward) {
   if (readOnly_) return false;
   EditTarget target{doc_, controlAction};
   EditMarks restored;
-  if (!undo_.redo(target, restored)) return false;
+  if (!(forward ? undo_.redo(target, restored) : undo_.undo(target, restored))) return false;
   restoreMarks(restored);
   modified_ = true;
   notifyAll();

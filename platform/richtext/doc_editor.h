@@ -153,6 +153,7 @@ class DocEditor {
   EditMarks marks() const;
   void restoreMarks(const EditMarks& marks);
   void notifyAll();
+  bool replay(bool forward);
   bool addText(const QString& text, bool typing);
   std::vector<const Item*> selectionItems(std::vector<std::unique_ptr<Item>>& parts) const;
   bool convertSelection(const std::function<int(int)>& convert);

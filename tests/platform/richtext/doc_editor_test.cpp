@@ -28,15 +28,6 @@ QString describe(const RichDoc& doc) {
   return out;
 }
 
-class TestInline : public TestInlineItem {
- public:
-  TestInline() : TestInlineItem(10, 8, 2) {}
-  int textStyleNo() const override { return style; }
-  void setTextStyleNo(int no) override { style = no; }
-  QString plainText() const override { return QStringLiteral("<sym>"); }
-  int style = 0;
-};
-
 class DocEditorTest : public ::testing::Test {
  protected:
   DocEditorTest() : sheet(testStyleSheet()), editor(doc, [this]() -> StyleSheet& { return *sheet; }) {
@@ -154,7 +145,7 @@ TEST_F(DocEditorTest, ControlWaitsHiddenInTheUndoBufferUntilCleared) {
 
 TEST_F(DocEditorTest, StyleConversionsFindOrAddStylesAndUndoAsOneStep) {
   load(QStringLiteral("a"));
-  doc.append(std::make_unique<TestInline>()).newParagraph = false;
+  doc.append(std::make_unique<StyledInlineItem>()).newParagraph = false;
   doc.appendText(QStringLiteral("bcd"), 0, 0, false);
   editor.tidy();
   // "a" [inline] "bcd": select the inline item and "bc".
@@ -246,29 +237,9 @@ TEST_F(DocEditorTest, FindSelectsTheNextMatch) {
   EXPECT_EQ(editor.selectionStart(), (DocPos{0, 3}));
 }
 
-// Records whether the target editor was pasting when asked for a control.
-class PastingHooks : public TestHooks {
- public:
-  std::unique_ptr<ControlItem> controlItem(const QString& name, const QString& data) override {
-    pastingSeen.push_back(editor && editor->isPasting());
-    auto item = TestHooks::controlItem(name, data);
-    item->setWidget(new TestWidget(20, 10));
-    return item;
-  }
-  bool readElement(const xml::Element& element, const StyleSheet& styles, std::unique_ptr<Item>& item) override {
-    if (element.name() != u"krvsym") return false;
-    item = std::make_unique<TestInline>();
-    item->text = element.text();
-    (void)styles;
-    return true;
-  }
-  DocEditor* editor = nullptr;
-  std::vector<bool> pastingSeen;
-};
-
 TEST_F(DocEditorTest, CopyAndPasteCarryItemsControlsAndStyles) {
   load(QStringLiteral("a"));
-  doc.append(std::make_unique<TestInline>()).newParagraph = false;
+  doc.append(std::make_unique<StyledInlineItem>()).newParagraph = false;
   auto control = std::make_unique<ControlItem>(new TestWidget(20, 10));
   control->text = QStringLiteral("S1");
   doc.append(std::move(control)).newParagraph = false;
@@ -284,7 +255,7 @@ TEST_F(DocEditorTest, CopyAndPasteCarryItemsControlsAndStyles) {
   DocEditor other(target, [&]() -> StyleSheet& { return *targetSheet; });
   other.tidy();
   PastingHooks hooks;
-  hooks.editor = &other;
+  hooks.isPasting = [&] { return other.isPasting(); };
   int pasted = 0;
   other.controlAction = [&](QWidget*, ControlAction action) { pasted += action == ControlAction::Pasted; };
   EXPECT_FALSE(other.isPasting());

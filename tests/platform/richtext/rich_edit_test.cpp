@@ -16,31 +16,6 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdSt
 namespace krv::rt::test {
 namespace {
 
-// An inline item with plain text, for the clipboard.
-class PlainInline : public TestInlineItem {
- public:
-  PlainInline() : TestInlineItem(12, 10, 2) {}
-  QString plainText() const override { return QStringLiteral("<sym>"); }
-};
-
-// Gives every pasted control a widget and records whether its editor was pasting.
-class EditorHooks : public TestHooks {
- public:
-  std::unique_ptr<ControlItem> controlItem(const QString& name, const QString& data) override {
-    pastingSeen.push_back(editor && editor->isPasting());
-    auto item = TestHooks::controlItem(name, data);
-    item->setWidget(new TestWidget(20, 10));
-    return item;
-  }
-  bool readElement(const xml::Element& element, const StyleSheet&, std::unique_ptr<Item>& item) override {
-    if (element.name() != u"krvsym") return false;
-    item = std::make_unique<PlainInline>();
-    return true;
-  }
-  RichEdit* editor = nullptr;
-  std::vector<bool> pastingSeen;
-};
-
 class RichEditTest : public ::testing::Test {
  protected:
   void SetUp() override { edit = makeEdit(); }
@@ -139,7 +114,7 @@ TEST_F(RichEditTest, BackspaceMovesAControlToTheUndoListAndUndoBringsItBack) {
 TEST_F(RichEditTest, ClipboardCarriesItemsAndPlainText) {
   edit->document().clear();
   edit->document().appendText(QStringLiteral("ab"));
-  edit->document().append(std::make_unique<PlainInline>()).newParagraph = false;
+  edit->document().append(std::make_unique<StyledInlineItem>()).newParagraph = false;
   auto control = std::make_unique<ControlItem>(new TestWidget(20, 10));
   control->text = QStringLiteral("S1");
   edit->document().append(std::move(control)).newParagraph = false;
@@ -152,8 +127,8 @@ TEST_F(RichEditTest, ClipboardCarriesItemsAndPlainText) {
   ASSERT_TRUE(data->hasFormat(QString::fromLatin1(rvxmlMimeType)));
 
   auto target = makeEdit();
-  auto hooks = std::make_shared<EditorHooks>();
-  hooks->editor = target.get();
+  auto hooks = std::make_shared<PastingHooks>();
+  hooks->isPasting = [&] { return target->isPasting(); };
   target->setHooks(hooks);
   int pasted = 0;
   QObject::connect(target.get(), &RichEdit::controlAction,
