@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/richtext/doc_editor.h"
 #include "platform/richtext/rvxml_reader.h"
+#include "platform/richtext/table_item.h"
 #include "richtext_fixtures.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
@@ -19,6 +20,8 @@ QString describe(const RichDoc& doc) {
     if (i > 0) out += item.newParagraph ? QStringLiteral(" | ") : QStringLiteral(" ");
     if (const TextItem* text = item.asText()) {
       out += u'"' + text->text + u'"' + u'@' + QString::number(text->textStyleNo);
+    } else if (item.asTable()) {
+      out += QStringLiteral("[table]");
     } else if (item.asControl()) {
       out += QStringLiteral("[control]");
     } else {
@@ -116,6 +119,25 @@ TEST_F(DocEditorTest, DeletingAcrossParagraphsAndWholeParagraphs) {
     editor.undo();
     EXPECT_EQ(describe(doc), QStringLiteral("\"ab\"@0 | \"cd\"@0 | \"ef\"@0"));
   }
+}
+
+TEST_F(DocEditorTest, TableIsOneItemInItsOwnParagraph) {
+  load(QStringLiteral("ab|cd"));
+  auto table = std::make_unique<TableItem>();
+  table->appendCell(table->appendRow()).doc.appendText(QStringLiteral("cell"));
+  editor.setCaret({0, 2});
+  editor.insertItem(std::move(table));
+  EXPECT_EQ(describe(doc), QStringLiteral("\"ab\"@0 | [table] | \"cd\"@0"));
+  EXPECT_EQ(editor.caret(), (DocPos{1, 1}));
+  editor.typeText(QStringLiteral("x"));
+  EXPECT_EQ(describe(doc), QStringLiteral("\"ab\"@0 | [table] | \"x\"@0 | \"cd\"@0"));
+  editor.select({0, 1}, {2, 1});
+  editor.deleteSelection();
+  EXPECT_EQ(describe(doc), QStringLiteral("\"a\"@0 | \"cd\"@0"));
+  editor.undo();
+  editor.undo();
+  EXPECT_EQ(describe(doc), QStringLiteral("\"ab\"@0 | [table] | \"cd\"@0"));
+  EXPECT_EQ(doc.item(1).asTable()->cell(0, 0)->doc.item(0).text, QStringLiteral("cell"));
 }
 
 TEST_F(DocEditorTest, ControlWaitsHiddenInTheUndoBufferUntilCleared) {
