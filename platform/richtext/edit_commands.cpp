@@ -35,6 +35,10 @@ struct ParaFlags {
   }
 };
 
+// False for an index outside the document: a step recorded before the document was
+// replaced from outside does nothing rather than touch items that are not there.
+bool fits(const EditTarget& target, int index) { return index >= 0 && index < target.doc.count(); }
+
 void notify(EditTarget& target, const Item& item, ControlAction action) {
   forEachWidgetIn(item, [&](QWidget* widget) {
     widget->setVisible(action != ControlAction::MovedToUndo);
@@ -50,6 +54,7 @@ class MoveItem : public EditCommand {
 
  protected:
   void putIn(EditTarget& target, bool fresh) {
+    if (!held_) return;
     const ParaFlags own = ParaFlags::of(*held_);
     saveFollower(target, index_);
     Item& item = target.doc.insert(index_, std::move(held_));
@@ -59,6 +64,7 @@ class MoveItem : public EditCommand {
   }
 
   void takeOut(EditTarget& target) {
+    if (!fits(target, index_)) return;
     saveFollower(target, index_ + 1);
     const ParaFlags own = ParaFlags::of(target.doc.item(index_));
     held_ = target.doc.take(index_);
@@ -117,6 +123,7 @@ class ChangeText : public EditCommand {
 
  private:
   void swap(EditTarget& target) {
+    if (!fits(target, index_)) return;
     std::swap(target.doc.item(index_).text, text_);
     target.doc.touch();
   }
@@ -138,6 +145,7 @@ class SetTextStyle : public EditCommand {
 
  private:
   void swap(EditTarget& target) {
+    if (!fits(target, index_)) return;
     Item& item = target.doc.item(index_);
     const int old = textStyleOf(item);
     if (TextItem* text = item.asText()) {
@@ -160,6 +168,7 @@ class SetParagraph : public EditCommand {
 
  private:
   void swap(EditTarget& target) {
+    if (!fits(target, index_)) return;
     Item& item = target.doc.item(index_);
     const ParaFlags old = ParaFlags::of(item);
     flags_.restore(item);
