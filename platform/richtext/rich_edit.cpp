@@ -12,22 +12,13 @@
 #include "platform/richtext/rich_clipboard.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/richtext/table_item.h"
+#include "platform/ui/event_guard.h"
 
 namespace krv::rt {
 
 namespace {
 
-// Runs an event handler so that no exception reaches the event loop.
-template <typename Handler>
-void guarded(const char* context, Handler&& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    qWarning("%s: %s", context, error.what());
-  } catch (...) {
-    qWarning("%s: unknown error", context);
-  }
-}
+using ui::guarded;
 
 constexpr char guardContext[] = "Rich text editor";
 
@@ -354,7 +345,7 @@ void RichEdit::mouseMoveEvent(QMouseEvent* event) {
 
 void RichEdit::mouseReleaseEvent(QMouseEvent* event) {
   dragging_ = false;
-  if (isReadOnly()) RichView::mouseReleaseEvent(event);
+  if (isReadOnly()) RichView::mouseReleaseEvent(event);  // jumps work in a read-only editor
 }
 
 void RichEdit::mouseDoubleClickEvent(QMouseEvent* event) {
