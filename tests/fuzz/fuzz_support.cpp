@@ -6,7 +6,6 @@
 #include "core/random.h"
 #include "document/stand_in_object.h"
 #include "expr/expression_services.h"
-#include "expr/value_conversions.h"
 #include "expr/variable.h"
 
 namespace krv::fuzz {
@@ -33,13 +32,12 @@ QStringList inputFields(const QString& text, int count) {
 
 // The start-up every program runs, once per process: a GUI application on the
 // offscreen platform (formulas and rich text draw with fonts), stand-ins for every
-// object kind, the value conversions and the expression services. The random
+// object kind and the expression services. The random
 // generator gets a fixed seed so that a run can be repeated.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static std::unique_ptr<QGuiApplication> application = std::make_unique<QGuiApplication>(*argc, *argv);
   krv::registerStandInObjects();
-  krv::registerValueConversions();
   krv::registerExpressionServices();
   krv::registerVariableObjects();
   krv::SeedRandom(1);
