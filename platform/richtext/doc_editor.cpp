@@ -15,17 +15,6 @@ namespace {
 
 constexpr QChar objectChar(0xFFFC);
 
-int itemLength(const Item& item) {
-  if (const TextItem* text = item.asText()) return static_cast<int>(text->text.size());
-  return 1;
-}
-
-int textStyleOf(const Item& item) {
-  if (const TextItem* text = item.asText()) return text->textStyleNo;
-  if (const InlineItem* inlineItem = item.asInline()) return inlineItem->textStyleNo();
-  return 0;
-}
-
 bool startsParagraph(const RichDoc& doc, int index) {
   const Item& item = doc.item(index);
   return index == 0 || item.newParagraph || item.asTable() || doc.item(index - 1).asTable();
@@ -98,7 +87,7 @@ class DocEditor::Edit {
     const bool restOfB = b.offset < editor_.paraLength(b.para);
     const int first = editor_.paraStarts()[static_cast<size_t>(a.para)];
     const int paraNo = doc().item(first).paraNo;
-    const int styleNo = textStyleOf(doc().item(editor_.itemIndexAt(a, nullptr, false)));
+    const int styleNo = itemTextStyle(doc().item(editor_.itemIndexAt(a, nullptr, false)));
     const int s = splitAt(a);
     const int e = splitAt(b);
     for (int i = e - 1; i >= s; --i) run(takeItemCommand(i));
@@ -465,9 +454,9 @@ std::vector<const Item*> DocEditor::selectionItems(std::vector<std::unique_ptr<I
 
 QString DocEditor::selectedText() const { return copyPlainText(); }
 
-std::vector<Item*> DocEditor::selectedItems() const {
-  std::vector<Item*> items;
-  if (!hasSelection()) return items;
+std::vector<ItemSpan> DocEditor::selectedSpans() const {
+  std::vector<ItemSpan> spans;
+  if (!hasSelection()) return spans;
   int from = 0;
   int to = 0;
   const int first = itemIndexAt(selectionStart(), &from, false);
@@ -475,8 +464,14 @@ std::vector<Item*> DocEditor::selectedItems() const {
   for (int i = first; i <= last; ++i) {
     const int a = i == first ? from : 0;
     const int b = i == last ? to : itemLength(doc_.item(i));
-    if (a < b) items.push_back(&doc_.item(i));
+    if (a < b) spans.push_back({i, a, b});
   }
+  return spans;
+}
+
+std::vector<Item*> DocEditor::selectedItems() const {
+  std::vector<Item*> items;
+  for (const ItemSpan& span : selectedSpans()) items.push_back(&doc_.item(span.index));
   return items;
 }
 
@@ -491,7 +486,7 @@ int DocEditor::currentTextStyle() const {
   if (pendingStyle_ >= 0) return pendingStyle_;
   if (doc_.isEmpty()) return 0;
   const DocPos pos = hasSelection() ? selectionStart() : caret_;
-  return textStyleOf(doc_.item(itemIndexAt(pos, nullptr, !hasSelection())));
+  return itemTextStyle(doc_.item(itemIndexAt(pos, nullptr, !hasSelection())));
 }
 
 // Editing --------------------------------------------------------------------------
@@ -582,7 +577,7 @@ bool DocEditor::splitParagraph() {
     const bool knownPara = nextPara >= 0 && nextPara < static_cast<int>(sheet.paraStyles.size());
     edit.insertEmpty(paraEndIndex(pos.para), knownStyle ? nextStyle : styleNo, knownPara ? nextPara : paraNo);
   } else if (pos.offset == 0) {
-    edit.insertEmpty(first, textStyleOf(doc_.item(first)), paraNo);
+    edit.insertEmpty(first, itemTextStyle(doc_.item(first)), paraNo);
   } else {
     edit.setPara(edit.splitAt(pos), true, paraNo);
   }
@@ -600,7 +595,7 @@ bool DocEditor::convertSelection(const std::function<int(int)>& convert) {
   for (int i = s; i < e; ++i) {
     const Item& item = doc_.item(i);
     if (item.asTable()) continue;
-    const int old = textStyleOf(item);
+    const int old = itemTextStyle(item);
     if (isProtected(sheet, old)) continue;
     const int converted = convert(old);
     if (converted != old) edit.run(setTextStyleCommand(i, converted));

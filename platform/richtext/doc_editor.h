@@ -36,6 +36,13 @@ struct ItemSelection {
   ItemPos end;
 };
 
+// The selected characters of one top-level item.
+struct ItemSpan {
+  int index = 0;
+  int from = 0;
+  int to = 0;
+};
+
 struct FindOptions {
   bool matchCase = false;
   bool wholeWord = false;
@@ -83,6 +90,7 @@ class DocEditor {
   void selectItem(const Item* item);
   QString selectedText() const;
   std::vector<Item*> selectedItems() const;
+  std::vector<ItemSpan> selectedSpans() const;
   // The item the caret is in, or the item selected alone.
   Item* currentItem() const;
   int currentTextStyle() const;

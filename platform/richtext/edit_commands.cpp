@@ -7,6 +7,17 @@
 
 namespace krv::rt {
 
+int itemTextStyle(const Item& item) {
+  if (const TextItem* text = item.asText()) return text->textStyleNo;
+  if (const InlineItem* inlineItem = item.asInline()) return inlineItem->textStyleNo();
+  return 0;
+}
+
+int itemLength(const Item& item) {
+  if (const TextItem* text = item.asText()) return static_cast<int>(text->text.size());
+  return 1;
+}
+
 void forEachWidgetIn(const Item& item, const std::function<void(QWidget*)>& visit) {
   if (const ControlItem* control = item.asControl()) {
     if (QWidget* widget = control->widget()) visit(widget);
@@ -115,69 +126,41 @@ class TakeItem : public MoveItem {
   }
 };
 
-class ChangeText : public EditCommand {
+// Swaps one value of the item at an index with the value it holds, so applying and
+// reverting are the same step.
+template <typename Value, Value (*read)(const Item&), void (*write)(Item&, const Value&)>
+class SwapValue : public EditCommand {
  public:
-  ChangeText(int index, QString text) : index_(index), text_(std::move(text)) {}
+  SwapValue(int index, Value value) : index_(index), value_(std::move(value)) {}
   void apply(EditTarget& target) override { swap(target); }
   void revert(EditTarget& target) override { swap(target); }
 
  private:
   void swap(EditTarget& target) {
     if (!fits(target, index_)) return;
-    std::swap(target.doc.item(index_).text, text_);
+    Item& item = target.doc.item(index_);
+    Value old = read(item);
+    write(item, value_);
+    value_ = std::move(old);
     target.doc.touch();
   }
   int index_;
-  QString text_;
+  Value value_;
 };
 
-int textStyleOf(const Item& item) {
-  if (const TextItem* text = item.asText()) return text->textStyleNo;
-  if (const InlineItem* inlineItem = item.asInline()) return inlineItem->textStyleNo();
-  return 0;
+QString textOf(const Item& item) { return item.text; }
+void setText(Item& item, const QString& text) { item.text = text; }
+
+void setTextStyle(Item& item, const int& styleNo) {
+  if (TextItem* text = item.asText()) {
+    text->textStyleNo = styleNo;
+  } else if (InlineItem* inlineItem = item.asInline()) {
+    inlineItem->setTextStyleNo(styleNo);
+  }
 }
 
-class SetTextStyle : public EditCommand {
- public:
-  SetTextStyle(int index, int styleNo) : index_(index), styleNo_(styleNo) {}
-  void apply(EditTarget& target) override { swap(target); }
-  void revert(EditTarget& target) override { swap(target); }
-
- private:
-  void swap(EditTarget& target) {
-    if (!fits(target, index_)) return;
-    Item& item = target.doc.item(index_);
-    const int old = textStyleOf(item);
-    if (TextItem* text = item.asText()) {
-      text->textStyleNo = styleNo_;
-    } else if (InlineItem* inlineItem = item.asInline()) {
-      inlineItem->setTextStyleNo(styleNo_);
-    }
-    styleNo_ = old;
-    target.doc.touch();
-  }
-  int index_;
-  int styleNo_;
-};
-
-class SetParagraph : public EditCommand {
- public:
-  SetParagraph(int index, bool newParagraph, int paraNo) : index_(index), flags_{newParagraph, paraNo} {}
-  void apply(EditTarget& target) override { swap(target); }
-  void revert(EditTarget& target) override { swap(target); }
-
- private:
-  void swap(EditTarget& target) {
-    if (!fits(target, index_)) return;
-    Item& item = target.doc.item(index_);
-    const ParaFlags old = ParaFlags::of(item);
-    flags_.restore(item);
-    flags_ = old;
-    target.doc.touch();
-  }
-  int index_;
-  ParaFlags flags_;
-};
+ParaFlags flagsOf(const Item& item) { return ParaFlags::of(item); }
+void setFlags(Item& item, const ParaFlags& flags) { flags.restore(item); }
 
 bool sameMarks(const EditMarks& a, const EditMarks& b) {
   return a.caretPara == b.caretPara && a.caretOffset == b.caretOffset && a.anchorPara == b.anchorPara &&
@@ -191,13 +174,13 @@ std::unique_ptr<EditCommand> insertItemCommand(int index, std::unique_ptr<Item> 
 }
 std::unique_ptr<EditCommand> takeItemCommand(int index) { return std::make_unique<TakeItem>(index); }
 std::unique_ptr<EditCommand> changeTextCommand(int index, QString text) {
-  return std::make_unique<ChangeText>(index, std::move(text));
+  return std::make_unique<SwapValue<QString, textOf, setText>>(index, std::move(text));
 }
 std::unique_ptr<EditCommand> setTextStyleCommand(int index, int styleNo) {
-  return std::make_unique<SetTextStyle>(index, styleNo);
+  return std::make_unique<SwapValue<int, itemTextStyle, setTextStyle>>(index, styleNo);
 }
 std::unique_ptr<EditCommand> setParagraphCommand(int index, bool newParagraph, int paraNo) {
-  return std::make_unique<SetParagraph>(index, newParagraph, paraNo);
+  return std::make_unique<SwapValue<ParaFlags, flagsOf, setFlags>>(index, ParaFlags{newParagraph, paraNo});
 }
 
 UndoStack::Step* UndoStack::typingStepAt(const EditMarks& marks) {

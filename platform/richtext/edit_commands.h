@@ -21,6 +21,11 @@ enum class ControlAction {
 
 using ControlActionHandler = std::function<void(QWidget*, ControlAction)>;
 
+// The text style of a text or inline item (0 for others).
+int itemTextStyle(const Item& item);
+// Characters of a text item; any other item counts as one.
+int itemLength(const Item& item);
+
 // Calls `visit` for the widget of every control item in `item` (table cells included).
 void forEachWidgetIn(const Item& item, const std::function<void(QWidget*)>& visit);
 

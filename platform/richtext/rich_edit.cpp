@@ -394,16 +394,8 @@ void RichEdit::decoratePaint(PaintEnv& env) {
   env.selColor = paintColor(active ? sheet.selColor : sheet.inactiveSelColor);
   env.selTextColor = paintColor(active ? sheet.selTextColor : sheet.inactiveSelTextColor);
   if (!editor_.hasSelection() || !env.selColor.isValid()) return;
-  int from = 0;
-  int to = 0;
-  const int first = editor_.itemIndexAt(editor_.selectionStart(), &from, false);
-  const int last = editor_.itemIndexAt(editor_.selectionEnd(), &to, true);
-  for (int i = first; i <= last; ++i) {
-    const Item& item = document().item(i);
-    const int length = item.asText() ? static_cast<int>(item.text.size()) : 1;
-    const int a = i == first ? from : 0;
-    const int b = i == last ? to : length;
-    if (a < b) selectionSpans_[&item] = {a, b};
+  for (const ItemSpan& span : editor_.selectedSpans()) {
+    selectionSpans_[&document().item(span.index)] = {span.from, span.to};
   }
   env.selection = &selectionSpans_;
 }
