@@ -65,7 +65,11 @@ QWidget* TQXEqEditor::DoCreateControl(const QString& name) {
   return editor;
 }
 
-QString TQXEqEditor::Text() const { return document_->WriteMarkup(); }
+QString TQXEqEditor::Text() const {
+  // Measuring tidies the rows (joins typed characters into runs) before they are written.
+  document_->GetMetrics();
+  return document_->WriteMarkup();
+}
 
 void TQXEqEditor::ResetCaret() {
   caretRow_ = document_.get();
