@@ -33,6 +33,7 @@ class TKRVLayoutManager;
 class TKRVModelManager;
 class TKRVNamedObject;
 class TKRVObjectManager;
+class TKRVStep;
 class TKRVWindowManager;
 class Variant;
 struct TNumberMask;
@@ -383,6 +384,9 @@ class TKRVProblem : public TKRVElement {
   bool EditMode() const { return editMode_; }
   void SetEditMode(bool on) { editMode_ = on; }
   bool HomeworkMode() const { return homeworkMode_; }
+  // The step on screen; none until a step shows. Not owned.
+  TKRVStep* CurrentStep() const { return currentStep_; }
+  void SetCurrentStep(TKRVStep* step) { currentStep_ = step; }
   void SetHomeworkMode(bool on) { homeworkMode_ = on; }
   bool RenderAll() const { return renderAll_; }
   void SetRenderAll(bool on) { renderAll_ = on; }
@@ -475,6 +479,7 @@ class TKRVProblem : public TKRVElement {
   bool authorPreview_ = false;
   bool editMode_ = false;
   bool homeworkMode_ = false;
+  TKRVStep* currentStep_ = nullptr;
   bool renderAll_ = false;
   bool answerView_ = false;
   bool graphWindowShown_ = false;
