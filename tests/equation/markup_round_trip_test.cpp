@@ -53,6 +53,7 @@ TEST_F(MarkupRoundTripTest, NumbersKeepTheirValueAndForm) {
       {"1,234.", false, "1,234.", "T:1,234."},
       {"0 000", true, "0 000", "T:0 000"},
       {"1,234", false, "@CNUM{1234}", "T:1,234"},
+      {"@CNUM{12345678901234}", false, "@CNUM{12345678901234}", "T:12,345,678,901,234"},
       {"@CNUM{1234.50}", false, "@CNUM{1234.50}", "T:1,234.50"},
       // An escaped character stays apart from the number beside it.
       {"1,23\\4", false, "1,23\\4", "T:1 T:, T:23 C:4"},
