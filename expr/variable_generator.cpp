@@ -183,7 +183,8 @@ void TKRVVariableGenerator::TakeInitialValue() {
 double TKRVVariableGenerator::NumberOf(TKRVExpression& holder) { return holder.Evaluate().toDouble(); }
 
 QString TKRVVariableGenerator::FormatForVariable(double x) const {
-  if (variable_.VarType() == TKRVVarType::Integer) x = problem_.StrToNumber(problem_.FormatNumber(QStringLiteral("#"), x));
+  static const TNumberMask wholeNumber = ParseNumberMask(QStringLiteral("#"));
+  if (variable_.VarType() == TKRVVarType::Integer) x = problem_.StrToNumber(problem_.FormatNumberRec(wholeNumber, x));
   return problem_.FormatNumberRec(variable_.NumberFormat(), x);
 }
 
