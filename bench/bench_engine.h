@@ -2,7 +2,6 @@
 
 #include "document/stand_in_object.h"
 #include "expr/expression_services.h"
-#include "expr/value_conversions.h"
 #include "expr/variable.h"
 
 namespace krv::bench {
@@ -11,7 +10,6 @@ namespace krv::bench {
 inline void registerEngineOnce() {
   static const bool registered = [] {
     registerStandInObjects();
-    registerValueConversions();
     registerExpressionServices();
     registerVariableObjects();
     return true;

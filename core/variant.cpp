@@ -1,11 +1,11 @@
-#include "expr/variant.h"
+#include "core/variant.h"
 
 #include <cmath>
 
-#include "platform/rtl/float_format.h"
-#include "expr/complex_variant.h"
-#include "expr/ordered_pair.h"
+#include "core/complex_variant.h"
+#include "core/ordered_pair.h"
 #include "platform/rtl/convert.h"
+#include "platform/rtl/float_format.h"
 
 namespace krv {
 

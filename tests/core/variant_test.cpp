@@ -1,4 +1,4 @@
-#include "expr/variant.h"
+#include "core/variant.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/float_checks.h"
-#include "expr/variant_ops.h"
+#include "core/variant_ops.h"
 #include "support/error_of.h"
 
 namespace krv {

@@ -1,8 +1,8 @@
-#include "expr/formatted_number.h"
+#include "core/formatted_number.h"
 
 #include <gtest/gtest.h>
 
-#include "expr/variant_ops.h"
+#include "core/variant_ops.h"
 #include "support/error_of.h"
 
 namespace krv {

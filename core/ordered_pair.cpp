@@ -1,6 +1,6 @@
-#include "expr/ordered_pair.h"
+#include "core/ordered_pair.h"
 
-#include "expr/variant_ops.h"
+#include "core/variant_ops.h"
 
 namespace krv {
 

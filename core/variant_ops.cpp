@@ -1,12 +1,12 @@
-#include "expr/variant_ops.h"
+#include "core/variant_ops.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "core/complex_variant.h"
 #include "core/float_checks.h"
-#include "expr/complex_variant.h"
-#include "expr/formatted_number.h"
-#include "expr/ordered_pair.h"
+#include "core/formatted_number.h"
+#include "core/ordered_pair.h"
 
 namespace krv {
 

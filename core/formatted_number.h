@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expr/variant.h"
+#include "core/variant.h"
 
 namespace krv {
 

@@ -1,9 +1,9 @@
-#include "expr/formatted_number.h"
+#include "core/formatted_number.h"
 
 #include "core/float_checks.h"
 #include "core/number_mask.h"
+#include "core/variant_ops.h"
 #include "platform/rtl/float_format.h"
-#include "expr/variant_ops.h"
 
 namespace krv {
 

@@ -1,10 +1,10 @@
-#include "expr/complex_variant.h"
+#include "core/complex_variant.h"
 
 #include <cmath>
 
 #include "core/float_checks.h"
+#include "core/variant_ops.h"
 #include "platform/rtl/float_format.h"
-#include "expr/variant_ops.h"
 
 namespace krv {
 

@@ -1,9 +1,9 @@
-#include "expr/ordered_pair.h"
+#include "core/ordered_pair.h"
 
 #include <gtest/gtest.h>
 
-#include "expr/formatted_number.h"
-#include "expr/variant_ops.h"
+#include "core/formatted_number.h"
+#include "core/variant_ops.h"
 #include "support/error_of.h"
 
 namespace krv {
