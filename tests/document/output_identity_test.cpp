@@ -7,9 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
-
-#include "support/run_krvtool.h"
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -22,13 +23,25 @@ QStringList linesOf(const QString& path) {
   return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-// Every output, with its command line, in one text.
+// Every output, with its command line, in one text. The runs go eight at a time, since
+// starting the program is most of each run.
 QString transcript(const QList<QStringList>& commands) {
+  constexpr qsizetype kAtOnce = 8;
   QString text;
-  for (const QStringList& args : commands) {
-    const krv::test::ToolRun run = krv::test::runKrvtool(args);
-    text += QStringLiteral("== ") + args.join(u' ') + QStringLiteral("\nexit %1\n").arg(run.exitCode) + run.out;
-    if (!run.err.isEmpty()) text += QStringLiteral("-- stderr\n") + run.err;
+  for (qsizetype first = 0; first < commands.size(); first += kAtOnce) {
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (qsizetype i = first; i < std::min(first + kAtOnce, commands.size()); ++i) {
+      runs.push_back(std::make_unique<QProcess>());
+      runs.back()->start(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), commands[i]);
+    }
+    for (qsizetype i = first; i < first + static_cast<qsizetype>(runs.size()); ++i) {
+      QProcess& run = *runs[i - first];
+      EXPECT_TRUE(run.waitForFinished(30000)) << commands[i].join(u' ').toStdString();
+      text += QStringLiteral("== ") + commands[i].join(u' ') + QStringLiteral("\nexit %1\n").arg(run.exitCode()) +
+              QString::fromUtf8(run.readAllStandardOutput());
+      const QString err = QString::fromUtf8(run.readAllStandardError());
+      if (!err.isEmpty()) text += QStringLiteral("-- stderr\n") + err;
+    }
   }
   return text;
 }
