@@ -20,7 +20,7 @@ class MathClientTest : public testing::Test {
  protected:
   MathClientTest() { client.SetURL(stub.url("/mathserver/MathServ")); }
 
-  QByteArray lastTarget() const { return stub.requests().isEmpty() ? QByteArray() : stub.requests().last().target; }
+  std::string lastTarget() const { return stub.requests().isEmpty() ? std::string() : stub.requests().last().target.toStdString(); }
 
   LoopbackHttpStub stub;
   TMathClient client;
