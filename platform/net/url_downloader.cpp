@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/net/net_guards.h"
 #include "platform/net/download_host.h"
 #include "platform/net/network_access.h"
 
@@ -61,15 +62,6 @@ quint32 resultOfReply(const QNetworkReply& reply) {
   return kDownloadOK;
 }
 
-// Runs a consumer's callback; what it raises must not break the download.
-template <typename Call>
-void swallowing(Call&& call) {
-  try {
-    call();
-  } catch (...) {
-  }
-}
-
 }  // namespace
 
 TURLDownloader::TURLDownloader() = default;
@@ -114,16 +106,10 @@ void TURLDownloader::StartDownload(QWidget* hostingControl, const QString& url, 
     return;
   }
   reply_ = reply;
-  connect(reply, &QNetworkReply::readyRead, this, &TURLDownloader::OnReadyRead);
-  connect(reply, &QNetworkReply::finished, this, &TURLDownloader::OnFinished);
+  connect(reply, &QNetworkReply::readyRead, this, [this] { guardedNetSlot([this] { OnReadyRead(); }); });
+  connect(reply, &QNetworkReply::finished, this, [this] { guardedNetSlot([this] { OnFinished(); }); });
   connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-    if (!OnProgress) return;
-    TDownloadProgress progress;
-    progress.Progress = static_cast<quint32>(received);
-    progress.Maximum = total > 0 ? static_cast<quint32>(total) : 0;
-    progress.StatusCode = kBindStatusDownloadingData;
-    progress.StatusText = url_;
-    swallowing([&] { OnProgress(progress); });
+    guardedNetSlot([&] { ReportProgress(received, total); });
   });
 }
 
@@ -154,6 +140,16 @@ QNetworkReply* TURLDownloader::SendRequest(const QUrl& address) {
   return manager.sendCustomRequest(request, verb.toLatin1(), body);
 }
 
+void TURLDownloader::ReportProgress(qint64 received, qint64 total) {
+  if (!OnProgress) return;
+  TDownloadProgress progress;
+  progress.Progress = static_cast<quint32>(received);
+  progress.Maximum = total > 0 ? static_cast<quint32>(total) : 0;
+  progress.StatusCode = kBindStatusDownloadingData;
+  progress.StatusText = url_;
+  callConsumer([&] { OnProgress(progress); });
+}
+
 void TURLDownloader::ReportResponse() {
   if (responseReported_ || !reply_) return;
   const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -163,7 +159,7 @@ void TURLDownloader::ReportResponse() {
   QString headers;
   for (const auto& [name, value] : reply_->rawHeaderPairs())
     headers += QString::fromLatin1(name + ": " + value + "\r\n");
-  swallowing([&] { OnResponse(status.toInt(), headers); });
+  callConsumer([&] { OnResponse(status.toInt(), headers); });
 }
 
 void TURLDownloader::OnReadyRead() {
@@ -248,18 +244,18 @@ void TURLDownloader::Stop(quint32 result) {
   ReleaseReply();
   request_ = THTTPRequestData();
   QPointer<TURLDownloader> self(this);
-  swallowing([&] { Done(result); });
+  callConsumer([&] { Done(result); });
   if (!self) return;
   busy_ = false;
   aborted_ = false;
 }
 
 void TURLDownloader::DataReceived(const char* buffer, int size) {
-  if (OnData) swallowing([&] { OnData(buffer, size); });
+  if (OnData) callConsumer([&] { OnData(buffer, size); });
 }
 
 void TURLDownloader::GetBuffer(qint64 available, int& size, char*& buffer) {
-  if (OnGetBuffer) swallowing([&] { OnGetBuffer(available, size, buffer); });
+  if (OnGetBuffer) callConsumer([&] { OnGetBuffer(available, size, buffer); });
 }
 
 void TURLDownloader::Done(quint32 result) {
@@ -286,7 +282,7 @@ void TDownloaderToStream::GetBuffer(qint64, int&, char*&) {}
 
 void TDownloaderToStream::Done(quint32 result) {
   QPointer<TURLDownloader> self(this);
-  if (OnComplete) swallowing([&] { OnComplete(result, startPosition_, *stream_); });
+  if (OnComplete) callConsumer([&] { OnComplete(result, startPosition_, *stream_); });
   if (!self) return;
   if (ownStream_) {
     ownStream_->buffer().clear();

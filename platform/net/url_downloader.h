@@ -119,6 +119,7 @@ class TURLDownloader : public QObject {
 
   QNetworkReply* SendRequest(const QUrl& address);
   void SetCookiesFor(const QUrl& address) const;
+  void ReportProgress(qint64 received, qint64 total);
   void ReportResponse();
   void OnReadyRead();
   void OnFinished();

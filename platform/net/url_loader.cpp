@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/net/net_guards.h"
 #include "platform/net/download_host.h"
 
 namespace krv {
@@ -15,14 +16,6 @@ namespace krv {
 namespace {
 
 constexpr int kSynchronousSeconds = 60;
-
-template <typename Call>
-void swallowing(Call&& call) {
-  try {
-    call();
-  } catch (...) {
-  }
-}
 
 // The wait cursor for the time of a blocking download (a GUI application only).
 class WaitCursorScope {
@@ -117,7 +110,7 @@ void TURL_Loader::Download(bool toStream, QIODevice* stream) {
   downloader_.reset();
   downloader_ = NewDownloader(toStream, stream);
   disconnect(hostWatch_);
-  if (QWidget* host = hostingControl_.data()) hostWatch_ = connect(host, &QObject::destroyed, this, [this] { Abort(); });
+  if (QWidget* host = hostingControl_.data()) hostWatch_ = connect(host, &QObject::destroyed, this, [this] { guardedNetSlot([this] { Abort(); }); });
   downloader_->StartDownload(hostingControl_.data(), url_, &request);
   if (synchronous_) TURLLoaderHelper::WaitForLoader(*this, kSynchronousSeconds, true, [this] { return !Busy(); });
 }
@@ -127,20 +120,20 @@ std::unique_ptr<TURLDownloader> TURL_Loader::NewDownloader(bool toStream, QIODev
   if (toStream) {
     auto toStreamDownloader = std::make_unique<TDownloaderToStream>(stream);
     toStreamDownloader->OnComplete = [this](quint32 result, qint64 start, QIODevice& target) {
-      if (OnDownloadToStream) swallowing([&] { OnDownloadToStream(*this, result, start, target); });
+      if (OnDownloadToStream) callConsumer([&] { OnDownloadToStream(*this, result, start, target); });
       Finished();
     };
     downloader = std::move(toStreamDownloader);
   } else {
     downloader = std::make_unique<TURLDownloader>();
     downloader->OnGetBuffer = [this](qint64 available, int& size, char*& buffer) {
-      if (OnBytesAvailable) swallowing([&] { OnBytesAvailable(*this, available, size, buffer); });
+      if (OnBytesAvailable) callConsumer([&] { OnBytesAvailable(*this, available, size, buffer); });
     };
     downloader->OnData = [this](const char* buffer, int size) {
-      if (OnDataRead) swallowing([&] { OnDataRead(*this, buffer, size); });
+      if (OnDataRead) callConsumer([&] { OnDataRead(*this, buffer, size); });
     };
     downloader->OnDone = [this](quint32 result) {
-      if (OnDownloadStop) swallowing([&] { OnDownloadStop(*this, result); });
+      if (OnDownloadStop) callConsumer([&] { OnDownloadStop(*this, result); });
       Finished();
     };
   }
@@ -148,10 +141,10 @@ std::unique_ptr<TURLDownloader> TURL_Loader::NewDownloader(bool toStream, QIODev
   downloader->SetSynchronous(synchronous_);
   downloader->SetBindOptions(downloadOptions_);
   downloader->OnProgress = [this](const TDownloadProgress& progress) {
-    if (OnDownloadProgress) swallowing([&] { OnDownloadProgress(*this, progress); });
+    if (OnDownloadProgress) callConsumer([&] { OnDownloadProgress(*this, progress); });
   };
   downloader->OnResponse = [this](int code, const QString& headers) {
-    if (OnHTTPResponse) swallowing([&] { OnHTTPResponse(*this, code, headers); });
+    if (OnHTTPResponse) callConsumer([&] { OnHTTPResponse(*this, code, headers); });
   };
   return downloader;
 }
@@ -195,7 +188,7 @@ void TURLLoaderHelper::WaitForLoader(TURL_Loader& loader, int seconds, bool disa
   if (start) start();
   QTimer deadline;
   deadline.setSingleShot(true);
-  QObject::connect(&deadline, &QTimer::timeout, &loader, [&loader] { loader.Abort(); });
+  QObject::connect(&deadline, &QTimer::timeout, &loader, [&loader] { guardedNetSlot([&loader] { loader.Abort(); }); });
   deadline.start(std::max(0, seconds) * 1000);
   while (!done() && loader.Busy()) {
     loop.exec();

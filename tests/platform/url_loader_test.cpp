@@ -70,6 +70,15 @@ class UrlLoaderTest : public testing::Test {
     return record;
   }
 
+  // Starts an event download that the stub takes and never answers.
+  void startUnanswered(TURL_Loader& loader, EventDownload& record) {
+    stub.reply.never = true;
+    watch(loader, record);
+    loader.SetURL(stub.url("/slow"));
+    loader.Download(false, nullptr);
+    QTest::qWaitFor([&] { return stub.requests().size() == 1; }, 5000);
+  }
+
   LoopbackHttpStub stub;
 };
 
@@ -229,18 +238,14 @@ TEST_F(UrlLoaderTest, RelativeAddressesResolveAgainstTheHostingControl) {
 }
 
 TEST_F(UrlLoaderTest, ABusyLoaderIgnoresDownloadAndAbortStopsOnce) {
-  stub.reply.never = true;
   EventDownload record;
   TURL_Loader loader;
-  watch(loader, record);
-  loader.SetURL(stub.url("/slow"));
-  loader.Download(false, nullptr);
+  startUnanswered(loader, record);
   TURLDownloader* first = loader.Downloader();
   loader.SetURL(stub.url("/other"));
   loader.Download(false, nullptr);
   EXPECT_EQ(loader.Downloader(), first);
   EXPECT_EQ(loader.URL(), stub.url("/slow"));
-  QTest::qWaitFor([&] { return stub.requests().size() == 1; }, 5000);
   loader.Abort();
   EXPECT_FALSE(loader.Busy());
   QTest::qWait(50);
@@ -249,14 +254,10 @@ TEST_F(UrlLoaderTest, ABusyLoaderIgnoresDownloadAndAbortStopsOnce) {
 }
 
 TEST_F(UrlLoaderTest, FreeingALoaderMidDownloadCallsNothing) {
-  stub.reply.never = true;
   EventDownload record;
   {
     TURL_Loader loader;
-    watch(loader, record);
-    loader.SetURL(stub.url("/slow"));
-    loader.Download(false, nullptr);
-    QTest::qWaitFor([&] { return stub.requests().size() == 1; }, 5000);
+    startUnanswered(loader, record);
   }
   QTest::qWait(50);
   EXPECT_TRUE(record.stops.isEmpty());
