@@ -16,7 +16,8 @@ endfunction()
 
 # krv_add_test_suite(<folder> [DEPS targets...])
 #   One GoogleTest binary per folder from every .cpp in tests/<folder>/, each test
-#   registered with ctest and run on Qt's offscreen platform.
+#   registered with ctest and run on Qt's offscreen platform with a 60-second
+#   time-out, so a test that waits on a window fails instead of hanging.
 function(krv_add_test_suite folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -29,6 +30,6 @@ function(krv_add_test_suite folder)
       KRV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KRV_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   gtest_discover_tests(${target}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60
       DISCOVERY_TIMEOUT 60)
 endfunction()

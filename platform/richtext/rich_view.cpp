@@ -12,6 +12,7 @@
 #include "platform/richtext/rvxml_hooks.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/richtext/table_item.h"
+#include "platform/ui/event_guard.h"
 
 namespace krv::rt {
 
@@ -22,17 +23,7 @@ std::uint64_t newStylesStamp() {
   return ++counter;
 }
 
-// Runs an event handler so that no exception reaches the event loop.
-template <typename Handler>
-void guarded(Handler&& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    qWarning("Rich text view: %s", error.what());
-  } catch (...) {
-    qWarning("Rich text view: unknown error");
-  }
-}
+constexpr const char* guardContext = "Rich text view";
 
 template <typename Visit>
 void forEachInlineItem(RichDoc& doc, Visit&& visit) {
@@ -115,7 +106,7 @@ void RichView::markDirty() {
   formatPending_ = true;
   QTimer::singleShot(0, this, [this] {
     formatPending_ = false;
-    guarded([this] {
+    ui::guarded(guardContext, [this] {
       if (dirty_) format();
     });
   });
@@ -322,7 +313,7 @@ int RichView::render(QPainter& painter, int ppi, int width) {
 }
 
 void RichView::paintEvent(QPaintEvent* event) {
-  guarded([&] {
+  ui::guarded(guardContext, [&] {
     ensureLayout();
     QPainter painter(viewport());
     const QColor background = paintColor(styles_->color);
@@ -340,7 +331,7 @@ void RichView::paintEvent(QPaintEvent* event) {
 
 void RichView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  guarded([&] {
+  ui::guarded(guardContext, [&] {
     if (laidWidth_ != textWidth()) {
       markDirty();
     } else if (layout_) {
@@ -391,18 +382,18 @@ void RichView::clearHover() {
 }
 
 void RichView::mouseMoveEvent(QMouseEvent* event) {
-  guarded([&] { hover(event->position().toPoint()); });
+  ui::guarded(guardContext, [&] { hover(event->position().toPoint()); });
 }
 
 void RichView::mousePressEvent(QMouseEvent* event) {
-  guarded([&] {
+  ui::guarded(guardContext, [&] {
     hover(event->position().toPoint());
     pressed_ = event->button() == Qt::LeftButton ? hovered_ : nullptr;
   });
 }
 
 void RichView::mouseReleaseEvent(QMouseEvent* event) {
-  guarded([&] {
+  ui::guarded(guardContext, [&] {
     hover(event->position().toPoint());
     const Item* pressed = pressed_;
     pressed_ = nullptr;
@@ -414,7 +405,7 @@ void RichView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool RichView::viewportEvent(QEvent* event) {
-  if (event->type() == QEvent::Leave) guarded([this] { clearHover(); });
+  if (event->type() == QEvent::Leave) ui::guarded(guardContext, [this] { clearHover(); });
   return QAbstractScrollArea::viewportEvent(event);
 }
 

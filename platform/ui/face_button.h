@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPixmap>
+#include <functional>
+#include <map>
+
+namespace krv::ui {
+
+// A button that paints one of several faces: pictures cut from a strip, or a painter
+// callback. Marked is the checked state (a radio or tick that is on). A missing face
+// falls back: MarkedDisabled to Disabled, Marked to Down, the rest to Normal; a
+// missing Disabled face paints the Normal face greyed. It never takes the focus.
+class FaceButton : public QAbstractButton {
+ public:
+  enum class Face { Normal, Hover, Down, Disabled, Marked, MarkedDisabled };
+  using FacePainter = std::function<void(QPainter& painter, const QRect& rect, Face face)>;
+
+  explicit FaceButton(QWidget* parent = nullptr);
+
+  // Cuts faces of the given size out of a horizontal strip: faces[Face] = picture index.
+  void setFaceStrip(const QPixmap& strip, QSize faceSize, const std::map<Face, int>& faces);
+  void setFace(Face face, const QPixmap& picture);
+  // Paints every face itself (instead of pictures).
+  void setFacePainter(FacePainter painter);
+  // The caption (text()) is drawn right of the face picture unless hidden; commands
+  // may still read it.
+  void setCaptionShown(bool shown);
+
+  Face currentFace() const;
+  bool isHovered() const { return hovered_; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void setHovered(bool hovered);
+  const QPixmap* pictureFor(Face face) const;
+  void paintFace(QPainter& painter);
+
+  std::map<Face, QPixmap> pictures_;
+  FacePainter facePainter_;
+  QSize faceSize_;
+  bool captionShown_ = true;
+  bool hovered_ = false;
+};
+
+}  // namespace krv::ui

@@ -1,0 +1,75 @@
+#include "platform/ui/qt_presenter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace krv::ui {
+
+namespace {
+
+QMessageBox::Icon iconOf(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Confirmation: return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton buttonOf(Answer answer) {
+  switch (answer) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::None: break;
+  }
+  return QMessageBox::NoButton;
+}
+
+// Closing the box without a button counts as the set's way out.
+Answer escapeAnswer(Buttons buttons) {
+  const QList<Answer> answers = answersOf(buttons);
+  if (answers.contains(Answer::Cancel)) return Answer::Cancel;
+  if (answers.contains(Answer::No)) return Answer::No;
+  return answers.last();
+}
+
+}  // namespace
+
+Answer QtPresenter::message(MessageKind kind, const QString& caption, const QString& text, Buttons buttons) {
+  QMessageBox box(iconOf(kind), captionOrDefault(kind, caption), text, QMessageBox::NoButton,
+                  QApplication::activeWindow());
+  for (Answer answer : answersOf(buttons)) box.addButton(buttonOf(answer));
+  box.setDefaultButton(buttonOf(defaultAnswer(buttons)));
+  box.setEscapeButton(buttonOf(escapeAnswer(buttons)));
+  const int pressed = box.exec();
+  for (Answer answer : answersOf(buttons)) {
+    if (pressed == buttonOf(answer)) return answer;
+  }
+  return escapeAnswer(buttons);
+}
+
+int QtPresenter::exec(QDialog& dialog) { return dialog.exec(); }
+
+QString QtPresenter::openFileName(const FileRequest& request) {
+  const QString start = request.fileName.isEmpty() ? request.directory : request.fileName;
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.caption, start, request.filter);
+}
+
+QString QtPresenter::saveFileName(const FileRequest& request) {
+  const QString start = request.fileName.isEmpty() ? request.directory
+                                                   : QDir(request.directory).filePath(request.fileName);
+  return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.caption, start, request.filter);
+}
+
+void QtPresenter::announceWindow(QWidget&, const QString&) {}
+
+}  // namespace krv::ui
