@@ -140,7 +140,8 @@ const QImage* TMathClient::GetImage(const QString& request) {
     QBuffer stream;
     stream.open(QIODevice::ReadWrite);
     Request(url, stream);
-    if (HeaderValue(QStringLiteral("Content-Type")) == u"image/gif") image_ = readGifWithWhiteTransparent(stream.data());
+    if (HeaderValue(QStringLiteral("Content-Type")) == u"image/gif")
+      image_ = readGifWithWhiteTransparent(stream.data());
   } catch (const std::exception&) {
     image_.reset();
   }

@@ -12,9 +12,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/net/net_guards.h"
+#include "platform/net/consumer_call.h"
 #include "platform/net/download_host.h"
 #include "platform/net/network_access.h"
+#include "platform/ui/event_guard.h"
 
 namespace krv {
 
@@ -75,7 +76,9 @@ TURLDownloader::~TURLDownloader() {
   ReleaseReply();
 }
 
-void TURLDownloader::SetBindOptions(quint32 flags) { bindFlags_ = (flags & ~(kBindAsynchronous | kBindAsyncStorage)) | kBindAsynchronous; }
+void TURLDownloader::SetBindOptions(quint32 flags) {
+  bindFlags_ = (flags & ~(kBindAsynchronous | kBindAsyncStorage)) | kBindAsynchronous;
+}
 
 quint32 TURLDownloader::BindInfoFlags(const QString& url) const {
   quint32 flags = bindFlags_;
@@ -106,11 +109,10 @@ void TURLDownloader::StartDownload(QWidget* hostingControl, const QString& url, 
     return;
   }
   reply_ = reply;
-  connect(reply, &QNetworkReply::readyRead, this, [this] { guardedNetSlot([this] { OnReadyRead(); }); });
-  connect(reply, &QNetworkReply::finished, this, [this] { guardedNetSlot([this] { OnFinished(); }); });
-  connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-    guardedNetSlot([&] { ReportProgress(received, total); });
-  });
+  connect(reply, &QNetworkReply::readyRead, this, ui::guard("Download", [this] { OnReadyRead(); }));
+  connect(reply, &QNetworkReply::finished, this, ui::guard("Download", [this] { OnFinished(); }));
+  connect(reply, &QNetworkReply::downloadProgress, this,
+          ui::guard("Download", [this](qint64 received, qint64 total) { ReportProgress(received, total); }));
 }
 
 void TURLDownloader::SetCookiesFor(const QUrl& address) const {

@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/net/net_guards.h"
+#include "platform/net/consumer_call.h"
 #include "platform/net/download_host.h"
+#include "platform/ui/event_guard.h"
 
 namespace krv {
 
@@ -110,7 +111,8 @@ void TURL_Loader::Download(bool toStream, QIODevice* stream) {
   downloader_.reset();
   downloader_ = NewDownloader(toStream, stream);
   disconnect(hostWatch_);
-  if (QWidget* host = hostingControl_.data()) hostWatch_ = connect(host, &QObject::destroyed, this, [this] { guardedNetSlot([this] { Abort(); }); });
+  if (QWidget* host = hostingControl_.data())
+    hostWatch_ = connect(host, &QObject::destroyed, this, ui::guard("Download", [this] { Abort(); }));
   downloader_->StartDownload(hostingControl_.data(), url_, &request);
   if (synchronous_) TURLLoaderHelper::WaitForLoader(*this, kSynchronousSeconds, true, [this] { return !Busy(); });
 }
@@ -174,7 +176,8 @@ quint32 TURLLoaderHelper::WaitForDownload() {
     result_ = result;
     done_ = true;
   };
-  WaitForLoader(loader_, seconds_, disableWindows_, [this] { return done_; }, [this] { loader_.DownloadToStream(stream_); });
+  WaitForLoader(
+      loader_, seconds_, disableWindows_, [this] { return done_; }, [this] { loader_.DownloadToStream(stream_); });
   return result_;
 }
 
@@ -188,7 +191,7 @@ void TURLLoaderHelper::WaitForLoader(TURL_Loader& loader, int seconds, bool disa
   if (start) start();
   QTimer deadline;
   deadline.setSingleShot(true);
-  QObject::connect(&deadline, &QTimer::timeout, &loader, [&loader] { guardedNetSlot([&loader] { loader.Abort(); }); });
+  QObject::connect(&deadline, &QTimer::timeout, &loader, ui::guard("Download", [&loader] { loader.Abort(); }));
   deadline.start(std::max(0, seconds) * 1000);
   while (!done() && loader.Busy()) {
     loop.exec();

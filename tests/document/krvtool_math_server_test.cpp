@@ -34,7 +34,8 @@ TEST(KrvtoolMathServer, MathVariablesTakeTheServersValue) {
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("x^3/3"))) << run.out.toStdString();
   ASSERT_EQ(stub.requests().size(), 1);
-  EXPECT_EQ(stub.requests()[0].target.toStdString(), "/mathserver/MathServ?expr=Integrate%5Bx%5E2%2C%20x%5D&form=input");
+  EXPECT_EQ(stub.requests()[0].target.toStdString(),
+            "/mathserver/MathServ?expr=Integrate%5Bx%5E2%2C%20x%5D&form=input");
 }
 
 TEST(KrvtoolMathServer, NothingListeningGivesTheErrorText) {

@@ -20,7 +20,9 @@ class MathClientTest : public testing::Test {
  protected:
   MathClientTest() { client.SetURL(stub.url("/mathserver/MathServ")); }
 
-  std::string lastTarget() const { return stub.requests().isEmpty() ? std::string() : stub.requests().last().target.toStdString(); }
+  std::string lastTarget() const {
+    return stub.requests().isEmpty() ? std::string() : stub.requests().last().target.toStdString();
+  }
 
   LoopbackHttpStub stub;
   TMathClient client;

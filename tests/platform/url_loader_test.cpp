@@ -108,7 +108,8 @@ TEST_F(UrlLoaderTest, ResponseComesBeforeTheDataAndTheStopOnce) {
   stub.reply.body = "hello";
   const EventDownload record = download(stub.url("/r"));
   EXPECT_EQ(record.responseCode, 200);
-  EXPECT_TRUE(record.responseHeaders.contains(QStringLiteral("X-Reply: yes\r\n"))) << record.responseHeaders.toStdString();
+  EXPECT_TRUE(record.responseHeaders.contains(QStringLiteral("X-Reply: yes\r\n")))
+      << record.responseHeaders.toStdString();
   EXPECT_EQ(record.data, "hello");
   EXPECT_EQ(record.stops, QList<quint32>{kDownloadOK});
 }
@@ -185,7 +186,8 @@ TEST_F(UrlLoaderTest, FailuresEndWithTheirCodes) {
     quint32 result;
   } cases[] = {
       {stub.url("/missing"), kDownloadHttpError + 404},
-      {QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort), kDownloadNetworkError + QNetworkReply::ConnectionRefusedError},
+      {QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort),
+       kDownloadNetworkError + QNetworkReply::ConnectionRefusedError},
       {QStringLiteral("relative/address"), kDownloadFailed},
       {QStringLiteral("ftp://127.0.0.1/x"), kDownloadFailed},
       {QString(), kDownloadFailed},
