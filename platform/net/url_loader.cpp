@@ -191,6 +191,7 @@ void TURLLoaderHelper::WaitForLoader(TURL_Loader& loader, int seconds, bool disa
   if (start) start();
   QTimer deadline;
   deadline.setSingleShot(true);
+  deadline.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the wait up to 5% early
   QObject::connect(&deadline, &QTimer::timeout, &loader, ui::guard("Download", [&loader] { loader.Abort(); }));
   deadline.start(std::max(0, seconds) * 1000);
   while (!done() && loader.Busy()) {
