@@ -2,9 +2,9 @@
 
 #include <QString>
 
+#include "core/variant.h"
 #include "document/named_object.h"
 #include "document/object_facts.h"
-#include "expr/variant.h"
 
 namespace krv::bench {
 

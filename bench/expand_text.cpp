@@ -6,11 +6,10 @@
 #include <QString>
 
 #include "bench/bench_variable.h"
+#include "core/variant.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/stand_in_object.h"
-#include "expr/value_conversions.h"
-#include "expr/variant.h"
 
 namespace {
 
@@ -20,7 +19,6 @@ krv::TKRVProblem& exercise() {
   static krv::TKRVProblem problem;
   static const bool filled = [] {
     krv::registerStandInObjects();
-    krv::registerValueConversions();
     for (int i = 1; i <= kObjects; ++i) {
       krv::RegisterObjectFactory(krv::ObjectKind::Variable,
                                  [i] { return std::make_unique<krv::bench::BenchVariable>(i * 1.25); });

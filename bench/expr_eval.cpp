@@ -12,13 +12,12 @@
 #include <vector>
 
 #include "bench/bench_variable.h"
+#include "core/formatted_number.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/stand_in_object.h"
 #include "expr/expr_parser.h"
 #include "expr/expression.h"
-#include "expr/formatted_number.h"
-#include "expr/value_conversions.h"
 
 #ifdef KRV_HAVE_MUPARSER
 #include <muParser.h>
@@ -110,7 +109,6 @@ BENCHMARK(BM_TextForm30Nodes)->Unit(benchmark::kMicrosecond);
 // runs at every Evaluate, the parse only once.
 void BM_EvalHolderWithThreeReferences(benchmark::State& state) {
   krv::registerStandInObjects();
-  krv::registerValueConversions();
   krv::TKRVProblem problem;
   double value = 1.5;
   krv::RegisterObjectFactory(krv::ObjectKind::Variable,

@@ -9,14 +9,12 @@
 #include "document/stand_in_object.h"
 #include "expr/expression.h"
 #include "expr/expression_services.h"
-#include "expr/value_conversions.h"
 
 namespace {
 
 void startUp() {
   static const bool started = [] {
     krv::registerStandInObjects();
-    krv::registerValueConversions();
     krv::registerExpressionServices();
     return true;
   }();

@@ -11,7 +11,6 @@
 #include "document/stand_in_object.h"
 #include "document/value_generation.h"
 #include "expr/expression_services.h"
-#include "expr/value_conversions.h"
 #include "expr/variable.h"
 
 namespace {
@@ -19,7 +18,6 @@ namespace {
 void registerOnce() {
   static const bool registered = [] {
     krv::registerStandInObjects();
-    krv::registerValueConversions();
     krv::registerExpressionServices();
     krv::registerVariableObjects();
     return true;

@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "core/variant.h"
 #include "document/control_info.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
-#include "document/property_value.h"
 #include "document/xml_readers.h"
 #include "platform/errors.h"
 #include "platform/richtext/control_item.h"
@@ -209,15 +209,17 @@ bool TKRVNamedObject::HasProperty(const QString& property) { return property.isE
 void TKRVNamedObject::GetProperty(const QString& property, Variant& value) {
   if (!property.isEmpty())
     throw KrvError(QStringLiteral("%1 is not a property of object %2.").arg(property, name_));
-  SetTextValue(value, GetReference());
+  value = Variant(GetReference());
 }
 
 QString TKRVNamedObject::GetPropertyText(const QString& property) {
-  return ProducedText([&](Variant& value) { GetProperty(property, value); });
+  Variant value;
+  GetProperty(property, value);
+  return value.toText();
 }
 
 void TKRVNamedObject::GetPropertyValue(const QString& property, Variant& value) {
-  SetTextValue(value, GetPropertyText(property));
+  value = Variant(GetPropertyText(property));
 }
 
 QWidget* TKRVNamedObject::GetWinControl(TKRVControlInfo& info) { return info.control; }

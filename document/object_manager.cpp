@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/variant.h"
 #include "document/control_info.h"
 #include "document/named_object.h"
 #include "document/problem.h"
-#include "document/property_value.h"
 #include "document/window_manager.h"
 #include "platform/errors.h"
 #include "platform/exception_message.h"
@@ -229,8 +229,10 @@ void TKRVObjectManager::GetValue(const QString& reference, bool raw, Variant& va
   if (isVariable && unformattedEvaluation) property = QStringLiteral("unf");
   const auto* facts = dynamic_cast<const TKRVVariableFacts*>(&object);
   if (!raw && isVariable && facts && facts->IsMathKind()) {
-    const QString result = ProducedText([&](Variant& v) { object.GetProperty(property, v); });
-    SetTextValue(value, Problem() ? Problem()->MathResultToMarkup(result) : result);
+    Variant produced;
+    object.GetProperty(property, produced);
+    const QString result = produced.toText();
+    value = Variant(Problem() ? Problem()->MathResultToMarkup(result) : result);
     return;
   }
   object.GetProperty(property, value);

@@ -7,13 +7,13 @@
 #include "core/numeric_routines.h"
 #include "core/random.h"
 #include "core/text_tokenizer.h"
+#include "core/variant_ops.h"
 #include "expr/answer_rules.h"
 #include "expr/expr_host.h"
 #include "expr/expr_parser.h"
 #include "expr/operator_nodes.h"
 #include "expr/simple_nodes.h"
 #include "expr/value_text.h"
-#include "expr/variant_ops.h"
 #include "platform/exception_message.h"
 
 namespace krv {

@@ -2,8 +2,8 @@
 
 #include <QString>
 
+#include "core/variant.h"
 #include "document/model_manager.h"
-#include "expr/variant.h"
 
 namespace krv {
 

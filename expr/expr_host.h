@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/number_mask.h"
-#include "expr/variant.h"
+#include "core/variant.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "expr/variant.h"
+#include "core/variant.h"
 
 namespace krv {
 

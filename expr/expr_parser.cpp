@@ -6,14 +6,14 @@
 #include <limits>
 #include <numbers>
 
+#include "core/formatted_number.h"
 #include "core/number_mask.h"
 #include "core/string_utils.h"
-#include "expr/formatted_number.h"
+#include "core/variant_ops.h"
 #include "expr/function_node.h"
 #include "expr/operator_nodes.h"
 #include "expr/simeq_node.h"
 #include "expr/simple_nodes.h"
-#include "expr/variant_ops.h"
 
 namespace krv {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/float_checks.h"
+#include "core/variant_ops.h"
 #include "expr/array_size.h"
 #include "expr/newton_ramson.h"
-#include "expr/variant_ops.h"
 #include "platform/rtl/float_format.h"
 
 namespace krv {

@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/variant.h"
 #include "document/model_manager.h"
 #include "expr/expr_node.h"
-#include "expr/variant.h"
 
 namespace krv {
 

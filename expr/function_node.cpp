@@ -4,11 +4,11 @@
 
 #include "core/float_checks.h"
 #include "core/numeric_routines.h"
+#include "core/variant_ops.h"
 #include "expr/function_values.h"
 #include "expr/normal_form.h"
 #include "expr/operator_nodes.h"
 #include "expr/simple_nodes.h"
-#include "expr/variant_ops.h"
 #include "platform/rtl/float_format.h"
 
 namespace krv {

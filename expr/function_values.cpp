@@ -3,13 +3,13 @@
 #include <cmath>
 #include <complex>
 
+#include "core/complex_variant.h"
 #include "core/float_checks.h"
 #include "core/numeric_routines.h"
+#include "core/variant_ops.h"
 #include "expr/array_size.h"
-#include "expr/complex_variant.h"
 #include "expr/expr_node.h"
 #include "expr/function_node.h"
-#include "expr/variant_ops.h"
 
 namespace krv {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "expr/variant.h"
+#include "core/variant.h"
 
 namespace krv {
 

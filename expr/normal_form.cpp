@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "core/float_checks.h"
+#include "core/formatted_number.h"
 #include "core/number_mask.h"
 #include "core/numeric_routines.h"
+#include "core/variant_ops.h"
 #include "expr/expr_host.h"
-#include "expr/formatted_number.h"
 #include "expr/simple_nodes.h"
-#include "expr/variant_ops.h"
 
 namespace krv {
 

@@ -4,11 +4,11 @@
 
 #include "core/numeric_routines.h"
 #include "core/string_utils.h"
+#include "core/variant_ops.h"
 #include "expr/answer_rules.h"
 #include "expr/array_size.h"
 #include "expr/expr_host.h"
 #include "expr/function_node.h"
-#include "expr/variant_ops.h"
 #include "platform/exception_message.h"
 
 namespace krv {

@@ -1,7 +1,7 @@
 #include "expr/reference_nodes.h"
 
+#include "core/variant_ops.h"
 #include "expr/answer_rules.h"
-#include "expr/variant_ops.h"
 
 namespace krv {
 

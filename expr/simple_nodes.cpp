@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/ordered_pair.h"
+#include "core/variant_ops.h"
 #include "expr/array_size.h"
 #include "expr/expr_host.h"
-#include "expr/ordered_pair.h"
-#include "expr/variant_ops.h"
 
 namespace krv {
 

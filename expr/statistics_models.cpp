@@ -5,7 +5,7 @@
 
 #include "core/float_checks.h"
 #include "core/numeric_routines.h"
-#include "expr/variant_ops.h"
+#include "core/variant_ops.h"
 
 namespace krv {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "expr/variant.h"
+#include "core/variant.h"
 
 namespace krv {
 

@@ -4,15 +4,15 @@
 #include <exception>
 #include <utility>
 
+#include "core/formatted_number.h"
+#include "core/variant_ops.h"
 #include "document/object_kinds.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/xml_readers.h"
 #include "expr/expr_host.h"
-#include "expr/formatted_number.h"
 #include "expr/value_text.h"
 #include "expr/variable_generator.h"
-#include "expr/variant_ops.h"
 #include <cmath>
 #include <limits>
 #include "platform/exception_message.h"

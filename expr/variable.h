@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/number_mask.h"
+#include "core/variant.h"
 #include "document/named_object.h"
 #include "document/object_facts.h"
 #include "document/value_generation.h"
 #include "expr/expression.h"
-#include "expr/variant.h"
 
 namespace krv {
 

@@ -7,11 +7,11 @@
 #include <exception>
 
 #include "core/float_checks.h"
+#include "core/formatted_number.h"
 #include "core/numeric_routines.h"
 #include "core/random.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
-#include "expr/formatted_number.h"
 #include "expr/value_text.h"
 #include "expr/variable.h"
 #include "platform/exception_message.h"

@@ -7,7 +7,6 @@
 #include "document/math_client.h"
 #include "document/stand_in_object.h"
 #include "expr/expression_services.h"
-#include "expr/value_conversions.h"
 #include "expr/variable.h"
 #include "krvtool/command.h"
 #include "platform/errors.h"
@@ -60,7 +59,6 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   // Every object kind first gets its stand-in; subsystems register their own after.
   krv::registerStandInObjects();
-  krv::registerValueConversions();
   krv::registerExpressionServices();
   krv::registerVariableObjects();
   QStringList args = app.arguments().mid(1);

@@ -4,12 +4,12 @@
 #include <QStringList>
 #include <memory>
 
+#include "core/variant.h"
 #include "document/named_object.h"
 #include "document/object_kinds.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/xml_readers.h"
-#include "expr/variant.h"
 #include "platform/errors.h"
 
 namespace krv {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/variant.h"
 #include "document/named_object.h"
 #include "document/problem.h"
 #include "document/stand_in_object.h"
-#include "expr/variant.h"
 #include "fake_objects.h"
 #include "fake_services.h"
 #include "platform/xml/document.h"

@@ -5,10 +5,10 @@
 
 #include "core/number_mask.h"
 #include "core/random.h"
+#include "core/variant.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/stand_in_object.h"
-#include "expr/variant.h"
 #include "fake_objects.h"
 #include "fake_services.h"
 #include "support/error_of.h"

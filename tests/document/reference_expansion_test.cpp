@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/variant.h"
 #include "document/math_result_markup.h"
 #include "document/problem.h"
-#include "expr/variant.h"
 #include "fake_objects.h"
 #include "fake_services.h"
 #include "support/error_of.h"

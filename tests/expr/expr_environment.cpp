@@ -2,18 +2,16 @@
 
 #include "document/stand_in_object.h"
 #include "expr/expression_services.h"
-#include "expr/value_conversions.h"
 #include "expr/variable.h"
 
 namespace {
 
-// The start-up every program runs: stand-ins for every object kind, the engine's value
-// conversions and the expression services the document borrows.
+// The start-up every program runs: stand-ins for every object kind and the expression
+// services the document borrows.
 class ExprEnvironment : public testing::Environment {
  public:
   void SetUp() override {
     krv::registerStandInObjects();
-    krv::registerValueConversions();
     krv::registerExpressionServices();
     krv::registerVariableObjects();
   }

@@ -1,0 +1,94 @@
+#include "core/formatted_number.h"
+
+#include "core/float_checks.h"
+#include "core/number_mask.h"
+#include "core/variant_ops.h"
+#include "platform/rtl/float_format.h"
+
+namespace krv {
+
+namespace {
+constexpr double kFormattedTolerance = 1e-12;
+
+class TKRVVariantType final : public CustomVariantType {
+ public:
+  bool LeftPromotion(const Variant& left, VarOp op, Variant& promoted) const override {
+    return PromoteLeftKeepingText(left, op, promoted, VarAsFormatted);
+  }
+
+  bool RightPromotion(const Variant& right, VarOp, Variant& promoted) const override {
+    if (right.isCustom()) return false;
+    promoted = VarAsFormatted(right);
+    return true;
+  }
+
+  Variant BinaryOp(VarOp op, const Variant& left, const Variant& right) const override {
+    if (left.isString()) {
+      if (op != VarOp::Add) RaiseInvalidVariantOperation();
+      return left.asString() + right.asFormatted().Formatted;
+    }
+    const double a = left.asFormatted().Number;
+    const double b = right.asFormatted().Number;
+    switch (op) {
+      case VarOp::Add: return CheckFloatResult(a + b, {a, b});
+      case VarOp::Subtract: return CheckFloatResult(a - b, {a, b});
+      case VarOp::Multiply: return CheckFloatResult(a * b, {a, b});
+      case VarOp::Divide: return CheckedDivide(a, b);
+      case VarOp::IntDivide: return TruncToInt64(CheckedDivide(a, b));
+      case VarOp::Modulus: return CheckedIntMod(TruncToInt64(a), TruncToInt64(b));
+      default: RaiseInvalidVariantOperation();
+    }
+  }
+
+  Variant UnaryOp(VarUnaryOp op, const Variant& operand) const override {
+    if (op != VarUnaryOp::Negate) RaiseInvalidVariantOperation();
+    return -operand.asFormatted().Number;
+  }
+
+  bool Compare(VarCompareOp op, const Variant& left, const Variant& right) const override {
+    const int order = left.isString()
+                          ? CompareTexts(left.asString(), right.asFormatted().Formatted)
+                          : CompareReals(left.asFormatted().Number, right.asFormatted().Number,
+                                         kFormattedTolerance);
+    return OrderSatisfies(op, order);
+  }
+};
+}  // namespace
+
+void TKRVData::SetFormatted(const QString& text) {
+  Number = ParseFormattedNumber(text, currDollar);
+  Formatted = text;
+}
+
+Variant VarFormattedCreate(const QString& text, double number) { return TKRVData(text, number); }
+
+Variant VarFormattedFromInt(int number, const QString& text) { return TKRVData(number, text); }
+
+int FormattedVarType() { return static_cast<int>(VarKind::Formatted); }
+
+bool IsFormattedVariant(const Variant& value) { return value.kind() == VarKind::Formatted; }
+
+const QString& FormattedText(const TKRVData& data) { return data.Formatted; }
+
+Variant VarAsFormatted(const Variant& value) {
+  switch (value.kind()) {
+    case VarKind::Formatted: return value;
+    case VarKind::String:
+      try {
+        return TKRVData(value.asString());
+      } catch (const KrvError&) {
+        RaiseConversionError(VarKind::String, VarKindName(VarKind::Formatted));
+      }
+    default: {
+      const double number = value.toDouble();
+      return TKRVData(rtl::FloatToStr(number), number);
+    }
+  }
+}
+
+const CustomVariantType& FormattedVariantType() {
+  static const TKRVVariantType type;
+  return type;
+}
+
+}  // namespace krv

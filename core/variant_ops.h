@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/variant.h"
+
+namespace krv {
+
+// Arithmetic and comparison of tagged values.
+//
+// Plain kinds (empty, integer, double, boolean, text):
+// - + - * of two whole kinds (integer, boolean, empty) stay a 64-bit integer; a result
+//   beyond 64 bits becomes a double. Any real operand makes the result a double.
+// - / is always real division. div and mod work on 64-bit integers (reals rounded,
+//   halves to even); mod takes the sign of the dividend; a zero divisor raises
+//   "Division by zero".
+// - text + text (or empty) concatenates; otherwise a text meets a number by conversion
+//   ("2" + 3 is 5; "a" + 3 raises the conversion error).
+// - and, or, not: logical when an operand is a boolean (or both are texts), bitwise on
+//   64-bit integers otherwise.
+// - Comparisons: integers exactly; when a real takes part, equal within 1e-8 times the
+//   smaller magnitude (exactly when either is 0), otherwise ordered by value; texts by
+//   their characters, case-sensitively; null equals only null and orders below the rest.
+// - Null in arithmetic gives null. An array in any operation is an invalid operation
+//   (operators apply themselves element by element above this level).
+// - Floating-point faults raise FloatError (core/float_checks.h).
+//
+// Custom kinds (complex, formatted number, ordered pair) bring their own hooks. When a
+// custom kind takes part, the left operand's kind is asked to promote the right operand
+// (RightPromotion); when it cannot (or the left is not custom), the right operand's kind
+// is asked to promote the left one (LeftPromotion); when neither can, the operation is
+// invalid. A custom kind never promotes a value of another custom kind, except that the
+// complex kind takes any number, a formatted number included. So a formatted number and a
+// complex number combine as complex numbers, while an ordered pair times a formatted number
+// (a number literal) is an invalid operation: only a plain real scales a pair.
+
+enum class VarOp { Add, Subtract, Multiply, Divide, IntDivide, Modulus, And, Or, Compare };
+enum class VarCompareOp { EQ, NE, LT, LE, GT, GE };
+enum class VarUnaryOp { Negate, Not };
+
+Variant VarBinaryOp(VarOp op, const Variant& left, const Variant& right);
+bool VarCompare(VarCompareOp op, const Variant& left, const Variant& right);
+Variant VarUnary(VarUnaryOp op, const Variant& operand);
+
+inline Variant VarAdd(const Variant& l, const Variant& r) { return VarBinaryOp(VarOp::Add, l, r); }
+inline Variant VarSubtract(const Variant& l, const Variant& r) { return VarBinaryOp(VarOp::Subtract, l, r); }
+inline Variant VarMultiply(const Variant& l, const Variant& r) { return VarBinaryOp(VarOp::Multiply, l, r); }
+inline Variant VarDivide(const Variant& l, const Variant& r) { return VarBinaryOp(VarOp::Divide, l, r); }
+inline bool VarEquals(const Variant& l, const Variant& r) { return VarCompare(VarCompareOp::EQ, l, r); }
+
+// base ^ exponent, principal value. A positive real base or a whole exponent gives the
+// real power; 0^0 = 1, 0^y = 0 when the real part of y is positive, any other power of 0
+// raises the division-by-zero error; otherwise the complex power.
+Variant VarPower(const Variant& base, const Variant& exponent);
+
+// The value as operators and functions leave it: a complex number whose imaginary part
+// is within max(1e-9 * |real part|, 1e-9) of zero becomes the real number of its real
+// part; every other value is returned unchanged.
+Variant VarSimplify(const Variant& value);
+
+// The operation hooks of a custom kind.
+class CustomVariantType {
+ public:
+  virtual ~CustomVariantType() = default;
+
+  // `left` (of another kind) stands left of a value of this kind in `op`: false when this
+  // kind cannot take it, else true with the value it takes part as in `promoted`.
+  virtual bool LeftPromotion(const Variant& left, VarOp op, Variant& promoted) const = 0;
+  // The same for a `right` operand of another kind.
+  virtual bool RightPromotion(const Variant& right, VarOp op, Variant& promoted) const = 0;
+  // After promotion: at least one operand is of this kind.
+  virtual Variant BinaryOp(VarOp op, const Variant& left, const Variant& right) const = 0;
+  virtual Variant UnaryOp(VarUnaryOp op, const Variant& operand) const = 0;
+  virtual bool Compare(VarCompareOp op, const Variant& left, const Variant& right) const = 0;
+};
+
+// The left promotion of formatted numbers and ordered pairs: a text on the left of + or of
+// a comparison stays a text, a value of another custom kind is refused, any other value
+// is converted by `cast`.
+bool PromoteLeftKeepingText(const Variant& left, VarOp op, Variant& promoted, Variant (*cast)(const Variant&));
+
+// The hooks of a value's kind; nullptr for the plain kinds.
+const CustomVariantType* CustomTypeOf(const Variant& value);
+// The three custom kinds' hooks: TKRVVariantType (formatted numbers),
+// TKRVOrderedPairVariantType and the complex kind.
+const CustomVariantType& FormattedVariantType();
+const CustomVariantType& OrderedPairVariantType();
+const CustomVariantType& ComplexVariantType();
+
+// -1, 0 or 1: a and b are equal when they differ by at most relativeTolerance times the
+// smaller magnitude (exactly equal when either is 0 or infinite), else ordered by value.
+// NaN raises the invalid-operation error.
+int CompareReals(double a, double b, double relativeTolerance);
+// -1, 0 or 1: texts ordered by their characters, case-sensitively.
+int CompareTexts(const QString& a, const QString& b);
+// Whether an order (-1, 0, 1) satisfies the comparison.
+bool OrderSatisfies(VarCompareOp op, int order);
+
+}  // namespace krv

@@ -1,0 +1,157 @@
+#include "core/variant.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+#include "core/float_checks.h"
+#include "core/variant_ops.h"
+#include "support/error_of.h"
+
+namespace krv {
+namespace {
+
+// The message of the error `action` throws, or "" when it throws none.
+
+TEST(Variant, ArithmeticOnPlainKinds) {
+  struct Case {
+    const char* name;
+    VarOp op;
+    Variant left, right;
+    VarKind kind;
+    double value;
+  } cases[] = {
+      {"int + int stays integer", VarOp::Add, 2, 3, VarKind::Int64, 5},
+      {"int * int stays integer", VarOp::Multiply, 4, -3, VarKind::Int64, -12},
+      {"overflow becomes real", VarOp::Add, Variant(INT64_MAX), 1, VarKind::Double, 9223372036854775808.0},
+      {"/ is always real", VarOp::Divide, 7, 2, VarKind::Double, 3.5},
+      {"real operand makes a real", VarOp::Subtract, 5, 0.5, VarKind::Double, 4.5},
+      {"numeric text converts", VarOp::Add, "2", 3, VarKind::Double, 5},
+      {"true is -1", VarOp::Add, true, 1, VarKind::Int64, 0},
+      {"empty is 0", VarOp::Add, Variant(), 4, VarKind::Int64, 4},
+      {"div truncates", VarOp::IntDivide, -7, 2, VarKind::Int64, -3},
+      {"div rounds reals half to even first", VarOp::IntDivide, 7.5, 2, VarKind::Int64, 4},
+      {"mod takes the dividend's sign", VarOp::Modulus, -7, 2, VarKind::Int64, -1},
+      {"and of integers is bitwise", VarOp::And, 6, 3, VarKind::Int64, 2},
+      {"or of integers is bitwise", VarOp::Or, 4, 1, VarKind::Int64, 5},
+  };
+  for (const Case& c : cases) {
+    const Variant result = VarBinaryOp(c.op, c.left, c.right);
+    EXPECT_EQ(result.kind(), c.kind) << c.name;
+    EXPECT_EQ(result.toDouble(), c.value) << c.name;
+  }
+}
+
+TEST(Variant, TextsAndBooleans) {
+  EXPECT_EQ(VarAdd("a", "b").asString(), "ab");
+  EXPECT_EQ(VarAdd("a", Variant()).asString(), "a");
+  EXPECT_EQ(errorOf([] { VarAdd("a", 3); }), "Could not convert variant of type (String) into type (Double)");
+  EXPECT_EQ(VarBinaryOp(VarOp::And, true, false).asBool(), false);
+  EXPECT_EQ(VarBinaryOp(VarOp::Or, "True", "false").asBool(), true);
+  EXPECT_EQ(VarUnary(VarUnaryOp::Not, true).asBool(), false);
+  EXPECT_EQ(VarUnary(VarUnaryOp::Not, 0).asInt64(), -1);
+  EXPECT_EQ(Variant(true).toText(), "True");
+  EXPECT_EQ(Variant(false).toDouble(), 0);
+  EXPECT_EQ(Variant("false").toBool(), false);
+  EXPECT_EQ(Variant(2.5).toText(), "2.5");
+  EXPECT_EQ(Variant(2.5).toInt64(), 2);
+  EXPECT_EQ(Variant(3.5).toInt32(), 4);
+  EXPECT_TRUE(errorOf([] { Variant(3e9).toInt32(); }).find("Could not convert") != std::string::npos);
+  EXPECT_TRUE(errorOf([] { Variant("x").toBool(); }).find("Could not convert") != std::string::npos);
+}
+
+TEST(Variant, NullArraysAndInvalidOperations) {
+  EXPECT_TRUE(VarAdd(Variant::Null(), 1).isNull());
+  EXPECT_EQ(errorOf([] { Variant::Null().toText(); }), "Could not convert variant of type (Null) into type (String)");
+  EXPECT_TRUE(VarEquals(Variant::Null(), Variant::Null()));
+  EXPECT_FALSE(VarEquals(Variant::Null(), 0));
+  const Variant list(VariantArray{1, 2});
+  EXPECT_EQ(errorOf([&] { VarAdd(list, 1); }), "Invalid variant operation");
+  EXPECT_EQ(errorOf([&] { list.toText(); }), "Could not convert variant of type (Array Variant) into type (String)");
+}
+
+TEST(Variant, Comparisons) {
+  struct Case {
+    Variant left, right;
+    VarCompareOp op;
+    bool result;
+  } cases[] = {
+      {1e9, 1e9 + 5, VarCompareOp::EQ, true},       // within 1e-8 of the smaller magnitude
+      {1e9, 1e9 + 50, VarCompareOp::EQ, false},
+      {1e9, 1e9 + 50, VarCompareOp::LT, true},
+      {0.0, 1e-20, VarCompareOp::EQ, false},        // exact when one side is 0
+      {Variant(INT64_MAX), Variant(INT64_MAX - 1), VarCompareOp::GT, true},  // integers exactly
+      {3, 3.0, VarCompareOp::EQ, true},
+      {"2", 2, VarCompareOp::EQ, true},
+      {"abc", "abd", VarCompareOp::LT, true},
+      {"A", "a", VarCompareOp::EQ, false},
+      {true, "TRUE", VarCompareOp::EQ, true},
+      {Variant::Null(), 0, VarCompareOp::LT, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(VarCompare(c.op, c.left, c.right), c.result) << c.left.toText().toStdString();
+  }
+  EXPECT_EQ(errorOf([] { VarEquals("a", 1); }), "Could not convert variant of type (String) into type (Double)");
+  EXPECT_EQ(errorOf([] { VarEquals(NAN, 1.0); }), "Invalid floating point operation");
+}
+
+TEST(Variant, FloatingPointFaultsRaise) {
+  EXPECT_EQ(errorOf([] { VarDivide(1.0, 0); }), "Floating point division by zero");
+  EXPECT_EQ(errorOf([] { VarDivide(0, 0); }), "Invalid floating point operation");
+  EXPECT_EQ(errorOf([] { VarMultiply(1e308, 10); }), "Floating point overflow");
+  EXPECT_EQ(errorOf([] { VarBinaryOp(VarOp::IntDivide, 5, 0); }), "Division by zero");
+  EXPECT_EQ(errorOf([] { VarUnary(VarUnaryOp::Negate, Variant(INT64_MIN)); }), "");
+  EXPECT_EQ(VarAdd(INFINITY, 1.0).toDouble(), INFINITY);  // an infinity operand is no fault
+}
+
+TEST(Variant, PowersArePrincipalValues) {
+  EXPECT_DOUBLE_EQ(VarPower(2, 0.5).asDouble(), std::sqrt(2.0));
+  EXPECT_EQ(VarPower(4, 0.5).asDouble(), 2.0);
+  EXPECT_EQ(VarPower(-2, 3).asDouble(), -8.0);
+  EXPECT_EQ(VarPower(0, 0).asDouble(), 1.0);
+  EXPECT_EQ(VarPower(0, 2).asDouble(), 0.0);
+  EXPECT_EQ(errorOf([] { VarPower(0, -1); }), "Floating point division by zero");
+  EXPECT_EQ(errorOf([] { VarPower(10, 400); }), "Floating point overflow");
+
+  const Variant cubeRoot = VarSimplify(VarPower(-8, 1.0 / 3));
+  ASSERT_EQ(cubeRoot.kind(), VarKind::Complex);
+  EXPECT_NEAR(cubeRoot.asComplex().real(), 1.0, 1e-12);
+  EXPECT_NEAR(cubeRoot.asComplex().imag(), std::sqrt(3.0), 1e-12);
+  const Variant complexPower = VarSimplify(VarPower(std::complex<double>(0, 1), 2));
+  ASSERT_EQ(complexPower.kind(), VarKind::Double);  // i^2 = -1 as a plain real
+  EXPECT_EQ(complexPower.asDouble(), -1.0);
+}
+
+TEST(Variant, ComplexValues) {
+  EXPECT_EQ(VarSimplify(std::complex<double>(2, 1e-12)).kind(), VarKind::Double);
+  EXPECT_EQ(VarSimplify(std::complex<double>(2, 1e-3)).kind(), VarKind::Complex);
+  EXPECT_EQ(VarSimplify(std::complex<double>(1e6, 1e-4)).kind(), VarKind::Double);  // relative to |re|
+  const Variant c(std::complex<double>(1, 2));
+  EXPECT_EQ(VarMultiply(c, c).asComplex(), std::complex<double>(-3, 4));
+  EXPECT_EQ(VarAdd("z=", c).asString(), "z=1+2i");
+  EXPECT_EQ(Variant(std::complex<double>(0, -2)).toText(), "-2i");
+  EXPECT_EQ(Variant(std::complex<double>(0.5, -1.5)).toText(), "0.5-1.5i");
+  EXPECT_TRUE(VarEquals(c, std::complex<double>(1, 2)));
+  EXPECT_EQ(errorOf([&] { VarCompare(VarCompareOp::LT, c, c); }), "Invalid variant operation");
+  EXPECT_EQ(errorOf([&] { VarDivide(c, 0); }), "Floating point division by zero");
+  EXPECT_TRUE(errorOf([&] { c.toDouble(); }).find("Could not convert") != std::string::npos);
+}
+
+const QChar* textData(const Variant& value) { return value.asString().constData(); }
+
+TEST(Variant, CopiesShareTextsAndArrays) {
+  const Variant text(QString::fromUtf8("some text"));
+  const Variant textCopy(text);
+  EXPECT_EQ(textData(textCopy), textData(text));
+
+  Variant list(VariantArray{1, 2});
+  const Variant listCopy = list;
+  EXPECT_EQ(&listCopy.asArray(), &list.asArray());
+  list.mutableArray()[0] = 9;  // copy on write: the copy keeps its items
+  EXPECT_EQ(listCopy.asArray()[0].asInt64(), 1);
+  EXPECT_EQ(list.asArray()[0].asInt64(), 9);
+}
+
+}  // namespace
+}  // namespace krv

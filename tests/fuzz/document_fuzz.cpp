@@ -1,0 +1,20 @@
+// Exercise XML: the input is an exercise file. It is loaded, saved, and the saved text
+// loaded and saved again; a reader that keeps what it read must accept what it wrote.
+#include "document/problem.h"
+#include "fuzz_support.h"
+
+using namespace krv;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  TKRVProblem problem;
+  QByteArray saved;
+  fuzz::ignoringErrors([&] {
+    problem.LoadFromBytes(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    saved = problem.SaveToBytes();
+  });
+  if (saved.isEmpty()) return 0;
+  TKRVProblem again;
+  again.LoadFromBytes(saved);
+  again.SaveToBytes();
+  return 0;
+}

@@ -1,0 +1,45 @@
+#include "fuzz_support.h"
+
+#include <QGuiApplication>
+#include <memory>
+
+#include "core/random.h"
+#include "document/stand_in_object.h"
+#include "expr/expression_services.h"
+#include "expr/variable.h"
+
+namespace krv::fuzz {
+
+QString inputText(const std::uint8_t* data, std::size_t size) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+QStringList inputFields(const QString& text, int count) {
+  QStringList fields;
+  qsizetype start = 0;
+  while (fields.size() + 1 < count) {
+    const qsizetype end = text.indexOf(u'\n', start);
+    if (end < 0) break;
+    fields << text.mid(start, end - start);
+    start = end + 1;
+  }
+  fields << text.mid(start);
+  while (fields.size() < count) fields << QString();
+  return fields;
+}
+
+}  // namespace krv::fuzz
+
+// The start-up every program runs, once per process: a GUI application on the
+// offscreen platform (formulas and rich text draw with fonts), stand-ins for every
+// object kind and the expression services. The random
+// generator gets a fixed seed so that a run can be repeated.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static std::unique_ptr<QGuiApplication> application = std::make_unique<QGuiApplication>(*argc, *argv);
+  krv::registerStandInObjects();
+  krv::registerExpressionServices();
+  krv::registerVariableObjects();
+  krv::SeedRandom(1);
+  return 0;
+}
