@@ -189,6 +189,7 @@ void TURLLoaderHelper::WaitForLoader(TURL_Loader& loader, int seconds, bool disa
   Restore<std::function<void()>> hook(loader.finishedHook_);
   loader.finishedHook_ = [&loop] { loop.quit(); };
   if (start) start();
+  if (done() || !loader.Busy()) return;  // ended at the start
   QTimer deadline;
   deadline.setSingleShot(true);
   deadline.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the wait up to 5% early
