@@ -6,6 +6,7 @@
 
 #include "document/math_client.h"
 #include "document/stand_in_object.h"
+#include "equation/formula_services.h"
 #include "expr/expression_services.h"
 #include "expr/variable.h"
 #include "krvtool/command.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   krv::registerStandInObjects();
   krv::registerExpressionServices();
   krv::registerVariableObjects();
+  krv::registerFormulaServices();
   QStringList args = app.arguments().mid(1);
 
   std::optional<std::uint64_t> seed;
