@@ -52,6 +52,19 @@ TEST(KrvtoolLoad, LoadsPrintsTheLogAndSaves) {
   EXPECT_EQ(run.out, "[Unknown Element]\n<foo a=\"1\"/>\n");
 }
 
+TEST(KrvtoolLoad, TheGuidedSampleSavesTheSameBytesTwice) {
+  QTemporaryDir dir;
+  const QString once = dir.filePath("once.krvgs");
+  const QString twice = dir.filePath("twice.krvgs");
+  ToolRun run = krvtool({"load", KRV_SOURCE_DIR "/examples/guided.krvgs", "--save", once});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, "var V1\nfield S1\n");
+  EXPECT_EQ(krvtool({"load", once, "--save", twice}).exitCode, 0);
+  QFile first(once), second(twice);
+  ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+  EXPECT_EQ(first.readAll(), second.readAll());
+}
+
 TEST(KrvtoolLoad, FailuresExitWithOneAndTheMessage) {
   QTemporaryDir dir;
   ToolRun run = krvtool({"load", writeFile(dir, "wrong.krvex", "<exercise/>")});
