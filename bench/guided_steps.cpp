@@ -42,6 +42,7 @@ QByteArray guidedSolution() {
 void BM_WriteGuidedWindows(benchmark::State& state) {
   krv::TKRVProblem problem;
   problem.LoadFromBytes(guidedSolution());
+  problem.SetAuthoring(true);  // the builder's writes bring every step to normal form
   for (auto _ : state) {
     krv::xml::Document document;
     problem.WindowManager().WriteXML(document.createDocumentElement(QStringLiteral("windows")));

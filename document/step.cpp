@@ -135,7 +135,8 @@ void TKRVStep::ReadXML(const xml::Element& element) {
 }
 
 void TKRVStep::RefreshContent() {
-  if (TKRVProblem* problem = Problem()) content_ = NormalRichText(content_, problem->StyleSheet());
+  TKRVProblem* problem = Problem();
+  if (problem && problem->Authoring()) content_ = NormalRichText(content_, problem->StyleSheet());
 }
 
 void TKRVStep::WriteXML(xml::Element element) {

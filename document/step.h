@@ -28,7 +28,8 @@ class TKRVStep : public TKRVElement {
   TKRVWindow* Window() const;
 
   void ReadXML(const xml::Element& element) override;
-  // Refreshes the content to the rich-text normal form first.
+  // While the exercise is authored, refreshes the content to the rich-text normal
+  // form first; otherwise the content is written as it was read.
   void WriteXML(xml::Element element) override;
   void ElementNameChanged(const QString& oldName, const QString& newName) override;
   // Renames the object in the references of the content's control items.
@@ -38,8 +39,9 @@ class TKRVStep : public TKRVElement {
   // The rich-text XML ("rvxml" element) of the step.
   const QString& Content() const { return content_; }
   void SetContent(const QString& rvxml) { content_ = rvxml; }
-  // Brings the content to the form the rich-text engine writes. Content that the
-  // engine cannot read whole (unknown elements, bad XML) is kept as it stands.
+  // While the exercise is authored, brings the content to the form the rich-text
+  // engine writes. Content that the engine cannot read whole (unknown elements, bad
+  // XML) is kept as it stands.
   void RefreshContent();
 
   bool Pause() const { return pause_; }

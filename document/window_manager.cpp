@@ -7,7 +7,6 @@
 #include "document/problem.h"
 #include "document/step.h"
 #include "document/xml_readers.h"
-#include "platform/errors.h"
 #include "platform/richtext/rich_doc.h"
 #include "platform/richtext/rvxml_reader.h"
 #include "platform/richtext/rvxml_writer.h"
@@ -59,13 +58,15 @@ TKRVWindowManager::~TKRVWindowManager() = default;
 void TKRVWindowManager::ReadXML(const xml::Element& element) {
   for (const xml::Element& child : element.childElements()) {
     if (!SameXmlName(child.name(), "window")) continue;
-    auto window = std::make_unique<TKRVWindow>(this);
-    try {
-      window->SetName(child.attribute(u"name"));
-    } catch (const KrvError& error) {
-      if (TKRVProblem* problem = Problem()) problem->AddWarning(QString::fromUtf8(error.what()));
+    const QString name = child.attribute(u"name");
+    TKRVProblem* problem = Problem();
+    if (name.isEmpty() || (problem && problem->FindElement(name))) {
+      if (unnamed_.documentElement().isNull()) unnamed_.createDocumentElement(QStringLiteral("kept"));
+      unnamed_.documentElement().appendImported(child);
       continue;
     }
+    auto window = std::make_unique<TKRVWindow>(this);
+    window->SetName(name);
     window->ReadXML(child);
     windows_.push_back(std::move(window));
   }
@@ -73,6 +74,7 @@ void TKRVWindowManager::ReadXML(const xml::Element& element) {
 
 void TKRVWindowManager::WriteXML(xml::Element element) {
   for (const auto& window : windows_) window->WriteXML(element.appendElement(QStringLiteral("window")));
+  if (!unnamed_.documentElement().isNull()) element.appendImportedChildren(unnamed_.documentElement());
 }
 
 void TKRVWindowManager::ElementNameChanged(const QString& oldName, const QString& newName) {

@@ -5,6 +5,7 @@
 
 #include "document/element.h"
 #include "document/window.h"
+#include "platform/xml/document.h"
 
 namespace krv {
 
@@ -16,8 +17,9 @@ class TKRVWindowManager : public TKRVElement {
   explicit TKRVWindowManager(TKRVElement* owner);
   ~TKRVWindowManager() override;
 
-  // Takes the "window" children (any letter case); a window whose name another
-  // element has is left out with a warning.
+  // Takes the "window" children (any letter case). A window without a name, or
+  // with a name another element has, cannot be found: it is kept as read and
+  // written back after the others.
   void ReadXML(const xml::Element& element) override;
   void WriteXML(xml::Element element) override;
   void ElementNameChanged(const QString& oldName, const QString& newName) override;
@@ -45,6 +47,7 @@ class TKRVWindowManager : public TKRVElement {
 
  private:
   std::vector<std::unique_ptr<TKRVWindow>> windows_;
+  xml::Document unnamed_;  // root "kept": the windows that cannot be found by name
   bool sorting_ = false;
 };
 

@@ -180,6 +180,30 @@ TEST(Step, TheGuidedSampleSavesTheSameBytesTwice) {
     EXPECT_TRUE(once.contains(kept)) << kept;
 }
 
+std::string savedWhileAuthoring(const QByteArray& bytes) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(bytes);
+  problem.SetAuthoring(true);
+  return problem.SaveToBytes().toStdString();
+}
+
+TEST(Step, WhileAuthoringContentIsWrittenInNormalFormAndWhatCannotBeReadStays) {
+  const std::string once = savedWhileAuthoring(guidedSample());
+  EXPECT_EQ(savedWhileAuthoring(QByteArray::fromStdString(once)), once);
+  EXPECT_NE(once.find("<text textstyle=\"Normal.1\">Solve x - 3 = </text>\r\n"), std::string::npos);
+
+  // An element the rich text does not know keeps the whole content as it was;
+  // so do windows that cannot be found by name.
+  const QString odd = "<rvxml><document><text>a</text><krvsym code=\"1\"/></document></rvxml>";
+  const std::string saved = savedWhileAuthoring(
+      exercise("<windows><window name=\"W\"><step name=\"A\">" + odd + "</step></window><window name=\"w\"/>"
+               "<window><step name=\"Z\"/></window></windows>"));
+  EXPECT_NE(saved.find(text(odd)), std::string::npos) << saved;
+  EXPECT_NE(saved.find("</window><window name=\"w\"/><window><step name=\"Z\"/></window></windows>"),
+            std::string::npos)
+      << saved;
+}
+
 TEST(Step, NamesAreUniqueAndRenamesAndDeletionsReachEveryReference) {
   TKRVProblem problem;
   problem.LoadFromBytes(exercise(
@@ -288,7 +312,7 @@ TEST_F(Running, AdvanceShowsStepsUntilOnePauses) {
   EXPECT_EQ(panel().loads[1].second, TKRVLineMode::SameLine);
   EXPECT_EQ(text(problem_.CurrentStep()->Name()), "B");
   EXPECT_EQ(text(move()), "C");
-  EXPECT_EQ(panel().loads.size(), 1u);  // cleared first
+  EXPECT_EQ(panel().clears, 1);
   EXPECT_EQ(problem_.ProgressPercent(), 75);
   EXPECT_EQ(text(move()), "");
   EXPECT_EQ(problem_.ExerciseState(), esComplete);

@@ -31,10 +31,7 @@ class FakeFramePanel : public QObject, public TKRVFramePanel {
     if (scrollBar && !visible) ++scrollBarHides;
     scrollBar = visible;
   }
-  void ClearContent() override {
-    ++clears;
-    loads.clear();
-  }
+  void ClearContent() override { ++clears; }
   void LoadContent(const QString& rvxml, TKRVLineMode mode) override {
     loads.emplace_back(rvxml, mode);
     if (onLoad) onLoad(rvxml);
