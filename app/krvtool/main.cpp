@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "document/stand_in_object.h"
+#include "equation/formula_services.h"
 #include "expr/expression_services.h"
 #include "expr/variable.h"
 #include "krvtool/command.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   krv::registerStandInObjects();
   krv::registerExpressionServices();
   krv::registerVariableObjects();
+  krv::registerFormulaServices();
   QStringList args = app.arguments().mid(1);
 
   std::optional<std::uint64_t> seed;
