@@ -171,7 +171,7 @@ QWidget* TKRVObjectManager::CreateObjectControl(rt::RichView& view, QString& ref
   controls_.push_back(std::move(record));
 
   TKRVStep* step = problem ? problem->CurrentStep() : nullptr;
-  if (step && object && !step->HasAnswerControls() && object->TakesPart(placed)) step->SetHasAnswerControls(true);
+  if (step && object && !step->WaitsForCheck() && object->TakesPart(placed)) step->SetWaitsForCheck(true);
   return control;
 }
 

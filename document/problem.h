@@ -16,6 +16,7 @@
 #include "document/activity_log.h"
 #include "document/borrowed_services.h"
 #include "document/element.h"
+#include "document/frame_panel.h"
 #include "document/object_kinds.h"
 #include "document/question_types.h"
 #include "document/xml_format.h"
@@ -42,11 +43,10 @@ class RichView;
 struct StyleSheet;
 }
 
-// How new text joins what a window already shows (a step's "newline").
-enum class TKRVLineMode { AddBlank = 0, NextLine = 1, SameLine = 2 };
-
 // Problem types, in the order of their keywords.
 enum { ptExercise, ptGuided, ptSample, ptSocratic };
+// Exercise states: what the exercise waits for.
+enum { esNotStarted, esWaitingInput, esPaused, esComplete, esWaitingHint };
 // Currencies, in the order of their keywords.
 enum { ctDollar, ctPound, ctEuro, ctYen };
 
@@ -388,6 +388,33 @@ class TKRVProblem : public TKRVElement {
   void FreeInteractionWindow();
   QWidget* InteractionWindow() const;
 
+  // ---- Running the exercise ----
+  int ExerciseState() const { return exerciseState_; }
+  void SetExerciseState(int state) { exerciseState_ = state; }
+  // The step shown last; its messages apply to the current check.
+  TKRVStep* CurrentStep() const { return currentStep_; }
+  void SetCurrentStep(TKRVStep* step) { currentStep_ = step; }
+  // Set by the player before loading.
+  bool TestMode() const { return testMode_; }
+  void SetTestMode(bool on) { testMode_ = on; }
+  // A finished attempt is shown read-only.
+  bool Reviewing() const { return reviewing_; }
+  void SetReviewing(bool on) { reviewing_ = on; }
+  // Makes the step current and shows its content (after the header, when given)
+  // in its window's frame: a detour start in a new paragraph, else in the step's
+  // line mode. True when the exercise must stop: the step waits for Check Answer
+  // (state 1) or pauses (state 2). A missing step shows an error box and stops; a
+  // window without a frame raises "Could not find window for step <name>.".
+  bool DisplayStep(const QString& name, const QString& header, bool detourStart);
+  // Opens the step's detour in a guided solution: marks it taken and shows its
+  // steps until one stops; state 2 when none did. Fires the change event.
+  bool RevealStep(const QString& name);
+  // 100 once complete, else the controller's progress.
+  int ProgressPercent() const;
+  void GetStepNames(QStringList& names) const;
+  // Forgets a step that is being freed (current step, open detours).
+  void StepDestroyed(TKRVStep& step);
+
   // ---- Plain state that the player, the builder and the objects set and read ----
   // While printing, scoring is frozen.
   bool Printing() const { return printing_; }
@@ -407,9 +434,6 @@ class TKRVProblem : public TKRVElement {
   bool EditMode() const { return editMode_; }
   void SetEditMode(bool on) { editMode_ = on; }
   bool HomeworkMode() const { return homeworkMode_; }
-  // The step on screen; none until a step shows. Not owned.
-  TKRVStep* CurrentStep() const { return currentStep_; }
-  void SetCurrentStep(TKRVStep* step) { currentStep_ = step; }
   void SetHomeworkMode(bool on) { homeworkMode_ = on; }
   bool RenderAll() const { return renderAll_; }
   void SetRenderAll(bool on) { renderAll_ = on; }
@@ -494,6 +518,10 @@ class TKRVProblem : public TKRVElement {
   QPointer<QWidget> interactionWindow_;
   TKRVInteractionWindow interactionKind_ = TKRVInteractionWindow::GraphInteractions;
 
+  int exerciseState_ = esNotStarted;
+  TKRVStep* currentStep_ = nullptr;
+  bool testMode_ = false;
+  bool reviewing_ = false;
   bool printing_ = false;
   bool checking_ = false;
   bool answersRevealed_ = false;
@@ -502,7 +530,6 @@ class TKRVProblem : public TKRVElement {
   bool authorPreview_ = false;
   bool editMode_ = false;
   bool homeworkMode_ = false;
-  TKRVStep* currentStep_ = nullptr;
   bool editingDisplay_ = false;
   QStringList mergedSteps_;
   bool renderAll_ = false;

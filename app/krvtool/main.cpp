@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 
+#include "document/math_client.h"
 #include "document/stand_in_object.h"
 #include "equation/formula_services.h"
 #include "expr/expression_services.h"
@@ -20,7 +21,7 @@ std::vector<Command>& commandTable() {
 }
 
 int printUsage(std::ostream& stream) {
-  stream << "usage: krvtool [--seed N] COMMAND [ARGS...]\n\ncommands:\n";
+  stream << "usage: krvtool [--seed N] [--math-server URL] COMMAND [ARGS...]\n\ncommands:\n";
   std::vector<Command> sorted = commandTable();
   std::sort(sorted.begin(), sorted.end(),
             [](const Command& a, const Command& b) { return std::string(a.name) < b.name; });
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
         std::cerr << "krvtool: --seed needs a whole number\n";
         return 2;
       }
+    } else if (option == "--math-server" && !args.isEmpty()) {
+      krv::TMathClient::SetDefaultURL(args.takeFirst());
     } else if (option == "--help") {
       printUsage(std::cout);
       return 0;

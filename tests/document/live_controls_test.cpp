@@ -62,7 +62,8 @@ TEST_F(LiveControls, AuthoringPlacesControlsAndLabelsWithHints) {
   TagDisplayNames() = QStringList{"xygraph=Graph"};
   addControlObject(problem, ObjectKind::InputField, "S1");
   addControlObject(problem, ObjectKind::XYGraph, "X1", "boom");
-  TKRVStep step("first");
+  TKRVStep step(nullptr);
+  step.SetName("first");
   problem.SetCurrentStep(&step);
 
   QWidget* field = place("S1.output");
@@ -73,7 +74,7 @@ TEST_F(LiveControls, AuthoringPlacesControlsAndLabelsWithHints) {
   EXPECT_EQ(record->step, &step);
   EXPECT_EQ(field->toolTip(), "field: S1.output");
   EXPECT_EQ(field->cursor().shape(), Qt::PointingHandCursor);
-  EXPECT_TRUE(step.HasAnswerControls());
+  EXPECT_TRUE(step.WaitsForCheck());
 
   auto* missing = dynamic_cast<TErrLabel*>(place("V9"));
   ASSERT_TRUE(missing);

@@ -70,7 +70,8 @@ TEST_F(WindowContent, AnEditorOutsideTheEditingDisplayStartsEmpty) {
   EXPECT_EQ(shape(editor.document()), "new");
 
   problem.SetEditingDisplay(true);
-  TKRVStep step("s2");
+  TKRVStep step(nullptr);
+  step.SetName("s2");
   problem.SetCurrentStep(&step);
   EXPECT_EQ(problem.LoadContent(editor, rvxml("<text>more</text>"), true, TKRVLineMode::NextLine), 1);
   EXPECT_EQ(shape(editor.document()), "new|more");
