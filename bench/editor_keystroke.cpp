@@ -5,27 +5,12 @@
 #include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
+#include "bench/formula_editor_bench.h"
 #include "equation/formula_editor.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
-// A sum of `terms` fractions with powers, square and cube roots: about 20 nodes each.
-QString SumOfFractions(int terms) {
-  QStringList parts;
-  for (int i = 0; i < terms; ++i) {
-    parts << QStringLiteral("@DIV{x^{%1}+@RT{y}-1;@RT{z;3}+2}").arg(i + 2);
-  }
-  return parts.join(u'+');
-}
+using krv::bench::SumOfFractions;
 
 void Press(QWidget& widget, int key, const QString& text) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -33,7 +18,7 @@ void Press(QWidget& widget, int key, const QString& text) {
 }
 
 void TypeAndDelete(benchmark::State& state, const QString& markup) {
-  App();
+  krv::bench::EditorApp();
   krv::TQXEqEditor editor;
   editor.SetAutoSize(true);
   editor.SetText(markup);
