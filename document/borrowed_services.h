@@ -3,10 +3,15 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
 namespace krv {
+
+namespace rt {
+class InlineItem;
+}
 
 class TKRVModelManager;
 class TKRVNamedObject;
@@ -46,6 +51,12 @@ struct BorrowedServices {
     // The entity name of a long name: of the operator of that name, else of the
     // symbol of that long name; empty when neither has it.
     std::function<QString(const QString& longName)> longNameEntity;
+    // The entity name of the symbol a byte of the Symbol font shows ("alpha" for
+    // 'a'); empty when the symbol table has none.
+    std::function<QString(unsigned char symbolChar)> symbolCharEntity;
+    // The symbol item for a markup ("&alpha;") in a text style; unfilled, the
+    // document keeps a placeholder that shows the markup.
+    std::function<std::unique_ptr<rt::InlineItem>(const QString& markup, int textStyleNo)> symbolItem;
   } markup;
 
   // The player's popups.

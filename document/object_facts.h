@@ -41,6 +41,8 @@ class TKRVPopupStepFacts {
  public:
   // The step's "invisibletest" setting: it is not shown in tests.
   virtual bool HiddenInTests() const = 0;
+  // The step opens a web page ("weblink" in authoring hints).
+  virtual bool IsWebLink() const { return false; }
 
  protected:
   ~TKRVPopupStepFacts() = default;

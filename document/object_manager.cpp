@@ -1,5 +1,6 @@
 #include "document/object_manager.h"
 
+#include <QObject>
 #include <algorithm>
 
 #include "core/variant.h"
@@ -49,7 +50,8 @@ bool deleteControlItem(const TKRVControlInfo& record) {
 bool UnformattedEvaluation() { return unformattedEvaluation; }
 void SetUnformattedEvaluation(bool on) { unformattedEvaluation = on; }
 
-TKRVObjectManager::TKRVObjectManager(TKRVElement* owner) : TKRVElement(owner) {}
+TKRVObjectManager::TKRVObjectManager(TKRVElement* owner)
+    : TKRVElement(owner), controlWatch_(std::make_unique<QObject>()) {}
 
 TKRVObjectManager::~TKRVObjectManager() = default;
 

@@ -13,9 +13,14 @@
 #include "document/object_facts.h"
 #include "document/object_kinds.h"
 
+class QObject;
 class QWidget;
 
 namespace krv {
+
+namespace rt {
+class RichView;
+}
 
 class TKRVNamedObject;
 class Variant;
@@ -38,6 +43,10 @@ class ScopedUnformattedEvaluation {
  private:
   bool previous_;
 };
+
+// The process-wide list of "tag=display name" lines the authoring hints name
+// kinds by; empty until the builder fills it.
+QStringList& TagDisplayNames();
 
 // The position of its inclusion set that a variable of a group drew, so that the
 // other variables of the group draw the same one.
@@ -140,6 +149,31 @@ class TKRVObjectManager : public TKRVElement {
   TKRVProblem* ImportSource() const { return importSource_; }
   void SetImportSource(TKRVProblem* source) { importSource_ = source; }
 
+  // ---- Placed controls ----
+  // The live control for a control item of `view`: `reference` is the item's stored
+  // name (else the data's "name" line) and may be rewritten to an imported copy's
+  // name; `data` holds "key=value" lines. A missing or failing object gives an error
+  // label in authoring and preview, nothing in the player. Never raises.
+  QWidget* CreateObjectControl(rt::RichView& view, QString& reference, const QString& data);
+  // The data written for a placed control: CR LF "width=" and CR LF "height=" lines
+  // for the non-zero sizes of its record; empty without a record.
+  QString GetControlData(const QWidget* control) const;
+  // Brings the placed controls of `view` up to date (only `control` when given):
+  // error labels whose object now exists get its control, objects update their items.
+  void RefreshControls(rt::RichView& view, QWidget* control);
+  // RefreshControls for every placed control of a grapher or a cursor.
+  void RefreshGraphControls();
+  int ControlCount() const { return static_cast<int>(controls_.size()); }
+  TKRVControlInfo* Controls(int index) const { return controls_[index].get(); }
+  TKRVControlInfo* FindControlInfo(const QWidget* control) const;
+  void ClearControls();
+  void ClearSavedControls();
+  // The authoring hint of a placed control.
+  void UpdateHint(TKRVControlInfo& record);
+  bool CanFocus(const TKRVControlInfo& record);
+  bool Focused(const TKRVControlInfo& record);
+  void Focus(const TKRVControlInfo& record);
+
   // `AddMetaEntries` of every object that is not removed.
   void GatherMetaEntries();
   double TotalScore() const;
@@ -173,12 +207,22 @@ class TKRVObjectManager : public TKRVElement {
   // Called by TKRVNamedObject::SetName.
   void ValidateRename(const TKRVNamedObject& object, const QString& newName) const;
   void NameChanged(TKRVNamedObject& object, const QString& oldName, const QString& newName);
+  // The object a control item's name stands for, from the import source when one is
+  // set; rewrites `reference` to an imported copy. Raises when it is missing in
+  // authoring or preview; null in the player.
+  TKRVNamedObject* ObjectForControl(const QString& objectName, const QString& property, QString& reference);
+  QWidget* NewErrorLabel(rt::RichView& view, const QString& reference, const QString& objectName,
+                         bool hasObject) const;
+  // Drops the records of a control that is being destroyed.
+  void ControlRemoved(const QObject* control);
 
   ObjectList objects_;
   QHash<QString, TKRVNamedObject*> byName_;  // ASCII-lower-cased name -> object
   std::vector<std::unique_ptr<TKRVControlInfo>> controls_;
   std::vector<std::unique_ptr<TKRVControlInfo>> savedControls_;
   std::vector<std::unique_ptr<TKRVGroupInfo>> groups_;
+  // Context of the destroyed() connections of placed controls, so none outlives the manager.
+  std::unique_ptr<QObject> controlWatch_;
   QString renameOldName_;
   QString renameNewName_;
   TKRVProblem* importSource_ = nullptr;

@@ -16,6 +16,7 @@
 #include "document/activity_log.h"
 #include "document/borrowed_services.h"
 #include "document/element.h"
+#include "document/frame_panel.h"
 #include "document/object_kinds.h"
 #include "document/question_types.h"
 #include "document/xml_format.h"
@@ -38,6 +39,7 @@ class TKRVWindowManager;
 class Variant;
 struct TNumberMask;
 namespace rt {
+class RichView;
 struct StyleSheet;
 }
 
@@ -348,6 +350,25 @@ class TKRVProblem : public TKRVElement {
   void DoUndoChanged(QObject* sender);
   void ObjectDblClick(TKRVNamedObject& object, QWidget* control);
 
+  // ---- Window text ----
+  // Appends rich-text XML to the view, places its object controls, replaces error
+  // labels whose objects now exist and formats the view.
+  void LoadContentXML(rt::RichView& view, const QString& text);
+  // Appends (an editor outside the editing display is emptied first) and returns
+  // the index of the first new item: the count held before, + 1 for the blank
+  // paragraph "addblank" puts before new text in a view that is not empty.
+  int LoadContent(rt::RichView& target, const QString& text, bool format, TKRVLineMode mode);
+  // The view as rich-text XML: style names, control items with their data, symbols
+  // as "krvsym". The names of the view's style sheet are normalised first.
+  QString SaveContentXML(rt::RichView& view);
+  QWidget* CreateObjectControlFor(rt::RichView& view, const QString& name);
+  void ReplaceErrorLabels(rt::RichView& view);
+  // While the builder shows every step at once for editing.
+  bool EditingDisplay() const { return editingDisplay_; }
+  void SetEditingDisplay(bool on) { editingDisplay_ = on; }
+  // The steps whose text the editing display appended to an editor that held text.
+  QStringList& MergedSteps() { return mergedSteps_; }
+
   // ---- Popups and tool windows ----
   // The panel the exercise is shown in; forgotten when it is destroyed.
   QWidget* HostPanel() const;
@@ -509,6 +530,8 @@ class TKRVProblem : public TKRVElement {
   bool authorPreview_ = false;
   bool editMode_ = false;
   bool homeworkMode_ = false;
+  bool editingDisplay_ = false;
+  QStringList mergedSteps_;
   bool renderAll_ = false;
   bool answerView_ = false;
   bool graphWindowShown_ = false;

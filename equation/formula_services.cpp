@@ -72,6 +72,10 @@ void registerFormulaServices() {
   BorrowedServices::Markup& markup = borrowedServices().markup;
   markup.holdFormToPlain = HoldFormToPlain;
   markup.longNameEntity = LongNameEntity;
+  markup.symbolCharEntity = [](unsigned char symbolChar) {
+    int index = 0;
+    return SymbolFromSymbolChar(symbolChar, index) ? QString::fromLatin1(SymbolInfo(index).entity) : QString();
+  };
 }
 
 }  // namespace krv

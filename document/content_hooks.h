@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/richtext/rvxml_hooks.h"
+
+namespace krv {
+
+class TKRVProblem;
+
+namespace rt {
+class RichView;
+}
+
+// How the document's rich text reads and writes its own items: control items get
+// the live control of their object (when a view is given), their data comes from
+// the placed control's record, "krvsym" and "symbol" elements become symbol items.
+class TKRVContentHooks : public rt::RvxmlHooks {
+ public:
+  TKRVContentHooks(TKRVProblem& problem, rt::RichView* view) : problem_(problem), view_(view) {}
+
+  std::unique_ptr<rt::ControlItem> controlItem(const QString& name, const QString& data) override;
+  QString controlData(const rt::ControlItem& item) const override;
+  bool readElement(const xml::Element& element, const rt::StyleSheet& styles, std::unique_ptr<rt::Item>& item) override;
+  void log(const QString& line) override;
+
+ private:
+  TKRVProblem& problem_;
+  rt::RichView* view_;
+};
+
+}  // namespace krv

@@ -1,0 +1,290 @@
+// The object manager's placed controls: the live controls of the objects that
+// exercise text refers to, their records, error labels, hints, refresh and focus.
+
+#include <QObject>
+#include <QRegularExpression>
+#include <QWidget>
+#include <algorithm>
+
+#include "document/control_info.h"
+#include "document/err_label.h"
+#include "document/named_object.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "document/step.h"
+#include "platform/errors.h"
+#include "platform/exception_message.h"
+#include "platform/richtext/control_item.h"
+#include "platform/richtext/rich_view.h"
+#include "platform/richtext/style_sheet.h"
+#include "platform/rtl/color.h"
+#include "platform/ui/presenter.h"
+
+namespace krv {
+
+namespace {
+
+QStringList splitDataLines(const QString& data) {
+  static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+  return data.split(lineBreak, Qt::SkipEmptyParts);
+}
+
+QString lineValue(const QStringList& lines, const QString& key) {
+  for (const QString& line : lines) {
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq >= 0 && QStringView(line).left(eq).compare(key, Qt::CaseInsensitive) == 0) return line.mid(eq + 1);
+  }
+  return {};
+}
+
+// The value of the key's line as an integer; a value that is not one is reported
+// once and gives the default.
+int intValue(const QStringList& lines, const QString& key, int fallback) {
+  const QString text = lineValue(lines, key).trimmed();
+  if (text.isEmpty()) return fallback;
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (ok) return value;
+  ui::showError(QStringLiteral("Error reading attribute %1: value is not an integer.").arg(key));
+  return fallback;
+}
+
+// 'S1.output' -> S1.output; a doubled quote inside stands for one.
+QString unquoted(const QString& text) {
+  if (text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\''))
+    return text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+  return text;
+}
+
+QString propertyOf(const QString& reference) {
+  const qsizetype dot = reference.lastIndexOf(u'.');
+  if (dot < 0 || reference.indexOf(u'\\', dot) >= 0) return {};
+  return reference.mid(dot + 1);
+}
+
+QString objectNameOf(const QString& reference) {
+  QString name = reference.mid(std::max(reference.lastIndexOf(u'\\'), reference.lastIndexOf(u':')) + 1);
+  const qsizetype dot = name.lastIndexOf(u'.');
+  if (dot >= 0) name.truncate(dot);
+  return name;
+}
+
+QString tagDisplayName(const QString& tag) {
+  const QString prefix = tag + u'=';
+  for (const QString& line : TagDisplayNames()) {
+    if (line.startsWith(prefix, Qt::CaseInsensitive)) return line.mid(prefix.size());
+  }
+  return tag;
+}
+
+bool isGraphKind(const TKRVNamedObject& object) {
+  return ObjectIs(object, ObjectKind::SDGrapher) || ObjectIs(object, ObjectKind::XYCursor) ||
+         ObjectIs(object, ObjectKind::NumberLineCursor);
+}
+
+}  // namespace
+
+QStringList& TagDisplayNames() {
+  static QStringList names;
+  return names;
+}
+
+TKRVNamedObject* TKRVObjectManager::ObjectForControl(const QString& objectName, const QString& property,
+                                                     QString& reference) {
+  TKRVNamedObject* object = FindObject(objectName);
+  if (importSource_ && (!object || !object->Common())) {
+    TKRVNamedObject* source = importSource_->ObjectManager().FindObject(objectName);
+    object = source ? ImportCommonObject(*source) : nullptr;
+    if (object) reference = property.isEmpty() ? object->Name() : object->Name() + u'.' + property;
+  }
+  if (object) return object;
+  TKRVProblem* problem = Problem();
+  if (problem && (problem->Authoring() || problem->AuthorPreview()))
+    throw KrvError(QStringLiteral("Object %1 does not exist in this problem").arg(objectName));
+  return nullptr;
+}
+
+QWidget* TKRVObjectManager::NewErrorLabel(rt::RichView& view, const QString& reference, const QString& objectName,
+                                          bool hasObject) const {
+  auto* label = new TErrLabel(hasObject ? QStringLiteral("!ERROR: ") + reference : reference + QStringLiteral(" not found"),
+                              objectName);
+  label->setAutoFillBackground(true);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Window, hasObject ? Qt::white : Qt::red);
+  if (view.styles() && !view.styles()->textStyles.empty()) {
+    const rt::TextStyle& style = view.styles()->textStyles.front();
+    QFont font = label->font();
+    font.setFamily(style.fontName);
+    font.setPointSize(style.size);
+    label->setFont(font);
+    palette.setColor(QPalette::WindowText, rtl::toQColor(style.color));
+  }
+  label->setPalette(palette);
+  const TKRVProblem* problem = const_cast<TKRVObjectManager*>(this)->Problem();
+  if (!problem || !problem->AuthorPreview()) label->setCursor(Qt::PointingHandCursor);
+  return label;
+}
+
+QWidget* TKRVObjectManager::CreateObjectControl(rt::RichView& view, QString& reference, const QString& data) {
+  const QStringList lines = splitDataLines(data);
+  if (reference.isEmpty()) reference = unquoted(lineValue(lines, QStringLiteral("name")));
+  const QString property = propertyOf(reference);
+  QString objectName = objectNameOf(reference);
+  if (!renameOldName_.isEmpty() && objectName.compare(renameOldName_, Qt::CaseInsensitive) == 0)
+    objectName = renameNewName_;
+  TKRVProblem* problem = Problem();
+  const bool authoring = problem && problem->Authoring();
+
+  TKRVNamedObject* object = nullptr;
+  QWidget* control = nullptr;
+  QString error;
+  try {
+    object = ObjectForControl(objectName, property, reference);
+    if (!object) return nullptr;
+    control = object->CreateControl(view, lines, property);
+    if (!control) throw KrvError(QStringLiteral("Object %1 has no control").arg(objectName));
+    if (authoring) control->setCursor(Qt::PointingHandCursor);
+  } catch (const std::exception& e) {
+    error = ExceptionMessage(e);
+  } catch (...) {
+    error = QStringLiteral("Unknown error");
+  }
+  if (!error.isEmpty()) control = NewErrorLabel(view, reference, objectName, object != nullptr);
+
+  const int width = intValue(lines, QStringLiteral("width"), 0);
+  const int height = intValue(lines, QStringLiteral("height"), 0);
+  if (width != 0) control->resize(width, control->height());
+  if (height != 0) control->resize(control->width(), height);
+
+  auto record = std::make_unique<TKRVControlInfo>();
+  record->control = control;
+  record->object = object;
+  record->step = problem ? problem->CurrentStep() : nullptr;
+  record->property = property;
+  record->width = width;
+  record->height = height;
+  record->view = &view;
+  record->error = error;
+  if (authoring) UpdateHint(*record);
+  QObject::connect(control, &QObject::destroyed, controlWatch_.get(), [this, control] { ControlRemoved(control); });
+  TKRVControlInfo& placed = *record;
+  controls_.push_back(std::move(record));
+
+  TKRVStep* step = problem ? problem->CurrentStep() : nullptr;
+  if (step && object && !step->WaitsForCheck() && object->TakesPart(placed)) step->SetWaitsForCheck(true);
+  return control;
+}
+
+void TKRVObjectManager::ControlRemoved(const QObject* control) {
+  // A widget announces its end before its guarded pointers clear.
+  const auto dead = [control](const std::unique_ptr<TKRVControlInfo>& record) {
+    return record->control.isNull() || record->control.data() == control;
+  };
+  std::erase_if(controls_, dead);
+  std::erase_if(savedControls_, dead);
+}
+
+void TKRVObjectManager::ClearControls() { controls_.clear(); }
+
+void TKRVObjectManager::ClearSavedControls() { savedControls_.clear(); }
+
+QString TKRVObjectManager::GetControlData(const QWidget* control) const {
+  const TKRVControlInfo* record = FindControlInfo(control);
+  QString data;
+  if (!record || record->width == 0) return data;
+  data = QStringLiteral("\r\nwidth=") + QString::number(record->width);
+  if (record->height != 0) data += QStringLiteral("\r\nheight=") + QString::number(record->height);
+  return data;
+}
+
+TKRVControlInfo* TKRVObjectManager::FindControlInfo(const QWidget* control) const {
+  if (!control) return nullptr;
+  for (const auto& record : controls_) {
+    if (record->control == control) return record.get();
+  }
+  return nullptr;
+}
+
+void TKRVObjectManager::UpdateHint(TKRVControlInfo& record) {
+  QString hint;
+  if (TKRVNamedObject* object = record.object) {
+    hint = object->Tag().isEmpty() ? object->Name() : tagDisplayName(object->Tag()) + QStringLiteral(": ") + object->Name();
+    const auto* step = dynamic_cast<const TKRVPopupStepFacts*>(object);
+    if (step && step->IsWebLink())
+      hint = QStringLiteral("weblink: ") + object->Name();
+    if (!record.property.isEmpty()) hint += u'.' + record.property;
+    if (!record.error.isEmpty()) hint += QStringLiteral(" - ") + record.error;
+  } else {
+    hint = record.error;
+  }
+  if (record.control) record.control->setToolTip(hint);
+}
+
+void TKRVObjectManager::RefreshControls(rt::RichView& view, QWidget* control) {
+  const bool authoring = Problem() && Problem()->Authoring();
+  bool met = false;
+  view.document().forEachControlItem([&](rt::ControlItem& item) {
+    QWidget* widget = item.widget();
+    if (control && widget != control) return true;
+    met = control != nullptr;
+    if (auto* label = dynamic_cast<TErrLabel*>(widget)) {
+      const TKRVControlInfo* record = FindControlInfo(label);
+      if (record && !record->object && FindObject(label->ObjectName())) {
+        // The item keeps its stored reference and data ("S9.output", "width=200"),
+        // so the new control is the one the item asked for, sized as it was.
+        QString reference = item.text.isEmpty() ? label->ObjectName() : item.text;
+        QWidget* replacement = CreateObjectControl(view, reference, item.data);
+        if (replacement) {
+          item.text = reference;
+          delete item.setWidget(replacement);
+          widget = replacement;
+        }
+      }
+    }
+    if (TKRVControlInfo* record = FindControlInfo(widget); record && record->object) {
+      try {
+        record->object->UpdateRVItem(view, item);
+      } catch (...) {
+      }
+      if (authoring) UpdateHint(*record);
+    }
+    return control == nullptr;
+  });
+  if (!control || met) return;
+  if (TKRVControlInfo* record = FindControlInfo(control)) {
+    int offset = 0;
+    if (record->object) record->object->RefreshControl(view, control, offset);
+    if (authoring) UpdateHint(*record);
+  }
+}
+
+void TKRVObjectManager::RefreshGraphControls() {
+  std::vector<std::pair<rt::RichView*, QPointer<QWidget>>> targets;
+  for (const auto& record : controls_) {
+    if (record->object && record->view && isGraphKind(*record->object)) targets.emplace_back(record->view, record->control);
+  }
+  for (auto& [view, control] : targets) {
+    if (control) RefreshControls(*view, control);
+  }
+}
+
+bool TKRVObjectManager::CanFocus(const TKRVControlInfo& record) {
+  if (!record.object) return false;
+  TKRVControlInfo& info = const_cast<TKRVControlInfo&>(record);
+  QWidget* control = record.object->GetWinControl(info);
+  if (!control || !control->isEnabled() || !control->isVisible() || !record.object->TakesPart(info) ||
+      control->focusPolicy() == Qt::NoFocus)
+    return false;
+  QWidget* host = Problem() ? Problem()->HostPanel() : nullptr;
+  return !host || host->isVisible();
+}
+
+bool TKRVObjectManager::Focused(const TKRVControlInfo& record) {
+  return CanFocus(record) && record.object->GetWinControl(const_cast<TKRVControlInfo&>(record))->hasFocus();
+}
+
+void TKRVObjectManager::Focus(const TKRVControlInfo& record) {
+  if (CanFocus(record)) record.object->GetWinControl(const_cast<TKRVControlInfo&>(record))->setFocus();
+}
+
+}  // namespace krv

@@ -1,0 +1,115 @@
+// Window text: rich-text XML loaded into views and editors with their live
+// controls and symbols, and written back.
+
+#include "document/borrowed_services.h"
+#include "document/content_hooks.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "document/step.h"
+#include "document/symbol_placeholder.h"
+#include "platform/richtext/control_item.h"
+#include "platform/richtext/rich_edit.h"
+#include "platform/richtext/rvxml_reader.h"
+#include "platform/richtext/rvxml_writer.h"
+#include "platform/richtext/style_sheet.h"
+#include "platform/xml/node.h"
+
+namespace krv {
+
+namespace {
+
+std::unique_ptr<rt::InlineItem> symbolItem(const QString& markup, int textStyleNo) {
+  const auto& make = borrowedServices().markup.symbolItem;
+  if (make) return make(markup, textStyleNo);
+  return std::make_unique<TKRVSymbolPlaceholder>(markup, textStyleNo);
+}
+
+// "&alpha;" for the Symbol-font character that the older "symbol" element holds;
+// empty when the symbol table has none.
+QString symbolCharMarkup(const QString& text) {
+  if (text.isEmpty() || text.front().unicode() > 0xFF) return {};
+  const QString entity = RequireBorrowedService(borrowedServices().markup.symbolCharEntity, "Symbol table")(
+      static_cast<unsigned char>(text.front().unicode()));
+  return entity.isEmpty() ? QString() : u'&' + entity + u';';
+}
+
+bool holdsContent(const rt::RichDoc& doc) {
+  return doc.count() > 1 || (doc.count() == 1 && !doc.item(0).text.isEmpty());
+}
+
+}  // namespace
+
+std::unique_ptr<rt::ControlItem> TKRVContentHooks::controlItem(const QString& name, const QString& data) {
+  auto item = rt::RvxmlHooks::controlItem(name, data);
+  if (!view_) return item;
+  QString reference = name;
+  item->setWidget(problem_.ObjectManager().CreateObjectControl(*view_, reference, data));
+  item->text = reference;
+  return item;
+}
+
+QString TKRVContentHooks::controlData(const rt::ControlItem& item) const {
+  // A control without a record (an item the player left empty) keeps the data it was read with.
+  QWidget* control = item.widget();
+  if (!control || !problem_.ObjectManager().FindControlInfo(control)) return item.data;
+  return problem_.ObjectManager().GetControlData(control);
+}
+
+bool TKRVContentHooks::readElement(const xml::Element& element, const rt::StyleSheet& styles,
+                                   std::unique_ptr<rt::Item>& item) {
+  const QString tag = element.name();
+  const bool current = tag.compare(u"krvsym", Qt::CaseInsensitive) == 0;
+  if (!current && tag.compare(u"symbol", Qt::CaseInsensitive) != 0) return false;
+  const QString markup = current ? element.text() : symbolCharMarkup(element.text());
+  if (markup.isEmpty()) return true;
+  const int textStyleNo = std::max(0, styles.findTextStyle(element.attribute(u"textstyle")));
+  item = symbolItem(markup, textStyleNo);
+  return true;
+}
+
+void TKRVContentHooks::log(const QString& line) { problem_.AddWarning(line); }
+
+void TKRVProblem::LoadContentXML(rt::RichView& view, const QString& text) {
+  LoadContent(view, text, true, TKRVLineMode::NextLine);
+}
+
+int TKRVProblem::LoadContent(rt::RichView& target, const QString& text, bool format, TKRVLineMode mode) {
+  rt::RichDoc& doc = target.document();
+  auto* editor = dynamic_cast<rt::RichEdit*>(&target);
+  if (editor) {
+    if (EditingDisplay() && holdsContent(doc)) {
+      if (CurrentStep()) mergedSteps_ << CurrentStep()->Name();
+    } else {
+      doc.clear();  // not the editor's clear(): that leaves an empty paragraph behind
+    }
+  }
+  int before = doc.count();
+  if (before > 0 && mode == TKRVLineMode::AddBlank) {
+    doc.appendText({});
+    ++before;
+  }
+  TKRVContentHooks hooks(*this, &target);
+  const int first = rt::readRvxml(doc, text, target.styles() ? *target.styles() : StyleSheet(), &hooks);
+  if (before > 0 && mode == TKRVLineMode::SameLine && first < doc.count() && !doc.item(first).asTable())
+    doc.item(first).newParagraph = false;
+  if (editor) editor->documentChanged();
+  ReplaceErrorLabels(target);
+  if (format) target.format();
+  return before;
+}
+
+QString TKRVProblem::SaveContentXML(rt::RichView& view) {
+  rt::StyleSheet& sheet = view.styles() ? *view.styles() : StyleSheet();
+  NormalizeStyleNames(&sheet);
+  TKRVContentHooks hooks(*this, nullptr);
+  return rt::RvxmlWriter(sheet, &hooks).write(view.document());
+}
+
+QWidget* TKRVProblem::CreateObjectControlFor(rt::RichView& view, const QString& name) {
+  QString reference = name;
+  return ObjectManager().CreateObjectControl(view, reference, {});
+}
+
+void TKRVProblem::ReplaceErrorLabels(rt::RichView& view) { ObjectManager().RefreshControls(view, nullptr); }
+
+}  // namespace krv
