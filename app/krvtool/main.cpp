@@ -4,9 +4,7 @@
 #include <exception>
 #include <iostream>
 
-#include "document/stand_in_object.h"
-#include "expr/expression_services.h"
-#include "expr/variable.h"
+#include "host/library_startup.h"
 #include "krvtool/command.h"
 #include "platform/errors.h"
 
@@ -56,10 +54,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qtMessageHandler = qInstallMessageHandler(filterQtMessages);
   QGuiApplication app(argc, argv);
-  // Every object kind first gets its stand-in; subsystems register their own after.
-  krv::registerStandInObjects();
-  krv::registerExpressionServices();
-  krv::registerVariableObjects();
+  krv::registerSubsystems();
   QStringList args = app.arguments().mid(1);
 
   std::optional<std::uint64_t> seed;

@@ -1,0 +1,85 @@
+#include <gmock/gmock.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QSignalSpy>
+#include <sstream>
+
+#include "builder/main_form.h"
+#include "document/problem.h"
+#include "host/builder_active_form.h"
+#include "host/host_fixture.h"
+#include "host/player_window.h"
+
+namespace krv {
+namespace {
+
+using test::HostTest;
+using ::testing::HasSubstr;
+
+struct ProgramRun {
+  int exitCode;
+  QString out;
+  QString err;
+};
+
+ProgramRun runZelplayer(const QStringList& args) {
+  QProcess process;
+  process.start(QStringLiteral(KRV_BINARY_DIR "/app/zelplayer/zelplayer"), args);
+  EXPECT_TRUE(process.waitForFinished(30000));
+  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+using Zelplayer = HostTest;
+
+TEST_F(Zelplayer, ScreenshotOfTheSampleIsTheWholeControl) {
+  const QString png = folder.filePath("out.png");
+  const ProgramRun run =
+      runZelplayer({"--source", KRV_SOURCE_DIR "/examples/sample.krvex", "--screenshot", png, "--seed", "3"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_THAT(run.out.toStdString(), HasSubstr("OnCreate"));
+  const QImage image(png);
+  EXPECT_EQ(image.size(), QSize(1024, 1024));
+}
+
+TEST_F(Zelplayer, ScreenshotRunPrintsTheErrorBoxAndFails) {
+  const QString png = folder.filePath("out.png");
+  const ProgramRun run = runZelplayer({"--source", folder.filePath("missing.krvex"), "--screenshot", png});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.err.toStdString(), HasSubstr("missing.krvex"));
+  EXPECT_TRUE(QImage(png).size() == QSize(1024, 1024));
+}
+
+TEST_F(Zelplayer, SaveRewritesTheSourceSoThatItReadsBackAlike) {
+  const QString copy = sampleCopy();
+  TKRVProblem original;
+  original.LoadFromFile(copy);
+
+  std::ostringstream out;
+  PlayerWindow window(out);
+  window.Open(copy, false);
+  window.Control().SetMeta("k", "v");
+  ASSERT_TRUE(window.Control().MainForm().IsModified());
+  window.Control().MainForm().SaveAction()->trigger();
+  EXPECT_THAT(out.str(), HasSubstr("OnAction save\n"));
+  EXPECT_TRUE(presenter.records().isEmpty()) << ui::describe(presenter.records().first()).toStdString();
+  EXPECT_FALSE(window.Control().MainForm().IsModified());
+
+  TKRVProblem saved;
+  saved.LoadFromFile(copy);
+  EXPECT_EQ(saved.Meta().value("k"), "v");
+  saved.Meta().remove(saved.Meta().indexOfName("k"));
+  EXPECT_EQ(saved.SaveToBytes(), original.SaveToBytes());
+}
+
+TEST_F(Zelplayer, SaveOfAnUnsavableSourceIsShownAsAnError) {
+  std::ostringstream out;
+  PlayerWindow window(out);
+  window.Control().DoAction("save", "");
+  ASSERT_EQ(presenter.messages().size(), 1);
+  EXPECT_THAT(presenter.messages().first().text.toStdString(), HasSubstr("cannot be saved"));
+}
+
+}  // namespace
+}  // namespace krv
