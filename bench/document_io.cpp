@@ -1,6 +1,7 @@
 // Loading and saving a large exercise: an author opening or saving a 1 MB
 // exercise (hundreds of variables, answer fields and steps) should wait well
-// under a tenth of a second for either (load < 100 ms, save < 50 ms).
+// under a tenth of a second for either (load < 100 ms, save < 50 ms). An exercise with
+// 50,000 meta entries loads and saves well under a second.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -62,5 +63,28 @@ void BM_SaveExercise(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * written);
 }
 BENCHMARK(BM_SaveExercise)->Unit(benchmark::kMillisecond);
+
+QByteArray exerciseWithMeta(int entries) {
+  QByteArray meta;
+  for (int i = 0; i < entries; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    meta += "<meta name=\"key" + n + "\" value=\"value " + n + "\"/>";
+  }
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<krv version=\"1.0\">" + meta + "<objects/></krv>";
+}
+
+void BM_LoadFiftyThousandMeta(benchmark::State& state) {
+  const QByteArray bytes = exerciseWithMeta(50000);
+  krv::TKRVProblem problem;
+  for (auto _ : state) problem.LoadFromBytes(bytes);
+}
+BENCHMARK(BM_LoadFiftyThousandMeta)->Unit(benchmark::kMillisecond);
+
+void BM_SaveFiftyThousandMeta(benchmark::State& state) {
+  krv::TKRVProblem problem;
+  problem.LoadFromBytes(exerciseWithMeta(50000));
+  for (auto _ : state) benchmark::DoNotOptimize(problem.SaveToBytes());
+}
+BENCHMARK(BM_SaveFiftyThousandMeta)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Value generation: an exercise is generated on every load and every new attempt,
 // so a typical 30-variable exercise should take at most 2 ms; a variable that can
 // never be satisfied (50 passes of 50 draws) at most 100 ms; and a relative-prime
-// rule that nothing meets at most 10 ms per pass.
+// rule that nothing meets at most 10 ms per pass. A cycle of 1,000 variables is reported
+// well under a second.
 #include <benchmark/benchmark.h>
 
 #include <QString>
@@ -78,5 +79,20 @@ void BM_RelativePrimeWithNothingAcceptable(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RelativePrimeWithNothingAcceptable)->Unit(benchmark::kMillisecond);
+
+// Each variable's lower limit is the next one's value, and the last reads the first.
+void BM_ThousandVariableCycle(benchmark::State& state) {
+  QString objects;
+  for (int i = 0; i < 1000; ++i) {
+    objects += QStringLiteral(R"(<var name="V%1" type="int"><constraint><limits><limit type="ge">~V%2</limit>)"
+                              R"(<limit type="le">10</limit></limits></constraint></var>)")
+                   .arg(i)
+                   .arg((i + 1) % 1000);
+  }
+  krv::TKRVProblem problem;
+  load(problem, objects);
+  for (auto _ : state) benchmark::DoNotOptimize(krv::GenerateValues(problem));
+}
+BENCHMARK(BM_ThousandVariableCycle)->Unit(benchmark::kMillisecond);
 
 }  // namespace

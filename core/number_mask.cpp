@@ -5,7 +5,6 @@
 #include <limits>
 #include <stdexcept>
 
-#include "core/numeric_routines.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/float_format.h"
 
@@ -13,12 +12,27 @@ namespace krv {
 
 namespace {
 
+// The place (a power of ten) of a value's leading digit: 2 for 345.6, -3 for 0.0012.
+int leadingPlace(double x) { return static_cast<int>(std::floor(std::log10(std::fabs(x)))); }
+
 // One precision step away from zero, so that a value stored just below a half
-// (2.675 as 2.67499999...) shows as written.
-double nudged(double x) {
-  if (x > 0) return x + FloatPrecision(x);
-  if (x < 0) return x - FloatPrecision(x);
-  return x;
+// (2.675 as 2.67499999...) shows as written. The step is ten to the power
+// ceil(log10 |x|) - 14 at every magnitude (tiny values keep their digits), but always a
+// place below `lastPlace`, the last place the text shows: the step may carry a value
+// across a half of that place, yet never shows as a digit of its own (5e12 with two
+// decimals stays 5000000000000.00).
+double nudged(double x, int lastPlace) {
+  if (x == 0 || !std::isfinite(x)) return x;
+  const double scaled = std::pow(10.0, std::ceil(std::log10(std::fabs(x))) - 14.0);
+  const double step = std::min(scaled, std::pow(10.0, lastPlace - 1));
+  return x > 0 ? x + step : x - step;
+}
+
+// The last place of a fixed text with `decimals` places, which shows at most
+// rtl::kFloatDigits significant digits.
+int fixedLastPlace(double x, int decimals) {
+  if (x == 0 || !std::isfinite(x)) return -decimals;
+  return std::max(-decimals, leadingPlace(x) + 1 - rtl::kFloatDigits);
 }
 
 // Drops optional decimals: trailing zeros beyond the required places, then a bare point.
@@ -34,9 +48,11 @@ QString trimmedDecimals(const TNumberMask& mask, QString text) {
 
 // Exponent form: the mantissa keeps c integer digits when the mask asks for two or
 // more ("##.#E": 12345 -> "12.3E3"), else one ("#.##E": 12345 -> "1.23E4").
-QString exponentText(const TNumberMask& mask, double x, double value) {
+QString exponentText(const TNumberMask& mask, double x) {
   const int c = mask.IntDigits - (x < 0 ? 1 : 0);  // a minus takes one of the places
   const int significant = c < 2 ? mask.MaxDecimals + 1 : c + mask.MaxDecimals;
+  const int shown = std::clamp(significant, 1, rtl::kFloatDigits);
+  const double value = x == 0 || !std::isfinite(x) ? x : nudged(x, leadingPlace(x) + 1 - shown);
   const QString scientific = rtl::FloatToStrExponent(value, significant, 2);
   const qsizetype e = scientific.indexOf(u'E');
   if (e < 0) return scientific;  // INF, NAN
@@ -52,10 +68,9 @@ QString exponentText(const TNumberMask& mask, double x, double value) {
 }
 
 QString numberText(const TNumberMask& mask, double x) {
-  const double value = nudged(x);
-  if (mask.Grouped) return trimmedDecimals(mask, rtl::FloatToStrFixed(value, mask.MaxDecimals, true));
-  if (mask.Exponent) return exponentText(mask, x, value);
-  return trimmedDecimals(mask, rtl::FloatToStrFixed(value, mask.MaxDecimals));
+  if (mask.Exponent && !mask.Grouped) return exponentText(mask, x);
+  const double value = nudged(x, fixedLastPlace(x, mask.MaxDecimals));
+  return trimmedDecimals(mask, rtl::FloatToStrFixed(value, mask.MaxDecimals, mask.Grouped));
 }
 
 // Pads the integer part on the left with blanks to IntDigits places.

@@ -38,7 +38,8 @@ TNumberMask ParseNumberMask(const QString& mask);
 
 // x as the mask shows it: fixed, grouped or exponent form, padded with blanks, with the
 // currency character and parentheses. The value is first moved one precision step away
-// from zero (FloatPrecision), so 2.675 shows as 2.68 under "-.##".
+// from zero, so 2.675 shows as 2.68 under "-.##"; the step never reaches the digits
+// shown (5e12 under "-.##" stays 5000000000000.00) and scales down with tiny values.
 QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, double x);
 // Parse, then format, separator settings off.
 QString FormatNumberByMask(const QString& mask, TCurrencyType currency, double x);

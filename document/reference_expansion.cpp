@@ -1,5 +1,6 @@
 #include "document/reference_expansion.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <vector>
 
@@ -196,6 +197,7 @@ class ReferenceExpander {
     if (!isVariable) return text;
     if (facts && has(efPlainNumbers) && text.contains(QLatin1String("@CNUM"))) text = facts->PlainValueText();
     const bool math = facts && facts->IsMathKind();
+    if (!math && has(efExpressionNumbers)) text = ExponentFreeNumberText(text);
     if (math && !has(efKeepMathResults)) return problem_.MathResultToMarkup(text);
     if (!math && has(efParenthesize)) return u'(' + text + u')';
     return text;
@@ -209,6 +211,14 @@ class ReferenceExpander {
 };
 
 }  // namespace
+
+QString ExponentFreeNumberText(const QString& text) {
+  static const QRegularExpression exponentForm(QStringLiteral(R"(^\s*(-?(?:\d+\.?\d*|\.\d+))[eE]([+-]?)(\d+)\s*$)"));
+  const QRegularExpressionMatch match = exponentForm.match(text);
+  if (!match.hasMatch()) return text;
+  const QChar operation = match.capturedView(2) == u"-" ? u'/' : u'*';
+  return u'(' + match.captured(1) + operation + QStringLiteral("10^") + match.captured(3) + u')';
+}
 
 TKRVReference MatchReferenceAt(TKRVObjectManager& objects, const QString& text, qsizetype start) {
   if (start < text.size() && text[start] == u'[') return matchBracketed(objects, text, start);

@@ -15,7 +15,14 @@ enum TKRVExpandFlag : int {
   efPlainNumbers = 8,     // a value text holding "@CNUM" gives the variable's plain value
   efEquations = 16,       // a symbolic variable shows its "eq" property, when the document allows
   efUnformatted = 32,     // a variable without a property shows its "unf" property
+  efExpressionNumbers = 64,  // a variable's number in exponent form is written as the
+                             // expression language reads it: "1.23E5" as "(1.23*10^5)"
 };
+
+// A number text in exponent form ("1.23E5", "-4.631E-5") rewritten without the
+// exponent, which the expression language does not have (E is the constant e there):
+// "(1.23*10^5)", "(-4.631/10^5)". Any other text is returned unchanged.
+QString ExponentFreeNumberText(const QString& text);
 
 // A "~" reference measured in a text. Its forms: "~" name ["." property], where
 // name and property are the longest runs of letters, digits and "_" that name an

@@ -38,6 +38,11 @@ int GenerateValues(TKRVProblem& problem) {
       TKRVNamedObject& object = *objects.Objects(i);
       try {
         object.Generate();
+      } catch (const TKRVCircularReferenceException& e) {
+        errors << ErrorLine(object, e.message());
+        for (const QString& line : errors) problem.Log(line);
+        ResetAllValues(objects);
+        return passes + 1;
       } catch (const TKRVConstraintFatalException& e) {
         lastPass = true;
         errors << ErrorLine(object, e.message());

@@ -19,12 +19,21 @@ class TKRVConstraintFatalException : public KrvError {
   using KrvError::KrvError;
 };
 
+// A variable's value depends on itself through other variables. It passes every link
+// of the cycle unchanged (the links do not wrap it in messages of their own), and
+// further passes would find the same cycle.
+class TKRVCircularReferenceException : public KrvError {
+ public:
+  using KrvError::KrvError;
+};
+
 // Computes every value of the exercise: every object forgets its values and
 // generates them anew, in object order. A pass with failures drops all values and
 // runs again, up to 50 passes; after the 50th the failures are logged as
 // "Error in variable <name>: message". A fatal constraint failure ends the passes
-// at once, values reset and nothing logged. No failure escapes. Returns the number
-// of passes run.
+// at once, values reset and nothing logged. A circular reference ends them at once
+// too, logged with the failures of that pass so far. No failure escapes. Returns the
+// number of passes run.
 int GenerateValues(TKRVProblem& problem);
 
 }  // namespace krv

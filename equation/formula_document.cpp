@@ -4,6 +4,7 @@
 
 #include "equation/caret_events.h"
 #include "equation/char_node.h"
+#include "equation/input_box.h"
 #include "equation/markup_parser.h"
 #include "equation/operator_node.h"
 #include "equation/text_run.h"
@@ -45,6 +46,32 @@ std::unique_ptr<TQXEqNode> TQXEqDocument::Clone() const {
   copy->SetFont(GetFont());
   copy->CopyChildren(*this);
   return copy;
+}
+
+void TQXEqDocument::CopySettings(const TQXEqDocument& other) {
+  emptyBoxPen_ = other.emptyBoxPen_;
+  emptyBoxBrush_ = other.emptyBoxBrush_;
+  italicizeVariables_ = other.italicizeVariables_;
+  useSymbolFont_ = other.useSymbolFont_;
+  numberColor_ = other.numberColor_;
+  varColor_ = other.varColor_;
+  unmatchedParenColor_ = other.unmatchedParenColor_;
+  allowCommaNumbers_ = other.allowCommaNumbers_;
+  allowDollarNumbers_ = other.allowDollarNumbers_;
+  allowNegParens_ = other.allowNegParens_;
+  interpretFunctions_ = other.interpretFunctions_;
+  functionList_ = other.functionList_;
+  editable_ = other.editable_;
+  authoring_ = other.authoring_;
+  currencyType_ = other.currencyType_;
+  siComma_ = other.siComma_;
+  siCommaChar_ = other.siCommaChar_;
+  siCommaDecimal_ = other.siCommaDecimal_;
+  syntaxColoring_ = other.syntaxColoring_;
+  OnGetVarText = other.OnGetVarText;
+  OnVarExists = other.OnVarExists;
+  OnCreateControl = other.OnCreateControl;
+  Invalidate();
 }
 
 void TQXEqDocument::Clear() {
@@ -142,6 +169,23 @@ QWidget* TQXEqDocument::CreateControl(const QString& boxName) {
   if (!OnCreateControl) return nullptr;
   if (!Container()) throw KrvError("EqDocument needs a container to create a control.");
   return OnCreateControl(*this, boxName);
+}
+
+TQXEqObject* TQXEqDocument::Objects(int index) const {
+  return static_cast<TQXEqObject*>(inputBoxes_.at(index));
+}
+
+TQXEqObject* TQXEqDocument::ObjectForControl(const QWidget* control) const {
+  if (!control) return nullptr;
+  for (TQXEqNode* node : inputBoxes_) {
+    auto* box = static_cast<TQXEqObject*>(node);
+    if (box->Control() == control) return box;
+  }
+  return nullptr;
+}
+
+void TQXEqDocument::SetObjectDescent(const QWidget* control, int offset) {
+  if (TQXEqObject* box = ObjectForControl(control)) box->SetBaselineOffset(offset);
 }
 
 void TQXEqDocument::RegisterObject(TQXEqNode* box) { inputBoxes_.append(box); }

@@ -14,6 +14,7 @@ class QWidget;
 namespace krv {
 
 class TQXEqDocument;
+class TQXEqObject;
 class TQXEqParser;
 struct TQXEqParserError;
 
@@ -35,6 +36,9 @@ class TQXEqDocument : public TQXEqRow {
 
   std::unique_ptr<TQXEqNode> Clone() const override;
   void Clear() override;
+  // Takes every setting and callback of `other` (not its tree, font or Container): an
+  // undo snapshot replacing a document keeps what its owner set up.
+  void CopySettings(const TQXEqDocument& other);
 
   // --- settings -----------------------------------------------------------------
   const CanvasPen& EmptyBoxPen() const { return emptyBoxPen_; }
@@ -104,6 +108,11 @@ class TQXEqDocument : public TQXEqRow {
   QWidget* CreateControl(const QString& boxName);
   int ObjectCount() const { return static_cast<int>(inputBoxes_.size()); }
   const QList<TQXEqNode*>& InputBoxes() const { return inputBoxes_; }
+  TQXEqObject* Objects(int index) const;
+  // The box whose control `control` is; none when no box hosts it.
+  TQXEqObject* ObjectForControl(const QWidget* control) const;
+  // The host tells where a control's baseline lies: `offset` is minus its descent.
+  void SetObjectDescent(const QWidget* control, int offset);
   void RegisterObject(TQXEqNode* box);
   void UnregisterObject(TQXEqNode* box);
   // Registers (again, at the end) every input box of a subtree entering the tree.

@@ -104,11 +104,14 @@ TQXEqMetrics TQXEqIntegral::CalcMetrics() {
   LowerInk = InkOf(kIntegralBottom, symbol);
   // Glyphs too small to ink anything make no sign.
   const int signHeight = std::max(0, UpperInk.height() + LowerInk.height() - kHalvesOverlap);
-  return StackedMetrics(limits, signHeight, GlyphWidth);
+  SignWidth = std::max({GlyphWidth, UpperInk.right() + 1, LowerInk.right() + 1}) - inkLeft();
+  return StackedMetrics(limits, signHeight, SignWidth);
 }
 
+int TQXEqIntegral::inkLeft() const { return std::min({0, UpperInk.left(), LowerInk.left()}); }
+
 void TQXEqIntegral::Paint(Canvas& canvas) {
-  const int x = (Width() - GlyphWidth) / 2;
+  const int x = (Width() - SignWidth) / 2 - inkLeft();
   // The upper half's ink starts under the upper limit, the lower half's ink ends over
   // the lower limit, and the two overlap where they meet.
   const int join = UpperHeight() + UpperInk.height() - kHalvesOverlap;

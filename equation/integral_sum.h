@@ -71,16 +71,20 @@ class TQXEqIntegral : public TQXEqBigOperator {
   bool Contour() const { return contour_; }
 
   // Measured: the ink of the two halves relative to their character cells, the cell
-  // width and the Symbol font's internal leading.
+  // width, the width of cell and ink together (the upper hook reaches past the cell)
+  // and the Symbol font's internal leading.
   QRect UpperInk;
   QRect LowerInk;
   int GlyphWidth = 0;
+  int SignWidth = 0;
   int SymbolLeading = 0;
 
  protected:
   QString SignEntity() const override;
 
  private:
+  // Where the ink of the two halves starts left of their cell, 0 when it does not.
+  int inkLeft() const;
   bool contour_;
 };
 

@@ -7,6 +7,7 @@
 #include "equation/decoration.h"
 #include "equation/fence.h"
 #include "equation/fraction.h"
+#include "equation/input_box.h"
 #include "equation/integral_sum.h"
 #include "equation/long_division.h"
 #include "equation/matrix.h"
@@ -23,8 +24,10 @@ using Shape = TQXEqArgShape;
 
 // Every keyword of the markup, in the order of their terminal codes. A keyword whose
 // construct has no factory yet is reported as not supported where it stands.
+std::unique_ptr<TQXEqNode> MakeInputBox(const QString& name) { return std::make_unique<TQXEqObject>(name); }
+
 TQXEqMarkupKeyword kKeywords[] = {
-    {"INPUT", 12, Shape::Name, 1, nullptr},
+    {"INPUT", 12, Shape::Name, 1, &MakeInputBox},
     {"DIV", 13, Shape::Rows, 2, &MakeConstruct<TQXEqDivide, false>},
     {"DIVSM", 15, Shape::Rows, 2, &MakeConstruct<TQXEqDivide, true>},
     {"SUPSUB", 16, Shape::Rows, 3, &MakeConstruct<TQXEqSupSub>},

@@ -262,9 +262,10 @@ int TQXEqRow::SlotOf(int i) {
 }
 
 int TQXEqRow::ChildAtCaret(int caretIndex) {
-  const int n = Count();
-  if (n == 0) return -1;
+  if (Count() == 0) return -1;
+  // Measuring tidies the row first: the count is read after it.
   EnsureCaretSlots();
+  const int n = Count();
   int k = (cachedChild_ >= 0 && cachedChild_ < n) ? cachedChild_ : 0;
   while (k > 0 && caretIndex < CaretSlots[k]) --k;
   while (k + 1 < n && caretIndex >= CaretSlots[k + 1]) ++k;

@@ -2,6 +2,7 @@
 
 #include "document/object_manager.h"
 #include "document/reference_expansion.h"
+#include "document/value_generation.h"
 #include "expr/expr_host.h"
 #include "expr/expr_parser.h"
 #include "expr/expression_messages.h"
@@ -63,8 +64,8 @@ void TKRVExpression::SetOnNamedObject(TKRVNamedObjectEvent handler) {
 bool TKRVExpression::IsEmpty() const { return rtl::Trim(text_).isEmpty(); }
 
 int TKRVExpression::SubstitutionFlags() const {
-  return (ParenthesizeValues ? efParenthesize : 0) | (KeepMathResults ? efKeepMathResults : 0) |
-         (Unformatted ? efUnformatted : 0);
+  return efExpressionNumbers | (ParenthesizeValues ? efParenthesize : 0) |
+         (KeepMathResults ? efKeepMathResults : 0) | (Unformatted ? efUnformatted : 0);
 }
 
 std::unique_ptr<TKRVExprParser> TKRVExpression::NewParser() {
@@ -118,6 +119,8 @@ Result TKRVExpression::OnTree(Evaluation evaluate) {
   const std::shared_ptr<const TKRVExpr> tree = tree_;
   try {
     return evaluate(tree.get());
+  } catch (const TKRVCircularReferenceException&) {
+    throw;
   } catch (const std::exception& error) {
     throw KrvError(ExpressionEvaluationErrorMessage(text_, ExceptionMessage(error)));
   }

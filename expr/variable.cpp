@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include "platform/exception_message.h"
+#include "platform/rtl/float_format.h"
 
 namespace krv {
 
@@ -157,6 +158,8 @@ bool TKRVConstraint::ConditionHolds() {
   if (Condition.IsEmpty()) return true;
   try {
     return Condition.Evaluate().toBool();
+  } catch (const TKRVCircularReferenceException&) {
+    throw;
   } catch (const std::exception& e) {
     throw KrvError(QStringLiteral("Constraint conditional error: ") + ExceptionMessage(e));
   }
@@ -414,7 +417,7 @@ void TKRVVariable::SetNumberValue(const QString& text, double x) {
     number = 0;
   }
   value_ = VarFormattedCreate(text, number);
-  if (!std::isnan(x)) unformattedValue_ = VarFormattedCreate(QString::number(x, 'g', 15), x);
+  if (!std::isnan(x)) unformattedValue_ = VarFormattedCreate(rtl::FloatToStr(x), x);
 }
 
 void TKRVVariable::SetSymbolicValue(const QString& text) {
@@ -589,7 +592,8 @@ QString TKRVVariable::GetPropertyText(const QString& property) {
 
 void TKRVVariable::Calculate() {
   if (locked_ || !value_.isEmpty()) return;
-  if (calculating_) throw KrvError(QStringLiteral("Circular reference evalulating variable <%1>").arg(Name()));
+  if (calculating_)
+    throw TKRVCircularReferenceException(QStringLiteral("Circular reference evalulating variable <%1>").arg(Name()));
   if (nestedDraws >= kMaxNestedDraws) {
     deferredDraw = this;
     throw KrvError(QStringLiteral("Variables read each other nested too deeply at variable <%1>").arg(Name()));

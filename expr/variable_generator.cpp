@@ -66,6 +66,8 @@ void TKRVVariableGenerator::MergeConstraints() {
     try {
       TKRVConstraint& constraint = variable_.GetConstraint(k);
       if (constraint.ConditionHolds()) MergeOne(constraint);
+    } catch (const TKRVCircularReferenceException&) {
+      throw;
     } catch (const std::exception& e) {
       throw TKRVConstraintException(QStringLiteral("Constraint(%1) error for variable %2 - %3")
                                         .arg(k + 1)

@@ -6,6 +6,7 @@
 #include "document/at_resources.h"
 #include "document/krv_resources.h"
 #include "document/stand_in_object.h"
+#include "equation/formula_services.h"
 #include "expr/expression_services.h"
 #include "expr/variable.h"
 #include "host/ax_controller.h"
@@ -21,6 +22,7 @@ void registerSubsystems() {
   registerStandInObjects();
   registerExpressionServices();
   registerVariableObjects();
+  registerFormulaServices();
 }
 
 LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {

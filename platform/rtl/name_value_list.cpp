@@ -2,10 +2,16 @@
 
 namespace krv::rtl {
 
+void NameValueList::rebuildIndex() const {
+  index_.clear();
+  index_.reserve(static_cast<qsizetype>(entries_.size()));
+  for (size_t i = entries_.size(); i-- > 0;) index_.insert(entries_[i].name.toCaseFolded(), static_cast<int>(i));
+  indexValid_ = true;
+}
+
 int NameValueList::indexOfName(const QString& name) const {
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
-  return -1;
+  if (!indexValid_) rebuildIndex();
+  return index_.value(name.toCaseFolded(), -1);
 }
 
 QString NameValueList::value(const QString& name) const {
@@ -21,6 +27,7 @@ void NameValueList::setValue(const QString& name, const QString& value) {
   }
   if (index < 0) {
     entries_.push_back({name, value});
+    index_.insert(name.toCaseFolded(), count() - 1);
   } else {
     entries_[static_cast<size_t>(index)] = {name, value};
   }
@@ -29,10 +36,19 @@ void NameValueList::setValue(const QString& name, const QString& value) {
 void NameValueList::insert(int index, const QString& name, const QString& value) {
   const int at = index < 0 ? 0 : (index > count() ? count() : index);
   entries_.insert(entries_.begin() + at, {name, value});
+  indexValid_ = false;
 }
 
 void NameValueList::remove(int index) {
-  if (index >= 0 && index < count()) entries_.erase(entries_.begin() + index);
+  if (index < 0 || index >= count()) return;
+  entries_.erase(entries_.begin() + index);
+  indexValid_ = false;
+}
+
+void NameValueList::clear() {
+  entries_.clear();
+  index_.clear();
+  indexValid_ = true;
 }
 
 }  // namespace krv::rtl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -29,10 +30,16 @@ class NameValueList {
   // Inserts an entry at `index` (clamped to the list); no check for the name.
   void insert(int index, const QString& name, const QString& value);
   void remove(int index);
-  void clear() { entries_.clear(); }
+  void clear();
 
  private:
+  void rebuildIndex() const;
+
   std::vector<Entry> entries_;
+  // Case-folded name -> index of its first entry, so that reading a long list is
+  // linear; rebuilt after entries move.
+  mutable QHash<QString, int> index_;
+  mutable bool indexValid_ = true;
 };
 
 }  // namespace krv::rtl

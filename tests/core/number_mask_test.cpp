@@ -40,6 +40,26 @@ TEST(NumberMask, FormatsByMask) {
     EXPECT_EQ(FormatNumberByMask(c.mask, c.x), QString::fromUtf16(c.text)) << c.mask << " " << c.x;
 }
 
+// The step that carries a value stored just below a half across it stays below the
+// last digit shown, and small values keep their digits.
+TEST(NumberMask, PrecisionStepAddsNoDigits) {
+  struct Case {
+    const char* mask;
+    double x;
+    const char16_t* text;
+  } cases[] = {
+      {"-.##", 5e12, u"5000000000000.00"},          {"-.##", -5e12, u"-5000000000000.00"},
+      {"-.--", 5e12, u"5000000000000"},             {"#,###", 12345678901234, u"12,345,678,901,234"},
+      {"#,###.##", 1234567890123.45, u"1,234,567,890,123.45"},
+      {"-", 123456789012345, u"123456789012345"},   {"#.##############E", 5e12, u"5.00000000000000E12"},
+      {"#", 4.35 * 100, u"435"},  // 434.99999999999994
+      {"#.##E", 6.67e-11, u"6.67E-11"},             {"#.##E", -6.67e-11, u"-6.67E-11"},
+      {"#.##E", 1.5e-300, u"1.50E-300"},            {"#.##E", 1e-9, u"1.00E-9"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatNumberByMask(c.mask, c.x), QString::fromUtf16(c.text)) << c.mask << " " << c.x;
+}
+
 TEST(NumberMask, CurrenciesAndSeparatorSettings) {
   EXPECT_EQ(FormatNumberByMask("$#.##", currPound, 5), u"\u00A35.00");
   EXPECT_EQ(FormatNumberByMask("$(#.##)", currEuro, -5), u"\u20AC(5.00)");

@@ -143,5 +143,27 @@ TEST_F(IntegralSumRealFontTest, SignsMeetTheirLimitsWithoutOverlapOrGap) {
   }
 }
 
+// The upper hook reaches past the glyph's cell; the sign's box holds all of its ink, so
+// nothing is cut off where the box is the drawing area.
+TEST_F(IntegralSumRealFontTest, InkStaysInsideTheBox) {
+  for (const char* markup : {"&contourintegral;&integral;", "@INTEGRAL{0;1}"}) {
+    for (int points : {28, 40}) {
+      TQXEqDocument document;
+      CanvasFont font = DefaultFormulaFont();
+      font.spec.pointSize = points;
+      document.SetFont(font);
+      document.SetMarkup(markup);
+      const int margin = 4;
+      const InkBox ink = InkOf(Render(document, margin));
+      ASSERT_FALSE(ink.Empty());
+      SCOPED_TRACE(testing::Message() << markup << " at " << points);
+      EXPECT_GE(ink.left, margin);
+      EXPECT_GE(ink.top, margin);
+      EXPECT_LT(ink.right, margin + document.Width());
+      EXPECT_LT(ink.bottom, margin + document.Height());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace krv::test

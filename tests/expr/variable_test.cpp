@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/reference_expansion.h"
 #include "document/value_generation.h"
 #include "expr/expression.h"
 #include "expr/value_text.h"
@@ -229,6 +230,19 @@ TEST_F(VariableTest, LongChainsOfVariablesDrawWithoutOverflowingTheStack) {
   EXPECT_NE(Shown("V0").find("Circular reference evalulating variable"), std::string::npos);
 }
 
+// A cycle is reported once, by the variable whose draw found it, in the message of the
+// variable read twice, not wrapped in a message of every link.
+TEST_F(VariableTest, CycleIsLoggedOnceAtOnce) {
+  Load(R"(<var name="A" type="int"><constraint><incl><expr>1</expr></incl></constraint></var>)"
+       R"(<var name="V1" type="int"><constraint><limits><limit type="ge">~V2</limit></limits></constraint></var>)"
+       R"(<var name="V2" type="int"><constraint><incl><expr>~V3+1</expr></incl></constraint></var>)"
+       R"(<var name="V3" type="int"><constraint><cond>~V1&gt;0</cond><incl><expr>2</expr></incl></constraint></var>)");
+  EXPECT_EQ(GenerateValues(problem), 1);
+  ASSERT_EQ(problem.ActivityLog().size(), 1);
+  EXPECT_TRUE(problem.ActivityLog()[0].endsWith("Error in variable <V1>: Circular reference evalulating variable <V1>"))
+      << problem.ActivityLog()[0].toStdString();
+}
+
 TEST_F(VariableTest, FailingPassesAreLoggedAfterFiftyRounds) {
   Load(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">2</limit></limits>)"
        R"(<excl><expr>1</expr><expr>2</expr></excl></constraint></var>)");
@@ -301,6 +315,30 @@ TEST_F(VariableTest, MathServerErrorIsAskedAgain) {
   Var("M").LoadState(document.documentElement().childElements().front());
   EXPECT_TRUE(Var("M").MathServerError());
   EXPECT_FALSE(Var("M").Locked());
+}
+
+// A value shown in exponent form reads back as the same number when it stands in an
+// expression (E alone is the constant e there), and small values keep their digits.
+TEST_F(VariableTest, ExponentFormReadsBackInExpressions) {
+  Load(R"(<var name="S" type="real" format="#.##E"><constraint><incl><expr>123000</expr></incl></constraint></var>)"
+       R"(<var name="N" type="real" format="#.##E"><constraint><incl><expr>-123000</expr></incl></constraint></var>)"
+       R"(<var name="T" type="real" format="-.##"><constraint><incl><expr>4.631/100000</expr></incl></constraint></var>)"
+       R"(<var name="G" type="real" format="#.##E"><constraint><incl><expr>6.67/100000000000</expr></incl></constraint></var>)");
+  EXPECT_EQ(Shown("S"), "1.23E5");
+  EXPECT_EQ(Shown("G"), "6.67E-11");
+  const auto number = [this](const QString& text) {
+    TKRVExpression holder = TKRVExpression::CreateDefault(&problem);
+    holder.SetText(text);
+    return holder.Evaluate().toDouble();
+  };
+  EXPECT_DOUBLE_EQ(number("~S*1"), 123000);
+  EXPECT_DOUBLE_EQ(number("~N*1"), -123000);
+  EXPECT_DOUBLE_EQ(number("~T.unf"), 4.631e-05);
+  EXPECT_DOUBLE_EQ(number("~G*1"), 6.67e-11);
+  EXPECT_EQ(ExponentFreeNumberText("1.23E5"), "(1.23*10^5)");
+  EXPECT_EQ(ExponentFreeNumberText("-4.631E-5"), "(-4.631/10^5)");
+  EXPECT_EQ(ExponentFreeNumberText("12.5"), "12.5");
+  EXPECT_EQ(ExponentFreeNumberText("E5"), "E5");
 }
 
 }  // namespace

@@ -56,5 +56,27 @@ TEST(NameValueList, NamesIgnoreCaseAndEmptyValuesDelete) {
   EXPECT_EQ(list.value("a=b"), "c");
 }
 
+// Lookups stay right after entries move: an insert in front or a removal shifts the
+// positions of every later name.
+TEST(NameValueList, LookupsFollowInsertsAndRemovals) {
+  NameValueList list;
+  for (const char* name : {"a", "b", "c"}) list.setValue(name, "1");
+  list.insert(0, "C", "first");  // inserted names are not checked: the first one wins
+  EXPECT_EQ(list.indexOfName("c"), 0);
+  EXPECT_EQ(list.value("c"), "first");
+  EXPECT_EQ(list.indexOfName("b"), 2);
+  list.remove(0);
+  EXPECT_EQ(list.indexOfName("c"), 2);
+  EXPECT_EQ(list.value("C"), "1");
+  list.setValue("a", "");
+  EXPECT_EQ(list.indexOfName("b"), 0);
+  list.setValue("d", "4");
+  EXPECT_EQ(list.indexOfName("D"), 2);
+  list.clear();
+  EXPECT_EQ(list.indexOfName("d"), -1);
+  list.setValue("d", "5");
+  EXPECT_EQ(list.indexOfName("d"), 0);
+}
+
 }  // namespace
 }  // namespace krv::rtl

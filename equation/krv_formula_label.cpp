@@ -1,0 +1,13 @@
+#include "equation/krv_formula_label.h"
+
+namespace krv {
+
+std::optional<int> TKRVEqLabel::hostedDescent() const {
+  try {
+    return Descent();
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace krv

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "equation/formula_label.h"
+#include "platform/richtext/hosted_control.h"
+
+namespace krv {
+
+// The exercise's formula label: tells the rich text how far it reaches below the
+// baseline, and keeps the name of the property of the control item it shows.
+class TKRVEqLabel : public TQXEqLabel, public rt::HostedControl {
+ public:
+  using TQXEqLabel::TQXEqLabel;
+
+  // The label's descent; none when it cannot be computed (the caller keeps its default).
+  std::optional<int> hostedDescent() const override;
+
+  QString PropertyName;
+};
+
+}  // namespace krv

@@ -1,0 +1,329 @@
+#include <QAction>
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "equation/fraction.h"
+#include "equation/krv_formula_editor.h"
+#include "equation/krv_formula_label.h"
+#include "formula_test_support.h"
+#include "support/error_of.h"
+
+namespace krv::test {
+namespace {
+
+class EditorTest : public FakeMetricsTest {
+ protected:
+  void SetUp() override {
+    FakeMetricsTest::SetUp();
+    window_.resize(400, 300);
+    editor_ = new TKRVEqEditor(&window_);
+    window_.show();
+    editor_->setFocus();
+  }
+
+  void Keys(const QString& text) { QTest::keyClicks(editor_, text); }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(editor_, key, modifiers);
+  }
+
+  QWidget window_;
+  TKRVEqEditor* editor_ = nullptr;
+};
+
+TEST_F(EditorTest, TypedTextRunsShareOneSnapshot) {
+  Keys("abc");
+  EXPECT_EQ(editor_->UndoCount(), 1);
+  Key(Qt::Key_Left);
+  Keys("d");
+  EXPECT_EQ(editor_->UndoCount(), 1) << "moving within the row keeps the run";
+  EXPECT_EQ(editor_->Text(), "abdc");
+  editor_->Undo();
+  EXPECT_EQ(editor_->Text(), "");
+  EXPECT_FALSE(editor_->CanUndo());
+  editor_->Undo();  // nothing to undo
+
+  Keys("a b+(c");
+  EXPECT_EQ(editor_->UndoCount(), 6) << "a blank, an operator and a bracket take one each; each text run one";
+  editor_->InsertFraction();
+  TQXEqRow* numerator = editor_->CaretRow();
+  Keys("1");
+  editor_->SetCaret(editor_->EqDocument().CaretCount() > 0 ? &editor_->EqDocument() : numerator, 0);
+  const int before = editor_->UndoCount();
+  Keys("x");
+  EXPECT_EQ(editor_->UndoCount(), before + 1) << "typing in another row starts a new run";
+}
+
+TEST_F(EditorTest, TypingAndCtrlShortcuts) {
+  Keys("<=");
+  EXPECT_EQ(editor_->Text(), "&le;");
+  editor_->Clear();
+  Keys("<a=");
+  EXPECT_EQ(editor_->Text(), "&lt;a=");
+  editor_->Clear();
+  const struct {
+    Qt::Key key;
+    const char* markup;
+  } cases[] = {{Qt::Key_A, "&alpha;"}, {Qt::Key_B, "&beta;"}, {Qt::Key_G, "&gamma;"}, {Qt::Key_I, "&inf;"},
+               {Qt::Key_N, "&cap;"},   {Qt::Key_O, "&theta;"}, {Qt::Key_P, "&pi;"},   {Qt::Key_U, "&cup;"},
+               {Qt::Key_6, "&or;"},    {Qt::Key_4, "$"}};
+  for (const auto& c : cases) {
+    editor_->Clear();
+    Key(c.key, Qt::ControlModifier);
+    EXPECT_EQ(editor_->Text(), c.markup) << c.markup;
+  }
+  editor_->Clear();
+  editor_->EqDocument().SetCurrencyType(currEuro);
+  Key(Qt::Key_4, Qt::ControlModifier);
+  EXPECT_EQ(editor_->Text(), QString(QChar(0x20AC)));
+  Keys("a");
+  EXPECT_EQ(editor_->UndoCount(), 1) << "the currency sign is typed text";
+  EXPECT_EQ(editor_->Text(), QString(QChar(0x20AC)) + "a");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor_->Text(), "");
+  Keys("x");
+  Key(Qt::Key_M, Qt::ControlModifier);
+  Key(Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(editor_->Text(), "x");
+  editor_->TypeChar(QChar(0x07));
+  editor_->TypeChar(QChar(0xE9));
+  editor_->TypeChar(QChar(0x80));
+  EXPECT_EQ(editor_->Text(), "x" + QString(QChar(0x20AC)));
+}
+
+TEST(EditorShortcuts, WindowShortcutDoesNotFireWhileTheEditorHasTheFocus) {
+  QMainWindow window;
+  auto* central = new QWidget(&window);
+  window.setCentralWidget(central);
+  auto* editor = new TQXEqEditor(central);
+  auto* other = new QWidget(central);
+  other->setFocusPolicy(Qt::StrongFocus);
+  other->move(300, 0);
+  QAction action(&window);
+  action.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  window.addAction(&action);
+  QSignalSpy fired(&action, &QAction::triggered);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  other->setFocus();
+  QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
+  ASSERT_EQ(fired.count(), 1) << "the shortcut works elsewhere";
+  editor->setFocus();
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(fired.count(), 1);
+  EXPECT_EQ(editor->Text(), "&alpha;");
+}
+
+TEST_F(EditorTest, EveryCommandOfTheTableInserts) {
+  int count = 0;
+  const TQXEqInsertCommand* commands = InsertCommands(count);
+  EXPECT_GE(count, 90);
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(static_cast<int>(commands[i].command), i) << commands[i].name;
+    EXPECT_EQ(FindInsertCommand(commands[i].name), &commands[i]);
+    editor_->Clear();
+    editor_->RunCommand(commands[i].command, {1, 1, 1, 1, "box"});
+    EXPECT_FALSE(editor_->IsEmpty()) << commands[i].name;
+    EXPECT_EQ(editor_->UndoCount(), 1) << commands[i].name;
+  }
+  const struct {
+    std::function<void(TQXEqEditor&)> run;
+    const char* markup;
+  } cases[] = {
+      {[](TQXEqEditor& e) { e.InsertFraction(); }, "@DIV{;}"},
+      {[](TQXEqEditor& e) { e.InsertNthRoot(); }, "@RT{;}"},
+      {[](TQXEqEditor& e) { e.InsertMatrix(2, 3, 1); }, "@MAT{{;;};{;;}}"},
+      {[](TQXEqEditor& e) { e.InsertCheckN(2); }, "@CHECK{;{;};{;}}"},
+      {[](TQXEqEditor& e) { e.InsertSize(1); }, "@SIZE{;1}"},
+      {[](TQXEqEditor& e) { e.InsertIntegralSign(); }, "&integral;"},
+      {[](TQXEqEditor& e) { e.InsertPair(); }, "(,)"},
+      {[](TQXEqEditor& e) { e.InsertMixedFraction(); }, "@DIV{;}"},
+      {[](TQXEqEditor& e) { e.InsertInputBox("ans1"); }, "@INPUT{ans1}"},
+  };
+  for (const auto& c : cases) {
+    editor_->Clear();
+    c.run(*editor_);
+    EXPECT_EQ(editor_->Text(), c.markup);
+  }
+  editor_->Clear();
+  editor_->InsertPair();
+  TQXEqRow* first = editor_->CaretRow();
+  EXPECT_EQ(editor_->EqDocument().IndexOf(first), 1) << "the pair's first box takes the caret";
+}
+
+TEST_F(EditorTest, CommandsWrapTheSelectionAndMixedFractionsFollowNumbers) {
+  Keys("x+1");
+  editor_->SetCaret(&editor_->EqDocument(), editor_->EqDocument().CaretCount(), 0);
+  editor_->InsertSqrt();
+  EXPECT_EQ(editor_->Text(), "@RT{x+1}");
+  EXPECT_EQ(editor_->CaretRow()->Parent(), editor_->EqDocument().Items(0));
+  EXPECT_EQ(editor_->CaretIndex(), editor_->CaretRow()->CaretCount());
+
+  editor_->Clear();
+  Keys("3");
+  editor_->InsertMixedFraction();
+  EXPECT_EQ(editor_->Text(), "3 @DIV{;}");
+  EXPECT_TRUE(editor_->CaretRow()->HasMargin()) << "the caret is in the new box";
+  Keys("1");
+  EXPECT_EQ(editor_->Text(), "3 1@DIV{;}");
+}
+
+TEST_F(EditorTest, ScriptsArrowsAndDeletion) {
+  editor_->InsertSuperscript();
+  TQXEqRow* script = editor_->CaretRow();
+  Keys("^");
+  EXPECT_EQ(editor_->CaretRow(), script);
+  EXPECT_EQ(editor_->Text(), "@Sup{}") << "no nested script outside authoring";
+  editor_->EqDocument().SetAuthoring(true);
+  Keys("^");
+  EXPECT_EQ(editor_->Text(), "@Sup{@Sup{}}");
+
+  editor_->Clear();
+  editor_->EqDocument().SetAuthoring(false);
+  Keys("ab");
+  Key(Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(editor_->Text(), "ab@Sup{}");
+
+  editor_->Clear();
+  Keys("abc");
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_TRUE(editor_->HasSelection());
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_FALSE(editor_->HasSelection()) << "Shift+Tab moves without selecting";
+
+  editor_->Clear();
+  editor_->InsertFraction();
+  Keys("1");
+  Key(Qt::Key_Left);
+  ASSERT_EQ(editor_->CaretIndex(), 0);
+  Key(Qt::Key_Backspace);
+  EXPECT_TRUE(editor_->HasSelection()) << "Backspace at the start of a numerator selects the fraction";
+  EXPECT_GE(editor_->CaretIndex(), 0);
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(editor_->Text(), "");
+  EXPECT_GE(editor_->CaretIndex(), 0);
+}
+
+TEST_F(EditorTest, UndoKeepsTheDocumentSettings) {
+  TQXEqDocument& document = editor_->EqDocument();
+  document.SetSIComma(true);
+  document.SetSICommaChar(u' ');
+  document.SetSICommaDecimal(true);
+  document.SetCurrencyType(currEuro);
+  document.SetAuthoring(true);
+  Keys("1 234,5");
+  const QString typed = editor_->Text();
+  editor_->InsertFraction();
+  editor_->Undo();
+  EXPECT_EQ(editor_->Text(), typed);
+  EXPECT_EQ(editor_->Text(), "@CNUM{1234.5}");
+  EXPECT_TRUE(editor_->EqDocument().Authoring());
+  EXPECT_TRUE(editor_->EqDocument().SyntaxColoring());
+  editor_->Clear();
+  Key(Qt::Key_4, Qt::ControlModifier);
+  EXPECT_EQ(editor_->Text(), QString(QChar(0x20AC)));
+}
+
+TEST_F(EditorTest, NestedEditorsSitInTheirBoxesAndFollowTheirSize) {
+  QPointer<TQXEqEditor> nested;
+  editor_->OnCreateEditor = [&](TQXEqEditor& sender, const QString&) {
+    nested = new TQXEqEditor(&sender);
+    nested->resize(40, 30);
+    return nested.data();
+  };
+  editor_->SetText("x+@INPUT{a}");
+  editor_->EqDocument().EnsureLayout();
+  ASSERT_TRUE(nested);
+  EXPECT_EQ(nested->ParentEditor(), editor_);
+  TQXEqObject* box = editor_->EqDocument().Objects(0);
+  EXPECT_EQ(box->Control(), nested.data());
+  nested->show();
+  nested->resize(60, 50);
+  EXPECT_EQ(box->Ascent(), 50 - nested->Descent());
+  EXPECT_EQ(nested->geometry(), QRect(box->AbsoluteOrigin(), QSize(60, 50)));
+
+  editor_->InsertFraction();
+  editor_->Undo();
+  EXPECT_TRUE(nested.isNull()) << "the old document's controls go with it";
+  editor_->EqDocument().EnsureLayout();
+  EXPECT_FALSE(nested.isNull()) << "the snapshot asks for its control again";
+}
+
+TEST_F(EditorTest, ReadOnlyTextErrorsAutoSizeAndClear) {
+  editor_->SetText("x");
+  editor_->SetReadOnly(true);
+  EXPECT_FALSE(editor_->hasFocus());
+  EXPECT_EQ(editor_->focusPolicy(), Qt::NoFocus);
+  QTest::mouseClick(editor_, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_FALSE(editor_->hasFocus());
+  editor_->SetReadOnly(false);
+
+  Keys("y");
+  editor_->SetCaret(&editor_->EqDocument(), 1);
+  EXPECT_EQ(errorOf([&] { editor_->SetText("@DIV{"); }).rfind("Error in expression: ", 0), 0u);
+  EXPECT_EQ(editor_->CaretRow(), &editor_->EqDocument());
+  EXPECT_EQ(editor_->CaretIndex(), 0);
+
+  editor_->SetText("x+1");
+  ui::Bevel bevel;
+  bevel.outerWidth = 2;
+  bevel.borderWidth = 1;
+  editor_->setBevel(bevel);
+  editor_->SetAutoSize(true);
+  EXPECT_EQ(editor_->width(), editor_->EqDocument().Width() + 2 * 3);
+  EXPECT_EQ(editor_->Inset(), 3);
+  EXPECT_EQ(editor_->hostedDescent(), editor_->EqDocument().Descent() + 3);
+
+  QSignalSpy changed(editor_, &TQXEqEditor::OnChanged);
+  QSignalSpy undoChanged(editor_, &TQXEqEditor::OnUndoChanged);
+  editor_->Clear();
+  EXPECT_TRUE(editor_->IsEmpty());
+  EXPECT_FALSE(editor_->CanUndo());
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(undoChanged.count(), 1);
+}
+
+class LabelTest : public FakeMetricsTest {
+ protected:
+  QWidget parent_;
+};
+
+TEST_F(LabelTest, LabelsSizeToTheirContent) {
+  TKRVEqLabel label(&parent_);
+  EXPECT_TRUE(label.Transparent());
+  EXPECT_TRUE(label.AutoSize());
+  EXPECT_EQ(label.Text(), "");
+  label.SetText("x^{2}");
+  EXPECT_EQ(label.size(), QSize(label.EqDocument().Width(), label.EqDocument().Height()));
+
+  EXPECT_EQ(errorOf([&] { label.SetText("@DIV{"); }).rfind("Error in expression: ", 0), 0u);
+  EXPECT_TRUE(label.EqError());
+  EXPECT_EQ(label.DisplayText(), "!!ERROR");
+  EXPECT_EQ(label.size(), QSize(70, 18)) << "7 characters, less the internal leading";
+  EXPECT_NE(errorOf([&] { label.SetText("@DIV{"); }), "");
+  label.SetText("y");
+  EXPECT_FALSE(label.EqError());
+
+  label.SetTextMode(true);
+  label.SetText("a+b");
+  EXPECT_EQ(label.Text(), "a+b");
+  EXPECT_EQ(label.width(), 30);
+
+  label.SetTextMode(false);
+  label.SetText("x");
+  label.SetAutoSize(false);
+  label.resize(label.EqDocument().Width() + 11, 40);
+  label.SetAlignment(Qt::AlignHCenter);
+  EXPECT_EQ(label.ContentOrigin().x(), 5);
+
+  const int ascent = label.Ascent();
+  const int descent = label.Descent();
+  label.SetIncludeLeading(true);
+  EXPECT_EQ(label.Ascent(), ascent + 2);
+  EXPECT_EQ(label.Descent(), descent);
+  EXPECT_EQ(label.hostedDescent(), descent);
+}
+
+}  // namespace
+}  // namespace krv::test
