@@ -215,15 +215,11 @@ void TZELPlayerX::DoLinkClicked(const QString& linkName, const QString& linkText
   emit OnLinkClicked(linkName, linkText);
 }
 
-void TZELPlayerX::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange) {
-    if (isActiveWindow()) {
-      emit OnActivate();
-    } else {
-      emit OnDeactivate();
-    }
-  }
-  TBuilderActiveForm::changeEvent(event);
+// The window's activation reaches its child widgets as these two events.
+bool TZELPlayerX::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) emit OnActivate();
+  if (event->type() == QEvent::WindowDeactivate) emit OnDeactivate();
+  return TBuilderActiveForm::event(event);
 }
 
 }  // namespace krv

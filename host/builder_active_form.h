@@ -117,7 +117,7 @@ class TZELPlayerX : public TBuilderActiveForm {
   void OnLinkClicked(const QString& linkName, const QString& linkText);
 
  protected:
-  void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 };
 
 }  // namespace krv

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 #include <sstream>
 
 #include "builder/main_form.h"
@@ -79,6 +80,17 @@ TEST_F(Zelplayer, SaveOfAnUnsavableSourceIsShownAsAnError) {
   window.Control().DoAction("save", "");
   ASSERT_EQ(presenter.messages().size(), 1);
   EXPECT_THAT(presenter.messages().first().text.toStdString(), HasSubstr("cannot be saved"));
+}
+
+TEST_F(Zelplayer, PrintsActivationOfTheControlsWindow) {
+  std::ostringstream out;
+  PlayerWindow window(out);
+  window.show();
+  window.Open(sampleCopy(), false);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QCoreApplication::processEvents();
+  EXPECT_THAT(out.str(), HasSubstr("OnCreate\n"));
+  EXPECT_THAT(out.str(), HasSubstr("OnActivate\n"));
 }
 
 }  // namespace
