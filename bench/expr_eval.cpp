@@ -6,9 +6,15 @@
 // and answer reviews show it for every expression. A holder bound to an exercise
 // re-expands its references at every use: with three references it should still
 // evaluate in under 10 µs. muparser and muparserx evaluate the same (when installed).
+// Eight ordinary expressions at x = 1.5 run beside muparser: evaluating a parsed
+// expression should take at most five times muparser's time, and parsing plus
+// evaluating at most a fifth of muparser's.
 #include <benchmark/benchmark.h>
 
 #include <QString>
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "bench/bench_variable.h"
@@ -121,6 +127,86 @@ void BM_EvalHolderWithThreeReferences(benchmark::State& state) {
   if (holder.Evaluate().toDouble() != 2.5 * 3.5 + 4.5) state.SkipWithError("wrong value");
 }
 BENCHMARK(BM_EvalHolderWithThreeReferences)->Unit(benchmark::kMicrosecond);
+
+// The eight expressions beside muparser, in each one's notation.
+struct SideBySide {
+  const char* krv;
+  const char* muparser;
+};
+const SideBySide kOrdinary[] = {
+    {"2*x^2-3*x+1", "2*x^2-3*x+1"},
+    {"sin^2(x)+cos^2(x)", "sin(x)^2+cos(x)^2"},
+    {"sqrt(x^2+1)/(x+2)", "sqrt(x^2+1)/(x+2)"},
+    {"exp(-x/2)*cos(3*x)", "exp(-x/2)*cos(3*x)"},
+    {"(x+1)*(x-1)*(x+2)*(x-2)", "(x+1)*(x-1)*(x+2)*(x-2)"},
+    {"log(x+10)+ln(x+1)", "log10(x+10)+ln(x+1)"},
+    {"abs(x-3)+abs(x+3)", "abs(x-3)+abs(x+3)"},
+    {"(1+x/12)^12", "(1+x/12)^12"},
+};
+constexpr double kOrdinaryX = 1.5;
+
+krv::ExprPtr parseOrdinary(const char* text) {
+  krv::TKRVExprParserX parser;
+  parser.OnSymbolValue = [](const krv::TKRVExprSymbolicVar&, const QString&) { return krv::Variant(kOrdinaryX); };
+  return parse(QString::fromLatin1(text), parser);
+}
+
+// All eight per iteration; the items counter gives the time of one.
+void BM_OrdinaryEval(benchmark::State& state) {
+  std::vector<krv::ExprPtr> trees;
+  for (const SideBySide& e : kOrdinary) trees.push_back(parseOrdinary(e.krv));
+  for (auto _ : state) {
+    for (const krv::ExprPtr& tree : trees) benchmark::DoNotOptimize(tree->Evaluate());
+  }
+  state.SetItemsProcessed(state.iterations() * std::size(kOrdinary));
+}
+BENCHMARK(BM_OrdinaryEval)->Unit(benchmark::kNanosecond);
+
+void BM_OrdinaryParseEval(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const SideBySide& e : kOrdinary) benchmark::DoNotOptimize(parseOrdinary(e.krv)->Evaluate());
+  }
+  state.SetItemsProcessed(state.iterations() * std::size(kOrdinary));
+}
+BENCHMARK(BM_OrdinaryParseEval)->Unit(benchmark::kNanosecond);
+
+#ifdef KRV_HAVE_MUPARSER
+void BM_OrdinaryEval_muparser(benchmark::State& state) {
+  double x = kOrdinaryX;
+  std::vector<std::unique_ptr<mu::Parser>> parsers;
+  for (const SideBySide& e : kOrdinary) {
+    auto parser = std::make_unique<mu::Parser>();
+    parser->DefineVar("x", &x);
+    parser->SetExpr(e.muparser);
+    // Both give the same values.
+    const double krvValue = parseOrdinary(e.krv)->Evaluate().toDouble();
+    if (std::abs(parser->Eval() - krvValue) > 1e-12 * std::max(1.0, std::abs(krvValue))) {
+      state.SkipWithError((std::string("values differ for ") + e.krv).c_str());
+      return;
+    }
+    parsers.push_back(std::move(parser));
+  }
+  for (auto _ : state) {
+    for (const auto& parser : parsers) benchmark::DoNotOptimize(parser->Eval());
+  }
+  state.SetItemsProcessed(state.iterations() * std::size(kOrdinary));
+}
+BENCHMARK(BM_OrdinaryEval_muparser)->Unit(benchmark::kNanosecond);
+
+void BM_OrdinaryParseEval_muparser(benchmark::State& state) {
+  double x = kOrdinaryX;
+  for (auto _ : state) {
+    for (const SideBySide& e : kOrdinary) {
+      mu::Parser parser;
+      parser.DefineVar("x", &x);
+      parser.SetExpr(e.muparser);
+      benchmark::DoNotOptimize(parser.Eval());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * std::size(kOrdinary));
+}
+BENCHMARK(BM_OrdinaryParseEval_muparser)->Unit(benchmark::kNanosecond);
+#endif
 
 #ifdef KRV_HAVE_MUPARSER
 void BM_EvalPolynomial_muparser(benchmark::State& state) {

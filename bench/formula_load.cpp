@@ -1,14 +1,20 @@
 // Reading formulas: an exercise with 200 formulas of 10 to 300 characters should be
 // parsed, measured and laid out (real fonts, 96 ppi) in well under 100 ms, a typical
 // formula in under 0.5 ms; a 10 x 10 matrix of fractions and a fraction nested five
-// levels deep each in under 5 ms.
+// levels deep each in under 5 ms. The first 20 lines of examples/formulas.txt at
+// 12 pt: at most 15 µs each to parse and lay out, at most 30 µs each to draw.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <vector>
 #include <algorithm>
 
 #include "equation/formula_document.h"
+#include "platform/canvas/canvas.h"
 
 namespace {
 
@@ -125,5 +131,59 @@ void ParseAll200Formulas(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * corpus().size());
 }
 BENCHMARK(ParseAll200Formulas)->Unit(benchmark::kMillisecond);
+
+// The first 20 example formulas, each typeset at 12 pt as an exercise shows it.
+QStringList first20Formulas() {
+  QFile file(KRV_SOURCE_DIR "/examples/formulas.txt");
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts).mid(0, 20);
+}
+
+std::unique_ptr<krv::TQXEqDocument> Typeset12pt(const QString& markup) {
+  static const krv::CanvasFont font = [] {
+    krv::CanvasFont f = krv::DefaultFormulaFont();
+    f.spec.pointSize = 12;
+    return f;
+  }();
+  auto document = std::make_unique<krv::TQXEqDocument>();
+  document->SetFont(font);
+  document->SetInterpretFunctions(true);
+  document->SetMarkup(markup);
+  document->EnsureLayout();
+  return document;
+}
+
+void TypesetFirst20Formulas(benchmark::State& state) {
+  application();
+  const QStringList formulas = first20Formulas();
+  if (formulas.size() != 20) return state.SkipWithError("examples/formulas.txt not read");
+  for (auto _ : state) {
+    for (const QString& markup : formulas) benchmark::DoNotOptimize(Typeset12pt(markup)->Width());
+  }
+  state.SetItemsProcessed(state.iterations() * formulas.size());
+}
+BENCHMARK(TypesetFirst20Formulas)->Unit(benchmark::kMicrosecond);
+
+// Drawing the laid-out formulas, each onto its own image.
+void DrawFirst20Formulas(benchmark::State& state) {
+  application();
+  std::vector<std::unique_ptr<krv::TQXEqDocument>> documents;
+  std::vector<QImage> images;
+  for (const QString& markup : first20Formulas()) {
+    documents.push_back(Typeset12pt(markup));
+    images.emplace_back(std::max(1, documents.back()->Width()), std::max(1, documents.back()->Height()),
+                        QImage::Format_RGB32);
+  }
+  for (auto _ : state) {
+    for (size_t i = 0; i < documents.size(); ++i) {
+      images[i].fill(Qt::white);
+      QPainter painter(&images[i]);
+      krv::Canvas canvas(painter);
+      documents[i]->Draw(canvas);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * documents.size());
+}
+BENCHMARK(DrawFirst20Formulas)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

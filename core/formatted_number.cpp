@@ -10,15 +10,23 @@ namespace krv {
 namespace {
 constexpr double kFormattedTolerance = 1e-12;
 
+// The other operand of an operation with a formatted number. Only a text operand's
+// text is read there (it is appended or compared); any other operand takes part by its
+// number alone, so it is not written out as text first.
+Variant AsOperand(const Variant& value) {
+  if (value.isString()) return VarAsFormatted(value);
+  return TKRVData(QString(), value.toDouble());
+}
+
 class TKRVVariantType final : public CustomVariantType {
  public:
   bool LeftPromotion(const Variant& left, VarOp op, Variant& promoted) const override {
-    return PromoteLeftKeepingText(left, op, promoted, VarAsFormatted);
+    return PromoteLeftKeepingText(left, op, promoted, AsOperand);
   }
 
   bool RightPromotion(const Variant& right, VarOp, Variant& promoted) const override {
     if (right.isCustom()) return false;
-    promoted = VarAsFormatted(right);
+    promoted = AsOperand(right);
     return true;
   }
 

@@ -44,6 +44,9 @@ class TQXEqTextParser {
 
   // Sorts a copy of the names by the tokenizer's letter-case rule.
   void SetFunctionList(const QStringList& names);
+  // Takes names that are already sorted (a formula document keeps its list sorted), so
+  // that retokenizing a text run does not sort them again.
+  void SetSortedFunctionList(const QStringList& sorted) { functions_ = sorted; }
   void ClearFunctionList() { functions_.reset(); }
   void SetText(const QString& text);
   bool HasMore() const { return Position <= text_.size(); }

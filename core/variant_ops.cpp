@@ -95,18 +95,18 @@ Variant plainUnary(VarUnaryOp op, const Variant& v) {
 }
 
 // The two operands as one custom kind takes them, and that kind; an invalid operation
-// when no kind can take both.
+// when no kind can take both. The operand that kind takes as it is stays where it is:
+// only the promoted one is made anew, in `promoted`.
 struct Promoted {
   const CustomVariantType* type;
-  Variant left;
-  Variant right;
+  const Variant& left;
+  const Variant& right;
 };
 
-Promoted promote(VarOp op, const Variant& l, const Variant& r) {
+Promoted promote(VarOp op, const Variant& l, const Variant& r, Variant& promoted) {
   const CustomVariantType* leftType = CustomTypeOf(l);
   const CustomVariantType* rightType = CustomTypeOf(r);
   if (leftType && leftType == rightType) return {leftType, l, r};
-  Variant promoted;
   if (leftType && leftType->RightPromotion(r, op, promoted)) return {leftType, l, promoted};
   if (rightType && rightType->LeftPromotion(l, op, promoted)) return {rightType, promoted, r};
   RaiseInvalidVariantOperation();
@@ -165,7 +165,8 @@ Variant VarBinaryOp(VarOp op, const Variant& left, const Variant& right) {
   if (!left.isCustom() && !right.isCustom()) return plainBinary(op, left, right);
   const CustomVariantType* type = CustomTypeOf(left);
   if (type == CustomTypeOf(right)) return type->BinaryOp(op, left, right);
-  const Promoted p = promote(op, left, right);
+  Variant promoted;
+  const Promoted p = promote(op, left, right, promoted);
   return p.type->BinaryOp(op, p.left, p.right);
 }
 
@@ -176,7 +177,8 @@ bool VarCompare(VarCompareOp op, const Variant& left, const Variant& right) {
   }
   const CustomVariantType* type = CustomTypeOf(left);
   if (type == CustomTypeOf(right)) return type->Compare(op, left, right);
-  const Promoted p = promote(VarOp::Compare, left, right);
+  Variant promoted;
+  const Promoted p = promote(VarOp::Compare, left, right, promoted);
   return p.type->Compare(op, p.left, p.right);
 }
 

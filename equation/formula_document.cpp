@@ -1,5 +1,6 @@
 #include "equation/formula_document.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include "equation/caret_events.h"
@@ -26,8 +27,30 @@ const QStringList& TQXEqDocument::FunctionNames() {
 
 void TQXEqDocument::FillFunctionNames(QStringList& names) { names += FunctionNames(); }
 
+namespace {
+
+// The names without repeats (the first spelling of a name in any letter case stays),
+// sorted without regard to letter case.
+QStringList SortedUniqueNames(const QStringList& names) {
+  QStringList sorted;
+  QSet<QString> seen;
+  for (const QString& name : names) {
+    const QString folded = name.toCaseFolded();
+    if (seen.contains(folded)) continue;
+    seen.insert(folded);
+    sorted << name;
+  }
+  std::sort(sorted.begin(), sorted.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  return sorted;
+}
+
+}  // namespace
+
 TQXEqDocument::TQXEqDocument() {
-  SetFunctionList(FunctionNames());
+  // Every formula starts with the built-in names: they are sorted once for all.
+  static const QStringList builtInNames = SortedUniqueNames(FunctionNames());
+  functionList_ = builtInNames;
   SetFont(DefaultFormulaFont());
 }
 
@@ -93,15 +116,7 @@ void TQXEqDocument::SetInterpretFunctions(bool value) { StoreAndInvalidate(inter
 
 void TQXEqDocument::SetSyntaxColoring(bool value) { StoreAndInvalidate(syntaxColoring_, value); }
 
-void TQXEqDocument::SetFunctionList(const QStringList& names) {
-  QStringList sorted;
-  for (const QString& name : names) {
-    if (!sorted.contains(name, Qt::CaseInsensitive)) sorted << name;
-  }
-  std::sort(sorted.begin(), sorted.end(),
-            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-  functionList_ = sorted;
-}
+void TQXEqDocument::SetFunctionList(const QStringList& names) { functionList_ = SortedUniqueNames(names); }
 
 void TQXEqDocument::SetMarkup(const QString& text) {
   if (text == markup_ && !markupFailed_) return;
@@ -145,7 +160,7 @@ void TQXEqDocument::SetUpTokenizer(TQXEqTextParser& tokenizer) const {
   tokenizer.SICommaChar = siCommaChar_;
   tokenizer.SICommaDecimal = siCommaDecimal_;
   if (interpretFunctions_) {
-    tokenizer.SetFunctionList(functionList_);
+    tokenizer.SetSortedFunctionList(functionList_);
   } else {
     tokenizer.ClearFunctionList();
   }

@@ -14,6 +14,7 @@
 
 namespace krv {
 
+struct TKRVMergedConstraint;
 enum class TKRVVarType { Integer = 0, Real = 1, Text = 2, Symbolic = 3, Math = 4 };
 enum class TKRVLimitType { Gt = 0, Ge = 1, Lt = 2, Le = 3 };
 
@@ -176,6 +177,7 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
 
   TKRVVarType varType_ = TKRVVarType::Integer;
   std::vector<std::unique_ptr<TKRVConstraint>> constraints_;
+  std::unique_ptr<TKRVMergedConstraint> merged_;  // the generator's, kept between generations
   TKRVInitialValues initialValues_;
   Variant value_;
   Variant unformattedValue_;

@@ -61,11 +61,13 @@ void TKRVVariableGenerator::Run() {
 // ---- Merging ----
 
 void TKRVVariableGenerator::MergeConstraints() {
-  merged_ = std::make_unique<TKRVConstraint>(&problem_, variable_.VarType() == TKRVVarType::Math);
+  TKRVMergedConstraint::Texts texts;
+  texts.problem = &problem_;
+  texts.mathValues = variable_.VarType() == TKRVVarType::Math;
   for (int k = 0; k < variable_.ConstraintCount(); ++k) {
     try {
       TKRVConstraint& constraint = variable_.GetConstraint(k);
-      if (constraint.ConditionHolds()) MergeOne(constraint);
+      if (constraint.ConditionHolds()) MergeOne(constraint, texts);
     } catch (const TKRVCircularReferenceException&) {
       throw;
     } catch (const std::exception& e) {
@@ -74,30 +76,53 @@ void TKRVVariableGenerator::MergeConstraints() {
                                         .arg(variable_.Name(), ExceptionMessage(e)));
     }
   }
+  std::unique_ptr<TKRVMergedConstraint>& kept = variable_.merged_;
+  if (!kept || kept->texts != texts) {
+    kept = std::make_unique<TKRVMergedConstraint>();
+    kept->constraint = BuildMerged(texts);
+    kept->texts = std::move(texts);
+  }
+  merged_ = kept->constraint.get();
   if (merged_->LimitCount() == 0 && merged_->InclusionCount() == 0 && merged_->ExclusionCount() == 0 &&
       !merged_->Prime && merged_->RelativePrime.Text().isEmpty()) {
     throw TKRVConstraintException(QStringLiteral("Constraint not set for variable %1").arg(variable_.Name()));
   }
 }
 
-void TKRVVariableGenerator::MergeOne(TKRVConstraint& constraint) {
+// A later constraint replaces the bounds of a side and the inclusions of the earlier
+// ones and adds to their exclusions.
+void TKRVVariableGenerator::MergeOne(TKRVConstraint& constraint, TKRVMergedConstraint::Texts& merged) {
   for (const bool lower : {true, false}) {
     bool first = true;
     for (int i = 0; i < constraint.LimitCount(); ++i) {
       TKRVConstraintLimit& limit = constraint.GetLimit(i);
       if (limit.IsLower() != lower) continue;
-      if (first) merged_->RemoveLimits(lower);
+      if (first) {
+        std::erase_if(merged.limits, [lower](const TKRVMergedConstraint::Limit& l) {
+          return (l.type == TKRVLimitType::Gt || l.type == TKRVLimitType::Ge) == lower;
+        });
+      }
       first = false;
-      merged_->AddLimit(limit.LimitType, limit.Bound.Text());
+      merged.limits.push_back({limit.LimitType, limit.Bound.Text()});
     }
   }
   if (constraint.InclusionCount() > 0) {
-    merged_->ClearInclusions();
-    for (int i = 0; i < constraint.InclusionCount(); ++i) merged_->AddInclusion(constraint.GetInclusion(i).Text());
+    merged.inclusions.clear();
+    for (int i = 0; i < constraint.InclusionCount(); ++i) merged.inclusions.push_back(constraint.GetInclusion(i).Text());
   }
-  for (int i = 0; i < constraint.ExclusionCount(); ++i) merged_->AddExclusion(constraint.GetExclusion(i).Text());
-  if (constraint.Prime) merged_->Prime = true;
-  if (!constraint.RelativePrime.Text().isEmpty()) merged_->RelativePrime.SetText(constraint.RelativePrime.Text());
+  for (int i = 0; i < constraint.ExclusionCount(); ++i) merged.exclusions.push_back(constraint.GetExclusion(i).Text());
+  if (constraint.Prime) merged.prime = true;
+  if (!constraint.RelativePrime.Text().isEmpty()) merged.relativePrime = constraint.RelativePrime.Text();
+}
+
+std::unique_ptr<TKRVConstraint> TKRVVariableGenerator::BuildMerged(const TKRVMergedConstraint::Texts& texts) {
+  auto merged = std::make_unique<TKRVConstraint>(texts.problem, texts.mathValues);
+  for (const TKRVMergedConstraint::Limit& limit : texts.limits) merged->AddLimit(limit.type, limit.text);
+  for (const QString& text : texts.inclusions) merged->AddInclusion(text);
+  for (const QString& text : texts.exclusions) merged->AddExclusion(text);
+  merged->Prime = texts.prime;
+  merged->RelativePrime.SetText(texts.relativePrime);
+  return merged;
 }
 
 // ---- Alternate versions ----
@@ -160,7 +185,8 @@ void TKRVVariableGenerator::TakeInitialValue() {
 double TKRVVariableGenerator::NumberOf(TKRVExpression& holder) { return holder.Evaluate().toDouble(); }
 
 QString TKRVVariableGenerator::FormatForVariable(double x) const {
-  if (variable_.VarType() == TKRVVarType::Integer) x = problem_.StrToNumber(problem_.FormatNumber(QStringLiteral("#"), x));
+  static const TNumberMask wholeNumber = ParseNumberMask(QStringLiteral("#"));
+  if (variable_.VarType() == TKRVVarType::Integer) x = problem_.StrToNumber(problem_.FormatNumberRec(wholeNumber, x));
   return problem_.FormatNumberRec(variable_.NumberFormat(), x);
 }
 
@@ -257,9 +283,11 @@ void TKRVVariableGenerator::PickPrime(int n) {
   CheckLimits(variable_.value_.toDouble());
 }
 
-bool TKRVVariableGenerator::IsExcludedNumber(const QString& text) {
+bool TKRVVariableGenerator::IsExcludedNumber(const QString& text, FormattedExclusions& formatted) {
+  formatted.resize(merged_->ExclusionCount());
   for (int i = 0; i < merged_->ExclusionCount(); ++i) {
-    if (FormatForVariable(NumberOf(merged_->GetExclusion(i))).compare(text, Qt::CaseInsensitive) == 0) return true;
+    if (!formatted[i]) formatted[i] = FormatForVariable(NumberOf(merged_->GetExclusion(i)));
+    if (formatted[i]->compare(text, Qt::CaseInsensitive) == 0) return true;
   }
   return false;
 }
@@ -312,7 +340,8 @@ void TKRVVariableGenerator::PickNumberInclusion() {
     if (IsConversionFailure(e)) throw KrvError(QStringLiteral("Variable type doesn't match constraints"));
     throw;
   }
-  std::erase_if(candidates_, [this](const Candidate& c) { return IsExcludedNumber(c.text); });
+  FormattedExclusions excluded;
+  std::erase_if(candidates_, [&](const Candidate& c) { return IsExcludedNumber(c.text, excluded); });
   variable_.ClearValue();
   int picked = -1;
   while (!candidates_.empty()) {
@@ -358,7 +387,8 @@ void TKRVVariableGenerator::ApplyNumberGroup(int picked) {
   TKRVExpression& inclusion = merged_->GetInclusion(position);
   SetNumberFromCandidate(FormatForVariable(NumberOf(inclusion)), inclusion);
   CheckLimits(variable_.value_.toDouble());
-  if (IsExcludedNumber(ValueText(variable_.value_))) {
+  FormattedExclusions excluded;
+  if (IsExcludedNumber(ValueText(variable_.value_), excluded)) {
     throw TKRVConstraintException(Message("Value for <%1> determined by groupId is excluded based on exclusion list"));
   }
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace krv {
@@ -11,6 +12,30 @@ class TKRVConstraint;
 class TKRVExpression;
 class TKRVProblem;
 class TKRVVariable;
+enum class TKRVLimitType;
+
+// A variable's constraints merged for a generation: the texts they merged into and the
+// constraint built from those texts. The variable keeps the last one, so that while the
+// texts stay the same its expressions are parsed only once.
+struct TKRVMergedConstraint {
+  struct Limit {
+    TKRVLimitType type;
+    QString text;
+    bool operator==(const Limit&) const = default;
+  };
+  struct Texts {
+    TKRVProblem* problem = nullptr;
+    bool mathValues = false;
+    std::vector<Limit> limits;
+    std::vector<QString> inclusions;
+    std::vector<QString> exclusions;
+    bool prime = false;
+    QString relativePrime;
+    bool operator==(const Texts&) const = default;
+  };
+  Texts texts;
+  std::unique_ptr<TKRVConstraint> constraint;
+};
 
 // Draws one value for a variable: merges its constraints, then takes an alternate
 // version's value, draws a number within the bounds, or picks from the inclusions,
@@ -29,7 +54,8 @@ class TKRVVariableGenerator {
   };
 
   void MergeConstraints();
-  void MergeOne(TKRVConstraint& constraint);
+  static void MergeOne(TKRVConstraint& constraint, TKRVMergedConstraint::Texts& merged);
+  static std::unique_ptr<TKRVConstraint> BuildMerged(const TKRVMergedConstraint::Texts& texts);
   bool UsesInitialValues() const;
   void TakeInitialValue();
   int InitialValuePosition(int count);
@@ -41,7 +67,10 @@ class TKRVVariableGenerator {
   void DrawRandomNumber();
   void PickNumberInclusion();
   void ApplyNumberGroup(int position);
-  bool IsExcludedNumber(const QString& text);
+  // The exclusions as the variable's format shows them, each formatted when first
+  // needed and kept for the rest of one pass over the candidates.
+  using FormattedExclusions = std::vector<std::optional<QString>>;
+  bool IsExcludedNumber(const QString& text, FormattedExclusions& formatted);
 
   // Merges the constraints; true when an alternate version's value was taken.
   bool MergeAndTakeInitialValue();
@@ -65,7 +94,7 @@ class TKRVVariableGenerator {
 
   TKRVVariable& variable_;
   TKRVProblem& problem_;
-  std::unique_ptr<TKRVConstraint> merged_;
+  TKRVConstraint* merged_ = nullptr;  // the variable's merged constraint
   double lo_ = -std::numeric_limits<double>::infinity();
   double hi_ = std::numeric_limits<double>::infinity();
   double eps_ = 1;

@@ -24,37 +24,62 @@ QFont makeQFont(const FontSpec& font, int ppi) {
 
 namespace {
 struct FontKey {
-  QString family;
+  QString face;
   int pixelSize;
   int style;  // bold | italic << 1 | underline << 2 | strikeOut << 3
   bool operator==(const FontKey&) const = default;
 };
 
 size_t qHash(const FontKey& key, size_t seed = 0) {
-  return qHashMulti(seed, key.family, key.pixelSize, key.style);
+  return qHashMulti(seed, key.face, key.pixelSize, key.style);
 }
 
-FontKey keyOf(const FontSpec& font, int ppi) {
+FontKey keyOf(const FontSpec& font, const QString& face, int ppi) {
   const int style = (font.bold ? 1 : 0) | (font.italic ? 2 : 0) | (font.underline ? 4 : 0) |
                     (font.strikeOut ? 8 : 0);
-  return FontKey{font.face.toLower(), pixelSizeFor(font.pointSize, ppi), style};
+  return FontKey{face, pixelSizeFor(font.pointSize, ppi), style};
 }
+
+// Texts measured per font before the width cache starts afresh: enough for every run
+// of a long exercise, few enough that a stream of new texts cannot grow it for ever.
+constexpr qsizetype kMaxCachedWidths = 4096;
 }  // namespace
 
 struct QtTextMeasurer::Cache {
   struct Entry {
     QFontMetrics fontMetrics;
     FontMetricsInfo info;
-    // The ink boxes of texts asked for so far.
+    // The widths and ink boxes of texts asked for so far.
+    mutable QHash<QString, int> widths;
     mutable QHash<QString, QRect> inks;
   };
+  // One entry per font; face names that differ only in letter case share it.
   QHash<FontKey, Entry*> entries;
+  // The entry of each face name as written, so that a name is case-folded only once.
+  QHash<FontKey, Entry*> byWrittenFace;
+  // Layout measures many texts in a row in one font.
+  const Entry* last = nullptr;
+  FontSpec lastFont;
+  int lastPpi = 0;
   ~Cache() { qDeleteAll(entries); }
 
   const Entry& get(const FontSpec& font, int ppi) {
-    const FontKey key = keyOf(font, ppi);
-    auto it = entries.constFind(key);
-    if (it != entries.constEnd()) return **it;
+    if (last && ppi == lastPpi && font == lastFont) return *last;
+    const FontKey written = keyOf(font, font.face, ppi);
+    Entry* entry = byWrittenFace.value(written);
+    if (!entry) {
+      entry = find(font, ppi);
+      byWrittenFace.insert(written, entry);
+    }
+    last = entry;
+    lastFont = font;
+    lastPpi = ppi;
+    return *entry;
+  }
+
+  Entry* find(const FontSpec& font, int ppi) {
+    const FontKey key = keyOf(font, font.face.toLower(), ppi);
+    if (Entry* known = entries.value(key)) return known;
     const QFont qfont = makeQFont(font, ppi);
     QFontMetrics fm(qfont);
     FontMetricsInfo info;
@@ -63,7 +88,7 @@ struct QtTextMeasurer::Cache {
     info.descent = fm.descent();
     info.internalLeading = info.ascent + info.descent - info.pixelSize;
     info.averageCharWidth = fm.averageCharWidth();
-    return **entries.insert(key, new Entry{fm, info, {}});
+    return *entries.insert(key, new Entry{fm, info, {}, {}});
   }
 };
 
@@ -75,7 +100,13 @@ FontMetricsInfo QtTextMeasurer::metrics(const FontSpec& font, int ppi) const {
 }
 
 int QtTextMeasurer::textWidth(const FontSpec& font, const QString& text, int ppi) const {
-  return cache_->get(font, ppi).fontMetrics.horizontalAdvance(text);
+  const Cache::Entry& entry = cache_->get(font, ppi);
+  const auto known = entry.widths.constFind(text);
+  if (known != entry.widths.constEnd()) return *known;
+  if (entry.widths.size() >= kMaxCachedWidths) entry.widths.clear();
+  const int width = entry.fontMetrics.horizontalAdvance(text);
+  entry.widths.insert(text, width);
+  return width;
 }
 
 QRect QtTextMeasurer::inkBounds(const FontSpec& font, const QString& text, int ppi) const {

@@ -146,6 +146,26 @@ TEST_F(VariableTest, InclusionsExclusionsAndGroups) {
   EXPECT_EQ(pairs, (std::set<std::string>{"ax", "by", "cz"}));
 }
 
+// A variable keeps what its constraints merged into between generations: a condition
+// that changes its answer and a constraint edited in place must both take effect.
+TEST_F(VariableTest, ConstraintChangesTakeEffectAtTheNextGeneration) {
+  Load(R"(<var name="S" type="int"><constraint><incl><expr>1</expr></incl></constraint></var>)"
+       R"(<var name="N" type="int"><constraint><incl><expr>10</expr></incl></constraint>)"
+       R"(<constraint><cond>~S=2</cond><incl><expr>20</expr></incl><excl><expr>30</expr></excl></constraint></var>)");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "10");
+  Var("S").GetConstraint(0).GetInclusion(0).SetText("2");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "20");
+  TKRVConstraint& second = Var("N").GetConstraint(1);
+  second.GetInclusion(0).SetText("30");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "!ERROR Could not find acceptable value from inclusion list for variable <N>");
+  second.AddInclusion("40");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "40");
+}
+
 TEST_F(VariableTest, GroupOfUnequalSizeIsFatal) {
   Load(R"(<var name="V1" type="text" group="G"><constraint><incl><expr>'a'</expr><expr>'b'</expr><expr>'c'</expr></incl></constraint></var>)"
        R"(<var name="V3" type="text" group="G"><constraint><incl><expr>'x'</expr><expr>'y'</expr></incl></constraint></var>)");
