@@ -2,35 +2,17 @@
 // paragraphs of 5 items with 50 live answer widgets to re-flow in under 5 ms.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QWidget>
 
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
+#include "richtext_bench.h"
 
 namespace {
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "bench_richtext_layout";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
-std::shared_ptr<krv::rt::StyleSheet> sheet() {
-  auto styles = std::make_shared<krv::rt::StyleSheet>();
-  for (bool bold : {false, true}) {
-    krv::rt::TextStyle style;
-    style.fontName = QStringLiteral("Times New Roman");
-    style.size = 11;
-    style.bold = bold;
-    styles->textStyles.push_back(style);
-  }
-  styles->paraStyles.emplace_back();
-  return styles;
-}
+using krv::bench::richTextApplication;
+using krv::bench::richTextSheet;
 
 void fill(krv::rt::RichDoc& doc) {
   for (int p = 0; p < 200; ++p) {
@@ -51,9 +33,9 @@ void fill(krv::rt::RichDoc& doc) {
 }
 
 void Format200ParagraphsWith50Widgets(benchmark::State& state) {
-  application();
+  richTextApplication();
   krv::rt::RichView view;
-  view.setStyles(sheet());
+  view.setStyles(richTextSheet());
   view.resize(600, 400);
   fill(view.document());
   view.format();  // warm-up: widgets hosted, words measured
@@ -66,9 +48,9 @@ BENCHMARK(Format200ParagraphsWith50Widgets)->Unit(benchmark::kMicrosecond);
 
 // The same with every word measured anew (a new style sheet empties the word cache).
 void Format200ParagraphsAfterStyleChange(benchmark::State& state) {
-  application();
+  richTextApplication();
   krv::rt::RichView view;
-  const auto styles = sheet();
+  const auto styles = richTextSheet();
   view.resize(600, 400);
   fill(view.document());
   for (auto _ : state) {
@@ -82,9 +64,9 @@ BENCHMARK(Format200ParagraphsAfterStyleChange)->Unit(benchmark::kMicrosecond);
 // A word of state.range(0) characters without a blank (a pasted link or data) broken
 // into lines of a narrow view: the time must grow in proportion to its length.
 void FormatOneLongWord(benchmark::State& state) {
-  application();
+  richTextApplication();
   krv::rt::RichView view;
-  view.setStyles(sheet());
+  view.setStyles(richTextSheet());
   view.resize(200, 400);
   view.document().appendText(QString(static_cast<qsizetype>(state.range(0)), u'x'));
   for (auto _ : state) {

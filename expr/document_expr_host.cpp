@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "document/math_client.h"
 #include "document/named_object.h"
 #include "document/object_facts.h"
 #include "document/object_manager.h"
@@ -14,14 +15,18 @@ namespace krv {
 
 namespace {
 
-// Answers every request with an error text, as a client whose server cannot be reached.
-class UnavailableMathClient final : public ExprMathClient {
+// The math-server client as the expression engine sees it.
+class ServerMathClient final : public ExprMathClient {
  public:
-  void SetURL(const QString&) override {}
-  void SetHostControl(QWidget*) override {}
-  void SetSourceID(const QString&) override {}
-  void SetEvaluate(bool) override {}
-  QString Evaluate(const QString&) override { return QStringLiteral("Error: no math server is available"); }
+  void SetURL(const QString& url) override { client_.SetURL(url); }
+  void SetHostControl(QWidget* control) override { client_.SetHostingControl(control); }
+  void SetSourceID(const QString& id) override { client_.SetSourceID(id); }
+  void SetEvaluate(bool evaluate) override { client_.SetEvaluate(evaluate); }
+  QString Evaluate(const QString& expression) override { return client_.Evaluate(expression); }
+  bool Error() const override { return client_.Error(); }
+
+ private:
+  TMathClient client_;
 };
 
 }  // namespace
@@ -93,7 +98,7 @@ std::unique_ptr<ExprMathClient> DocumentExprHost::CreateMathClient(TKRVProblem* 
   return client;
 }
 
-std::unique_ptr<ExprMathClient> DocumentExprHost::NewMathClient() { return std::make_unique<UnavailableMathClient>(); }
+std::unique_ptr<ExprMathClient> DocumentExprHost::NewMathClient() { return std::make_unique<ServerMathClient>(); }
 
 int DocumentExprHost::VersionMode(TKRVProblem& problem) { return problem.VersionMode(); }
 

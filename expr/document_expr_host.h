@@ -35,8 +35,7 @@ class DocumentExprHost : public ExprHost {
   void SetClipboardText(const QString& text) override;
 
  protected:
-  // A client with default settings. No server client is built in yet: its answers are
-  // the error text "Error: no math server is available".
+  // A client of the math server (TMathClient) with default settings.
   virtual std::unique_ptr<ExprMathClient> NewMathClient();
 };
 

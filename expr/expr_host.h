@@ -28,6 +28,8 @@ class ExprMathClient {
   virtual void SetSourceID(const QString& id) = 0;
   virtual void SetEvaluate(bool evaluate) = 0;
   virtual QString Evaluate(const QString& expression) = 0;
+  // The last answer is an error text.
+  virtual bool Error() const = 0;
 };
 
 // One answer check asked for by an expression (an "=" against an answer field, SYMEQ).

@@ -10,6 +10,7 @@
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/xml_readers.h"
+#include "expr/expr_host.h"
 #include "expr/value_text.h"
 #include "expr/variable_generator.h"
 #include <cmath>
@@ -432,13 +433,17 @@ void TKRVVariable::SetSymbolicValue(const QString& text) {
 }
 
 void TKRVVariable::SetMathValue(const QString& text) {
-  // No math server is reachable from the engine: the text is the value, and asking
-  // for the server's answer counts as its failure.
   mathServerError_ = false;
   QString result = text;
   if (useMathServer_) {
-    result = QStringLiteral("!!Error");
-    mathServerError_ = true;
+    try {
+      const std::unique_ptr<ExprMathClient> client = exprHost().CreateMathClient(Problem());
+      result = client->Evaluate(text);
+      mathServerError_ = client->Error();
+    } catch (const std::exception&) {
+      result = QStringLiteral("!!Error");
+      mathServerError_ = true;
+    }
   }
   value_ = Variant(result);
 }

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -14,6 +13,8 @@
 #include "host/ax_controller.h"
 #include "host/qx_application.h"
 #include "platform/errors.h"
+#include "platform/net/url_downloader.h"
+#include "platform/net/url_loader.h"
 #include "platform/ui/event_guard.h"
 
 namespace krv {
@@ -31,28 +32,6 @@ const std::array<std::pair<int, Qt::CursorShape>, 22> cursorShapes{{
     {-19, Qt::BusyCursor},       {-20, Qt::WhatsThisCursor},  {-21, Qt::PointingHandCursor},
     {-22, Qt::SizeAllCursor},
 }};
-
-// Copies what the address names into `file`; raises when it cannot be read.
-void downloadInto(const QUrl& address, const QString& /*cookies*/, QFile& file) {
-  if (!address.isLocalFile()) throw KrvError(QStringLiteral("only local files can be read"));
-  QFile source(address.toLocalFile());
-  if (!source.open(QIODevice::ReadOnly)) throw KrvError(source.errorString());
-  const QByteArray bytes = source.readAll();
-  if (source.error() != QFileDevice::NoError) throw KrvError(source.errorString());
-  if (file.write(bytes) != bytes.size()) throw KrvError(file.errorString());
-}
-
-// An address with a scheme stands as it is; anything else is a path (or a relative
-// address) under the base address, the working folder when there is none.
-QUrl resolveAddress(const QString& address, const QUrl& base) {
-  const QUrl url(address);
-  if (url.scheme().size() > 1) return url;
-  if (base.isEmpty() || base.isLocalFile()) {
-    const QDir folder(base.isEmpty() ? QDir::currentPath() : base.toLocalFile());
-    return QUrl::fromLocalFile(QDir::cleanPath(folder.absoluteFilePath(address)));
-  }
-  return base.resolved(url);
-}
 
 // The property bag's writable properties, by name in lower case.
 using PropertySetter = void (*)(TBuilderActiveForm&, const QVariant&);
@@ -75,6 +54,7 @@ TBuilderActiveForm::TBuilderActiveForm(QWidget* parent) : QFrame(parent) {
   resize(1024, 1024);
   SetAxBorderStyle(afbNone);
 
+  loader_ = new TURL_Loader(this);
   idleTimer_ = new QTimer(this);
   idleTimer_->setInterval(200);
   connect(idleTimer_, &QTimer::timeout, this, ui::guard("Idle", [] {
@@ -177,11 +157,17 @@ void TBuilderActiveForm::LoadSource() {
 QString TBuilderActiveForm::DownloadToTempFile(const QString& address) {
   auto file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("krvXXXXXX")));
   if (!file->open()) throw KrvError(QStringLiteral("Could not make a temporary file: %1").arg(file->errorString()));
-  const QUrl url = ResolveAddress(address);
-  try {
-    downloadInto(url, cookies_, *file);
-  } catch (const KrvError& e) {
-    throw KrvError(QStringLiteral("Could not download \"%1\": %2").arg(address, e.message()));
+  loader_->SetHostingControl(this);
+  loader_->SetURL(address);
+  loader_->SetSynchronous(true);
+  loader_->OnHTTPRequestData = nullptr;
+  loader_->SetCookies(cookies_);
+  quint32 result = kDownloadFailed;
+  loader_->OnDownloadToStream = [&result](TURL_Loader&, quint32 code, qint64, QIODevice&) { result = code; };
+  loader_->DownloadToStream(file.get());
+  loader_->OnDownloadToStream = nullptr;
+  if (result != kDownloadOK) {
+    throw KrvError(QStringLiteral("Could not download \"%1\": %2").arg(address, DownloadResultText(result)));
   }
   file->close();
   const QString name = file->fileName();
@@ -189,7 +175,7 @@ QString TBuilderActiveForm::DownloadToTempFile(const QString& address) {
   return name;
 }
 
-QUrl TBuilderActiveForm::ResolveAddress(const QString& address) const { return resolveAddress(address, baseAddress_); }
+QUrl TBuilderActiveForm::ResolveAddress(const QString& address) const { return ResolveDownloadAddress(address, this); }
 
 QStringList TBuilderActiveForm::DownloadedFiles() const {
   QStringList names;

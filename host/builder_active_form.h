@@ -7,12 +7,15 @@
 #include <memory>
 #include <vector>
 
+#include "platform/net/download_host.h"
+
 class QTemporaryFile;
 class QTimer;
 
 namespace krv {
 
 class TfrmMain;
+class TURL_Loader;
 
 // Border styles of the control's frame.
 enum TxActiveFormBorderStyle { afbNone, afbSingle, afbSunken, afbRaised };
@@ -21,7 +24,7 @@ enum TxActiveFormBorderStyle { afbNone, afbSingle, afbSunken, afbRaised };
 // downloads the exercise named by `Source` when its property bag is loaded, runs
 // its idle timer and hands the main window's callbacks on (DoHelpTopic, DoAction,
 // DoLinkClicked; they do nothing here, TZELPlayerX raises its events from them).
-class TBuilderActiveForm : public QFrame {
+class TBuilderActiveForm : public QFrame, public DownloadHost {
  public:
   explicit TBuilderActiveForm(QWidget* parent = nullptr);
   ~TBuilderActiveForm() override;
@@ -68,8 +71,9 @@ class TBuilderActiveForm : public QFrame {
   // The address relative sources are read against; the host sets it.
   const QUrl& BaseAddress() const { return baseAddress_; }
   void SetBaseAddress(const QUrl& address) { baseAddress_ = address; }
+  QUrl DownloadBaseURL() const override { return baseAddress_; }
   // The address as the control downloads it: a path or relative address is taken
-  // under BaseAddress (the working folder when there is none).
+  // under BaseAddress.
   QUrl ResolveAddress(const QString& address) const;
 
   // The main window's callbacks.
@@ -84,6 +88,7 @@ class TBuilderActiveForm : public QFrame {
 
  private:
   TfrmMain* mainForm_ = nullptr;
+  TURL_Loader* loader_ = nullptr;
   QTimer* idleTimer_ = nullptr;
   std::vector<std::unique_ptr<QTemporaryFile>> downloads_;
   QString source_;

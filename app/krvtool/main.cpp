@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 
+#include "document/math_client.h"
 #include "host/library_startup.h"
 #include "krvtool/command.h"
 #include "platform/errors.h"
@@ -17,7 +18,7 @@ std::vector<Command>& commandTable() {
 }
 
 int printUsage(std::ostream& stream) {
-  stream << "usage: krvtool [--seed N] COMMAND [ARGS...]\n\ncommands:\n";
+  stream << "usage: krvtool [--seed N] [--math-server URL] COMMAND [ARGS...]\n\ncommands:\n";
   std::vector<Command> sorted = commandTable();
   std::sort(sorted.begin(), sorted.end(),
             [](const Command& a, const Command& b) { return std::string(a.name) < b.name; });
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
         std::cerr << "krvtool: --seed needs a whole number\n";
         return 2;
       }
+    } else if (option == "--math-server" && !args.isEmpty()) {
+      krv::TMathClient::SetDefaultURL(args.takeFirst());
     } else if (option == "--help") {
       printUsage(std::cout);
       return 0;

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <iostream>
 
+#include "document/math_client.h"
 #include "host/builder_active_form.h"
 #include "host/library_startup.h"
 #include "host/player_window.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     }
   }
   krv::LibraryStartup startup(seed);
+  if (parser.isSet("math-server")) krv::TMathClient::SetDefaultURL(parser.value("math-server"));
 
   const QString screenshot = parser.value("screenshot");
   PrintingPresenter scripted;

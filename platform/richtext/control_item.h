@@ -27,7 +27,7 @@ class ControlItem : public InlineItem {
   QWidget* releaseWidget();
 
   int textStyleNo() const override { return textStyleNo_; }
-  virtual void setTextStyleNo(int no) { textStyleNo_ = no; }
+  void setTextStyleNo(int no) override { textStyleNo_ = no; }
   void remapTextStyles(const StyleRemap& remap) override;
 
   ItemMetrics measure(const MeasureContext& context) override;

@@ -663,6 +663,24 @@ std::unique_ptr<DocLayout> DocLayout::build(const RichDoc& doc, const LayoutEnv&
   return layout;
 }
 
+int textAdvance(const LayoutEnv& env, int styleNo, QStringView text) {
+  Measuring measuring(env);
+  const int spaceWidth = measuring.font(styleNo).spaceWidth;
+  const qsizetype n = text.size();
+  int x = 0;
+  qsizetype i = 0;
+  while (i < n) {
+    qsizetype j = i;
+    while (j < n && !isBreakSpace(text[j])) ++j;
+    x += measuring.width(styleNo, text.mid(i, j - i));
+    qsizetype k = j;
+    while (k < n && isBreakSpace(text[k])) ++k;
+    x += static_cast<int>(k - j) * spaceWidth;
+    i = k;
+  }
+  return x;
+}
+
 WidthRange DocLayout::preferredWidths(const RichDoc& doc, const LayoutEnv& env) {
   Measuring measuring(env);
   return Layouter(env, measuring).preferred(doc);

@@ -56,6 +56,10 @@ struct LayoutEnv {
   WordWidthCache* cache = nullptr;  // optional
 };
 
+// Width of `text` in a text style as the layout places it (words and the spaces
+// between them), so that carets and selections meet the laid-out characters.
+int textAdvance(const LayoutEnv& env, int styleNo, QStringView text);
+
 // A piece of a line: a stretch of a text item, or an inline item.
 struct LaidRun {
   Item* item = nullptr;

@@ -35,7 +35,8 @@ struct MeasureContext {
 struct PaintContext {
   int ppi = 96;
   bool printing = false;
-  bool hovered = false;  // the mouse rests on the item and it is a jump
+  bool hovered = false;   // the mouse rests on the item and it is a jump
+  bool selected = false;  // the item lies in an editor's selection
   const StyleSheet* styles = nullptr;
   const TextMeasurer* measurer = nullptr;
 };
@@ -57,6 +58,10 @@ class InlineItem : public Item {
   virtual void writeXml(RvxmlWriter& writer) const = 0;
   // The text style whose font the item follows.
   virtual int textStyleNo() const { return 0; }
+  // Editors change the style through this; items that follow no style ignore it.
+  virtual void setTextStyleNo(int) {}
+  // The item as plain text for the clipboard; empty by default.
+  virtual QString plainText() const { return {}; }
   virtual void remapTextStyles(const StyleRemap& remap);
   // Called by a view when the item first appears in it and when its style sheet changes.
   virtual void attached(const StyleSheet& styles);

@@ -99,11 +99,14 @@ class LayoutPainter {
 
   void paintRun(const LaidRun& run, QPoint origin) {
     const QRect box = run.box().translated(origin);
+    const std::pair<int, int>* selected = selectionOf(run.item);
     if (InlineItem* item = run.item->asInline()) {
       PaintContext context;
       context.ppi = env_.ppi;
       context.printing = env_.printing;
       context.hovered = run.item == env_.hovered;
+      context.selected = selected != nullptr;
+      if (selected) painter_.fillRect(box, env_.selColor);
       context.styles = env_.styles;
       context.measurer = env_.measurer;
       painter_.save();
@@ -120,8 +123,38 @@ class LayoutPainter {
     if (run.item == env_.hovered && style.jump) color = colorOr(style.hoverColor, color);
     painter_.setFont(fontOf(text->textStyleNo));
     painter_.setPen(color);
-    painter_.drawText(QPoint(box.left(), run.baseline - run.raise + origin.y()),
-                      displayText(style, QStringView(text->text).mid(run.from, run.length)));
+    const QPoint textOrigin(box.left(), run.baseline - run.raise + origin.y());
+    const QString shown = displayText(style, QStringView(text->text).mid(run.from, run.length));
+    painter_.drawText(textOrigin, shown);
+    if (selected) paintSelectedText(*text, run, box, *selected, textOrigin, shown);
+  }
+
+  const std::pair<int, int>* selectionOf(const Item* item) const {
+    if (!env_.selection || !env_.selColor.isValid()) return nullptr;
+    const auto it = env_.selection->find(item);
+    return it == env_.selection->end() ? nullptr : &it->second;
+  }
+
+  // Paints the selected characters of a run over the run as drawn.
+  void paintSelectedText(const TextItem& text, const LaidRun& run, const QRect& box,
+                         std::pair<int, int> selected, QPoint textOrigin, const QString& shown) {
+    const int from = std::max(selected.first, run.from);
+    const int to = std::min(selected.second, run.from + run.length);
+    if (from >= to) return;
+    LayoutEnv env;
+    env.styles = env_.styles;
+    env.measurer = env_.measurer;
+    env.ppi = env_.ppi;
+    const QStringView all(text.text);
+    const int left = box.left() + textAdvance(env, text.textStyleNo, all.mid(run.from, from - run.from));
+    const int right = box.left() + textAdvance(env, text.textStyleNo, all.mid(run.from, to - run.from));
+    const QRect area(left, box.top(), right - left, box.height());
+    painter_.save();
+    painter_.setClipRect(area);
+    painter_.fillRect(area, env_.selColor);
+    painter_.setPen(env_.selTextColor.isValid() ? env_.selTextColor : painter_.pen().color());
+    painter_.drawText(textOrigin, shown);
+    painter_.restore();
   }
 
   void paintTable(const LaidTable& table, QPoint origin, const QRect& clip) {

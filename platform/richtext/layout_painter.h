@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QRect>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/rtl/color.h"
 
@@ -23,6 +25,10 @@ struct PaintEnv {
   int ppi = 96;
   bool printing = false;
   const Item* hovered = nullptr;  // the jump under the mouse, drawn in its hover colour
+  // Selected characters per item (from, to); inline items are selected as 0..1.
+  const std::unordered_map<const Item*, std::pair<int, int>>* selection = nullptr;
+  QColor selColor;      // invalid: the selection is not drawn
+  QColor selTextColor;
 };
 
 // The colour to paint `color` with; clNone and clDefault give an invalid QColor

@@ -131,6 +131,16 @@ bool RichDoc::remove(const Item* item) {
   return false;
 }
 
+std::vector<std::unique_ptr<Item>> RichDoc::takeAll() {
+  std::vector<std::unique_ptr<Item>> taken;
+  taken.swap(items_);
+  for (const auto& item : taken) {
+    if (TableItem* table = item->asTable()) table->setOwner(nullptr);
+  }
+  touch();
+  return taken;
+}
+
 void RichDoc::clear() {
   // Items are destroyed before the list forgets them, so a widget deleted with its
   // item never sees a half-cleared document.

@@ -87,6 +87,8 @@ class RichDoc {
   std::unique_ptr<Item> take(int index);
   // Deletes `item` from this document or from a table cell at any depth.
   bool remove(const Item* item);
+  // Hands every item over, each with its paragraph fields as they were.
+  std::vector<std::unique_ptr<Item>> takeAll();
   void clear();
 
   // Visits the control items in document order, table cells row by row and then

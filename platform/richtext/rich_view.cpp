@@ -129,12 +129,7 @@ void RichView::format() {
     pressed_ = nullptr;
   }
   attachItems(doc_);
-  LayoutEnv env;
-  env.styles = styles_.get();
-  env.measurer = &measurer();
-  env.ppi = screenPpi;
-  env.wordWrap = wordWrap_;
-  env.cache = &widthCache_;
+  const LayoutEnv env = screenEnv();
   const int width = textWidth();
   // An item that fails to measure leaves an empty layout, never one that still
   // points to items deleted since.
@@ -323,10 +318,28 @@ void RichView::paintEvent(QPaintEvent* event) {
     env.measurer = &measurer();
     env.ppi = screenPpi;
     env.hovered = hovered_;
-    const QPoint origin(margins_.left() - horizontalScrollBar()->value(),
-                        margins_.top() - verticalScrollBar()->value());
+    decoratePaint(env);
+    const QPoint origin = contentOrigin();
     paintLayout(painter, *layout_, env, origin, event->rect());
+    paintOverlay(painter, origin);
   });
+}
+
+void RichView::decoratePaint(PaintEnv&) {}
+void RichView::paintOverlay(QPainter&, QPoint) {}
+
+QPoint RichView::contentOrigin() const {
+  return {margins_.left() - horizontalScrollBar()->value(), margins_.top() - verticalScrollBar()->value()};
+}
+
+LayoutEnv RichView::screenEnv() {
+  LayoutEnv env;
+  env.styles = styles_.get();
+  env.measurer = &measurer();
+  env.ppi = screenPpi;
+  env.wordWrap = wordWrap_;
+  env.cache = &widthCache_;
+  return env;
 }
 
 void RichView::resizeEvent(QResizeEvent* event) {

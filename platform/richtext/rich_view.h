@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/richtext/doc_layout.h"
+#include "platform/richtext/layout_painter.h"
 #include "platform/richtext/rich_doc.h"
 
 namespace krv {
@@ -102,9 +103,17 @@ class RichView : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  // Editors add their selection to what is painted, and draw over the document.
+  virtual void decoratePaint(PaintEnv& env);
+  virtual void paintOverlay(QPainter& painter, QPoint origin);
+  // The environment of the screen layout.
+  LayoutEnv screenEnv();
+  // Top-left corner of the text in viewport coordinates.
+  QPoint contentOrigin() const;
+  void markDirty();
+
  private:
   const TextMeasurer& measurer() const;
-  void markDirty();
   void ensureLayout();
   void attachItems(RichDoc& doc);
   void hostWidget(QWidget* widget);

@@ -76,11 +76,26 @@ RvxmlWriter::RvxmlWriter(const StyleSheet& styles, const RvxmlHooks* hooks)
     : styles_(styles), hooks_(hooks) {}
 
 QString RvxmlWriter::write(const RichDoc& doc) {
+  begin({});
+  writeDoc(doc);
+  return end();
+}
+
+QString RvxmlWriter::write(const std::vector<const Item*>& items, const QString& head) {
+  begin(head);
+  for (const Item* item : items) writeItem(*item);
+  return end();
+}
+
+void RvxmlWriter::begin(const QString& head) {
   out_.clear();
   line(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
   line(QStringLiteral("<rvxml>"));
+  out_ += head;
   line(QStringLiteral("<document stringtags=\"0\">"));
-  writeDoc(doc);
+}
+
+QString RvxmlWriter::end() {
   line(QStringLiteral("</document>"));
   line(QStringLiteral("</rvxml>"));
   return std::move(out_);
@@ -122,14 +137,16 @@ void RvxmlWriter::writeControl(const ControlItem& item) {
 
 void RvxmlWriter::writeDoc(const RichDoc& doc) {
   if (doc.isEmpty()) return;
-  for (const auto& item : doc.items()) {
-    if (const TextItem* text = item->asText()) {
-      writeText(*text);
-    } else if (const InlineItem* inlineItem = item->asInline()) {
-      inlineItem->writeXml(*this);
-    } else if (const TableItem* table = item->asTable()) {
-      writeTable(*table);
-    }
+  for (const auto& item : doc.items()) writeItem(*item);
+}
+
+void RvxmlWriter::writeItem(const Item& item) {
+  if (const TextItem* text = item.asText()) {
+    writeText(*text);
+  } else if (const InlineItem* inlineItem = item.asInline()) {
+    inlineItem->writeXml(*this);
+  } else if (const TableItem* table = item.asTable()) {
+    writeTable(*table);
   }
 }
 

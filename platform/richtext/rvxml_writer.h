@@ -26,6 +26,9 @@ class RvxmlWriter {
 
   // The whole text: XML declaration, <rvxml>, <document stringtags="0">, the items.
   QString write(const RichDoc& doc);
+  // Only `items` (top-level items of one document, in order), with `head` written
+  // between <rvxml> and <document>.
+  QString write(const std::vector<const Item*>& items, const QString& head);
 
   // "textstyle" = the style's name, unless it is style 0 or unknown.
   void addTextStyle(XmlAttributes& attributes, int textStyleNo) const;
@@ -38,6 +41,9 @@ class RvxmlWriter {
 
  private:
   void writeDoc(const RichDoc& doc);
+  void writeItem(const Item& item);
+  void begin(const QString& head);
+  QString end();
   void writeText(const TextItem& item);
   void writeTable(const TableItem& table);
   void writeCell(const TableCell& cell);

@@ -25,4 +25,11 @@ std::optional<unsigned char> codePage1252Byte(char32_t c) {
   return std::nullopt;
 }
 
+QString fromCodePage1252(const QByteArray& bytes) {
+  QString text;
+  text.reserve(bytes.size());
+  for (const char b : bytes) text += charFromCodePage1252(static_cast<unsigned char>(b));
+  return text;
+}
+
 }  // namespace krv::rtl

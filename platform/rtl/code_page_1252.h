@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
+#include <QString>
 #include <optional>
 
 namespace krv::rtl {
@@ -12,5 +14,7 @@ namespace krv::rtl {
 QChar charFromCodePage1252(unsigned char byte);
 // None when the code page has no byte for the character.
 std::optional<unsigned char> codePage1252Byte(char32_t c);
+// Bytes read as code page 1252 text.
+QString fromCodePage1252(const QByteArray& bytes);
 
 }  // namespace krv::rtl

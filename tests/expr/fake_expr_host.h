@@ -20,6 +20,7 @@ class FakeMathClient : public ExprMathClient {
     requests_.append((evaluate_ ? "meval " : "math ") + expression);
     return QStringLiteral("42");
   }
+  bool Error() const override { return false; }
 
  private:
   QStringList& requests_;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/random.h"
+#include "document/math_client.h"
 #include "document/stand_in_object.h"
 #include "expr/expression_services.h"
 #include "expr/variable.h"
@@ -33,7 +34,8 @@ QStringList inputFields(const QString& text, int count) {
 // The start-up every program runs, once per process: a GUI application on the
 // offscreen platform (formulas and rich text draw with fonts), stand-ins for every
 // object kind and the expression services. The random
-// generator gets a fixed seed so that a run can be repeated.
+// generator gets a fixed seed so that a run can be repeated. The math server has no
+// address, so MATH nodes and math variables answer at once without the network.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static std::unique_ptr<QGuiApplication> application = std::make_unique<QGuiApplication>(*argc, *argv);
@@ -41,5 +43,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   krv::registerExpressionServices();
   krv::registerVariableObjects();
   krv::SeedRandom(1);
+  krv::TMathClient::SetDefaultURL(QString());
   return 0;
 }

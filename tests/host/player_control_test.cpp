@@ -15,6 +15,7 @@
 #include "host/builder_active_form.h"
 #include "host/host_fixture.h"
 #include "host/qx_application.h"
+#include "support/loopback_http_stub.h"
 
 namespace krv {
 namespace {
@@ -76,17 +77,46 @@ TEST_F(PlayerControl, PropertyBagDownloadsTheSourceOnceAndOpensIt) {
   EXPECT_FALSE(QFileInfo::exists(download)) << "the downloaded copy outlived the control";
 }
 
+TEST_F(PlayerControl, SourceOnAServerIsFetchedOnceWithTheCookies) {
+  test::LoopbackHttpStub server;
+  QFile sample(KRV_SOURCE_DIR "/examples/sample.krvex");
+  ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+  server.answerText(sample.readAll(), "text/xml");
+
+  TZELPlayerX control;
+  control.Load({{"Cookies", "a=1;b=2"}, {"Source", server.url("/ex/sample.krvex")}});
+  ASSERT_EQ(server.requests().size(), 1);
+  const auto& request = server.requests().first();
+  EXPECT_EQ(request.requestLine(), "GET /ex/sample.krvex");
+  EXPECT_THAT(request.header("Cookie").toStdString(), HasSubstr("a=1"));
+  EXPECT_THAT(request.header("Cookie").toStdString(), HasSubstr("b=2"));
+  EXPECT_EQ(control.GetMeta("title"), "Area of a rectangle");
+
+  // A relative source is read against the base address the host set.
+  server.clearRequests();
+  TZELPlayerX relative;
+  relative.SetBaseAddress(QUrl(server.url("/lessons/")));
+  relative.Load({{"Source", "week1/sample.krvex"}});
+  ASSERT_EQ(server.requests().size(), 1);
+  EXPECT_EQ(server.requests().first().target, "/lessons/week1/sample.krvex");
+  EXPECT_EQ(relative.GetMeta("title"), "Area of a rectangle");
+  EXPECT_TRUE(presenter.records().isEmpty());
+}
+
 TEST_F(PlayerControl, SourceThatCannotBeReadShowsOneErrorAndLeavesNoExerciseOpen) {
   const QString notXml = folder.filePath("broken.krvex");
   QFile file(notXml);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("this is not an exercise");
   file.close();
+  test::LoopbackHttpStub server;
+  server.reply.status = 404;
   const struct {
     QString source;
     const char* message;
   } cases[] = {
-      {folder.filePath("missing.krvex"), "missing.krvex"},
+      {folder.filePath("missing.krvex"), "missing.krvex\": not found"},
+      {server.url("/gone.krvex"), "gone.krvex\": the server answered 404"},
       {notXml, ""},
   };
   for (const auto& c : cases) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,25 @@ inline ToolRun runKrvtool(const QStringList& args) {
   QProcess process;
   process.start(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), args);
   EXPECT_TRUE(process.waitForFinished(30000));
+  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Runs krvtool as above while this process's event loop keeps running, so that servers
+// of the test (the loopback HTTP stub) can answer it.
+inline ToolRun runKrvtoolInEventLoop(const QStringList& args, int timeoutMs = 30000) {
+  QProcess process;
+  QEventLoop loop;
+  QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+  QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  process.start(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), args);
+  loop.exec();
+  EXPECT_EQ(process.state(), QProcess::NotRunning) << "krvtool did not end in time";
+  if (process.state() != QProcess::NotRunning) {
+    process.kill();
+    process.waitForFinished();
+  }
   return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
           QString::fromUtf8(process.readAllStandardError())};
 }

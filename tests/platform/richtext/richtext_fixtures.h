@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -134,6 +135,35 @@ class TestWidget : public QWidget, public HostedControl {
 
  private:
   QColor color_;
+};
+
+// An inline item that follows a text style and has plain text, for editing tests.
+class StyledInlineItem : public TestInlineItem {
+ public:
+  StyledInlineItem() : TestInlineItem(12, 10, 2) {}
+  int textStyleNo() const override { return style; }
+  void setTextStyleNo(int no) override { style = no; }
+  QString plainText() const override { return QStringLiteral("<sym>"); }
+  int style = 0;
+};
+
+// Gives every control a widget, reads <krvsym> as a styled inline item, and records
+// whether the target editor (`isPasting`) was pasting when asked for a control.
+class PastingHooks : public TestHooks {
+ public:
+  std::unique_ptr<ControlItem> controlItem(const QString& name, const QString& data) override {
+    pastingSeen.push_back(isPasting && isPasting());
+    auto item = TestHooks::controlItem(name, data);
+    item->setWidget(new TestWidget(20, 10));
+    return item;
+  }
+  bool readElement(const xml::Element& element, const StyleSheet&, std::unique_ptr<Item>& item) override {
+    if (element.name() != u"krvsym") return false;
+    item = std::make_unique<StyledInlineItem>();
+    return true;
+  }
+  std::function<bool()> isPasting;
+  std::vector<bool> pastingSeen;
 };
 
 // A view as the acceptance cases set it up: margins 8, 4, 0, 0, no border, no

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QApplication>
+#include <memory>
+
+#include "platform/richtext/style_sheet.h"
+
+namespace krv::bench {
+
+// The application the rich-text benchmarks need for fonts and widgets.
+inline QApplication& richTextApplication() {
+  static int argc = 1;
+  static char name[] = "bench_richtext";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+// Text style 0 plain, 1 bold, both 11-pt Times New Roman; one paragraph style.
+inline std::shared_ptr<rt::StyleSheet> richTextSheet() {
+  auto styles = std::make_shared<rt::StyleSheet>();
+  for (bool bold : {false, true}) {
+    rt::TextStyle style;
+    style.fontName = QStringLiteral("Times New Roman");
+    style.size = 11;
+    style.bold = bold;
+    styles->textStyles.push_back(style);
+  }
+  styles->paraStyles.emplace_back();
+  return styles;
+}
+
+}  // namespace krv::bench

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace krv::rt {
+
+class Item;
+class RichDoc;
+
+// What happens to the widget of a control item while text is edited.
+enum class ControlAction {
+  MovedToUndo,    // its item was deleted and waits, hidden, in the undo or redo list
+  MovedFromUndo,  // undo or redo put the item back; the widget shows again
+  Pasted,         // the item came from the clipboard
+};
+
+using ControlActionHandler = std::function<void(QWidget*, ControlAction)>;
+
+// The text style of a text or inline item (0 for others).
+int itemTextStyle(const Item& item);
+// Characters of a text item; any other item counts as one.
+int itemLength(const Item& item);
+
+// Calls `visit` for the widget of every control item in `item` (table cells included).
+void forEachWidgetIn(const Item& item, const std::function<void(QWidget*)>& visit);
+
+// What the commands work on.
+struct EditTarget {
+  RichDoc& doc;
+  ControlActionHandler controlAction;
+};
+
+// One change of the item list, applied and reverted any number of times.
+class EditCommand {
+ public:
+  virtual ~EditCommand() = default;
+  virtual void apply(EditTarget& target) = 0;
+  virtual void revert(EditTarget& target) = 0;
+};
+
+// Inserts an item at an index; the command owns the item while it is not in the document.
+std::unique_ptr<EditCommand> insertItemCommand(int index, std::unique_ptr<Item> item);
+// Takes the item at an index out; the command owns it until reverted.
+std::unique_ptr<EditCommand> takeItemCommand(int index);
+std::unique_ptr<EditCommand> changeTextCommand(int index, QString text);
+// The text style of a text item, or of an inline item (through setTextStyleNo).
+std::unique_ptr<EditCommand> setTextStyleCommand(int index, int styleNo);
+// The paragraph fields of an item: whether it starts a paragraph, and the paragraph style.
+std::unique_ptr<EditCommand> setParagraphCommand(int index, bool newParagraph, int paraNo);
+
+// The caret and anchor as the editor keeps them, stored with each undo step.
+struct EditMarks {
+  int caretPara = 0;
+  int caretOffset = 0;
+  int anchorPara = 0;
+  int anchorOffset = 0;
+};
+
+// Undo and redo lists of grouped commands. A step is one user action; a run of typing
+// stays one step while it goes on at the caret it left.
+class UndoStack {
+ public:
+  struct Step {
+    std::vector<std::unique_ptr<EditCommand>> commands;
+    EditMarks before;
+    EditMarks after;
+    bool typing = false;
+  };
+
+  bool canUndo() const { return !undo_.empty(); }
+  bool canRedo() const { return !redo_.empty(); }
+  int undoCount() const { return static_cast<int>(undo_.size()); }
+
+  // The step a typing action at `marks` continues, or nullptr.
+  Step* typingStepAt(const EditMarks& marks);
+  // Adds a finished step (with at least one command) and empties the redo list.
+  void push(Step step);
+  // Reverts the newest step; returns its marks before, or nothing when empty.
+  bool undo(EditTarget& target, EditMarks& marks);
+  bool redo(EditTarget& target, EditMarks& marks);
+  // Deletes every step and with them the items only they hold.
+  void clear();
+
+ private:
+  std::vector<Step> undo_;
+  std::vector<Step> redo_;
+};
+
+}  // namespace krv::rt

@@ -1,0 +1,325 @@
+#include <QPointer>
+#include <gtest/gtest.h>
+
+#include "platform/errors.h"
+#include "platform/richtext/doc_editor.h"
+#include "platform/richtext/rvxml_reader.h"
+#include "platform/richtext/table_item.h"
+#include "richtext_fixtures.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
+
+namespace krv::rt::test {
+namespace {
+
+// Items as "text@style" or "[kind]", paragraphs separated by " | ".
+QString describe(const RichDoc& doc) {
+  QString out;
+  for (int i = 0; i < doc.count(); ++i) {
+    const Item& item = doc.item(i);
+    if (i > 0) out += item.newParagraph ? QStringLiteral(" | ") : QStringLiteral(" ");
+    if (const TextItem* text = item.asText()) {
+      out += u'"' + text->text + u'"' + u'@' + QString::number(text->textStyleNo);
+    } else if (item.asTable()) {
+      out += QStringLiteral("[table]");
+    } else if (item.asControl()) {
+      out += QStringLiteral("[control]");
+    } else {
+      out += QStringLiteral("[inline@%1]").arg(item.asInline()->textStyleNo());
+    }
+  }
+  return out;
+}
+
+class DocEditorTest : public ::testing::Test {
+ protected:
+  DocEditorTest() : sheet(testStyleSheet()), editor(doc, [this]() -> StyleSheet& { return *sheet; }) {
+    editor.onUndoChanged = [this] { ++undoChanges; };
+    editor.controlAction = [this](QWidget* widget, ControlAction action) { actions.emplace_back(widget, action); };
+    editor.tidy();
+  }
+
+  void load(const QString& paragraphs) {
+    doc.clear();
+    for (const QString& para : paragraphs.split(u'|')) doc.appendText(para);
+    editor.tidy();
+  }
+  QString rvxml() { return writeRvxml(doc, *sheet); }
+
+  std::shared_ptr<StyleSheet> sheet;
+  RichDoc doc;
+  DocEditor editor;
+  int undoChanges = 0;
+  std::vector<std::pair<QWidget*, ControlAction>> actions;
+};
+
+TEST_F(DocEditorTest, TypingIsOneUndoStepAndTheEmptyDocumentIsAnEmptyText) {
+  EXPECT_TRUE(rvxml().contains(QStringLiteral("<text/>")));
+  for (QChar c : QStringLiteral("abc")) editor.typeText(c);
+  EXPECT_EQ(describe(doc), QStringLiteral("\"abc\"@0"));
+  EXPECT_GT(undoChanges, 0);
+  EXPECT_TRUE(editor.isModified());
+  editor.undo();
+  EXPECT_EQ(describe(doc), QStringLiteral("\"\"@0"));
+  EXPECT_TRUE(rvxml().contains(QStringLiteral("<text/>")));
+  editor.redo();
+  EXPECT_EQ(describe(doc), QStringLiteral("\"abc\"@0"));
+  EXPECT_EQ(editor.caret(), (DocPos{0, 3}));
+  editor.setModified(false);
+  EXPECT_FALSE(editor.isModified());
+  // A caret moved elsewhere starts a new step.
+  editor.setCaret({0, 1});
+  editor.typeText(QStringLiteral("x"));
+  editor.undo();
+  EXPECT_EQ(describe(doc), QStringLiteral("\"abc\"@0"));
+}
+
+TEST_F(DocEditorTest, WordsAndParagraphs) {
+  load(QStringLiteral("abc def"));
+  EXPECT_EQ(editor.previousWord({0, 7}), (DocPos{0, 4}));
+  EXPECT_EQ(editor.nextWord({0, 0}), (DocPos{0, 4}));
+  EXPECT_EQ(editor.wordAt({0, 5}), std::make_pair(DocPos{0, 4}, DocPos{0, 7}));
+
+  load(QStringLiteral("abcd"));
+  editor.setCaret({0, 2});
+  editor.splitParagraph();
+  EXPECT_EQ(describe(doc), QStringLiteral("\"ab\"@0 | \"cd\"@0"));
+  EXPECT_EQ(doc.item(1).paraNo, 0);
+  sheet->paraStyles[0].nextParaNo = 2;
+  editor.setCaret({1, 2});
+  editor.splitParagraph();
+  EXPECT_EQ(describe(doc), QStringLiteral("\"ab\"@0 | \"cd\"@0 | \"\"@0"));
+  EXPECT_EQ(doc.item(2).paraNo, 2);
+  // Backspace at a paragraph start joins it to the one before; undo splits again.
+  editor.setCaret({1, 0});
+  editor.backspace();
+  EXPECT_EQ(describe(doc), QStringLiteral("\"abcd\"@0 | \"\"@0"));
+  EXPECT_EQ(editor.caret(), (DocPos{0, 2}));
+  editor.undo();
+  EXPECT_EQ(describe(doc), QStringLiteral("\"ab\"@0 | \"cd\"@0 | \"\"@0"));
+}
+
+TEST_F(DocEditorTest, DeletingAcrossParagraphsAndWholeParagraphs) {
+  struct Case {
+    DocPos from, to;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{0, 1}, {2, 1}, "\"af\"@0"},
+      {{0, 0}, {0, 2}, "\"\"@0 | \"cd\"@0 | \"ef\"@0"},
+      {{0, 2}, {1, 0}, "\"abcd\"@0 | \"ef\"@0"},
+      {{0, 0}, {1, 0}, "\"cd\"@0 | \"ef\"@0"},
+      {{0, 0}, {2, 2}, "\"\"@0"},
+  };
+  for (const Case& c : cases) {
+    load(QStringLiteral("ab|cd|ef"));
+    editor.select(c.from, c.to);
+    editor.deleteSelection();
+    EXPECT_EQ(describe(doc), QString::fromLatin1(c.expected)) << c.from.para << ":" << c.from.offset;
+    editor.undo();
+    EXPECT_EQ(describe(doc), QStringLiteral("\"ab\"@0 | \"cd\"@0 | \"ef\"@0"));
+  }
+}
+
+TEST_F(DocEditorTest, TableIsOneItemInItsOwnParagraph) {
+  load(QStringLiteral("ab|cd"));
+  auto table = std::make_unique<TableItem>();
+  table->appendCell(table->appendRow()).doc.appendText(QStringLiteral("cell"));
+  editor.setCaret({0, 2});
+  editor.insertItem(std::move(table));
+  EXPECT_EQ(describe(doc), QStringLiteral("\"ab\"@0 | [table] | \"cd\"@0"));
+  EXPECT_EQ(editor.caret(), (DocPos{1, 1}));
+  editor.typeText(QStringLiteral("x"));
+  EXPECT_EQ(describe(doc), QStringLiteral("\"ab\"@0 | [table] | \"x\"@0 | \"cd\"@0"));
+  editor.select({0, 1}, {2, 1});
+  editor.deleteSelection();
+  EXPECT_EQ(describe(doc), QStringLiteral("\"a\"@0 | \"cd\"@0"));
+  editor.undo();
+  editor.undo();
+  EXPECT_EQ(describe(doc), QStringLiteral("\"ab\"@0 | [table] | \"cd\"@0"));
+  EXPECT_EQ(doc.item(1).asTable()->cell(0, 0)->doc.item(0).text, QStringLiteral("cell"));
+}
+
+TEST_F(DocEditorTest, ControlWaitsHiddenInTheUndoBufferUntilCleared) {
+  load(QStringLiteral("abcdef"));
+  editor.select({0, 2}, {0, 4});
+  QPointer<QWidget> widget = new TestWidget(30, 10);
+  editor.insertItem(std::make_unique<ControlItem>(widget.data()));
+  EXPECT_EQ(describe(doc), QStringLiteral("\"ab\"@0 [control] \"ef\"@0"));
+  EXPECT_EQ(editor.caret(), (DocPos{0, 3}));
+  EXPECT_TRUE(actions.empty());
+  editor.backspace();
+  EXPECT_EQ(describe(doc), QStringLiteral("\"abef\"@0"));
+  ASSERT_TRUE(widget);
+  EXPECT_TRUE(widget->isHidden());
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(actions[0], std::make_pair(widget.data(), ControlAction::MovedToUndo));
+  editor.undo();
+  EXPECT_EQ(describe(doc), QStringLiteral("\"ab\"@0 [control] \"ef\"@0"));
+  EXPECT_EQ(doc.item(1).asControl()->widget(), widget.data());
+  EXPECT_FALSE(widget->isHidden());
+  EXPECT_EQ(actions.back(), std::make_pair(widget.data(), ControlAction::MovedFromUndo));
+  editor.backspace();
+  EXPECT_TRUE(widget);
+  editor.clearUndo();
+  EXPECT_FALSE(widget);
+}
+
+TEST_F(DocEditorTest, StyleConversionsFindOrAddStylesAndUndoAsOneStep) {
+  load(QStringLiteral("a"));
+  doc.append(std::make_unique<StyledInlineItem>()).newParagraph = false;
+  doc.appendText(QStringLiteral("bcd"), 0, 0, false);
+  editor.tidy();
+  // "a" [inline] "bcd": select the inline item and "bc".
+  std::vector<std::tuple<int, int, bool>> asked;
+  const auto standard = editor.styleConversion;
+  editor.styleConversion = [&](int old, int userData, bool toText) {
+    asked.emplace_back(old, userData, toText);
+    return standard(old, userData, toText);
+  };
+  const size_t sheetSize = sheet->textStyles.size();
+  editor.select({0, 1}, {0, 4});
+  editor.applyStyleConversion(ConvertBold);
+  EXPECT_EQ(describe(doc), QStringLiteral("\"a\"@0 [inline@8] \"bc\"@8 \"d\"@0"));
+  EXPECT_EQ(sheet->textStyles.size(), sheetSize);
+  EXPECT_EQ(std::get<0>(asked.front()), 0);
+  EXPECT_EQ(std::get<1>(asked.front()), ConvertBold);
+  EXPECT_TRUE(std::get<2>(asked.front()));
+
+  editor.applyStyleConversion(ConvertItalic);
+  EXPECT_EQ(describe(doc), QStringLiteral("\"a\"@0 [inline@9] \"bc\"@9 \"d\"@0"));
+  ASSERT_EQ(sheet->textStyles.size(), sheetSize + 1);
+  const TextStyle& added = sheet->textStyles.back();
+  EXPECT_TRUE(added.bold && added.italic && !added.standard);
+  EXPECT_EQ(added.name, QStringLiteral("Bold"));
+  editor.undo();
+  editor.undo();
+  EXPECT_EQ(describe(doc), QStringLiteral("\"a\"@0 [inline@0] \"bcd\"@0"));
+  EXPECT_EQ(sheet->textStyles.size(), sheetSize + 1);
+}
+
+TEST_F(DocEditorTest, ProtectedStylesAndPendingStyles) {
+  sheet->textStyles[4].protection = ProtectStyle;
+  load(QStringLiteral("x"));
+  static_cast<TextItem&>(doc.item(0)).textStyleNo = 4;
+  editor.selectAll();
+  editor.applyStyleConversion(ConvertBold);
+  editor.applyTextStyle(3);
+  EXPECT_EQ(describe(doc), QStringLiteral("\"x\"@4"));
+
+  load(QStringLiteral("x"));
+  editor.selectAll();
+  editor.applyTextStyle(3);
+  EXPECT_EQ(describe(doc), QStringLiteral("\"x\"@3"));
+  EXPECT_EQ(editor.currentTextStyle(), 3);
+  editor.setCaret({0, 1});
+  editor.applyTextStyle(2);
+  editor.typeText(QStringLiteral("y"));
+  EXPECT_EQ(describe(doc), QStringLiteral("\"x\"@3 \"y\"@2"));
+}
+
+TEST_F(DocEditorTest, ParagraphConversionTouchesEverySelectedParagraph) {
+  load(QStringLiteral("ab|cd|ef"));
+  editor.select({0, 1}, {1, 1});
+  editor.applyParaConversion(ConvertAlignCenter);
+  EXPECT_EQ(doc.item(0).paraNo, 2);  // the sheet's "Center"
+  EXPECT_EQ(doc.item(1).paraNo, 2);
+  EXPECT_EQ(doc.item(2).paraNo, 0);
+}
+
+TEST_F(DocEditorTest, ReadOnlyIgnoresEditsButSelectsAndCopies) {
+  load(QStringLiteral("abc"));
+  editor.setReadOnly(true);
+  editor.setCaret({0, 1});
+  EXPECT_FALSE(editor.typeText(QStringLiteral("x")));
+  EXPECT_FALSE(editor.backspace());
+  EXPECT_FALSE(editor.splitParagraph());
+  editor.selectAll();
+  EXPECT_FALSE(editor.pasteRvxml(editor.copyRvxml(nullptr), nullptr));
+  EXPECT_EQ(describe(doc), QStringLiteral("\"abc\"@0"));
+  EXPECT_EQ(editor.copyPlainText(), QStringLiteral("abc"));
+}
+
+TEST_F(DocEditorTest, FindSelectsTheNextMatch) {
+  load(QStringLiteral("banana"));
+  editor.setCaret({0, 0});
+  ASSERT_TRUE(editor.find(QStringLiteral("an"), {}));
+  EXPECT_EQ(editor.selectionStart(), (DocPos{0, 1}));
+  EXPECT_EQ(editor.selectionEnd(), (DocPos{0, 3}));
+  ASSERT_TRUE(editor.find(QStringLiteral("an"), {}));
+  EXPECT_EQ(editor.selectionStart(), (DocPos{0, 3}));
+  EXPECT_FALSE(editor.find(QStringLiteral("an"), {}));
+  editor.setCaret({0, 0});
+  EXPECT_TRUE(editor.find(QStringLiteral("AN"), {}));
+  editor.setCaret({0, 0});
+  EXPECT_FALSE(editor.find(QStringLiteral("AN"), {.matchCase = true}));
+  EXPECT_FALSE(editor.find(QStringLiteral("an"), {.wholeWord = true}));
+  editor.setCaret({0, 6});
+  ASSERT_TRUE(editor.find(QStringLiteral("an"), {.upwards = true}));
+  EXPECT_EQ(editor.selectionStart(), (DocPos{0, 3}));
+}
+
+TEST_F(DocEditorTest, CopyAndPasteCarryItemsControlsAndStyles) {
+  load(QStringLiteral("a"));
+  doc.append(std::make_unique<StyledInlineItem>()).newParagraph = false;
+  auto control = std::make_unique<ControlItem>(new TestWidget(20, 10));
+  control->text = QStringLiteral("S1");
+  doc.append(std::move(control)).newParagraph = false;
+  doc.appendText(QStringLiteral("bc"), 0, 0, false);
+  editor.tidy();
+  // "a" [inline] [control] "bc": copy "a".."b"
+  editor.select({0, 0}, {0, 4});
+  const QString clip = editor.copyRvxml(nullptr);
+  EXPECT_EQ(editor.copyPlainText(), QStringLiteral("a<sym>b"));
+
+  RichDoc target;
+  auto targetSheet = testStyleSheet();
+  DocEditor other(target, [&]() -> StyleSheet& { return *targetSheet; });
+  other.tidy();
+  PastingHooks hooks;
+  hooks.isPasting = [&] { return other.isPasting(); };
+  int pasted = 0;
+  other.controlAction = [&](QWidget*, ControlAction action) { pasted += action == ControlAction::Pasted; };
+  EXPECT_FALSE(other.isPasting());
+  ASSERT_TRUE(other.pasteRvxml(clip, &hooks));
+  EXPECT_FALSE(other.isPasting());
+  ASSERT_EQ(hooks.controls.size(), 1u);
+  EXPECT_EQ(hooks.controls[0].first, QStringLiteral("S1"));
+  EXPECT_EQ(hooks.pastingSeen, std::vector<bool>{true});
+  EXPECT_EQ(pasted, 1);
+  EXPECT_EQ(describe(target), QStringLiteral("\"a\"@0 [inline@0] [control] \"b\"@0"));
+  EXPECT_EQ(other.caret(), (DocPos{0, 4}));
+
+  EXPECT_THROW(other.pasteRvxml(QStringLiteral("<nonsense"), &hooks), KrvError);
+  EXPECT_EQ(describe(target), QStringLiteral("\"a\"@0 [inline@0] [control] \"b\"@0"));
+}
+
+TEST_F(DocEditorTest, PastedStylesMapByNameAndFormat) {
+  TextStyle navy = sheet->textStyles[0];
+  navy.name = QStringLiteral("Normal.1");
+  navy.bold = true;
+  navy.color = rtl::RGB(0, 0, 128);
+  navy.standard = false;
+  sheet->textStyles.push_back(navy);
+  load(QStringLiteral("xy"));
+  static_cast<TextItem&>(doc.item(0)).textStyleNo = 9;
+  editor.selectAll();
+  const QString clip = editor.copyRvxml(nullptr);
+
+  RichDoc target;
+  auto targetSheet = testStyleSheet();
+  DocEditor other(target, [&]() -> StyleSheet& { return *targetSheet; });
+  other.tidy();
+  other.pasteRvxml(clip, nullptr);
+  ASSERT_EQ(targetSheet->textStyles.size(), 10u);
+  EXPECT_EQ(static_cast<const TextFormat&>(targetSheet->textStyles[9]), static_cast<const TextFormat&>(navy));
+  other.pasteRvxml(clip, nullptr);
+  EXPECT_EQ(targetSheet->textStyles.size(), 10u);
+  EXPECT_EQ(describe(target), QStringLiteral("\"xyxy\"@9"));
+  // Text with paragraph breaks pastes as paragraphs.
+  other.insertText(QStringLiteral("1\n2"));
+  EXPECT_EQ(describe(target), QStringLiteral("\"xyxy1\"@9 | \"2\"@9"));
+}
+
+}  // namespace
+}  // namespace krv::rt::test
