@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 
 #include <QImage>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <sstream>
@@ -11,6 +10,7 @@
 #include "host/builder_active_form.h"
 #include "host/host_fixture.h"
 #include "host/player_window.h"
+#include "support/run_krvtool.h"
 
 namespace krv {
 namespace {
@@ -18,25 +18,15 @@ namespace {
 using test::HostTest;
 using ::testing::HasSubstr;
 
-struct ProgramRun {
-  int exitCode;
-  QString out;
-  QString err;
-};
-
-ProgramRun runZelplayer(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(KRV_BINARY_DIR "/app/zelplayer/zelplayer"), args);
-  EXPECT_TRUE(process.waitForFinished(30000));
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
+test::ToolRun runZelplayer(const QStringList& args) {
+  return test::runProgram(QStringLiteral(KRV_BINARY_DIR "/app/zelplayer/zelplayer"), args);
 }
 
 using Zelplayer = HostTest;
 
 TEST_F(Zelplayer, ScreenshotOfTheSampleIsTheWholeControl) {
   const QString png = folder.filePath("out.png");
-  const ProgramRun run =
+  const test::ToolRun run =
       runZelplayer({"--source", KRV_SOURCE_DIR "/examples/sample.krvex", "--screenshot", png, "--seed", "3"});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_THAT(run.out.toStdString(), HasSubstr("OnCreate"));
@@ -46,7 +36,7 @@ TEST_F(Zelplayer, ScreenshotOfTheSampleIsTheWholeControl) {
 
 TEST_F(Zelplayer, ScreenshotRunPrintsTheErrorBoxAndFails) {
   const QString png = folder.filePath("out.png");
-  const ProgramRun run = runZelplayer({"--source", folder.filePath("missing.krvex"), "--screenshot", png});
+  const test::ToolRun run = runZelplayer({"--source", folder.filePath("missing.krvex"), "--screenshot", png});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_THAT(run.err.toStdString(), HasSubstr("missing.krvex"));
   EXPECT_TRUE(QImage(png).size() == QSize(1024, 1024));
