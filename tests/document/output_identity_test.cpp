@@ -82,11 +82,12 @@ TEST(OutputIdentity, TypesetBoxesOfTheExampleFormulas) {
   compareWithReference("typeset-authoring.txt", transcript(authoring));
 }
 
+// Generation never asks a math server: an example that uses one shows the error text.
 TEST(OutputIdentity, GeneratedValuesOfTheExamples) {
   for (const QString& example : QDir(kExamples).entryList({"*.krvex"}, QDir::Files, QDir::Name)) {
     QList<QStringList> commands;
     for (const char* seed : {"1", "2", "3"}) {
-      commands << QStringList{"gen", "--exercise", kExamples + example, "--seed", seed, "--repeat", "4"};
+      commands << QStringList{"--math-server", "", "gen", "--exercise", kExamples + example, "--seed", seed, "--repeat", "4"};
     }
     compareWithReference("gen-" + QFileInfo(example).completeBaseName() + ".txt", portable(transcript(commands)));
   }
