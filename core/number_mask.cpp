@@ -194,6 +194,25 @@ double ParseFormattedNumber(const QString& text, TCurrencyType currency) {
   return rtl::StrToFloat(t);
 }
 
+QString SourceNumberText(const QString& shown, QChar groupSeparator, bool decimalComma) {
+  QString source = shown;
+  source.remove(groupSeparator);
+  if (decimalComma) source.replace(u',', u'.');
+  return source;
+}
+
+QString ShownNumberText(const QString& source, QChar groupSeparator, bool decimalComma) {
+  QString shown = source;
+  for (QChar& c : shown) {
+    if (c == u'.' && decimalComma) {
+      c = u',';
+    } else if (c == u',') {
+      c = groupSeparator;
+    }
+  }
+  return shown;
+}
+
 QString FormatSignificant(int digits, double x) {
   if (digits < 1) throw std::invalid_argument("FormatSignificant needs at least one digit");
   if (std::isnan(x)) return {};

@@ -55,6 +55,13 @@ QString MakeNumberMask(int decimals, bool required, bool grouped);
 // negative. Throws KrvError (the conversion error) when the rest is no number.
 double ParseFormattedNumber(const QString& text, TCurrencyType currency);
 
+// A shown number's text as formula markup and expressions store it: every group
+// separator removed and a decimal comma written as ".", so that it reads the same under
+// any separator settings. ShownNumberText turns such a text back into the shown form:
+// "." becomes the decimal comma when one is used, "," the group separator.
+QString SourceNumberText(const QString& shown, QChar groupSeparator, bool decimalComma);
+QString ShownNumberText(const QString& source, QChar groupSeparator, bool decimalComma);
+
 // x rounded to `digits` significant digits with a "." decimal point, trailing zeros after
 // the point and a bare point removed: (3, 1234.5) gives "1230", (2, 0.0012345) "0.0012".
 // NaN gives "", the infinities "INF" and "-INF". Throws std::invalid_argument when

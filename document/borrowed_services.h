@@ -10,7 +10,9 @@ namespace krv {
 
 class TKRVModelManager;
 class TKRVNamedObject;
+class TKRVMessage;
 class TKRVProblem;
+class Variant;
 
 // The two tool windows the document opens for an XY graph.
 enum class TKRVInteractionWindow { GraphInteractions, DataGrapher };
@@ -32,6 +34,9 @@ struct BorrowedServices {
     // Fills a new document's model manager with the built-in models; unfilled, the
     // document knows no model.
     std::function<void(TKRVModelManager& manager)> registerModels;
+    // The value of the text in an expression holder bound to the document ("~"
+    // references expanded; a blank text is 0). Failures raise.
+    std::function<Variant(TKRVProblem& problem, const QString& text)> evaluate;
   } expressions;
 
   // The formula markup.
@@ -53,6 +58,10 @@ struct BorrowedServices {
         showMessage;
     // Shows the modal hint confirmation and returns its result.
     std::function<int(TKRVProblem& problem, const QString& rvxml, int width)> confirmHint;
+    // Closes the document's open popup and shows the feedback message in a new one
+    // (with the correct-answer picture when its style says so). Modal: returns the
+    // popup's result (123: the student asked for help); not modal: 0.
+    std::function<int(TKRVMessage& message, bool modal)> showFeedback;
   } popups;
 
   // The chart windows.

@@ -4,9 +4,15 @@
 
 class QObject;
 
+class QString;
+
 namespace krv {
 
 class TKRVProblem;
+
+// How new content joins the text a view shows: after an empty paragraph, as a new
+// paragraph, or continuing the last paragraph (the steps' "newline" keywords).
+enum class TKRVLineMode { AddBlank, NextLine, SameLine };
 
 // The panel that shows one layout frame: a bordered panel filled by a rich-text
 // view (or editor) of the frame's window. The layout manager places it and asks
@@ -31,6 +37,9 @@ class TKRVFramePanel {
   virtual void SetScrollBarVisible(bool visible, bool reformat) = 0;
   // Empties the view.
   virtual void ClearContent() = 0;
+  // Appends rich-text XML to the view in the line mode, places the controls of its
+  // control items and scrolls to it.
+  virtual void LoadContent(const QString& rvxml, TKRVLineMode mode) = 0;
 
   // The vertical scroll bar is shown exactly when the content is higher than the panel.
   void UpdateScrollBar(bool reformat) { SetScrollBarVisible(ContentHeight() > ClientHeight(), reformat); }

@@ -28,8 +28,6 @@ const QStringList& DefaultToolButtonNames() {
   return names;
 }
 
-bool sameText(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-
 QString withoutCarriageReturns(QString text) { return text.remove(u'\r'); }
 
 }  // namespace
@@ -61,6 +59,7 @@ TKRVProblem::~TKRVProblem() {
 }
 
 void TKRVProblem::DestroyParts() {
+  currentStep_ = nullptr;
   // Parts unregister their names as they go; an empty dictionary makes that moot.
   elements_.clear();
   windowManager_.reset();
@@ -112,7 +111,7 @@ void TKRVProblem::LoadFromBytes(const QByteArray& bytes) {
   const xml::Document document = xml::Document::parse(
       bytes, [this](const QString& message, const QString& related) { ValidationError(message, related); });
   const xml::Element root = document.documentElement();
-  if (root.isNull() || !sameText(root.name(), "krv")) ParseError(QStringLiteral("KRV is not a valid format"));
+  if (root.isNull() || !SameXmlName(root.name(), "krv")) ParseError(QStringLiteral("KRV is not a valid format"));
   ReadXML(root);
 }
 
@@ -147,19 +146,19 @@ void TKRVProblem::ReadXML(const xml::Element& root) {
       continue;
     }
     const QString tag = element.name();
-    if (sameText(tag, "windows")) {
+    if (SameXmlName(tag, "windows")) {
       windowManager_->ReadXML(element);
-    } else if (sameText(tag, "layout")) {
+    } else if (SameXmlName(tag, "layout")) {
       layoutManager_->ReadXML(element);
-    } else if (sameText(tag, "controller")) {
+    } else if (SameXmlName(tag, "controller")) {
       controller_->ReadXML(element);
-    } else if (sameText(tag, "objects")) {
+    } else if (SameXmlName(tag, "objects")) {
       objectManager_->ReadXML(element);
-    } else if (sameText(tag, "meta")) {
+    } else if (SameXmlName(tag, "meta")) {
       ReadMeta(element);
-    } else if (sameText(tag, "toolbuttons")) {
+    } else if (SameXmlName(tag, "toolbuttons")) {
       ReadToolButtons(element);
-    } else if (sameText(tag, "styles")) {
+    } else if (SameXmlName(tag, "styles")) {
       ReadStyles(element);
     } else {
       LogStrayNode(node);
@@ -172,19 +171,19 @@ void TKRVProblem::ReadMeta(const xml::Element& element) {
   const QString name = element.attribute(u"name");
   const QString value = element.attribute(u"value");
   if (name.isEmpty() || value.isEmpty()) return;
-  if (sameText(name, "problemtype")) {
+  if (SameXmlName(name, "problemtype")) {
     problemType_ = XmlStrToIndex(value, ProblemTypeWords(), ptExercise);
     problemTypeMetaPosition_ = meta_.count();
     return;
   }
   meta_.setValue(name, value);
-  if (sameText(name, "atversion")) {
+  if (SameXmlName(name, "atversion")) {
     authoringVersion_ = StrToVersionQuad(value);
     if (!builderOwned_) symbolicVarsAsEquations_ = CompareVersionQuads(authoringVersion_, {4, 0, 0, 0}) >= 0;
     CheckAuthoringVersion();
-  } else if (sameText(name, "qtype")) {
+  } else if (SameXmlName(name, "qtype")) {
     questionTypes_ |= QuestionTypesFromText(value);
-  } else if (sameText(name, "useiv")) {
+  } else if (SameXmlName(name, "useiv")) {
     // A value that is not a whole number leaves the version to be drawn as usual
     // rather than making the whole exercise unreadable.
     if (const std::optional<int> index = rtl::TryStrToInt(value)) {
@@ -193,7 +192,7 @@ void TKRVProblem::ReadMeta(const xml::Element& element) {
     } else {
       versionIndex_ = -1;
     }
-  } else if (sameText(name, "attype")) {
+  } else if (SameXmlName(name, "attype")) {
     CheckAuthoringVersion();
   }
 }
@@ -201,7 +200,7 @@ void TKRVProblem::ReadMeta(const xml::Element& element) {
 void TKRVProblem::CheckAuthoringVersion() {
   if (!authoring_) return;
   const QString tool = meta_.value(QStringLiteral("attype"));
-  if (sameText(tool, "OXA") || sameText(tool, "YRT"))
+  if (SameXmlName(tool, "OXA") || SameXmlName(tool, "YRT"))
     olderAuthoringTool_ = CompareVersionQuads(authoringVersion_, {1, 4, 0, 0}) < 0;
 }
 

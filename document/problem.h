@@ -33,6 +33,7 @@ class TKRVLayoutManager;
 class TKRVModelManager;
 class TKRVNamedObject;
 class TKRVObjectManager;
+class TKRVStep;
 class TKRVWindowManager;
 class Variant;
 struct TNumberMask;
@@ -42,6 +43,8 @@ struct StyleSheet;
 
 // Problem types, in the order of their keywords.
 enum { ptExercise, ptGuided, ptSample, ptSocratic };
+// Exercise states: what the exercise waits for.
+enum { esNotStarted, esWaitingInput, esPaused, esComplete, esWaitingHint };
 // Currencies, in the order of their keywords.
 enum { ctDollar, ctPound, ctEuro, ctYen };
 
@@ -364,6 +367,33 @@ class TKRVProblem : public TKRVElement {
   void FreeInteractionWindow();
   QWidget* InteractionWindow() const;
 
+  // ---- Running the exercise ----
+  int ExerciseState() const { return exerciseState_; }
+  void SetExerciseState(int state) { exerciseState_ = state; }
+  // The step shown last; its messages apply to the current check.
+  TKRVStep* CurrentStep() const { return currentStep_; }
+  void SetCurrentStep(TKRVStep* step) { currentStep_ = step; }
+  // Set by the player before loading.
+  bool TestMode() const { return testMode_; }
+  void SetTestMode(bool on) { testMode_ = on; }
+  // A finished attempt is shown read-only.
+  bool Reviewing() const { return reviewing_; }
+  void SetReviewing(bool on) { reviewing_ = on; }
+  // Makes the step current and shows its content (after the header, when given)
+  // in its window's frame: a detour start in a new paragraph, else in the step's
+  // line mode. True when the exercise must stop: the step waits for Check Answer
+  // (state 1) or pauses (state 2). A missing step shows an error box and stops; a
+  // window without a frame raises "Could not find window for step <name>.".
+  bool DisplayStep(const QString& name, const QString& header, bool detourStart);
+  // Opens the step's detour in a guided solution: marks it taken and shows its
+  // steps until one stops; state 2 when none did. Fires the change event.
+  bool RevealStep(const QString& name);
+  // 100 once complete, else the controller's progress.
+  int ProgressPercent() const;
+  void GetStepNames(QStringList& names) const;
+  // Forgets a step that is being freed (current step, open detours).
+  void StepDestroyed(TKRVStep& step);
+
   // ---- Plain state that the player, the builder and the objects set and read ----
   // While printing, scoring is frozen.
   bool Printing() const { return printing_; }
@@ -467,6 +497,10 @@ class TKRVProblem : public TKRVElement {
   QPointer<QWidget> interactionWindow_;
   TKRVInteractionWindow interactionKind_ = TKRVInteractionWindow::GraphInteractions;
 
+  int exerciseState_ = esNotStarted;
+  TKRVStep* currentStep_ = nullptr;
+  bool testMode_ = false;
+  bool reviewing_ = false;
   bool printing_ = false;
   bool checking_ = false;
   bool answersRevealed_ = false;

@@ -1,17 +1,51 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "document/element.h"
 
 namespace krv {
 
-// Stand-in for an exercise window: a named part of the document, so that layout
-// frames find the window they show by name. Its element stays with the window
-// manager, which writes it back as read.
+class TKRVStep;
+class TKRVWindowManager;
+
+// An exercise window: named, holding its steps in display order. A layout frame
+// shows it.
 class TKRVWindow : public TKRVElement {
  public:
-  using TKRVElement::TKRVElement;
-  void ReadXML(const xml::Element&) override {}
-  void WriteXML(xml::Element) override {}
+  explicit TKRVWindow(TKRVWindowManager* manager);
+  ~TKRVWindow() override;
+
+  void ReadXML(const xml::Element& element) override;
+  void WriteXML(xml::Element element) override;
+  void ElementNameChanged(const QString& oldName, const QString& newName) override;
+  void ObjectNameChanged(const QString& oldName, const QString& newName) override;
+  void ElementDeleted(const QString& name) override;
+  void ClearUndo() override;
+
+  int StepCount() const { return static_cast<int>(steps_.size()); }
+  TKRVStep& GetStep(int index) const { return *steps_.at(index); }
+  // Index of the first step of that name in any letter case; -1 when none.
+  int IndexOfStep(const QString& name) const;
+  // Raises "Element with the name %s already exists." when the document has an
+  // element of that name; else inserts the new step before `before` (appends it
+  // when `before` is null or not in this window).
+  TKRVStep& AddStep(const QString& name, TKRVStep* before = nullptr);
+  TKRVStep& FindOrAddStep(const QString& name);
+  void MoveStep(int from, int to);
+  // Frees the step, then tells the whole document that its name is gone.
+  void DeleteStep(TKRVStep& step);
+  // The first step whose detour lists the name (guided solutions only).
+  TKRVStep* FindDetourOwner(const QString& name) const;
+  // Orders the steps by the display names, each step's detour steps right after it.
+  void SortSteps(const QStringList& displayNames);
+
+ private:
+  int IndexOf(const TKRVStep& step) const;
+  void Place(TKRVStep& step, unsigned level, int& position, std::vector<TKRVStep*>& placed);
+
+  std::vector<std::unique_ptr<TKRVStep>> steps_;
 };
 
 }  // namespace krv

@@ -1,22 +1,166 @@
 #include "document/window_manager.h"
 
+#include "document/controller.h"
+#include "document/detour.h"
+#include "document/layout_manager.h"
+#include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/step.h"
+#include "document/xml_readers.h"
+#include "platform/richtext/rich_doc.h"
+#include "platform/richtext/rvxml_reader.h"
+#include "platform/richtext/rvxml_writer.h"
+#include "platform/richtext/style_sheet.h"
 
 namespace krv {
+
+namespace {
+
+// The source's sheet with its author styles renamed "EX_" + name and marked
+// standard; each renamed style is added to `target` unless it has one of that name.
+rt::StyleSheet ImportedStyles(const rt::StyleSheet& source, rt::StyleSheet& target) {
+  rt::StyleSheet renamed = source;
+  for (rt::TextStyle& style : renamed.textStyles) {
+    if (style.standard) continue;
+    style.name = QStringLiteral("EX_") + style.name;
+    style.standard = true;
+    if (target.findTextStyle(style.name) < 0) target.textStyles.push_back(style);
+  }
+  for (rt::ParaStyle& style : renamed.paraStyles) {
+    if (style.standard) continue;
+    style.name = QStringLiteral("EX_") + style.name;
+    style.standard = true;
+    if (target.findParaStyle(style.name) < 0) target.paraStyles.push_back(style);
+  }
+  return renamed;
+}
+
+// Points the object manager at the source exercise while steps are imported.
+class ImportSourceScope {
+ public:
+  ImportSourceScope(TKRVObjectManager& manager, TKRVProblem& source) : manager_(manager) {
+    manager_.SetImportSource(&source);
+  }
+  ~ImportSourceScope() { manager_.SetImportSource(nullptr); }
+  ImportSourceScope(const ImportSourceScope&) = delete;
+  ImportSourceScope& operator=(const ImportSourceScope&) = delete;
+
+ private:
+  TKRVObjectManager& manager_;
+};
+
+}  // namespace
+
+TKRVWindowManager::TKRVWindowManager(TKRVElement* owner) : TKRVElement(owner) {}
 
 TKRVWindowManager::~TKRVWindowManager() = default;
 
 void TKRVWindowManager::ReadXML(const xml::Element& element) {
-  TKRVVerbatimPart::ReadXML(element);
-  TKRVProblem* problem = Problem();
   for (const xml::Element& child : element.childElements()) {
-    if (child.name().compare(QLatin1String("window"), Qt::CaseInsensitive) != 0) continue;
+    if (!SameXmlName(child.name(), "window")) continue;
     const QString name = child.attribute(u"name");
-    // A nameless or repeated window is kept as text but cannot be found by name.
-    if (name.isEmpty() || (problem && problem->FindElement(name))) continue;
-    windows_.push_back(std::make_unique<TKRVWindow>(this));
-    windows_.back()->SetName(name);
+    TKRVProblem* problem = Problem();
+    if (name.isEmpty() || (problem && problem->FindElement(name))) {
+      if (unnamed_.documentElement().isNull()) unnamed_.createDocumentElement(QStringLiteral("kept"));
+      unnamed_.documentElement().appendImported(child);
+      continue;
+    }
+    auto window = std::make_unique<TKRVWindow>(this);
+    window->SetName(name);
+    window->ReadXML(child);
+    windows_.push_back(std::move(window));
   }
+}
+
+void TKRVWindowManager::WriteXML(xml::Element element) {
+  for (const auto& window : windows_) window->WriteXML(element.appendElement(QStringLiteral("window")));
+  if (!unnamed_.documentElement().isNull()) element.appendImportedChildren(unnamed_.documentElement());
+}
+
+void TKRVWindowManager::ElementNameChanged(const QString& oldName, const QString& newName) {
+  for (const auto& window : windows_) window->ElementNameChanged(oldName, newName);
+}
+
+void TKRVWindowManager::ObjectNameChanged(const QString& oldName, const QString& newName) {
+  for (const auto& window : windows_) window->ObjectNameChanged(oldName, newName);
+}
+
+void TKRVWindowManager::ElementDeleted(const QString& name) {
+  for (const auto& window : windows_) window->ElementDeleted(name);
+}
+
+void TKRVWindowManager::ClearUndo() {
+  for (const auto& window : windows_) window->ClearUndo();
+}
+
+void TKRVWindowManager::ImportFrom(TKRVProblem& other) {
+  TKRVProblem* problem = Problem();
+  if (!problem) return;
+  const ImportSourceScope scope(problem->ObjectManager(), other);
+  for (const auto& window : windows_) {
+    for (int i = 0; i < window->StepCount(); ++i) {
+      TKRVStep& step = window->GetStep(i);
+      if (!step.Import()) continue;
+      auto* source = dynamic_cast<TKRVStep*>(other.FindElement(step.Name()));
+      if (!source) {
+        problem->Log(QStringLiteral("Could not find step <%1> in exercise to import into GS").arg(step.Name()));
+        continue;
+      }
+      const rt::StyleSheet renamed = ImportedStyles(other.StyleSheet(), problem->StyleSheet());
+      try {
+        rt::RichDoc doc;
+        rt::readRvxml(doc, source->Content(), other.StyleSheet());
+        step.SetContent(rt::writeRvxml(doc, renamed));
+      } catch (const std::exception& error) {
+        problem->Log(QStringLiteral("Could not import step <%1>: %2").arg(step.Name(), QString::fromUtf8(error.what())));
+      }
+    }
+  }
+}
+
+TKRVWindow& TKRVWindowManager::AddWindow() {
+  windows_.push_back(std::make_unique<TKRVWindow>(this));
+  return *windows_.back();
+}
+
+void TKRVWindowManager::DeleteStep(TKRVStep& step) { step.Window()->DeleteStep(step); }
+
+TKRVStep* TKRVWindowManager::FindStep(const QString& name) const {
+  for (auto window = windows_.rbegin(); window != windows_.rend(); ++window) {
+    const int index = (*window)->IndexOfStep(name);
+    if (index >= 0) return &(*window)->GetStep(index);
+  }
+  return nullptr;
+}
+
+TKRVWindow* TKRVWindowManager::LastUnplacedWindow() const {
+  TKRVProblem* problem = const_cast<TKRVWindowManager*>(this)->Problem();
+  for (auto window = windows_.rbegin(); window != windows_.rend(); ++window)
+    if (!problem || !problem->LayoutManager().ShowsWindow(**window)) return window->get();
+  return nullptr;
+}
+
+void TKRVWindowManager::SortSteps() {
+  TKRVProblem* problem = Problem();
+  if (sorting_ || !problem) return;
+  sorting_ = true;
+  try {
+    TKRVController& controller = problem->Controller();
+    for (const auto& window : windows_) {
+      for (int i = 0; i < window->StepCount(); ++i) {
+        TKRVStep& step = window->GetStep(i);
+        if (!step.HasDetour()) continue;
+        for (int j = 0; j < step.Detour().Count(); ++j) controller.RemoveDisplay(step.Detour().GetItem(j));
+      }
+    }
+    QStringList names;
+    controller.GetStepNames(names);
+    for (const auto& window : windows_) window->SortSteps(names);
+  } catch (...) {
+    sorting_ = false;
+    throw;
+  }
+  sorting_ = false;
 }
 
 }  // namespace krv

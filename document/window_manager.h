@@ -3,29 +3,52 @@
 #include <memory>
 #include <vector>
 
-#include "document/verbatim_part.h"
+#include "document/element.h"
 #include "document/window.h"
+#include "platform/xml/document.h"
 
 namespace krv {
 
-// Stand-in for the part that holds the exercise windows and their steps (the
-// "windows" element): keeps the element as read and writes it back unchanged.
-// Every "window" child with a name not yet taken in the document becomes a
-// registered TKRVWindow of that name.
-class TKRVWindowManager : public TKRVVerbatimPart {
+class TKRVStep;
+
+// The exercise windows and their steps (the "windows" element).
+class TKRVWindowManager : public TKRVElement {
  public:
-  using TKRVVerbatimPart::TKRVVerbatimPart;
+  explicit TKRVWindowManager(TKRVElement* owner);
   ~TKRVWindowManager() override;
 
+  // Takes the "window" children (any letter case). A window without a name, or
+  // with a name another element has, cannot be found: it is kept as read and
+  // written back after the others.
   void ReadXML(const xml::Element& element) override;
-  // Orders each window's steps by the display actions; kept text has no order to mend.
-  void SortSteps() {}
+  void WriteXML(xml::Element element) override;
+  void ElementNameChanged(const QString& oldName, const QString& newName) override;
+  // Copies the content of the steps marked import from the other exercise.
+  void ImportFrom(TKRVProblem& other) override;
+  void ObjectNameChanged(const QString& oldName, const QString& newName) override;
+  void ElementDeleted(const QString& name) override;
+  void ClearUndo() override;
 
+  TKRVWindow& AddWindow();
   int WindowCount() const { return static_cast<int>(windows_.size()); }
-  TKRVWindow& Windows(int index) { return *windows_.at(index); }
+  TKRVWindow& GetWindow(int index) const { return *windows_.at(index); }
+  TKRVWindow& Windows(int index) const { return GetWindow(index); }
+  void DeleteStep(TKRVStep& step);
+  // Searched from the last window to the first; in each, the first step of that
+  // name in any letter case.
+  TKRVStep* FindStep(const QString& name) const;
+  // The last window that no layout frame shows; null when none.
+  TKRVWindow* LastUnplacedWindow() const;
+
+  // Orders every window's steps by the controller's display list, each step's
+  // detour steps right after it; the display actions of detour steps are dropped
+  // first. Does nothing while a sort runs.
+  void SortSteps();
 
  private:
   std::vector<std::unique_ptr<TKRVWindow>> windows_;
+  xml::Document unnamed_;  // root "kept": the windows that cannot be found by name
+  bool sorting_ = false;
 };
 
 }  // namespace krv

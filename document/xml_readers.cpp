@@ -49,4 +49,8 @@ rtl::Color XmlStrToColor(const QString& text, rtl::Color defaultValue) {
   return rtl::TryStringToColor(text).value_or(defaultValue);
 }
 
+bool SameXmlName(const QString& text, const char* name) {
+  return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace krv

@@ -20,6 +20,8 @@ double XmlStrToFloat(const QString& text, double defaultValue);
 int XmlStrToPercent(const QString& text, int defaultValue);
 // Position of the first word equal to the (untrimmed) text in any letter case.
 int XmlStrToIndex(const QString& text, const QStringList& words, int defaultValue);
+// An element or attribute name equal to `name` in any letter case.
+bool SameXmlName(const QString& text, const char* name);
 QString XmlStrDef(const QString& text, const QString& defaultValue);
 // A colour name ("clRed") or number ("$00FF0000", "255").
 rtl::Color XmlStrToColor(const QString& text, rtl::Color defaultValue);

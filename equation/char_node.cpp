@@ -37,10 +37,19 @@ void TQXEqChar::WriteXML(QStringList& lines, int /*level*/) const {
   }
 }
 
+// Besides the characters the markup reads specially, a character that would join the
+// digits of a neighbouring number keeps its backslash: written bare, it would be read as
+// part of that number.
 QString TQXEqChar::WriteMarkup() const {
   static const QString escaped = QStringLiteral("\"&';@\\^_{}");
   if (Char.isNull()) return QString();
-  return escaped.contains(Char) ? QString(u'\\') + Char : QString(Char);
+  return escaped.contains(Char) || JoinsNumbers() ? QString(u'\\') + Char : QString(Char);
+}
+
+bool TQXEqChar::JoinsNumbers() const {
+  if ((Char >= u'0' && Char <= u'9') || Char == u'.') return true;
+  const TQXEqDocument* document = Document();
+  return Char == u' ' && document && document->CommaChar() == u' ';
 }
 
 // --- TQXEqSymbol -----------------------------------------------------------------

@@ -24,6 +24,10 @@ class TQXEqChar : public TQXEqNode {
   QChar Char;
   // Vertical drawing offset: the font's internal leading (0 for "|").
   int InternalLeading = 0;
+
+ private:
+  // A digit, a point or the document's blank group separator.
+  bool JoinsNumbers() const;
 };
 
 // A character drawn from the Symbol font, one point larger than the font around it:

@@ -11,6 +11,7 @@
 #include "equation/text_run.h"
 #include "equation/utils.h"
 #include "platform/errors.h"
+#include "platform/rtl/convert.h"
 
 namespace krv {
 
@@ -148,6 +149,23 @@ QString TQXEqDocument::FormatNumber(const QString& mask, double value) const {
   record.SICommaChar = siCommaChar_;
   record.SICommaDecimal = siCommaDecimal_;
   return FormatByMaskRecord(record, currencyType_, value);
+}
+
+QString TQXEqDocument::SourceNumberText(const QString& shown) const {
+  return krv::SourceNumberText(shown, CommaChar(), siCommaDecimal_);
+}
+
+QString TQXEqDocument::ShownNumberText(const QString& source) const {
+  return krv::ShownNumberText(source, CommaChar(), siCommaDecimal_);
+}
+
+std::optional<QString> TQXEqDocument::CNumText(const QString& source) const {
+  const std::optional<double> value = rtl::TryStrToFloat(source);
+  if (!value) return std::nullopt;
+  const qsizetype point = source.indexOf(u'.');
+  const QString mask = point < 0 ? QStringLiteral("#,###")
+                                 : QStringLiteral("#,###.") + QString(source.size() - point - 1, QChar(u'#'));
+  return FormatNumber(mask, *value);
 }
 
 void TQXEqDocument::SetUpTokenizer(TQXEqTextParser& tokenizer) const {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "equation/row.h"
 #include "core/text_tokenizer.h"
@@ -126,6 +127,14 @@ class TQXEqDocument : public TQXEqRow {
   // The value under a number mask, with the document's SI separator settings in place
   // of the mask's own.
   QString FormatNumber(const QString& mask, double value) const;
+  // A shown number's text as markup stores it (group separators removed, a decimal
+  // comma as "."), and back: the markup's number forms and the runs that write them
+  // go through these two, so that a written number reads back as it was shown.
+  QString SourceNumberText(const QString& shown) const;
+  QString ShownNumberText(const QString& source) const;
+  // What @CNUM shows for the number text `source`: the value grouped, with as many
+  // decimals as written; none when the text is no number.
+  std::optional<QString> CNumText(const QString& source) const;
   // Sets up a tokenizer with the document's number, currency, function and variable
   // settings, as rows tokenize their text runs.
   void SetUpTokenizer(TQXEqTextParser& tokenizer) const;

@@ -13,7 +13,6 @@
 #include "equation/text_run.h"
 #include "equation/utils.h"
 #include "platform/errors.h"
-#include "platform/rtl/convert.h"
 #include "platform/rtl/trim.h"
 
 namespace krv {
@@ -51,13 +50,6 @@ QString UnquoteNumText(const QString& text) {
   QString result = ExtractQuoted(text, closed);
   if (!closed) result.chop(1);
   return result;
-}
-
-// "#,###" for a whole number, else "#,###." and one "#" per decimal written.
-QString CNumMask(const QString& number) {
-  const qsizetype point = number.indexOf(u'.');
-  if (point < 0) return QStringLiteral("#,###");
-  return QStringLiteral("#,###.") + QString(number.size() - point - 1, QChar(u'#'));
 }
 
 }  // namespace
@@ -494,14 +486,14 @@ void TQXEqParser::EqCNum(TQXEqList& row) {
   }
   bool parens = false;
   const QString number = EqNumberForm(114, parens);
-  const std::optional<double> value = rtl::TryStrToFloat(number);
-  if (!value) throw KrvError("Argument of CNUM must be a number");
-  AddNumberNodes(row, minus, sign, parens, target_.FormatNumber(CNumMask(number), *value));
+  const std::optional<QString> shown = target_.CNumText(number);
+  if (!shown) throw KrvError("Argument of CNUM must be a number");
+  AddNumberNodes(row, minus, sign, parens, *shown);
   CloseBrace();
 }
 
 // "@CURR" "{" [[minus_] ("(" number ")" | number)] "}": the document's currency sign
-// and the number as written.
+// and the number as written, with the document's decimal separator.
 void TQXEqParser::EqCurr(TQXEqList& row) {
   Get();
   OpenBrace();
@@ -514,7 +506,7 @@ void TQXEqParser::EqCurr(TQXEqList& row) {
     if (minus) Get();
     number = EqNumberForm(113, parens);
   }
-  AddNumberNodes(row, minus, QString(CurrencyChar(target_.CurrencyType())), parens, number);
+  AddNumberNodes(row, minus, QString(CurrencyChar(target_.CurrencyType())), parens, target_.ShownNumberText(number));
   CloseBrace();
 }
 
@@ -525,7 +517,7 @@ void TQXEqParser::EqNegP(TQXEqList& row) {
   OpenBrace();
   const bool minus = lookahead_.Kind == tMinus;
   if (minus) Get();
-  const QString number = rtl::Trim(EqNumberText());
+  const QString number = target_.ShownNumberText(rtl::Trim(EqNumberText()));
   if (!minus) row.Add(std::make_unique<TQXEqParen>(u'('));
   row.Add(std::make_unique<TQXEqText>(number));
   if (!minus) row.Add(std::make_unique<TQXEqParen>(u')'));

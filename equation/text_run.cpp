@@ -20,16 +20,6 @@ bool HasDescender(const QString& text) {
   });
 }
 
-// Whether the @CNUM form of a number reads back: its digits, with "." as the decimal
-// point, must make a double (hundreds of digits do not).
-bool CNumReadsBack(const QString& markup) {
-  QString digits;
-  for (QChar c : markup) {
-    if ((c >= u'0' && c <= u'9') || c == u'.') digits += c;
-  }
-  return rtl::TryStrToFloat(digits).has_value();
-}
-
 }  // namespace
 
 QString EscapeMarkupText(const QString& text) {
@@ -188,25 +178,28 @@ void TQXEqText::WriteXML(QStringList& lines, int /*level*/) const {
   lines << QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), Text);
 }
 
+// A number run is written in the markup's number forms, its digits in the stored form
+// that reads the same under any separators. The @CNUM form is used only where reading
+// it shows the run's text again: the reader formats the value, so leading zeros, a bare
+// point or more digits than a double holds stay plain text.
 QString TQXEqText::WriteMarkup() const {
   const TQXEqDocument* document = Document();
   if (!IsNumber() || !document) return EscapeMarkupText(Text);
-  const QChar comma = document->CommaChar();
   const QChar currency = CurrencyChar(document->CurrencyType());
-  QString markup;
-  if (document->AllowCommaNumbers() && Text.contains(comma)) {
-    markup = QStringLiteral("@CNUM{") + QString(Text).remove(comma) + u'}';
-  } else if (document->AllowDollarNumbers() && Text.contains(currency)) {
-    markup = QStringLiteral("@CURR{") + QString(Text).remove(currency) + u'}';
-  } else if (document->AllowNegParens() && Text.startsWith(u'(') && Text.endsWith(u')')) {
-    markup = QStringLiteral("@NEGP{") + Text.mid(1, Text.size() - 2) + u'}';
-  } else {
-    return EscapeMarkupText(Text);
+  if (document->AllowCommaNumbers() && Text.contains(document->CommaChar())) {
+    const QString sign = Text.startsWith(currency) ? QString(currency) : QString();
+    const QString number = Text.mid(sign.size());
+    const QString source = document->SourceNumberText(number);
+    if (document->CNumText(source) != number) return EscapeMarkupText(Text);
+    return QStringLiteral("@CNUM{") + sign + source + u'}';
   }
-  // A decimal comma is stored as a point.
-  if (document->SICommaDecimal()) markup.replace(u',', u'.');
-  if (markup.startsWith(u"@CNUM") && !CNumReadsBack(markup)) return EscapeMarkupText(Text);
-  return markup;
+  if (document->AllowDollarNumbers() && Text.contains(currency)) {
+    return QStringLiteral("@CURR{") + document->SourceNumberText(QString(Text).remove(currency)) + u'}';
+  }
+  if (document->AllowNegParens() && Text.startsWith(u'(') && Text.endsWith(u')')) {
+    return QStringLiteral("@NEGP{") + document->SourceNumberText(Text.mid(1, Text.size() - 2)) + u'}';
+  }
+  return EscapeMarkupText(Text);
 }
 
 }  // namespace krv

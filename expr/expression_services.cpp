@@ -24,6 +24,12 @@ QString reparse(TKRVProblem& problem, const QString& text) {
   return parser.Root->GetText(false);
 }
 
+Variant evaluate(TKRVProblem& problem, const QString& text) {
+  TKRVExpression expression = TKRVExpression::CreateDefault(&problem);
+  expression.SetText(text);
+  return expression.Evaluate();
+}
+
 QString normalize(TKRVProblem& problem, const QString& text) { return TKRVExpression(&problem, text).GetText(); }
 
 }  // namespace
@@ -32,6 +38,7 @@ void registerExpressionServices() {
   BorrowedServices::Expressions& expressions = borrowedServices().expressions;
   expressions.reparse = reparse;
   expressions.normalize = normalize;
+  expressions.evaluate = evaluate;
   expressions.registerModels = RegisterModels;
 }
 

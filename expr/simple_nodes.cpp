@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/number_mask.h"
 #include "core/ordered_pair.h"
 #include "core/variant_ops.h"
 #include "expr/array_size.h"
@@ -49,10 +50,7 @@ QString TKRVExprLiteral::GetText(bool) const {
 }
 
 QString SourceNumberText(TKRVProblem& problem, const QString& text) {
-  QString source = text;
-  source.remove(exprHost().GroupSeparator(problem));
-  if (exprHost().DecimalComma(problem)) source.replace(u',', u'.');
-  return source;
+  return SourceNumberText(text, exprHost().GroupSeparator(problem), exprHost().DecimalComma(problem));
 }
 
 // ---- TKRVExprList

@@ -33,23 +33,34 @@ QStringList objectElements(const QString& path) {
   return elements;
 }
 
-TEST(KrvtoolLoad, LoadsPrintsTheLogAndSaves) {
-  QTemporaryDir dir;
-  const QString out1 = dir.filePath("once.krvex");
-  const QString out2 = dir.filePath("twice.krvex");
-  ToolRun run = krvtool({"load", KRV_SOURCE_DIR "/examples/sample.krvex", "--save", out1});
+// Loads the example, saves it, loads and saves the copy, and expects the two
+// saved files to hold the same bytes; returns the path of the first.
+QString saveTwice(const QTemporaryDir& dir, const char* example) {
+  const QString out1 = dir.filePath("once");
+  const QString out2 = dir.filePath("twice");
+  ToolRun run = krvtool({"load", QStringLiteral(KRV_SOURCE_DIR "/examples/") + example, "--save", out1});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, "var V1\nfield S1\n");
-  EXPECT_EQ(objectElements(KRV_SOURCE_DIR "/examples/sample.krvex"), objectElements(out1));
-  run = krvtool({"load", out1, "--save", out2});
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(krvtool({"load", out1, "--save", out2}).exitCode, 0);
   QFile once(out1), twice(out2);
-  ASSERT_TRUE(once.open(QIODevice::ReadOnly) && twice.open(QIODevice::ReadOnly));
-  EXPECT_EQ(once.readAll(), twice.readAll());
+  EXPECT_TRUE(once.open(QIODevice::ReadOnly) && twice.open(QIODevice::ReadOnly));
+  EXPECT_EQ(once.readAll(), twice.readAll()) << example;
+  return out1;
+}
 
-  run = krvtool({"load", writeFile(dir, "stray.krvex", "<krv><foo a=\"1\"/><!--c--></krv>")});
+TEST(KrvtoolLoad, LoadsPrintsTheLogAndSaves) {
+  QTemporaryDir dir;
+  const QString out1 = saveTwice(dir, "sample.krvex");
+  EXPECT_EQ(objectElements(KRV_SOURCE_DIR "/examples/sample.krvex"), objectElements(out1));
+
+  ToolRun run = krvtool({"load", writeFile(dir, "stray.krvex", "<krv><foo a=\"1\"/><!--c--></krv>")});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, "[Unknown Element]\n<foo a=\"1\"/>\n");
+}
+
+TEST(KrvtoolLoad, TheGuidedSampleSavesTheSameBytesTwice) {
+  QTemporaryDir dir;
+  saveTwice(dir, "guided.krvgs");
 }
 
 TEST(KrvtoolLoad, FailuresExitWithOneAndTheMessage) {

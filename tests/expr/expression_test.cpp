@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 #include "document/fake_objects.h"
 #include "document/fake_services.h"
+#include "document/message.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "expr/expr_parser.h"
@@ -127,6 +130,16 @@ TEST_F(HolderTest, TheDocumentParsesObjectTextsThroughTheEngine) {
   EXPECT_EQ(errorOf([&] { problem.ReparseObjectText("W"); }),
             "Error parsing: W\r\nError invalid FactorPower near column 4");
   EXPECT_EQ(borrowedServices().expressions.normalize(problem, "~V").toStdString(), "@CNUM{1234}");
+}
+
+TEST_F(HolderTest, FeedbackConditionsEvaluateThroughTheEngine) {
+  TKRVMessage message(&problem);
+  const std::vector<std::pair<const char*, bool>> cases{
+      {"", true}, {"~V > 1000", true}, {"~V < 3", false}, {"   ", false}, {"~NOPE", false}, {"1 +", false}};
+  for (const auto& [condition, holds] : cases) {
+    message.SetCondition(condition);
+    EXPECT_EQ(message.ConditionHolds(), holds) << condition;
+  }
 }
 
 TEST_F(HolderTest, FormattedNumbersAreWrittenWithoutTheDocumentsSeparators) {

@@ -1,10 +1,15 @@
 // Formula markup: the input is one formula's markup. It is parsed and laid out with
 // the fake text measurer, drawn, and written back as markup and as XML, once with the
 // default settings and once as the authoring application reads it (functions,
-// italic variables, syntax colours, every number form).
+// italic variables, syntax colours, every number form). Markup the formula writes
+// must read without error and write itself unchanged: a formula that is opened and
+// saved again says what it said.
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "equation/formula_document.h"
 #include "fuzz_support.h"
@@ -49,6 +54,21 @@ QString typesetAndWriteBack(const QString& markup, bool authoring) {
   return document.WriteMarkup();
 }
 
+[[noreturn]] void fail(const char* what, const QString& markup, const QString& detail) {
+  std::fprintf(stderr, "%s\n  written: %s\n  %s\n", what, qPrintable(markup), qPrintable(detail));
+  std::abort();
+}
+
+void checkWrittenMarkupIsFixed(const QString& written, bool authoring) {
+  QString again;
+  try {
+    again = typesetAndWriteBack(written, authoring);
+  } catch (const std::exception& error) {
+    fail("written markup does not read back", written, QString::fromUtf8(error.what()));
+  }
+  if (again != written) fail("written markup changes when read and written again", written, "again:   " + again);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QString markup = fuzz::inputText(data, size);
   for (const bool authoring : {false, true}) {
     // Markup the parser refuses is an answer too; the formula then holds what it could read.
-    fuzz::ignoringErrors([&] { typesetAndWriteBack(markup, authoring); });
+    std::optional<QString> written;
+    fuzz::ignoringErrors([&] { written = typesetAndWriteBack(markup, authoring); });
+    if (written) checkWrittenMarkupIsFixed(*written, authoring);
   }
   return 0;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "document/frame_panel.h"
@@ -10,7 +13,8 @@ namespace krv {
 
 // A frame panel without widgets: its view is `viewHeight` pixels high at any
 // width, its client area is its whole bounds, and it counts how often a shown
-// scroll bar was hidden.
+// scroll bar was hidden. It records the content loaded into it and runs `onLoad`
+// (where a test places controls).
 class FakeFramePanel : public QObject, public TKRVFramePanel {
  public:
   int viewHeight = 0;
@@ -28,6 +32,13 @@ class FakeFramePanel : public QObject, public TKRVFramePanel {
     scrollBar = visible;
   }
   void ClearContent() override { ++clears; }
+  void LoadContent(const QString& rvxml, TKRVLineMode mode) override {
+    loads.emplace_back(rvxml, mode);
+    if (onLoad) onLoad(rvxml);
+  }
+
+  std::vector<std::pair<QString, TKRVLineMode>> loads;
+  std::function<void(const QString& rvxml)> onLoad;
 };
 
 // A host panel of a given size that owns the fake panels it makes.

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "document/element.h"
+#include "document/frame_panel.h"
+
+namespace krv {
+
+class TKRVDetour;
+class TKRVMessage;
+class TKRVWindow;
+namespace rt {
+struct StyleSheet;
+}
+
+// A named piece of an exercise's rich text with its own feedback: the "step"
+// element of a window. The controller shows steps in their window's frame; in a
+// guided solution a step may carry a detour of further steps.
+class TKRVStep : public TKRVElement {
+ public:
+  explicit TKRVStep(TKRVWindow* window);
+  ~TKRVStep() override;
+
+  TKRVWindow* Window() const;
+
+  void ReadXML(const xml::Element& element) override;
+  // While the exercise is authored, refreshes the content to the rich-text normal
+  // form first; otherwise the content is written as it was read.
+  void WriteXML(xml::Element element) override;
+  void ElementNameChanged(const QString& oldName, const QString& newName) override;
+  // Renames the object in the references of the content's control items.
+  void ObjectNameChanged(const QString& oldName, const QString& newName) override;
+  void ElementDeleted(const QString& name) override;
+
+  // The rich-text XML ("rvxml" element) of the step.
+  const QString& Content() const { return content_; }
+  void SetContent(const QString& rvxml) { content_ = rvxml; }
+  // While the exercise is authored, brings the content to the form the rich-text
+  // engine writes. Content that the engine cannot read whole (unknown elements, bad
+  // XML) is kept as it stands.
+  void RefreshContent();
+
+  bool Pause() const { return pause_; }
+  void SetPause(bool on) { pause_ = on; }
+  bool Clear() const { return clear_; }
+  void SetClear(bool on) { clear_ = on; }
+  bool Import() const { return import_; }
+  void SetImport(bool on) { import_ = on; }
+  TKRVLineMode NewLine() const { return newLine_; }
+  void SetNewLine(TKRVLineMode mode) { newLine_ = mode; }
+
+  int WrongMessageCount() const { return static_cast<int>(wrongMessages_.size()); }
+  TKRVMessage& GetWrongMessage(int index) const { return *wrongMessages_.at(index); }
+  TKRVMessage& AddWrongMessage();
+  // Created on first use (the correct message with the correct-answer style).
+  TKRVMessage& FinalMessage();
+  TKRVMessage& CorrectMessage();
+  bool HasFinalMessage() const { return finalMessage_ != nullptr; }
+  bool HasCorrectMessage() const { return correctMessage_ != nullptr; }
+
+  // True in a guided solution when the detour lists at least one step.
+  bool HasDetour();
+  // Created on first use.
+  TKRVDetour& Detour();
+
+  unsigned DetourLevel() const { return detourLevel_; }
+  void SetDetourLevel(unsigned level) { detourLevel_ = level; }
+  bool DetourTaken() const { return detourTaken_; }
+  void SetDetourTaken(bool taken) { detourTaken_ = taken; }
+  // Set while the step's content is placed when one of its controls is an answer
+  // control: the display then stops and waits for Check Answer.
+  bool WaitsForCheck() const { return waitsForCheck_; }
+  void SetWaitsForCheck(bool on) { waitsForCheck_ = on; }
+
+ private:
+  bool InGuidedSolution();
+
+  QString content_;
+  bool pause_ = false;
+  bool clear_ = false;
+  bool import_ = false;
+  TKRVLineMode newLine_ = TKRVLineMode::AddBlank;
+  std::vector<std::unique_ptr<TKRVMessage>> wrongMessages_;
+  std::unique_ptr<TKRVMessage> finalMessage_;
+  std::unique_ptr<TKRVMessage> correctMessage_;
+  std::unique_ptr<TKRVDetour> detour_;
+  unsigned detourLevel_ = 0;
+  bool detourTaken_ = false;
+  bool waitsForCheck_ = false;
+};
+
+// The "newline" keywords: "addblank", "nextline", "sameline".
+const QStringList& LineModeWords();
+
+// The rich-text XML in the form the engine writes it with `styles`; text the
+// engine cannot read whole is returned as it stands.
+QString NormalRichText(const QString& rvxml, const rt::StyleSheet& styles);
+// The rich-text XML with every control item that refers to the object `oldName`
+// ("S1", "S1.output") referring to `newName`; unchanged text when none does.
+QString RenameControlReferences(const QString& rvxml, const QString& oldName, const QString& newName);
+
+}  // namespace krv

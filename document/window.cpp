@@ -1,0 +1,130 @@
+#include "document/window.h"
+
+#include <algorithm>
+
+#include "document/detour.h"
+#include "document/problem.h"
+#include "document/step.h"
+#include "document/window_manager.h"
+#include "document/xml_readers.h"
+#include "platform/errors.h"
+
+namespace krv {
+
+TKRVWindow::TKRVWindow(TKRVWindowManager* manager) : TKRVElement(manager) {}
+
+TKRVWindow::~TKRVWindow() = default;
+
+void TKRVWindow::ReadXML(const xml::Element& element) {
+  for (const xml::Element& child : element.childElements()) {
+    if (!SameXmlName(child.name(), "step")) continue;
+    auto step = std::make_unique<TKRVStep>(this);
+    try {
+      step->SetName(child.attribute(u"name"));
+    } catch (const KrvError& error) {
+      if (TKRVProblem* problem = Problem()) problem->AddWarning(QString::fromUtf8(error.what()));
+      continue;
+    }
+    step->ReadXML(child);
+    steps_.push_back(std::move(step));
+  }
+}
+
+void TKRVWindow::WriteXML(xml::Element element) {
+  element.setAttribute(QStringLiteral("name"), Name());
+  for (const auto& step : steps_) step->WriteXML(element.appendElement(QStringLiteral("step")));
+}
+
+void TKRVWindow::ElementNameChanged(const QString& oldName, const QString& newName) {
+  for (const auto& step : steps_) step->ElementNameChanged(oldName, newName);
+}
+
+void TKRVWindow::ObjectNameChanged(const QString& oldName, const QString& newName) {
+  for (const auto& step : steps_) step->ObjectNameChanged(oldName, newName);
+}
+
+void TKRVWindow::ElementDeleted(const QString& name) {
+  for (const auto& step : steps_) step->ElementDeleted(name);
+}
+
+void TKRVWindow::ClearUndo() {
+  for (const auto& step : steps_) step->ClearUndo();
+}
+
+int TKRVWindow::IndexOfStep(const QString& name) const {
+  for (int i = 0; i < StepCount(); ++i)
+    if (steps_[i]->Name().compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+int TKRVWindow::IndexOf(const TKRVStep& step) const {
+  for (int i = 0; i < StepCount(); ++i)
+    if (steps_[i].get() == &step) return i;
+  return -1;
+}
+
+TKRVStep& TKRVWindow::AddStep(const QString& name, TKRVStep* before) {
+  TKRVProblem* problem = Problem();
+  if (problem && problem->FindElement(name))
+    throw KrvError(QStringLiteral("Element with the name %1 already exists.").arg(name));
+  auto step = std::make_unique<TKRVStep>(this);
+  step->SetName(name);
+  const int index = before ? IndexOf(*before) : -1;
+  auto position = index < 0 ? steps_.end() : steps_.begin() + index;
+  return **steps_.insert(position, std::move(step));
+}
+
+TKRVStep& TKRVWindow::FindOrAddStep(const QString& name) {
+  const int index = IndexOfStep(name);
+  return index >= 0 ? *steps_[index] : AddStep(name);
+}
+
+void TKRVWindow::MoveStep(int from, int to) {
+  auto step = std::move(steps_.at(from));
+  steps_.erase(steps_.begin() + from);
+  steps_.insert(steps_.begin() + std::clamp(to, 0, StepCount()), std::move(step));
+}
+
+void TKRVWindow::DeleteStep(TKRVStep& step) {
+  const int index = IndexOf(step);
+  if (index < 0) return;
+  const QString name = step.Name();
+  steps_.erase(steps_.begin() + index);  // the step unregisters its name
+  if (TKRVProblem* problem = Problem(); problem && !name.isEmpty()) problem->ElementDeleted(name);
+}
+
+TKRVStep* TKRVWindow::FindDetourOwner(const QString& name) const {
+  for (const auto& step : steps_)
+    if (step->HasDetour() && step->Detour().IndexOf(name) >= 0) return step.get();
+  return nullptr;
+}
+
+void TKRVWindow::SortSteps(const QStringList& displayNames) {
+  std::vector<TKRVStep*> placed;
+  int position = 0;
+  for (const QString& name : displayNames) {
+    const int index = IndexOfStep(name);
+    if (index >= 0) Place(*steps_[index], 0, position, placed);
+  }
+}
+
+// A step already placed in this sort (a detour listing itself or an owner further
+// up) is left where it is, so that cyclic detours end.
+void TKRVWindow::Place(TKRVStep& step, unsigned level, int& position, std::vector<TKRVStep*>& placed) {
+  if (std::find(placed.begin(), placed.end(), &step) != placed.end()) {
+    if (TKRVProblem* problem = Problem())
+      problem->Log(QStringLiteral("Step <%1> is listed again in the detours of window <%2>.").arg(step.Name(), Name()));
+    return;
+  }
+  placed.push_back(&step);
+  step.SetDetourLevel(level);
+  MoveStep(IndexOf(step), position++);
+  if (!step.HasDetour()) return;
+  const TKRVDetour& detour = step.Detour();
+  for (int i = 0; i < detour.Count(); ++i) {
+    const int index = IndexOfStep(detour.GetItem(i));
+    if (index >= 0) Place(*steps_[index], level + 1, position, placed);
+  }
+}
+
+}  // namespace krv

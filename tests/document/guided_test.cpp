@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/variant.h"
+#include "document/controller.h"
+#include "document/detour.h"
+#include "document/layout_manager.h"
+#include "document/message.h"
+#include "document/problem.h"
+#include "document/step.h"
+#include "document/window_manager.h"
+#include "fake_services.h"
+#include "platform/errors.h"
+#include "platform/richtext/rich_doc.h"
+#include "platform/richtext/style_sheet.h"
+#include "platform/ui/scripted_presenter.h"
+#include "platform/xml/document.h"
+#include "support/error_of.h"
+#include "support/fake_frame_panel.h"
+
+namespace krv {
+namespace {
+
+std::string text(const QString& s) { return s.toStdString(); }
+
+QByteArray exercise(const QString& body, const QString& type = "guided") {
+  return QStringLiteral("<krv><meta name=\"problemtype\" value=\"%1\"/>%2</krv>").arg(type, body).toUtf8();
+}
+
+QString rvxml(const QString& words) {
+  return QStringLiteral("<rvxml><document stringtags=\"0\"><text>%1</text></document></rvxml>").arg(words);
+}
+
+// The message written into an element "m", as text.
+std::string written(const TKRVMessage& message) {
+  xml::Document document;
+  message.SaveToXML(document.createDocumentElement("m"));
+  return text(document.documentElement().toXml());
+}
+
+TKRVMessage readMessage(TKRVProblem& problem, const QString& xmlText) {
+  const xml::Document document = xml::Document::parse(xmlText.toUtf8());
+  TKRVMessage message(&problem);
+  message.LoadFromXML(document.documentElement());
+  return message;
+}
+
+// Conditions evaluate "1" to true, blank text to 0 and fail on anything else.
+BorrowedServices conditionServices() {
+  BorrowedServices services = identityServices();
+  services.expressions.evaluate = [](TKRVProblem&, const QString& condition) {
+    if (condition.trimmed().isEmpty()) return Variant(std::int64_t(0));
+    if (condition == "1") return Variant(std::int64_t(1));
+    throw KrvError("cannot evaluate");
+  };
+  return services;
+}
+
+TEST(Message, ReadsAndWritesItsAttributesAndChildren) {
+  TKRVProblem problem;
+  TKRVMessage bare = readMessage(problem, "<m/>");
+  EXPECT_EQ(bare.Cw(), 70);
+  EXPECT_EQ(bare.Ch(), 0);
+  EXPECT_EQ(written(bare), "<m cw=\"70\" ch=\"0\"/>");
+  EXPECT_EQ(text(bare.GetDescription()), "");
+
+  TKRVMessage conditional = readMessage(problem, "<m cw=\"x\"><expr>first</expr><other/><expr>1</expr></m>");
+  EXPECT_EQ(text(conditional.Condition()), "1");
+  EXPECT_FALSE(conditional.IsEmpty());
+  EXPECT_EQ(written(conditional), "<m cw=\"70\" ch=\"0\"><expr>1</expr></m>");
+
+  TKRVMessage steps = readMessage(problem, "<m cw=\"50\"><display step=\"A\"/><display step=\"B\"/></m>");
+  EXPECT_EQ(text(steps.GetDescription()), "A,B, 50 x auto");
+  steps.RenameStep("a", "C");
+  EXPECT_EQ(text(steps.GetStepsCommaText()), "C,B");
+}
+
+TEST(Message, ConditionDecidesWhetherItApplies) {
+  const ScopedBorrowedServices services(conditionServices());
+  TKRVProblem problem;
+  TKRVMessage message(&problem);
+  EXPECT_TRUE(message.ConditionHolds());
+  message.SetCondition("1");
+  EXPECT_TRUE(message.ConditionHolds());
+  message.SetCondition("   ");
+  EXPECT_TRUE(message.IsEmpty());
+  EXPECT_FALSE(message.ConditionHolds());
+  message.SetCondition("~nope");
+  const QStringList log = *problem.ParseLog();
+  EXPECT_FALSE(message.ConditionHolds());
+  EXPECT_EQ(*problem.ParseLog(), log);
+  EXPECT_TRUE(problem.ActivityLog().isEmpty());
+}
+
+TEST(Message, ShowPopupGoesThroughThePopupService) {
+  BorrowedServices fake = identityServices();
+  QStringList shown;
+  fake.popups.showFeedback = [&](TKRVMessage& message, bool modal) {
+    shown << message.GetStepsCommaText() + (modal ? " modal" : "");
+    return modal ? 123 : 0;
+  };
+  const ScopedBorrowedServices services(fake);
+  TKRVMessage message;
+  message.AddStep("A");
+  EXPECT_EQ(message.ShowPopup(true), 123);
+  EXPECT_EQ(message.ShowPopup(false), 0);
+  EXPECT_EQ(shown, QStringList({"A modal", "A"}));
+}
+
+TEST(Message, RenderStepsJoinsStepsByTheirLineModes) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(exercise("<windows><window name=\"W\"><step name=\"A\">" + rvxml("a") +
+                                 "</step><step name=\"B\" newline=\"sameline\">" + rvxml("b") +
+                                 "</step><step name=\"C\" newline=\"nextline\">" + rvxml("c") +
+                                 "</step></window></windows>"));
+  TKRVMessage message(&problem);
+  for (const char* name : {"A", "A", "W", "missing", "B", "C"}) message.AddStep(name);
+  rt::RichDoc doc;
+  doc.appendText("old");
+  message.RenderSteps(doc, true);
+  std::string shown;
+  for (int i = 0; i < doc.count(); ++i) shown += (doc.item(i).newParagraph ? "|" : "") + text(doc.item(i).text);
+  EXPECT_EQ(shown, "|a||ab|c");
+}
+
+TEST(Step, ReadsAndWritesItsFlagsMessagesDetourAndContent) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(exercise(
+      "<windows><window name=\"W\">"
+      "<step name=\"A\" newline=\"SameLine\" pause=\"yes\" clear=\"no\">" + rvxml("a") +
+      "<detour><step name=\"B\"/><step/></detour><msgcorrect><display step=\"B\"/></msgcorrect>"
+      "<msgwrong/><msgwrong><display step=\"B\"/></msgwrong><msgfinal cw=\"40\"/></step>"
+      "<step name=\"B\" newline=\"foo\" import=\"1\"/></window></windows>"
+      "<controller><display step=\"A\"/><!-- kept out --><junk/>text</controller>"));
+  EXPECT_EQ(problem.ParseLog()->join("|").toStdString(), "[Unknown Element]|<junk/>");
+  auto* a = dynamic_cast<TKRVStep*>(problem.FindElement("a"));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->NewLine(), TKRVLineMode::SameLine);
+  EXPECT_TRUE(a->Pause());
+  EXPECT_EQ(a->WrongMessageCount(), 2);
+  EXPECT_TRUE(a->CorrectMessage().CorrectStyle());
+  EXPECT_EQ(a->Detour().Count(), 2);
+
+  const QString saved = QString::fromUtf8(problem.SaveToBytes());
+  const qsizetype start = saved.indexOf("<windows>");
+  const QString windows = saved.mid(start, saved.indexOf("</windows>") - start);
+  EXPECT_TRUE(windows.startsWith(
+      "<windows><window name=\"W\"><step name=\"A\" pause=\"1\" newline=\"sameline\">"
+      "<msgwrong cw=\"70\" ch=\"0\"><display step=\"B\"/></msgwrong>"
+      "<msgcorrect cw=\"70\" ch=\"0\"><display step=\"B\"/></msgcorrect>"
+      "<detour><step name=\"B\"/></detour><rvxml>"))
+      << text(windows);
+  EXPECT_TRUE(windows.endsWith("<step name=\"B\" import=\"1\"/></window>")) << text(windows);
+
+  // A detour is only read in a guided solution.
+  TKRVProblem plain;
+  plain.LoadFromBytes(exercise("<windows><window name=\"W\"><step name=\"A\"><detour><step name=\"B\"/></detour>"
+                               "</step></window></windows>",
+                               "exercise"));
+  EXPECT_FALSE(plain.SaveToBytes().contains("detour"));
+}
+
+QByteArray guidedSample() {
+  QFile file(QStringLiteral(KRV_SOURCE_DIR "/examples/guided.krvgs"));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return file.readAll();
+}
+
+TEST(Step, TheGuidedSampleSavesTheSameBytesTwice) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(guidedSample());
+  EXPECT_TRUE(problem.ParseLog()->isEmpty()) << text(problem.ParseLog()->join("\n"));
+  const QByteArray once = problem.SaveToBytes();
+  TKRVProblem again;
+  again.LoadFromBytes(once);
+  EXPECT_EQ(again.SaveToBytes().toStdString(), once.toStdString());
+  for (const char* kept : {"<expr>~S1 &lt; ~V1</expr>", "<msgfinal cw=\"60\" ch=\"8\">", "newline=\"sameline\"",
+                           "<step name=\"Help2\" pause=\"1\" newline=\"nextline\">", "name=\"S1.output\""})
+    EXPECT_TRUE(once.contains(kept)) << kept;
+}
+
+std::string savedWhileAuthoring(const QByteArray& bytes) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(bytes);
+  problem.SetAuthoring(true);
+  return problem.SaveToBytes().toStdString();
+}
+
+TEST(Step, WhileAuthoringContentIsWrittenInNormalFormAndWhatCannotBeReadStays) {
+  const std::string once = savedWhileAuthoring(guidedSample());
+  EXPECT_EQ(savedWhileAuthoring(QByteArray::fromStdString(once)), once);
+  EXPECT_NE(once.find("<text textstyle=\"Normal.1\">Solve x - 3 = </text>\r\n"), std::string::npos);
+
+  // An element the rich text does not know keeps the whole content as it was;
+  // so do windows that cannot be found by name.
+  const QString odd = "<rvxml><document><text>a</text><krvsym code=\"1\"/></document></rvxml>";
+  const std::string saved = savedWhileAuthoring(
+      exercise("<windows><window name=\"W\"><step name=\"A\">" + odd + "</step></window><window name=\"w\"/>"
+               "<window><step name=\"Z\"/></window></windows>"));
+  EXPECT_NE(saved.find(text(odd)), std::string::npos) << saved;
+  EXPECT_NE(saved.find("</window><window name=\"w\"/><window><step name=\"Z\"/></window></windows>"),
+            std::string::npos)
+      << saved;
+}
+
+TEST(Step, NamesAreUniqueAndRenamesAndDeletionsReachEveryReference) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(exercise(
+      "<windows><window name=\"W\"><step name=\"A\"/><step name=\"B\"><detour><step name=\"a\"/></detour>"
+      "<msgwrong><display step=\"A\"/></msgwrong></step><step name=\"C\"><detour><step name=\"A\"/></detour>"
+      "</step></window></windows><controller><display step=\"B\"/><display step=\"C\"/></controller>"));
+  TKRVWindow& window = problem.WindowManager().GetWindow(0);
+  EXPECT_EQ(errorOf([&] { window.AddStep("w"); }), "Element with the name w already exists.");
+  EXPECT_EQ(window.StepCount(), 3);
+
+  window.GetStep(window.IndexOfStep("a")).SetName("D");
+  TKRVStep& b = *problem.WindowManager().FindStep("b");
+  EXPECT_EQ(text(b.Detour().GetItem(0)), "D");
+  EXPECT_EQ(text(b.GetWrongMessage(0).GetStep(0)), "D");
+  problem.Controller().AddDisplay("d");
+  window.GetStep(window.IndexOfStep("D")).SetName("E");
+  EXPECT_EQ(problem.Controller().IndexOfDisplay("E"), 2);
+
+  window.DeleteStep(*problem.WindowManager().FindStep("E"));
+  EXPECT_EQ(b.Detour().Count(), 0);
+  EXPECT_EQ(problem.WindowManager().FindStep("C")->Detour().Count(), 0);
+  EXPECT_EQ(problem.FindElement("E"), nullptr);
+}
+
+std::string order(const TKRVWindow& window) {
+  std::string result;
+  for (int i = 0; i < window.StepCount(); ++i)
+    result += text(window.GetStep(i).Name()) + std::to_string(window.GetStep(i).DetourLevel()) + " ";
+  return result;
+}
+
+TEST(WindowManager, SortsStepsByDisplayOrderWithDetoursAfterTheirOwners) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(exercise(
+      "<windows><window name=\"W\"><step name=\"X\"/><step name=\"D\"/><step name=\"B\"/><step name=\"C\"/>"
+      "<step name=\"A\"><detour><step name=\"C\"/><step name=\"D\"/></detour></step><step name=\"Y\"/>"
+      "</window></windows><controller><display step=\"A\"/><display step=\"C\"/><display step=\"B\"/></controller>"));
+  // The display action of a detour step is dropped.
+  EXPECT_EQ(problem.Controller().ActionCount(), 2);
+  EXPECT_EQ(order(problem.WindowManager().GetWindow(0)), "A0 C1 D1 B0 X0 Y0 ");
+
+  // Cycles end: Q in its own detour, B -> C -> B.
+  TKRVProblem cyclic;
+  cyclic.LoadFromBytes(exercise(
+      "<windows><window name=\"W\"><step name=\"Q\"><detour><step name=\"Q\"/></detour></step>"
+      "<step name=\"C\"><detour><step name=\"B\"/></detour></step>"
+      "<step name=\"B\"><detour><step name=\"C\"/></detour></step>"
+      "<step name=\"P\"><detour><step name=\"B\"/><step name=\"Q\"/></detour></step></window></windows>"
+      "<controller><display step=\"P\"/></controller>"));
+  EXPECT_EQ(order(cyclic.WindowManager().GetWindow(0)), "P0 B1 C2 Q1 ");
+  EXPECT_EQ(cyclic.ActivityLog().size(), 2);
+}
+
+// A guided solution shown in one fake frame; controls named "S..." are answer
+// controls.
+class Running : public ::testing::Test {
+ protected:
+  void load(const QString& steps, const QString& displays, const QString& attributes = {}) {
+    problem_.LoadFromBytes(QStringLiteral("<krv %1><meta name=\"problemtype\" value=\"guided\"/>"
+                                          "<windows><window name=\"W\">%2</window><window name=\"Loose\">"
+                                          "<step name=\"Q\"/></window></windows><layout type=\"full\">"
+                                          "<frame window=\"W\"/></layout><controller>%3</controller></krv>")
+                               .arg(attributes, steps, displays)
+                               .toUtf8());
+    problem_.LayoutManager().BuildPanels(host_);
+    panel().onLoad = [this](const QString& content) {
+      if (content.contains("<control name=\"S")) problem_.CurrentStep()->SetWaitsForCheck(true);
+    };
+  }
+  FakeFramePanel& panel() { return host_.panel(0); }
+  // Advances to the next stop, as moving on does; the words shown on the way.
+  QString move() {
+    const size_t before = panel().loads.size();
+    while (!problem_.Controller().Advance()) {
+    }
+    QStringList shown;
+    for (size_t i = before; i < panel().loads.size(); ++i) {
+      const QString& content = panel().loads[i].first;
+      const qsizetype start = content.indexOf("<text>") + 6;
+      shown << content.mid(start, content.indexOf("</text>") - start);
+    }
+    return shown.join(" ");
+  }
+
+  ui::ScriptedPresenter presenter_;
+  ui::PresenterScope scope_{presenter_};
+  FakeFrameHost host_;
+  TKRVProblem problem_;
+};
+
+QString step(const QString& name, const QString& attributes = {}, const QString& words = {}) {
+  return QStringLiteral("<step name=\"%1\" %2>%3</step>").arg(name, attributes, rvxml(words.isEmpty() ? name : words));
+}
+
+QString displays(const QStringList& names) {
+  QString result;
+  for (const QString& name : names) result += QStringLiteral("<display step=\"%1\"/>").arg(name);
+  return result;
+}
+
+TEST_F(Running, AdvanceShowsStepsUntilOnePauses) {
+  load(step("A") + step("B", "pause=\"1\" newline=\"sameline\"") + step("C", "pause=\"1\" clear=\"1\""),
+       displays({"A", "B", "C"}));
+  EXPECT_EQ(text(move()), "A B");
+  EXPECT_EQ(problem_.ExerciseState(), esPaused);
+  EXPECT_EQ(panel().loads[1].second, TKRVLineMode::SameLine);
+  EXPECT_EQ(text(problem_.CurrentStep()->Name()), "B");
+  EXPECT_EQ(text(move()), "C");
+  EXPECT_EQ(panel().clears, 1);
+  EXPECT_EQ(problem_.ProgressPercent(), 75);
+  EXPECT_EQ(text(move()), "");
+  EXPECT_EQ(problem_.ExerciseState(), esComplete);
+  EXPECT_EQ(problem_.ProgressPercent(), 100);
+}
+
+TEST_F(Running, UnrollTestModeAndAnEmptyListRunThrough) {
+  load(step("A") + step("B", "pause=\"1\"") + step("C", "pause=\"1\""), displays({"A", "B", "C"}), "unroll=\"1\"");
+  EXPECT_EQ(text(move()), "A B C");
+  EXPECT_EQ(problem_.Controller().Index(), 3);
+
+  problem_.Controller().Rewind();
+  problem_.SetUnroll(false);
+  problem_.SetTestMode(true);
+  EXPECT_EQ(text(move()), "A B C");
+  EXPECT_EQ(problem_.ExerciseState(), esWaitingInput);
+
+  TKRVProblem empty;
+  empty.SetExerciseState(esPaused);
+  EXPECT_TRUE(empty.Controller().Advance());
+  EXPECT_EQ(empty.ExerciseState(), esComplete);
+}
+
+TEST_F(Running, AnswerControlsMissingStepsAndFramelessWindowsStop) {
+  load(step("A", {}, "<control name=\"S1\"/>") + step("B"), displays({"A", "Nope", "B", "Q"}));
+  move();
+  EXPECT_EQ(problem_.ExerciseState(), esWaitingInput);
+  EXPECT_EQ(problem_.Controller().Index(), 1);
+
+  move();
+  ASSERT_EQ(presenter_.messages().size(), 1);
+  EXPECT_EQ(text(presenter_.messages()[0].text), "Step with name \"Nope\" does not exist");
+  EXPECT_EQ(text(problem_.CurrentStep()->Name()), "A");
+
+  EXPECT_EQ(errorOf([&] { move(); }), "Could not find window for step <Q>.");
+}
+
+TEST(Controller, ProgressRoundsHalvesToEven) {
+  TKRVProblem problem;
+  for (int i = 0; i < 7; ++i) problem.Controller().AddDisplay(QString::number(i));
+  std::vector<int> percents;
+  ui::ScriptedPresenter quiet;
+  const ui::PresenterScope scope(quiet);
+  for (int i = 0; i < 4; ++i) {
+    percents.push_back(problem.Controller().ProgressPercent());
+    problem.Controller().Advance();
+  }
+  EXPECT_EQ(percents, (std::vector<int>{0, 12, 25, 38}));
+}
+
+TEST_F(Running, DetoursOpenAndFinishInnermostFirst) {
+  load(step("A", "pause=\"1\"") + step("B", "pause=\"1\"") +
+           "<step name=\"H\"><detour><step name=\"X\"/><step name=\"Y\"/></detour>" + rvxml("H") + "</step>" +
+           step("X") + step("Y", "pause=\"1\" newline=\"sameline\"") +
+           "<step name=\"Z\"><detour><step name=\"I\"/></detour>" + rvxml("Z") + "</step>" + step("I"),
+       displays({"A", "H", "B"}));
+  EXPECT_EQ(text(move()), "A");
+  problem_.RevealStep("H");
+  EXPECT_TRUE(problem_.FindElement("H") && dynamic_cast<TKRVStep*>(problem_.FindElement("H"))->DetourTaken());
+  EXPECT_EQ(panel().loads.size(), 3u);
+  EXPECT_EQ(panel().loads[1].second, TKRVLineMode::NextLine);  // a detour starts a paragraph
+  EXPECT_EQ(panel().loads[2].second, TKRVLineMode::SameLine);
+
+  // Reopening starts at the first step; a detour shown without a stop pauses.
+  problem_.RevealStep("Z");
+  EXPECT_EQ(problem_.ExerciseState(), esPaused);
+  problem_.RevealStep("H");
+  EXPECT_EQ(problem_.Controller().DetourDepth(), 3);
+  EXPECT_EQ(text(move()), "H B");  // every open detour is finished
+  EXPECT_EQ(problem_.Controller().DetourDepth(), 0);
+
+  problem_.RevealStep("Z");
+  problem_.Controller().Rewind();
+  EXPECT_EQ(problem_.Controller().DetourDepth(), 0);
+  EXPECT_EQ(text(move()), "A");
+}
+
+TEST(WindowManager, ImportsMarkedStepsFromTheSourceExercise) {
+  TKRVProblem source;
+  source.LoadFromBytes(exercise("<styles><font name=\"Loud\" base=\"Normal\" bold=\"1\"/></styles>"
+                                "<windows><window name=\"S\"><step name=\"S1\"><rvxml><document>"
+                                "<text textstyle=\"Loud\">from source</text></document></rvxml></step></window>"
+                                "</windows>",
+                                "exercise"));
+  TKRVProblem guided;
+  guided.LoadFromBytes(exercise("<windows><window name=\"W\"><step name=\"S1\" import=\"1\"/>"
+                                "<step name=\"Own\" import=\"1\">" + rvxml("mine") + "</step>"
+                                "<step name=\"F\" import=\"1\"><rvxml><document><control name=\"S1.output\"/>"
+                                "</document></rvxml></step></window></windows>"));
+  guided.ImportFrom(source);
+  TKRVStep& imported = *guided.WindowManager().FindStep("S1");
+  EXPECT_TRUE(imported.Content().contains("textstyle=\"EX_Loud\">from source")) << text(imported.Content());
+  EXPECT_GE(guided.StyleSheet().findTextStyle("EX_Loud"), 0);
+  EXPECT_EQ(guided.WindowManager().FindStep("Own")->Content(), rvxml("mine"));
+  // "S" names a window in the source.
+  guided.WindowManager().GetWindow(0).FindOrAddStep("S").SetImport(true);
+  guided.ImportFrom(source);
+  const QStringList log = guided.ActivityLog();
+  ASSERT_GE(log.size(), 2);
+  EXPECT_TRUE(log.last().endsWith("Could not find step <S> in exercise to import into GS")) << text(log.last());
+  EXPECT_TRUE(log.first().endsWith("Could not find step <Own> in exercise to import into GS"));
+
+  // Renaming an object reaches the stored content of every step.
+  guided.ObjectNameChanged("s1", "S2");
+  EXPECT_TRUE(guided.WindowManager().FindStep("F")->Content().contains("name=\"S2.output\""));
+}
+
+}  // namespace
+}  // namespace krv
