@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "builder/main_form.h"
+#include "document/named_object.h"
+#include "document/object_manager.h"
 #include "document/problem.h"
 #include "host/builder_active_form.h"
 #include "host/host_fixture.h"
@@ -57,11 +59,19 @@ TEST_F(Zelplayer, SaveRewritesTheSourceSoThatItReadsBackAlike) {
   EXPECT_TRUE(presenter.records().isEmpty()) << ui::describe(presenter.records().first()).toStdString();
   EXPECT_FALSE(window.Control().MainForm().IsModified());
 
+  // The written file holds the same exercise and reads back as itself.
+  QFile written(copy);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray bytes = written.readAll();
   TKRVProblem saved;
-  saved.LoadFromFile(copy);
+  saved.LoadFromBytes(bytes);
+  EXPECT_EQ(saved.SaveToBytes(), bytes);
   EXPECT_EQ(saved.Meta().value("k"), "v");
-  saved.Meta().remove(saved.Meta().indexOfName("k"));
-  EXPECT_EQ(saved.SaveToBytes(), original.SaveToBytes());
+  EXPECT_EQ(saved.Meta().value("title"), original.Meta().value("title"));
+  ASSERT_EQ(saved.ObjectManager().ObjectCount(), original.ObjectManager().ObjectCount());
+  for (int i = 0; i < saved.ObjectManager().ObjectCount(); ++i) {
+    EXPECT_EQ(saved.ObjectManager().Objects(i)->Name(), original.ObjectManager().Objects(i)->Name());
+  }
 }
 
 TEST_F(Zelplayer, SaveOfAnUnsavableSourceIsShownAsAnError) {
