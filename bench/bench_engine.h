@@ -1,20 +1,10 @@
 #pragma once
 
-#include "document/stand_in_object.h"
-#include "expr/expression_services.h"
-#include "expr/variable.h"
+#include "host/library_startup.h"
 
 namespace krv::bench {
 
-// Registers what an exercise with variables needs, once per program.
-inline void registerEngineOnce() {
-  static const bool registered = [] {
-    registerStandInObjects();
-    registerExpressionServices();
-    registerVariableObjects();
-    return true;
-  }();
-  (void)registered;
-}
+// Registers every subsystem (the programs' one list), once per program.
+inline void registerEngineOnce() { registerSubsystems(); }
 
 }  // namespace krv::bench

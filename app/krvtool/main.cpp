@@ -5,10 +5,7 @@
 #include <iostream>
 
 #include "document/math_client.h"
-#include "document/stand_in_object.h"
-#include "equation/formula_services.h"
-#include "expr/expression_services.h"
-#include "expr/variable.h"
+#include "host/library_startup.h"
 #include "krvtool/command.h"
 #include "platform/errors.h"
 
@@ -58,11 +55,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qtMessageHandler = qInstallMessageHandler(filterQtMessages);
   QGuiApplication app(argc, argv);
-  // Every object kind first gets its stand-in; subsystems register their own after.
-  krv::registerStandInObjects();
-  krv::registerExpressionServices();
-  krv::registerVariableObjects();
-  krv::registerFormulaServices();
+  krv::registerSubsystems();
   QStringList args = app.arguments().mid(1);
 
   std::optional<std::uint64_t> seed;

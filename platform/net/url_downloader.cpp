@@ -23,26 +23,6 @@ namespace {
 
 constexpr int kMaxReadBlock = 65536;
 
-// The address to request: http, https and file URLs as they stand, an absolute path as
-// a file, a relative address against the hosting control's base. Empty when there is
-// nothing to request.
-QUrl resolveAddress(const QString& text, QWidget* hostingControl) {
-  const QString address = text.trimmed();
-  if (address.isEmpty()) return {};
-  if (address.startsWith(u'/')) return QUrl::fromLocalFile(address);
-  QUrl url(address);
-  if (!url.isValid()) return {};
-  if (url.isRelative()) {
-    const auto* host = dynamic_cast<const DownloadHost*>(hostingControl);
-    const QUrl base = host ? host->DownloadBaseURL() : QUrl();
-    if (!base.isValid() || base.isRelative()) return {};
-    url = base.resolved(url);
-  }
-  const QString scheme = url.scheme();
-  if (scheme == u"http" || scheme == u"https" || scheme == u"file") return url;
-  return {};
-}
-
 bool isGetVerb(const QString& verb) { return verb.isEmpty() || verb.compare(u"GET", Qt::CaseInsensitive) == 0; }
 
 // "Name: value" lines as request headers; lines without a colon are skipped.
@@ -64,6 +44,40 @@ quint32 resultOfReply(const QNetworkReply& reply) {
 }
 
 }  // namespace
+
+QString DownloadResultText(quint32 result) {
+  if (result == kDownloadOK) return QStringLiteral("done");
+  if (result == kDownloadAborted) return QStringLiteral("aborted or timed out");
+  if (result > kDownloadHttpError && result < kDownloadHttpError + 1000)
+    return QStringLiteral("the server answered %1").arg(result - kDownloadHttpError);
+  if (result > kDownloadNetworkError && result < kDownloadHttpError) {
+    switch (static_cast<QNetworkReply::NetworkError>(result - kDownloadNetworkError)) {
+      case QNetworkReply::ContentNotFoundError: return QStringLiteral("not found");
+      case QNetworkReply::ContentAccessDenied: return QStringLiteral("access denied");
+      case QNetworkReply::ConnectionRefusedError: return QStringLiteral("connection refused");
+      case QNetworkReply::HostNotFoundError: return QStringLiteral("host not found");
+      default: return QStringLiteral("network error %1").arg(result - kDownloadNetworkError);
+    }
+  }
+  return QStringLiteral("failed");
+}
+
+QUrl ResolveDownloadAddress(const QString& text, const QWidget* hostingControl) {
+  const QString address = text.trimmed();
+  if (address.isEmpty()) return {};
+  if (address.startsWith(u'/')) return QUrl::fromLocalFile(address);
+  QUrl url(address);
+  if (!url.isValid()) return {};
+  if (url.isRelative()) {
+    const auto* host = dynamic_cast<const DownloadHost*>(hostingControl);
+    const QUrl base = host ? host->DownloadBaseURL() : QUrl();
+    if (!base.isValid() || base.isRelative()) return {};
+    url = base.resolved(url);
+  }
+  const QString scheme = url.scheme();
+  if (scheme == u"http" || scheme == u"https" || scheme == u"file") return url;
+  return {};
+}
 
 TURLDownloader::TURLDownloader() = default;
 
@@ -96,7 +110,7 @@ void TURLDownloader::StartDownload(QWidget* hostingControl, const QString& url, 
   if (request) request_ = *request;
   QNetworkReply* reply = nullptr;
   try {
-    const QUrl address = resolveAddress(url, hostingControl);
+    const QUrl address = ResolveDownloadAddress(url, hostingControl);
     if (address.isValid()) {
       SetCookiesFor(address);
       reply = SendRequest(address);

@@ -23,6 +23,9 @@ inline constexpr quint32 kDownloadNetworkError = 0x800C0000;
 // An HTTP answer of status 400 or more: this base plus the status.
 inline constexpr quint32 kDownloadHttpError = 0x800D0000;
 
+// A result code in words for messages: "not found", "the server answered 404", ...
+QString DownloadResultText(quint32 result);
+
 // Bind flags. The two lowest are the downloader's own; the options are the flags they
 // stand for, so a set of options is the number of their flags or'ed together.
 inline constexpr quint32 kBindAsynchronous = 0x1;
@@ -54,6 +57,11 @@ struct THTTPRequestData {
   QString ExtraHeaders;
   QByteArray PostData;
 };
+
+// The address a download requests: http, https and file URLs as they stand, an
+// absolute path as a file, a relative address against the hosting control's base
+// (DownloadHost). Empty when there is nothing to request.
+QUrl ResolveDownloadAddress(const QString& address, const QWidget* hostingControl);
 
 // One progress report.
 struct TDownloadProgress {

@@ -1,6 +1,7 @@
 #include "platform/rtl/format_settings.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QTime>
 
 namespace krv::rtl {
@@ -12,6 +13,11 @@ QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 FormatSettings& formatSettings() {
   static FormatSettings settings;
   return settings;
+}
+
+void UseUnitedStatesFormats() {
+  formatSettings() = FormatSettings{};
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 QString TimeToStr(const QTime& time) {

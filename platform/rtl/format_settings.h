@@ -32,6 +32,10 @@ struct FormatSettings {
 // The process-wide record (user-interface thread only).
 FormatSettings& formatSettings();
 
+// Start-up: the process-wide record and Qt's default locale both take the United
+// States conventions, whatever the machine's locale.
+void UseUnitedStatesFormats();
+
 // A time in the long time form of the settings, 12-hour clock: "3:04:05 PM".
 QString TimeToStr(const QTime& time);
 // The short date form, a blank and the long time form: "7/4/2024 3:04:05 PM".

@@ -17,13 +17,18 @@ struct ToolRun {
   QString err;
 };
 
-// Runs the krvtool of this build with the arguments and waits for it to end.
-inline ToolRun runKrvtool(const QStringList& args) {
+// Runs a program with the arguments and waits for it to end.
+inline ToolRun runProgram(const QString& program, const QStringList& args) {
   QProcess process;
-  process.start(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), args);
+  process.start(program, args);
   EXPECT_TRUE(process.waitForFinished(30000));
   return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
           QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Runs the krvtool of this build with the arguments and waits for it to end.
+inline ToolRun runKrvtool(const QStringList& args) {
+  return runProgram(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), args);
 }
 
 // Runs krvtool as above while this process's event loop keeps running, so that servers

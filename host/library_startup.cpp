@@ -1,0 +1,40 @@
+#include "host/library_startup.h"
+
+#include <chrono>
+
+#include "core/random.h"
+#include "document/at_resources.h"
+#include "document/krv_resources.h"
+#include "document/stand_in_object.h"
+#include "equation/formula_services.h"
+#include "expr/expression_services.h"
+#include "expr/variable.h"
+#include "host/ax_controller.h"
+#include "platform/rtl/format_settings.h"
+
+namespace krv {
+
+void registerSubsystems() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  // Every object kind first gets its stand-in; subsystems register their own after.
+  registerStandInObjects();
+  registerExpressionServices();
+  registerVariableObjects();
+  registerFormulaServices();
+}
+
+LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {
+  rtl::UseUnitedStatesFormats();
+  // In creation order; the builder's action module and the palette images join here.
+  controller_ = std::make_unique<TfrmAXController>();
+  resources_ = std::make_unique<TKRVResources>();
+  atResources_ = std::make_unique<TdmATResources>();
+  SeedRandom(seed ? *seed : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  registerSubsystems();
+}
+
+LibraryStartup::~LibraryStartup() = default;
+
+}  // namespace krv

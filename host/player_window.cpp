@@ -1,0 +1,64 @@
+#include "host/player_window.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+#include <QVBoxLayout>
+#include <ostream>
+
+#include "host/builder_active_form.h"
+#include "platform/errors.h"
+#include "platform/ui/event_guard.h"
+
+namespace krv {
+
+PlayerWindow::PlayerWindow(std::ostream& out, QWidget* parent) : QWidget(parent), out_(out) {
+  setWindowTitle(QStringLiteral("zelplayer"));
+  control_ = new TZELPlayerX(this);
+  control_->SetBaseAddress(QUrl::fromLocalFile(QDir::currentPath() + u'/'));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(control_);
+  resize(control_->size());
+
+  connect(control_, &TZELPlayerX::OnCreate, this, [this] { Print("OnCreate"); });
+  connect(control_, &TZELPlayerX::OnActivate, this, [this] { Print("OnActivate"); });
+  connect(control_, &TZELPlayerX::OnDeactivate, this, [this] { Print("OnDeactivate"); });
+  connect(control_, &TZELPlayerX::OnDestroy, this, [this] { Print("OnDestroy"); });
+  connect(control_, &TZELPlayerX::OnHelpTopic, this, [this](const QString& topic) { Print("OnHelpTopic " + topic); });
+  connect(control_, &TZELPlayerX::OnLinkClicked, this,
+          [this](const QString& name, const QString& text) { Print("OnLinkClicked " + name + u' ' + text); });
+  connect(control_, &TZELPlayerX::OnAction, this,
+          ui::guard("Player action", [this](const QString& name, const QString& args) {
+            Print(args.isEmpty() ? "OnAction " + name : "OnAction " + name + u' ' + args);
+            if (name == QLatin1String("save")) SaveToSource();
+            if (name == QLatin1String("exit")) QCoreApplication::quit();
+          }));
+}
+
+// The control goes while the window can still print its OnDestroy.
+PlayerWindow::~PlayerWindow() { delete control_; }
+
+void PlayerWindow::Open(const QString& source, bool standAlone) {
+  control_->Load({{QStringLiteral("Source"), source}, {QStringLiteral("StandAlone"), standAlone}});
+}
+
+void PlayerWindow::SaveToSource() {
+  const QUrl address = control_->ResolveAddress(control_->Source());
+  if (!address.isLocalFile()) {
+    throw KrvError(QStringLiteral("The exercise cannot be saved: \"%1\" is not a local file").arg(control_->Source()));
+  }
+  const QString xml = control_->XMLSource();
+  if (xml.isEmpty()) throw KrvError(QStringLiteral("The exercise cannot be saved: no exercise is open"));
+  QSaveFile file(address.toLocalFile());
+  const QByteArray bytes = xml.toUtf8();
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    throw KrvError(QStringLiteral("Could not save \"%1\": %2").arg(file.fileName(), file.errorString()));
+  }
+  control_->ProblemSaved();
+  Print("saved " + file.fileName());
+}
+
+void PlayerWindow::Print(const QString& line) { out_ << line.toStdString() << std::endl; }
+
+}  // namespace krv

@@ -1,0 +1,30 @@
+#include "host/qx_application.h"
+
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QWidget>
+#include <climits>
+
+#include "platform/ui/event_guard.h"
+
+namespace krv {
+
+TQXApplication::TQXApplication(int& argc, char** argv) : QApplication(argc, argv) { installEventFilter(this); }
+
+TQXApplication* TQXApplication::Instance() { return qobject_cast<TQXApplication*>(QCoreApplication::instance()); }
+
+void TQXApplication::DoIdle() { emit idle(); }
+
+bool TQXApplication::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ToolTip || !watched->isWidgetType()) return QApplication::eventFilter(watched, event);
+  return ui::guardedOr("Hint", false, [&] {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->toolTip().isEmpty()) return false;
+    // Shown for as long as the mouse stays on the widget, however long it rests.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QToolTip::showText(help->globalPos(), widget->toolTip(), widget, widget->rect(), INT_MAX);
+    return true;
+  });
+}
+
+}  // namespace krv

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <clocale>
+#include <memory>
+#include <string>
+
+#include "document/at_resources.h"
+#include "document/krv_resources.h"
+#include "document/xml_readers.h"
+#include "host/ax_controller.h"
+#include "host/builder_active_form.h"
+#include "host/host_fixture.h"
+
+namespace krv {
+namespace {
+
+using test::HostTest;
+using Startup = HostTest;
+
+TEST_F(Startup, MakesTheGlobalObjects) {
+  ASSERT_NE(TfrmAXController::Instance(), nullptr);
+  EXPECT_EQ(TfrmAXController::Instance()->windowTitle(), "AXWindowController");
+  EXPECT_FALSE(TfrmAXController::Instance()->isVisible());
+  ASSERT_NE(TdmATResources::Instance(), nullptr);
+  EXPECT_EQ(TdmATResources::Instance()->Store().fileName(), folder.filePath("corvantech/OXA.conf"));
+
+  TKRVResources* resources = TKRVResources::Instance();
+  ASSERT_NE(resources, nullptr);
+  ASSERT_EQ(resources->KRVImages().size(), 9u);
+  EXPECT_EQ(resources->KRVImages()[3].Name, "multchoicebuttonsMAD2.bmp");
+  EXPECT_EQ(resources->KRVImages()[8].Name, "Create or Edit Graph");
+  ASSERT_EQ(resources->KRVPopupImages().size(), 2u);
+  EXPECT_EQ(resources->KRVPopupImages()[1].Name, "detourlink");
+
+  EXPECT_EQ(resources->PopupCategoryCount(), 6);
+  const std::pair<int, const char*> categories[] = {
+      {0, "More Info"}, {3, "Graph/Chart"}, {5, "Definition"}, {6, ""}, {-1, ""}};
+  for (const auto& [index, name] : categories) EXPECT_EQ(resources->PopupCategory(index), name) << index;
+
+  startup.reset();
+  EXPECT_EQ(TfrmAXController::Instance(), nullptr);
+  EXPECT_EQ(TKRVResources::Instance(), nullptr);
+}
+
+TEST_F(Startup, ControllerListsEachLiveControlOnce) {
+  TfrmAXController& controller = *TfrmAXController::Instance();
+  auto control = std::make_unique<TZELPlayerX>();
+  EXPECT_EQ(controller.FormCount(), 1);
+  controller.RegisterForm(control.get());
+  ASSERT_EQ(controller.FormCount(), 1);
+  EXPECT_EQ(controller.Forms(0), control.get());
+  control.reset();
+  EXPECT_EQ(controller.FormCount(), 0);
+}
+
+TEST_F(Startup, NumbersKeepUnitedStatesFormsUnderACommaLocale) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  std::setlocale(LC_ALL, "de_DE.UTF-8");  // may be missing; the default locale below is what Qt uses
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  startup.reset();
+  startup = std::make_unique<LibraryStartup>(1);
+  EXPECT_EQ(XmlStrToFloat("1.5", 0), 1.5);
+  EXPECT_EQ(QLocale().toString(1.5), "1.5");
+  EXPECT_EQ(QLocale().toString(1234567), "1,234,567");
+  std::setlocale(LC_ALL, previous.c_str());
+}
+
+}  // namespace
+}  // namespace krv
