@@ -51,6 +51,7 @@ class ScriptedAnswer : public FakePropertyObject,
   void Finish(TKRVControlInfo&) override {
     note("finish");
     done = true;
+    if (onFinish) onFinish();
   }
   void StoreResponse(TKRVControlInfo&) override { note("store"); }
   void ClearAnswer(TKRVControlInfo&) override { note("clear"); }
@@ -98,6 +99,7 @@ class ScriptedAnswer : public FakePropertyObject,
   bool fieldWrongMessage = false;
   int popupResult = 0;
   bool sample = false;
+  std::function<void()> onFinish;
 
  private:
   void note(const QString& what) { heard << Name() + u' ' + what; }
@@ -207,6 +209,16 @@ TEST_F(CheckLoop, NothingTakingPartFinishesEveryPlacedObjectAtOnce) {
   EXPECT_TRUE(check());
   EXPECT_TRUE(popups.empty());
   EXPECT_EQ(heard, QStringList({"F1 finish", "V1 finish"}));
+}
+
+TEST_F(CheckLoop, ControlsTakenOutOfTheTextDuringALoopAreSkipped) {
+  ScriptedAnswer& s1 = field("S1");
+  field("S2");
+  QPointer<QWidget> second = manager().Controls(1)->control;
+  s1.onFinish = [&] { delete second.data(); };
+  EXPECT_TRUE(check());
+  EXPECT_EQ(heard, QStringList({"S1 check", "S2 check", "S1 finish"}));
+  EXPECT_EQ(manager().ControlCount(), 1);
 }
 
 TEST_F(CheckLoop, ThreeTriesThenTheCorrectAnswersAndLockedControls) {
