@@ -4,6 +4,8 @@
 
 namespace krv {
 
+struct TKRVControlInfo;
+
 // What the document needs to know of some kinds of object beyond their kind and
 // properties. The subsystems that own those kinds implement these interfaces on
 // their classes; an object that does not (a stand-in) is asked nothing.
@@ -53,6 +55,13 @@ class TKRVInputFieldFacts {
  public:
   // The field's answer rule: its index among the answer-rule keywords (3 is "text").
   virtual int AnswerRule() const = 0;
+  // Shows the field's own conditional wrong message: the first whose condition
+  // holds (modal as asked), with the popup's result; false when none holds.
+  virtual bool FieldWrongMessage(TKRVControlInfo& info, bool modal, int& popupResult) {
+    (void)info, (void)modal;
+    popupResult = 0;
+    return false;
+  }
 
  protected:
   ~TKRVInputFieldFacts() = default;
