@@ -2,6 +2,7 @@
 
 #include "answers_support.h"
 #include "core/variant.h"
+#include "expr/document_expr_host.h"
 #include "platform/xml/document.h"
 #include "support/error_of.h"
 
@@ -130,10 +131,36 @@ TEST(InputFieldState, ShowCorrectAnswerFillsAndLocksTheEditor) {
   EXPECT_EQ(placed.editor->Text(), "4");
   EXPECT_TRUE(placed.editor->ReadOnly());
 
+  problem->SetAnswersRevealed(false);
+  problem->SetProblemType(ptSocratic);  // a socratic exercise does not count it as revealed
+  field.ShowCorrectAnswer(placed.info);
+  EXPECT_FALSE(problem->AnswersRevealed());
+
   TKRVInputField& none = *FieldNamed(*problem, "S2");
   PlacedField empty(none);
   none.ShowCorrectAnswer(empty.info);
   EXPECT_TRUE(empty.editor->Text().contains("No Solution")) << empty.editor->Text().toStdString();
+}
+
+// The shown answer is markup the editor reads: a fraction, a mixed sign, a text.
+TEST(InputFieldState, ShownAnswersParseInTheEditor) {
+  auto problem = LoadObjects(
+      R"(<field name="S1" rule="reducednum"><solution><expr>-6/4</expr></solution></field>)"
+      R"(<field name="S2" rule="text" allsolutions="1"><solution><expr>'red'</expr></solution>)"
+      R"(<solution><expr>'blue'</expr></solution></field>)");
+  for (const char* name : {"S1", "S2"}) {
+    TKRVInputField& field = *FieldNamed(*problem, name);
+    PlacedField placed(field);
+    field.ShowCorrectAnswer(placed.info);
+    EXPECT_EQ(placed.editor->Text(), field.AnswerText(-1)) << name;
+  }
+}
+
+TEST(InputFieldState, TheExpressionEngineSeesTheFieldsRule) {
+  auto problem = LoadObjects(R"(<field name="S1" rule="text"/><field name="S2"/>)");
+  DocumentExprHost host;
+  EXPECT_EQ(host.AnswerFieldRule(*problem, "S1"), 3);
+  EXPECT_EQ(host.AnswerFieldRule(*problem, "S2.response"), 0);
 }
 
 TEST(InputFieldMessages, ConditionalWrongMessageComesFirst) {
