@@ -374,10 +374,9 @@ QString TKRVInputField::SolutionMarkup(int index) {
 
 template <typename Computation>
 void TKRVInputField::Guarded(Computation compute) {
-  if (evaluating_) {
-    evaluating_ = false;
-    throw KrvError(QStringLiteral("Circular reference evalulating field <%1>").arg(Name()));
-  }
+  // The outer computation keeps the guard up until it ends, also when it catches the
+  // error (as the shown answer does); dropping it here would let the loop go round again.
+  if (evaluating_) throw KrvError(QStringLiteral("Circular reference evalulating field <%1>").arg(Name()));
   evaluating_ = true;
   struct Release {
     bool& flag;

@@ -6,14 +6,12 @@
 #include "answers/answer_parts.h"
 #include "document/named_object.h"
 #include "document/object_facts.h"
+#include "expr/answer_rules.h"
 
 namespace krv {
 
 class TKRVEvaluator;
 class TQXEqEditor;
-
-// Digit grouping of numbers in the answer ("commanumber"), by keyword index.
-enum { kCommaAllowed, kCommaNotAllowed, kCommaRequired };
 
 // The typed answer field ("field"): the student writes a formula in a formula editor
 // placed in the exercise text, and the field judges it against its solutions under
@@ -109,6 +107,9 @@ class TKRVInputField : public TKRVNamedObject, public TKRVInputFieldFacts {
   QString FormatText(int index);
   // The tolerance: the "tol" text evaluated; 0 on any error.
   double Tolerance();
+  // The text rule's judgement of the stored response: 0 or 5. An error of a solution
+  // propagates.
+  int TextCompare();
   // Runs the evaluator once it is set up; tests put a recorder here. Unset: Check.
   std::function<int(TKRVEvaluator& evaluator)> OnRunEvaluator;
 
@@ -150,7 +151,6 @@ class TKRVInputField : public TKRVNamedObject, public TKRVInputFieldFacts {
   void AddFormats(QStringList& formats) override;
 
  private:
-  int TextCompare();
   int EvaluatorCheck(TQXEqEditor& editor);
   void SetUpEvaluator(TKRVEvaluator& evaluator);
   // The response as an expression text: in brackets with all solutions.

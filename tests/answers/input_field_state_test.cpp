@@ -60,6 +60,11 @@ TEST(InputFieldProperties, AFieldThatRefersToItselfIsStopped) {
   EXPECT_NE(error.find("Circular reference evalulating field <S1>"), std::string::npos) << error;
   field.GetProperty("output", value);  // the guard is down again
   EXPECT_EQ(value.toText(), "3");
+
+  // Written back as display text, the response would name the field without end.
+  field.InsertSolution(-1, "~[S1.response]");
+  EXPECT_TRUE(field.AnswerText(1).startsWith("Error parsing: ~S1+1"));
+  EXPECT_TRUE(problem->ActivityLog().join('\n').contains("Circular reference evalulating field <S1>"));
 }
 
 TEST(InputFieldOptions, BuilderSettersCoupleCommaNumbersReadingDoesNot) {
