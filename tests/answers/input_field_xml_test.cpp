@@ -75,6 +75,9 @@ TEST(InputFieldXml, AssignCopiesSettingsSolutionsAndMessages) {
   EXPECT_EQ(copy.RightMessage().Condition(), "1");
   EXPECT_EQ(copy.WrongMessageCount(), 1);
   const QString written = WrittenObjects(*problem);
+  QStringList formats;
+  problem->ListFormats(formats);
+  EXPECT_EQ(formats, QStringList{"#"});
   const QString second = written.mid(written.indexOf(R"(<field name="S2")"));
   EXPECT_TRUE(second.contains(R"(comments="c")")) << second.toStdString();
   EXPECT_TRUE(second.contains(R"(points="2" format="#" tol="1" rule="text" ignorecase="no" dispans="d">)"
