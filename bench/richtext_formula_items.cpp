@@ -6,6 +6,7 @@
 #include "bench_engine.h"
 #include "document/problem.h"
 #include "equation/krv_formula_label.h"
+#include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_view.h"
 #include "richtext_bench.h"
 
@@ -40,12 +41,12 @@ QString windowText() {
 
 struct Window {
   Window() {
-    richTextApplication();
-    krv::bench::registerEngineOnce();
     problem.LoadFromBytes(exercise());
     view.setStyles(problem.SharedStyleSheet());
     view.resize(800, 600);
   }
+  // The application and the start-up come before the window's widgets.
+  int started = (richTextApplication(), krv::bench::registerEngineOnce(), 0);
   krv::TKRVProblem problem;
   krv::rt::RichView view;
 };
@@ -58,6 +59,13 @@ void FirstLayoutOf200SymbolsAnd20Formulas(benchmark::State& state) {
     window.problem.LoadContentXML(window.view, text);
     benchmark::DoNotOptimize(window.view.documentHeight());
   }
+  int labels = 0;
+  window.view.document().forEachControlItem([&](krv::rt::ControlItem& item) {
+    labels += dynamic_cast<krv::TKRVEqLabel*>(item.widget()) != nullptr;
+    return true;
+  });
+  state.counters["labels"] = labels;
+  state.counters["items"] = window.view.document().count();
 }
 BENCHMARK(FirstLayoutOf200SymbolsAnd20Formulas)->Unit(benchmark::kMillisecond);
 

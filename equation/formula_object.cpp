@@ -69,12 +69,6 @@ void ShowError(Control& control, const QString& message) {
   control.setToolTip(message);
 }
 
-QWidget* SizedLabel(TKRVEqLabel& label) {
-  label.SetAutoSize(true);
-  label.resize(label.ContentSize());
-  return &label;
-}
-
 }  // namespace
 
 // ---- inline editor ---------------------------------------------------------------
@@ -231,7 +225,7 @@ void TKRVFormula::RefreshControl(rt::RichView& view, QWidget* control, int&) {
     } catch (const std::exception& e) {
       ShowError(*label, ExceptionMessage(e));
     }
-    SizedLabel(*label);
+    label->SizeToContent();
     return;
   }
   auto* editor = dynamic_cast<TKRVEqEditor*>(control);

@@ -106,8 +106,7 @@ bool TKRVMathImage::ShowTextResult(TMathImageControl& control, TMathClient& clie
   } catch (const std::exception&) {
     return false;
   }
-  control.SetAutoSize(true);
-  control.resize(control.ContentSize());
+  control.SizeToContent();
   return true;
 }
 
@@ -139,8 +138,7 @@ void TKRVMathImage::RefreshControl(rt::RichView&, QWidget* widget, int&) {
   } catch (const std::exception&) {
     // The label shows its error text.
   }
-  control->SetAutoSize(true);
-  control->resize(control->ContentSize());
+  control->SizeToContent();
   problem->Log(QStringLiteral("MathImage %1 received an error sending the following syntax:").arg(Name()));
   problem->Log(text);
 }
