@@ -243,24 +243,31 @@ TEST_F(MathImages, AFailedPictureSaysSoAndLogsTheRequest) {
   EXPECT_TRUE(problem.ActivityLog().last().endsWith("x+1")) << log.toStdString();
 }
 
+// The sample's window as the student sees it, and in the builder's editor with its
+// formulas edited in place; both written as pictures to look at.
 TEST(FormulaSample, TheWindowOfTheSampleRendersToAPicture) {
-  TKRVProblem problem;
-  ui::ScriptedPresenter presenter;
-  ui::PresenterScope scope{presenter};
-  problem.SetMathServerPath(QStringLiteral("http://127.0.0.1:9/none"));
-  problem.LoadFromFile(QStringLiteral(KRV_SOURCE_DIR "/examples/formulas.krvex"));
-  auto* step = dynamic_cast<TKRVStep*>(problem.FindElement("Q1"));
-  ASSERT_TRUE(step);
-  rt::RichView view;
-  view.setStyles(problem.SharedStyleSheet());
-  view.resize(640, 320);
-  problem.LoadContentXML(view, step->Content());
-  view.show();
-  view.format();
-  const QImage picture = view.grab().toImage();
-  const QString path = QDir(QStringLiteral(KRV_BINARY_DIR)).filePath("formulas-window.png");
-  EXPECT_TRUE(picture.save(path));
-  EXPECT_GT(view.documentHeight(), 100);
+  for (const bool builder : {false, true}) {
+    TKRVProblem problem;
+    ui::ScriptedPresenter presenter;
+    ui::PresenterScope scope{presenter};
+    problem.SetMathServerPath(QStringLiteral("http://127.0.0.1:9/none"));
+    problem.LoadFromFile(QStringLiteral(KRV_SOURCE_DIR "/examples/formulas.krvex"));
+    problem.SetBuilderOwned(builder);
+    auto* step = dynamic_cast<TKRVStep*>(problem.FindElement("Q1"));
+    ASSERT_TRUE(step);
+    rt::RichEdit view;
+    view.setReadOnly(!builder);
+    SetInlineFormulas(view, builder);
+    view.setStyles(problem.SharedStyleSheet());
+    view.resize(640, 320);
+    problem.LoadContentXML(view, step->Content());
+    view.show();
+    view.format();
+    const QImage picture = view.grab().toImage();
+    const QString name = builder ? "formulas-builder.png" : "formulas-window.png";
+    EXPECT_TRUE(picture.save(QDir(QStringLiteral(KRV_BINARY_DIR)).filePath(name)));
+    EXPECT_GT(view.documentHeight(), 100);
+  }
 }
 
 }  // namespace
