@@ -10,6 +10,7 @@
 #include "document/problem.h"
 #include "document/reference_expansion.h"
 #include "document/xml_readers.h"
+#include "equation/inline_formula_editor.h"
 #include "equation/input_box.h"
 #include "equation/krv_formula_label.h"
 #include "equation/rv_items.h"
@@ -24,22 +25,6 @@ namespace krv {
 namespace {
 
 constexpr const char* kGuardContext = "Formula";
-const QColor kCream(255, 251, 240);
-const QColor kGrey(128, 128, 128);
-
-ui::Bevel InlineBevel(const QColor& face, const QColor& edges) {
-  ui::Bevel bevel;
-  bevel.outer = ui::BevelStyle::Lowered;
-  bevel.outerWidth = 1;
-  bevel.inner = ui::BevelStyle::None;
-  bevel.innerWidth = 0;
-  bevel.borderWidth = 1;
-  bevel.innerBorderWidth = 1;
-  bevel.face = face;
-  bevel.light = edges;
-  bevel.shadow = edges;
-  return bevel;
-}
 
 // Calls `resized` whenever the watched widget changes its size.
 class ResizeWatcher : public QObject {
@@ -70,35 +55,6 @@ void ShowError(Control& control, const QString& message) {
 }
 
 }  // namespace
-
-// ---- inline editor ---------------------------------------------------------------
-
-TKRVInlineEqEditor::TKRVInlineEqEditor(TKRVFormula& formula, QWidget* parent)
-    : TKRVEqEditor(parent), formula_(formula) {
-  IdleLook();
-}
-
-void TKRVInlineEqEditor::EditingLook() {
-  setBevel(InlineBevel(kCream, kGrey));
-  setBackground(kCream);
-  editing_ = true;
-}
-
-void TKRVInlineEqEditor::IdleLook() {
-  setBevel(InlineBevel(Qt::white, Qt::white));
-  setBackground(Qt::white);
-  editing_ = false;
-}
-
-void TKRVInlineEqEditor::focusInEvent(QFocusEvent* event) {
-  TKRVEqEditor::focusInEvent(event);
-  ui::guarded(kGuardContext, [this] { EditingLook(); });
-}
-
-void TKRVInlineEqEditor::focusOutEvent(QFocusEvent* event) {
-  TKRVEqEditor::focusOutEvent(event);
-  ui::guarded(kGuardContext, [this] { IdleLook(); });
-}
 
 // ---- formula object --------------------------------------------------------------
 
@@ -269,7 +225,11 @@ void TKRVFormula::AlignInputControls(rt::RichView& view, TQXEqEditor& editor) {
     TKRVControlInfo* info = control ? manager->FindControlInfo(control) : nullptr;
     if (!info) continue;
     int offset = 0;
-    if (info->object) info->object->RefreshControl(view, control, offset);
+    try {
+      if (info->object) info->object->RefreshControl(view, control, offset);
+    } catch (const std::exception&) {
+      // One faulty answer control does not keep the others from their places.
+    }
     if (auto* hosted = dynamic_cast<rt::HostedControl*>(control)) {
       if (const std::optional<int> descent = hosted->hostedDescent()) offset -= *descent;
     }

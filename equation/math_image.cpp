@@ -1,54 +1,15 @@
 #include "equation/math_image.h"
 
-#include <QPainter>
-
 #include "core/variant.h"
 #include "document/math_client.h"
 #include "document/problem.h"
 #include "document/reference_expansion.h"
 #include "document/xml_readers.h"
 #include "equation/formula_services.h"
-#include "equation/rv_items.h"
-#include "platform/richtext/rich_view.h"
+#include "equation/math_image_control.h"
 #include "platform/rtl/color.h"
-#include "platform/ui/event_guard.h"
 
 namespace krv {
-
-// ---- control ---------------------------------------------------------------------
-
-TMathImageControl::TMathImageControl(QWidget* parent) : TKRVEqLabel(parent) { SetTransparent(true); }
-
-void TMathImageControl::SetImage(const QImage* image) {
-  if (!image) {
-    image_.reset();
-    update();
-    return;
-  }
-  image_ = *image;
-  SetAutoSize(false);
-  resize(image_->size());
-  update();
-}
-
-std::optional<int> TMathImageControl::hostedDescent() const {
-  if (image_) return -Offset;
-  return TKRVEqLabel::hostedDescent();
-}
-
-void TMathImageControl::paintEvent(QPaintEvent* event) {
-  if (!image_) {
-    TKRVEqLabel::paintEvent(event);
-    return;
-  }
-  ui::guarded("Math image", [this] {
-    QPainter painter(this);
-    if (!Transparent()) painter.fillRect(rect(), Color());
-    painter.drawImage(0, 0, *image_);
-  });
-}
-
-// ---- object ----------------------------------------------------------------------
 
 TKRVMathImage::TKRVMathImage() : TKRVNamedObject(ObjectKind::MathImage, QStringLiteral("mathimage")) {}
 
