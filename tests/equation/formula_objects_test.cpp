@@ -147,8 +147,10 @@ TEST_F(FormulaObjects, InputBoxesHoldTheAnswerControlsOnTheBaseline) {
   EXPECT_EQ(editor->size(), QSize(document.Width() + 2 * editor->Inset(), document.Height() + 2 * editor->Inset()));
 }
 
+// The inline editor shows the markup itself: what the author types keeps the "~"
+// references, never their values of the moment.
 TEST_F(FormulaObjects, InTheBuildersEditorAFormulaIsEditedInPlace) {
-  load("<formula name=\"F1\" dofunc=\"1\"><expr>x</expr></formula>");
+  load(fixedVariable("A", 3) + "<formula name=\"F1\" dofunc=\"1\"><expr>~A x</expr></formula>");
   problem.SetBuilderOwned(true);
   rt::RichEdit edit;
   edit.setStyles(problem.SharedStyleSheet());
@@ -169,7 +171,8 @@ TEST_F(FormulaObjects, InTheBuildersEditorAFormulaIsEditedInPlace) {
   editor->SetCaret(&editor->EqDocument(), editor->EqDocument().CaretCount() - 1);
   editor->TypeText("+1");
   EXPECT_EQ(object<TKRVFormula>("F1").Markup(), editor->Text());
-  EXPECT_NE(object<TKRVFormula>("F1").Markup(), "x");
+  EXPECT_TRUE(object<TKRVFormula>("F1").Markup().startsWith("~A")) << editor->Text().toStdString();
+  EXPECT_TRUE(object<TKRVFormula>("F1").Markup().contains("+1")) << editor->Text().toStdString();
 
   QFocusEvent out(QEvent::FocusOut);
   QCoreApplication::sendEvent(editor, &out);
