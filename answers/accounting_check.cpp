@@ -1,5 +1,6 @@
 // The accounting table's check: grouped rows matched in any order, cell by cell
 // grading, the partial score and the cell references of feedback conditions.
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 

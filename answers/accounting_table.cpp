@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "core/number_mask.h"
 #include "core/text_tokenizer.h"
 #include "core/variant.h"
 #include "document/problem.h"
@@ -38,6 +39,26 @@ bool Blank(const QString& text) { return rtl::Trim(text).isEmpty(); }
 
 // "15", "12.5": the shortest text that reads back as the same double.
 QString ShortestDecimal(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+
+bool NextThreeAreDigits(const QString& text, qsizetype from) {
+  if (from + 3 > text.size()) return false;
+  for (qsizetype i = from; i < from + 3; ++i)
+    if (text[i] < u'0' || text[i] > u'9') return false;
+  return true;
+}
+
+// The value of a number the tokenizer accepted with a decimal comma (it gives such a
+// number no value): with blank groups the comma is the decimal point; otherwise it is
+// the first comma that does not start a group of three digits.
+double DecimalCommaValue(QString text, bool blankGroups, TCurrencyType currency) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u',' && (blankGroups || !NextThreeAreDigits(text, i + 1))) {
+      text[i] = u'.';
+      break;
+    }
+  }
+  return ParseFormattedNumber(text, currency);
+}
 
 }  // namespace
 
@@ -207,8 +228,11 @@ double TKRVAccountingCell::ParseResponse() const {
   const qsizetype point = format.indexOf(u'.');
   if (!format.left(point < 0 ? format.size() : point).contains(u'#')) flags |= TQXEqTextParser::kLeadingPoint;
   const auto currency = static_cast<TQXEqCurrency>(problem ? problem->Currency() : 0);
+  const QString text = rtl::Trim(Response);
   double value = 0;
-  if (!TQXEqTextParser::IsPlainNumber(rtl::Trim(Response), currency, flags, value)) throw KrvError("Invalid number");
+  if (!TQXEqTextParser::IsPlainNumber(text, currency, flags, value)) throw KrvError("Invalid number");
+  if (flags & TQXEqTextParser::kSICommaDecimal)
+    return DecimalCommaValue(text, flags & TQXEqTextParser::kSIComma, currency);
   return value;
 }
 

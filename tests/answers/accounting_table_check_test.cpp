@@ -101,7 +101,7 @@ TEST(AccountingTableCheck, TypedValues) {
     const char* typed;
     int code;
   } cases[] = {
-      {R"( format="(#,###)")", "", "1234.4", "1234", 0},
+      {R"x( format="(#,###)")x", "", "1234.4", "1234", 0},
       {R"( format="#,###.##")", "", "1234.4", "1234", 5},
       {R"( format="#,###.##")", R"( tolerance="0.5")", "1234.4", "1234", 0},
       {R"( format="#,###.##")", R"( tolerance="0.3")", "1234.4", "1234", 5},
@@ -113,7 +113,7 @@ TEST(AccountingTableCheck, TypedValues) {
       {"", "", "5", "   ", 5},
       {R"( allowdollar="1")", "", "1234", "$1,234", 0},
       {"", "", "1234", "$1,234", 6},
-      {R"( allownegparen="1")", "", "-5", "(5)", 0},
+      {R"x( allownegparen="1")x", "", "-5", "(5)", 0},
       {"", "", "-5", "(5)", 6},
       {"", "", "1/0*", "5", 5},
   };
@@ -148,6 +148,8 @@ TEST(AccountingTableCheck, DecimalCommaWithBlankGroups) {
   t.problem->SetSICommaDecimal(true);
   t.Cell("A1").Response = "1 234,56";
   EXPECT_EQ(t.Check(), 0);
+  t.Cell("A1").Response = "-1 234,5";
+  EXPECT_DOUBLE_EQ(t.Cell("A1").ParseResponse(), -1234.5);
 }
 
 // Two grouped rows: an account chosen from a list and its amount linked to it.
@@ -194,13 +196,13 @@ TEST(AccountingTableCheck, CellReferencesOfConditions) {
   EXPECT_TRUE(t.table->CellReferenceValue("@B2", "iscorrect").toBool());
   EXPECT_FALSE(t.table->CellReferenceValue("@B1", "iscorrect").toBool());
   EXPECT_TRUE(t.table->CellReferenceValue("@B1", "iswrong").toBool());
-  EXPECT_EQ(t.table->CellReferenceValue("@B2", "").toString(), "250");
+  EXPECT_EQ(t.table->CellReferenceValue("@B2", "").toText(), "250");
   const Variant own = t.table->CellReferenceValue("@B2", "abs");
   EXPECT_EQ(own.toDouble(), 0);
-  EXPECT_EQ(own.toString(), "");
-  EXPECT_EQ(t.table->CellReferenceValue("@A2", "").toString(), "Sales");
-  EXPECT_EQ(t.table->CellReferenceValue("@C9", "").toString(), "");
-  EXPECT_EQ(t.table->CellReferenceValue("@B", "").toString(), "");
+  EXPECT_EQ(own.toText(), "");
+  EXPECT_EQ(t.table->CellReferenceValue("@A2", "").toText(), "Sales");
+  EXPECT_EQ(t.table->CellReferenceValue("@C9", "").toText(), "");
+  EXPECT_EQ(t.table->CellReferenceValue("@B", "").toText(), "");
   EXPECT_THROW(t.table->CellReferenceValue("@1B", ""), KrvError);
   t.Cell("B2").Response = "x";
   EXPECT_THROW(t.table->CellReferenceValue("@B2", "abs"), KrvError);

@@ -2,6 +2,7 @@
 
 #include "answers/accounting_table.h"
 #include "answers_support.h"
+#include "document/object_manager.h"
 #include "platform/errors.h"
 #include "platform/xml/document.h"
 
@@ -27,9 +28,9 @@ QString Table(const QString& rows, int columns = 3, const QString& attributes = 
 
 TEST(AccountingTableXml, NewTableIsWrittenWithItsDefaults) {
   TKRVProblem problem;
-  problem.NewAccountingTable();
+  problem.ObjectManager().NewAccountingTable();
   EXPECT_EQ(WrittenObjects(problem),
-            R"(<acctable name="AT1" dlgw="0" dlgh="0" format="(#,###)" allowdollar="1" allownegparen="1" )"
+            R"x(<acctable name="AT1" dlgw="0" dlgh="0" format="(#,###)" allowdollar="1" allownegparen="1" )x"
             R"(backcolor="clWhite" bordercolor="clWhite" borderwidth="0"><lists/><columns><col widthm="15"/>)"
             R"(</columns><rows><row><cell/></row></rows></acctable>)");
 }
