@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QWidget>
 
 #include "answers/accounting_table.h"
@@ -32,7 +33,8 @@ class FakeGrid : public QWidget, public TKRVAccountingGridAccess {
 
 // One exercise with one table, placed in a fake grid.
 struct CheckedTable {
-  explicit CheckedTable(const QString& element) : problem(LoadObjects(element)) {
+  explicit CheckedTable(const QString& element) : CheckedTable(LoadObjects(element)) {}
+  explicit CheckedTable(std::unique_ptr<TKRVProblem> loaded) : problem(std::move(loaded)) {
     table = dynamic_cast<TKRVAccountingTable*>(problem->FindObject("AT1"));
     if (!table) throw std::runtime_error("no table");
     grid = std::make_unique<FakeGrid>(*table);
@@ -235,6 +237,32 @@ TEST(AccountingTableCheck, MessageConditionsReadTheCells) {
   } catch (const std::exception& error) {
     EXPECT_TRUE(QString::fromUtf8(error.what()).contains("Invalid property <total> for <B2>.")) << error.what();
   }
+}
+
+TEST(AccountingTableCheck, TheSampleJournalEntry) {
+  QFile file(QStringLiteral(KRV_SOURCE_DIR "/examples/accounting_table.krvex"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  auto problem = std::make_unique<TKRVProblem>();
+  problem->LoadFromBytes(file.readAll());
+  CheckedTable t(std::move(problem));
+  EXPECT_EQ(t.table->DefaultPoints(), 6);
+  EXPECT_EQ(t.Check(), 1);
+  // Supplies and Cash in swapped rows, with their amounts; the credit within its tolerance.
+  t.Cell("A3").ResponseItem = 1;
+  t.Cell("B3").Response = "$250";
+  t.Cell("A4").ResponseItem = 0;
+  t.Cell("B4").Response = "500";
+  t.Cell("A5").ResponseItem = 2;
+  t.Cell("C5").Response = "750.4";
+  EXPECT_EQ(t.Check(), 0);
+  EXPECT_DOUBLE_EQ(t.table->Score(), 6);
+  EXPECT_EQ(t.Cell("B6").GetSolutionText(), " 750");  // padded to the four places of "#,###"
+  t.Cell("B4").Response = "400";
+  EXPECT_EQ(t.Check(), 5);
+  EXPECT_DOUBLE_EQ(t.table->Score(), 5);
+  // The answer matched with B3's solution (Cash, 500) is the one typed in B4.
+  EXPECT_FALSE(t.table->GetWrongMessage(0).ConditionHolds());
+  EXPECT_TRUE(t.table->ConditionHolds("@B4.iscorrect"));
 }
 
 TEST(AccountingTableCheck, ClearAnswerEmptiesTheEntries) {
