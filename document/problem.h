@@ -409,6 +409,37 @@ class TKRVProblem : public TKRVElement {
   // Opens the step's detour in a guided solution: marks it taken and shows its
   // steps until one stops; state 2 when none did. Fires the change event.
   bool RevealStep(const QString& name);
+  // Shows the exercise in the host for the first time: the layout's frames, fresh
+  // variable values and the first steps up to the first stop. In test mode an
+  // exercise that is no test item shows only a notice.
+  void Display(TKRVFrameHost& host);
+  // Rebuilds the frames in the host and shows the exercise again from its first
+  // step, with the same values; the try count is kept.
+  void Restart(TKRVFrameHost& host);
+  // Moves on to the next stop: a step waiting for Check Answer that pauses now only
+  // pauses; otherwise the controller advances until a step stops or the list ends.
+  void NextStep();
+  // The host of the last Display or Restart; null once its widget is gone.
+  TKRVFrameHost* FrameHost() const;
+  bool Displaying() const { return displaying_; }
+  bool Restarting() const { return restarting_; }
+  // Check Answer presses on the current step.
+  int Attempts() const { return attempts_; }
+  void SetAttempts(int attempts) { attempts_ = attempts; }
+  void ResetTries() { attempts_ = 0; }
+  // Set by Display; cleared when an answer control is finished wrong.
+  bool AllCorrect() const { return allCorrect_; }
+  void SetAllCorrect(bool on) { allCorrect_ = on; }
+  // Whether the displayed values were drawn at random (false when the version is fixed).
+  bool RandomValues() const { return randomValues_; }
+  // Unless the exercise is reviewed, focuses the first answer control when the host
+  // is visible; then re-arranges the frames.
+  void RefreshFocus();
+  // Focuses the placed answer control nearest the top left (the leftmost of those
+  // on the first line). Errors are ignored.
+  void FocusFirstControl();
+  // Re-arranges the frames in the host.
+  void UpdateLayout();
   // 100 once complete, else the controller's progress.
   int ProgressPercent() const;
   void GetStepNames(QStringList& names) const;
@@ -467,6 +498,9 @@ class TKRVProblem : public TKRVElement {
   void WriteMeta(xml::Element root);
   void CheckAuthoringVersion();
   void ShowInteractionWindow(TKRVInteractionWindow kind, TKRVNamedObject& graph, QWidget* control);
+  void BindFrameHost(TKRVFrameHost& host);
+  // Not in test mode's way: neither marked "notest" nor socratic.
+  bool IsTestItem() const;
 
   QString version_;
   int problemType_ = ptExercise;
@@ -520,6 +554,13 @@ class TKRVProblem : public TKRVElement {
 
   int exerciseState_ = esNotStarted;
   TKRVStep* currentStep_ = nullptr;
+  TKRVFrameHost* frameHost_ = nullptr;
+  bool frameHostHasWidget_ = false;
+  bool displaying_ = false;
+  bool restarting_ = false;
+  int attempts_ = 0;
+  bool allCorrect_ = true;
+  bool randomValues_ = false;
   bool testMode_ = false;
   bool reviewing_ = false;
   bool printing_ = false;
