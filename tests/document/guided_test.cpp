@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "core/variant.h"
 #include "document/control_info.h"
@@ -418,12 +419,13 @@ TEST_F(Running, NextStepLetsAStepThatWaitedAndPausesBeReadFirst) {
 // document's own loading, which places the live controls of its control items.
 class ViewFramePanel : public QObject, public TKRVFramePanel {
  public:
-  ViewFramePanel(TKRVProblem& problem, bool editor) : problem_(problem) {
+  ViewFramePanel(TKRVProblem& problem, bool editor, QWidget* host) : problem_(problem) {
     if (editor)
-      view_ = std::make_unique<rt::RichEdit>();
+      view_ = std::make_unique<rt::RichEdit>(host);
     else
-      view_ = std::make_unique<rt::RichView>();
+      view_ = std::make_unique<rt::RichView>(host);
     view_->setStyles(problem.SharedStyleSheet());
+    view_->show();
   }
   QObject* PanelObject() override { return this; }
   void SetBounds(const QRect& bounds) override { view_->setGeometry(bounds); }
@@ -446,7 +448,7 @@ class ViewFrameHost : public TKRVFrameHost {
   int ClientWidth() const override { return 620; }
   int ClientHeight() const override { return 400; }
   TKRVFramePanel* CreateFramePanel(TKRVProblem& problem) override {
-    panels.push_back(std::make_unique<ViewFramePanel>(problem, editors));
+    panels.push_back(std::make_unique<ViewFramePanel>(problem, editors, &widget));
     return panels.back().get();
   }
   QWidget* HostWidget() override { return &widget; }
@@ -566,6 +568,34 @@ TEST_F(Playing, TheEditingDisplayBindsStepsToTheirEditorAndMergesStepsShownInOne
   EXPECT_TRUE(a.Content().contains("x")) << text(a.Content());
   host.panels.clear();
   EXPECT_EQ(a.View(), nullptr);
+}
+
+// An answer field whose control is a line edit.
+class EditFieldObject : public FakePropertyObject {
+ public:
+  EditFieldObject() : FakePropertyObject(ObjectKind::InputField, QStringLiteral("field")) {}
+  QWidget* NewControl(rt::RichView&, const QStringList&, const QString&) override { return new QLineEdit; }
+  bool TakesPart(TKRVControlInfo&) override { return true; }
+};
+
+TEST_F(Playing, MovingOnFocusesTheLeftmostAnswerControlOfTheTopLine) {
+  // S1 is placed first, in the right frame, at the same height as S2 in the left one;
+  // S3 lies left of both, on a lower line.
+  problem.LoadFromBytes(
+      "<krv unroll=\"1\"><windows><window name=\"L\"><step name=\"L1\"><rvxml><document><text>Wide text</text>"
+      "<control name=\"S2\" br=\"0\"/><control name=\"S3\"/></document></rvxml></step></window>"
+      "<window name=\"R\"><step name=\"R1\"><rvxml><document><text>Wide text</text><control name=\"S1\" br=\"0\"/>"
+      "</document></rvxml></step></window></windows>"
+      "<layout type=\"leftright\"><frame window=\"L\"/><frame window=\"R\"/></layout>"
+      "<controller><display step=\"R1\"/><display step=\"L1\"/></controller></krv>");
+  for (const char* name : {"S1", "S2", "S3"}) addFake<EditFieldObject>(problem, ObjectKind::InputField, name);
+  host.widget.resize(620, 400);
+  host.widget.show();
+  problem.Display(host);
+  ASSERT_EQ(problem.ObjectManager().ControlCount(), 3);
+  QWidget* s2 = problem.ObjectManager().Controls(1)->control;
+  EXPECT_LT(s2->mapToGlobal(QPoint()).x(), problem.ObjectManager().Controls(0)->control->mapToGlobal(QPoint()).x());
+  EXPECT_EQ(host.widget.focusWidget(), s2);
 }
 
 TEST(Message, RenderStepsIntoAViewPlacesTheControls) {
