@@ -2,6 +2,8 @@
 
 #include <QRect>
 
+#include "platform/rtl/color.h"
+
 class QObject;
 class QString;
 class QWidget;
@@ -47,6 +49,9 @@ class TKRVFramePanel {
   virtual rt::RichView* View() { return nullptr; }
   // Takes the keyboard focus and scrolls to where the content loaded last begins.
   virtual void FocusLastContent() {}
+  // The colour of the panel's border: the highlight colour while it holds the
+  // answer control that has the focus, else the normal frame colour.
+  virtual void SetBorderColor(rtl::Color color) { (void)color; }
 
   // The vertical scroll bar is shown exactly when the content is higher than the panel.
   void UpdateScrollBar(bool reformat) { SetScrollBarVisible(ContentHeight() > ClientHeight(), reformat); }

@@ -433,11 +433,14 @@ class TKRVProblem : public TKRVElement {
   // Whether the displayed values were drawn at random (false when the version is fixed).
   bool RandomValues() const { return randomValues_; }
   // Unless the exercise is reviewed, focuses the first answer control when the host
-  // is visible; then re-arranges the frames.
+  // is visible; then highlights its frame and re-arranges the frames.
   void RefreshFocus();
   // Focuses the placed answer control nearest the top left (the leftmost of those
   // on the first line). Errors are ignored.
   void FocusFirstControl();
+  // While the exercise waits for input, borders the frame that holds the focused
+  // answer control in the highlight colour and the others in the normal colour.
+  void HighlightFocusedFrame();
   // Re-arranges the frames in the host.
   void UpdateLayout();
   // 100 once complete, else the controller's progress.
@@ -499,6 +502,7 @@ class TKRVProblem : public TKRVElement {
   void CheckAuthoringVersion();
   void ShowInteractionWindow(TKRVInteractionWindow kind, TKRVNamedObject& graph, QWidget* control);
   void BindFrameHost(TKRVFrameHost& host);
+  void HighlightFrameOf(const QWidget* control);
   // Not in test mode's way: neither marked "notest" nor socratic.
   bool IsTestItem() const;
 

@@ -135,12 +135,36 @@ void TKRVProblem::NextStep() {
 
 void TKRVProblem::RefreshFocus() {
   if (HostVisible(HostPanel()) && !reviewing_) FocusFirstControl();
+  HighlightFocusedFrame();
   UpdateLayout();
+}
+
+void TKRVProblem::HighlightFocusedFrame() {
+  if (exerciseState_ != esWaitingInput) return;
+  const QWidget* focused = nullptr;
+  for (int i = 0; i < objectManager_->ControlCount() && !focused; ++i) {
+    TKRVControlInfo& record = *objectManager_->Controls(i);
+    if (!objectManager_->CanFocus(record)) continue;
+    const QWidget* control = record.object->GetWinControl(record);
+    // The window's focus widget: the focus it has, or will have once activated.
+    if (control == control->window()->focusWidget()) focused = control;
+  }
+  HighlightFrameOf(focused);
+}
+
+void TKRVProblem::HighlightFrameOf(const QWidget* control) {
+  for (int i = 0; i < layoutManager_->FrameCount(); ++i) {
+    TKRVFramePanel* panel = layoutManager_->Frames(i).Panel();
+    if (!panel) continue;
+    const QWidget* view = panel->View();
+    const bool holds = control && view && view->isAncestorOf(control);
+    panel->SetBorderColor(holds ? highlightColor_ : normalFrameColor_);
+  }
 }
 
 void TKRVProblem::FocusFirstControl() {
   try {
-    const TKRVControlInfo* best = nullptr;
+    TKRVControlInfo* best = nullptr;
     int bestLeft = 32000;
     int bestTop = 32000;
     int bestBottom = 32000;
@@ -159,7 +183,10 @@ void TKRVProblem::FocusFirstControl() {
         bestBottom = bottom;
       }
     }
-    if (best) objectManager_->Focus(*best);
+    if (best) {
+      objectManager_->Focus(*best);
+      HighlightFrameOf(best->object->GetWinControl(*best));
+    }
   } catch (const std::exception&) {
     // Focus is a convenience: a control that cannot take it is left alone.
   }

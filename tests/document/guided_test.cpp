@@ -435,6 +435,9 @@ class ViewFramePanel : public QObject, public TKRVFramePanel {
   void ClearContent() override { view_->clear(); }
   void LoadContent(const QString& rvxml, TKRVLineMode mode) override { problem_.LoadContent(*view_, rvxml, true, mode); }
   rt::RichView* View() override { return view_.get(); }
+  void SetBorderColor(rtl::Color color) override { border = color; }
+
+  rtl::Color border = rtl::clBlack;
 
  private:
   TKRVProblem& problem_;
@@ -596,6 +599,9 @@ TEST_F(Playing, MovingOnFocusesTheLeftmostAnswerControlOfTheTopLine) {
   QWidget* s2 = problem.ObjectManager().Controls(1)->control;
   EXPECT_LT(s2->mapToGlobal(QPoint()).x(), problem.ObjectManager().Controls(0)->control->mapToGlobal(QPoint()).x());
   EXPECT_EQ(host.widget.focusWidget(), s2);
+  // The frame holding it is highlighted.
+  EXPECT_EQ(host.panels[0]->border, problem.HighlightColor());
+  EXPECT_EQ(host.panels[1]->border, problem.NormalFrameColor());
 }
 
 TEST(Message, RenderStepsIntoAViewPlacesTheControls) {
