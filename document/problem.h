@@ -416,6 +416,9 @@ class TKRVProblem : public TKRVElement {
   // Rebuilds the frames in the host and shows the exercise again from its first
   // step, with the same values; the try count is kept.
   void Restart(TKRVFrameHost& host);
+  // A new run of the shown exercise: the parts reset (frames emptied, controller
+  // rewound), no current step, no tries, state not started; then the first steps show.
+  void Reset() override;
   // Moves on to the next stop: a step waiting for Check Answer that pauses now only
   // pauses; otherwise the controller advances until a step stops or the list ends.
   void NextStep();

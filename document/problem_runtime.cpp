@@ -118,6 +118,20 @@ void TKRVProblem::Restart(TKRVFrameHost& host) {
   attempts_ = attempts;
 }
 
+void TKRVProblem::Reset() {
+  windowManager_->Reset();
+  controller_->Reset();
+  objectManager_->Reset();
+  layoutManager_->Reset();
+  groupPoints_.clear();
+  currentStep_ = nullptr;
+  attempts_ = 0;
+  changedMark_ = false;
+  exerciseState_ = esNotStarted;
+  allCorrect_ = true;
+  NextStep();
+}
+
 void TKRVProblem::NextStep() {
   FreeInteractionWindow();
   attempts_ = 0;

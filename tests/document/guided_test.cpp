@@ -528,6 +528,12 @@ TEST_F(Playing, DisplayMoveOnAndRestartShowTheStepsInTheirFrames) {
   EXPECT_EQ(shown(view()), "|A||B||[S1]||D");
   EXPECT_EQ(problem.ExerciseState(), esComplete);
   EXPECT_EQ(problem.ProgressPercent(), 100);
+
+  problem.SetAttempts(1);
+  problem.Reset();  // a new run in the same frames
+  EXPECT_EQ(shown(view()), "|A||B");
+  EXPECT_EQ(problem.ExerciseState(), esPaused);
+  EXPECT_EQ(problem.Attempts(), 0);
 }
 
 TEST_F(Playing, InTestModeAnExerciseMarkedNotestShowsOnlyANotice) {
