@@ -2,7 +2,6 @@
 // restarting, moving on, and showing steps in their frames.
 #include <QLabel>
 #include <QWidget>
-#include <limits>
 
 #include "document/controller.h"
 #include "document/control_info.h"
