@@ -449,7 +449,7 @@ class TKRVProblem : public TKRVElement {
   // 100 once complete, else the controller's progress.
   int ProgressPercent() const;
   void GetStepNames(QStringList& names) const;
-  // Forgets a step that is being freed (current step, open detours).
+  // Forgets a step that is being freed (current step, open detours, placed controls).
   void StepDestroyed(TKRVStep& step);
 
   // ---- Plain state that the player, the builder and the objects set and read ----

@@ -277,6 +277,10 @@ void TKRVProblem::GetStepNames(QStringList& names) const { controller_->GetStepN
 void TKRVProblem::StepDestroyed(TKRVStep& step) {
   if (currentStep_ == &step) currentStep_ = nullptr;
   if (controller_) controller_->ForgetDetourStep(step);
+  if (objectManager_) {
+    for (int i = 0; i < objectManager_->ControlCount(); ++i)
+      if (objectManager_->Controls(i)->step == &step) objectManager_->Controls(i)->step = nullptr;
+  }
 }
 
 }  // namespace krv

@@ -561,6 +561,8 @@ TEST_F(Playing, TheEditingDisplayBindsStepsToTheirEditorAndMergesStepsShownInOne
   auto& editor = dynamic_cast<rt::RichEdit&>(view());
   ASSERT_EQ(a.View(), &editor);
   EXPECT_EQ(shown(editor), "|A[S1]||C");
+  ASSERT_EQ(problem.ObjectManager().ControlCount(), 1);
+  EXPECT_EQ(problem.ObjectManager().Controls(0)->step, nullptr);  // B is gone
 
   // The step writes what its editor holds, with renamed object references.
   problem.ObjectNameChanged("s1", "S7");
