@@ -51,7 +51,7 @@ class TKRVFramePanel {
   virtual void FocusLastContent() {}
   // The colour of the panel's border: the highlight colour while it holds the
   // answer control that has the focus, else the normal frame colour.
-  virtual void SetBorderColor(rtl::Color color) { (void)color; }
+  virtual void SetBorderColor(rtl::Color /*color*/) {}
 
   // The vertical scroll bar is shown exactly when the content is higher than the panel.
   void UpdateScrollBar(bool reformat) { SetScrollBarVisible(ContentHeight() > ClientHeight(), reformat); }

@@ -17,7 +17,6 @@ class TKRVProblem;
 class TKRVWindow;
 namespace rt {
 class RichView;
-struct StyleSheet;
 }
 
 // A named piece of an exercise's rich text with its own feedback: the "step"

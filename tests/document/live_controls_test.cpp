@@ -173,9 +173,11 @@ TEST_F(LiveControls, AnImportSourceServesTheObject) {
   EXPECT_EQ(reference, "V1_EX_2.output");
   EXPECT_EQ(qobject_cast<QLabel*>(control)->text(), "V1_EX_2.output");
   QString absent = "Q7";
-  EXPECT_TRUE(dynamic_cast<TErrLabel*>(manager().CreateObjectControl(view, absent, {})));
+  QWidget* label = manager().CreateObjectControl(view, absent, {});
+  EXPECT_TRUE(dynamic_cast<TErrLabel*>(label));
   manager().SetImportSource(nullptr);
   delete control;
+  delete label;
 }
 
 TEST_F(LiveControls, ARecordDiesWithItsControl) {
