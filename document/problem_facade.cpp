@@ -1,6 +1,7 @@
 // The document's facade: object creation and lookup, reference values, counters,
 // question types, the builder's lists, events, popups and number formatting.
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -118,6 +119,7 @@ TKRVNamedObject* TKRVProblem::FirstEssay() const { return objectManager_->FirstE
 bool TKRVProblem::HasAccountingTable() const { return objectManager_->HasAccountingTable(); }
 bool TKRVProblem::AllAnswered() const { return objectManager_->AllAnswered(); }
 bool TKRVProblem::AnyAnswered() const { return objectManager_->AnyAnswered(); }
+QString TKRVProblem::GetInstructionText() { return objectManager_->GetInstructionText(); }
 int TKRVProblem::LayoutType() const { return layoutManager_->LayoutType(); }
 void TKRVProblem::SortSteps() { windowManager_->SortSteps(); }
 double TKRVProblem::TotalScore() const { return objectManager_->TotalScore(); }
@@ -144,6 +146,17 @@ void TKRVProblem::GetPropertyValue(const QString& reference, Variant& value) {
 }
 
 QString TKRVProblem::ReparseObjectText(const QString& reference) {
+  // An object whose text refers back to itself (an answer field whose response names
+  // the field) would be written back without end; the second visit stops it.
+  static std::vector<std::pair<const TKRVProblem*, TKRVNamedObject*>> reparsing;
+  TKRVNamedObject* object = FindObject(reference);
+  const std::pair<const TKRVProblem*, TKRVNamedObject*> visit{this, object};
+  if (object && std::find(reparsing.begin(), reparsing.end(), visit) != reparsing.end())
+    throw KrvError(QStringLiteral("Circular reference evalulating field <%1>").arg(object->Name()));
+  reparsing.push_back(visit);
+  struct Leave {
+    ~Leave() { reparsing.pop_back(); }
+  } leave;
   try {
     const QString text = objectManager_->GetText(reference);
     return RequireBorrowedService(borrowedServices().expressions.reparse, "Expression parsing")(*this, text);
@@ -307,6 +320,10 @@ int TKRVProblem::ShowPopupMessage(const QString& rvxml, bool modal, int width) {
 int TKRVProblem::ShowTryAgain(bool modal) {
   return ShowPopupMessage(QStringLiteral("<text textstyle=\"Bold\" parastyle=\"Center\">Please try again.</text>"),
                           modal, 40);
+}
+
+void TKRVProblem::ShowCorrectPopup() {
+  RequireBorrowedService(borrowedServices().popups.showCorrect, "The correct-answer popup")(*this, HostPanel());
 }
 
 void TKRVProblem::ClosePopup() {

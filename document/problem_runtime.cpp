@@ -62,7 +62,7 @@ void TKRVProblem::Display(TKRVFrameHost& host) {
   allCorrect_ = true;
   answersRevealed_ = false;
   currentStep_ = nullptr;
-  attempts_ = 0;
+  tries_ = 0;
   ResetScore();
   changedMark_ = false;
   exerciseState_ = esNotStarted;
@@ -98,7 +98,7 @@ void TKRVProblem::Display(TKRVFrameHost& host) {
 }
 
 void TKRVProblem::Restart(TKRVFrameHost& host) {
-  const int attempts = attempts_;
+  const int tries = tries_;
   const FlagScope restarting(restarting_);
   try {
     ResetScore();
@@ -106,15 +106,15 @@ void TKRVProblem::Restart(TKRVFrameHost& host) {
     currentStep_ = nullptr;
     layoutManager_->BuildPanels(host);
     controller_->Rewind();
-    for (int i = 0; i < objectManager_->ObjectCount(); ++i) objectManager_->Objects(i)->ResetAnswerState();
+    objectManager_->ResetAnswerStates();
     ClearSocPoints();
     groupPoints_.clear();
     NextStep();
   } catch (...) {
-    attempts_ = attempts;
+    tries_ = tries;
     throw;
   }
-  attempts_ = attempts;
+  tries_ = tries;
 }
 
 void TKRVProblem::Reset() {
@@ -124,7 +124,7 @@ void TKRVProblem::Reset() {
   layoutManager_->Reset();
   groupPoints_.clear();
   currentStep_ = nullptr;
-  attempts_ = 0;
+  tries_ = 0;
   changedMark_ = false;
   exerciseState_ = esNotStarted;
   allCorrect_ = true;
@@ -133,7 +133,7 @@ void TKRVProblem::Reset() {
 
 void TKRVProblem::NextStep() {
   FreeInteractionWindow();
-  attempts_ = 0;
+  tries_ = 0;
   objectManager_->ClearControls();
   if (exerciseState_ == esWaitingInput && currentStep_ && currentStep_->Pause()) {
     exerciseState_ = esPaused;  // the student reads the step before going on
@@ -142,6 +142,11 @@ void TKRVProblem::NextStep() {
     }
   }
   if (unroll_) objectManager_->RefreshGraphControls();
+  if (reviewing_) {
+    // A finished attempt shown read-only: what the student answered is graded and locked.
+    allCorrect_ = true;
+    objectManager_->ReplayFinish();
+  }
   RefreshFocus();
   DoChange();
 }
@@ -266,6 +271,10 @@ bool TKRVProblem::RevealStep(const QString& name) {
   }
   DoChange();
   return true;
+}
+
+void TKRVProblem::GoToStep(const QString& target) {
+  if (target.isEmpty()) exerciseState_ = esWaitingHint;
 }
 
 int TKRVProblem::ProgressPercent() const {

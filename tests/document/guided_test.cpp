@@ -404,10 +404,10 @@ TEST_F(Running, NextStepLetsAStepThatWaitedAndPausesBeReadFirst) {
   problem_.OnChange = [&](TKRVProblem&) { ++changes; };
   problem_.NextStep();
   EXPECT_EQ(problem_.ExerciseState(), esWaitingInput);
-  problem_.SetAttempts(2);
+  problem_.SetTries(2);
   problem_.NextStep();  // after the right answer
   EXPECT_EQ(problem_.ExerciseState(), esPaused);
-  EXPECT_EQ(problem_.Attempts(), 0);
+  EXPECT_EQ(problem_.Tries(), 0);
   EXPECT_EQ(panel().loads.size(), 1u);
   problem_.NextStep();  // Continue
   EXPECT_EQ(panel().loads.size(), 2u);
@@ -499,13 +499,13 @@ class Playing : public ::testing::Test {
 TEST_F(Playing, DisplayMoveOnAndRestartShowTheStepsInTheirFrames) {
   load(step("A") + step("B", "pause=\"1\"") + controlStep("C", "pause=\"1\"", "S1") + step("D"),
        displays({"A", "B", "C", "D"}));
-  problem.SetAttempts(3);
+  problem.SetTries(3);
   problem.SetAllCorrect(false);
   problem.Display(host);
   EXPECT_EQ(shown(view()), "|A||B");
   EXPECT_EQ(problem.ExerciseState(), esPaused);
   EXPECT_TRUE(problem.AllCorrect());
-  EXPECT_EQ(problem.Attempts(), 0);
+  EXPECT_EQ(problem.Tries(), 0);
   EXPECT_EQ(problem.FrameHost(), &host);
 
   problem.NextStep();
@@ -514,11 +514,11 @@ TEST_F(Playing, DisplayMoveOnAndRestartShowTheStepsInTheirFrames) {
   ASSERT_EQ(problem.ObjectManager().ControlCount(), 1);
   EXPECT_TRUE(qobject_cast<QLabel*>(problem.ObjectManager().Controls(0)->control.data()));
 
-  problem.SetAttempts(2);
+  problem.SetTries(2);
   problem.Restart(host);
   ASSERT_EQ(host.panels.size(), 2u);
   EXPECT_EQ(shown(view()), "|A||B");
-  EXPECT_EQ(problem.Attempts(), 2);
+  EXPECT_EQ(problem.Tries(), 2);
   EXPECT_FALSE(problem.Restarting());
 
   problem.NextStep();
@@ -529,11 +529,11 @@ TEST_F(Playing, DisplayMoveOnAndRestartShowTheStepsInTheirFrames) {
   EXPECT_EQ(problem.ExerciseState(), esComplete);
   EXPECT_EQ(problem.ProgressPercent(), 100);
 
-  problem.SetAttempts(1);
+  problem.SetTries(1);
   problem.Reset();  // a new run in the same frames
   EXPECT_EQ(shown(view()), "|A||B");
   EXPECT_EQ(problem.ExerciseState(), esPaused);
-  EXPECT_EQ(problem.Attempts(), 0);
+  EXPECT_EQ(problem.Tries(), 0);
 }
 
 TEST_F(Playing, InTestModeAnExerciseMarkedNotestShowsOnlyANotice) {
