@@ -196,6 +196,8 @@ class TKRVProblem : public TKRVElement {
   bool UseBorderColor() const { return useBorderColor_; }
   rtl::Color WrongMarkColor() const { return wrongMarkColor_; }
   rtl::Color ObjectColor() const { return objectColor_; }
+  // The pen of empty formula boxes.
+  rtl::Color BoxColor() const { return rtl::RGB(51, 102, 204); }
   rtl::Color ExtraAnswerColor() const { return extraAnswerColor_; }
   int ArrowMarkerOffset() const { return 6; }
   int PointBase() const { return 100; }
@@ -443,7 +445,8 @@ class TKRVProblem : public TKRVElement {
   // Moves on to the next stop: a step waiting for Check Answer that pauses now only
   // pauses; otherwise the controller advances until a step stops or the list ends.
   void NextStep();
-  // The host of the last Display or Restart; null once its widget is gone.
+  // The host of the last Display or Restart (null once its widget is gone); before
+  // any, the host panel when it is a frame host.
   TKRVFrameHost* FrameHost() const;
   bool Displaying() const { return displaying_; }
   bool Restarting() const { return restarting_; }
@@ -459,7 +462,8 @@ class TKRVProblem : public TKRVElement {
   // While the exercise waits for input, borders the frame that holds the focused
   // answer control in the highlight colour and the others in the normal colour.
   void HighlightFocusedFrame();
-  // Re-arranges the frames in the host.
+  // Re-arranges the frames in the host (FrameHost); controls whose size changes
+  // call it.
   void UpdateLayout();
   // 100 once complete, else the controller's progress.
   int ProgressPercent() const;

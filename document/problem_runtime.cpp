@@ -41,6 +41,8 @@ bool HostVisible(const QWidget* host) { return host && host->window()->isVisible
 }  // namespace
 
 TKRVFrameHost* TKRVProblem::FrameHost() const {
+  // A host panel that is itself the frame host serves before any Display.
+  if (!frameHost_) return dynamic_cast<TKRVFrameHost*>(HostPanel());
   if (frameHostHasWidget_ && !hostPanel_) return nullptr;  // the host's widget is gone
   return frameHost_;
 }
