@@ -2,7 +2,10 @@
 
 #include <QRect>
 
+#include "platform/rtl/color.h"
+
 class QObject;
+class QWidget;
 
 class QString;
 
@@ -40,6 +43,19 @@ class TKRVFramePanel {
   // Appends rich-text XML to the view in the line mode, places the controls of its
   // control items and scrolls to it.
   virtual void LoadContent(const QString& rvxml, TKRVLineMode mode) = 0;
+
+  // Whether the control sits in the panel's text.
+  virtual bool Contains(const QWidget* /*control*/) const { return false; }
+  // The colour of the panel's one-pixel border.
+  virtual void SetBorderColor(rtl::Color /*color*/) {}
+  // The panel's own background colour (its host's).
+  virtual rtl::Color PanelColor() const { return rtl::clBtnFace; }
+  // The item index at which the content loaded last begins.
+  virtual int ContentStart() const { return 0; }
+  // Deletes the content loaded last.
+  virtual void RemoveLastContent() {}
+  // The document is going: the panel's text no longer reaches it.
+  virtual void ForgetProblem() {}
 
   // The vertical scroll bar is shown exactly when the content is higher than the panel.
   void UpdateScrollBar(bool reformat) { SetScrollBarVisible(ContentHeight() > ClientHeight(), reformat); }

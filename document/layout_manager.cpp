@@ -78,7 +78,11 @@ void TKRVFrame::SetPanel(TKRVFramePanel* panel) {
 
 TKRVLayoutManager::TKRVLayoutManager(TKRVElement* owner) : TKRVElement(owner) {}
 
-TKRVLayoutManager::~TKRVLayoutManager() = default;
+TKRVLayoutManager::~TKRVLayoutManager() {
+  // The host owns the panels and may outlive the document.
+  for (const std::unique_ptr<TKRVFrame>& frame : frames_)
+    if (TKRVFramePanel* panel = frame->Panel()) panel->ForgetProblem();
+}
 
 void TKRVLayoutManager::ReadXML(const xml::Element& element) {
   type_ = XmlStrToIndex(element.attribute(u"type"), LayoutTypeWords(), ltTopBottom);
@@ -123,6 +127,20 @@ void TKRVLayoutManager::BuildPanels(TKRVFrameHost& host) {
 void TKRVLayoutManager::UpdateScrollBars(bool reformat) {
   for (const std::unique_ptr<TKRVFrame>& frame : frames_)
     if (TKRVFramePanel* panel = frame->Panel()) panel->UpdateScrollBar(reformat);
+}
+
+void TKRVLayoutManager::HighlightFrame(const QWidget* control) {
+  TKRVProblem* problem = Problem();
+  if (!problem) return;
+  for (const std::unique_ptr<TKRVFrame>& frame : frames_) {
+    TKRVFramePanel* panel = frame->Panel();
+    if (!panel) continue;
+    if (panel->Contains(control)) {
+      panel->SetBorderColor(problem->HighlightColor());
+    } else {
+      panel->SetBorderColor(problem->UseBorderColor() ? problem->NormalFrameColor() : panel->PanelColor());
+    }
+  }
 }
 
 bool TKRVLayoutManager::ShowsWindow(const TKRVWindow& window) {

@@ -7,6 +7,8 @@
 
 #include "document/element.h"
 
+class QWidget;
+
 namespace krv {
 
 class TKRVFrameHost;
@@ -85,6 +87,10 @@ class TKRVLayoutManager : public TKRVElement {
   // with two; without frames nothing is placed.
   void Arrange(TKRVFrameHost& host);
   void UpdateScrollBars(bool reformat);
+  // Borders the panel holding the control in the document's highlight colour and
+  // the others in the normal frame colour (their own colour when the document does
+  // not use a border colour).
+  void HighlightFrame(const QWidget* control);
 
   bool ShowsWindow(const TKRVWindow& window);
   TKRVFramePanel* FramePanelOf(const TKRVWindow& window);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace krv {
 
 // What the document needs to know of some kinds of object beyond their kind and
@@ -56,6 +58,28 @@ class TKRVInputFieldFacts {
 
  protected:
   ~TKRVInputFieldFacts() = default;
+};
+
+// Implemented by the drawing grapher.
+class TKRVSDGrapherFacts {
+ public:
+  // The grapher's graph control; null while it has none.
+  virtual QWidget* GraphControl() const = 0;
+  // The student is drawing on the graph.
+  virtual bool GraphActive() const = 0;
+
+ protected:
+  ~TKRVSDGrapherFacts() = default;
+};
+
+// Implemented by the control a popup step places in the text.
+class TKRVPopupStepPanelFacts {
+ public:
+  // Closes the popups the panel opened.
+  virtual void ClosePopups() = 0;
+
+ protected:
+  ~TKRVPopupStepPanelFacts() = default;
 };
 
 }  // namespace krv

@@ -24,6 +24,7 @@
 #include "platform/rtl/name_value_list.h"
 
 class QIODevice;
+class QImage;
 class QObject;
 class QWidget;
 
@@ -41,6 +42,7 @@ struct TNumberMask;
 namespace rt {
 class RichView;
 struct StyleSheet;
+enum class ControlAction;
 }
 
 // Problem types, in the order of their keywords.
@@ -251,6 +253,10 @@ class TKRVProblem : public TKRVElement {
   bool HasAccountingTable() const;
   bool AllAnswered() const;
   bool AnyAnswered() const;
+  // Focuses the answer control after `control` in object order.
+  void FocusNextControl(QWidget* control);
+  // The graph control of the drawing grapher the student is drawing on; null when none.
+  QWidget* ActiveDrawingGraph() const;
   int LayoutType() const;
   void SortSteps();
   double TotalScore() const;
@@ -363,6 +369,20 @@ class TKRVProblem : public TKRVElement {
   QString SaveContentXML(rt::RichView& view);
   QWidget* CreateObjectControlFor(rt::RichView& view, const QString& name);
   void ReplaceErrorLabels(rt::RichView& view);
+  // The control for an item the editor restores from its clipboard text. An object
+  // pasted into an authoring editor becomes an independent copy: `reference` is
+  // rewritten to the copy's name and the control's "HelpKeyword" is "@" + that name.
+  QWidget* ControlNeeded(rt::RichView& view, QString& reference, const QString& data);
+  // What the editor did with a control: a pasted one is placed again; one deleted
+  // into the undo list marks its object removed in authoring (variables excepted),
+  // and undo brings the object back.
+  void ControlAction(rt::RichView& view, rt::ControlAction action, QWidget* control);
+  // Makes the view the document's: its styles, its items read and written through
+  // the document, an editor's control actions and the print pictures of its controls.
+  void BindContentView(rt::RichView& view);
+  // The picture printed for a placed control: its object's PaintToBitmap; a null
+  // image for a control without a record or object.
+  QImage ControlPrintPicture(QWidget* control);
   // While the builder shows every step at once for editing.
   bool EditingDisplay() const { return editingDisplay_; }
   void SetEditingDisplay(bool on) { editingDisplay_ = on; }
@@ -394,6 +414,9 @@ class TKRVProblem : public TKRVElement {
   // The step shown last; its messages apply to the current check.
   TKRVStep* CurrentStep() const { return currentStep_; }
   void SetCurrentStep(TKRVStep* step) { currentStep_ = step; }
+  // While the first display of the exercise is being built.
+  bool Displaying() const { return displaying_; }
+  void SetDisplaying(bool on) { displaying_ = on; }
   // Set by the player before loading.
   bool TestMode() const { return testMode_; }
   void SetTestMode(bool on) { testMode_ = on; }
@@ -521,6 +544,7 @@ class TKRVProblem : public TKRVElement {
   int exerciseState_ = esNotStarted;
   TKRVStep* currentStep_ = nullptr;
   bool testMode_ = false;
+  bool displaying_ = false;
   bool reviewing_ = false;
   bool printing_ = false;
   bool checking_ = false;
