@@ -99,6 +99,12 @@ TEST_F(FramePanels, PanelsSitWhereTheLayoutPutsThemAndGrowWithTheirContent) {
   panel(0).RemoveLastContent();
   EXPECT_EQ(panel(0).View().document().count(), 1);
 
+  // A viewer's links go to the document.
+  QString clicked;
+  problem.OnLinkClicked = [&](TKRVProblem&, const QString& name, const QString& text) { clicked = name + ":" + text; };
+  emit panel(1).View().jump("L1", "more");
+  EXPECT_EQ(clicked, "L1:more");
+
   // While the builder edits the text, the panels hold editors.
   problem.SetEditingDisplay(true);
   TKRVFrameHostWidget editing;
