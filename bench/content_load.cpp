@@ -45,14 +45,16 @@ void BM_LoadContent100Paragraphs50Controls(benchmark::State& state) {
   krv::TKRVProblem problem;
   for (int i = 1; i <= 50; ++i) problem.ObjectManager().NewInputField(QStringLiteral("S%1").arg(i));
   const QString text = contentOf100Paragraphs();
+  int height = 0;
   for (auto _ : state) {
     krv::rt::RichView view;
     view.resize(600, 400);
     view.setStyles(problem.SharedStyleSheet());
     problem.LoadContent(view, text, true, krv::TKRVLineMode::NextLine);
-    benchmark::DoNotOptimize(view.documentHeight());
+    height = view.documentHeight();
     if (problem.ObjectManager().ControlCount() != 50) return state.SkipWithError("controls not placed");
   }
+  state.counters["height_px"] = height;
 }
 BENCHMARK(BM_LoadContent100Paragraphs50Controls)->Unit(benchmark::kMillisecond);
 
