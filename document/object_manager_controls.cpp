@@ -117,8 +117,9 @@ TKRVNamedObject* TKRVObjectManager::ObjectForControl(const QString& objectName, 
 QWidget* TKRVObjectManager::NewErrorLabel(rt::RichView& view, const QString& reference, const QString& objectName,
                                           bool hasObject) const {
   const QColor background = hasObject ? Qt::white : Qt::red;
-  auto* label = new TErrLabel(hasObject ? QStringLiteral("!ERROR: ") + reference : reference + QStringLiteral(" not found"),
-                              objectName, background);
+  const QString caption =
+      hasObject ? QStringLiteral("!ERROR: ") + reference : reference + QStringLiteral(" not found");
+  auto* label = new TErrLabel(caption, objectName, background);
   label->setAutoFillBackground(true);
   QPalette palette = label->palette();
   palette.setColor(QPalette::Window, background);

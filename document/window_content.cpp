@@ -57,8 +57,9 @@ std::unique_ptr<rt::ControlItem> TKRVContentHooks::controlItem(const QString& na
   if (!view_) return item;
   QString reference = name;
   const auto* editor = qobject_cast<const rt::RichEdit*>(view_);
+  TKRVObjectManager& manager = problem_.ObjectManager();
   item->setWidget(editor && editor->isPasting() ? problem_.ControlNeeded(*view_, reference, data)
-                                                : problem_.ObjectManager().CreateObjectControl(*view_, reference, data));
+                                                : manager.CreateObjectControl(*view_, reference, data));
   item->text = reference;
   return item;
 }

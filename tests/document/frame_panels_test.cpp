@@ -138,6 +138,7 @@ TEST_F(FramePanels, ADocumentFreedBeforeItsHostLeavesThePanelsInert) {
   auto shortLived = std::make_unique<TKRVProblem>();
   shortLived->LoadFromBytes(twoWindows);
   shortLived->LayoutManager().BuildPanels(host);
+  host.show();
   shortLived.reset();
   EXPECT_EQ(panel(0).Problem(), nullptr);
   panel(0).LoadContent(rvxml("<text>ignored</text>"), TKRVLineMode::AddBlank);

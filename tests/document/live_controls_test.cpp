@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include "document/control_info.h"
@@ -381,6 +382,38 @@ TEST_F(LiveControls, GraphsPopupPanelsAndPrintPictures) {
   QImage untouched(3, 3, QImage::Format_ARGB32);
   manager().PaintControl(place("V9"), untouched);  // a label without an object
   EXPECT_EQ(untouched.size(), QSize(3, 3));
+}
+
+// An object that prints as a green block in place of its control.
+class PicturedObject : public FakePropertyObject {
+ public:
+  PicturedObject() : FakePropertyObject(ObjectKind::InputField, QStringLiteral("field")) {}
+  QWidget* NewControl(rt::RichView&, const QStringList&, const QString&) override {
+    auto* label = new QLabel("screen");
+    label->resize(30, 12);
+    return label;
+  }
+  QImage PaintToBitmap(TKRVControlInfo& info) override {
+    QImage picture(info.control->size(), QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    return picture;
+  }
+};
+
+TEST_F(LiveControls, PrintingDrawsTheObjectsPicture) {
+  addFake<PicturedObject>(problem, ObjectKind::InputField, "S1");
+  problem.BindContentView(view);
+  problem.LoadContentXML(view, "<rvxml><document><control name=\"S1\"/></document></rvxml>");
+  QImage page(200, 60, QImage::Format_ARGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  view.render(painter, 96, 200);
+  painter.end();
+  int green = 0;
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) green += page.pixelColor(x, y) == QColor(Qt::green);
+  }
+  EXPECT_EQ(green, 30 * 12);
 }
 
 }  // namespace
