@@ -117,10 +117,14 @@ TKRVFrame& TKRVLayoutManager::AddFrame() {
   return *frames_.back();
 }
 
-void TKRVLayoutManager::BuildPanels(TKRVFrameHost& host) {
+void TKRVLayoutManager::CreatePanels(TKRVFrameHost& host) {
   if (TKRVProblem* problem = Problem()) {
     for (const std::unique_ptr<TKRVFrame>& frame : frames_) frame->SetPanel(host.CreateFramePanel(*problem));
   }
+}
+
+void TKRVLayoutManager::BuildPanels(TKRVFrameHost& host) {
+  CreatePanels(host);
   Arrange(host);
 }
 

@@ -80,7 +80,9 @@ class TKRVLayoutManager : public TKRVElement {
   TKRVFrame& Frames(int index) { return *frames_.at(index); }
   TKRVFrame& AddFrame();
 
-  // Makes a panel for every frame in the host, then arranges them.
+  // Makes a panel for every frame in the host.
+  void CreatePanels(TKRVFrameHost& host);
+  // CreatePanels, then Arrange.
   void BuildPanels(TKRVFrameHost& host);
   // Places the panels by the layout type and the host's size. A layout with too
   // few frames falls back: to "full" with one frame, a split type to "topbottom"

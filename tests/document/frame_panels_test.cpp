@@ -111,7 +111,13 @@ TEST_F(FramePanels, PanelsSitWhereTheLayoutPutsThemAndGrowWithTheirContent) {
   editing.resize(620, 400);
   problem.LayoutManager().BuildPanels(editing);
   ASSERT_EQ(editing.Panels().size(), 2);
-  EXPECT_NE(editing.Panels()[0]->Editor(), nullptr);
+  TKRVRichViewEdit* editor = editing.Panels()[0]->Editor();
+  ASSERT_NE(editor, nullptr);
+  std::vector<int> heights;
+  QObject::connect(editor, &TKRVRichViewEdit::heightChanged, [&](int height) { heights.push_back(height); });
+  editing.Panels()[0]->LoadContent(rvxml("<text>one</text><text>two</text>"), TKRVLineMode::AddBlank);
+  editor->format();  // the same height: no second notice
+  EXPECT_EQ(heights, std::vector<int>{24});
 }
 
 TEST_F(FramePanels, TheFrameHoldingTheControlIsHighlighted) {
