@@ -341,7 +341,7 @@ void TKRVObjectManager::PaintControl(QWidget* control, QImage& bitmap) {
 
 QWidget* TKRVObjectManager::ActiveDrawingGraph() const {
   for (const auto& record : controls_) {
-    const auto* grapher = dynamic_cast<const TKRVSDGrapherFacts*>(record->object);
+    const auto* grapher = dynamic_cast<const TKRVDrawingGrapherFacts*>(record->object);
     if (grapher && grapher->GraphControl() && grapher->GraphActive()) return grapher->GraphControl();
   }
   return nullptr;

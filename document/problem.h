@@ -257,6 +257,8 @@ class TKRVProblem : public TKRVElement {
   void FocusNextControl(QWidget* control);
   // The graph control of the drawing grapher the student is drawing on; null when none.
   QWidget* ActiveDrawingGraph() const;
+  // The status-line instruction for the answer controls now waiting for input.
+  QString GetInstructionText();
   int LayoutType() const;
   void SortSteps();
   double TotalScore() const;
@@ -398,6 +400,8 @@ class TKRVProblem : public TKRVElement {
   int ShowPopupMessage(const QString& rvxml, bool modal, int width);
   // "Please try again." in bold, centred, 40 characters wide.
   int ShowTryAgain(bool modal);
+  // The modal "correct" picture popup over the host panel.
+  void ShowCorrectPopup();
   void ClosePopup();
   QWidget* PopupForm() const;
   int ConfirmHint(const QString& rvxml, int width);
@@ -417,6 +421,23 @@ class TKRVProblem : public TKRVElement {
   // While the first display of the exercise is being built.
   bool Displaying() const { return displaying_; }
   void SetDisplaying(bool on) { displaying_ = on; }
+  // Check Answer presses on the current step; the document counts one before it
+  // runs the check loop.
+  int Tries() const { return tries_; }
+  void SetTries(int tries) { tries_ = tries; }
+  // Cleared by the answer loops when an answer control is finished wrong.
+  bool AllCorrect() const { return allCorrect_; }
+  void SetAllCorrect(bool on) { allCorrect_ = on; }
+  // While on, the answer loops record answer statistics (AddAnswerStat).
+  bool AnswerStatsEnabled() const { return answerStatsEnabled_; }
+  void SetAnswerStatsEnabled(bool on) { answerStatsEnabled_ = on; }
+  // The passes the last value generation ran.
+  int GenerationPasses() const { return generationPasses_; }
+  void SetGenerationPasses(int passes) { generationPasses_ = passes; }
+  // The socratic road of a check: an empty target enters hint selection, and the
+  // exercise then waits for a hint choice. No step carries socratic hints or
+  // branches, so nothing more is shown.
+  void GoToStep(const QString& target = {});
   // Set by the player before loading.
   bool TestMode() const { return testMode_; }
   void SetTestMode(bool on) { testMode_ = on; }
@@ -543,6 +564,10 @@ class TKRVProblem : public TKRVElement {
 
   int exerciseState_ = esNotStarted;
   TKRVStep* currentStep_ = nullptr;
+  int tries_ = 0;
+  bool allCorrect_ = true;
+  bool answerStatsEnabled_ = false;
+  int generationPasses_ = 0;
   bool testMode_ = false;
   bool displaying_ = false;
   bool reviewing_ = false;

@@ -332,13 +332,15 @@ TEST_F(LiveControls, FocusMovesToTheNextAnswerControlAndWrapsRound) {
 }
 
 // A drawing grapher whose graph control is active or not.
-class FakeGrapher : public FakePropertyObject, public TKRVSDGrapherFacts {
+class FakeGrapher : public FakePropertyObject, public TKRVDrawingGrapherFacts {
  public:
   FakeGrapher() : FakePropertyObject(ObjectKind::SDGrapher, QStringLiteral("sdgrapher")) {}
   QWidget* NewControl(rt::RichView&, const QStringList&, const QString&) override {
     graph = new QLabel("graph");
     return graph;
   }
+  bool ShowsSampleAnswer() const override { return false; }
+  QString DrawingGrapherInstruction(TKRVControlInfo&) override { return {}; }
   QWidget* GraphControl() const override { return graph; }
   bool GraphActive() const override { return active; }
   QPointer<QWidget> graph;
