@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/random.h"
+#include "answers/answer_objects.h"
 #include "document/at_resources.h"
 #include "document/krv_resources.h"
 #include "document/stand_in_object.h"
@@ -22,6 +23,7 @@ void registerSubsystems() {
   registerStandInObjects();
   registerExpressionServices();
   registerVariableObjects();
+  registerAnswerObjects();
   registerFormulaServices();
 }
 
