@@ -2,15 +2,17 @@
 // controls and symbols, and written back.
 
 #include <QImage>
+#include <QVariant>
+#include <QWidget>
 
 #include "document/borrowed_services.h"
 #include "document/control_info.h"
 #include "document/named_object.h"
 #include "document/content_hooks.h"
+#include "document/inline_formula_switch.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/step.h"
-#include "document/symbol_placeholder.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_edit.h"
 #include "platform/richtext/rvxml_reader.h"
@@ -24,9 +26,7 @@ namespace krv {
 namespace {
 
 std::unique_ptr<rt::InlineItem> symbolItem(const QString& markup, int textStyleNo) {
-  const auto& make = borrowedServices().markup.symbolItem;
-  if (make) return make(markup, textStyleNo);
-  return std::make_unique<TKRVSymbolPlaceholder>(markup, textStyleNo);
+  return RequireBorrowedService(borrowedServices().markup.symbolItem, "Symbol items")(markup, textStyleNo);
 }
 
 // "&alpha;" for the Symbol-font character that the older "symbol" element holds;
@@ -50,17 +50,44 @@ bool holdsContent(const rt::RichDoc& doc) {
   return doc.count() > 1 || (doc.count() == 1 && !doc.item(0).text.isEmpty());
 }
 
+constexpr char kInlineFormulasProperty[] = "krvInlineFormulas";
+
 }  // namespace
 
+void SetInlineFormulas(rt::RichView& editor, bool on) {
+  if (qobject_cast<rt::RichEdit*>(&editor)) editor.setProperty(kInlineFormulasProperty, on);
+}
+
+bool InlineFormulas(const rt::RichView& view) {
+  return qobject_cast<const rt::RichEdit*>(&view) && view.property(kInlineFormulasProperty).toBool();
+}
+
+QString HelpKeyword(const QWidget& control) { return control.property(kHelpKeywordProperty).toString(); }
+
+void SetHelpKeyword(QWidget& control, const QString& keyword) {
+  control.setProperty(kHelpKeywordProperty, keyword);
+}
+
 std::unique_ptr<rt::ControlItem> TKRVContentHooks::controlItem(const QString& name, const QString& data) {
-  auto item = rt::RvxmlHooks::controlItem(name, data);
+  const auto& make = borrowedServices().markup.controlItem;
+  std::unique_ptr<rt::ControlItem> item = make ? make() : std::make_unique<rt::ControlItem>();
+  item->text = name;
+  item->data = data;
   if (!view_) return item;
   QString reference = name;
   const auto* editor = qobject_cast<const rt::RichEdit*>(view_);
-  TKRVObjectManager& manager = problem_.ObjectManager();
-  item->setWidget(editor && editor->isPasting() ? problem_.ControlNeeded(*view_, reference, data)
-                                                : manager.CreateObjectControl(*view_, reference, data));
+  QWidget* control = editor && editor->isPasting()
+                         ? problem_.ControlNeeded(*view_, reference, data)
+                         : problem_.ObjectManager().CreateObjectControl(*view_, reference, data);
+  item->setWidget(control);
   item->text = reference;
+  // A control made for a pasted copy of its object names the copy; the reference
+  // keeps its property ("S2.output"), so the item still shows what it showed.
+  const QString keyword = control ? HelpKeyword(*control) : QString();
+  if (keyword.startsWith(u'@')) {
+    const qsizetype dot = reference.indexOf(u'.');
+    item->text = keyword.mid(1) + (dot > 0 ? reference.mid(dot) : QString());
+  }
   return item;
 }
 
@@ -139,7 +166,7 @@ QWidget* TKRVProblem::ControlNeeded(rt::RichView& view, QString& reference, cons
   const qsizetype dot = reference.indexOf(u'.');
   reference = dot < 0 ? copy->Name() : copy->Name() + reference.mid(dot);
   QWidget* control = ObjectManager().CreateObjectControl(view, reference, data);
-  if (control) control->setProperty("HelpKeyword", QString(u'@' + copy->Name()));
+  if (control) SetHelpKeyword(*control, u'@' + copy->Name());
   return control;
 }
 

@@ -7,6 +7,7 @@
 #include "document/at_resources.h"
 #include "document/krv_resources.h"
 #include "document/stand_in_object.h"
+#include "equation/equation_objects.h"
 #include "equation/formula_services.h"
 #include "expr/expression_services.h"
 #include "expr/variable.h"
@@ -23,6 +24,7 @@ void registerSubsystems() {
   registerStandInObjects();
   registerExpressionServices();
   registerVariableObjects();
+  registerEquationObjects();
   registerAnswerObjects();
   registerFormulaServices();
 }

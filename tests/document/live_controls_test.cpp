@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include "document/content_hooks.h"
 #include "document/control_info.h"
 #include "document/err_label.h"
 #include "document/krv_rich_view_edit.h"
@@ -236,7 +237,7 @@ TEST_F(LiveControls, PastedObjectsAreCopiesAndDeletedOnesWaitForUndo) {
   TKRVRichViewEdit editor;
   problem.BindContentView(editor);
   problem.LoadContentXML(editor, "<rvxml><document><control name=\"S1\" data=\"width=90\"/>"
-                                 "<control name=\"V1\"/></document></rvxml>");
+                                 "<control name=\"V1\"/><control name=\"S1.output\"/></document></rvxml>");
   rt::DocEditor& edit = editor.editor();
   rt::RichDoc& doc = editor.document();
 
@@ -244,15 +245,23 @@ TEST_F(LiveControls, PastedObjectsAreCopiesAndDeletedOnesWaitForUndo) {
   const QString clip = edit.copyRvxml(editor.hooks().get());
   edit.setCaret(edit.docEnd());
   ASSERT_TRUE(edit.pasteRvxml(clip, editor.hooks().get()));
-  EXPECT_EQ(references(editor), QStringList({"S1", "V1", "S2"}));
+  EXPECT_EQ(references(editor), QStringList({"S1", "V1", "S1.output", "S2"}));
   TKRVNamedObject* copy = manager().FindObject("S2");
   ASSERT_TRUE(copy);
   QWidget* pasted = doc.item(doc.count() - 1).asControl()->widget();
   ASSERT_TRUE(pasted);
   EXPECT_EQ(manager().FindControlInfo(pasted)->object, copy);
   EXPECT_EQ(qobject_cast<QLabel*>(pasted)->text(), "S2.");
-  EXPECT_EQ(pasted->property("HelpKeyword").toString(), "@S2");
+  EXPECT_EQ(HelpKeyword(*pasted), "@S2");
   EXPECT_EQ(manager().GetControlData(pasted), "\r\nwidth=90");
+
+  // A pasted reference to a property keeps it: the copy's output display.
+  edit.selectItem(&doc.item(2));
+  const QString outputClip = edit.copyRvxml(editor.hooks().get());
+  edit.setCaret(edit.docEnd());
+  ASSERT_TRUE(edit.pasteRvxml(outputClip, editor.hooks().get()));
+  EXPECT_EQ(references(editor).last(), "S3.output");
+  EXPECT_EQ(qobject_cast<QLabel*>(doc.item(doc.count() - 1).asControl()->widget())->text(), "S3.output");
 
   // Deleting a control marks its object removed, so it is not written; undo brings it back.
   edit.selectItem(&doc.item(0));
@@ -275,7 +284,7 @@ TEST_F(LiveControls, PastedObjectsAreCopiesAndDeletedOnesWaitForUndo) {
   // Outside authoring a paste places the same object again.
   edit.setCaret(edit.docEnd());
   ASSERT_TRUE(edit.pasteRvxml(clip, editor.hooks().get()));
-  EXPECT_EQ(manager().FindObject("S3"), nullptr);
+  EXPECT_EQ(manager().FindObject("S4"), nullptr);
   EXPECT_EQ(references(editor).last(), "S1");
 }
 

@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "document/math_client.h"
 #include "document/stand_in_object.h"
+#include "equation/equation_objects.h"
 #include "expr/expression_services.h"
 #include "expr/variable.h"
 
@@ -43,6 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   krv::registerStandInObjects();
   krv::registerExpressionServices();
   krv::registerVariableObjects();
+  krv::registerEquationObjects();
   krv::registerAnswerObjects();
   krv::SeedRandom(1);
   krv::TMathClient::SetDefaultURL(QString());
