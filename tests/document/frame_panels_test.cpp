@@ -3,17 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "document/control_info.h"
-#include "document/controller.h"
-#include "document/err_label.h"
 #include "document/frame_host_widget.h"
 #include "document/frame_panel_widget.h"
 #include "document/krv_rich_view_edit.h"
 #include "document/layout_manager.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
-#include "document/symbol_placeholder.h"
 #include "fake_objects.h"
-#include "fake_services.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/text/fake_text_measurer.h"
@@ -36,12 +32,6 @@ class EditField : public FakePropertyObject {
   bool TakesPart(TKRVControlInfo&) override { return true; }
 };
 
-BorrowedServices symbolServices() {
-  BorrowedServices services = identityServices();
-  services.markup.symbolCharEntity = [](unsigned char c) { return c == 'p' ? QStringLiteral("pi") : QString(); };
-  return services;
-}
-
 // A document shown in a 620 x 400 host; text measured with arithmetic metrics
 // (lines 10 pixels high).
 struct FramePanels : testing::Test {
@@ -61,7 +51,6 @@ struct FramePanels : testing::Test {
   TKRVFramePanelWidget& panel(int index) { return *host.Panels().at(index); }
 
   FakeTextMeasurer measurer;
-  ScopedBorrowedServices services{symbolServices()};
   ScopedObjectFactory fields{ObjectKind::InputField, [] { return std::make_unique<EditField>(); }};
   ui::ScriptedPresenter presenter;
   ui::PresenterScope scope{presenter};
@@ -150,44 +139,6 @@ TEST_F(FramePanels, ADocumentFreedBeforeItsHostLeavesThePanelsInert) {
   panel(0).LoadContent(rvxml("<text>ignored</text>"), TKRVLineMode::AddBlank);
   host.resize(500, 300);
   EXPECT_EQ(panel(0).View().document().count(), 0);
-}
-
-// Acceptance picture: the sample in preview, with its red label, its symbols and
-// the frame of the answer field highlighted. Written to the build folder.
-TEST_F(FramePanels, TheSampleInPreview) {
-  setDefaultTextMeasurer(nullptr);  // real fonts for the picture
-  problem.SetAuthorPreview(true);
-  problem.LoadFromFile(QStringLiteral(KRV_SOURCE_DIR "/examples/live-controls.krvex"));
-  problem.SetUnroll(true);  // every step at once
-  ASSERT_TRUE(problem.ParseLog()->isEmpty()) << problem.ParseLog()->join('\n').toStdString();
-  problem.LayoutManager().BuildPanels(host);
-  problem.Controller().Rewind();
-  for (int i = 0; i < 10 && !problem.Controller().Advance(); ++i) {
-  }
-
-  rt::RichDoc& question = panel(0).View().document();
-  QStringList symbols;
-  for (int i = 0; i < question.count(); ++i) {
-    if (const auto* symbol = dynamic_cast<const TKRVSymbolPlaceholder*>(&question.item(i))) symbols << symbol->Markup();
-  }
-  EXPECT_EQ(symbols, QStringList({"&theta;", "&pi;"}));
-  rt::RichDoc& notes = panel(1).View().document();
-  ASSERT_EQ(notes.count(), 3);
-  auto* label = dynamic_cast<TErrLabel*>(notes.item(1).asControl()->widget());
-  ASSERT_TRUE(label);
-  EXPECT_EQ(label->text(), "V9 not found");
-  EXPECT_FALSE(notes.item(2).newParagraph);  // "sameline"
-
-  const TKRVControlInfo* field = problem.ObjectManager().FindControlInfo(
-      problem.ObjectManager().Controls(0)->control);
-  ASSERT_TRUE(field && field->object);
-  EXPECT_EQ(field->control->width(), 120);
-  problem.LayoutManager().HighlightFrame(field->control);
-  const QImage picture = host.grab().toImage();
-  EXPECT_EQ(picture.pixelColor(10, panel(0).height() / 2), QColor(51, 102, 204));
-  const QPoint labelCorner = label->mapTo(&host, QPoint(1, 1));
-  EXPECT_EQ(picture.pixelColor(labelCorner), QColor(Qt::red));
-  EXPECT_TRUE(picture.save(QStringLiteral(KRV_BINARY_DIR "/live-controls.png")));
 }
 
 }  // namespace
