@@ -1,5 +1,4 @@
 #include <QImage>
-#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include "document/control_info.h"
@@ -20,18 +19,6 @@ namespace {
 
 QString rvxml(const QString& body) { return "<rvxml><document>" + body + "</document></rvxml>"; }
 
-// An answer field whose control is a line edit.
-class EditField : public FakePropertyObject {
- public:
-  EditField() : FakePropertyObject(ObjectKind::InputField, QStringLiteral("field")) {}
-  QWidget* NewControl(rt::RichView&, const QStringList&, const QString&) override {
-    auto* edit = new QLineEdit;
-    edit->resize(edit->sizeHint());
-    return edit;
-  }
-  bool TakesPart(TKRVControlInfo&) override { return true; }
-};
-
 // A document shown in a 620 x 400 host; text measured with arithmetic metrics
 // (lines 10 pixels high).
 struct FramePanels : testing::Test {
@@ -51,7 +38,7 @@ struct FramePanels : testing::Test {
   TKRVFramePanelWidget& panel(int index) { return *host.Panels().at(index); }
 
   FakeTextMeasurer measurer;
-  ScopedObjectFactory fields{ObjectKind::InputField, [] { return std::make_unique<EditField>(); }};
+  ScopedObjectFactory fields{ObjectKind::InputField, [] { return std::make_unique<FakeEditField>(); }};
   ui::ScriptedPresenter presenter;
   ui::PresenterScope scope{presenter};
   TKRVProblem problem;

@@ -1,7 +1,6 @@
 // The live-controls sample shown as an author previews it, with the real symbol
 // items of the formula layer: the acceptance picture of the frame panels.
 #include <QImage>
-#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include "document/control_info.h"
@@ -20,20 +19,8 @@
 namespace krv {
 namespace {
 
-// An answer field whose control is a line edit of its natural size.
-class EditField : public FakePropertyObject {
- public:
-  EditField() : FakePropertyObject(ObjectKind::InputField, QStringLiteral("field")) {}
-  QWidget* NewControl(rt::RichView&, const QStringList&, const QString&) override {
-    auto* edit = new QLineEdit;
-    edit->resize(edit->sizeHint());
-    return edit;
-  }
-  bool TakesPart(TKRVControlInfo&) override { return true; }
-};
-
 TEST(LiveControlsPicture, TheSampleInPreview) {
-  const ScopedObjectFactory fields(ObjectKind::InputField, [] { return std::make_unique<EditField>(); });
+  const ScopedObjectFactory fields(ObjectKind::InputField, [] { return std::make_unique<FakeEditField>(); });
   ui::ScriptedPresenter presenter;
   ui::PresenterScope scope(presenter);
   TKRVProblem problem;
