@@ -5,13 +5,15 @@
 #include "platform/rtl/color.h"
 
 class QObject;
-class QWidget;
-
 class QString;
+class QWidget;
 
 namespace krv {
 
 class TKRVProblem;
+namespace rt {
+class RichView;
+}
 
 // How new content joins the text a view shows: after an empty paragraph, as a new
 // paragraph, or continuing the last paragraph (the steps' "newline" keywords).
@@ -43,11 +45,14 @@ class TKRVFramePanel {
   // Appends rich-text XML to the view in the line mode, places the controls of its
   // control items and scrolls to it.
   virtual void LoadContent(const QString& rvxml, TKRVLineMode mode) = 0;
-
-  // Whether the control sits in the panel's text.
-  virtual bool Contains(const QWidget* /*control*/) const { return false; }
-  // The colour of the panel's one-pixel border.
+  // The view (or editor) that shows the frame's text; null while there is none.
+  virtual rt::RichView* View() { return nullptr; }
+  // Takes the keyboard focus and scrolls to where the content loaded last begins.
+  virtual void FocusLastContent() {}
+  // The colour of the panel's border: the highlight colour while it holds the
+  // answer control that has the focus, else the normal frame colour.
   virtual void SetBorderColor(rtl::Color /*color*/) {}
+
   // The panel's own background colour (its host's).
   virtual rtl::Color PanelColor() const { return rtl::clBtnFace; }
   // The item index at which the content loaded last begins.
@@ -76,6 +81,10 @@ class TKRVFrameHost {
   // the document edits its text, else a viewer; its border takes the document's
   // normal frame colour.
   virtual TKRVFramePanel* CreateFramePanel(TKRVProblem& problem) = 0;
+  // The widget the frame panels sit in, which the document focuses and which holds
+  // its notices; null for a host without one. The document forgets the host once
+  // this widget is destroyed.
+  virtual QWidget* HostWidget() { return nullptr; }
 };
 
 }  // namespace krv

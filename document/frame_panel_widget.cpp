@@ -104,7 +104,10 @@ void TKRVFramePanelWidget::ForgetProblem() {
   if (TKRVRichViewEdit* editor = Editor()) QObject::disconnect(editor, &rt::RichEdit::controlAction, nullptr, nullptr);
 }
 
-bool TKRVFramePanelWidget::Contains(const QWidget* control) const { return control && isAncestorOf(control); }
+void TKRVFramePanelWidget::FocusLastContent() {
+  view_->setFocus();
+  view_->scrollToItem(contentStart_);
+}
 
 void TKRVFramePanelWidget::SetBorderColor(rtl::Color color) {
   ui::Bevel bevel = this->bevel();

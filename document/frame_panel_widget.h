@@ -23,7 +23,7 @@ class TKRVFramePanelWidget : public ui::BevelPanel, public TKRVFramePanel {
 
   // Binds the view to the document (style sheet, control items, link clicks).
   void SetProblem(TKRVProblem& problem);
-  rt::RichView& View() const { return *view_; }
+  rt::RichView* View() override { return view_; }
   // The editor; null for a viewer.
   TKRVRichViewEdit* Editor() const;
 
@@ -37,7 +37,7 @@ class TKRVFramePanelWidget : public ui::BevelPanel, public TKRVFramePanel {
   void SetScrollBarVisible(bool visible, bool reformat) override;
   void ClearContent() override;
   void LoadContent(const QString& rvxml, TKRVLineMode mode) override;
-  bool Contains(const QWidget* control) const override;
+  void FocusLastContent() override;
   void SetBorderColor(rtl::Color color) override;
   rtl::Color PanelColor() const override;
   int ContentStart() const override { return contentStart_; }

@@ -139,7 +139,8 @@ void TKRVLayoutManager::HighlightFrame(const QWidget* control) {
   for (const std::unique_ptr<TKRVFrame>& frame : frames_) {
     TKRVFramePanel* panel = frame->Panel();
     if (!panel) continue;
-    if (panel->Contains(control)) {
+    const QWidget* view = panel->View();
+    if (control && view && view->isAncestorOf(control)) {
       panel->SetBorderColor(problem->HighlightColor());
     } else {
       panel->SetBorderColor(problem->UseBorderColor() ? problem->NormalFrameColor() : panel->PanelColor());

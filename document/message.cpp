@@ -2,10 +2,12 @@
 
 #include "core/variant.h"
 #include "document/borrowed_services.h"
+#include "document/content_hooks.h"
 #include "document/problem.h"
 #include "document/step.h"
 #include "document/xml_readers.h"
 #include "platform/richtext/rich_doc.h"
+#include "platform/richtext/rich_edit.h"
 #include "platform/richtext/rvxml_reader.h"
 #include "platform/rtl/string_list.h"
 
@@ -77,14 +79,30 @@ int TKRVMessage::ShowPopup(bool modal) {
 
 void TKRVMessage::RenderSteps(rt::RichDoc& doc, bool clearFirst) const {
   if (clearFirst) doc.clear();
-  if (!problem_) return;
+  if (problem_) AppendSteps(doc, problem_->StyleSheet(), nullptr);
+}
+
+void TKRVMessage::RenderSteps(rt::RichView& view) const {
+  auto* editor = dynamic_cast<rt::RichEdit*>(&view);
+  if (editor) view.document().clear();
+  if (problem_) {
+    TKRVContentHooks hooks(*problem_, &view);
+    AppendSteps(view.document(), view.styles() ? *view.styles() : problem_->StyleSheet(), &hooks);
+    // Error labels of objects that a later step's content brought in get their controls.
+    problem_->ReplaceErrorLabels(view);
+  }
+  if (editor) editor->documentChanged();
+  view.format();
+}
+
+void TKRVMessage::AppendSteps(rt::RichDoc& doc, const rt::StyleSheet& styles, rt::RvxmlHooks* hooks) const {
   for (const QString& name : steps_) {
     auto* step = dynamic_cast<TKRVStep*>(problem_->FindElement(name));
     if (!step) continue;
     const int before = doc.count();
     try {
       if (before > 0 && step->NewLine() == TKRVLineMode::AddBlank) doc.appendText({});
-      const int first = rt::readRvxml(doc, step->Content(), problem_->StyleSheet());
+      const int first = rt::readRvxml(doc, step->Content(), styles, hooks);
       const bool continues = before > 0 && step->NewLine() == TKRVLineMode::SameLine;
       if (continues && first < doc.count() && doc.item(first).kind() != rt::ItemKind::Table)
         doc.item(first).newParagraph = false;

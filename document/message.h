@@ -10,6 +10,9 @@ namespace krv {
 class TKRVProblem;
 namespace rt {
 class RichDoc;
+class RichView;
+class RvxmlHooks;
+struct StyleSheet;
 }
 
 // A feedback message: the names of the steps whose rich text it shows one after
@@ -60,6 +63,9 @@ class TKRVMessage {
   // when `clearFirst`), joined as each step's line mode says. Names of no step,
   // or of another kind of element, and content that is not rich text are skipped.
   void RenderSteps(rt::RichDoc& doc, bool clearFirst) const;
+  // Shows every step the message names in the view (an editor is emptied first)
+  // with the live controls of their objects, and formats it.
+  void RenderSteps(rt::RichView& view) const;
 
  private:
   TKRVProblem* problem_;
@@ -68,6 +74,8 @@ class TKRVMessage {
   int cw_ = 70;
   int ch_ = 0;
   bool correctStyle_ = false;
+
+  void AppendSteps(rt::RichDoc& doc, const rt::StyleSheet& styles, rt::RvxmlHooks* hooks) const;
 };
 
 }  // namespace krv

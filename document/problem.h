@@ -420,9 +420,6 @@ class TKRVProblem : public TKRVElement {
   // The step shown last; its messages apply to the current check.
   TKRVStep* CurrentStep() const { return currentStep_; }
   void SetCurrentStep(TKRVStep* step) { currentStep_ = step; }
-  // While the first display of the exercise is being built.
-  bool Displaying() const { return displaying_; }
-  void SetDisplaying(bool on) { displaying_ = on; }
   // Check Answer presses on the current step; the document counts one before it
   // runs the check loop.
   int Tries() const { return tries_; }
@@ -455,14 +452,44 @@ class TKRVProblem : public TKRVElement {
   // Opens the step's detour in a guided solution: marks it taken and shows its
   // steps until one stops; state 2 when none did. Fires the change event.
   bool RevealStep(const QString& name);
+  // Shows the exercise in the host for the first time: the layout's frames, fresh
+  // variable values and the first steps up to the first stop. In test mode an
+  // exercise that is no test item shows only a notice.
+  void Display(TKRVFrameHost& host);
+  // Rebuilds the frames in the host and shows the exercise again from its first
+  // step, with the same values; the try count is kept.
+  void Restart(TKRVFrameHost& host);
+  // A new run of the shown exercise: the parts reset (frames emptied, controller
+  // rewound), no current step, no tries, state not started; then the first steps show.
+  void Reset() override;
+  // Moves on to the next stop: a step waiting for Check Answer that pauses now only
+  // pauses; otherwise the controller advances until a step stops or the list ends.
+  void NextStep();
+  // The host of the last Display or Restart (null once its widget is gone); before
+  // any, the host panel when it is a frame host.
+  TKRVFrameHost* FrameHost() const;
+  bool Displaying() const { return displaying_; }
+  bool Restarting() const { return restarting_; }
+  void ResetTries() { tries_ = 0; }
+  // Whether the displayed values were drawn at random (false when the version is fixed).
+  bool RandomValues() const { return randomValues_; }
+  // Unless the exercise is reviewed, focuses the first answer control when the host
+  // is visible; then highlights its frame and re-arranges the frames.
+  void RefreshFocus();
+  // Focuses the placed answer control nearest the top left (the leftmost of those
+  // on the first line). Errors are ignored.
+  void FocusFirstControl();
+  // While the exercise waits for input, borders the frame that holds the focused
+  // answer control in the highlight colour and the others in the normal colour.
+  void HighlightFocusedFrame();
+  // Re-arranges the frames in the host (FrameHost); controls whose size changes
+  // call it.
+  void UpdateLayout();
   // 100 once complete, else the controller's progress.
   int ProgressPercent() const;
   void GetStepNames(QStringList& names) const;
-  // Forgets a step that is being freed (current step, open detours).
+  // Forgets a step that is being freed (current step, open detours, placed controls).
   void StepDestroyed(TKRVStep& step);
-  // Re-arranges the frames in the host panel, when it hosts frames; controls whose
-  // size changes call it.
-  void UpdateLayout();
 
   // ---- Plain state that the player, the builder and the objects set and read ----
   // While printing, scoring is frozen.
@@ -516,6 +543,10 @@ class TKRVProblem : public TKRVElement {
   void WriteMeta(xml::Element root);
   void CheckAuthoringVersion();
   void ShowInteractionWindow(TKRVInteractionWindow kind, TKRVNamedObject& graph, QWidget* control);
+  void BindFrameHost(TKRVFrameHost& host);
+  void HighlightFrameOf(const QWidget* control);
+  // Not in test mode's way: neither marked "notest" nor socratic.
+  bool IsTestItem() const;
 
   QString version_;
   int problemType_ = ptExercise;
@@ -573,8 +604,12 @@ class TKRVProblem : public TKRVElement {
   bool allCorrect_ = true;
   bool answerStatsEnabled_ = false;
   int generationPasses_ = 0;
-  bool testMode_ = false;
+  TKRVFrameHost* frameHost_ = nullptr;
+  bool frameHostHasWidget_ = false;
   bool displaying_ = false;
+  bool restarting_ = false;
+  bool randomValues_ = false;
+  bool testMode_ = false;
   bool reviewing_ = false;
   bool printing_ = false;
   bool checking_ = false;

@@ -2,13 +2,15 @@
 
 #include <QStringList>
 
+#include "document/content_hooks.h"
 #include "document/detour.h"
 #include "document/message.h"
 #include "document/problem.h"
 #include "document/window.h"
 #include "document/xml_readers.h"
+#include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_doc.h"
-#include "platform/richtext/rvxml_hooks.h"
+#include "platform/richtext/rich_edit.h"
 #include "platform/richtext/rvxml_reader.h"
 #include "platform/richtext/rvxml_writer.h"
 #include "platform/xml/document.h"
@@ -17,12 +19,30 @@ namespace krv {
 
 namespace {
 
-// Default hooks that remember whether reading skipped anything.
-class LossWatch : public rt::RvxmlHooks {
+// The document's hooks without live controls, remembering whether reading skipped
+// anything (a logged element, an item element that gave no item).
+class NormalFormHooks : public TKRVContentHooks {
  public:
+  explicit NormalFormHooks(TKRVProblem& problem) : TKRVContentHooks(problem, nullptr) {}
+  bool readElement(const xml::Element& element, const rt::StyleSheet& styles,
+                   std::unique_ptr<rt::Item>& item) override {
+    const bool known = TKRVContentHooks::readElement(element, styles, item);
+    if (known && !item) lost = true;
+    return known;
+  }
   void log(const QString&) override { lost = true; }
   bool lost = false;
 };
+
+// The reference of a control item ("S1", "S1.output") with the object `oldName`
+// renamed; false when it refers to another object.
+bool RenameReference(QString& reference, const QString& oldName, const QString& newName) {
+  const qsizetype dot = reference.indexOf(u'.');
+  if (QStringView(reference).left(dot < 0 ? reference.size() : dot).compare(oldName, Qt::CaseInsensitive) != 0)
+    return false;
+  reference = newName + (dot < 0 ? QString() : reference.mid(dot));
+  return true;
+}
 
 xml::Document ParseRichText(const QString& rvxml) { return xml::Document::parse(rvxml.toUtf8(), {}); }
 
@@ -32,14 +52,11 @@ void RenameControls(xml::Element element, const QString& oldName, const QString&
       RenameControls(child, oldName, newName, renamed);
       continue;
     }
-    const bool byAttribute = child.hasAttribute(u"name");
-    const QString reference = byAttribute ? child.attribute(u"name") : child.text();
-    const qsizetype dot = reference.indexOf(u'.');
-    const QString name = dot < 0 ? reference : reference.left(dot);
-    if (name.compare(oldName, Qt::CaseInsensitive) != 0) continue;
+    QString reference = child.hasAttribute(u"name") ? child.attribute(u"name") : child.text();
+    if (!RenameReference(reference, oldName, newName)) continue;
     // The reader prefers the attribute to the text, so it also renames a reference
     // written as the element's text.
-    child.setAttribute(QStringLiteral("name"), newName + (dot < 0 ? QString() : reference.mid(dot)));
+    child.setAttribute(QStringLiteral("name"), reference);
     renamed = true;
   }
 }
@@ -51,11 +68,12 @@ const QStringList& LineModeWords() {
   return words;
 }
 
-QString NormalRichText(const QString& rvxml, const rt::StyleSheet& styles) {
+QString NormalRichText(TKRVProblem& problem, const QString& rvxml) {
   if (rvxml.isEmpty()) return rvxml;
   try {
     rt::RichDoc doc;
-    LossWatch hooks;
+    NormalFormHooks hooks(problem);
+    const rt::StyleSheet& styles = problem.StyleSheet();
     rt::readRvxml(doc, rvxml, styles, &hooks);
     return hooks.lost ? rvxml : rt::writeRvxml(doc, styles, &hooks);
   } catch (const std::exception&) {
@@ -134,9 +152,28 @@ void TKRVStep::ReadXML(const xml::Element& element) {
   }
 }
 
+rt::RichView* TKRVStep::View() const { return viewObject_ ? view_ : nullptr; }
+
+void TKRVStep::SetView(rt::RichView* view) {
+  view_ = view;
+  viewObject_ = view;
+}
+
+void TKRVStep::StoreContent(rt::RichView& editor) {
+  if (TKRVProblem* problem = Problem()) content_ = problem->SaveContentXML(editor);
+}
+
+void TKRVStep::ClearUndo() {
+  if (auto* editor = dynamic_cast<rt::RichEdit*>(View())) editor->clearUndo();
+}
+
 void TKRVStep::RefreshContent() {
   TKRVProblem* problem = Problem();
-  if (problem && problem->Authoring()) content_ = NormalRichText(content_, problem->StyleSheet());
+  if (!problem) return;
+  if (rt::RichView* view = View())
+    content_ = problem->SaveContentXML(*view);
+  else if (problem->Authoring())
+    content_ = NormalRichText(*problem, content_);
 }
 
 void TKRVStep::WriteXML(xml::Element element) {
@@ -174,6 +211,12 @@ void TKRVStep::ElementNameChanged(const QString& oldName, const QString& newName
 }
 
 void TKRVStep::ObjectNameChanged(const QString& oldName, const QString& newName) {
+  if (rt::RichView* view = View()) {
+    view->document().forEachControlItem([&](rt::ControlItem& item) {
+      RenameReference(item.text, oldName, newName);
+      return true;
+    });
+  }
   content_ = RenameControlReferences(content_, oldName, newName);
 }
 

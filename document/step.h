@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -12,9 +13,10 @@ namespace krv {
 
 class TKRVDetour;
 class TKRVMessage;
+class TKRVProblem;
 class TKRVWindow;
 namespace rt {
-struct StyleSheet;
+class RichView;
 }
 
 // A named piece of an exercise's rich text with its own feedback: the "step"
@@ -35,13 +37,21 @@ class TKRVStep : public TKRVElement {
   // Renames the object in the references of the content's control items.
   void ObjectNameChanged(const QString& oldName, const QString& newName) override;
   void ElementDeleted(const QString& name) override;
+  // Empties the undo lists of the step's editor.
+  void ClearUndo() override;
+
+  // The view that shows or edits the step now; null when none (or once it is gone).
+  rt::RichView* View() const;
+  void SetView(rt::RichView* view);
+  // The content becomes the editor's text as rich-text XML.
+  void StoreContent(rt::RichView& editor);
 
   // The rich-text XML ("rvxml" element) of the step.
   const QString& Content() const { return content_; }
   void SetContent(const QString& rvxml) { content_ = rvxml; }
-  // While the exercise is authored, brings the content to the form the rich-text
-  // engine writes. Content that the engine cannot read whole (unknown elements, bad
-  // XML) is kept as it stands.
+  // The content of the step's view when it has one; else, while the exercise is
+  // authored, the content in the form the rich-text engine writes. Content that
+  // the engine cannot read whole (unknown elements, bad XML) is kept as it stands.
   void RefreshContent();
 
   bool Pause() const { return pause_; }
@@ -91,14 +101,17 @@ class TKRVStep : public TKRVElement {
   unsigned detourLevel_ = 0;
   bool detourTaken_ = false;
   bool waitsForCheck_ = false;
+  rt::RichView* view_ = nullptr;
+  QPointer<QObject> viewObject_;  // null once the view is destroyed
 };
 
 // The "newline" keywords: "addblank", "nextline", "sameline".
 const QStringList& LineModeWords();
 
-// The rich-text XML in the form the engine writes it with `styles`; text the
+// The rich-text XML in the form the engine writes it with the exercise's style
+// sheet and items (control items keep their data, no control is made); text the
 // engine cannot read whole is returned as it stands.
-QString NormalRichText(const QString& rvxml, const rt::StyleSheet& styles);
+QString NormalRichText(TKRVProblem& problem, const QString& rvxml);
 // The rich-text XML with every control item that refers to the object `oldName`
 // ("S1", "S1.output") referring to `newName`; unchanged text when none does.
 QString RenameControlReferences(const QString& rvxml, const QString& oldName, const QString& newName);

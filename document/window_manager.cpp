@@ -1,5 +1,8 @@
 #include "document/window_manager.h"
 
+#include <QApplication>
+
+#include "document/content_hooks.h"
 #include "document/controller.h"
 #include "document/detour.h"
 #include "document/layout_manager.h"
@@ -8,6 +11,7 @@
 #include "document/step.h"
 #include "document/xml_readers.h"
 #include "platform/richtext/rich_doc.h"
+#include "platform/richtext/rich_view.h"
 #include "platform/richtext/rvxml_reader.h"
 #include "platform/richtext/rvxml_writer.h"
 #include "platform/richtext/style_sheet.h"
@@ -33,6 +37,27 @@ rt::StyleSheet ImportedStyles(const rt::StyleSheet& source, rt::StyleSheet& targ
     if (target.findParaStyle(style.name) < 0) target.paraStyles.push_back(style);
   }
   return renamed;
+}
+
+// The source's step content read with the source's styles into a hidden view, so
+// that its control items get their objects through the object manager (which
+// imports them from the source), and written with the renamed styles, whose
+// numbers are the same.
+QString ImportedContent(TKRVProblem& problem, const QString& content, const rt::StyleSheet& sourceStyles,
+                        const rt::StyleSheet& renamedStyles) {
+  const TKRVContentHooks writing(problem, nullptr);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    // Without widgets (a command-line run) the control items are copied as they are.
+    rt::RichDoc doc;
+    TKRVContentHooks reading(problem, nullptr);
+    rt::readRvxml(doc, content, sourceStyles, &reading);
+    return rt::writeRvxml(doc, renamedStyles, &writing);
+  }
+  rt::RichView view;
+  view.setStyles(std::make_shared<rt::StyleSheet>(sourceStyles));
+  TKRVContentHooks reading(problem, &view);
+  rt::readRvxml(view.document(), content, sourceStyles, &reading);
+  return rt::writeRvxml(view.document(), renamedStyles, &writing);
 }
 
 // Points the object manager at the source exercise while steps are imported.
@@ -108,9 +133,7 @@ void TKRVWindowManager::ImportFrom(TKRVProblem& other) {
       }
       const rt::StyleSheet renamed = ImportedStyles(other.StyleSheet(), problem->StyleSheet());
       try {
-        rt::RichDoc doc;
-        rt::readRvxml(doc, source->Content(), other.StyleSheet());
-        step.SetContent(rt::writeRvxml(doc, renamed));
+        step.SetContent(ImportedContent(*problem, source->Content(), other.StyleSheet(), renamed));
       } catch (const std::exception& error) {
         problem->Log(QStringLiteral("Could not import step <%1>: %2").arg(step.Name(), QString::fromUtf8(error.what())));
       }

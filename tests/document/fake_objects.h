@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QStringList>
@@ -168,6 +169,26 @@ inline FakeVariable& addVariable(TKRVProblem& problem, const QString& name, cons
   FakeVariable& variable = addFake<FakeVariable>(problem, ObjectKind::Variable, name);
   variable.value = value;
   return variable;
+}
+
+// An object whose control is a label reading "name.property"; `failure` makes it raise instead.
+class LabelControlObject : public FakePropertyObject {
+ public:
+  LabelControlObject(ObjectKind kind, const QString& tag, QString failure = {})
+      : FakePropertyObject(kind, tag), failure_(std::move(failure)) {}
+  QWidget* NewControl(rt::RichView&, const QStringList&, const QString& property) override {
+    if (!failure_.isEmpty()) throw KrvError(failure_);
+    return new QLabel(Name() + u'.' + property);
+  }
+  bool TakesPart(TKRVControlInfo&) override { return Kind() == ObjectKind::InputField; }
+
+ private:
+  QString failure_;
+};
+
+inline LabelControlObject& addControlObject(TKRVProblem& problem, ObjectKind kind, const QString& name,
+                                     const QString& failure = {}) {
+  return addFake<LabelControlObject>(problem, kind, name, kind, KindFacts(kind).tag, failure);
 }
 
 }  // namespace krv

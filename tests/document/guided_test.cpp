@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 
 #include "core/variant.h"
+#include "document/control_info.h"
 #include "document/controller.h"
 #include "document/detour.h"
 #include "document/layout_manager.h"
@@ -10,9 +13,12 @@
 #include "document/problem.h"
 #include "document/step.h"
 #include "document/window_manager.h"
+#include "fake_objects.h"
 #include "fake_services.h"
 #include "platform/errors.h"
+#include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_doc.h"
+#include "platform/richtext/rich_edit.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/ui/scripted_presenter.h"
 #include "platform/xml/document.h"
@@ -372,6 +378,7 @@ TEST_F(Running, DetoursOpenAndFinishInnermostFirst) {
   EXPECT_EQ(text(move()), "A");
   problem_.RevealStep("H");
   EXPECT_TRUE(problem_.FindElement("H") && dynamic_cast<TKRVStep*>(problem_.FindElement("H"))->DetourTaken());
+  EXPECT_EQ(panel().focuses, 1);
   EXPECT_EQ(panel().loads.size(), 3u);
   EXPECT_EQ(panel().loads[1].second, TKRVLineMode::NextLine);  // a detour starts a paragraph
   EXPECT_EQ(panel().loads[2].second, TKRVLineMode::SameLine);
@@ -388,6 +395,238 @@ TEST_F(Running, DetoursOpenAndFinishInnermostFirst) {
   problem_.Controller().Rewind();
   EXPECT_EQ(problem_.Controller().DetourDepth(), 0);
   EXPECT_EQ(text(move()), "A");
+}
+
+
+TEST_F(Running, NextStepLetsAStepThatWaitedAndPausesBeReadFirst) {
+  load(step("A", "pause=\"1\"", "<control name=\"S1\"/>") + step("B"), displays({"A", "B"}));
+  int changes = 0;
+  problem_.OnChange = [&](TKRVProblem&) { ++changes; };
+  problem_.NextStep();
+  EXPECT_EQ(problem_.ExerciseState(), esWaitingInput);
+  problem_.SetTries(2);
+  problem_.NextStep();  // after the right answer
+  EXPECT_EQ(problem_.ExerciseState(), esPaused);
+  EXPECT_EQ(problem_.Tries(), 0);
+  EXPECT_EQ(panel().loads.size(), 1u);
+  problem_.NextStep();  // Continue
+  EXPECT_EQ(panel().loads.size(), 2u);
+  EXPECT_EQ(problem_.ExerciseState(), esComplete);
+  EXPECT_EQ(changes, 3);
+}
+
+// A frame panel over a real rich view (or editor): content goes through the
+// document's own loading, which places the live controls of its control items.
+class ViewFramePanel : public QObject, public TKRVFramePanel {
+ public:
+  ViewFramePanel(TKRVProblem& problem, bool editor, QWidget* host) : problem_(problem) {
+    if (editor)
+      view_ = std::make_unique<rt::RichEdit>(host);
+    else
+      view_ = std::make_unique<rt::RichView>(host);
+    view_->setStyles(problem.SharedStyleSheet());
+    view_->show();
+  }
+  QObject* PanelObject() override { return this; }
+  void SetBounds(const QRect& bounds) override { view_->setGeometry(bounds); }
+  int ClientHeight() const override { return view_->height(); }
+  int ContentHeight() override { return view_->documentHeight() + 4; }
+  void SetScrollBarVisible(bool, bool) override {}
+  void ClearContent() override { view_->clear(); }
+  void LoadContent(const QString& rvxml, TKRVLineMode mode) override { problem_.LoadContent(*view_, rvxml, true, mode); }
+  rt::RichView* View() override { return view_.get(); }
+  void SetBorderColor(rtl::Color color) override { border = color; }
+
+  rtl::Color border = rtl::clBlack;
+
+ private:
+  TKRVProblem& problem_;
+  std::unique_ptr<rt::RichView> view_;
+};
+
+class ViewFrameHost : public TKRVFrameHost {
+ public:
+  int Width() const override { return 620; }
+  int Height() const override { return 400; }
+  int ClientWidth() const override { return 620; }
+  int ClientHeight() const override { return 400; }
+  TKRVFramePanel* CreateFramePanel(TKRVProblem& problem) override {
+    panels.push_back(std::make_unique<ViewFramePanel>(problem, editors, &widget));
+    return panels.back().get();
+  }
+  QWidget* HostWidget() override { return &widget; }
+
+  QWidget widget;
+  bool editors = false;
+  std::vector<std::unique_ptr<ViewFramePanel>> panels;
+};
+
+// The text of a view: "|" before each paragraph, control items as [reference].
+std::string shown(rt::RichView& view) {
+  std::string result;
+  for (int i = 0; i < view.document().count(); ++i) {
+    rt::Item& item = view.document().item(i);
+    result += item.newParagraph ? "|" : "";
+    result += item.asControl() ? "[" + text(item.text) + "]" : text(item.text);
+  }
+  return result;
+}
+
+QString controlStep(const QString& name, const QString& attributes, const QString& reference) {
+  return QStringLiteral("<step name=\"%1\" %2><rvxml><document><control name=\"%3\"/></document></rvxml></step>")
+      .arg(name, attributes, reference);
+}
+
+// A guided solution played in real frames, with an answer field S1.
+class Playing : public ::testing::Test {
+ protected:
+  void load(const QString& steps, const QString& displayList, const QString& meta = {}) {
+    problem.LoadFromBytes(QStringLiteral("<krv><meta name=\"problemtype\" value=\"guided\"/>%1"
+                                         "<windows><window name=\"W\">%2</window></windows><layout type=\"full\">"
+                                         "<frame window=\"W\"/></layout><controller>%3</controller></krv>")
+                              .arg(meta, steps, displayList)
+                              .toUtf8());
+    addControlObject(problem, ObjectKind::InputField, "S1");
+  }
+  rt::RichView& view() { return *host.panels.back()->View(); }
+
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope{presenter};
+  TKRVProblem problem;
+  ViewFrameHost host;
+};
+
+TEST_F(Playing, DisplayMoveOnAndRestartShowTheStepsInTheirFrames) {
+  load(step("A") + step("B", "pause=\"1\"") + controlStep("C", "pause=\"1\"", "S1") + step("D"),
+       displays({"A", "B", "C", "D"}));
+  problem.SetTries(3);
+  problem.SetAllCorrect(false);
+  problem.Display(host);
+  EXPECT_EQ(shown(view()), "|A||B");
+  EXPECT_EQ(problem.ExerciseState(), esPaused);
+  EXPECT_TRUE(problem.AllCorrect());
+  EXPECT_EQ(problem.Tries(), 0);
+  EXPECT_EQ(problem.FrameHost(), &host);
+
+  problem.NextStep();
+  EXPECT_EQ(shown(view()), "|A||B||[S1]");
+  EXPECT_EQ(problem.ExerciseState(), esWaitingInput);  // the answer field waits before the pause
+  ASSERT_EQ(problem.ObjectManager().ControlCount(), 1);
+  EXPECT_TRUE(qobject_cast<QLabel*>(problem.ObjectManager().Controls(0)->control.data()));
+
+  problem.SetTries(2);
+  problem.Restart(host);
+  ASSERT_EQ(host.panels.size(), 2u);
+  EXPECT_EQ(shown(view()), "|A||B");
+  EXPECT_EQ(problem.Tries(), 2);
+  EXPECT_FALSE(problem.Restarting());
+
+  problem.NextStep();
+  problem.NextStep();
+  EXPECT_EQ(problem.ExerciseState(), esPaused);
+  problem.NextStep();
+  EXPECT_EQ(shown(view()), "|A||B||[S1]||D");
+  EXPECT_EQ(problem.ExerciseState(), esComplete);
+  EXPECT_EQ(problem.ProgressPercent(), 100);
+
+  problem.SetTries(1);
+  problem.Reset();  // a new run in the same frames
+  EXPECT_EQ(shown(view()), "|A||B");
+  EXPECT_EQ(problem.ExerciseState(), esPaused);
+  EXPECT_EQ(problem.Tries(), 0);
+}
+
+TEST_F(Playing, InTestModeAnExerciseMarkedNotestShowsOnlyANotice) {
+  load(step("A"), displays({"A"}), "<meta name=\"notest\" value=\"yes\"/>");
+  problem.SetTestMode(true);
+  problem.Display(host);
+  EXPECT_TRUE(host.panels.empty());
+  EXPECT_EQ(problem.ExerciseState(), esNotStarted);
+  const auto* notice = host.widget.findChild<QLabel*>();
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(text(notice->text()), "This problem can not be displayed as a test item.");
+  EXPECT_EQ(notice->pos(), QPoint(10, 10));
+}
+
+TEST_F(Playing, TheEditingDisplayBindsStepsToTheirEditorAndMergesStepsShownInOne) {
+  host.editors = true;
+  load(step("A") + controlStep("B", "newline=\"sameline\"", "S1") + step("C"), displays({"A", "B", "C"}));
+  problem.SetAuthoring(true);
+  problem.SetEditingDisplay(true);
+  problem.SetRenderAll(true);
+  problem.Display(host);
+  EXPECT_EQ(problem.Controller().ActionCount(), 1);
+  EXPECT_EQ(problem.WindowManager().FindStep("B"), nullptr);
+  TKRVStep& a = *problem.WindowManager().FindStep("A");
+  auto& editor = dynamic_cast<rt::RichEdit&>(view());
+  ASSERT_EQ(a.View(), &editor);
+  EXPECT_EQ(shown(editor), "|A[S1]||C");
+  ASSERT_EQ(problem.ObjectManager().ControlCount(), 1);
+  EXPECT_EQ(problem.ObjectManager().Controls(0)->step, nullptr);  // B is gone
+
+  // The step writes what its editor holds, with renamed object references.
+  problem.ObjectNameChanged("s1", "S7");
+  const QByteArray saved = problem.SaveToBytes();
+  EXPECT_TRUE(saved.contains("<control name=\"S7\"")) << saved.toStdString();
+  EXPECT_TRUE(saved.contains(">C</text>")) << saved.toStdString();
+
+  editor.insertText("x");
+  EXPECT_TRUE(editor.canUndo());
+  problem.ClearUndo();
+  EXPECT_FALSE(editor.canUndo());
+
+  a.StoreContent(editor);
+  EXPECT_TRUE(a.Content().contains("x")) << text(a.Content());
+  host.panels.clear();
+  EXPECT_EQ(a.View(), nullptr);
+}
+
+// An answer field whose control is a line edit.
+class EditFieldObject : public FakePropertyObject {
+ public:
+  EditFieldObject() : FakePropertyObject(ObjectKind::InputField, QStringLiteral("field")) {}
+  QWidget* NewControl(rt::RichView&, const QStringList&, const QString&) override { return new QLineEdit; }
+  bool TakesPart(TKRVControlInfo&) override { return true; }
+};
+
+TEST_F(Playing, MovingOnFocusesTheLeftmostAnswerControlOfTheTopLine) {
+  // S1 is placed first, in the right frame, at the same height as S2 in the left one;
+  // S3 lies left of both, on a lower line.
+  problem.LoadFromBytes(
+      "<krv unroll=\"1\"><windows><window name=\"L\"><step name=\"L1\"><rvxml><document><text>Wide text</text>"
+      "<control name=\"S2\" br=\"0\"/><control name=\"S3\"/></document></rvxml></step></window>"
+      "<window name=\"R\"><step name=\"R1\"><rvxml><document><text>Wide text</text><control name=\"S1\" br=\"0\"/>"
+      "</document></rvxml></step></window></windows>"
+      "<layout type=\"leftright\"><frame window=\"L\"/><frame window=\"R\"/></layout>"
+      "<controller><display step=\"R1\"/><display step=\"L1\"/></controller></krv>");
+  for (const char* name : {"S1", "S2", "S3"}) addFake<EditFieldObject>(problem, ObjectKind::InputField, name);
+  host.widget.resize(620, 400);
+  host.widget.show();
+  problem.Display(host);
+  ASSERT_EQ(problem.ObjectManager().ControlCount(), 3);
+  QWidget* s2 = problem.ObjectManager().Controls(1)->control;
+  EXPECT_LT(s2->mapToGlobal(QPoint()).x(), problem.ObjectManager().Controls(0)->control->mapToGlobal(QPoint()).x());
+  EXPECT_EQ(host.widget.focusWidget(), s2);
+  // The frame holding it is highlighted.
+  EXPECT_EQ(host.panels[0]->border, problem.HighlightColor());
+  EXPECT_EQ(host.panels[1]->border, problem.NormalFrameColor());
+}
+
+TEST(Message, RenderStepsIntoAViewPlacesTheControls) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(exercise("<windows><window name=\"W\">" + controlStep("A", {}, "S1.output") +
+                                 "<step name=\"B\" newline=\"sameline\">" + rvxml("b") + "</step></window></windows>"));
+  addControlObject(problem, ObjectKind::InputField, "S1");
+  rt::RichEdit editor;
+  editor.setStyles(problem.SharedStyleSheet());
+  editor.insertText("old");
+  TKRVMessage message(&problem);
+  for (const char* name : {"A", "W", "B"}) message.AddStep(name);
+  message.RenderSteps(editor);
+  EXPECT_EQ(shown(editor), "|[S1.output]b");
+  const auto* control = dynamic_cast<rt::ControlItem&>(editor.document().item(0)).widget();
+  ASSERT_TRUE(qobject_cast<const QLabel*>(control));
+  EXPECT_EQ(text(qobject_cast<const QLabel*>(control)->text()), "S1.output");
 }
 
 TEST(WindowManager, ImportsMarkedStepsFromTheSourceExercise) {
@@ -418,6 +657,23 @@ TEST(WindowManager, ImportsMarkedStepsFromTheSourceExercise) {
   // Renaming an object reaches the stored content of every step.
   guided.ObjectNameChanged("s1", "S2");
   EXPECT_TRUE(guided.WindowManager().FindStep("F")->Content().contains("name=\"S2.output\""));
+}
+
+TEST(WindowManager, ImportedControlItemsBringTheirObjectsFromTheSource) {
+  TKRVProblem source;
+  source.LoadFromBytes(exercise("<windows><window name=\"S\">" + controlStep("T", {}, "V1.output") +
+                                "</window></windows>", "exercise"));
+  addPropertyObject(source, ObjectKind::Variable, "V1");
+  TKRVProblem guided;
+  guided.LoadFromBytes(exercise("<windows><window name=\"W\"><step name=\"T\" import=\"1\"/></window></windows>"));
+  guided.ImportFrom(source);
+  const QString content = guided.WindowManager().FindStep("T")->Content();
+  const qsizetype start = content.indexOf("name=\"") + 6;
+  const QString reference = content.mid(start, content.indexOf('"', start) - start);
+  EXPECT_TRUE(reference.startsWith("V1_EX_") && reference.endsWith(".output")) << text(content);
+  ASSERT_NE(guided.FindObject(reference), nullptr);
+  EXPECT_TRUE(guided.FindObject(reference)->Common());
+  EXPECT_EQ(guided.ObjectManager().ImportSource(), nullptr);
 }
 
 }  // namespace

@@ -20,26 +20,6 @@
 namespace krv {
 namespace {
 
-// An object whose control is a label reading "name.property"; `failure` makes it raise instead.
-class LabelControlObject : public FakePropertyObject {
- public:
-  LabelControlObject(ObjectKind kind, const QString& tag, QString failure = {})
-      : FakePropertyObject(kind, tag), failure_(std::move(failure)) {}
-  QWidget* NewControl(rt::RichView&, const QStringList&, const QString& property) override {
-    if (!failure_.isEmpty()) throw KrvError(failure_);
-    return new QLabel(Name() + u'.' + property);
-  }
-  bool TakesPart(TKRVControlInfo&) override { return Kind() == ObjectKind::InputField; }
-
- private:
-  QString failure_;
-};
-
-LabelControlObject& addControlObject(TKRVProblem& problem, ObjectKind kind, const QString& name,
-                                     const QString& failure = {}) {
-  return addFake<LabelControlObject>(problem, kind, name, kind, KindFacts(kind).tag, failure);
-}
-
 // A document in a mode, a view on its styles, and the control items placed in the view.
 struct LiveControls : testing::Test {
   LiveControls() {
@@ -199,9 +179,11 @@ TEST_F(LiveControls, AnImportSourceServesTheObject) {
   EXPECT_EQ(reference, "V1_EX_2.output");
   EXPECT_EQ(qobject_cast<QLabel*>(control)->text(), "V1_EX_2.output");
   QString absent = "Q7";
-  EXPECT_TRUE(dynamic_cast<TErrLabel*>(manager().CreateObjectControl(view, absent, {})));
+  QWidget* label = manager().CreateObjectControl(view, absent, {});
+  EXPECT_TRUE(dynamic_cast<TErrLabel*>(label));
   manager().SetImportSource(nullptr);
   delete control;
+  delete label;
 }
 
 TEST_F(LiveControls, ARecordDiesWithItsControl) {

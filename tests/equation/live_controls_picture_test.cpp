@@ -36,13 +36,13 @@ TEST(LiveControlsPicture, TheSampleInPreview) {
   }
   ASSERT_EQ(host.Panels().size(), 2);
 
-  rt::RichDoc& question = host.Panels()[0]->View().document();
+  rt::RichDoc& question = host.Panels()[0]->View()->document();
   QStringList symbols;
   for (int i = 0; i < question.count(); ++i) {
     if (const auto* symbol = dynamic_cast<const TKRVRVSymbolItemInfo*>(&question.item(i))) symbols << symbol->Markup();
   }
   EXPECT_EQ(symbols, QStringList({"&theta;", "&pi;"}));
-  rt::RichDoc& notes = host.Panels()[1]->View().document();
+  rt::RichDoc& notes = host.Panels()[1]->View()->document();
   ASSERT_EQ(notes.count(), 3);
   auto* label = dynamic_cast<TErrLabel*>(notes.item(1).asControl()->widget());
   ASSERT_TRUE(label);

@@ -22,6 +22,7 @@ class FakeFramePanel : public QObject, public TKRVFramePanel {
   bool scrollBar = false;
   int scrollBarHides = 0;
   int clears = 0;
+  int focuses = 0;
 
   QObject* PanelObject() override { return this; }
   void SetBounds(const QRect& rect) override { bounds = rect; }
@@ -36,6 +37,8 @@ class FakeFramePanel : public QObject, public TKRVFramePanel {
     loads.emplace_back(rvxml, mode);
     if (onLoad) onLoad(rvxml);
   }
+
+  void FocusLastContent() override { ++focuses; }
 
   std::vector<std::pair<QString, TKRVLineMode>> loads;
   std::function<void(const QString& rvxml)> onLoad;
