@@ -7,6 +7,7 @@
 #include "document/window.h"
 #include "document/xml_readers.h"
 #include "platform/richtext/inline_item.h"
+#include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/text/text_measurer.h"
 
