@@ -73,6 +73,9 @@ struct BorrowedServices {
     // (with the correct-answer picture when its style says so). Modal: returns the
     // popup's result (123: the student asked for help); not modal: 0.
     std::function<int(TKRVMessage& message, bool modal)> showFeedback;
+    // Shows the modal "correct" picture popup centred over `control` (the
+    // document's host panel; none centres it on the screen).
+    std::function<void(TKRVProblem& problem, QWidget* control)> showCorrect;
   } popups;
 
   // The chart windows.

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace krv {
+
+class TKRVNamedObject;
+struct TKRVControlInfo;
 
 // What the document needs to know of some kinds of object beyond their kind and
 // properties. The subsystems that own those kinds implement these interfaces on
@@ -53,9 +57,51 @@ class TKRVInputFieldFacts {
  public:
   // The field's answer rule: its index among the answer-rule keywords (3 is "text").
   virtual int AnswerRule() const = 0;
+  // Shows the first of the field's own conditional wrong-answer messages whose
+  // condition holds (modal as asked) and gives its popup result; false when none
+  // holds. The check loop asks it for codes 4 and 6 of a lone answer control.
+  virtual bool FieldWrongMessage(TKRVControlInfo&, bool /*modal*/, int& popupResult) {
+    popupResult = 0;
+    return false;
+  }
 
  protected:
   ~TKRVInputFieldFacts() = default;
+};
+
+// Implemented by the drawing grapher.
+class TKRVDrawingGrapherFacts {
+ public:
+  // The answer it shows is one sample among the correct ones.
+  virtual bool ShowsSampleAnswer() const = 0;
+  // The status-line text for one of its placed controls; empty in its small form.
+  virtual QString DrawingGrapherInstruction(TKRVControlInfo& info) = 0;
+
+ protected:
+  ~TKRVDrawingGrapherFacts() = default;
+};
+
+// Implemented by the XY cursor and the number-line cursor.
+class TKRVCursorFacts {
+ public:
+  // The status-line text for one of its placed controls; empty without a point cursor.
+  virtual QString CursorInstruction(TKRVControlInfo& info) = 0;
+
+ protected:
+  ~TKRVCursorFacts() = default;
+};
+
+// Implemented by the accounting table.
+class TKRVAccountingTableFacts {
+ public:
+  // The status-line text for this table (`tables` empty) or for every table of
+  // `tables`, in the test-mode wording (the question navigation buttons) or the
+  // normal one ("then click Check Answer."); empty when they hold neither drop-down
+  // lists nor edit fields.
+  virtual QString GetInstructions(const std::vector<TKRVNamedObject*>& tables, bool testMode) = 0;
+
+ protected:
+  ~TKRVAccountingTableFacts() = default;
 };
 
 }  // namespace krv

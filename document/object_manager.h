@@ -189,6 +189,47 @@ class TKRVObjectManager : public TKRVElement {
   // `ResetValues` of every array.
   void ResetArrayValues();
 
+  // ---- Answer loops over the placed controls, in placement order ----
+  // A participant is a placed record whose object takes part (`TakesPart`).
+  // One Check Answer press (the document has counted the try): checks every
+  // participant, shows the one feedback popup the first failing code calls for,
+  // and on the last try the final feedback, the correct answers and the locked
+  // controls. True when the exercise may move on.
+  bool CheckAnswers();
+  // Shows the current step's first conditional wrong-answer message whose
+  // condition holds; false when none does.
+  bool StepWrongMessage(bool modal, int& popupResult);
+  // The final feedback popup (modal): the step's final message, or the correct
+  // answers and the responses of the participants. Gives the popup's result.
+  int BuildFeedback();
+  // Unless the student asked for help (123), shows the correct answers (not in a
+  // socratic exercise) and locks the participants and detour links; the
+  // document's all-correct mark is cleared in every case.
+  void FinishAfterWrong(int popupResult);
+  // The participants' codes combined: 0 all right (or none), 1 all unanswered,
+  // 8 some left for the instructor, else 5.
+  int AnswersCode();
+  void StoreAllResponses();
+  void ClearAllAnswers();
+  void RestoreAllAnswers();
+  void FinishAllAnswers();
+  void FinishOnLeaveAll();
+  void RestoreSavedControls();
+  void ReplayFinish();
+  void GradeAll();
+  void ResetAnswerStates();
+  // Review data: values reset, then every child naming an object loads its state.
+  void LoadStates(const xml::Element& element);
+  void RecordAnswerStat(TKRVNamedObject& object, bool flag);
+  // The status-line instruction for the participants.
+  QString GetInstructionText();
+
+  // ---- Value generation ----
+  // Empties the group list, then every object's `ResetValues`.
+  void ResetAllValues();
+  // Every object's `Rerandomize`: new numbers even for restored values.
+  void RerandomizeAll();
+
  private:
   friend class TKRVNamedObject;
   using ObjectList = std::vector<std::unique_ptr<TKRVNamedObject>>;
@@ -215,6 +256,17 @@ class TKRVObjectManager : public TKRVElement {
                          bool hasObject) const;
   // Drops the records of a control that is being destroyed.
   void ControlRemoved(const QObject* control);
+  // The answer loops call objects that may take controls out of the text (and so
+  // drop their records) or open popups; they walk a copy of the list and skip the
+  // records that are gone.
+  std::vector<TKRVControlInfo*> PlacedRecords() const;
+  std::vector<TKRVControlInfo*> Participants() const;
+  bool StillPlaced(const TKRVControlInfo* record) const;
+  // The reaction to a wrong answer while a try remains or the try is final.
+  bool ReactToWrongAnswer(int code, TKRVControlInfo* failing, int count, int maxTries);
+  // Shows the participants' correct answers (unless `showCorrect` is off) and
+  // locks them and the detour links.
+  void FinishRecords(bool showCorrect);
 
   ObjectList objects_;
   QHash<QString, TKRVNamedObject*> byName_;  // ASCII-lower-cased name -> object

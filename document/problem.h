@@ -251,6 +251,8 @@ class TKRVProblem : public TKRVElement {
   bool HasAccountingTable() const;
   bool AllAnswered() const;
   bool AnyAnswered() const;
+  // The status-line instruction for the answer controls now waiting for input.
+  QString GetInstructionText();
   int LayoutType() const;
   void SortSteps();
   double TotalScore() const;
@@ -378,6 +380,8 @@ class TKRVProblem : public TKRVElement {
   int ShowPopupMessage(const QString& rvxml, bool modal, int width);
   // "Please try again." in bold, centred, 40 characters wide.
   int ShowTryAgain(bool modal);
+  // The modal "correct" picture popup over the host panel.
+  void ShowCorrectPopup();
   void ClosePopup();
   QWidget* PopupForm() const;
   int ConfirmHint(const QString& rvxml, int width);
@@ -394,6 +398,23 @@ class TKRVProblem : public TKRVElement {
   // The step shown last; its messages apply to the current check.
   TKRVStep* CurrentStep() const { return currentStep_; }
   void SetCurrentStep(TKRVStep* step) { currentStep_ = step; }
+  // Check Answer presses on the current step; the document counts one before it
+  // runs the check loop.
+  int Tries() const { return tries_; }
+  void SetTries(int tries) { tries_ = tries; }
+  // Cleared by the answer loops when an answer control is finished wrong.
+  bool AllCorrect() const { return allCorrect_; }
+  void SetAllCorrect(bool on) { allCorrect_ = on; }
+  // While on, the answer loops record answer statistics (AddAnswerStat).
+  bool AnswerStatsEnabled() const { return answerStatsEnabled_; }
+  void SetAnswerStatsEnabled(bool on) { answerStatsEnabled_ = on; }
+  // The passes the last value generation ran.
+  int GenerationPasses() const { return generationPasses_; }
+  void SetGenerationPasses(int passes) { generationPasses_ = passes; }
+  // The socratic road of a check: an empty target enters hint selection, and the
+  // exercise then waits for a hint choice. No step carries socratic hints or
+  // branches, so nothing more is shown.
+  void GoToStep(const QString& target = {});
   // Set by the player before loading.
   bool TestMode() const { return testMode_; }
   void SetTestMode(bool on) { testMode_ = on; }
@@ -520,6 +541,10 @@ class TKRVProblem : public TKRVElement {
 
   int exerciseState_ = esNotStarted;
   TKRVStep* currentStep_ = nullptr;
+  int tries_ = 0;
+  bool allCorrect_ = true;
+  bool answerStatsEnabled_ = false;
+  int generationPasses_ = 0;
   bool testMode_ = false;
   bool reviewing_ = false;
   bool printing_ = false;

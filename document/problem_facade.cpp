@@ -118,6 +118,7 @@ TKRVNamedObject* TKRVProblem::FirstEssay() const { return objectManager_->FirstE
 bool TKRVProblem::HasAccountingTable() const { return objectManager_->HasAccountingTable(); }
 bool TKRVProblem::AllAnswered() const { return objectManager_->AllAnswered(); }
 bool TKRVProblem::AnyAnswered() const { return objectManager_->AnyAnswered(); }
+QString TKRVProblem::GetInstructionText() { return objectManager_->GetInstructionText(); }
 int TKRVProblem::LayoutType() const { return layoutManager_->LayoutType(); }
 void TKRVProblem::SortSteps() { windowManager_->SortSteps(); }
 double TKRVProblem::TotalScore() const { return objectManager_->TotalScore(); }
@@ -307,6 +308,10 @@ int TKRVProblem::ShowPopupMessage(const QString& rvxml, bool modal, int width) {
 int TKRVProblem::ShowTryAgain(bool modal) {
   return ShowPopupMessage(QStringLiteral("<text textstyle=\"Bold\" parastyle=\"Center\">Please try again.</text>"),
                           modal, 40);
+}
+
+void TKRVProblem::ShowCorrectPopup() {
+  RequireBorrowedService(borrowedServices().popups.showCorrect, "The correct-answer popup")(*this, HostPanel());
 }
 
 void TKRVProblem::ClosePopup() {

@@ -65,6 +65,10 @@ bool TKRVProblem::RevealStep(const QString& name) {
   return true;
 }
 
+void TKRVProblem::GoToStep(const QString& target) {
+  if (target.isEmpty()) exerciseState_ = esWaitingHint;
+}
+
 int TKRVProblem::ProgressPercent() const {
   return exerciseState_ == esComplete ? 100 : controller_->ProgressPercent();
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <exception>
 
+#include "core/float_checks.h"
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
@@ -14,23 +15,16 @@ namespace {
 
 constexpr int kMaxPasses = 50;
 
-void ResetAllValues(TKRVObjectManager& objects) {
-  objects.ClearGroups();
-  for (int i = 0; i < objects.ObjectCount(); ++i) objects.Objects(i)->ResetValues();
-}
-
 QString ErrorLine(const TKRVNamedObject& object, const QString& message) {
   return QStringLiteral("Error in variable <%1>: %2").arg(object.Name(), message);
 }
 
-}  // namespace
-
-int GenerateValues(TKRVProblem& problem) {
+// The passes of one generation run; the count is left on the document.
+int GeneratePasses(TKRVProblem& problem) {
   TKRVObjectManager& objects = problem.ObjectManager();
-  if (!problem.BuilderOwned()) problem.ActivityLog().clear();
-  for (int i = 0; i < objects.ObjectCount(); ++i) objects.Objects(i)->Rerandomize();
-  ResetAllValues(objects);
+  objects.ResetAllValues();
   int passes = 0;
+  problem.SetGenerationPasses(0);
   while (true) {
     QStringList errors;
     bool lastPass = false;
@@ -41,8 +35,9 @@ int GenerateValues(TKRVProblem& problem) {
       } catch (const TKRVCircularReferenceException& e) {
         errors << ErrorLine(object, e.message());
         for (const QString& line : errors) problem.Log(line);
-        ResetAllValues(objects);
-        return passes + 1;
+        objects.ResetAllValues();
+        problem.SetGenerationPasses(++passes);
+        return passes;
       } catch (const TKRVConstraintFatalException& e) {
         lastPass = true;
         errors << ErrorLine(object, e.message());
@@ -52,15 +47,34 @@ int GenerateValues(TKRVProblem& problem) {
         errors << ErrorLine(object, QStringLiteral("Unknown error"));
       }
     }
-    ++passes;
+    problem.SetGenerationPasses(++passes);
     if (errors.isEmpty()) return passes;
     if (passes >= kMaxPasses) {
       for (const QString& line : errors) problem.Log(line);
       return passes;
     }
-    ResetAllValues(objects);
+    objects.ResetAllValues();
     if (lastPass) return passes;
   }
+}
+
+}  // namespace
+
+void TKRVObjectManager::ResetAllValues() {
+  ClearGroups();
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->ResetValues();
+}
+
+void TKRVObjectManager::RerandomizeAll() {
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->Rerandomize();
+}
+
+int GenerateValues(TKRVProblem& problem) {
+  // Values must not depend on the rounding mode a caller left behind.
+  const RoundToNearestGuard rounding;
+  if (!problem.BuilderOwned()) problem.ActivityLog().clear();
+  problem.ObjectManager().RerandomizeAll();
+  return GeneratePasses(problem);
 }
 
 }  // namespace krv

@@ -1,0 +1,112 @@
+// The status-line instruction: what the student is asked to do with the answer
+// controls now waiting for input.
+
+#include <vector>
+
+#include "document/control_info.h"
+#include "document/named_object.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+
+namespace krv {
+
+namespace {
+
+// The participants counted by kind; of the cursors and the grapher the last one
+// (with its record) is kept, of the accounting tables every one.
+struct ParticipantCount {
+  int fields = 0;
+  int choices = 0;
+  int essays = 0;
+  int xyCursors = 0;
+  int lineCursors = 0;
+  int graphers = 0;
+  TKRVControlInfo* xyCursor = nullptr;
+  TKRVControlInfo* lineCursor = nullptr;
+  TKRVControlInfo* grapher = nullptr;
+  std::vector<TKRVNamedObject*> tables;
+
+  void Add(TKRVControlInfo& record) {
+    const TKRVNamedObject& object = *record.object;
+    if (ObjectIs(object, ObjectKind::InputField)) {
+      ++fields;
+    } else if (ObjectIs(object, ObjectKind::MultChoice)) {
+      ++choices;
+    } else if (ObjectIs(object, ObjectKind::XYCursor)) {
+      ++xyCursors;
+      xyCursor = &record;
+    } else if (ObjectIs(object, ObjectKind::NumberLineCursor)) {
+      ++lineCursors;
+      lineCursor = &record;
+    } else if (ObjectIs(object, ObjectKind::SDGrapher)) {
+      ++graphers;
+      grapher = &record;
+    } else if (ObjectIs(object, ObjectKind::Essay)) {
+      ++essays;
+    } else if (ObjectIs(object, ObjectKind::AccountingTable)) {
+      tables.push_back(record.object);
+    }
+  }
+};
+
+QString cursorInstruction(TKRVControlInfo& record) {
+  auto* cursor = dynamic_cast<TKRVCursorFacts*>(record.object);
+  return cursor ? cursor->CursorInstruction(record) : QString();
+}
+
+QString grapherInstruction(TKRVControlInfo& record) {
+  auto* grapher = dynamic_cast<TKRVDrawingGrapherFacts*>(record.object);
+  return grapher ? grapher->DrawingGrapherInstruction(record) : QString();
+}
+
+// One table's instruction, or the list's when there are several.
+QString tableInstruction(const std::vector<TKRVNamedObject*>& tables, bool testMode) {
+  auto* table = dynamic_cast<TKRVAccountingTableFacts*>(tables.front());
+  if (!table) return {};
+  return table->GetInstructions(tables.size() == 1 ? std::vector<TKRVNamedObject*>{} : tables, testMode);
+}
+
+QString testModeInstruction(const ParticipantCount& n) {
+  const bool answers = n.fields > 0 || n.choices > 0;
+  if ((n.xyCursors > 0 || n.lineCursors > 0) && answers)
+    return QStringLiteral("Use the arrow keys to plot your point. Enter your answers, then click Next or Previous Question.");
+  if (n.xyCursor) return cursorInstruction(*n.xyCursor);
+  if (n.lineCursor) return cursorInstruction(*n.lineCursor);
+  if (n.grapher) return grapherInstruction(*n.grapher);
+  if (!n.tables.empty()) return tableInstruction(n.tables, true);
+  if (n.fields == 1 && n.choices == 0)
+    return QStringLiteral("Enter any number or expression in the edit field, then click Next Question or Previous Question.");
+  if (n.fields >= 2 && n.choices == 0)
+    return QStringLiteral("Enter any number or expression in each of the edit fields, then click Next or Previous Question.");
+  if (n.fields == 0 && n.choices > 0)
+    return QStringLiteral("Click to select your answer, then click Next Question or Previous Question.");
+  if (n.essays == 1) return QStringLiteral("Enter your answer in the form of an essay.");
+  return QStringLiteral("Enter your answers, then click Next Question or Previous Question.");
+}
+
+QString instruction(const ParticipantCount& n) {
+  const bool answers = n.fields > 0 || n.choices > 0;
+  if ((n.xyCursors > 0 || n.lineCursors > 0) && answers)
+    return QStringLiteral("Use the arrow keys to plot your point. Enter your answers, then click Check Answer.");
+  if (n.grapher) return grapherInstruction(*n.grapher);
+  if (n.xyCursor) return cursorInstruction(*n.xyCursor);
+  if (n.lineCursor) return cursorInstruction(*n.lineCursor);
+  if (!n.tables.empty()) return tableInstruction(n.tables, false);
+  if (n.fields == 1 && n.choices == 0)
+    return QStringLiteral("Enter any number or expression in the blue-outlined box, then click Check Answer.");
+  if (n.fields >= 2 && n.choices == 0)
+    return QStringLiteral("Enter any number or expression in each of the blue-outlined boxes, then click Check Answer.");
+  if (n.fields > 0 || n.choices == 0) return QStringLiteral("Enter your answers, then click Check Answer.");
+  return QStringLiteral("Click to select your answer, then click Check Answer.");
+}
+
+}  // namespace
+
+QString TKRVObjectManager::GetInstructionText() {
+  ParticipantCount count;
+  for (TKRVControlInfo* record : Participants()) count.Add(*record);
+  const TKRVProblem* problem = Problem();
+  return problem && problem->TestMode() ? testModeInstruction(count) : instruction(count);
+}
+
+}  // namespace krv
