@@ -10,6 +10,7 @@ class QWidget;
 namespace krv {
 
 namespace rt {
+class ControlItem;
 class InlineItem;
 }
 
@@ -54,9 +55,11 @@ struct BorrowedServices {
     // The entity name of the symbol a byte of the Symbol font shows ("alpha" for
     // 'a'); empty when the symbol table has none.
     std::function<QString(unsigned char symbolChar)> symbolCharEntity;
-    // The symbol item for a markup ("&alpha;") in a text style; unfilled, the
-    // document keeps a placeholder that shows the markup.
+    // The symbol item for a markup ("&alpha;") in a text style.
     std::function<std::unique_ptr<rt::InlineItem>(const QString& markup, int textStyleNo)> symbolItem;
+    // An empty control item whose control follows its text style; unfilled, the
+    // document makes the rich text's plain control item.
+    std::function<std::unique_ptr<rt::ControlItem>()> controlItem;
   } markup;
 
   // The player's popups.

@@ -2,9 +2,17 @@
 
 #include "platform/richtext/rvxml_hooks.h"
 
+class QWidget;
+
 namespace krv {
 
 class TKRVProblem;
+
+// The help keyword of a control in exercise text (a dynamic property): "@" + name
+// marks the control of a pasted copy of an object, whose item then takes that name.
+inline constexpr char kHelpKeywordProperty[] = "krvHelpKeyword";
+QString HelpKeyword(const QWidget& control);
+void SetHelpKeyword(QWidget& control, const QString& keyword);
 
 namespace rt {
 class RichView;

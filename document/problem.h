@@ -196,6 +196,8 @@ class TKRVProblem : public TKRVElement {
   bool UseBorderColor() const { return useBorderColor_; }
   rtl::Color WrongMarkColor() const { return wrongMarkColor_; }
   rtl::Color ObjectColor() const { return objectColor_; }
+  // The pen of empty formula boxes.
+  rtl::Color BoxColor() const { return rtl::RGB(51, 102, 204); }
   rtl::Color ExtraAnswerColor() const { return extraAnswerColor_; }
   int ArrowMarkerOffset() const { return 6; }
   int PointBase() const { return 100; }
@@ -435,6 +437,9 @@ class TKRVProblem : public TKRVElement {
   void GetStepNames(QStringList& names) const;
   // Forgets a step that is being freed (current step, open detours).
   void StepDestroyed(TKRVStep& step);
+  // Re-arranges the frames in the host panel, when it hosts frames; controls whose
+  // size changes call it.
+  void UpdateLayout();
 
   // ---- Plain state that the player, the builder and the objects set and read ----
   // While printing, scoring is frozen.

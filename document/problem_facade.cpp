@@ -1,6 +1,7 @@
 // The document's facade: object creation and lookup, reference values, counters,
 // question types, the builder's lists, events, popups and number formatting.
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -145,6 +146,17 @@ void TKRVProblem::GetPropertyValue(const QString& reference, Variant& value) {
 }
 
 QString TKRVProblem::ReparseObjectText(const QString& reference) {
+  // An object whose text refers back to itself (an answer field whose response names
+  // the field) would be written back without end; the second visit stops it.
+  static std::vector<std::pair<const TKRVProblem*, TKRVNamedObject*>> reparsing;
+  TKRVNamedObject* object = FindObject(reference);
+  const std::pair<const TKRVProblem*, TKRVNamedObject*> visit{this, object};
+  if (object && std::find(reparsing.begin(), reparsing.end(), visit) != reparsing.end())
+    throw KrvError(QStringLiteral("Circular reference evalulating field <%1>").arg(object->Name()));
+  reparsing.push_back(visit);
+  struct Leave {
+    ~Leave() { reparsing.pop_back(); }
+  } leave;
   try {
     const QString text = objectManager_->GetText(reference);
     return RequireBorrowedService(borrowedServices().expressions.reparse, "Expression parsing")(*this, text);

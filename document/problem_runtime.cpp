@@ -1,4 +1,6 @@
 // The part of the exercise document that shows steps as the exercise runs.
+#include <QWidget>
+
 #include "document/controller.h"
 #include "document/detour.h"
 #include "document/frame_panel.h"
@@ -78,6 +80,10 @@ void TKRVProblem::GetStepNames(QStringList& names) const { controller_->GetStepN
 void TKRVProblem::StepDestroyed(TKRVStep& step) {
   if (currentStep_ == &step) currentStep_ = nullptr;
   if (controller_) controller_->ForgetDetourStep(step);
+}
+
+void TKRVProblem::UpdateLayout() {
+  if (auto* host = dynamic_cast<TKRVFrameHost*>(HostPanel())) layoutManager_->Arrange(*host);
 }
 
 }  // namespace krv

@@ -1,12 +1,15 @@
 // Window text: rich-text XML loaded into views and editors with their live
 // controls and symbols, and written back.
 
+#include <QVariant>
+#include <QWidget>
+
 #include "document/borrowed_services.h"
 #include "document/content_hooks.h"
+#include "document/inline_formula_switch.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/step.h"
-#include "document/symbol_placeholder.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_edit.h"
 #include "platform/richtext/rvxml_reader.h"
@@ -19,9 +22,7 @@ namespace krv {
 namespace {
 
 std::unique_ptr<rt::InlineItem> symbolItem(const QString& markup, int textStyleNo) {
-  const auto& make = borrowedServices().markup.symbolItem;
-  if (make) return make(markup, textStyleNo);
-  return std::make_unique<TKRVSymbolPlaceholder>(markup, textStyleNo);
+  return RequireBorrowedService(borrowedServices().markup.symbolItem, "Symbol items")(markup, textStyleNo);
 }
 
 // "&alpha;" for the Symbol-font character that the older "symbol" element holds;
@@ -37,14 +38,37 @@ bool holdsContent(const rt::RichDoc& doc) {
   return doc.count() > 1 || (doc.count() == 1 && !doc.item(0).text.isEmpty());
 }
 
+constexpr char kInlineFormulasProperty[] = "krvInlineFormulas";
+
 }  // namespace
 
+void SetInlineFormulas(rt::RichView& editor, bool on) {
+  if (qobject_cast<rt::RichEdit*>(&editor)) editor.setProperty(kInlineFormulasProperty, on);
+}
+
+bool InlineFormulas(const rt::RichView& view) {
+  return qobject_cast<const rt::RichEdit*>(&view) && view.property(kInlineFormulasProperty).toBool();
+}
+
+QString HelpKeyword(const QWidget& control) { return control.property(kHelpKeywordProperty).toString(); }
+
+void SetHelpKeyword(QWidget& control, const QString& keyword) {
+  control.setProperty(kHelpKeywordProperty, keyword);
+}
+
 std::unique_ptr<rt::ControlItem> TKRVContentHooks::controlItem(const QString& name, const QString& data) {
-  auto item = rt::RvxmlHooks::controlItem(name, data);
+  const auto& make = borrowedServices().markup.controlItem;
+  std::unique_ptr<rt::ControlItem> item = make ? make() : std::make_unique<rt::ControlItem>();
+  item->text = name;
+  item->data = data;
   if (!view_) return item;
   QString reference = name;
-  item->setWidget(problem_.ObjectManager().CreateObjectControl(*view_, reference, data));
+  QWidget* control = problem_.ObjectManager().CreateObjectControl(*view_, reference, data);
+  item->setWidget(control);
   item->text = reference;
+  // A control made for a pasted copy of its object names the copy.
+  const QString keyword = control ? HelpKeyword(*control) : QString();
+  if (keyword.startsWith(u'@')) item->text = keyword.mid(1);
   return item;
 }
 

@@ -10,4 +10,9 @@ std::optional<int> TKRVEqLabel::hostedDescent() const {
   }
 }
 
+void TKRVEqLabel::SizeToContent() {
+  SetAutoSize(true);
+  resize(ContentSize());
+}
+
 }  // namespace krv

@@ -13,6 +13,9 @@ class TKRVEqLabel : public TQXEqLabel, public rt::HostedControl {
 
   // The label's descent; none when it cannot be computed (the caller keeps its default).
   std::optional<int> hostedDescent() const override;
+  // Turns auto-size on and takes the content's size now, also before the label has
+  // a parent (within its minimum size).
+  void SizeToContent();
 
   QString PropertyName;
 };

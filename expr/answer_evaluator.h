@@ -77,6 +77,10 @@ class TKRVEvaluator {
   // One correct answer with its number format and its unformatted text (both may be empty).
   void AddAnswer(const QString& answer, const QString& format, const QString& unformatted);
   int AnswerCount() const { return static_cast<int>(answers_.size()); }
+  // What AddAnswer received, in order.
+  const QStringList& Answers() const { return answers_; }
+  const QStringList& AnswerFormats() const { return formats_; }
+  const QStringList& UnformattedAnswers() const { return unformatted_; }
 
   // The kCheck code; raises nothing. Runs with round-to-nearest and restores the caller's
   // rounding mode afterwards.

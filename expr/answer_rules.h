@@ -27,6 +27,7 @@ const QStringList& AnswerRuleDescriptions();
 
 // Digit grouping of numbers of 1000 or more ("commanumber"), by number: "allowed",
 // "notallowed", "required", and the builder's "Allowed", "Not allowed", "Required".
+enum { kCommaAllowed, kCommaNotAllowed, kCommaRequired };
 const QStringList& DigitGroupingKeywords();
 const QStringList& DigitGroupingDescriptions();
 

@@ -3,9 +3,11 @@
 #include <chrono>
 
 #include "core/random.h"
+#include "answers/answer_objects.h"
 #include "document/at_resources.h"
 #include "document/krv_resources.h"
 #include "document/stand_in_object.h"
+#include "equation/equation_objects.h"
 #include "equation/formula_services.h"
 #include "expr/expression_services.h"
 #include "expr/variable.h"
@@ -22,6 +24,8 @@ void registerSubsystems() {
   registerStandInObjects();
   registerExpressionServices();
   registerVariableObjects();
+  registerEquationObjects();
+  registerAnswerObjects();
   registerFormulaServices();
 }
 

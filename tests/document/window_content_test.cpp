@@ -5,12 +5,12 @@
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/step.h"
-#include "document/symbol_placeholder.h"
 #include "fake_objects.h"
 #include "fake_services.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_edit.h"
 #include "platform/richtext/rich_view.h"
+#include "platform/richtext/rvxml_writer.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/ui/scripted_presenter.h"
 
@@ -21,10 +21,33 @@ QString rvxml(const QString& body) {
   return "<?xml version=\"1.0\"?><rvxml><document>" + body + "</document></rvxml>";
 }
 
+// A symbol item as the formula layer makes one, without the drawing.
+class FakeSymbol : public rt::InlineItem {
+ public:
+  FakeSymbol(QString markup, int textStyleNo) : markup_(std::move(markup)), textStyleNo_(textStyleNo) {}
+  const QString& Markup() const { return markup_; }
+  rt::ItemMetrics measure(const rt::MeasureContext&) override { return {10, 8, 2}; }
+  void paint(QPainter&, const QRect&, const rt::PaintContext&) override {}
+  void writeXml(rt::RvxmlWriter& writer) const override {
+    rt::XmlAttributes attributes;
+    writer.addTextStyle(attributes, textStyleNo_);
+    writer.addParagraph(attributes, *this);
+    writer.writeElement(QStringLiteral("krvsym"), attributes, markup_);
+  }
+  int textStyleNo() const override { return textStyleNo_; }
+
+ private:
+  QString markup_;
+  int textStyleNo_;
+};
+
 // Symbol-font 'a' is alpha; no other byte is in the table.
 BorrowedServices symbolServices() {
   BorrowedServices services = identityServices();
   services.markup.symbolCharEntity = [](unsigned char c) { return c == 'a' ? QStringLiteral("alpha") : QString(); };
+  services.markup.symbolItem = [](const QString& markup, int textStyleNo) -> std::unique_ptr<rt::InlineItem> {
+    return std::make_unique<FakeSymbol>(markup, textStyleNo);
+  };
   return services;
 }
 
@@ -35,7 +58,7 @@ QString shape(const rt::RichDoc& doc) {
   for (int i = 0; i < doc.count(); ++i) {
     const rt::Item& item = doc.item(i);
     if (i > 0 && item.newParagraph) out += u'|';
-    if (const auto* symbol = dynamic_cast<const TKRVSymbolPlaceholder*>(&item)) out += "[" + symbol->Markup() + "]";
+    if (const auto* symbol = dynamic_cast<const FakeSymbol*>(&item)) out += "[" + symbol->Markup() + "]";
     else if (item.asControl()) out += "{" + item.text + "}";
     else out += item.text;
   }

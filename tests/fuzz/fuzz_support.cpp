@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 #include <memory>
 
+#include "answers/answer_objects.h"
 #include "core/random.h"
 #include "document/math_client.h"
 #include "document/stand_in_object.h"
+#include "equation/equation_objects.h"
 #include "expr/expression_services.h"
 #include "expr/variable.h"
 
@@ -33,8 +35,8 @@ QStringList inputFields(const QString& text, int count) {
 
 // The start-up every program runs, once per process: a GUI application on the
 // offscreen platform (formulas and rich text draw with fonts), stand-ins for every
-// object kind and the expression services. The random
-// generator gets a fixed seed so that a run can be repeated. The math server has no
+// object kind, the expression services, the variables and the answer objects. The
+// random generator gets a fixed seed so that a run can be repeated. The math server has no
 // address, so MATH nodes and math variables answer at once without the network.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -42,6 +44,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   krv::registerStandInObjects();
   krv::registerExpressionServices();
   krv::registerVariableObjects();
+  krv::registerEquationObjects();
+  krv::registerAnswerObjects();
   krv::SeedRandom(1);
   krv::TMathClient::SetDefaultURL(QString());
   return 0;

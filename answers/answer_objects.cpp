@@ -1,0 +1,12 @@
+#include "answers/answer_objects.h"
+
+#include "answers/input_field.h"
+#include "document/object_kinds.h"
+
+namespace krv {
+
+void registerAnswerObjects() {
+  RegisterObjectFactory(ObjectKind::InputField, [] { return std::make_unique<TKRVInputField>(); });
+}
+
+}  // namespace krv

@@ -1,0 +1,56 @@
+#include "equation/inline_formula_editor.h"
+
+#include "platform/ui/event_guard.h"
+
+namespace krv {
+
+namespace {
+
+constexpr const char* kGuardContext = "Inline formula";
+const QColor kCream(255, 251, 240);
+const QColor kGrey(128, 128, 128);
+
+ui::Bevel InlineBevel(const QColor& face, const QColor& edges) {
+  ui::Bevel bevel;
+  bevel.outer = ui::BevelStyle::Lowered;
+  bevel.outerWidth = 1;
+  bevel.inner = ui::BevelStyle::None;
+  bevel.innerWidth = 0;
+  bevel.borderWidth = 1;
+  bevel.innerBorderWidth = 1;
+  bevel.face = face;
+  bevel.light = edges;
+  bevel.shadow = edges;
+  return bevel;
+}
+
+}  // namespace
+
+TKRVInlineEqEditor::TKRVInlineEqEditor(TKRVFormula& formula, QWidget* parent)
+    : TKRVEqEditor(parent), formula_(formula) {
+  IdleLook();
+}
+
+void TKRVInlineEqEditor::EditingLook() {
+  setBevel(InlineBevel(kCream, kGrey));
+  setBackground(kCream);
+  editing_ = true;
+}
+
+void TKRVInlineEqEditor::IdleLook() {
+  setBevel(InlineBevel(Qt::white, Qt::white));
+  setBackground(Qt::white);
+  editing_ = false;
+}
+
+void TKRVInlineEqEditor::focusInEvent(QFocusEvent* event) {
+  TKRVEqEditor::focusInEvent(event);
+  ui::guarded(kGuardContext, [this] { EditingLook(); });
+}
+
+void TKRVInlineEqEditor::focusOutEvent(QFocusEvent* event) {
+  TKRVEqEditor::focusOutEvent(event);
+  ui::guarded(kGuardContext, [this] { IdleLook(); });
+}
+
+}  // namespace krv

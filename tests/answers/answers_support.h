@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "answers/input_field.h"
+#include "document/borrowed_services.h"
+#include "document/control_info.h"
+#include "document/message.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "equation/formula_editor.h"
+
+namespace krv::test {
+
+// One popup as the player would have shown it.
+struct ShownPopup {
+  QString text;  // the rich-text XML, or the step names of a feedback message
+  bool modal = false;
+  int width = 0;  // characters; a feedback message's "cw"
+};
+
+// Records every popup instead of showing it, and answers with `result` (123 stands
+// for Need Help); the previous services come back at the end.
+class PopupRecorder {
+ public:
+  PopupRecorder() : previous_(borrowedServices()) {
+    BorrowedServices::Popups& popups = borrowedServices().popups;
+    popups.showMessage = [this](TKRVProblem&, const QString& rvxml, bool modal, int width, QPointer<QWidget>&) {
+      shown.push_back({rvxml, modal, width});
+      return modal ? result : 0;
+    };
+    popups.showFeedback = [this](TKRVMessage& message, bool modal) {
+      shown.push_back({message.GetStepsCommaText(), modal, message.Cw()});
+      return modal ? result : 0;
+    };
+  }
+  ~PopupRecorder() { borrowedServices() = previous_; }
+  PopupRecorder(const PopupRecorder&) = delete;
+  PopupRecorder& operator=(const PopupRecorder&) = delete;
+
+  std::vector<ShownPopup> shown;
+  int result = 0;
+
+ private:
+  BorrowedServices previous_;
+};
+
+// An exercise whose objects element holds `objects`.
+inline std::unique_ptr<TKRVProblem> LoadObjects(const QString& objects, const QString& rest = {}) {
+  auto problem = std::make_unique<TKRVProblem>();
+  problem->LoadFromBytes(("<krv version=\"1.0\"><objects>" + objects + "</objects>" + rest + "</krv>").toUtf8());
+  return problem;
+}
+
+// The object of that name as an answer field; null when it is none.
+inline TKRVInputField* FieldNamed(TKRVProblem& problem, const QString& name) {
+  return dynamic_cast<TKRVInputField*>(problem.FindObject(name));
+}
+
+// The object's element as the document writes it.
+inline QString WrittenObjects(TKRVProblem& problem) {
+  const QString text = QString::fromUtf8(problem.SaveToBytes());
+  const qsizetype start = text.indexOf(QLatin1String("<objects>"));
+  const qsizetype end = text.indexOf(QLatin1String("</objects>"));
+  return start < 0 || end < 0 ? text : text.mid(start + 9, end - start - 9).trimmed();
+}
+
+// A field placed in a formula editor, as the check road sees it.
+struct PlacedField {
+  explicit PlacedField(TKRVInputField& field) : editor(std::make_unique<TQXEqEditor>()) {
+    editor->EqDocument().SetInterpretFunctions(!field.NoFunc());
+    info.control = editor.get();
+    info.object = &field;
+  }
+  // Types markup into the editor and checks.
+  int Check(TKRVInputField& field, const QString& markup) {
+    if (markup.isEmpty()) {
+      editor->Clear();
+    } else {
+      editor->SetText(markup);
+    }
+    return field.CheckAnswer(info);
+  }
+  std::unique_ptr<TQXEqEditor> editor;
+  TKRVControlInfo info;
+};
+
+}  // namespace krv::test
