@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "document/named_object.h"
+#include "document/object_manager.h"
 #include "document/problem.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/ui/event_guard.h"
@@ -22,6 +23,8 @@ const QString noExercise = QStringLiteral("No exercise open");
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmMain"));
+  // Authoring hints name XY graphs "Graph: X1".
+  if (!TagDisplayNames().contains(QStringLiteral("xygraph=Graph"))) TagDisplayNames() << QStringLiteral("xygraph=Graph");
   auto* layout = new QVBoxLayout(this);
   BuildMenu();
   layout->setMenuBar(menu_);

@@ -30,13 +30,17 @@ class TKRVVariantType final : public CustomVariantType {
     return true;
   }
 
+  // A plain number takes part by its number, which BinaryOp and Compare read as they
+  // would read the promoted one's.
+  bool TakesAsIs(const Variant& other) const override { return !other.isCustom() && !other.isString(); }
+
   Variant BinaryOp(VarOp op, const Variant& left, const Variant& right) const override {
     if (left.isString()) {
       if (op != VarOp::Add) RaiseInvalidVariantOperation();
       return left.asString() + right.asFormatted().Formatted;
     }
-    const double a = left.asFormatted().Number;
-    const double b = right.asFormatted().Number;
+    const double a = left.toDouble();
+    const double b = right.toDouble();
     switch (op) {
       case VarOp::Add: return CheckFloatResult(a + b, {a, b});
       case VarOp::Subtract: return CheckFloatResult(a - b, {a, b});
@@ -56,8 +60,7 @@ class TKRVVariantType final : public CustomVariantType {
   bool Compare(VarCompareOp op, const Variant& left, const Variant& right) const override {
     const int order = left.isString()
                           ? CompareTexts(left.asString(), right.asFormatted().Formatted)
-                          : CompareReals(left.asFormatted().Number, right.asFormatted().Number,
-                                         kFormattedTolerance);
+                          : CompareReals(left.toDouble(), right.toDouble(), kFormattedTolerance);
     return OrderSatisfies(op, order);
   }
 };

@@ -73,12 +73,20 @@ QString numberText(const TNumberMask& mask, double x) {
   return trimmedDecimals(mask, rtl::FloatToStrFixed(value, mask.MaxDecimals, mask.Grouped));
 }
 
-// Pads the integer part on the left with blanks to IntDigits places.
+// Pads the integer part on the left with blanks to IntDigits places. The integer part
+// is counted up to the point without its group commas; a text without a point counts
+// whole.
 QString paddedText(const TNumberMask& mask, QString text) {
-  QString withoutCommas = text;
-  withoutCommas.remove(u',');
-  const qsizetype point = withoutCommas.indexOf(u'.');
-  const qsizetype integerLength = point < 0 ? text.size() : point;
+  qsizetype integerLength = text.size();
+  qsizetype commas = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u',') {
+      ++commas;
+    } else if (text[i] == u'.') {
+      integerLength = i - commas;
+      break;
+    }
+  }
   if (integerLength < mask.IntDigits) text.prepend(QString(mask.IntDigits - integerLength, u' '));
   return text;
 }

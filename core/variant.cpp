@@ -63,11 +63,6 @@ Variant Variant::Null() {
   return v;
 }
 
-bool Variant::isCustom() const {
-  const VarKind k = kind();
-  return k == VarKind::Complex || k == VarKind::Formatted || k == VarKind::OrderedPair;
-}
-
 const TKRVOrderedPairData& Variant::asOrderedPair() const {
   return *std::get<std::shared_ptr<const TKRVOrderedPairData>>(value_);
 }
@@ -80,7 +75,7 @@ VariantArray& Variant::mutableArray() {
   return *items;
 }
 
-double Variant::toDouble() const {
+double Variant::otherToDouble() const {
   switch (kind()) {
     case VarKind::Empty: return 0;
     case VarKind::Int64: return static_cast<double>(asInt64());

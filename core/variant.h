@@ -92,7 +92,10 @@ class Variant {
   bool isString() const { return kind() == VarKind::String; }
   bool isArray() const { return kind() == VarKind::Array; }
   // Complex, formatted number and ordered pair: the kinds with operation hooks of their own.
-  bool isCustom() const;
+  bool isCustom() const {
+    const VarKind k = kind();
+    return k == VarKind::Complex || k == VarKind::Formatted || k == VarKind::OrderedPair;
+  }
 
   // The payload of the value's own kind (the kind must match).
   std::int64_t asInt64() const { return std::get<std::int64_t>(value_); }
@@ -111,7 +114,11 @@ class Variant {
   // to even; texts are read as United States numbers ("True"/"False" also as booleans);
   // a formatted number converts through its number, except to text, which is its
   // Formatted text. Failures throw VariantError.
-  double toDouble() const;
+  double toDouble() const {
+    if (const double* number = std::get_if<double>(&value_)) return *number;
+    if (const TKRVData* formatted = std::get_if<TKRVData>(&value_)) return formatted->Number;
+    return otherToDouble();
+  }
   std::int64_t toInt64() const;
   int toInt32() const;
   bool toBool() const;
@@ -125,6 +132,7 @@ class Variant {
       VarKind::String,  VarKind::Complex, VarKind::Formatted, VarKind::OrderedPair, VarKind::Array,
   };
   struct NullTag {};
+  double otherToDouble() const;
   std::variant<std::monostate, NullTag, std::int64_t, double, bool, QString,
                std::complex<double>, TKRVData, std::shared_ptr<const TKRVOrderedPairData>,
                std::shared_ptr<VariantArray>>

@@ -107,6 +107,8 @@ Promoted promote(VarOp op, const Variant& l, const Variant& r, Variant& promoted
   const CustomVariantType* leftType = CustomTypeOf(l);
   const CustomVariantType* rightType = CustomTypeOf(r);
   if (leftType && leftType == rightType) return {leftType, l, r};
+  if (leftType && leftType->TakesAsIs(r)) return {leftType, l, r};
+  if (rightType && rightType->TakesAsIs(l)) return {rightType, l, r};
   if (leftType && leftType->RightPromotion(r, op, promoted)) return {leftType, l, promoted};
   if (rightType && rightType->LeftPromotion(l, op, promoted)) return {rightType, promoted, r};
   RaiseInvalidVariantOperation();
@@ -163,8 +165,6 @@ Variant VarBinaryOp(VarOp op, const Variant& left, const Variant& right) {
   if (left.isArray() || right.isArray() || op == VarOp::Compare) RaiseInvalidVariantOperation();
   if (left.isNull() || right.isNull()) return Variant::Null();
   if (!left.isCustom() && !right.isCustom()) return plainBinary(op, left, right);
-  const CustomVariantType* type = CustomTypeOf(left);
-  if (type == CustomTypeOf(right)) return type->BinaryOp(op, left, right);
   Variant promoted;
   const Promoted p = promote(op, left, right, promoted);
   return p.type->BinaryOp(op, p.left, p.right);
@@ -175,8 +175,6 @@ bool VarCompare(VarCompareOp op, const Variant& left, const Variant& right) {
   if (left.isNull() || right.isNull() || (!left.isCustom() && !right.isCustom())) {
     return OrderSatisfies(op, plainOrder(left, right));
   }
-  const CustomVariantType* type = CustomTypeOf(left);
-  if (type == CustomTypeOf(right)) return type->Compare(op, left, right);
   Variant promoted;
   const Promoted p = promote(VarOp::Compare, left, right, promoted);
   return p.type->Compare(op, p.left, p.right);
@@ -205,11 +203,9 @@ Variant VarPower(const Variant& base, const Variant& exponent) {
   return CheckComplexResult(std::pow(b, p), b, p);
 }
 
-Variant VarSimplify(const Variant& value) {
-  if (value.kind() != VarKind::Complex) return value;
+void SimplifyComplex(Variant& value) {
   const std::complex<double> c = value.asComplex();
-  if (std::fabs(c.imag()) <= std::max(1e-9 * std::fabs(c.real()), 1e-9)) return c.real();
-  return value;
+  if (std::fabs(c.imag()) <= std::max(1e-9 * std::fabs(c.real()), 1e-9)) value = c.real();
 }
 
 }  // namespace krv

@@ -54,7 +54,11 @@ Variant VarPower(const Variant& base, const Variant& exponent);
 // The value as operators and functions leave it: a complex number whose imaginary part
 // is within max(1e-9 * |real part|, 1e-9) of zero becomes the real number of its real
 // part; every other value is returned unchanged.
-Variant VarSimplify(const Variant& value);
+void SimplifyComplex(Variant& complexValue);
+inline Variant VarSimplify(Variant value) {
+  if (value.kind() == VarKind::Complex) SimplifyComplex(value);
+  return value;
+}
 
 // The operation hooks of a custom kind.
 class CustomVariantType {
@@ -66,6 +70,9 @@ class CustomVariantType {
   virtual bool LeftPromotion(const Variant& left, VarOp op, Variant& promoted) const = 0;
   // The same for a `right` operand of another kind.
   virtual bool RightPromotion(const Variant& right, VarOp op, Variant& promoted) const = 0;
+  // Whether BinaryOp and Compare read an operand of another kind as it is, so that it
+  // needs no promotion: asked before either promotion.
+  virtual bool TakesAsIs(const Variant&) const { return false; }
   // After promotion: at least one operand is of this kind.
   virtual Variant BinaryOp(VarOp op, const Variant& left, const Variant& right) const = 0;
   virtual Variant UnaryOp(VarUnaryOp op, const Variant& operand) const = 0;

@@ -6,14 +6,21 @@ namespace krv {
 
 // The label put in the text in place of a control that could not be made: it
 // remembers the name of the object it stands for, so that a refresh can replace
-// it once that object exists.
+// it once that object exists. It fills its own background (red for a missing
+// object, white for a failing one), whatever palette the text gives it.
 class TErrLabel : public QLabel {
  public:
-  TErrLabel(const QString& caption, const QString& objectName) : QLabel(caption), objectName_(objectName) {}
+  TErrLabel(const QString& caption, const QString& objectName, const QColor& background)
+      : QLabel(caption), objectName_(objectName), background_(background) {}
   const QString& ObjectName() const { return objectName_; }
+  const QColor& Background() const { return background_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QString objectName_;
+  QColor background_;
 };
 
 }  // namespace krv

@@ -53,6 +53,15 @@ class TKRVFramePanel {
   // answer control that has the focus, else the normal frame colour.
   virtual void SetBorderColor(rtl::Color /*color*/) {}
 
+  // The panel's own background colour (its host's).
+  virtual rtl::Color PanelColor() const { return rtl::clBtnFace; }
+  // The item index at which the content loaded last begins.
+  virtual int ContentStart() const { return 0; }
+  // Deletes the content loaded last.
+  virtual void RemoveLastContent() {}
+  // The document is going: the panel's text no longer reaches it.
+  virtual void ForgetProblem() {}
+
   // The vertical scroll bar is shown exactly when the content is higher than the panel.
   void UpdateScrollBar(bool reformat) { SetScrollBarVisible(ContentHeight() > ClientHeight(), reformat); }
   void HideScrollBar() { SetScrollBarVisible(false, false); }

@@ -7,6 +7,7 @@
 #include "document/window.h"
 #include "document/xml_readers.h"
 #include "platform/richtext/inline_item.h"
+#include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/text/text_measurer.h"
 
@@ -78,7 +79,11 @@ void TKRVFrame::SetPanel(TKRVFramePanel* panel) {
 
 TKRVLayoutManager::TKRVLayoutManager(TKRVElement* owner) : TKRVElement(owner) {}
 
-TKRVLayoutManager::~TKRVLayoutManager() = default;
+TKRVLayoutManager::~TKRVLayoutManager() {
+  // The host owns the panels and may outlive the document.
+  for (const std::unique_ptr<TKRVFrame>& frame : frames_)
+    if (TKRVFramePanel* panel = frame->Panel()) panel->ForgetProblem();
+}
 
 void TKRVLayoutManager::ReadXML(const xml::Element& element) {
   type_ = XmlStrToIndex(element.attribute(u"type"), LayoutTypeWords(), ltTopBottom);
@@ -113,16 +118,35 @@ TKRVFrame& TKRVLayoutManager::AddFrame() {
   return *frames_.back();
 }
 
-void TKRVLayoutManager::BuildPanels(TKRVFrameHost& host) {
+void TKRVLayoutManager::CreatePanels(TKRVFrameHost& host) {
   if (TKRVProblem* problem = Problem()) {
     for (const std::unique_ptr<TKRVFrame>& frame : frames_) frame->SetPanel(host.CreateFramePanel(*problem));
   }
+}
+
+void TKRVLayoutManager::BuildPanels(TKRVFrameHost& host) {
+  CreatePanels(host);
   Arrange(host);
 }
 
 void TKRVLayoutManager::UpdateScrollBars(bool reformat) {
   for (const std::unique_ptr<TKRVFrame>& frame : frames_)
     if (TKRVFramePanel* panel = frame->Panel()) panel->UpdateScrollBar(reformat);
+}
+
+void TKRVLayoutManager::HighlightFrame(const QWidget* control) {
+  TKRVProblem* problem = Problem();
+  if (!problem) return;
+  for (const std::unique_ptr<TKRVFrame>& frame : frames_) {
+    TKRVFramePanel* panel = frame->Panel();
+    if (!panel) continue;
+    const QWidget* view = panel->View();
+    if (control && view && view->isAncestorOf(control)) {
+      panel->SetBorderColor(problem->HighlightColor());
+    } else {
+      panel->SetBorderColor(problem->UseBorderColor() ? problem->NormalFrameColor() : panel->PanelColor());
+    }
+  }
 }
 
 bool TKRVLayoutManager::ShowsWindow(const TKRVWindow& window) {

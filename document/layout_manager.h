@@ -7,6 +7,8 @@
 
 #include "document/element.h"
 
+class QWidget;
+
 namespace krv {
 
 class TKRVFrameHost;
@@ -78,13 +80,19 @@ class TKRVLayoutManager : public TKRVElement {
   TKRVFrame& Frames(int index) { return *frames_.at(index); }
   TKRVFrame& AddFrame();
 
-  // Makes a panel for every frame in the host, then arranges them.
+  // Makes a panel for every frame in the host.
+  void CreatePanels(TKRVFrameHost& host);
+  // CreatePanels, then Arrange.
   void BuildPanels(TKRVFrameHost& host);
   // Places the panels by the layout type and the host's size. A layout with too
   // few frames falls back: to "full" with one frame, a split type to "topbottom"
   // with two; without frames nothing is placed.
   void Arrange(TKRVFrameHost& host);
   void UpdateScrollBars(bool reformat);
+  // Borders the panel holding the control in the document's highlight colour and
+  // the others in the normal frame colour (their own colour when the document does
+  // not use a border colour).
+  void HighlightFrame(const QWidget* control);
 
   bool ShowsWindow(const TKRVWindow& window);
   TKRVFramePanel* FramePanelOf(const TKRVWindow& window);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+class QWidget;
+
 namespace krv {
 
 class TKRVNamedObject;
@@ -76,6 +78,10 @@ class TKRVDrawingGrapherFacts {
   virtual bool ShowsSampleAnswer() const = 0;
   // The status-line text for one of its placed controls; empty in its small form.
   virtual QString DrawingGrapherInstruction(TKRVControlInfo& info) = 0;
+  // The grapher's graph control; null while it has none.
+  virtual QWidget* GraphControl() const { return nullptr; }
+  // The student is drawing on the graph.
+  virtual bool GraphActive() const { return false; }
 
  protected:
   ~TKRVDrawingGrapherFacts() = default;
@@ -102,6 +108,16 @@ class TKRVAccountingTableFacts {
 
  protected:
   ~TKRVAccountingTableFacts() = default;
+};
+
+// Implemented by the control a popup step places in the text.
+class TKRVPopupStepPanelFacts {
+ public:
+  // Closes the popups the panel opened.
+  virtual void ClosePopups() = 0;
+
+ protected:
+  ~TKRVPopupStepPanelFacts() = default;
 };
 
 }  // namespace krv

@@ -13,6 +13,7 @@
 #include "document/object_facts.h"
 #include "document/object_kinds.h"
 
+class QImage;
 class QObject;
 class QWidget;
 
@@ -173,6 +174,23 @@ class TKRVObjectManager : public TKRVElement {
   bool CanFocus(const TKRVControlInfo& record);
   bool Focused(const TKRVControlInfo& record);
   void Focus(const TKRVControlInfo& record);
+  // The windowed control of the first placed control that has the focus; null when none.
+  QWidget* FocusedControl();
+  // The record after `record` whose object takes part, wrapping round to the start
+  // and stopping before `record`; null when no other qualifies. A record not in the
+  // list counts as the first.
+  TKRVControlInfo* NextAnswerControl(const TKRVControlInfo* record) const;
+  // Focuses the answer control after `control`.
+  void FocusNextControl(QWidget* control);
+  // Where the arrow marker points in the focused answer control: the control
+  // and its marker offset; none, 0 and false without a focused control.
+  void FocusedMarkerOffset(QWidget*& control, int& offset, bool& found);
+  // The print picture of a placed control; unchanged for a control without a record or object.
+  void PaintControl(QWidget* control, QImage& bitmap);
+  // The graph control of the first placed drawing grapher that is active; null when none.
+  QWidget* ActiveDrawingGraph() const;
+  // Closes the popups of every placed popup-step panel.
+  void ClosePopupPanels();
 
   // `AddMetaEntries` of every object that is not removed.
   void GatherMetaEntries();

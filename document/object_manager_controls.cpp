@@ -1,7 +1,9 @@
 // The object manager's placed controls: the live controls of the objects that
 // exercise text refers to, their records, error labels, hints, refresh and focus.
 
+#include <QImage>
 #include <QObject>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QWidget>
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/rtl/color.h"
+#include "platform/ui/event_guard.h"
 #include "platform/ui/presenter.h"
 
 namespace krv {
@@ -84,6 +87,13 @@ bool isGraphKind(const TKRVNamedObject& object) {
 
 }  // namespace
 
+void TErrLabel::paintEvent(QPaintEvent* event) {
+  ui::guarded("Error label", [&] {
+    QPainter(this).fillRect(rect(), background_);
+    QLabel::paintEvent(event);
+  });
+}
+
 QStringList& TagDisplayNames() {
   static QStringList names;
   return names;
@@ -106,11 +116,13 @@ TKRVNamedObject* TKRVObjectManager::ObjectForControl(const QString& objectName, 
 
 QWidget* TKRVObjectManager::NewErrorLabel(rt::RichView& view, const QString& reference, const QString& objectName,
                                           bool hasObject) const {
-  auto* label = new TErrLabel(hasObject ? QStringLiteral("!ERROR: ") + reference : reference + QStringLiteral(" not found"),
-                              objectName);
+  const QColor background = hasObject ? Qt::white : Qt::red;
+  const QString caption =
+      hasObject ? QStringLiteral("!ERROR: ") + reference : reference + QStringLiteral(" not found");
+  auto* label = new TErrLabel(caption, objectName, background);
   label->setAutoFillBackground(true);
   QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, hasObject ? Qt::white : Qt::red);
+  palette.setColor(QPalette::Window, background);
   if (view.styles() && !view.styles()->textStyles.empty()) {
     const rt::TextStyle& style = view.styles()->textStyles.front();
     QFont font = label->font();
@@ -285,6 +297,64 @@ bool TKRVObjectManager::Focused(const TKRVControlInfo& record) {
 
 void TKRVObjectManager::Focus(const TKRVControlInfo& record) {
   if (CanFocus(record)) record.object->GetWinControl(const_cast<TKRVControlInfo&>(record))->setFocus();
+}
+
+QWidget* TKRVObjectManager::FocusedControl() {
+  for (const auto& record : controls_) {
+    if (Focused(*record)) return record->object->GetWinControl(*record);
+  }
+  return nullptr;
+}
+
+TKRVControlInfo* TKRVObjectManager::NextAnswerControl(const TKRVControlInfo* record) const {
+  const int count = ControlCount();
+  const auto found = std::find_if(controls_.begin(), controls_.end(), [&](const auto& r) { return r.get() == record; });
+  const int start = found == controls_.end() ? 0 : static_cast<int>(found - controls_.begin());
+  for (int step = 1; step < count; ++step) {
+    TKRVControlInfo& candidate = *controls_[(start + step) % count];
+    if (candidate.object && candidate.object->TakesPart(candidate)) return &candidate;
+  }
+  return nullptr;
+}
+
+void TKRVObjectManager::FocusNextControl(QWidget* control) {
+  const TKRVControlInfo* next = NextAnswerControl(FindControlInfo(control));
+  if (next && next->control) next->control->setFocus();
+}
+
+void TKRVObjectManager::FocusedMarkerOffset(QWidget*& control, int& offset, bool& found) {
+  control = nullptr;
+  offset = 0;
+  found = false;
+  for (const auto& record : controls_) {
+    if (!Focused(*record)) continue;
+    control = record->object->GetWinControl(*record);
+    if (control) record->object->GetMarkerOffset(control, offset, found);
+    return;
+  }
+}
+
+void TKRVObjectManager::PaintControl(QWidget* control, QImage& bitmap) {
+  TKRVControlInfo* record = FindControlInfo(control);
+  if (record && record->object) bitmap = record->object->PaintToBitmap(*record);
+}
+
+QWidget* TKRVObjectManager::ActiveDrawingGraph() const {
+  for (const auto& record : controls_) {
+    const auto* grapher = dynamic_cast<const TKRVDrawingGrapherFacts*>(record->object);
+    if (grapher && grapher->GraphControl() && grapher->GraphActive()) return grapher->GraphControl();
+  }
+  return nullptr;
+}
+
+void TKRVObjectManager::ClosePopupPanels() {
+  std::vector<QPointer<QWidget>> panels;
+  for (const auto& record : controls_) {
+    if (dynamic_cast<TKRVPopupStepPanelFacts*>(record->control.data())) panels.emplace_back(record->control);
+  }
+  for (const QPointer<QWidget>& panel : panels) {
+    if (panel) dynamic_cast<TKRVPopupStepPanelFacts*>(panel.data())->ClosePopups();
+  }
 }
 
 }  // namespace krv

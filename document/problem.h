@@ -24,6 +24,7 @@
 #include "platform/rtl/name_value_list.h"
 
 class QIODevice;
+class QImage;
 class QObject;
 class QWidget;
 
@@ -41,6 +42,7 @@ struct TNumberMask;
 namespace rt {
 class RichView;
 struct StyleSheet;
+enum class ControlAction;
 }
 
 // Problem types, in the order of their keywords.
@@ -253,6 +255,10 @@ class TKRVProblem : public TKRVElement {
   bool HasAccountingTable() const;
   bool AllAnswered() const;
   bool AnyAnswered() const;
+  // Focuses the answer control after `control` in object order.
+  void FocusNextControl(QWidget* control);
+  // The graph control of the drawing grapher the student is drawing on; null when none.
+  QWidget* ActiveDrawingGraph() const;
   // The status-line instruction for the answer controls now waiting for input.
   QString GetInstructionText();
   int LayoutType() const;
@@ -367,6 +373,20 @@ class TKRVProblem : public TKRVElement {
   QString SaveContentXML(rt::RichView& view);
   QWidget* CreateObjectControlFor(rt::RichView& view, const QString& name);
   void ReplaceErrorLabels(rt::RichView& view);
+  // The control for an item the editor restores from its clipboard text. An object
+  // pasted into an authoring editor becomes an independent copy: `reference` is
+  // rewritten to the copy's name and the control's "HelpKeyword" is "@" + that name.
+  QWidget* ControlNeeded(rt::RichView& view, QString& reference, const QString& data);
+  // What the editor did with a control: a pasted one is placed again; one deleted
+  // into the undo list marks its object removed in authoring (variables excepted),
+  // and undo brings the object back.
+  void ControlAction(rt::RichView& view, rt::ControlAction action, QWidget* control);
+  // Makes the view the document's: its styles, its items read and written through
+  // the document, an editor's control actions and the print pictures of its controls.
+  void BindContentView(rt::RichView& view);
+  // The picture printed for a placed control: its object's PaintToBitmap; a null
+  // image for a control without a record or object.
+  QImage ControlPrintPicture(QWidget* control);
   // While the builder shows every step at once for editing.
   bool EditingDisplay() const { return editingDisplay_; }
   void SetEditingDisplay(bool on) { editingDisplay_ = on; }

@@ -91,6 +91,10 @@ TKRVNamedObject* TKRVProblem::NewPopupStep(const QString& n, TKRVNamedObject* b)
 // clang-format on
 
 TKRVNamedObject* TKRVProblem::FindObject(const QString& name) const { return objectManager_->FindObject(name); }
+void TKRVProblem::FocusNextControl(QWidget* control) { objectManager_->FocusNextControl(control); }
+
+QWidget* TKRVProblem::ActiveDrawingGraph() const { return objectManager_->ActiveDrawingGraph(); }
+
 TKRVNamedObject* TKRVProblem::CopyObject(const QString& name) { return objectManager_->CopyObject(name); }
 TKRVNamedObject* TKRVProblem::CopyVariable(const QString& name) { return objectManager_->CopyVariable(name); }
 

@@ -172,15 +172,7 @@ void TKRVProblem::HighlightFocusedFrame() {
   HighlightFrameOf(focused);
 }
 
-void TKRVProblem::HighlightFrameOf(const QWidget* control) {
-  for (int i = 0; i < layoutManager_->FrameCount(); ++i) {
-    TKRVFramePanel* panel = layoutManager_->Frames(i).Panel();
-    if (!panel) continue;
-    const QWidget* view = panel->View();
-    const bool holds = control && view && view->isAncestorOf(control);
-    panel->SetBorderColor(holds ? highlightColor_ : normalFrameColor_);
-  }
-}
+void TKRVProblem::HighlightFrameOf(const QWidget* control) { layoutManager_->HighlightFrame(control); }
 
 void TKRVProblem::FocusFirstControl() {
   try {

@@ -1,10 +1,13 @@
 // Window text: rich-text XML loaded into views and editors with their live
 // controls and symbols, and written back.
 
+#include <QImage>
 #include <QVariant>
 #include <QWidget>
 
 #include "document/borrowed_services.h"
+#include "document/control_info.h"
+#include "document/named_object.h"
 #include "document/content_hooks.h"
 #include "document/inline_formula_switch.h"
 #include "document/object_manager.h"
@@ -15,6 +18,7 @@
 #include "platform/richtext/rvxml_reader.h"
 #include "platform/richtext/rvxml_writer.h"
 #include "platform/richtext/style_sheet.h"
+#include "platform/ui/event_guard.h"
 #include "platform/xml/node.h"
 
 namespace krv {
@@ -32,6 +36,14 @@ QString symbolCharMarkup(const QString& text) {
   const QString entity = RequireBorrowedService(borrowedServices().markup.symbolCharEntity, "Symbol table")(
       static_cast<unsigned char>(text.front().unicode()));
   return entity.isEmpty() ? QString() : u'&' + entity + u';';
+}
+
+// The editor that holds the view: the view itself or one of its parents.
+const rt::RichEdit* enclosingEditor(const QWidget& view) {
+  for (const QWidget* widget = &view; widget; widget = widget->parentWidget()) {
+    if (const auto* editor = qobject_cast<const rt::RichEdit*>(widget)) return editor;
+  }
+  return nullptr;
 }
 
 bool holdsContent(const rt::RichDoc& doc) {
@@ -63,12 +75,19 @@ std::unique_ptr<rt::ControlItem> TKRVContentHooks::controlItem(const QString& na
   item->data = data;
   if (!view_) return item;
   QString reference = name;
-  QWidget* control = problem_.ObjectManager().CreateObjectControl(*view_, reference, data);
+  const auto* editor = qobject_cast<const rt::RichEdit*>(view_);
+  QWidget* control = editor && editor->isPasting()
+                         ? problem_.ControlNeeded(*view_, reference, data)
+                         : problem_.ObjectManager().CreateObjectControl(*view_, reference, data);
   item->setWidget(control);
   item->text = reference;
-  // A control made for a pasted copy of its object names the copy.
+  // A control made for a pasted copy of its object names the copy; the reference
+  // keeps its property ("S2.output"), so the item still shows what it showed.
   const QString keyword = control ? HelpKeyword(*control) : QString();
-  if (keyword.startsWith(u'@')) item->text = keyword.mid(1);
+  if (keyword.startsWith(u'@')) {
+    const qsizetype dot = reference.indexOf(u'.');
+    item->text = keyword.mid(1) + (dot > 0 ? reference.mid(dot) : QString());
+  }
   return item;
 }
 
@@ -135,5 +154,53 @@ QWidget* TKRVProblem::CreateObjectControlFor(rt::RichView& view, const QString& 
 }
 
 void TKRVProblem::ReplaceErrorLabels(rt::RichView& view) { ObjectManager().RefreshControls(view, nullptr); }
+
+QWidget* TKRVProblem::ControlNeeded(rt::RichView& view, QString& reference, const QString& data) {
+  TKRVNamedObject* object = FindObject(reference);
+  const bool copies = object && ((Authoring() && !ObjectIs(*object, ObjectKind::Variable)) ||
+                                 (BuilderOwned() && (ObjectIs(*object, ObjectKind::PopupStep) ||
+                                                     ObjectIs(*object, ObjectKind::DetourLink))));
+  const rt::RichEdit* editor = copies ? enclosingEditor(view) : nullptr;
+  TKRVNamedObject* copy = editor && editor->isPasting() ? CopyObject(object->Name()) : nullptr;
+  if (!copy) return ObjectManager().CreateObjectControl(view, reference, data);
+  const qsizetype dot = reference.indexOf(u'.');
+  reference = dot < 0 ? copy->Name() : copy->Name() + reference.mid(dot);
+  QWidget* control = ObjectManager().CreateObjectControl(view, reference, data);
+  if (control) SetHelpKeyword(*control, u'@' + copy->Name());
+  return control;
+}
+
+void TKRVProblem::ControlAction(rt::RichView& view, rt::ControlAction action, QWidget* control) {
+  if (action == rt::ControlAction::Pasted) {
+    ObjectManager().RefreshControls(view, control);
+    return;
+  }
+  const TKRVControlInfo* record = ObjectManager().FindControlInfo(control);
+  TKRVNamedObject* object = record ? record->object : nullptr;
+  if (!object) return;
+  if (action == rt::ControlAction::MovedFromUndo) {
+    object->SetRemoved(false);
+  } else if (Authoring() && !ObjectIs(*object, ObjectKind::Variable)) {
+    object->SetRemoved(true);
+  }
+}
+
+void TKRVProblem::BindContentView(rt::RichView& view) {
+  view.setStyles(SharedStyleSheet());
+  view.setHooks(std::make_shared<TKRVContentHooks>(*this, &view));
+  view.setControlPicture([this](QWidget* control) { return ControlPrintPicture(control); });
+  if (auto* editor = qobject_cast<rt::RichEdit*>(&view)) {
+    QObject::connect(editor, &rt::RichEdit::controlAction, editor,
+                     ui::guard("Exercise text", [this, editor](QWidget* control, rt::ControlAction action) {
+                       ControlAction(*editor, action, control);
+                     }));
+  }
+}
+
+QImage TKRVProblem::ControlPrintPicture(QWidget* control) {
+  QImage picture;
+  ObjectManager().PaintControl(control, picture);
+  return picture;
+}
 
 }  // namespace krv

@@ -27,6 +27,8 @@ class TKRVExpr {
 
   // The node's value; failures are exceptions.
   virtual Variant Evaluate() const = 0;
+  // The value a constant holds, for reading without a copy; nullptr for other nodes.
+  virtual const Variant* HeldValue() const { return nullptr; }
   // A bracketed prefix form for log lines: Multiply[2,3].
   virtual QString DebugText() const;
 
@@ -72,6 +74,19 @@ class TKRVExpr {
 
   // The markup text of the tree; `keepReferences` keeps ~name references as written.
   virtual QString GetText(bool keepReferences) const = 0;
+};
+
+// An operand's value as an operator reads it: the value a constant holds, borrowed
+// rather than copied, or else the node's evaluated value.
+class OperandValue {
+ public:
+  explicit OperandValue(const TKRVExpr& node)
+      : held_(node.HeldValue()), evaluated_(held_ ? Variant() : node.Evaluate()) {}
+  const Variant& get() const { return held_ ? *held_ : evaluated_; }
+
+ private:
+  const Variant* held_;
+  Variant evaluated_;
 };
 
 // "Expression index out of bounds".

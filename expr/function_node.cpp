@@ -89,9 +89,10 @@ void TKRVExprFunction::AddArgument(ExprPtr node) {
 
 // ---- evaluation
 
-Variant TKRVExprFunction::ArgumentValue(int index) const {
-  if (index > 0 && index >= ChildCount()) return Variant(0);
-  return Argument(index).Evaluate();
+OperandValue TKRVExprFunction::ArgumentValue(int index) const {
+  static const TKRVExprLiteral absent(0);
+  if (index < static_cast<int>(Arguments.size())) return OperandValue(*Arguments[index]);
+  return OperandValue(index > 0 ? absent : Argument(index));
 }
 
 VariantArray TKRVExprFunction::ArgumentValues() const {
@@ -105,9 +106,12 @@ VariantArray TKRVExprFunction::ArgumentValues() const {
 // first argument element by element.
 Variant TKRVExprFunction::Evaluate() const {
   if (Code == fcMin || Code == fcMax) return VarSimplify(ExtremeValue(Code == fcMax, ArgumentValues()));
-  const Variant a = ArgumentValue(0);
-  const Variant b = ArgumentValue(1);
-  const Variant c = ArgumentValue(2);
+  const OperandValue first = ArgumentValue(0);
+  const OperandValue second = ArgumentValue(1);
+  const OperandValue third = ArgumentValue(2);
+  const Variant& a = first.get();
+  const Variant& b = second.get();
+  const Variant& c = third.get();
   if (!a.isArray() || Code == fcSubArray) return VarSimplify(FunctionValue(Code, a, b, c));
   const VariantArray& items = a.asArray();
   VariantArray results;

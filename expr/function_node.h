@@ -82,8 +82,8 @@ class TKRVExprFunction final : public TKRVExpr {
 
  private:
   const TKRVExpr& Argument(int index) const { return *Child(index); }
-  // The first three argument values; an absent one is the integer 0.
-  Variant ArgumentValue(int index) const;
+  // One of the first three argument values; an absent one is the integer 0.
+  OperandValue ArgumentValue(int index) const;
   // Every argument's value, in order.
   VariantArray ArgumentValues() const;
   QString CallName() const;

@@ -116,8 +116,10 @@ TKRVExprBinary::TKRVExprBinary(TKRVBinaryOp op, ExprPtr left, ExprPtr right)
     : Left(std::move(left)), Right(std::move(right)), Op(op) {}
 
 Variant TKRVExprBinary::Evaluate() const {
-  const Variant l = Left->Evaluate();
-  const Variant r = Right->Evaluate();
+  const OperandValue left(*Left);
+  const OperandValue right(*Right);
+  const Variant& l = left.get();
+  const Variant& r = right.get();
   if (l.isArray() || r.isArray()) return elementWise(Op, l, r);
   return VarSimplify(applyBinary(Op, l, r));
 }
@@ -277,7 +279,7 @@ TKRVExprUnary::TKRVExprUnary(TKRVUnaryOp op, ExprPtr operand) : Operand(std::mov
 
 Variant TKRVExprUnary::Evaluate() const {
   const VarUnaryOp op = Op == TKRVUnaryOp::Minus ? VarUnaryOp::Negate : VarUnaryOp::Not;
-  return VarSimplify(VarUnary(op, Operand->Evaluate()));
+  return VarSimplify(VarUnary(op, OperandValue(*Operand).get()));
 }
 
 QString TKRVExprUnary::DebugText() const { return OpName(Op) + u'[' + Operand->DebugText() + u']'; }

@@ -1,6 +1,5 @@
 #include "platform/canvas/canvas.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -27,11 +26,12 @@ void Canvas::setFont(const CanvasFont& font) {
 
 void Canvas::textOut(int x, int y, const QString& text) {
   if (text.isEmpty()) return;
-  const QFontMetrics metrics(qfont_);
+  // The same font as qfont_, measured once per font and text.
+  const QtTextMeasurer& measurer = qtTextMeasurer();
+  const FontMetricsInfo metrics = measurer.metrics(font_.spec, font_.pixelsPerInch);
   if (brush_.style == CanvasBrush::Solid) {
-    painter_.fillRect(QRect(origin_.x() + x, origin_.y() + y, metrics.horizontalAdvance(text),
-                            metrics.ascent() + metrics.descent()),
-                      qColorFromBgr(brush_.color));
+    const int width = measurer.textWidth(font_.spec, text, font_.pixelsPerInch);
+    painter_.fillRect(QRect(origin_.x() + x, origin_.y() + y, width, metrics.height()), qColorFromBgr(brush_.color));
   }
   if (painter_.testRenderHint(QPainter::TextAntialiasing)) {
     painter_.setFont(qfont_);
@@ -42,7 +42,7 @@ void Canvas::textOut(int x, int y, const QString& text) {
     painter_.setFont(mono);
   }
   painter_.setPen(qColorFromBgr(font_.color));
-  painter_.drawText(QPoint(origin_.x() + x, origin_.y() + y + metrics.ascent()), text);
+  painter_.drawText(QPoint(origin_.x() + x, origin_.y() + y + metrics.ascent), text);
 }
 
 void Canvas::fillRect(int left, int top, int right, int bottom) {

@@ -93,6 +93,13 @@ void ControlItem::paint(QPainter& painter, const QRect& box, const PaintContext&
     hosted->printItem(painter, PrintNotice{inner, context.ppi});
     return;
   }
+  if (context.controlPicture && *context.controlPicture) {
+    const QImage image = (*context.controlPicture)(w);
+    if (!image.isNull()) {
+      painter.drawImage(inner, image);
+      return;
+    }
+  }
   QPixmap picture(w->size());
   picture.fill(Qt::transparent);
   w->render(&picture);

@@ -2,8 +2,12 @@
 
 #include "platform/richtext/rich_doc.h"
 
+#include <functional>
+
+class QImage;
 class QPainter;
 class QRect;
+class QWidget;
 
 namespace krv {
 class TextMeasurer;
@@ -13,6 +17,8 @@ namespace krv::rt {
 
 class RvxmlWriter;
 struct StyleSheet;
+
+using ControlPictureFn = std::function<QImage(QWidget*)>;
 
 // The resolution of the screen layout; render() lays out at other resolutions.
 inline constexpr int screenPpi = 96;
@@ -39,6 +45,9 @@ struct PaintContext {
   bool selected = false;  // the item lies in an editor's selection
   const StyleSheet* styles = nullptr;
   const TextMeasurer* measurer = nullptr;
+  // While printing: the picture the owner of the text gives for a hosted widget
+  // (a null image lets the widget be rendered).
+  const ControlPictureFn* controlPicture = nullptr;
 };
 
 // An item that sits on the text line with its own width, ascent and descent: a

@@ -109,6 +109,7 @@ class LayoutPainter {
       if (selected) painter_.fillRect(box, env_.selColor);
       context.styles = env_.styles;
       context.measurer = env_.measurer;
+      context.controlPicture = env_.controlPicture;
       painter_.save();
       item->paint(painter_, box, context);
       painter_.restore();

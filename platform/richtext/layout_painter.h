@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/richtext/inline_item.h"
 #include "platform/rtl/color.h"
 
 class QPainter;
@@ -29,6 +30,7 @@ struct PaintEnv {
   const std::unordered_map<const Item*, std::pair<int, int>>* selection = nullptr;
   QColor selColor;      // invalid: the selection is not drawn
   QColor selTextColor;
+  const ControlPictureFn* controlPicture = nullptr;  // see PaintContext
 };
 
 // The colour to paint `color` with; clNone and clDefault give an invalid QColor

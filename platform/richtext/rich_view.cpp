@@ -297,6 +297,7 @@ int RichView::render(QPainter& painter, int ppi, int width) {
   paintEnv.measurer = env.measurer;
   paintEnv.ppi = ppi;
   paintEnv.printing = true;
+  paintEnv.controlPicture = controlPicture_ ? &controlPicture_ : nullptr;
   const int height = margins.top() + layout->height + margins.bottom();
   painter.save();
   paintLayout(painter, *layout, paintEnv, QPoint(margins.left(), margins.top()),

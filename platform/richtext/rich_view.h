@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <QMargins>
 #include <QPointer>
 #include <memory>
@@ -86,6 +87,8 @@ class RichView : public QAbstractScrollArea {
   // widgets print themselves or are drawn scaled. Returns the height drawn.
   int render(QPainter& painter, int ppi, int width);
   using QWidget::render;
+  // What render() draws for a hosted widget; unset, or a null image, renders the widget.
+  void setControlPicture(ControlPictureFn picture) { controlPicture_ = std::move(picture); }
 
  signals:
   void jump(const QString& name, const QString& text);
@@ -126,6 +129,7 @@ class RichView : public QAbstractScrollArea {
   RichDoc doc_;
   std::shared_ptr<StyleSheet> styles_;
   std::shared_ptr<RvxmlHooks> hooks_;
+  ControlPictureFn controlPicture_;
   const TextMeasurer* measurer_ = nullptr;
   QMargins margins_;
   bool wordWrap_ = true;

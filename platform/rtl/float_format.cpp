@@ -27,20 +27,20 @@ Decimal shortestDecimal(double x) {
   const std::to_chars_result result =
       std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
   // "-d.ddde+XX"
-  const std::string text(buffer, result.ptr);
+  const char* p = buffer;
   Decimal d;
-  size_t i = 0;
-  if (text[i] == '-') {
+  if (*p == '-') {
     d.negative = true;
-    ++i;
+    ++p;
   }
-  const size_t e = text.find('e', i);
-  for (; i < e; ++i) {
-    if (text[i] != '.') d.digits.push_back(text[i]);
+  const char* end = result.ptr;
+  const char* e = std::find(p, end, 'e');
+  for (; p < e; ++p) {
+    if (*p != '.') d.digits.push_back(*p);
   }
-  const char* exponent = text.c_str() + e + 1;
+  const char* exponent = e + 1;
   if (*exponent == '+') ++exponent;
-  std::from_chars(exponent, text.c_str() + text.size(), d.point);
+  std::from_chars(exponent, end, d.point);
   ++d.point;
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
   return d;

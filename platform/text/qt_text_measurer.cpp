@@ -146,10 +146,14 @@ namespace {
 const TextMeasurer* installedMeasurer = nullptr;
 }
 
+const QtTextMeasurer& qtTextMeasurer() {
+  static const QtTextMeasurer measurer;
+  return measurer;
+}
+
 const TextMeasurer& defaultTextMeasurer() {
   if (installedMeasurer) return *installedMeasurer;
-  static const QtTextMeasurer qtMeasurer;
-  return qtMeasurer;
+  return qtTextMeasurer();
 }
 
 void setDefaultTextMeasurer(const TextMeasurer* measurer) { installedMeasurer = measurer; }

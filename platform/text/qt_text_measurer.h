@@ -27,4 +27,8 @@ class QtTextMeasurer : public TextMeasurer {
   std::unique_ptr<Cache> cache_;
 };
 
+// The one measurer on the installed faces: the default one unless a test installs
+// another, and the one drawing measures what it draws with, whatever layout uses.
+const QtTextMeasurer& qtTextMeasurer();
+
 }  // namespace krv

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "builder/main_form.h"
+#include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/stand_in_object.h"
 
@@ -37,6 +38,8 @@ TEST(MainFormStandIn, OpensALocalCopyAndShowsTitleMetaAndLog) {
 
 TEST(MainFormStandIn, MenuRaisesHostActionsAndStandAloneHidesExit) {
   TfrmMain form;
+  TfrmMain second;
+  EXPECT_EQ(TagDisplayNames().count("xygraph=Graph"), 1);  // authoring hints say "Graph: X1"
   QStringList raised;
   form.OnHostAction = [&](TfrmMain&, const QString& name, const QString& argument) {
     raised.append(name + '|' + argument);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QStringList>
 #include <memory>
@@ -118,6 +119,18 @@ class FakeVariable : public FakePropertyObject, public TKRVVariableFacts {
   QString importError;
   bool imported = false;
   QStringList heard;
+};
+
+// An answer field whose control is a line edit of its natural size; it always takes part.
+class FakeEditField : public FakePropertyObject {
+ public:
+  FakeEditField() : FakePropertyObject(ObjectKind::InputField, QStringLiteral("field")) {}
+  QWidget* NewControl(rt::RichView&, const QStringList&, const QString&) override {
+    auto* edit = new QLineEdit;
+    edit->resize(edit->sizeHint());
+    return edit;
+  }
+  bool TakesPart(TKRVControlInfo&) override { return true; }
 };
 
 // Registers a class for a kind for the life of the object, then puts the previous

@@ -1,13 +1,19 @@
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <gtest/gtest.h>
 
+#include "document/content_hooks.h"
 #include "document/control_info.h"
 #include "document/err_label.h"
+#include "document/krv_rich_view_edit.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/step.h"
 #include "fake_objects.h"
 #include "platform/richtext/control_item.h"
+#include "platform/richtext/rvxml_hooks.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/ui/scripted_presenter.h"
 
@@ -188,6 +194,219 @@ TEST_F(LiveControls, ARecordDiesWithItsControl) {
   delete control;
   EXPECT_EQ(manager().ControlCount(), 0);
   EXPECT_EQ(manager().FindControlInfo(control), nullptr);
+}
+
+
+// The items of a view by their stored references.
+QStringList references(rt::RichView& view) {
+  QStringList names;
+  view.document().forEachControlItem([&](rt::ControlItem& item) {
+    names << item.text;
+    return true;
+  });
+  return names;
+}
+
+TEST_F(LiveControls, PastedObjectsAreCopiesAndDeletedOnesWaitForUndo) {
+  const ScopedObjectFactory fields(ObjectKind::InputField, [] {
+    return std::make_unique<LabelControlObject>(ObjectKind::InputField, QStringLiteral("field"));
+  });
+  const ScopedObjectFactory variables(ObjectKind::Variable, [] {
+    return std::make_unique<LabelControlObject>(ObjectKind::Variable, QStringLiteral("var"));
+  });
+  manager().NewInputField("S1");
+  manager().NewVariable("V1");
+  TKRVRichViewEdit editor;
+  problem.BindContentView(editor);
+  problem.LoadContentXML(editor, "<rvxml><document><control name=\"S1\" data=\"width=90\"/>"
+                                 "<control name=\"V1\"/><control name=\"S1.output\"/></document></rvxml>");
+  rt::DocEditor& edit = editor.editor();
+  rt::RichDoc& doc = editor.document();
+
+  edit.selectItem(&doc.item(0));
+  const QString clip = edit.copyRvxml(editor.hooks().get());
+  edit.setCaret(edit.docEnd());
+  ASSERT_TRUE(edit.pasteRvxml(clip, editor.hooks().get()));
+  EXPECT_EQ(references(editor), QStringList({"S1", "V1", "S1.output", "S2"}));
+  TKRVNamedObject* copy = manager().FindObject("S2");
+  ASSERT_TRUE(copy);
+  QWidget* pasted = doc.item(doc.count() - 1).asControl()->widget();
+  ASSERT_TRUE(pasted);
+  EXPECT_EQ(manager().FindControlInfo(pasted)->object, copy);
+  EXPECT_EQ(qobject_cast<QLabel*>(pasted)->text(), "S2.");
+  EXPECT_EQ(HelpKeyword(*pasted), "@S2");
+  EXPECT_EQ(manager().GetControlData(pasted), "\r\nwidth=90");
+
+  // A pasted reference to a property keeps it: the copy's output display.
+  edit.selectItem(&doc.item(2));
+  const QString outputClip = edit.copyRvxml(editor.hooks().get());
+  edit.setCaret(edit.docEnd());
+  ASSERT_TRUE(edit.pasteRvxml(outputClip, editor.hooks().get()));
+  EXPECT_EQ(references(editor).last(), "S3.output");
+  EXPECT_EQ(qobject_cast<QLabel*>(doc.item(doc.count() - 1).asControl()->widget())->text(), "S3.output");
+
+  // Deleting a control marks its object removed, so it is not written; undo brings it back.
+  edit.selectItem(&doc.item(0));
+  ASSERT_TRUE(edit.deleteSelection());
+  EXPECT_TRUE(manager().FindObject("S1")->Removed());
+  EXPECT_FALSE(problem.SaveToBytes().contains("name=\"S1\""));
+  ASSERT_TRUE(edit.undo());
+  EXPECT_FALSE(manager().FindObject("S1")->Removed());
+  EXPECT_TRUE(problem.SaveToBytes().contains("name=\"S1\""));
+
+  // A variable is never marked, and the player marks nothing.
+  edit.selectItem(&doc.item(1));
+  ASSERT_TRUE(edit.deleteSelection());
+  EXPECT_FALSE(manager().FindObject("V1")->Removed());
+  problem.SetAuthoring(false);
+  edit.selectItem(&doc.item(0));
+  ASSERT_TRUE(edit.deleteSelection());
+  EXPECT_FALSE(manager().FindObject("S1")->Removed());
+
+  // Outside authoring a paste places the same object again.
+  edit.setCaret(edit.docEnd());
+  ASSERT_TRUE(edit.pasteRvxml(clip, editor.hooks().get()));
+  EXPECT_EQ(manager().FindObject("S4"), nullptr);
+  EXPECT_EQ(references(editor).last(), "S1");
+}
+
+// An answer object whose control is a line edit.
+class EditControlObject : public FakePropertyObject {
+ public:
+  EditControlObject() : FakePropertyObject(ObjectKind::InputField, QStringLiteral("field")) {}
+  QWidget* NewControl(rt::RichView&, const QStringList&, const QString&) override { return new QLineEdit; }
+  bool TakesPart(TKRVControlInfo&) override { return true; }
+};
+
+TEST_F(LiveControls, FocusMovesToTheNextAnswerControlAndWrapsRound) {
+  addControlObject(problem, ObjectKind::InputField, "S1");
+  addControlObject(problem, ObjectKind::XYGraph, "X1");
+  addControlObject(problem, ObjectKind::InputField, "S2");
+  place("S1");
+  place("X1");
+  place("V9");
+  place("S2");
+  TKRVControlInfo* s1 = manager().Controls(0);
+  TKRVControlInfo* s2 = manager().Controls(3);
+  EXPECT_EQ(manager().NextAnswerControl(s1), s2);
+  EXPECT_EQ(manager().NextAnswerControl(s2), s1);
+  EXPECT_EQ(manager().NextAnswerControl(manager().Controls(1)), s2);
+  TKRVControlInfo stranger;
+  EXPECT_EQ(manager().NextAnswerControl(&stranger), s2);  // counts as the first record, S1's
+
+  problem.ObjectManager().ClearControls();
+  addFake<EditControlObject>(problem, ObjectKind::InputField, "S3");
+  QWidget* only = place("S3");
+  EXPECT_EQ(manager().NextAnswerControl(manager().FindControlInfo(only)), nullptr);
+  addFake<EditControlObject>(problem, ObjectKind::InputField, "S4");
+  QWidget* next = place("S4");
+  view.resize(400, 200);
+  view.show();
+  QApplication::setActiveWindow(&view);
+  view.format();
+  manager().Focus(*manager().FindControlInfo(only));
+  ASSERT_EQ(manager().FocusedControl(), only);
+  manager().FocusNextControl(only);
+  EXPECT_TRUE(next->hasFocus());
+  QWidget* marked = nullptr;
+  int offset = -1;
+  bool found = false;
+  manager().FocusedMarkerOffset(marked, offset, found);
+  EXPECT_EQ(marked, next);
+  EXPECT_EQ(offset, next->height() / 2);
+  EXPECT_TRUE(found);
+  next->clearFocus();
+  manager().FocusedMarkerOffset(marked, offset, found);
+  EXPECT_EQ(marked, nullptr);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(manager().FocusedControl(), nullptr);
+}
+
+// A drawing grapher whose graph control is active or not.
+class FakeGrapher : public FakePropertyObject, public TKRVDrawingGrapherFacts {
+ public:
+  FakeGrapher() : FakePropertyObject(ObjectKind::SDGrapher, QStringLiteral("sdgrapher")) {}
+  QWidget* NewControl(rt::RichView&, const QStringList&, const QString&) override {
+    graph = new QLabel("graph");
+    return graph;
+  }
+  bool ShowsSampleAnswer() const override { return false; }
+  QString DrawingGrapherInstruction(TKRVControlInfo&) override { return {}; }
+  QWidget* GraphControl() const override { return graph; }
+  bool GraphActive() const override { return active; }
+  QPointer<QWidget> graph;
+  bool active = false;
+};
+
+// A popup step's panel that counts how often it closed its popups.
+class FakePopupPanel : public QLabel, public TKRVPopupStepPanelFacts {
+ public:
+  void ClosePopups() override { ++closes; }
+  int closes = 0;
+};
+
+class FakePopupStepObject : public FakePropertyObject {
+ public:
+  FakePopupStepObject() : FakePropertyObject(ObjectKind::PopupStep, QStringLiteral("popupstep")) {}
+  QWidget* NewControl(rt::RichView&, const QStringList&, const QString&) override { return new FakePopupPanel; }
+};
+
+TEST_F(LiveControls, GraphsPopupPanelsAndPrintPictures) {
+  auto& idle = addFake<FakeGrapher>(problem, ObjectKind::SDGrapher, "SDG1");
+  auto& drawing = addFake<FakeGrapher>(problem, ObjectKind::SDGrapher, "SDG2");
+  addFake<FakePopupStepObject>(problem, ObjectKind::PopupStep, "PS1");
+  place("SDG1");
+  place("SDG2");
+  auto* popup = dynamic_cast<FakePopupPanel*>(place("PS1"));
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(manager().ActiveDrawingGraph(), nullptr);
+  drawing.active = true;
+  EXPECT_EQ(manager().ActiveDrawingGraph(), drawing.graph.data());
+  idle.active = true;
+  EXPECT_EQ(manager().ActiveDrawingGraph(), idle.graph.data());
+
+  manager().ClosePopupPanels();
+  EXPECT_EQ(popup->closes, 1);
+
+  QImage picture;
+  popup->resize(40, 20);
+  manager().PaintControl(popup, picture);
+  EXPECT_EQ(picture.size(), QSize(40, 20));
+  QImage untouched(3, 3, QImage::Format_ARGB32);
+  manager().PaintControl(place("V9"), untouched);  // a label without an object
+  EXPECT_EQ(untouched.size(), QSize(3, 3));
+}
+
+// An object that prints as a green block in place of its control.
+class PicturedObject : public FakePropertyObject {
+ public:
+  PicturedObject() : FakePropertyObject(ObjectKind::InputField, QStringLiteral("field")) {}
+  QWidget* NewControl(rt::RichView&, const QStringList&, const QString&) override {
+    auto* label = new QLabel("screen");
+    label->resize(30, 12);
+    return label;
+  }
+  QImage PaintToBitmap(TKRVControlInfo& info) override {
+    QImage picture(info.control->size(), QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    return picture;
+  }
+};
+
+TEST_F(LiveControls, PrintingDrawsTheObjectsPicture) {
+  addFake<PicturedObject>(problem, ObjectKind::InputField, "S1");
+  problem.BindContentView(view);
+  problem.LoadContentXML(view, "<rvxml><document><control name=\"S1\"/></document></rvxml>");
+  QImage page(200, 60, QImage::Format_ARGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  view.render(painter, 96, 200);
+  painter.end();
+  int green = 0;
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) green += page.pixelColor(x, y) == QColor(Qt::green);
+  }
+  EXPECT_EQ(green, 30 * 12);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/canvas/canvas.h"
+#include "platform/text/fake_text_measurer.h"
+#include "platform/text/qt_text_measurer.h"
 
 namespace krv {
 namespace {
@@ -88,6 +90,29 @@ TEST(Canvas, SolidBrushFillsTheTextCell) {
   EXPECT_EQ(At(image, 1, 1), 0x00FF00u);
   EXPECT_EQ(At(image, 1, 29), 0x00FF00u);
   EXPECT_EQ(At(image, 1, 30), 0xFFFFFFu) << "the cell is ascent + descent high";
+}
+
+// Drawing fills the cell of the glyphs it draws, whichever measurer layout is given.
+TEST(Canvas, SolidBrushFillsTheRealFontsCellUnderAFakeMeasurer) {
+  FakeTextMeasurer fake;
+  fake.fixedCharWidth = 50;
+  setDefaultTextMeasurer(&fake);
+  struct Restore {
+    ~Restore() { setDefaultTextMeasurer(nullptr); }
+  } restore;
+  const CanvasFont font{FontSpec{"Times New Roman", 20}, 0, 96};
+  const int width = qtTextMeasurer().textWidth(font.spec, "x", font.pixelsPerInch);
+  ASSERT_LT(width, 50);
+  QImage image = WhiteImage(60, 40);
+  {
+    QPainter painter(&image);
+    Canvas canvas(painter);
+    canvas.setFont(font);
+    canvas.setBrush(CanvasBrush{0x00FF00, CanvasBrush::Solid});
+    canvas.textOut(0, 0, "x");
+  }
+  EXPECT_EQ(At(image, width - 1, 1), 0x00FF00u);
+  EXPECT_EQ(At(image, width, 1), 0xFFFFFFu);
 }
 
 TEST(Canvas, OriginShiftAndStateSaverRestoreOnExceptions) {
