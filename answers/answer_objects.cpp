@@ -1,11 +1,13 @@
 #include "answers/answer_objects.h"
 
+#include "answers/accounting_table.h"
 #include "answers/input_field.h"
 #include "document/object_kinds.h"
 
 namespace krv {
 
 void registerAnswerObjects() {
+  RegisterObjectFactory(ObjectKind::AccountingTable, [] { return std::make_unique<TKRVAccountingTable>(); });
   RegisterObjectFactory(ObjectKind::InputField, [] { return std::make_unique<TKRVInputField>(); });
 }
 

@@ -66,6 +66,7 @@ bool TKRVMessage::ConditionHolds() const {
   if (condition_.isEmpty()) return true;
   if (!problem_) return false;
   try {
+    if (EvaluateCondition) return EvaluateCondition(*problem_, condition_);
     const auto& evaluate = RequireBorrowedService(borrowedServices().expressions.evaluate, "Expression evaluation");
     return evaluate(*problem_, condition_).toBool();
   } catch (...) {

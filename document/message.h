@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/xml/node.h"
 
@@ -56,6 +57,10 @@ class TKRVMessage {
   // An empty condition holds; otherwise its value as a Boolean. A condition that
   // fails to evaluate does not hold, and nothing is logged or shown.
   bool ConditionHolds() const;
+  // Evaluates the condition instead of the document's expression service: for owners
+  // whose conditions name things of their own (the cells of an accounting table).
+  // Not copied by Assign.
+  std::function<bool(TKRVProblem& problem, const QString& condition)> EvaluateCondition;
   // Shows the message in a popup over the document; modal: the popup's result
   // (123 when the student asked for help), else 0.
   int ShowPopup(bool modal);

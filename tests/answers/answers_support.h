@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "equation/formula_editor.h"
+#include "support/run_krvtool.h"
 
 namespace krv::test {
 
@@ -88,5 +91,24 @@ struct PlacedField {
   std::unique_ptr<TQXEqEditor> editor;
   TKRVControlInfo info;
 };
+
+// A sample of examples/ loaded and saved by krvtool, then the saved copy saved again.
+struct SampleSaves {
+  ToolRun load;       // the first run
+  QByteArray first;   // the bytes it saved
+  QByteArray second;  // the bytes the saved copy gave
+};
+
+inline SampleSaves SaveSampleTwice(const QString& sample) {
+  QTemporaryDir dir;
+  const QString first = dir.filePath("first.krvex");
+  const QString second = dir.filePath("second.krvex");
+  SampleSaves saves{runKrvtool({"load", QStringLiteral(KRV_SOURCE_DIR "/examples/") + sample, "--save", first}), {}, {}};
+  if (saves.load.exitCode != 0 || runKrvtool({"load", first, "--save", second}).exitCode != 0) return saves;
+  QFile a(first), b(second);
+  if (a.open(QIODevice::ReadOnly)) saves.first = a.readAll();
+  if (b.open(QIODevice::ReadOnly)) saves.second = b.readAll();
+  return saves;
+}
 
 }  // namespace krv::test

@@ -86,21 +86,16 @@ TEST(InputFieldXml, AssignCopiesSettingsSolutionsAndMessages) {
 }
 
 TEST(InputFieldXml, KrvtoolLoadsTheSampleAndItsSavedCopyIsStable) {
-  QTemporaryDir dir;
-  const QString first = dir.filePath("first.krvex");
-  const QString second = dir.filePath("second.krvex");
-  const test::ToolRun load =
-      test::runKrvtool({"load", QStringLiteral(KRV_SOURCE_DIR "/examples/answer_field.krvex"), "--save", first});
+  const test::SampleSaves saves = test::SaveSampleTwice("answer_field.krvex");
+  const test::ToolRun& load = saves.load;
   ASSERT_EQ(load.exitCode, 0) << load.err.toStdString();
   for (const char* line : {"field S1\n", "field S2\n", "field S3\n", "field S4\n", "field S5\n"})
     EXPECT_TRUE(load.out.contains(QLatin1String(line))) << load.out.toStdString();
   EXPECT_FALSE(load.out.contains("[")) << load.out.toStdString();  // nothing logged
-  ASSERT_EQ(test::runKrvtool({"load", first, "--save", second}).exitCode, 0);
-  QFile a(first), b(second);
-  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-  const QByteArray saved = a.readAll();
-  EXPECT_EQ(saved, b.readAll());
-  EXPECT_TRUE(saved.contains(R"(<field name="S4" format="" rule="text" commanumber="notallowed" allsolutions="1">)"));
+  ASSERT_FALSE(saves.first.isEmpty());
+  EXPECT_EQ(saves.first, saves.second);
+  EXPECT_TRUE(
+      saves.first.contains(R"(<field name="S4" format="" rule="text" commanumber="notallowed" allsolutions="1">)"));
 }
 
 }  // namespace
