@@ -1,7 +1,6 @@
 #include "answers/accounting_table.h"
 
 #include <algorithm>
-#include <QLocale>
 #include <cmath>
 
 #include "core/number_mask.h"
@@ -36,9 +35,6 @@ const QStringList& AlignWords() {
 }
 
 bool Blank(const QString& text) { return rtl::Trim(text).isEmpty(); }
-
-// "15", "12.5": the shortest text that reads back as the same double.
-QString ShortestDecimal(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
 bool NextThreeAreDigits(const QString& text, qsizetype from) {
   if (from + 3 > text.size()) return false;
@@ -543,7 +539,7 @@ void TKRVAccountingTable::WriteXML(xml::Element element) {
   xml::Element columns = element.appendElement(QStringLiteral("columns"));
   for (const auto& column : Columns) {
     xml::Element col = columns.appendElement(QStringLiteral("col"));
-    col.setAttribute(QStringLiteral("widthm"), ShortestDecimal(column->WidthM));
+    col.setAttribute(QStringLiteral("widthm"), rtl::FloatToStr(column->WidthM));
     if (!column->Format.isEmpty()) col.setAttribute(QStringLiteral("format"), column->Format);
   }
   xml::Element rows = element.appendElement(QStringLiteral("rows"));
