@@ -49,7 +49,11 @@ void TQXInplaceEdit::Hide(bool force) {
   if (!force && !isVisible()) return;
   const bool hadFocus = hasFocus();
   QWidget::hide();
-  if ((hadFocus || force) && grid_ && grid_->isVisible()) grid_->setFocus();
+  if ((hadFocus || force) && grid_ && grid_->isVisible()) {
+    grid_->focusFromEditor_ = hadFocus;
+    grid_->setFocus();
+    grid_->focusFromEditor_ = false;
+  }
 }
 
 bool TQXInplaceEdit::ForwardsMovement() const { return grid_ && (grid_->Options() & goAlwaysShowEditor); }
@@ -197,6 +201,12 @@ void TPopupListbox::hideEvent(QHideEvent* event) {
 // ---- TQXInplaceEditList ----
 
 TQXInplaceEditList::TQXInplaceEditList(TQXCustomGrid& grid) : TQXInplaceEdit(grid) {}
+
+TQXInplaceEditList::~TQXInplaceEditList() {
+  // The list goes first, while the editor it reports to is still whole.
+  listVisible_ = false;
+  delete pickList_;
+}
 
 int TQXInplaceEditList::ButtonWidth() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 

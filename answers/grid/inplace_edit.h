@@ -68,6 +68,7 @@ class TPopupListbox : public QListWidget {
 class TQXInplaceEditList : public TQXInplaceEdit {
  public:
   explicit TQXInplaceEditList(TQXCustomGrid& grid);
+  ~TQXInplaceEditList() override;
 
   TEditStyle EditStyle() const { return editStyle_; }
   void SetEditStyle(TEditStyle style);

@@ -30,7 +30,10 @@ TQXCustomGrid::TQXCustomGrid(QWidget* parent) : QWidget(parent) {
   tabStops_.assign(5, true);
 }
 
-TQXCustomGrid::~TQXCustomGrid() = default;
+TQXCustomGrid::~TQXCustomGrid() {
+  // The editor reports to the grid while it goes, so it goes first.
+  delete inplaceEdit_;
+}
 
 // ---- Sizes and counts ----
 
@@ -668,6 +671,7 @@ void TQXCustomGrid::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   ui::guarded(kGuardContext, [&] {
     NoteFocusIn();
+    if (focusFromEditor_) return;
     if (!inplaceEdit_ || !inplaceEdit_->isVisible()) InvalidateCell(current_.X, current_.Y);
     UpdateEdit();
   });

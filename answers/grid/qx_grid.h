@@ -224,6 +224,8 @@ class TQXCustomGrid : public QWidget {
   int inplaceCol_ = -1;
   int inplaceRow_ = -1;
   bool focusInside_ = false;
+  // Set while the hiding editor hands the focus back: the grid then does not show it again.
+  bool focusFromEditor_ = false;
 };
 
 // Adds the frame in the non-client area (BorderWidth pixels in BorderColor on every

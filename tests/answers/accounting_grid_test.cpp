@@ -226,7 +226,7 @@ TEST(AccountingGrid, ListSearchesTypedPrefixes) {
 QString DrawingRows() {
   return "<row><cell/><cell text=\"1234\" isnumber=\"1\" align=\"Right\"/></row>"
          "<row><cell/><cell text=\"-1234\" isnumber=\"1\" align=\"Right\"/></row>"
-         "<row><cell/><cell text=\"12.5\" isnumber=\"1\" align=\"Right\" format=\"$(#,###.##)\"/></row>"
+         "<row><cell/><cell text=\"1234.5\" isnumber=\"1\" align=\"Right\" format=\"$(#,###.##)\"/></row>"
          "<row><cell text=\"Cash\" indent=\"2\"/><cell/></row>"
          "<row><cell text=\"Cash\"/><cell/></row>"
          "<row><cell text=\"Total\" showell=\"1\"/><cell/></row>"
@@ -253,7 +253,7 @@ TEST(AccountingGrid, DrawsAmountsIndentsDotsAndLines) {
   EXPECT_GT(negative.back(), plain.back());  // the ")" beyond the digits
 
   // "$" at the left edge of the text rectangle, the number at the right.
-  EXPECT_EQ(t.grid->GetCellText(1, 2), "$12.50");
+  EXPECT_EQ(t.grid->GetCellText(1, 2), "$1,234.50");
   const std::vector<int> money = InkColumns(picture, cell(1, 2));
   ASSERT_FALSE(money.empty());
   EXPECT_LE(money.front(), cell(1, 2).left() + 3 + 2 + 2);
@@ -293,18 +293,19 @@ TEST(AccountingGrid, DrawsAmountsIndentsDotsAndLines) {
   QApplication::sendEvent(t.grid, &move);
   EXPECT_EQ(t.grid->Hint(), t.Cell("B9").ErrorText);
 
-  // The conditional indent of a list shows only once answers show.
-  const int before = InkColumns(picture, cell(0, 9)).empty() ? 0 : 1;
-  EXPECT_EQ(before, 0);  // no choice yet: nothing drawn
+  // The conditional indent of a list shows only once answers show (inside the input box).
+  const QRect inside = cell(0, 9).adjusted(3, 3, -3, -3);
+  EXPECT_TRUE(InkColumns(picture, inside).empty());  // no choice yet: nothing drawn
   t.Cell("A10").ResponseItem = 0;
-  const int open = InkColumns(t.Picture(), cell(0, 9)).front();
+  const int open = InkColumns(t.Picture(), inside).front();
   t.table->Finish(t.info);
-  const int finished = InkColumns(t.Picture(), cell(0, 9)).front();
+  const int finished = InkColumns(t.Picture(), inside).front();
   EXPECT_EQ(finished - open, 10);
 }
 
 TEST(AccountingGrid, FinishedGridMarksWrongCells) {
-  ShownTable t(Table("<col/><col/><col/>", "<row>" + Field("500") + Field("250") + Field("7") + "</row>"));
+  const QString number = R"( format="#")";
+  ShownTable t(Table("<col/><col/><col/>", "<row>" + Field("500") + Field("250") + Field("7") + "</row>", number));
   t.Cell("A1").Response = "400";
   t.Cell("C1").Response = "7";
   EXPECT_EQ(t.table->CheckAnswer(t.info), 5);
@@ -335,13 +336,13 @@ TEST(AccountingGrid, FinishedGridMarksWrongCells) {
   }
 
   // The displays: correct answers without marks, the student's answers with "nothing".
-  ShownTable output(Table("<col/><col/>", "<row>" + Field("500") + Field("250") + "</row>"), "output");
+  ShownTable output(Table("<col/><col/>", "<row>" + Field("500") + Field("250") + "</row>", number), "output");
   output.Cell("A1").Response = "400";
   EXPECT_FALSE(output.table->TakesPart(output.info));
   EXPECT_EQ(output.grid->GetCellText(0, 0), "500");
   const QRect shown = output.grid->CellRect(0, 0);
   EXPECT_NE(output.Picture().pixelColor(shown.right() - 1, shown.top() + 1), red);
-  ShownTable response(Table("<col/><col/>", "<row>" + Field("500") + Field("250") + "</row>"), "RESPONSE");
+  ShownTable response(Table("<col/><col/>", "<row>" + Field("500") + Field("250") + "</row>", number), "RESPONSE");
   response.Cell("A1").Response = "400";
   EXPECT_EQ(response.grid->GetCellText(0, 0), "400");
   EXPECT_EQ(response.grid->GetCellText(1, 0), "nothing");
@@ -353,8 +354,9 @@ TEST(AccountingGrid, FinishedGridMarksWrongCells) {
 }
 
 TEST(AccountingGrid, CheckMovesToAnInvalidNumberAndTheMarkerFollows) {
-  ShownTable t(Table("<col/><col/><col/>", "<row>" + Field("1") + "<cell/><cell/></row><row><cell/><cell/>" +
-                                                Field("2") + "</row>"));
+  ShownTable t(Table("<col/><col/><col/>",
+                     "<row>" + Field("1") + "<cell/><cell/></row><row><cell/><cell/>" + Field("2") + "</row>",
+                     R"( format="#")"));
   t.Show();
   t.grid->setFocus();
   EXPECT_EQ(t.Current(), TGridCoord(0, 0));
@@ -365,6 +367,7 @@ TEST(AccountingGrid, CheckMovesToAnInvalidNumberAndTheMarkerFollows) {
   EXPECT_EQ(offset, t.grid->CellRect(0, 0).top() + t.grid->CellRect(0, 0).height() / 2);
   EXPECT_EQ(t.table->GetWinControl(t.info), t.Editor());
 
+  QTest::keyClicks(t.Editor(), "1");
   t.Cell("C2").Response = "12a";
   EXPECT_EQ(t.table->CheckAnswer(t.info), 6);
   EXPECT_EQ(t.Current(), TGridCoord(2, 1));
