@@ -35,7 +35,6 @@ QWidget* TKRVAccountingTable::NewControl(rt::RichView& view, const QStringList&,
   auto grid = std::make_unique<TKRVAccountingGrid>();
   if (view.styles()) {
     CanvasFont font = StyleCanvasFont(view.styles()->textStyle(0), rt::screenPpi);
-    font.color = 0;
     grid->SetGridFont(font);
   }
   grid->SetAutoSize(false);

@@ -8,6 +8,7 @@
 
 #include "answers/accounting_grid.h"
 #include "answers/accounting_table.h"
+#include "bench/acctable_bench.h"
 #include "bench/formula_editor_bench.h"
 #include "document/problem.h"
 
@@ -18,23 +19,11 @@ void AccountingTablePaint(benchmark::State& state) {
   krv::TKRVProblem problem;
   krv::TKRVAccountingTable table;
   table.SetProblem(&problem);
-  while (table.ColCount() < 26) table.AddColumn();
-  while (table.RowCount() < 100) table.AddRow();
-  for (int row = 0; row < 100; ++row) {
-    for (int col = 0; col < 26; ++col) {
-      krv::TKRVAccountingCell& cell = table.EnsureCell(col, row);
-      const QString value = QString::number((row * 26 + col) * 37 - 20000);
-      cell.Align = krv::TKRVCellAlign::Right;
-      if (col % 2 == 0) {
-        cell.Kind = krv::TKRVCellKind::InputField;
-        cell.Text = value;
-        cell.AddSolution(value);
-        cell.Response = value;
-      } else {
-        cell.Text = value;
-        cell.IsNumber = true;
-      }
-    }
+  krv::bench::FillLargeTable(table, [](int col, int row) { return QString::number((row * 26 + col) * 37 - 20000); });
+  for (int index = 0; index < table.CellCount(); ++index) {
+    krv::TKRVAccountingCell& cell = *table.CellByIndex(index);
+    cell.Align = krv::TKRVCellAlign::Right;
+    cell.IsNumber = cell.Kind == krv::TKRVCellKind::Text;
   }
   krv::TKRVAccountingGrid grid;
   for (int col = 0; col < 26; ++col) table.Columns[col]->WidthM = 8;

@@ -451,21 +451,11 @@ void TQXCustomGrid::UpdateText() {
   if (inplaceEdit_ && inplaceCol_ != -1 && inplaceRow_ != -1) SetEditText(inplaceCol_, inplaceRow_, inplaceEdit_->text());
 }
 
-void TQXCustomGrid::HideEdit() {
-  if (!inplaceEdit_) return;
-  struct Hider {
-    TQXCustomGrid& grid;
-    ~Hider() {
-      grid.inplaceCol_ = grid.inplaceRow_ = -1;
-      grid.inplaceEdit_->Hide(false);
-    }
-  } hider{*this};
-  UpdateText();
-}
+void TQXCustomGrid::HideEdit() { HideEditWindow(false); }
 
-void TQXCustomGrid::HideEditor(bool force) {
-  editorMode_ = false;
+void TQXCustomGrid::HideEditWindow(bool force) {
   if (!inplaceEdit_) return;
+  // The editor hides and forgets its cell even when storing its text fails.
   struct Hider {
     TQXCustomGrid& grid;
     bool force;
@@ -475,6 +465,11 @@ void TQXCustomGrid::HideEditor(bool force) {
     }
   } hider{*this, force};
   UpdateText();
+}
+
+void TQXCustomGrid::HideEditor(bool force) {
+  editorMode_ = false;
+  HideEditWindow(force);
 }
 
 // ---- Keys ----

@@ -183,6 +183,7 @@ class TQXCustomGrid : public QWidget {
   void MoveCurrent(int col, int row, bool moveAnchor, bool show);
   void UpdateEdit();
   void HideEdit();
+  void HideEditWindow(bool force);
   int ColumnLeft(int col) const;
   int RowTop(int row) const;
 
