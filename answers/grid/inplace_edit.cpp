@@ -15,6 +15,14 @@ namespace krv {
 namespace {
 constexpr const char* kGuardContext = "Grid editor";
 
+// The first item with the text; -1 when none.
+int ItemIndexOf(const QListWidget& list, const QString& text) {
+  for (int i = 0; i < list.count(); ++i) {
+    if (list.item(i)->text() == text) return i;
+  }
+  return -1;
+}
+
 bool IsTab(const QKeyEvent* event) { return event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab; }
 }  // namespace
 
@@ -240,14 +248,7 @@ void TQXInplaceEditList::DropDown() {
   if (listVisible_ || editStyle_ != TEditStyle::PickList) return;
   if (!pickListLoaded_) LoadPickList();
   TPopupListbox& list = *pickList_;
-  int index = -1;
-  for (int i = 0; i < list.count(); ++i) {
-    if (list.item(i)->text() == text()) {
-      index = i;
-      break;
-    }
-  }
-  list.setCurrentRow(index);
+  list.setCurrentRow(ItemIndexOf(list, text()));
   const int rows = std::clamp(list.count(), 1, dropDownRows_);
   const int rowHeight = std::max(11, list.sizeHintForRow(0));
   int width = std::max(this->width(), list.sizeHintForColumn(0) + 2 * list.frameWidth());
@@ -277,14 +278,7 @@ void TQXInplaceEditList::CloseUp(bool accept) {
     if (TQXCustomGrid* grid = Grid()) grid->SetEditText(grid->Col(), grid->Row(), chosen);
   } else if (!accept) {
     // A cancelled list keeps the choice the text shows.
-    int shown = -1;
-    for (int i = 0; i < list.count(); ++i) {
-      if (list.item(i)->text() == text()) {
-        shown = i;
-        break;
-      }
-    }
-    list.setCurrentRow(shown);
+    list.setCurrentRow(ItemIndexOf(list, text()));
   }
   update();
 }
@@ -370,13 +364,8 @@ void TQXInplaceEditList::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!pickListLoaded_) LoadPickList();
     TPopupListbox& list = *pickList_;
     if (list.count() == 0) return;
-    int index = 0;
-    for (int i = 0; i < list.count(); ++i) {
-      if (list.item(i)->text() == text()) {
-        index = (i + 1) % list.count();
-        break;
-      }
-    }
+    const int shown = ItemIndexOf(list, text());
+    const int index = shown < 0 ? 0 : (shown + 1) % list.count();
     list.setCurrentRow(index);
     setText(list.item(index)->text());
     setModified(true);
