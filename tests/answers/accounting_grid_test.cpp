@@ -441,7 +441,7 @@ TEST(AccountingGrid, CsvFields) {
   for (const auto& c : cases) EXPECT_EQ(CsvField(c.text), c.field) << c.text;
 }
 
-// Writes build/accounting_table.png: the sample open and, below, finished with marks.
+// Writes build/accounting_table.png: the sample open, then editing an amount, then finished with marks.
 TEST(AccountingGrid, SampleScreenshot) {
   QFile sample(QStringLiteral(KRV_SOURCE_DIR "/examples/accounting_table.krvex"));
   ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
@@ -462,14 +462,26 @@ TEST(AccountingGrid, SampleScreenshot) {
   table->CellAt("B3")->Response = "500";
   table->CellAt("B4")->Response = "-250";
   const QImage open = grid->grab().toImage();
+  // Editing: the grid shown and entered, Tab to the first amount, "-" typed.
+  grid->show();
+  QApplication::setActiveWindow(grid);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(grid));
+  grid->setFocus();
+  QTest::keyClick(grid->InplaceEditor(), Qt::Key_Tab);
+  QTest::keyClicks(grid->InplaceEditor(), "-12");
+  const QImage editing = grid->grab().toImage();
+  EXPECT_EQ(table->CellAt("B3")->Response, "-12");
+  grid->CloseEditor();  // stores the editor's text
+  table->CellAt("B3")->Response = "500";
   table->CheckAnswer(info);
   table->Finish(info);
   const QImage finished = grid->grab().toImage();
-  QImage both(open.width(), open.height() * 2 + 10, QImage::Format_RGB32);
+  QImage both(open.width(), open.height() * 3 + 20, QImage::Format_RGB32);
   both.fill(Qt::lightGray);
   QPainter painter(&both);
   painter.drawImage(0, 0, open);
-  painter.drawImage(0, open.height() + 10, finished);
+  painter.drawImage(0, open.height() + 10, editing);
+  painter.drawImage(0, 2 * (open.height() + 10), finished);
   painter.end();
   EXPECT_TRUE(both.save(QStringLiteral(KRV_BINARY_DIR "/accounting_table.png")));
   EXPECT_EQ(finished.pixelColor(grid->CellRect(1, 3).right() - 1, grid->CellRect(1, 3).top() + 1),
