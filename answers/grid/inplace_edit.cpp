@@ -128,7 +128,7 @@ void TQXInplaceEdit::focusInEvent(QFocusEvent* event) {
 
 void TQXInplaceEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  if (grid_ && event->reason() != Qt::PopupFocusReason) grid_->NoteFocusOut();
+  if (grid_) grid_->NoteFocusOut(event->reason());
 }
 
 // ---- TPopupListbox ----

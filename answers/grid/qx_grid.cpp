@@ -655,7 +655,10 @@ void TQXCustomGrid::NoteFocusIn() {
   DoEnter();
 }
 
-void TQXCustomGrid::NoteFocusOut() {
+void TQXCustomGrid::NoteFocusOut(Qt::FocusReason reason) {
+  // A popup (our drop-down list, a menu) or another window taking over leaves the focus
+  // with us: coming back is no new entry.
+  if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return;
   QWidget* now = QApplication::focusWidget();
   if (now && (now == this || isAncestorOf(now))) return;
   if (QApplication::activePopupWidget()) return;  // our drop-down list
@@ -674,7 +677,7 @@ void TQXCustomGrid::focusInEvent(QFocusEvent* event) {
 
 void TQXCustomGrid::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
-  if (event->reason() != Qt::PopupFocusReason) NoteFocusOut();
+  NoteFocusOut(event->reason());
   InvalidateCell(current_.X, current_.Y);
 }
 

@@ -199,7 +199,7 @@ class TQXCustomGrid : public QWidget {
  private:
   friend class TQXInplaceEdit;
   void NoteFocusIn();
-  void NoteFocusOut();
+  void NoteFocusOut(Qt::FocusReason reason);
   TGridCoord TabTarget(bool backward) const;
   int VisibleRowCount() const;
   void CheckCol(int col) const;

@@ -159,6 +159,22 @@ TEST(AccountingGrid, TabArrowsAndListsMoveBetweenInputCells) {
   Press(QApplication::activePopupWidget(), Qt::Key_Escape);
 }
 
+TEST(AccountingGrid, AnotherWindowComingAndGoingKeepsTheCell) {
+  ShownTable t(Ledger());
+  t.Show();
+  t.grid->setFocus();
+  Press(t.Editor(), Qt::Key_Right);  // at the text's end: to the list cell
+  Press(QApplication::activePopupWidget(), Qt::Key_Escape);
+  EXPECT_EQ(t.Current(), TGridCoord(2, 0));
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  QApplication::setActiveWindow(t.grid);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.grid));
+  EXPECT_EQ(t.Current(), TGridCoord(2, 0));
+}
+
 TEST(AccountingGrid, ATableWithoutInputCellsSelectsNothing) {
   ShownTable t(Table("<col/><col/>", R"(<row><cell text="a"/><cell text="b"/></row>)"));
   EXPECT_FALSE(t.table->TakesPart(t.info));

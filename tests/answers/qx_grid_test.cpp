@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTest>
 #include <QWheelEvent>
 #include <vector>
@@ -131,6 +132,41 @@ TEST(QXGrid, ForcedHideReachesAnEditorOfAHiddenGrid) {
   grid.HideEditor(true);
   EXPECT_TRUE(editor->isHidden());
   EXPECT_FALSE(grid.EditorMode());
+}
+
+// A grid whose cells edit through a pick list of three items.
+class PickGrid : public SpanGrid {
+ public:
+  PickGrid() : SpanGrid({1, 1, 1, 1, 1, 1}) {}
+  TEditStyle GetEditStyle(int, int) override { return TEditStyle::PickList; }
+  QStringList GetPickListItems(int, int) override { return {"one", "two", "three"}; }
+  QString GetEditText(int, int) override { return stored; }
+  void SetEditText(int, int, const QString& value) override { stored = value; }
+  QString stored = "three";
+};
+
+TEST(QXGrid, PickListEditorCyclesAndDropsDown) {
+  PickGrid grid;
+  grid.SetSelection({1, 0, 1, 0});
+  grid.show();
+  QApplication::setActiveWindow(&grid);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+  grid.setFocus();
+  grid.SetOptions(grid.Options() | goEditing | goAlwaysShowEditor);
+  auto* editor = dynamic_cast<TQXInplaceEditList*>(grid.InplaceEditor());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->EditStyle(), TEditStyle::PickList);
+  EXPECT_EQ(editor->text(), "three");
+  QTest::mouseDClick(editor, Qt::LeftButton, {}, QPoint(2, 2));  // wraps to the first item
+  EXPECT_EQ(grid.stored, "one");
+  QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(editor->ListVisible());
+  EXPECT_EQ(editor->PickList()->currentRow(), 0);
+  QTest::keyClick(editor->PickList(), Qt::Key_Down);
+  QTest::keyClick(editor->PickList(), Qt::Key_Return);
+  EXPECT_FALSE(editor->ListVisible());
+  EXPECT_EQ(grid.stored, "two");
+  EXPECT_EQ(editor->text(), "two");
 }
 
 TEST(QXGrid, GridErrors) {
