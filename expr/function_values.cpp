@@ -97,7 +97,11 @@ Variant fillArray(const Variant& count, const Variant& start, const Variant& ste
     ChargeElementOperations(n);
     items.reserve(n);
   }
-  for (int i = 0; i < n; ++i) items.push_back(increment > 0 ? VarAdd(start, i * increment) : start);
+  if (increment > 0) {
+    for (int i = 0; i < n; ++i) items.push_back(VarAdd(start, i * increment));
+  } else if (n > 0) {
+    items.assign(static_cast<std::size_t>(n), start);
+  }
   return Variant(std::move(items));
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "document/control_info.h"
+#include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/step.h"

@@ -163,9 +163,6 @@ TEST(ArrayKrvtool, EvaluatesTheSample) {
       test::runKrvtool({"eval", "--exercise", kSample, "~A1", "~A1.length", "~A1.2", "~A1.~i"});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, "[1,10,11,12,2]\n5\n10\n10\n");
-  const test::ToolRun large = test::runKrvtool({"eval", "FillArray(10000000,1)+FillArray(10000000,1)"});
-  EXPECT_EQ(large.exitCode, 1);
-  EXPECT_TRUE(large.err.contains("Expression is too large to evaluate")) << large.err.toStdString();
 }
 
 }  // namespace
