@@ -80,7 +80,6 @@ void ShowMathValue(TKRVVariable& variable, rt::RichView& view, TMathImageControl
 void RefreshVariableControl(TKRVVariable& variable, rt::RichView& view, TMathImageControl& control) {
   const TKRVProblem* problem = variable.Problem();
   const bool builderOwned = problem && problem->BuilderOwned();
-  const bool math = variable.VarType() == TKRVVarType::Math;
   QString text;
   if (builderOwned && problem->ShowNames()) {
     text = u'~' + variable.Name();
@@ -92,8 +91,8 @@ void RefreshVariableControl(TKRVVariable& variable, rt::RichView& view, TMathIma
     SetLabelText(control, text);
   } else {
     try {
-      if (math) {
-        ShowMathValue(variable, view, control, builderOwned);
+      if (variable.VarType() == TKRVVarType::Math) {
+        ShowMathValue(variable, view, control, builderOwned);  // the math image sizes the control
         return;
       }
       text = VariableText(variable, control.PropertyName);
@@ -106,7 +105,8 @@ void RefreshVariableControl(TKRVVariable& variable, rt::RichView& view, TMathIma
       control.setToolTip(ExceptionMessage(error));
     }
   }
-  if (math) return;
+  // A math variable's name or failure is sized here too: its control was made 1 x 1
+  // without auto-size, and no math image sized it.
   if (text.isEmpty()) {
     control.SetAutoSize(false);
     control.resize(0, 0);

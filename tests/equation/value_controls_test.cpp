@@ -22,6 +22,7 @@ const QString kVariables = QStringLiteral(
     R"x(<var name="V1" type="int" format="#,###"><constraint><incl><expr>1234</expr></incl></constraint></var>)x"
     R"x(<var name="BAD" type="int"><constraint><incl><expr>1/0</expr></incl></constraint></var>)x"
     R"x(<var name="NONE" type="text"><constraint><incl><expr>''</expr></incl></constraint></var>)x"
+    R"x(<var name="M" type="math"><constraint><incl><expr>'x^2'</expr></incl></constraint></var>)x"
     R"x(<array name="A1"><data expr="1"/><data expr="FillArray(3,10,1)"/><data expr="2"/></array>)x");
 
 struct ValueControls : testing::Test {
@@ -78,6 +79,11 @@ TEST_F(ValueControls, InTheBuilderAVariableIsTintedAndMayShowItsName) {
   problem.SetShowNames(true);
   EXPECT_EQ(show<TMathImageControl>("V1").Text(), "~V1");
   EXPECT_EQ(show<TMathImageControl>("BAD").Text(), "~BAD:ERROR!");
+  // A math variable's name is not left in its 1 x 1 control.
+  auto& math = show<TMathImageControl>("M");
+  EXPECT_EQ(math.Text(), "~M");
+  EXPECT_EQ(math.size(), math.ContentSize());
+  EXPECT_GT(math.width(), 1);
 }
 
 TEST_F(ValueControls, AnArrayShowsItsListLengthOrItem) {
