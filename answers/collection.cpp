@@ -1,5 +1,7 @@
 #include "answers/collection.h"
 
+#include <QScopedValueRollback>
+
 #include "answers/collection_control.h"
 #include "core/variant.h"
 #include "core/variant_ops.h"
@@ -88,11 +90,7 @@ TKRVNamedObject* TKRVCollection::SelectObject(QString& error) {
   // A condition or enumeration value that asks for the collection's own value would
   // otherwise choose without end.
   if (selecting_) throw KrvError(QStringLiteral("Circular reference in collection %1").arg(Name()));
-  selecting_ = true;
-  struct Leave {
-    bool& flag;
-    ~Leave() { flag = false; }
-  } leave{selecting_};
+  const QScopedValueRollback<bool> selecting(selecting_, true);
   error.clear();
   TKRVNamedObject* chosen = nullptr;
   const QString noObject = QStringLiteral("No object named ");
