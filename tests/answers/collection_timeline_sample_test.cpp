@@ -10,6 +10,7 @@
 #include "document/frame_host_widget.h"
 #include "document/frame_panel_widget.h"
 #include "document/layout_manager.h"
+#include "answers_support.h"
 #include "document/problem.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_view.h"
@@ -18,7 +19,7 @@
 namespace krv {
 namespace {
 
-TEST(CollectionTimelinePicture, TheSampleInAFrame) {
+TEST(CollectionTimelineSample, TheSampleInAFrame) {
   ui::ScriptedPresenter presenter;
   ui::PresenterScope scope(presenter);
   SeedRandom(3);
@@ -52,6 +53,16 @@ TEST(CollectionTimelinePicture, TheSampleInAFrame) {
   host.show();
   const QImage picture = host.grab().toImage();
   EXPECT_TRUE(picture.save(QStringLiteral(KRV_BINARY_DIR "/collection_timeline.png")));
+}
+
+TEST(CollectionTimelineSample, TheSampleSavesAsItReads) {
+  const test::SampleSaves saves = test::SaveSampleTwice("collection_timeline.krvex");
+  ASSERT_EQ(saves.load.exitCode, 0) << saves.load.err.toStdString();
+  EXPECT_TRUE(saves.load.out.contains("collection COL2\nTimeline TL1\n")) << saves.load.out.toStdString();
+  EXPECT_FALSE(saves.load.out.contains("[")) << saves.load.out.toStdString();  // nothing logged
+  ASSERT_FALSE(saves.first.isEmpty());
+  EXPECT_EQ(saves.first, saves.second);
+  EXPECT_TRUE(saves.first.contains(R"(<collection name="COL2" defobj="LOW" enumvar="" conditional="yes">)"));
 }
 
 }  // namespace
