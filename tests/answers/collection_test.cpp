@@ -3,6 +3,7 @@
 
 #include "answers/collection.h"
 #include "answers/collection_control.h"
+#include "answers/timeline_control.h"
 #include "core/variant.h"
 #include "document/fake_objects.h"
 #include "document/problem.h"
@@ -193,6 +194,21 @@ TEST_F(Collection, AStretchedItemGivesTheShownControlTheFullWidth) {
   EXPECT_GT(control.width(), 300);
   EXPECT_EQ(control.Inner()->width(), control.width());
   EXPECT_EQ(control.height(), control.Inner()->height());
+}
+
+TEST_F(Collection, ShowsATimeLineRefreshedThroughItsOwnItemRefresh) {
+  load("<Timeline name=\"TL1\" datacols=\"3\"><periods label=\"t\"><data value=\"0\"/><data value=\"1\"/></periods>"
+       "<dataseries label=\"n\"><data value=\"[~N, ~N + 1]\"/></dataseries></Timeline>"
+       "<collection name=\"C1\" defobj=\"DEF\" enumvar=\"N\"><object name=\"TL1\"/></collection>");
+  setN(1);
+  TKRVCollectionControl& control = place("C1");
+  auto* timeline = dynamic_cast<TKRVTimelineControl*>(control.Inner());
+  ASSERT_TRUE(timeline);
+  EXPECT_EQ(timeline->Shown()[1], QStringList({"n", "1", "2", ""}));  // the third read column stays empty
+  EXPECT_EQ(timeline->ColCount(), 3);
+  EXPECT_GT(timeline->width(), 120);
+  EXPECT_EQ(control.size(), timeline->size());
+  EXPECT_FALSE(control.isEnabled());
 }
 
 TEST_F(Collection, OnlyAShownGraphTakesInputAndNotInTheBuilder) {
