@@ -152,7 +152,10 @@ void TKRVCollection::UpdateRVItem(rt::RichView& view, rt::ControlItem& item) {
     object = nullptr;
     error = QStringLiteral("Unknown error");
   }
-  if (!object) ShowError(view, *control, error);
+  if (!object) {
+    ShowError(view, *control, error);
+    item.vShift = 0;  // an object shown before may have moved the item
+  }
   // A graph is the one output object the student works with; in the builder nothing
   // inside the collection takes input.
   const bool designMode = Problem() && Problem()->BuilderOwned();
