@@ -49,7 +49,9 @@ struct Collection : testing::Test {
     problem.LoadFromBytes(exercise(kChoices + objects));
     ASSERT_TRUE(problem.ParseLog()->isEmpty()) << problem.ParseLog()->join('\n').toStdString();
   }
-  void setN(int value) { dynamic_cast<TKRVVariable&>(*problem.FindObject("N")).SetValueFromText(QString::number(value)); }
+  void setN(int value) {
+    dynamic_cast<TKRVVariable&>(*problem.FindObject("N")).SetValueFromText(QString::number(value));
+  }
   TKRVCollection& collection(const QString& name) { return dynamic_cast<TKRVCollection&>(*problem.FindObject(name)); }
   // Places the collection in the view as window text does, which also refreshes it.
   TKRVCollectionControl& place(const QString& name) {
@@ -140,7 +142,8 @@ TEST_F(Collection, ConditionalItemsPickTheFirstThatHolds) {
 
   TKRVCollectionControl& failing = place("C2");
   EXPECT_EQ(shown(failing), "!ERROR");
-  EXPECT_TRUE(failing.Inner()->toolTip().startsWith("Error in expression: 1 +")) << failing.Inner()->toolTip().toStdString();
+  const QString hint = failing.Inner()->toolTip();
+  EXPECT_TRUE(hint.startsWith("Error in expression: 1 +")) << hint.toStdString();
 
   TKRVCollectionControl& empty = place("C3");
   EXPECT_EQ(shown(empty), "!ERROR");

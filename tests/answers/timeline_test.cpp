@@ -109,7 +109,8 @@ TEST_F(Timeline, ThePeriodRowSetsTheColumnsAndTheTallestCellTheRows) {
   ASSERT_EQ(control.ColCount(), 5);  // the longer cash-flow row is cut at the periods
   ASSERT_EQ(control.RowCount(), 4);  // periods, axis, two series
   int widest = 0;
-  for (const char* label : {"Year", "0", "Cash flows", "Rate"}) widest = std::max(widest, control.MeasureText(label).width());
+  for (const char* label : {"Year", "0", "Cash flows", "Rate"})
+    widest = std::max(widest, control.MeasureText(label).width());
   EXPECT_EQ(control.ColWidth(0), widest);
   EXPECT_EQ(control.ColWidth(0), control.MeasureText("Cash flows").width());
   for (int column = 1; column < 5; ++column) EXPECT_EQ(control.ColWidth(column), 60);
