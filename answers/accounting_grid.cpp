@@ -139,7 +139,9 @@ void TKRVAccountingInPlaceEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TKRVAccountingInPlaceEdit::focusInEvent(QFocusEvent* event) {
   TQXInplaceEditList::focusInEvent(event);
-  // A read-only pick-list editor shows no caret.
+  // A read-only pick-list editor shows no caret (a read-only line edit draws none).
+  TKRVAccountingTable* table = grid_.Table();
+  if (table && table->Problem()) ui::guarded(kGuardContext, [&] { table->Problem()->PlaceArrowMarker(); });
 }
 
 void TKRVAccountingInPlaceEdit::paintEvent(QPaintEvent* event) {

@@ -373,9 +373,13 @@ TEST(AccountingGrid, CheckMovesToAnInvalidNumberAndTheMarkerFollows) {
   ShownTable t(Table("<col/><col/><col/>",
                      "<row>" + Field("1") + "<cell/><cell/></row><row><cell/><cell/>" + Field("2") + "</row>",
                      R"( format="#")"));
+  QWidget marker;
+  marker.show();
+  t.problem->SetArrowMarker(&marker);
   t.Show();
   t.grid->setFocus();
   EXPECT_EQ(t.Current(), TGridCoord(0, 0));
+  EXPECT_TRUE(marker.isHidden());  // placed by the editor's focus: no frame holds the grid here
   int offset = -1;
   bool found = false;
   t.table->GetMarkerOffset(t.grid, offset, found);
