@@ -112,16 +112,7 @@ void TfrmMorePalette::MakeButton(const QString& name, int x, int y) {
 }
 
 void TfrmMorePalette::AddSeparator(int top) {
-  const int bevel = pnlMain->bevelExtent();
-  auto* line = new QWidget(pnlMain);
-  line->setObjectName(QStringLiteral("separator"));
-  line->setAutoFillBackground(true);
-  QPalette colours = line->palette();
-  colours.setColor(QPalette::Window, pnlMain->bevel().shadow);
-  line->setPalette(colours);
-  const int panelWidth = width() - 2 * PaletteBevelExtent();
-  line->setGeometry(bevel, top, panelWidth - 2 * bevel, 1);
-  line->show();
+  AddSeparatorLine(*pnlMain, top, width() - 2 * PaletteBevelExtent());
 }
 
 void TfrmMorePalette::ActiveControlChanged(QWidget* control) {

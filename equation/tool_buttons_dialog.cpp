@@ -94,13 +94,7 @@ void TdlgToolButtons::BuildCatalogue() {
     if (group == kPaletteGroupCount - 1) break;
     y += kRowStep;
     x = start;
-    auto* line = new QWidget(pnlMain);
-    line->setObjectName(QStringLiteral("separator"));
-    line->setAutoFillBackground(true);
-    QPalette colours = line->palette();
-    colours.setColor(QPalette::Window, pnlMain->bevel().shadow);
-    line->setPalette(colours);
-    line->setGeometry(bevel, y - 3, width - 2 * bevel, 1);
+    AddSeparatorLine(*pnlMain, y - 3, width);
   }
   pnlMain->setGeometry(kGap, kGap, width, y + kPaletteButtonSize + start);
 }
@@ -165,10 +159,7 @@ void TdlgToolButtons::btnOK1Click() {
 }
 
 ui::FaceButton* TdlgToolButtons::CatalogueButton(const QString& name) const {
-  for (ui::FaceButton* button : CatalogueButtons()) {
-    if (button->text().compare(name, Qt::CaseInsensitive) == 0) return button;
-  }
-  return nullptr;
+  return FindPaletteButton(CatalogueButtons(), name);
 }
 
 // Created group by group in catalogue order, so child order is catalogue order.

@@ -7,6 +7,7 @@
 #include "equation/formula_editor.h"
 #include "equation/more_palette.h"
 #include "equation/palette_catalogue.h"
+#include "platform/ui/bevel_panel.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/face_button.h"
 
@@ -51,6 +52,25 @@ ui::FaceButton* MakePaletteButton(QWidget* parent, const TPaletteButtonRec& reco
   button->setGeometry(at.x(), at.y(), kPaletteButtonSize, kPaletteButtonSize);
   button->show();
   return button;
+}
+
+ui::FaceButton* FindPaletteButton(const QList<ui::FaceButton*>& buttons, const QString& name) {
+  for (ui::FaceButton* button : buttons) {
+    if (button->text().compare(name, Qt::CaseInsensitive) == 0) return button;
+  }
+  return nullptr;
+}
+
+void AddSeparatorLine(ui::BevelPanel& panel, int top, int panelWidth) {
+  const int bevel = panel.bevelExtent();
+  auto* line = new QWidget(&panel);
+  line->setObjectName(QStringLiteral("separator"));
+  line->setAutoFillBackground(true);
+  QPalette colours = line->palette();
+  colours.setColor(QPalette::Window, panel.bevel().shadow);
+  line->setPalette(colours);
+  line->setGeometry(bevel, top, panelWidth - 2 * bevel, 1);
+  line->show();
 }
 
 TfrmToolPalette::TfrmToolPalette(QWidget* parent) : QWidget(parent) {
@@ -228,12 +248,7 @@ void TfrmToolPalette::ShowMore() {
   if (!morePalette_->isVisible()) morePalette_->ShowPalette();
 }
 
-ui::FaceButton* TfrmToolPalette::Button(const QString& name) const {
-  for (ui::FaceButton* button : Buttons()) {
-    if (button->text().compare(name, Qt::CaseInsensitive) == 0) return button;
-  }
-  return nullptr;
-}
+ui::FaceButton* TfrmToolPalette::Button(const QString& name) const { return FindPaletteButton(Buttons(), name); }
 
 QList<ui::FaceButton*> TfrmToolPalette::Buttons() const {
   return pnlMain->findChildren<ui::FaceButton*>(Qt::FindDirectChildrenOnly);

@@ -14,8 +14,9 @@ class QLabel;
 namespace krv {
 
 namespace ui {
+class BevelPanel;
 class FaceButton;
-}
+}  // namespace ui
 
 class TQXEqEditor;
 class TfrmMorePalette;
@@ -25,6 +26,11 @@ struct TPaletteButtonRec;
 // button shows faces A, B, C, D when normal, hovered, pressed and disabled; a toggle
 // button (checkable) shows A released, B down, C while pressed and D disabled.
 ui::FaceButton* MakePaletteButton(QWidget* parent, const TPaletteButtonRec& button, QPoint at, bool toggle = false);
+// The button among `buttons` whose text is `name` (letter case ignored); none when absent.
+ui::FaceButton* FindPaletteButton(const QList<ui::FaceButton*>& buttons, const QString& name);
+// The line between two rows of a button area: 1 pixel high at `top`, from the panel's
+// bevel on the left to its bevel on the right (`panelWidth` wide), in the bevel's shadow.
+void AddSeparatorLine(ui::BevelPanel& panel, int top, int panelWidth);
 
 // The formula tool palette: a strip with Undo on top, two columns of catalogue
 // buttons and a strip with More and Help below. Its host places it (a child widget)
