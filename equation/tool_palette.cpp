@@ -110,7 +110,11 @@ TfrmToolPalette::TfrmToolPalette(QWidget* parent) : QWidget(parent) {
   BuildButtons({});
 }
 
-TfrmToolPalette::~TfrmToolPalette() { DropTargetConnections(); }
+// The More palette goes while this palette is still whole (its destroyed notice writes here).
+TfrmToolPalette::~TfrmToolPalette() {
+  DropTargetConnections();
+  delete morePalette_;
+}
 
 void TfrmToolPalette::ShowDefaultButtons() { BuildButtons(DefaultPaletteNames()); }
 

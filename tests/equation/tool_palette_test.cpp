@@ -216,6 +216,7 @@ TEST(ToolPalette, DestroyedTargetOrPaletteLeavesNoDanglingLink) {
   // The palette goes first: the editor's undo changes touch nothing.
   QSignalSpy listener(host.editor, &TQXEqEditor::OnUndoChanged);
   host.palette->SetTarget(host.editor);
+  host.palette->ShowMore();
   delete host.palette;
   host.palette = nullptr;
   host.editor->TypeChar(u'x');
