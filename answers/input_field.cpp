@@ -589,7 +589,7 @@ void TKRVInputField::RefreshEditorLook(TQXEqEditor& editor) const { editor.SetRe
 
 // ---- Helpers ----
 
-bool TKRVInputField::AcceptsInput() const { return !Problem() || !Problem()->Reviewing(); }
+bool TKRVInputField::AcceptsInput() const { return !Problem() || Problem()->AcceptsInput(); }
 
 QString TKRVInputField::Expand(const QString& text) const { return Problem() ? Problem()->ExpandText(text) : text; }
 
