@@ -1,7 +1,9 @@
 #include "answers/answer_objects.h"
 
 #include "answers/accounting_table.h"
+#include "answers/collection.h"
 #include "answers/input_field.h"
+#include "answers/timeline.h"
 #include "document/object_kinds.h"
 
 namespace krv {
@@ -9,6 +11,8 @@ namespace krv {
 void registerAnswerObjects() {
   RegisterObjectFactory(ObjectKind::AccountingTable, [] { return std::make_unique<TKRVAccountingTable>(); });
   RegisterObjectFactory(ObjectKind::InputField, [] { return std::make_unique<TKRVInputField>(); });
+  RegisterObjectFactory(ObjectKind::Collection, [] { return std::make_unique<TKRVCollection>(); });
+  RegisterObjectFactory(ObjectKind::Timeline, [] { return std::make_unique<TKRVTimeline>(); });
 }
 
 }  // namespace krv

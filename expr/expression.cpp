@@ -3,6 +3,7 @@
 #include "document/object_manager.h"
 #include "document/reference_expansion.h"
 #include "document/value_generation.h"
+#include "expr/evaluation_budget.h"
 #include "expr/expr_host.h"
 #include "expr/expr_parser.h"
 #include "expr/expression_messages.h"
@@ -143,6 +144,7 @@ bool TKRVExpression::TakeShelvedTree(const QString& source) {
 
 template <typename Result, typename Evaluation>
 Result TKRVExpression::OnTree(Evaluation evaluate) {
+  const EvaluationBudgetScope budget;
   Parse();
   const std::shared_ptr<const TKRVExpr> tree = tree_;
   try {
