@@ -174,6 +174,13 @@ QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, doub
   return withSeparatorSettings(mask, text);
 }
 
+double WholeNumberShown(double x) {
+  // Below 1e15 the text has at most 15 digits and no exponent, so the digits need not
+  // become text; beyond, and for the infinities and NaN, the text decides.
+  if (std::isfinite(x) && std::fabs(x) < 1e15) return rtl::FloatRoundedToWhole(nudged(x, fixedLastPlace(x, 0)));
+  return ParseFormattedNumber(FormatNumberByMask(QStringLiteral("#"), x), currDollar);
+}
+
 QString FormatNumberByMask(const QString& mask, TCurrencyType currency, double x) {
   return FormatByMaskRecord(ParseNumberMask(mask), currency, x);
 }

@@ -32,6 +32,7 @@ struct TNumberMask {
   bool SIComma = false;         // digit groups separated by SICommaChar instead of ","
   QChar SICommaChar = u' ';
   bool SICommaDecimal = false;  // decimal point written as ","
+  bool operator==(const TNumberMask&) const = default;
 };
 
 TNumberMask ParseNumberMask(const QString& mask);
@@ -41,6 +42,10 @@ TNumberMask ParseNumberMask(const QString& mask);
 // from zero, so 2.675 shows as 2.68 under "-.##"; the step never reaches the digits
 // shown (5e12 under "-.##" stays 5000000000000.00) and scales down with tiny values.
 QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, double x);
+// x rounded to a whole number as the mask "#" shows it, read back: the same number as
+// ParseFormattedNumber(FormatNumberByMask("#", x)) (which it raises, for NaN), computed
+// without the text for ordinary values.
+double WholeNumberShown(double x);
 // Parse, then format, separator settings off.
 QString FormatNumberByMask(const QString& mask, TCurrencyType currency, double x);
 // The same in dollars.

@@ -56,34 +56,61 @@ class PartnerFinder {
     exclusions_.erase(std::unique(exclusions_.begin(), exclusions_.end()), exclusions_.end());
   }
 
-  bool hasPartner(int d) const {
-    const auto [first, last] = range(d);
-    long long count = last - first;
+  // The candidates that have at least one partner, ascending. As d grows, the bounds
+  // Min/d and Max/d move one way only, so the ends of the partner range are found by
+  // moving two indexes a little from where the previous d left them.
+  std::vector<int> withPartners() const {
+    std::vector<int> result;
+    result.reserve(candidates_.size());
+    Range range{0, 0};
+    for (int d : candidates_) {
+      range = moved(range, d);
+      if (hasPartner(d, range)) result.push_back(d);
+    }
+    return result;
+  }
+
+  std::vector<int> partners(int d) const {
+    const Range range = moved({0, 0}, d);
+    std::vector<int> result;
+    result.reserve(range.last - range.first);
+    for (size_t k = range.first; k < range.last; ++k) {
+      const int e = candidates_[k];
+      if (!std::binary_search(exclusions_.begin(), exclusions_.end(), d * e)) result.push_back(e);
+    }
+    return result;
+  }
+
+ private:
+  // Indexes into the candidates: [first, last) are the e with Min <= d·e <= Max.
+  struct Range {
+    size_t first, last;
+  };
+
+  bool hasPartner(int d, Range range) const {
+    long long count = static_cast<long long>(range.last) - static_cast<long long>(range.first);
+    if (count <= 0) return false;
+    const auto first = candidates_.begin() + static_cast<std::ptrdiff_t>(range.first);
+    const auto last = candidates_.begin() + static_cast<std::ptrdiff_t>(range.last);
     for (int x : exclusions_) {
       if (x % d == 0 && std::binary_search(first, last, x / d)) --count;
     }
     return count > 0;
   }
 
-  std::vector<int> partners(int d) const {
-    const auto [first, last] = range(d);
-    std::vector<int> result;
-    for (auto e = first; e != last; ++e) {
-      if (!std::binary_search(exclusions_.begin(), exclusions_.end(), d * *e)) result.push_back(*e);
-    }
-    return result;
-  }
-
- private:
-  using Iterator = std::vector<int>::const_iterator;
-
-  std::pair<Iterator, Iterator> range(int d) const {
+  // The range for d, found from `from` (any range; the nearer, the faster): `first` is
+  // the first candidate >= ceil(Min/d), `last` the first candidate > floor(Max/d), and
+  // never before `first`.
+  Range moved(Range from, int d) const {
     const std::int64_t low = ceilDiv(min_, d);
     const std::int64_t high = floorDiv(max_, d);
-    const auto first = std::lower_bound(candidates_.begin(), candidates_.end(), low,
-                                        [](int c, std::int64_t v) { return c < v; });
-    const auto last = std::upper_bound(first, candidates_.end(), high,
-                                       [](std::int64_t v, int c) { return v < c; });
+    const size_t n = candidates_.size();
+    size_t first = from.first;
+    while (first > 0 && candidates_[first - 1] >= low) --first;
+    while (first < n && candidates_[first] < low) ++first;
+    size_t last = from.last;
+    while (last > 0 && candidates_[last - 1] > high) --last;
+    while (last < n && candidates_[last] <= high) ++last;
     return {first, std::max(first, last)};
   }
 
@@ -218,7 +245,9 @@ long double SquareFreePart(long double x) {
 int PickRelativePrime(int n, int Min, int Max, const std::vector<int>& exclusions, bool primeOnly) {
   TPrimeList factors;
   PrimeFactors(n, factors);
-  std::vector<int> candidates{1};
+  std::vector<int> candidates;
+  candidates.reserve(static_cast<size_t>(std::upper_bound(PrimeTable.begin(), PrimeTable.end(), Max) - PrimeTable.begin()) + 1);
+  candidates.push_back(1);
   for (int p : PrimeTable) {
     if (p > Max) break;
     if (std::find(factors.begin(), factors.end(), p) == factors.end()) candidates.push_back(p);
@@ -235,10 +264,7 @@ int PickRelativePrime(int n, int Min, int Max, const std::vector<int>& exclusion
   }
 
   const PartnerFinder finder(candidates, Min, Max, exclusions);
-  std::vector<int> firstFactors;
-  for (int d : candidates) {
-    if (finder.hasPartner(d)) firstFactors.push_back(d);
-  }
+  const std::vector<int> firstFactors = finder.withPartners();
   if (firstFactors.empty()) raiseNoRelativePrime();
   const int d = firstFactors[RandomInt(static_cast<int>(firstFactors.size()))];
   const std::vector<int> partners = finder.partners(d);

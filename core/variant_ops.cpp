@@ -20,6 +20,32 @@ bool isWhole(const Variant& v) {
 
 bool isTextLike(const Variant& v) { return v.isString() || v.isEmpty(); }
 
+// A real or a formatted number: both take part in arithmetic by their number alone.
+bool isRealNumber(const Variant& v) {
+  const VarKind k = v.kind();
+  return k == VarKind::Double || k == VarKind::Formatted;
+}
+
+// The four operations that the plain kinds and the formatted number compute alike on two
+// real numbers.
+bool isRealArithmetic(VarOp op) {
+  return op == VarOp::Add || op == VarOp::Subtract || op == VarOp::Multiply || op == VarOp::Divide;
+}
+
+double realArithmetic(VarOp op, double a, double b) {
+  switch (op) {
+    case VarOp::Add: return CheckFloatResult(a + b, {a, b});
+    case VarOp::Subtract: return CheckFloatResult(a - b, {a, b});
+    case VarOp::Multiply: return CheckFloatResult(a * b, {a, b});
+    default: return CheckedDivide(a, b);
+  }
+}
+
+// A number as a complex one; reals and formatted numbers without the general conversion.
+std::complex<double> complexOf(const Variant& v) {
+  return isRealNumber(v) ? std::complex<double>(v.toDouble(), 0.0) : v.toComplex();
+}
+
 Variant wholeOrReal(VarOp op, const Variant& l, const Variant& r) {
   if (isWhole(l) && isWhole(r)) {
     const std::int64_t a = l.toInt64();
@@ -162,6 +188,9 @@ const CustomVariantType* CustomTypeOf(const Variant& value) {
 }
 
 Variant VarBinaryOp(VarOp op, const Variant& left, const Variant& right) {
+  if (isRealArithmetic(op) && isRealNumber(left) && isRealNumber(right)) {
+    return realArithmetic(op, left.toDouble(), right.toDouble());
+  }
   if (left.isArray() || right.isArray() || op == VarOp::Compare) RaiseInvalidVariantOperation();
   if (left.isNull() || right.isNull()) return Variant::Null();
   if (!left.isCustom() && !right.isCustom()) return plainBinary(op, left, right);
@@ -190,8 +219,8 @@ Variant VarUnary(VarUnaryOp op, const Variant& operand) {
 Variant VarPower(const Variant& base, const Variant& exponent) {
   if (base.isArray() || exponent.isArray()) RaiseInvalidVariantOperation();
   if (base.isNull() || exponent.isNull()) return Variant::Null();
-  const std::complex<double> b = base.toComplex();
-  const std::complex<double> p = exponent.toComplex();
+  const std::complex<double> b = complexOf(base);
+  const std::complex<double> p = complexOf(exponent);
   if (b == 0.0) {
     if (p == 0.0) return 1.0;
     if (p.real() > 0) return 0.0;

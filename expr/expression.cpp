@@ -48,8 +48,20 @@ void TKRVExpression::SetText(const QString& text) {
 }
 
 void TKRVExpression::Invalidate() {
+  DropTree();
+  for (ShelvedTree& shelf : shelved_) shelf = {};
+}
+
+void TKRVExpression::DropTree() {
   expandedText_.clear();
   tree_.reset();
+}
+
+void TKRVExpression::ShelveTree() {
+  if (tree_ && !expandedText_.isEmpty()) {
+    shelved_[Unformatted ? 1 : 0] = {std::move(tree_), std::move(expandedText_), KeepMathResults, FunctionPowers};
+  }
+  DropTree();
 }
 
 void TKRVExpression::SetOnInputValue(TKRVInputValueEvent handler) {
@@ -83,14 +95,16 @@ void TKRVExpression::Parse() {
     substituted = exprHost().ExpandTextEx(*problem_, text_, SubstitutionFlags());
     // Compared exactly: a referenced text value that changes only in letter case is a
     // new value and needs a new tree.
-    if (substituted != expandedText_) Invalidate();
+    if (substituted != expandedText_) DropTree();
   }
   if (tree_) return;
   if (EmptyIsZero && IsEmpty()) {
     tree_ = std::make_shared<TKRVExprLiteral>(Variant(0));
     return;
   }
-  expandedText_ = substitutes ? substituted : text_;
+  const QString& source = substitutes ? substituted : text_;
+  if (TakeShelvedTree(source)) return;
+  expandedText_ = source;
 
   std::unique_ptr<TKRVExprParser> parser = NewParser();
   parser->KeepMathResults = KeepMathResults;
@@ -112,6 +126,20 @@ void TKRVExpression::Parse() {
   TKRVExprParser::MarkAbsBars(marked);
   parser->Execute(marked);
   tree_ = std::move(parser->Root);
+}
+
+bool TKRVExpression::TakeShelvedTree(const QString& source) {
+  ShelvedTree& shelf = shelved_[Unformatted ? 1 : 0];
+  if (!shelf.tree || shelf.expandedText != source || shelf.keepMathResults != KeepMathResults ||
+      shelf.functionPowers != FunctionPowers) {
+    return false;
+  }
+  tree_ = std::move(shelf.tree);
+  expandedText_ = std::move(shelf.expandedText);
+  shelf = {};
+  errorColumn_ = 0;
+  errorLine_ = 0;
+  return true;
 }
 
 template <typename Result, typename Evaluation>
@@ -141,17 +169,17 @@ QString TKRVExpression::GetText() {
 }
 
 Variant TKRVExpression::EvaluateUnformatted() {
-  // Puts the option back as it was found and drops the unformatted tree, also when the
-  // evaluation fails.
+  // Puts the option back as it was found and leaves no tree, also when the evaluation
+  // fails; the trees of both readings are shelved for the next parse.
   class UnformattedOption {
    public:
     explicit UnformattedOption(TKRVExpression& holder) : holder_(holder), previous_(holder.Unformatted) {
+      holder_.ShelveTree();
       holder_.Unformatted = true;
-      holder_.Invalidate();
     }
     ~UnformattedOption() {
+      holder_.ShelveTree();
       holder_.Unformatted = previous_;
-      holder_.Invalidate();
     }
     UnformattedOption(const UnformattedOption&) = delete;
     UnformattedOption& operator=(const UnformattedOption&) = delete;

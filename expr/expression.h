@@ -93,6 +93,13 @@ class TKRVExpression {
 
  private:
   int SubstitutionFlags() const;
+  // Drops the tree and its substituted text, keeping the shelved ones.
+  void DropTree();
+  // Puts the tree aside for its reading of the variables and leaves none.
+  void ShelveTree();
+  // Takes back the shelved tree of this reading when it was parsed from `source` with
+  // the same options.
+  bool TakeShelvedTree(const QString& source);
   std::unique_ptr<TKRVExprParser> NewParser();
   // The value of `evaluate` on the tree; a failure becomes the evaluation message.
   template <typename Result, typename Evaluation>
@@ -104,6 +111,16 @@ class TKRVExpression {
   // or a nested evaluation runs meanwhile.
   std::shared_ptr<const TKRVExpr> tree_;
   QString expandedText_;
+  // The trees put aside by EvaluateUnformatted, one for each reading of the variables
+  // (index: Unformatted); Parse takes one back while its substituted text and the
+  // parser's options are the same. Invalidate drops them with the tree.
+  struct ShelvedTree {
+    std::shared_ptr<const TKRVExpr> tree;
+    QString expandedText;
+    bool keepMathResults = false;
+    bool functionPowers = false;
+  };
+  ShelvedTree shelved_[2];
   int errorColumn_ = 0;
   int errorLine_ = 0;
   TKRVInputValueEvent onInputValue_;

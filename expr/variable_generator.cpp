@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <exception>
@@ -83,6 +84,7 @@ void TKRVVariableGenerator::MergeConstraints() {
     kept->texts = std::move(texts);
   }
   merged_ = kept->constraint.get();
+  CheckShownSettings();
   if (merged_->LimitCount() == 0 && merged_->InclusionCount() == 0 && merged_->ExclusionCount() == 0 &&
       !merged_->Prime && merged_->RelativePrime.Text().isEmpty()) {
     throw TKRVConstraintException(QStringLiteral("Constraint not set for variable %1").arg(variable_.Name()));
@@ -155,7 +157,7 @@ void TKRVVariableGenerator::TakeInitialValue() {
       QString text;
       switch (variable_.VarType()) {
         case TKRVVarType::Integer:
-        case TKRVVarType::Real: text = FormatForVariable(NumberOf(holder)); break;
+        case TKRVVarType::Real: text = FormatListedNumber(NumberOf(holder)); break;
         case TKRVVarType::Symbolic: text = problem_.ExpandText(holder.Text()); break;
         default: text = ValueText(holder.Evaluate()); break;
       }
@@ -184,10 +186,32 @@ void TKRVVariableGenerator::TakeInitialValue() {
 
 double TKRVVariableGenerator::NumberOf(TKRVExpression& holder) { return holder.Evaluate().toDouble(); }
 
+// An integer variable shows its numbers as whole numbers, then in its own format.
 QString TKRVVariableGenerator::FormatForVariable(double x) const {
-  static const TNumberMask wholeNumber = ParseNumberMask(QStringLiteral("#"));
-  if (variable_.VarType() == TKRVVarType::Integer) x = problem_.StrToNumber(problem_.FormatNumberRec(wholeNumber, x));
+  if (variable_.VarType() == TKRVVarType::Integer) x = WholeNumberShown(x);
   return problem_.FormatNumberRec(variable_.NumberFormat(), x);
+}
+
+void TKRVVariableGenerator::CheckShownSettings() {
+  const TKRVMergedConstraint::ShownSettings now{variable_.VarType(), variable_.NumberFormat(), problem_.GroupSeparator(),
+                                                problem_.SICommaDecimal(), problem_.Currency()};
+  TKRVMergedConstraint& kept = *variable_.merged_;
+  if (kept.shownUnder == now) return;
+  kept.shownUnder = now;
+  kept.shown.clear();
+}
+
+QString TKRVVariableGenerator::FormatListedNumber(double x) {
+  constexpr size_t kMostRemembered = 64;
+  std::vector<std::pair<std::uint64_t, QString>>& shown = variable_.merged_->shown;
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  for (const auto& [key, text] : shown) {
+    if (key == bits) return text;
+  }
+  QString text = FormatForVariable(x);
+  if (shown.size() == kMostRemembered) shown.clear();
+  shown.emplace_back(bits, text);
+  return text;
 }
 
 void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, TKRVExpression& source) {
@@ -286,7 +310,7 @@ void TKRVVariableGenerator::PickPrime(int n) {
 bool TKRVVariableGenerator::IsExcludedNumber(const QString& text, FormattedExclusions& formatted) {
   formatted.resize(merged_->ExclusionCount());
   for (int i = 0; i < merged_->ExclusionCount(); ++i) {
-    if (!formatted[i]) formatted[i] = FormatForVariable(NumberOf(merged_->GetExclusion(i)));
+    if (!formatted[i]) formatted[i] = FormatListedNumber(NumberOf(merged_->GetExclusion(i)));
     if (formatted[i]->compare(text, Qt::CaseInsensitive) == 0) return true;
   }
   return false;
@@ -300,7 +324,7 @@ void TKRVVariableGenerator::DrawRandomNumber() {
     throw TKRVConstraintException(Message("Could not find a valid random value for <%1> given its constraints"));
   }
   QStringList excluded;
-  for (int i = 0; i < merged_->ExclusionCount(); ++i) excluded << FormatForVariable(NumberOf(merged_->GetExclusion(i)));
+  for (int i = 0; i < merged_->ExclusionCount(); ++i) excluded << FormatListedNumber(NumberOf(merged_->GetExclusion(i)));
   const bool real = variable_.VarType() == TKRVVarType::Real;
   for (int attempt = 0; attempt < variable_.MaxAttempts(); ++attempt) {
     const double r = RandomReal();
@@ -334,7 +358,7 @@ void TKRVVariableGenerator::PickNumberInclusion() {
           continue;
         }
       }
-      candidates_.push_back({FormatForVariable(x), i});
+      candidates_.push_back({FormatListedNumber(x), i});
     }
   } catch (const std::exception& e) {
     if (IsConversionFailure(e)) throw KrvError(QStringLiteral("Variable type doesn't match constraints"));
@@ -385,7 +409,7 @@ void TKRVVariableGenerator::ApplyNumberGroup(int picked) {
   const int position = GroupPosition(picked);
   if (position < 0) return;
   TKRVExpression& inclusion = merged_->GetInclusion(position);
-  SetNumberFromCandidate(FormatForVariable(NumberOf(inclusion)), inclusion);
+  SetNumberFromCandidate(FormatListedNumber(NumberOf(inclusion)), inclusion);
   CheckLimits(variable_.value_.toDouble());
   FormattedExclusions excluded;
   if (IsExcludedNumber(ValueText(variable_.value_), excluded)) {

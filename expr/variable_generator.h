@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
+
+#include "core/number_mask.h"
 
 namespace krv {
 
@@ -13,6 +18,7 @@ class TKRVExpression;
 class TKRVProblem;
 class TKRVVariable;
 enum class TKRVLimitType;
+enum class TKRVVarType;
 
 // A variable's constraints merged for a generation: the texts they merged into and the
 // constraint built from those texts. The variable keeps the last one, so that while the
@@ -35,6 +41,22 @@ struct TKRVMergedConstraint {
   };
   Texts texts;
   std::unique_ptr<TKRVConstraint> constraint;
+
+  // What a number's shown text depends on: the variable's type and format and the
+  // document's number settings.
+  struct ShownSettings {
+    TKRVVarType type{};
+    TNumberMask mask;
+    QChar groupSeparator;
+    bool decimalComma = false;
+    int currency = 0;
+    bool operator==(const ShownSettings&) const = default;
+  };
+  // The numbers of the listed values (inclusions, exclusions, alternate versions) as the
+  // variable shows them, keyed by the number's bits: they come back at every generation.
+  // Valid under `shownUnder`; bounded, emptied when full.
+  ShownSettings shownUnder;
+  std::vector<std::pair<std::uint64_t, QString>> shown;
 };
 
 // Draws one value for a variable: merges its constraints, then takes an alternate
@@ -87,6 +109,10 @@ class TKRVVariableGenerator {
   int GroupPosition(int picked);
 
   QString FormatForVariable(double x) const;
+  // The same for a listed value's number, remembered between generations.
+  QString FormatListedNumber(double x);
+  // Forgets the remembered texts when what they depend on changed.
+  void CheckShownSettings();
   void SetNumberFromCandidate(const QString& text, TKRVExpression& source);
   void CheckLimits(double x);
   double NumberOf(TKRVExpression& holder);

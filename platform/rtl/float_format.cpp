@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -133,6 +134,16 @@ QString FloatToStrFixed(double x, int decimals, bool grouped) {
   if (!std::isfinite(x)) return nonFiniteText(x);
   decimals = std::max(0, decimals);
   return fixedText(roundedToDecimals(x, decimals), decimals, grouped);
+}
+
+double FloatRoundedToWhole(double x) {
+  const Decimal d = roundedToDecimals(x, 0);
+  // At most 17 integer digits: the whole number is exact in 64 bits, and its conversion
+  // rounds to the nearest double as reading the text does.
+  std::uint64_t whole = 0;
+  for (int k = 0; k < d.point; ++k) whole = whole * 10 + static_cast<std::uint64_t>(d.digitAt(k) - '0');
+  const double value = static_cast<double>(whole);
+  return d.negative && whole != 0 ? -value : value;
 }
 
 QString FloatToStrExponent(double x, int significantDigits, int exponentDigits) {

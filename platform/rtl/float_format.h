@@ -24,6 +24,10 @@ QString FloatToStr(double x);
 // `grouped`, "," between groups of three integer digits.
 QString FloatToStrFixed(double x, int decimals, bool grouped = false);
 
+// The number FloatToStrFixed(x, 0) writes, read back, without the text; for finite x
+// with |x| < 1e17.
+double FloatRoundedToWhole(double x);
+
 // Scientific notation with `significantDigits` digits: one digit, ".", the others (no
 // "." when there are none), "E", the exponent's sign and at least `exponentDigits`
 // digits: FloatToStrExponent(12345, 3, 2) is "1.23E+04".

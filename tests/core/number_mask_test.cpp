@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
+#include <cmath>
+#include <cstdint>
+#include <iomanip>
+#include <random>
+#include <vector>
 #include <limits>
 #include <stdexcept>
 
 #include "core/numeric_routines.h"
 #include "platform/errors.h"
+#include "support/error_of.h"
 
 namespace krv {
 namespace {
@@ -163,6 +170,29 @@ TEST(NumberMask, EveryMaskedNumberReadsBack) {
           << mask << " " << text.toStdString();
     }
   }
+}
+
+// The whole number the mask "#" shows, read back without the text, is the number the
+// text reads back as, to the bit; NaN fails as the text does.
+TEST(NumberMask, WholeNumberShownIsTheTextReadBack) {
+  const auto throughText = [](double x) { return ParseFormattedNumber(FormatNumberByMask("#", x), currDollar); };
+  std::vector<double> values = {0.0, -0.0, 0.4, 0.5, -0.5, 0.49999999999999994, 1.5, 2.5, -2.5, 2.675, 1e-300,
+                                -1e-300, 4.4999999999999991, 123456789012345.6, 999999999999999.4,
+                                999999999999999.9, -999999999999999.9, 1e15, -1e15, 1.5e15, 9007199254740993.0,
+                                1e17, -1e300, kInf, -kInf, 1e14 - 0.5, 99.5, -99.5};
+  std::mt19937_64 random(44);
+  for (int i = 0; i < 20000; ++i) {
+    const int place = static_cast<int>(random() % 34) - 16;
+    const double unit = std::pow(10.0, place);
+    values.push_back((static_cast<double>(random() % 2000001) - 1000000.0) / 1000.0 * unit);
+    values.push_back(std::round(static_cast<double>(random() % 20001) - 10000.0) + 0.5);
+  }
+  for (const double x : values) {
+    const double fast = WholeNumberShown(x);
+    const double text = throughText(x);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(text)) << std::setprecision(17) << x;
+  }
+  EXPECT_EQ(errorOf([] { WholeNumberShown(kNaN); }), "'NAN' is not a valid floating point value");
 }
 
 TEST(NumericRoutines, FloatPrecision) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <set>
+#include <vector>
 
 #include "core/float_checks.h"
 #include "core/random.h"
@@ -140,6 +142,58 @@ TEST(NumericRoutines, PickRelativePrimeProductsStayCoprimeAndInRange) {
   for (int i = 0; i < 200; ++i) {
     const int v = PickRelativePrime(6, 1, 30, {1, 25}, false);
     ASSERT_TRUE(v != 1 && v != 25) << v;
+  }
+}
+
+// The pick as documented, by brute force over every pair: the first factor uniform among
+// the ascending candidates that have a partner, then the partner uniform among its own.
+int RelativePrimeByDefinition(int n, int Min, int Max, const std::vector<int>& exclusions) {
+  TPrimeList factors;
+  PrimeFactors(n, factors);
+  std::vector<int> candidates{1};
+  for (int p : PrimeTable) {
+    if (p <= Max && std::find(factors.begin(), factors.end(), p) == factors.end()) candidates.push_back(p);
+  }
+  const auto partnersOf = [&](int d) {
+    std::vector<int> partners;
+    for (int e : candidates) {
+      const long long product = static_cast<long long>(d) * e;
+      if (product >= Min && product <= Max && std::find(exclusions.begin(), exclusions.end(), product) == exclusions.end())
+        partners.push_back(e);
+    }
+    return partners;
+  };
+  std::vector<int> first;
+  for (int d : candidates) {
+    if (!partnersOf(d).empty()) first.push_back(d);
+  }
+  if (first.empty()) return 0;
+  const int d = first[RandomInt(static_cast<int>(first.size()))];
+  const std::vector<int> partners = partnersOf(d);
+  return d * partners[RandomInt(static_cast<int>(partners.size()))];
+}
+
+TEST(NumericRoutines, PickRelativePrimeDrawsAsDefined) {
+  struct Case {
+    int n, min, max;
+    std::vector<int> exclusions;
+  } cases[] = {{30, 2, 500, {}},         {6, -40, 60, {25, 35, 1}}, {0, 1, 50, {49}},     {7, 100, 200, {101, 103, 121}},
+               {1, 9000, 10000, {}},    {30, -500, -2, {}},        {12, 1, 1, {}},       {210, 1, 2, {}},
+               {6, 5, 5, {}},           {2, 19000, 20000, {19997}}};
+  for (const Case& c : cases) {
+    for (int i = 0; i < 50; ++i) {
+      SeedRandom(100 + i);
+      const int expected = RelativePrimeByDefinition(c.n, c.min, c.max, c.exclusions);
+      SeedRandom(100 + i);
+      if (expected == 0) {
+        EXPECT_EQ(errorOf([&] { PickRelativePrime(c.n, c.min, c.max, c.exclusions, false); }),
+                  "Could not find a relative prime given the constraints.")
+            << c.n << " [" << c.min << "," << c.max << "]";
+        break;
+      }
+      ASSERT_EQ(PickRelativePrime(c.n, c.min, c.max, c.exclusions, false), expected)
+          << c.n << " [" << c.min << "," << c.max << "] seed " << 100 + i;
+    }
   }
 }
 

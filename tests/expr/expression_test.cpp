@@ -220,6 +220,24 @@ TEST_F(HolderTest, EvaluateUnformattedPutsEverythingBack) {
   EXPECT_EQ(holder.Tree(), nullptr);
 }
 
+// Both readings keep their trees across EvaluateUnformatted, but only while the
+// substituted text is the same: a new value or a new text is parsed again.
+TEST_F(HolderTest, AlternatingReadingsFollowEveryChange) {
+  TKRVExpression holder = defaultHolder(&problem, "~U*2");
+  const auto unformatted = [&] { return ValueText(holder.EvaluateUnformatted()).toStdString(); };
+  EXPECT_EQ(outcome(holder), "2469");
+  EXPECT_EQ(unformatted(), "2469");
+  U.value = "@CNUM{10.5}";
+  EXPECT_EQ(outcome(holder), "21");
+  EXPECT_EQ(unformatted(), "2469");
+  U.unformatted = "7";
+  EXPECT_EQ(unformatted(), "14");
+  EXPECT_EQ(outcome(holder), "21");
+  holder.SetText("~U+1");
+  EXPECT_EQ(unformatted(), "8");
+  EXPECT_EQ(outcome(holder), "11.5");
+}
+
 TEST_F(HolderTest, NestedUnformattedEvaluationsKeepTheOuterOneUnformatted) {
   // Every number generation runs an unformatted evaluation of its own; here the symbol
   // x stands for one, and for the document's own unformatted lookup, inside the outer
