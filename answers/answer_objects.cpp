@@ -1,6 +1,7 @@
 #include "answers/answer_objects.h"
 
 #include "answers/accounting_table.h"
+#include "answers/essay.h"
 #include "answers/input_field.h"
 #include "document/object_kinds.h"
 
@@ -8,6 +9,7 @@ namespace krv {
 
 void registerAnswerObjects() {
   RegisterObjectFactory(ObjectKind::AccountingTable, [] { return std::make_unique<TKRVAccountingTable>(); });
+  RegisterObjectFactory(ObjectKind::Essay, [] { return std::make_unique<TKRVEssay>(); });
   RegisterObjectFactory(ObjectKind::InputField, [] { return std::make_unique<TKRVInputField>(); });
 }
 
