@@ -70,6 +70,8 @@ void TKRVEssay::WriteXML(xml::Element element) {
 
 bool TKRVEssay::DesignMode() const { return Problem() && Problem()->Authoring(); }
 
+bool TKRVEssay::AcceptsInput() const { return !Problem() || Problem()->AcceptsInput(); }
+
 QWidget* TKRVEssay::NewControl(rt::RichView& view, const QStringList&, const QString& property) {
   if (Problem()) Problem()->AddScore(GetPoints());
   auto control = std::make_unique<TKRVEssayControl>(*this, property);
@@ -98,11 +100,10 @@ void TKRVEssay::UpdateRVItem(rt::RichView& view, rt::ControlItem& item) {
     }
     control->SetReadOnlyLook(true);
   } else if (!DesignMode()) {
-    const bool reviewing = problem && problem->Reviewing();
     // While the student writes, the editor already holds the newest answer: a
     // refresh of the text around it must not put back an older one.
-    if (!answerXML_.isEmpty() && (reviewing || !control->HoldsAnswer())) control->LoadAnswer(answerXML_);
-    control->SetReadOnlyLook(reviewing);
+    if (!answerXML_.isEmpty() && (!AcceptsInput() || !control->HoldsAnswer())) control->LoadAnswer(answerXML_);
+    control->SetReadOnlyLook(problem && problem->Reviewing());
   } else {
     if (sampleAnswer_) sampleAnswer_->RenderSteps(control->Editor());
     control->EditorChanged();
@@ -130,7 +131,7 @@ int TKRVEssay::CheckAnswer(TKRVControlInfo& info) {
 
 void TKRVEssay::StoreResponse(TKRVControlInfo& info) {
   TKRVEssayControl* control = EssayControlOf(info);
-  if (control && (!Problem() || !Problem()->Reviewing())) answerXML_ = control->GetXML();
+  if (control && AcceptsInput()) answerXML_ = control->GetXML();
   SetResponded(true);
 }
 

@@ -47,6 +47,7 @@ class TKRVEssay : public TKRVInputObject {
 
  private:
   bool DesignMode() const;
+  bool AcceptsInput() const;
 
   std::unique_ptr<TKRVMessage> sampleAnswer_;
   QString answerXML_;

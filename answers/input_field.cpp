@@ -591,7 +591,7 @@ void TKRVInputField::Finish(TKRVControlInfo& info) {
 
 // ---- Helpers ----
 
-bool TKRVInputField::AcceptsInput() const { return !Problem() || !Problem()->Reviewing(); }
+bool TKRVInputField::AcceptsInput() const { return !Problem() || Problem()->AcceptsInput(); }
 
 QString TKRVInputField::Expand(const QString& text) const { return Problem() ? Problem()->ExpandText(text) : text; }
 

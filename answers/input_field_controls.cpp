@@ -326,7 +326,7 @@ void TKRVInputField::EditorUndoChanged(TQXEqEditor& editor) {
 }
 
 void TKRVInputField::EditorEnter(TQXEqEditor&) {
-  // The arrow marker follows the focus once the exercise runtime places it.
+  if (Problem()) Problem()->PlaceArrowMarker();
 }
 
 void TKRVInputField::EditorResized(TQXEqEditor& editor) {

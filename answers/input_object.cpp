@@ -28,7 +28,10 @@ void TKRVInputObject::SetEmpty(bool empty) {
 void TKRVInputObject::ControlResized(QWidget* control) {
   if (!control) return;
   if (!Problem() || !Problem()->Authoring()) control->setMinimumSize(control->size());
-  if (rt::RichView* view = FindRichView(control->parentWidget())) view->format();
+  if (rt::RichView* view = FindRichView(control->parentWidget())) {
+    view->format();
+    if (Problem()) Problem()->UpdateLayout();
+  }
 }
 
 QString TKRVInputObject::GetSolutionValues() {

@@ -1,5 +1,7 @@
 #include "document/frame_host_widget.h"
 
+#include <QLabel>
+
 #include "document/frame_panel_widget.h"
 #include "document/layout_manager.h"
 #include "document/problem.h"
@@ -21,8 +23,17 @@ TKRVFramePanel* TKRVFrameHostWidget::CreateFramePanel(TKRVProblem& problem) {
   return panel;
 }
 
+void TKRVFrameHostWidget::RemoveFramePanels() {
+  qDeleteAll(Panels());
+  qDeleteAll(findChildren<QLabel*>(QStringLiteral("notTestItemNotice"), Qt::FindDirectChildrenOnly));
+}
+
 QList<TKRVFramePanelWidget*> TKRVFrameHostWidget::Panels() const {
-  return findChildren<TKRVFramePanelWidget*>(Qt::FindDirectChildrenOnly);
+  // The panel class has no meta-object of its own, so findChildren would take any widget.
+  QList<TKRVFramePanelWidget*> panels;
+  for (QObject* child : children())
+    if (auto* panel = dynamic_cast<TKRVFramePanelWidget*>(child)) panels.append(panel);
+  return panels;
 }
 
 void TKRVFrameHostWidget::resizeEvent(QResizeEvent* event) {

@@ -22,6 +22,8 @@ class TKRVFrameHostWidget : public QWidget, public TKRVFrameHost {
   int ClientWidth() const override { return contentsRect().width(); }
   int ClientHeight() const override { return contentsRect().height(); }
   TKRVFramePanel* CreateFramePanel(TKRVProblem& problem) override;
+  QWidget* HostWidget() override { return this; }
+  void RemoveFramePanels() override;
 
   // The frame panels made so far that still exist, in the order they were made.
   QList<TKRVFramePanelWidget*> Panels() const;

@@ -85,6 +85,8 @@ class TKRVFrameHost {
   // its notices; null for a host without one. The document forgets the host once
   // this widget is destroyed.
   virtual QWidget* HostWidget() { return nullptr; }
+  // Frees the frame panels (and notices) an earlier display left in the host.
+  virtual void RemoveFramePanels() {}
 };
 
 }  // namespace krv

@@ -134,14 +134,24 @@ void TKRVLayoutManager::UpdateScrollBars(bool reformat) {
     if (TKRVFramePanel* panel = frame->Panel()) panel->UpdateScrollBar(reformat);
 }
 
+TKRVFramePanel* TKRVLayoutManager::FramePanelHolding(const QWidget* control) const {
+  if (!control) return nullptr;
+  for (const std::unique_ptr<TKRVFrame>& frame : frames_) {
+    TKRVFramePanel* panel = frame->Panel();
+    const QWidget* view = panel ? panel->View() : nullptr;
+    if (view && view->isAncestorOf(control)) return panel;
+  }
+  return nullptr;
+}
+
 void TKRVLayoutManager::HighlightFrame(const QWidget* control) {
   TKRVProblem* problem = Problem();
   if (!problem) return;
+  const TKRVFramePanel* holder = FramePanelHolding(control);
   for (const std::unique_ptr<TKRVFrame>& frame : frames_) {
     TKRVFramePanel* panel = frame->Panel();
     if (!panel) continue;
-    const QWidget* view = panel->View();
-    if (control && view && view->isAncestorOf(control)) {
+    if (panel == holder) {
       panel->SetBorderColor(problem->HighlightColor());
     } else {
       panel->SetBorderColor(problem->UseBorderColor() ? problem->NormalFrameColor() : panel->PanelColor());

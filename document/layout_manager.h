@@ -94,6 +94,9 @@ class TKRVLayoutManager : public TKRVElement {
   // not use a border colour).
   void HighlightFrame(const QWidget* control);
 
+  // The panel whose view holds the control; null when none does.
+  TKRVFramePanel* FramePanelHolding(const QWidget* control) const;
+
   bool ShowsWindow(const TKRVWindow& window);
   TKRVFramePanel* FramePanelOf(const TKRVWindow& window);
 

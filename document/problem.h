@@ -443,6 +443,42 @@ class TKRVProblem : public TKRVElement {
   // A finished attempt is shown read-only.
   bool Reviewing() const { return reviewing_; }
   void SetReviewing(bool on) { reviewing_ = on; }
+  // A saved attempt is replayed up to where the student was (review data).
+  bool ReviewMode() const { return reviewMode_; }
+  void SetReviewMode(bool on) { reviewMode_ = on; }
+  // False while a finished attempt is shown or Restart replays a saved one: answer
+  // objects then keep their stored responses instead of reading their controls.
+  bool AcceptsInput() const { return !reviewing_ && !(restarting_ && reviewMode_); }
+  // The student did something that counts as an attempt.
+  bool Attempted() const { return attempted_; }
+  void SetAttempted(bool on) { attempted_ = on; }
+  // Set by CheckAnswers, cleared by every DisplayStep.
+  bool CheckMade() const { return checkMade_; }
+  // The player's new-version setting (on by default): which version a socratic
+  // attempt replayed without saved data shows.
+  bool NewVersion() const { return newVersion_; }
+  void SetNewVersion(bool on) { newVersion_ = on; }
+
+  // ---- Review data: the saved state of one attempt, replayed by Display ----
+  // Reads a review-data file; a file that cannot be opened or parsed raises.
+  void LoadReviewFile(const QString& fileName);
+  // A root other than "qxxreviewdata" (any case) is ignored and nothing counts as
+  // loaded. A socratic document in review mode without data then shows version 2
+  // (new-version setting on) or 1.
+  void LoadReviewStream(QIODevice& stream);
+  // The objects' states from the root's children, then where the student was; an
+  // unrolled, unfinished attempt replays to the step of the last display action.
+  void ReadReviewData(const xml::Element& root);
+  // The visited socratic steps ("socstep" "navto"); "<restart>" empties the list.
+  void ReadSocraticSteps(const xml::Element& element);
+  bool ReviewLoaded() const { return reviewLoaded_; }
+  const QString& ReviewStep() const { return reviewStep_; }
+  void SetReviewStep(const QString& name) { reviewStep_ = name; }
+  int ReviewState() const { return reviewState_; }
+  void SetReviewState(int state) { reviewState_ = state; }
+  int ReviewTries() const { return reviewTries_; }
+  void SetReviewTries(int tries) { reviewTries_ = tries; }
+  const QStringList& SocraticReview() const { return socraticReview_; }
   // Makes the step current and shows its content (after the header, when given)
   // in its window's frame: a detour start in a new paragraph, else in the step's
   // line mode. True when the exercise must stop: the step waits for Check Answer
@@ -465,6 +501,22 @@ class TKRVProblem : public TKRVElement {
   // Moves on to the next stop: a step waiting for Check Answer that pauses now only
   // pauses; otherwise the controller advances until a step stops or the list ends.
   void NextStep();
+  // One Check Answer press: counts the try, marks the check made and the exercise
+  // attempted, and runs the check loop. True when the exercise may move on.
+  bool CheckAnswers();
+  // Shows the correct answer in every answer control that is not correct and locks
+  // them and the detour links.
+  void FinishAnswers();
+  // Whether every answer control that takes part is right (true when none does).
+  bool AllAnswersCorrect();
+  // Every answer control keeps its answer in its object (statistics when enabled).
+  void StoreResponses();
+  // No tries, every answer cleared; fires the change event.
+  void StartOver();
+  // Fills one view per layout frame, in frame order, with the steps shown up to the
+  // current one (opened detours after their owner) as DisplayStep showed them, and
+  // places their controls.
+  void RenderStepsForPrint(const std::vector<rt::RichView*>& views);
   // The host of the last Display or Restart (null once its widget is gone); before
   // any, the host panel when it is a frame host.
   TKRVFrameHost* FrameHost() const;
@@ -482,9 +534,17 @@ class TKRVProblem : public TKRVElement {
   // While the exercise waits for input, borders the frame that holds the focused
   // answer control in the highlight colour and the others in the normal colour.
   void HighlightFocusedFrame();
-  // Re-arranges the frames in the host (FrameHost); controls whose size changes
-  // call it.
+  // Re-arranges the frames in the host (FrameHost), then places the arrow marker;
+  // controls whose size changes call it.
   void UpdateLayout();
+  // The host's arrow marker, which points at the answer control that waits for
+  // input; forgotten when it is destroyed.
+  QWidget* ArrowMarker() const;
+  void SetArrowMarker(QWidget* marker);
+  // While the exercise waits for input and an answer control has the focus, puts
+  // the marker ArrowMarkerOffset left of the frame holding that control, centred
+  // on the control's focus point; otherwise hides it. Errors are ignored.
+  void PlaceArrowMarker();
   // 100 once complete, else the controller's progress.
   int ProgressPercent() const;
   void GetStepNames(QStringList& names) const;
@@ -547,6 +607,18 @@ class TKRVProblem : public TKRVElement {
   void HighlightFrameOf(const QWidget* control);
   // Not in test mode's way: neither marked "notest" nor socratic.
   bool IsTestItem() const;
+  void ShowNotTestItemNotice(TKRVFrameHost& host);
+  // Display's replay of a saved attempt up to the review step.
+  void ReplayToReviewStep();
+  // NextStep while a saved attempt is replayed; false when it showed nothing new
+  // and no action is left, so a step that is never reached ends the replay.
+  bool ReplayNextStep();
+  // The replay's pause: answers finished, placed controls forgotten, state paused.
+  void ReplayPause();
+  void AppendStepForPrint(const std::vector<rt::RichView*>& views, TKRVStep& step, TKRVLineMode mode);
+  // Prints the step and the detours opened from it; false once the current step
+  // has been printed.
+  bool PrintStep(const std::vector<rt::RichView*>& views, const QString& name, bool detourStart);
 
   QString version_;
   int problemType_ = ptExercise;
@@ -611,6 +683,15 @@ class TKRVProblem : public TKRVElement {
   bool randomValues_ = false;
   bool testMode_ = false;
   bool reviewing_ = false;
+  bool reviewMode_ = false;
+  bool attempted_ = false;
+  bool checkMade_ = false;
+  bool newVersion_ = true;
+  QString reviewStep_;
+  int reviewState_ = esNotStarted;
+  int reviewTries_ = 0;
+  QStringList socraticReview_;
+  QPointer<QWidget> arrowMarker_;
   bool printing_ = false;
   bool checking_ = false;
   bool answersRevealed_ = false;

@@ -68,22 +68,21 @@ void TKRVProblem::Display(TKRVFrameHost& host) {
   ResetScore();
   changedMark_ = false;
   exerciseState_ = esNotStarted;
+  objectManager_->ClosePopupPanels();
   GenerateValues(*this);
   randomValues_ = versionMode_ != 3 && HasRandomVariables();
   mergedSteps_.clear();
 
+  host.RemoveFramePanels();
   if (testMode_ && !IsTestItem()) {
-    if (QWidget* widget = host.HostWidget()) {
-      auto* notice = new QLabel(QStringLiteral("This problem can not be displayed as a test item."), widget);
-      notice->move(10, 10);
-      notice->adjustSize();
-      notice->show();
-    }
+    ShowNotTestItemNotice(host);
     exerciseState_ = esNotStarted;
+    PlaceArrowMarker();
     DoChange();
   } else {
     layoutManager_->BuildPanels(host);
     NextStep();
+    if (reviewMode_) ReplayToReviewStep();
   }
   UpdateLayout();
 
@@ -99,24 +98,97 @@ void TKRVProblem::Display(TKRVFrameHost& host) {
   }
 }
 
-void TKRVProblem::Restart(TKRVFrameHost& host) {
-  const int tries = tries_;
-  const FlagScope restarting(restarting_);
-  try {
-    ResetScore();
-    BindFrameHost(host);
-    currentStep_ = nullptr;
-    layoutManager_->BuildPanels(host);
-    controller_->Rewind();
-    objectManager_->ResetAnswerStates();
-    ClearSocPoints();
-    groupPoints_.clear();
-    NextStep();
-  } catch (...) {
-    tries_ = tries;
-    throw;
+void TKRVProblem::ShowNotTestItemNotice(TKRVFrameHost& host) {
+  QWidget* widget = host.HostWidget();
+  if (!widget) return;
+  auto* notice = new QLabel(QStringLiteral("This problem can not be displayed as a test item."), widget);
+  notice->setObjectName(QStringLiteral("notTestItemNotice"));
+  notice->move(10, 10);
+  notice->adjustSize();
+  notice->show();
+}
+
+void TKRVProblem::ReplayToReviewStep() {
+  if (!reviewStep_.isEmpty()) {
+    if (AnyAnswered()) changedMark_ = true;
+    allCorrect_ = true;
+    while (currentStep_ && currentStep_->Name().compare(reviewStep_, Qt::CaseInsensitive) != 0) {
+      objectManager_->ReplayFinish();
+      if (exerciseState_ == esComplete) break;
+      attempted_ = true;
+      if (!ReplayNextStep()) break;
+    }
+    if (reviewState_ == esPaused) {
+      ReplayPause();
+      DoChange();
+    } else if (reviewState_ == esWaitingInput) {
+      tries_ = reviewTries_;
+    }
   }
-  tries_ = tries;
+  if (tries_ > 0) attempted_ = true;
+  if (reviewing_ && exerciseState_ != esComplete) {
+    objectManager_->ReplayFinish();
+    allCorrect_ = false;
+    DoChange();
+  }
+}
+
+bool TKRVProblem::ReplayNextStep() {
+  const TKRVStep* before = currentStep_;
+  NextStep();
+  const bool actionsLeft = controller_->Index() < controller_->ActionCount() || controller_->DetourDepth() > 0;
+  return currentStep_ != before || actionsLeft;
+}
+
+void TKRVProblem::ReplayPause() {
+  objectManager_->ReplayFinish();
+  objectManager_->ClearControls();
+  exerciseState_ = esPaused;
+}
+
+namespace {
+
+// Puts the try count back when Restart ends, also when it raises.
+class TriesKeeper {
+ public:
+  explicit TriesKeeper(int& tries) : tries_(tries), kept_(tries) {}
+  ~TriesKeeper() { tries_ = kept_; }
+  TriesKeeper(const TriesKeeper&) = delete;
+  TriesKeeper& operator=(const TriesKeeper&) = delete;
+
+ private:
+  int& tries_;
+  int kept_;
+};
+
+}  // namespace
+
+void TKRVProblem::Restart(TKRVFrameHost& host) {
+  const TriesKeeper keepTries(tries_);
+  const int state = exerciseState_;
+  const TKRVStep* step = currentStep_;
+  const FlagScope restarting(restarting_);
+  reviewState_ = esNotStarted;
+  ResetScore();
+
+  BindFrameHost(host);
+  currentStep_ = nullptr;
+  host.RemoveFramePanels();
+  layoutManager_->BuildPanels(host);
+  controller_->Rewind();
+  objectManager_->ResetAnswerStates();
+  ClearSocPoints();
+  groupPoints_.clear();
+  NextStep();
+
+  if (!reviewMode_) return;
+  // Replays to where the student was: the remembered step, or the end when done.
+  const auto reached = [&] { return state == esComplete ? exerciseState_ == esComplete : !step || currentStep_ == step; };
+  while (!reached()) {
+    objectManager_->ReplayFinish();
+    if (exerciseState_ == esComplete || !ReplayNextStep()) break;
+  }
+  if (state == esPaused) ReplayPause();
 }
 
 void TKRVProblem::Reset() {
@@ -144,12 +216,31 @@ void TKRVProblem::NextStep() {
     }
   }
   if (unroll_) objectManager_->RefreshGraphControls();
-  if (reviewing_) {
+  if (reviewing_ && !reviewMode_) {
     // A finished attempt shown read-only: what the student answered is graded and locked.
     allCorrect_ = true;
     objectManager_->ReplayFinish();
   }
   RefreshFocus();
+  DoChange();
+}
+
+bool TKRVProblem::CheckAnswers() {
+  checkMade_ = true;
+  ++tries_;
+  attempted_ = true;
+  return objectManager_->CheckAnswers();
+}
+
+void TKRVProblem::FinishAnswers() { objectManager_->FinishAllAnswers(); }
+
+bool TKRVProblem::AllAnswersCorrect() { return objectManager_->AnswersCode() == 0; }
+
+void TKRVProblem::StoreResponses() { objectManager_->StoreAllResponses(); }
+
+void TKRVProblem::StartOver() {
+  tries_ = 0;
+  objectManager_->ClearAllAnswers();
   DoChange();
 }
 
@@ -160,16 +251,22 @@ void TKRVProblem::RefreshFocus() {
 }
 
 void TKRVProblem::HighlightFocusedFrame() {
-  if (exerciseState_ != esWaitingInput) return;
-  const QWidget* focused = nullptr;
-  for (int i = 0; i < objectManager_->ControlCount() && !focused; ++i) {
-    TKRVControlInfo& record = *objectManager_->Controls(i);
-    if (!objectManager_->CanFocus(record)) continue;
-    const QWidget* control = record.object->GetWinControl(record);
-    // The window's focus widget: the focus it has, or will have once activated.
-    if (control == control->window()->focusWidget()) focused = control;
+  try {
+    if (exerciseState_ == esWaitingInput) {
+      const QWidget* focused = nullptr;
+      for (int i = 0; i < objectManager_->ControlCount() && !focused; ++i) {
+        TKRVControlInfo& record = *objectManager_->Controls(i);
+        if (!objectManager_->CanFocus(record)) continue;
+        const QWidget* control = record.object->GetWinControl(record);
+        // The window's focus widget: the focus it has, or will have once activated.
+        if (control == control->window()->focusWidget()) focused = control;
+      }
+      HighlightFrameOf(focused);
+    }
+  } catch (const std::exception&) {
+    // A frame left in its old colour is no reason to stop the exercise.
   }
-  HighlightFrameOf(focused);
+  PlaceArrowMarker();
 }
 
 void TKRVProblem::HighlightFrameOf(const QWidget* control) { layoutManager_->HighlightFrame(control); }
@@ -205,10 +302,54 @@ void TKRVProblem::FocusFirstControl() {
 }
 
 void TKRVProblem::UpdateLayout() {
-  TKRVFrameHost* host = FrameHost();
-  if (!host) return;
-  layoutManager_->Arrange(*host);
-  layoutManager_->UpdateScrollBars(false);
+  if (TKRVFrameHost* host = FrameHost()) {
+    layoutManager_->Arrange(*host);
+    layoutManager_->UpdateScrollBars(false);
+  }
+  PlaceArrowMarker();
+}
+
+namespace {
+
+// The widget of a frame panel: the panel itself when it is one, else its view.
+QWidget* PanelWidget(TKRVFramePanel& panel) {
+  if (auto* widget = qobject_cast<QWidget*>(panel.PanelObject())) return widget;
+  return panel.View();
+}
+
+}  // namespace
+
+QWidget* TKRVProblem::ArrowMarker() const { return arrowMarker_; }
+
+void TKRVProblem::SetArrowMarker(QWidget* marker) { arrowMarker_ = marker; }
+
+void TKRVProblem::PlaceArrowMarker() {
+  QWidget* marker = arrowMarker_;
+  if (!marker) return;
+  try {
+    QWidget* control = nullptr;
+    int offset = 0;
+    bool found = false;
+    if (exerciseState_ == esWaitingInput) objectManager_->FocusedMarkerOffset(control, offset, found);
+    TKRVFramePanel* panel = found ? layoutManager_->FramePanelHolding(control) : nullptr;
+    QWidget* frame = panel ? PanelWidget(*panel) : nullptr;
+    if (!frame) {
+      marker->hide();
+      return;
+    }
+    // Both points in the coordinates of the marker's parent (the screen's for a
+    // top-level marker).
+    const auto local = [marker](const QPoint& global) {
+      return marker->parentWidget() ? marker->parentWidget()->mapFromGlobal(global) : global;
+    };
+    const int left = local(frame->mapToGlobal(QPoint(0, 0))).x() - ArrowMarkerOffset();
+    const int focusY = local(control->mapToGlobal(QPoint(0, offset))).y();
+    marker->move(left, focusY - marker->height() / 2);
+    marker->show();
+    marker->raise();
+  } catch (const std::exception&) {
+    marker->hide();
+  }
 }
 
 bool TKRVProblem::DisplayStep(const QString& name, const QString& header, bool detourStart) {
@@ -238,6 +379,7 @@ bool TKRVProblem::DisplayStep(const QString& name, const QString& header, bool d
     panel->LoadContent(step->Content(), TKRVLineMode::NextLine);
   }
   if (authoring_ && dynamic_cast<rt::RichEdit*>(panel->View())) step->SetView(panel->View());
+  checkMade_ = false;
   if (step->WaitsForCheck()) {
     exerciseState_ = esWaitingInput;
   } else if (step->Pause()) {
@@ -246,6 +388,43 @@ bool TKRVProblem::DisplayStep(const QString& name, const QString& header, bool d
     return false;
   }
   return true;
+}
+
+void TKRVProblem::RenderStepsForPrint(const std::vector<rt::RichView*>& views) {
+  for (int i = 0; i < controller_->ActionCount() && currentStep_; ++i) {
+    const auto* display = dynamic_cast<const TKRVDisplayAction*>(&controller_->GetAction(i));
+    if (display && !PrintStep(views, display->StepName(), false)) break;
+  }
+  for (rt::RichView* view : views) {
+    if (!view) continue;
+    ReplaceErrorLabels(*view);
+    view->format();
+  }
+}
+
+bool TKRVProblem::PrintStep(const std::vector<rt::RichView*>& views, const QString& name, bool detourStart) {
+  auto* step = dynamic_cast<TKRVStep*>(FindElement(name));
+  if (!step) return true;
+  AppendStepForPrint(views, *step, detourStart ? TKRVLineMode::NextLine : step->NewLine());
+  if (step == currentStep_) return false;
+  // A detour the student opened follows its step, its own opened detours inside it.
+  if (step->DetourTaken() && step->HasDetour()) {
+    TKRVDetour& detour = step->Detour();
+    for (int i = 0; i < detour.Count(); ++i) {
+      if (!PrintStep(views, detour.GetItem(i), i == 0)) return false;
+    }
+  }
+  return true;
+}
+
+void TKRVProblem::AppendStepForPrint(const std::vector<rt::RichView*>& views, TKRVStep& step, TKRVLineMode mode) {
+  for (int frame = 0; frame < layoutManager_->FrameCount() && frame < static_cast<int>(views.size()); ++frame) {
+    rt::RichView* view = views[frame];
+    if (!view || layoutManager_->Frames(frame).Window() != step.Window()) continue;
+    if (step.Clear()) view->clear();
+    LoadContent(*view, step.Content(), false, mode);
+    return;
+  }
 }
 
 bool TKRVProblem::RevealStep(const QString& name) {

@@ -73,6 +73,7 @@ int GenerateValues(TKRVProblem& problem) {
   // Values must not depend on the rounding mode a caller left behind.
   const RoundToNearestGuard rounding;
   if (!problem.BuilderOwned()) problem.ActivityLog().clear();
+  problem.SetAttempted(false);
   problem.ObjectManager().RerandomizeAll();
   return GeneratePasses(problem);
 }

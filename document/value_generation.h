@@ -27,7 +27,8 @@ class TKRVCircularReferenceException : public KrvError {
   using KrvError::KrvError;
 };
 
-// Computes every value of the exercise, under round-to-nearest: every object
+// Computes every value of the exercise, under round-to-nearest (the attempted mark
+// is cleared, as the values are new): every object
 // forgets its values and generates them anew, in object order. A pass with
 // failures drops all values and runs again, up to 50 passes; after the 50th the
 // failures are logged as "Error in variable <name>: message". A fatal constraint

@@ -14,6 +14,7 @@
 #include "document/step.h"
 #include "document/window_manager.h"
 #include "fake_objects.h"
+#include "view_text.h"
 #include "fake_services.h"
 #include "platform/errors.h"
 #include "platform/richtext/control_item.h"
@@ -460,17 +461,6 @@ class ViewFrameHost : public TKRVFrameHost {
   bool editors = false;
   std::vector<std::unique_ptr<ViewFramePanel>> panels;
 };
-
-// The text of a view: "|" before each paragraph, control items as [reference].
-std::string shown(rt::RichView& view) {
-  std::string result;
-  for (int i = 0; i < view.document().count(); ++i) {
-    rt::Item& item = view.document().item(i);
-    result += item.newParagraph ? "|" : "";
-    result += item.asControl() ? "[" + text(item.text) + "]" : text(item.text);
-  }
-  return result;
-}
 
 QString controlStep(const QString& name, const QString& attributes, const QString& reference) {
   return QStringLiteral("<step name=\"%1\" %2><rvxml><document><control name=\"%3\"/></document></rvxml></step>")
