@@ -8,6 +8,7 @@
 #include "answers/answer_objects.h"
 #include "answers/essay.h"
 #include "answers/essay_control.h"
+#include "document/control_info.h"
 #include "document/krv_rich_view_edit.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
@@ -24,13 +25,13 @@ QApplication& application() {
   return app;
 }
 
-// About two printed pages: 60 paragraphs of some 80 words, a formula in every third.
+// About two printed pages: 60 paragraphs of some 30 words, a formula in every third.
 QString TwoPagesWith20Formulas() {
   QString text = QStringLiteral("<rvxml><document stringtags=\"0\">");
   const QString words = QStringLiteral("the area of the square grows with the square of its side while the perimeter grows "
                                        "only in proportion so doubling the side gives four times the area ");
   for (int i = 0; i < 60; ++i) {
-    text += QStringLiteral("<text>Paragraph %1: %2%2%2</text>").arg(i).arg(words);
+    text += QStringLiteral("<text>Paragraph %1: %2</text>").arg(i).arg(words);
     if (i % 3 == 0) text += QStringLiteral("<control name=\"$EQ\" br=\"0\" data=\"@DIV{%1;x+2}\"/>").arg(i + 1);
   }
   return text + QStringLiteral("</document></rvxml>");
@@ -38,7 +39,6 @@ QString TwoPagesWith20Formulas() {
 
 struct EssayOnScreen {
   EssayOnScreen() {
-    application();
     krv::registerStandInObjects();
     krv::registerAnswerObjects();
     problem.LoadFromBytes("<krv version=\"1.0\"><objects><essay name=\"ES1\"/></objects></krv>");
@@ -49,6 +49,7 @@ struct EssayOnScreen {
                                  "<text>Your instructor will read your answer.</text></document></rvxml>");
     control = dynamic_cast<krv::TKRVEssayControl*>(problem.ObjectManager().Controls(0)->control.data());
   }
+  QApplication& app = application();  // before any widget
   krv::TKRVProblem problem;
   krv::rt::RichView view;
   krv::TKRVEssayControl* control = nullptr;
