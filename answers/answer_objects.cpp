@@ -1,8 +1,10 @@
 #include "answers/answer_objects.h"
 
 #include "answers/accounting_table.h"
+#include "answers/collection.h"
 #include "answers/essay.h"
 #include "answers/input_field.h"
+#include "answers/timeline.h"
 #include "document/object_kinds.h"
 
 namespace krv {
@@ -11,6 +13,8 @@ void registerAnswerObjects() {
   RegisterObjectFactory(ObjectKind::AccountingTable, [] { return std::make_unique<TKRVAccountingTable>(); });
   RegisterObjectFactory(ObjectKind::Essay, [] { return std::make_unique<TKRVEssay>(); });
   RegisterObjectFactory(ObjectKind::InputField, [] { return std::make_unique<TKRVInputField>(); });
+  RegisterObjectFactory(ObjectKind::Collection, [] { return std::make_unique<TKRVCollection>(); });
+  RegisterObjectFactory(ObjectKind::Timeline, [] { return std::make_unique<TKRVTimeline>(); });
 }
 
 }  // namespace krv

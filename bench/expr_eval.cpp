@@ -151,6 +151,33 @@ krv::ExprPtr parseOrdinary(const char* text) {
   return parse(QString::fromLatin1(text), parser);
 }
 
+// The worst cases of one evaluation's budget of element work, through an expression
+// holder as every owner evaluates: work that spends the whole budget and then fails, the
+// dearest element work (a complex function over every element), and CONTAINS of two
+// 100,000-element lists whose matches all lie at the end of what is left. A user expects
+// each to end, with its answer or "Expression is too large to evaluate", in under about
+// a second.
+void BM_EvalBudgetWorstCase(benchmark::State& state, const char* text) {
+  krv::TKRVExpression holder(nullptr, QString::fromUtf8(text));
+  bool failed = false;
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(holder.Evaluate());
+    } catch (const std::exception&) {
+      failed = true;
+    }
+  }
+  state.counters["failed"] = failed ? 1 : 0;
+}
+BENCHMARK_CAPTURE(BM_EvalBudgetWorstCase, spendAndFail,
+                  "(FillArray(3300000,1)+FillArray(3300000,1))+FillArray(3300000,1)")
+    ->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_EvalBudgetWorstCase, sinOfEveryElement, "sin(FillArray(4900000,1,1))+1")
+    ->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_EvalBudgetWorstCase, contains100000,
+                  "FillArray(100000,1,1) CONTAINS (100001-FillArray(100000,1,1))")
+    ->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // All eight per iteration; the items counter gives the time of one.
 void BM_OrdinaryEval(benchmark::State& state) {
   std::vector<krv::ExprPtr> trees;

@@ -12,6 +12,7 @@ namespace krv {
 namespace rt {
 class ControlItem;
 class InlineItem;
+class RichView;
 }
 
 class TKRVModelManager;
@@ -61,6 +62,15 @@ struct BorrowedServices {
     // document makes the rich text's plain control item.
     std::function<std::unique_ptr<rt::ControlItem>()> controlItem;
   } markup;
+
+  // The live controls that show a variable's or an array's value in exercise text:
+  // formula labels, which the expression engine cannot make itself.
+  struct ValueControls {
+    // A new control for the object placed as "name.property".
+    std::function<QWidget*(TKRVNamedObject& object, rt::RichView& view, const QString& property)> newControl;
+    // Shows the object's current value (or name) in a control `newControl` made.
+    std::function<void(TKRVNamedObject& object, rt::RichView& view, QWidget* control)> refreshControl;
+  } valueControls;
 
   // The player's popups.
   struct Popups {

@@ -4,6 +4,7 @@
 #include "equation/formula_object.h"
 #include "equation/math_image.h"
 #include "equation/rv_items.h"
+#include "equation/value_controls.h"
 
 namespace krv {
 
@@ -11,6 +12,7 @@ void registerEquationObjects() {
   RegisterObjectFactory(ObjectKind::Formula, [] { return std::make_unique<TKRVFormula>(); });
   RegisterObjectFactory(ObjectKind::MathImage, [] { return std::make_unique<TKRVMathImage>(); });
   registerRichTextItems();
+  registerValueControls();
 }
 
 }  // namespace krv

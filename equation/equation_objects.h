@@ -2,8 +2,9 @@
 
 namespace krv {
 
-// Registers the "formula" and "mathimage" kinds and the rich-text items of formulas
-// and hosted controls with the document; start-up calls it after the variables.
+// Registers the "formula" and "mathimage" kinds, the rich-text items of formulas and
+// hosted controls, and the controls that show variables and arrays in exercise text;
+// start-up calls it after the variables.
 void registerEquationObjects();
 
 }  // namespace krv

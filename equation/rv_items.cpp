@@ -34,11 +34,14 @@ void ApplyStyleToControl(QWidget& control, const rt::TextStyle& style) {
   QPalette palette = control.palette();
   palette.setColor(QPalette::WindowText, rtl::toQColor(style.color));
   control.setPalette(palette);
-  const CanvasFont formulaFont = StyleCanvasFont(style, rt::screenPpi);
+  ApplyFormulaFont(control, StyleCanvasFont(style, rt::screenPpi));
+}
+
+void ApplyFormulaFont(QWidget& control, const CanvasFont& font) {
   if (auto* hosted = dynamic_cast<TQXEqHostedFormula*>(&control)) {
-    hosted->SetFormulaFont(formulaFont);
+    hosted->SetFormulaFont(font);
   } else if (auto* label = dynamic_cast<TQXEqLabel*>(&control)) {
-    label->SetFormulaFont(formulaFont);
+    label->SetFormulaFont(font);
     if (label->AutoSize()) label->resize(label->ContentSize());
   }
 }

@@ -18,6 +18,9 @@ CanvasFont StyleCanvasFont(const rt::TextStyle& style, int ppi);
 // Gives a control the font and colour of a text style; formula controls take it as
 // their formula font (an auto-sized label takes its new size at once).
 void ApplyStyleToControl(QWidget& control, const rt::TextStyle& style);
+// Gives a formula control (a hosted formula or a formula label) its formula font;
+// other controls are left alone.
+void ApplyFormulaFont(QWidget& control, const CanvasFont& font);
 
 // A live control in the text whose font follows a text style of the sheet: the style
 // is applied when the item meets its sheet, when its style number changes and when

@@ -9,6 +9,7 @@
 #include "core/text_tokenizer.h"
 #include "core/variant_ops.h"
 #include "expr/answer_rules.h"
+#include "expr/evaluation_budget.h"
 #include "expr/expr_host.h"
 #include "expr/expr_parser.h"
 #include "expr/operator_nodes.h"
@@ -166,6 +167,7 @@ void TKRVEvaluator::AddAnswer(const QString& answer, const QString& format, cons
 
 int TKRVEvaluator::Check() {
   RoundToNearestGuard rounding;
+  const EvaluationBudgetScope budget;  // a response is evaluated like any expression
   MatchedAnswer = -1;
   if (!enterCheck()) {
     Message = QStringLiteral("Answer checks are nested too deeply.");

@@ -1,6 +1,7 @@
 #include "expr/equilibrium_models.h"
 
 #include "core/segment_intersection.h"
+#include "expr/evaluation_budget.h"
 
 namespace krv {
 
@@ -36,6 +37,7 @@ void TKRVModelMarketEquilibriumPC::Evaluate(const Variant& arguments, Variant& v
   }
   for (int i = 1; i <= HighBound(demandX); ++i) {
     const TQXGraphPt demandFrom = pointAt(demandX, demandY, i - 1), demandTo = pointAt(demandX, demandY, i);
+    ChargeElementOperations(HighBound(supplyX));
     for (int j = 1; j <= HighBound(supplyX); ++j) {
       TQXGraphPt meeting;
       if (SegmentIntersection(demandFrom, demandTo, pointAt(supplyX, supplyY, j - 1), pointAt(supplyX, supplyY, j),

@@ -3,6 +3,7 @@
 #include "document/object_manager.h"
 #include "document/reference_expansion.h"
 #include "document/value_generation.h"
+#include "expr/evaluation_budget.h"
 #include "expr/expr_host.h"
 #include "expr/expr_parser.h"
 #include "expr/expression_messages.h"
@@ -115,6 +116,7 @@ void TKRVExpression::Parse() {
 
 template <typename Result, typename Evaluation>
 Result TKRVExpression::OnTree(Evaluation evaluate) {
+  const EvaluationBudgetScope budget;
   Parse();
   const std::shared_ptr<const TKRVExpr> tree = tree_;
   try {

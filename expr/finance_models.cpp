@@ -5,6 +5,7 @@
 #include "core/float_checks.h"
 #include "core/variant_ops.h"
 #include "expr/array_size.h"
+#include "expr/evaluation_budget.h"
 #include "expr/newton_ramson.h"
 #include "platform/rtl/float_format.h"
 
@@ -30,6 +31,7 @@ double annuityValue(double annuity, double rate, int n) {
 void TKRVModelAccumulate::Evaluate(const Variant& arguments, Variant& value) {
   const Variant& m = ArrayItem(arguments, 0);
   if (!m.isArray()) throw KrvError("Accumulate expects array as argument");
+  ChargeElementOperations(HighBound(m) + 1);
   VariantArray sums;
   sums.reserve(m.asArray().size());
   sums.push_back(ArrayItem(m, 0));
@@ -47,6 +49,7 @@ void TKRVModelPV::Evaluate(const Variant& arguments, Variant& value) {
   if (payment.isArray() && HighBound(payment) != periods - 1) {
     throw KrvError("Payment argument to PV needs to be scalar or an array sized to periods");
   }
+  ChargeElementOperations(periods);
   Variant total(0);
   for (int i = 1; i <= periods; ++i) {
     const Variant& pay = payment.isArray() ? ArrayItem(payment, i - 1) : payment;

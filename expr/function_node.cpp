@@ -5,6 +5,7 @@
 #include "core/float_checks.h"
 #include "core/numeric_routines.h"
 #include "core/variant_ops.h"
+#include "expr/evaluation_budget.h"
 #include "expr/function_values.h"
 #include "expr/normal_form.h"
 #include "expr/operator_nodes.h"
@@ -114,6 +115,7 @@ Variant TKRVExprFunction::Evaluate() const {
   const Variant& c = third.get();
   if (!a.isArray() || Code == fcSubArray) return VarSimplify(FunctionValue(Code, a, b, c));
   const VariantArray& items = a.asArray();
+  ChargeElementOperations(static_cast<std::int64_t>(items.size()));
   VariantArray results;
   results.reserve(items.size());
   for (const Variant& item : items) results.push_back(VarSimplify(FunctionValue(Code, item, b, c)));

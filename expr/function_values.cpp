@@ -8,6 +8,7 @@
 #include "core/numeric_routines.h"
 #include "core/variant_ops.h"
 #include "expr/array_size.h"
+#include "expr/evaluation_budget.h"
 #include "expr/expr_node.h"
 #include "expr/function_node.h"
 
@@ -93,9 +94,14 @@ Variant fillArray(const Variant& count, const Variant& start, const Variant& ste
   VariantArray items;
   if (n > 0) {
     CheckArraySize(static_cast<std::size_t>(n));
+    ChargeElementOperations(n);
     items.reserve(n);
   }
-  for (int i = 0; i < n; ++i) items.push_back(increment > 0 ? VarAdd(start, i * increment) : start);
+  if (increment > 0) {
+    for (int i = 0; i < n; ++i) items.push_back(VarAdd(start, i * increment));
+  } else if (n > 0) {
+    items.assign(static_cast<std::size_t>(n), start);
+  }
   return Variant(std::move(items));
 }
 
@@ -117,6 +123,7 @@ Variant subArray(const Variant& array, const Variant& first, const Variant& leng
   if (high + 1 < start + count - 1) count = high - start + 2;
   if (count == 1) return elementAt(items, start - 1);
   elementAt(items, start - 1);  // a start before the first element fails before anything is built
+  ChargeElementOperations(count);
   VariantArray part;
   part.reserve(count);
   for (std::int64_t i = 0; i < count; ++i) part.push_back(elementAt(items, start - 1 + i));
@@ -175,6 +182,7 @@ Variant ExtremeValue(bool largest, const VariantArray& arguments) {
     }
   }
   if (values.empty()) RaiseListIndexError(0);
+  ChargeElementOperations(static_cast<std::int64_t>(values.size()));
   for (const Variant* value : values) complexMode = complexMode || value->kind() == VarKind::Complex;
   const Variant* result = values.front();
   for (std::size_t i = 1; i < values.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "core/variant_ops.h"
 #include "expr/answer_rules.h"
 #include "expr/array_size.h"
+#include "expr/evaluation_budget.h"
 #include "expr/expr_host.h"
 #include "expr/function_node.h"
 #include "platform/exception_message.h"
@@ -53,6 +54,7 @@ Variant elementOf(const Variant& v, int i) {
 Variant elementWise(TKRVBinaryOp op, const Variant& l, const Variant& r) {
   const int n = std::max(highBound(l), highBound(r));
   CheckArraySize(static_cast<std::size_t>(n + 1));
+  ChargeElementOperations(n + 1);
   VariantArray result;
   result.reserve(n + 1);
   for (int i = 0; i <= n; ++i) result.push_back(VarSimplify(applyBinary(op, elementOf(l, i), elementOf(r, i))));
@@ -63,6 +65,7 @@ Variant elementWise(TKRVBinaryOp op, const Variant& l, const Variant& r) {
 Variant markupTexts(const Variant& v) {
   if (v.isString()) return TextToMarkup(v.asString());
   if (!v.isArray()) return v;
+  ChargeElementOperations(static_cast<std::int64_t>(v.asArray().size()));
   VariantArray items = v.asArray();
   for (Variant& item : items) item = markupTexts(item);
   return Variant(std::move(items));
@@ -82,6 +85,7 @@ bool isAllText(const Variant& v) {
 // text form stays as it is.
 Variant upperTexts(const Variant& v) {
   if (v.isArray()) {
+    ChargeElementOperations(static_cast<std::int64_t>(v.asArray().size()));
     VariantArray items = v.asArray();
     for (Variant& item : items) item = upperTexts(item);
     return Variant(std::move(items));
@@ -239,15 +243,23 @@ bool TKRVExprRelational::Contains(const Variant& a, const Variant& b, bool only,
     throw KrvError(only ? "Need a list on each side of an ONLY operator."
                         : "Need a list on each side of a CONTAINS operator.");
   }
-  QStringList unmatched;
-  for (const Variant& item : a.asArray()) unmatched.append(item.toText());
+  // The left side's items as texts, each made once; every comparison counts against the
+  // evaluation's budget, as two long lists can take as many comparisons as the product
+  // of their lengths.
+  ChargeElementOperations(static_cast<std::int64_t>(a.asArray().size()));
+  std::vector<Variant> unmatched;
+  unmatched.reserve(a.asArray().size());
+  for (const Variant& item : a.asArray()) unmatched.emplace_back(item.toText());
   for (const Variant& wanted : b.asArray()) {
-    qsizetype match = 0;
-    while (match < unmatched.size() && !Same(Variant(unmatched[match]), wanted, mode)) ++match;
-    if (match == unmatched.size()) return false;
-    unmatched.removeAt(match);
+    auto match = unmatched.begin();
+    for (; match != unmatched.end(); ++match) {
+      ChargeElementOperations(1);
+      if (Same(*match, wanted, mode)) break;
+    }
+    if (match == unmatched.end()) return false;
+    unmatched.erase(match);
   }
-  return !only || unmatched.isEmpty();
+  return !only || unmatched.empty();
 }
 
 QString TKRVExprRelational::DebugText() const {

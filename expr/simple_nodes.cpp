@@ -6,6 +6,7 @@
 #include "core/ordered_pair.h"
 #include "core/variant_ops.h"
 #include "expr/array_size.h"
+#include "expr/evaluation_budget.h"
 #include "expr/expr_host.h"
 
 namespace krv {
@@ -62,6 +63,7 @@ int TKRVExprList::AddItem(ExprPtr node) {
 
 Variant TKRVExprList::Evaluate() const {
   CheckArraySize(Items.size());
+  ChargeElementOperations(static_cast<std::int64_t>(Items.size()));
   VariantArray values;
   values.reserve(Items.size());
   for (const ExprPtr& item : Items) values.push_back(item->Evaluate());
@@ -70,6 +72,7 @@ Variant TKRVExprList::Evaluate() const {
 
 Variant TKRVExprList::EvaluateAsText() const {
   CheckArraySize(Items.size());
+  ChargeElementOperations(static_cast<std::int64_t>(Items.size()));
   VariantArray values;
   values.reserve(Items.size());
   for (const ExprPtr& item : Items) values.push_back(item->EvaluateAsText());

@@ -6,6 +6,7 @@
 #include "core/float_checks.h"
 #include "core/numeric_routines.h"
 #include "core/variant_ops.h"
+#include "expr/evaluation_budget.h"
 
 namespace krv {
 
@@ -57,11 +58,13 @@ Variant realArray(const Reals& values) {
 }
 
 Reals sorted(Reals values) {
+  ChargeElementOperations(static_cast<std::int64_t>(values.size()));
   std::sort(values.begin(), values.end());
   return values;
 }
 
 Reals arrayReals(const Variant& array) {
+  ChargeElementOperations(static_cast<std::int64_t>(array.asArray().size()));
   Reals values;
   values.reserve(array.asArray().size());
   for (const Variant& item : array.asArray()) values.push_back(dataValue(item));
@@ -86,6 +89,7 @@ void TKRVModelVarArgs::Evaluate(const Variant& arguments, Variant& value) {
   if (arguments.isArray()) {
     for (const Variant& argument : arguments.asArray()) {
       if (argument.isArray()) {
+        ChargeElementOperations(static_cast<std::int64_t>(argument.asArray().size()));
         flat.insert(flat.end(), argument.asArray().begin(), argument.asArray().end());
       } else {
         flat.push_back(argument);
@@ -97,6 +101,7 @@ void TKRVModelVarArgs::Evaluate(const Variant& arguments, Variant& value) {
 }
 
 std::vector<long double> TKRVModelVarArgs::Reals(int first) const {
+  ChargeElementOperations(HighBound(List) + 1);
   std::vector<long double> values;
   for (int i = first; i <= HighBound(List); ++i) values.push_back(dataValue(List.asArray()[i]));
   return values;
@@ -108,12 +113,14 @@ Variant TKRVModelStdDev::ValueOfList(const Variant&) const { return static_cast<
 
 Variant TKRVModelOrderA::ValueOfList(const Variant&) const {
   std::vector<long double> values = Reals();
+  ChargeElementOperations(static_cast<std::int64_t>(values.size()));
   SortRealsByValue(values, false);
   return realArray(values);
 }
 
 Variant TKRVModelOrderD::ValueOfList(const Variant&) const {
   std::vector<long double> values = Reals();
+  ChargeElementOperations(static_cast<std::int64_t>(values.size()));
   SortRealsByValue(values, true);
   return realArray(values);
 }
@@ -145,6 +152,7 @@ Variant TKRVModelMode::ValueOfList(const Variant&) const {
 }
 
 Variant TKRVModelList::ValueOfList(const Variant&) const {
+  ChargeElementOperations(HighBound(List) + 1);
   QString text;
   for (int i = 0; i <= HighBound(List); ++i) {
     if (i > 0) text += u',';

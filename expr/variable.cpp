@@ -6,10 +6,12 @@
 
 #include "core/formatted_number.h"
 #include "core/variant_ops.h"
+#include "document/borrowed_services.h"
 #include "document/object_kinds.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/xml_readers.h"
+#include "expr/array.h"
 #include "expr/expr_host.h"
 #include "expr/value_text.h"
 #include "expr/variable_generator.h"
@@ -595,6 +597,21 @@ QString TKRVVariable::GetPropertyText(const QString& property) {
   return TKRVNamedObject::GetPropertyText(property);
 }
 
+QWidget* NewValueControl(TKRVNamedObject& object, rt::RichView& view, const QString& property) {
+  return RequireBorrowedService(borrowedServices().valueControls.newControl, "The value control")(object, view,
+                                                                                                   property);
+}
+
+void RefreshValueControl(TKRVNamedObject& object, rt::RichView& view, QWidget* control) {
+  RequireBorrowedService(borrowedServices().valueControls.refreshControl, "The value control")(object, view, control);
+}
+
+QWidget* TKRVVariable::NewControl(rt::RichView& view, const QStringList&, const QString& property) {
+  return NewValueControl(*this, view, property);
+}
+
+void TKRVVariable::RefreshControl(rt::RichView& view, QWidget* control, int&) { RefreshValueControl(*this, view, control); }
+
 void TKRVVariable::Calculate() {
   if (locked_ || !value_.isEmpty()) return;
   if (calculating_)
@@ -646,6 +663,7 @@ void TKRVVariable::Draw() {
 
 void registerVariableObjects() {
   RegisterObjectFactory(ObjectKind::Variable, [] { return std::make_unique<TKRVVariable>(); });
+  RegisterObjectFactory(ObjectKind::Array, [] { return std::make_unique<TKRVArray>(); });
 }
 
 }  // namespace krv

@@ -164,6 +164,9 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   void GetProperty(const QString& property, Variant& value) override;
   QString GetPropertyText(const QString& property) override;
   bool IsOutputObject() override { return true; }
+  // The control shows the value as a formula label (made by the equation layer).
+  QWidget* NewControl(rt::RichView& view, const QStringList& dataLines, const QString& property) override;
+  void RefreshControl(rt::RichView& view, QWidget* control, int& verticalOffset) override;
 
  private:
   friend class TKRVVariableGenerator;
@@ -192,7 +195,12 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   bool mathServerError_ = false;
 };
 
-// Registers the variable class for "var" elements. Called once at start-up.
+// The controls of variables and arrays, made and filled by the equation layer through
+// the document's borrowed services; raise while nobody filled them.
+QWidget* NewValueControl(TKRVNamedObject& object, rt::RichView& view, const QString& property);
+void RefreshValueControl(TKRVNamedObject& object, rt::RichView& view, QWidget* control);
+
+// Registers the classes of "var" and "array" elements. Called once at start-up.
 void registerVariableObjects();
 
 }  // namespace krv

@@ -111,6 +111,14 @@ void Canvas::polyline(const std::vector<QPoint>& points) {
   if (pen_.style == CanvasPen::Clear) return;
   std::vector<QPoint> pixels;
   for (size_t i = 1; i < points.size(); ++i) AppendLinePixels(pixels, points[i - 1], points[i]);
+  if (pen_.style == CanvasPen::Dash) {
+    constexpr std::size_t kDash = 18;
+    constexpr std::size_t kPeriod = 24;
+    std::vector<QPoint> dashes;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+      if (i % kPeriod < kDash) dashes.push_back(pixels[i]);
+    pixels.swap(dashes);
+  }
   plot(pixels);
 }
 

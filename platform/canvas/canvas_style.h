@@ -17,7 +17,8 @@ struct CanvasFont {
 };
 
 struct CanvasPen {
-  enum Style { Solid, Clear };
+  // Dash: the standard dashed pen, 18 pixels drawn and 6 left out along each line.
+  enum Style { Solid, Clear, Dash };
   quint32 color = 0;
   int width = 1;
   Style style = Solid;

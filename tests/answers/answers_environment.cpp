@@ -2,6 +2,7 @@
 
 #include "answers/answer_objects.h"
 #include "document/stand_in_object.h"
+#include "equation/equation_objects.h"
 #include "equation/formula_services.h"
 #include "expr/expression_services.h"
 #include "expr/variable.h"
@@ -15,6 +16,7 @@ class AnswersEnvironment : public testing::Environment {
     krv::registerStandInObjects();
     krv::registerExpressionServices();
     krv::registerVariableObjects();
+    krv::registerEquationObjects();
     krv::registerAnswerObjects();
     krv::registerFormulaServices();
   }

@@ -166,6 +166,19 @@ TEST(Canvas, LinesAndPolylinesLeaveOutTheirEndPixel) {
   EXPECT_FALSE(Ink(image, 12, 12));
 }
 
+TEST(Canvas, TheDashedPenDrawsEighteenPixelsAndLeavesOutSixAlongThePath) {
+  const QImage image = Drawn(60, 30, [](Canvas& canvas) {
+    canvas.setPen(CanvasPen{0, 1, CanvasPen::Dash});
+    canvas.line(0, 0, 50, 0);
+    canvas.polyline({{0, 10}, {10, 10}, {10, 29}});  // the pattern runs on round the corner
+  });
+  for (int x = 0; x < 50; ++x) EXPECT_EQ(Ink(image, x, 0), x % 24 < 18) << x;
+  EXPECT_FALSE(Ink(image, 50, 0));
+  EXPECT_TRUE(Ink(image, 10, 17));   // pixel 17 of the path
+  EXPECT_FALSE(Ink(image, 10, 18));  // pixel 18: the first gap
+  EXPECT_TRUE(Ink(image, 10, 24));   // pixel 24: the next dash
+}
+
 TEST(Canvas, ArcRunsCounterClockwiseInsideItsBox) {
   // Upper-left quarter of the circle in 0..10 x 0..10, from the top to the left.
   const QImage quarter = Drawn(14, 14, [](Canvas& canvas) { canvas.arc(0, 0, 11, 11, 5, 0, 0, 5); });
