@@ -101,9 +101,12 @@ void TKRVEssay::UpdateRVItem(rt::RichView& view, rt::ControlItem& item) {
     control->SetReadOnlyLook(true);
   } else if (!DesignMode()) {
     // While the student writes, the editor already holds the newest answer: a
-    // refresh of the text around it must not put back an older one.
-    if (!answerXML_.isEmpty() && (!AcceptsInput() || !control->HoldsAnswer())) control->LoadAnswer(answerXML_);
-    control->SetReadOnlyLook(problem && problem->Reviewing());
+    // refresh of the text around it must not put back an older one. A display of
+    // the answer (".response") only shows it.
+    const bool display = !control->Property().isEmpty();
+    if (!answerXML_.isEmpty() && (display || !AcceptsInput() || !control->HoldsAnswer()))
+      control->LoadAnswer(answerXML_);
+    control->SetReadOnlyLook(display || (problem && problem->Reviewing()));
   } else {
     if (sampleAnswer_) sampleAnswer_->RenderSteps(control->Editor());
     control->EditorChanged();

@@ -60,6 +60,17 @@ TKRVEqEditorField::TKRVEqEditorField(TKRVInputField& field, QWidget* parent) : T
 
 TKRVEqEditorField::~TKRVEqEditorField() = default;
 
+void TKRVEqEditorField::SetFontColor(std::optional<quint32> color) {
+  fontColor_ = color;
+  SetFormulaFont(FormulaFont());
+}
+
+void TKRVEqEditorField::SetFormulaFont(const CanvasFont& font) {
+  CanvasFont shown = font;
+  if (fontColor_) shown.color = *fontColor_;
+  TKRVEqEditor::SetFormulaFont(shown);
+}
+
 void TKRVEqEditorField::paintContents(QPainter& painter, const QRect& inside) {
   TKRVEqEditor::paintContents(painter, inside);
   if (!field_.Done() || field_.Correct()) return;
@@ -214,9 +225,14 @@ void TKRVInputField::RefreshEditor(rt::RichView&, TQXEqEditor& editor) {
 }
 
 void TKRVInputField::ShowSolutionsForAuthor(TQXEqEditor& editor) {
-  CanvasFont font = editor.FormulaFont();
-  font.color = rtl::RGB(255, 0, 0);
-  editor.SetFormulaFont(font);
+  const quint32 red = rtl::RGB(255, 0, 0);
+  if (auto* field = dynamic_cast<TKRVEqEditorField*>(&editor)) {
+    field->SetFontColor(red);
+  } else {
+    CanvasFont font = editor.FormulaFont();
+    font.color = red;
+    editor.SetFormulaFont(font);
+  }
   QString error;
   try {
     editor.SetText(AnswerText(-1));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "equation/krv_formula_editor.h"
 #include "equation/krv_formula_label.h"
@@ -24,6 +25,10 @@ class TKRVEqEditorField : public TKRVEqEditor {
   TKRVInputField& Field() const { return field_; }
   // The hover hint once it was first shown; null before.
   ui::HoverHint* ResponseHint() const { return hint_.get(); }
+  // A colour the formula keeps whatever font its text style gives it (the builder's
+  // red solutions); none leaves the style's.
+  void SetFontColor(std::optional<quint32> color);
+  void SetFormulaFont(const CanvasFont& font) override;
 
  protected:
   void paintContents(QPainter& painter, const QRect& inside) override;
@@ -38,6 +43,7 @@ class TKRVEqEditorField : public TKRVEqEditor {
 
   TKRVInputField& field_;
   std::unique_ptr<ui::HoverHint> hint_;
+  std::optional<quint32> fontColor_;
 };
 
 // The read-only label of an answer field's "output" or "response" (PropertyName).

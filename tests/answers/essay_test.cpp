@@ -150,6 +150,15 @@ TEST_F(Essays, TheOutputDisplayShowsTheSampleAnswerReadOnly) {
   EXPECT_FALSE(EssayNamed("ES1").TakesPart(Info())) << "a display is no answer control";
 }
 
+TEST_F(Essays, TheResponseDisplayShowsTheAnswerReadOnly) {
+  Show(Essay("ES1"), "ES1.response");
+  EssayNamed("ES1").SetAnswerXML("<rvxml><document><text>Mine.</text></document></rvxml>");
+  Refresh();
+  EXPECT_EQ(Text().item(0).text, "Mine.");
+  EXPECT_TRUE(Control().Editor().ReadOnly());
+  EXPECT_FALSE(EssayNamed("ES1").TakesPart(Info()));
+}
+
 TEST_F(Essays, ShowSampleAnswer) {
   Show(Essay("ES1") + Essay("ES2", kSample));
   test::PopupRecorder popups;
