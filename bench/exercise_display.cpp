@@ -12,7 +12,9 @@
 #include "document/frame_host_widget.h"
 #include "document/named_object.h"
 #include "document/object_kinds.h"
+#include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/step.h"
 
 namespace {
 
@@ -71,18 +73,22 @@ QByteArray guidedSolution(bool unroll) {
 
 struct Player {
   Player() {
-    application();
     krv::RegisterObjectFactory(krv::ObjectKind::InputField, [] { return std::make_unique<LabelAnswer>(); });
     host.resize(800, 600);
   }
+  QApplication& app = application();  // before any widget
   krv::TKRVFrameHostWidget host;
 };
 
+// Display is the first show of a loaded document, so each run loads it afresh (not timed).
 void BM_DisplayUnrolledGuidedSolution(benchmark::State& state) {
   Player player;
   krv::TKRVProblem problem;
-  problem.LoadFromBytes(guidedSolution(true));
+  const QByteArray exercise = guidedSolution(true);
   for (auto _ : state) {
+    state.PauseTiming();
+    problem.LoadFromBytes(exercise);
+    state.ResumeTiming();
     problem.Display(player.host);
     if (problem.ObjectManager().ControlCount() != kSteps / 2) return state.SkipWithError("controls not placed");
   }
@@ -92,19 +98,20 @@ BENCHMARK(BM_DisplayUnrolledGuidedSolution)->Unit(benchmark::kMillisecond);
 void BM_ReplaySavedAttemptToTheLastStep(benchmark::State& state) {
   Player player;
   krv::TKRVProblem problem;
-  problem.LoadFromBytes(guidedSolution(false));
-  problem.SetReviewMode(true);
+  const QByteArray exercise = guidedSolution(false);
   QBuffer review;
   review.setData(QStringLiteral("<qxxreviewdata step=\"T%1\" state=\"waitinginput\" tries=\"1\"/>").arg(kSteps).toUtf8());
   for (auto _ : state) {
     state.PauseTiming();
-    problem.ObjectManager().ResetAnswerStates();
+    problem.LoadFromBytes(exercise);
+    problem.SetReviewMode(true);
     review.open(QIODevice::ReadOnly);
     problem.LoadReviewStream(review);
     review.close();
     state.ResumeTiming();
     problem.Display(player.host);
-    if (!problem.CurrentStep() || problem.Tries() != 1) return state.SkipWithError("not replayed to the last step");
+    const bool atLastStep = problem.CurrentStep() && problem.CurrentStep()->Name() == QStringLiteral("T%1").arg(kSteps);
+    if (!atLastStep || problem.Tries() != 1) return state.SkipWithError("not replayed to the last step");
   }
 }
 BENCHMARK(BM_ReplaySavedAttemptToTheLastStep)->Unit(benchmark::kMillisecond);

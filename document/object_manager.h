@@ -247,6 +247,9 @@ class TKRVObjectManager : public TKRVElement {
   void ResetAllValues();
   // Every object's `Rerandomize`: new numbers even for restored values.
   void RerandomizeAll();
+  // The generation loop (see GenerateValues in value_generation.h) without new
+  // numbers for restored values; gives the passes run.
+  int GenerateValues();
 
  private:
   friend class TKRVNamedObject;

@@ -69,7 +69,8 @@ void TKRVProblem::Display(TKRVFrameHost& host) {
   changedMark_ = false;
   exerciseState_ = esNotStarted;
   objectManager_->ClosePopupPanels();
-  GenerateValues(*this);
+  // Values restored from review data stay; new ones are drawn for the rest.
+  objectManager_->GenerateValues();
   randomValues_ = versionMode_ != 3 && HasRandomVariables();
   mergedSteps_.clear();
 

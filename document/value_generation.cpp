@@ -69,13 +69,19 @@ void TKRVObjectManager::RerandomizeAll() {
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->Rerandomize();
 }
 
-int GenerateValues(TKRVProblem& problem) {
+int TKRVObjectManager::GenerateValues() {
+  TKRVProblem* problem = Problem();
+  if (!problem) return 0;
   // Values must not depend on the rounding mode a caller left behind.
   const RoundToNearestGuard rounding;
+  return GeneratePasses(*problem);
+}
+
+int GenerateValues(TKRVProblem& problem) {
   if (!problem.BuilderOwned()) problem.ActivityLog().clear();
   problem.SetAttempted(false);
   problem.ObjectManager().RerandomizeAll();
-  return GeneratePasses(problem);
+  return problem.ObjectManager().GenerateValues();
 }
 
 }  // namespace krv

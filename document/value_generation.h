@@ -27,15 +27,16 @@ class TKRVCircularReferenceException : public KrvError {
   using KrvError::KrvError;
 };
 
-// Computes every value of the exercise, under round-to-nearest (the attempted mark
-// is cleared, as the values are new): every object
-// forgets its values and generates them anew, in object order. A pass with
-// failures drops all values and runs again, up to 50 passes; after the 50th the
-// failures are logged as "Error in variable <name>: message". A fatal constraint
-// failure ends the passes at once, values reset and nothing logged. A circular
-// reference ends them at once too, logged with the failures of that pass so far.
-// No failure escapes. Returns the number of passes run, which the document keeps
-// (GenerationPasses).
+// New values for a new attempt: the activity log emptied (unless the builder owns
+// the document), the attempted mark cleared, every object's values forgotten, even
+// those restored from saved state (`RerandomizeAll`), then the object manager's
+// generation loop: under round-to-nearest every object generates its values, in
+// object order. A pass with failures drops all values and runs again, up to 50
+// passes; after the 50th the failures are logged as "Error in variable <name>:
+// message". A fatal constraint failure ends the passes at once, values reset and
+// nothing logged. A circular reference ends them at once too, logged with the
+// failures of that pass so far. No failure escapes. Returns the number of passes
+// run, which the document keeps (GenerationPasses).
 int GenerateValues(TKRVProblem& problem);
 
 }  // namespace krv

@@ -18,6 +18,7 @@
 #include "view_text.h"
 #include "fake_services.h"
 #include "document/step.h"
+#include "document/value_generation.h"
 #include "document/window_manager.h"
 #include "platform/richtext/rich_doc.h"
 #include "platform/richtext/rich_view.h"
@@ -511,6 +512,43 @@ TEST_F(Played, TheSampleGuidedSolutionPlaysInThePlayerWindow) {
   EXPECT_EQ(shown(view(1)), "|How many metres of fence go round it? [S1]|A rectangle has two long sides and two "
                             "short ones.|So the fence is 7 + 4 + 7 + 4 metres long.");
   EXPECT_EQ(problem.ExerciseState(), esPaused);
+}
+
+// A value that review data can restore: kept until new numbers are asked for.
+class RestorableValue : public FakePropertyObject {
+ public:
+  RestorableValue() : FakePropertyObject(ObjectKind::Variable, QStringLiteral("var")) {}
+  void Generate() override {
+    if (value.isEmpty()) value = QString::number(++draws);
+  }
+  void ResetValues() override {
+    if (!restored) value.clear();
+  }
+  void Rerandomize() override {
+    restored = false;
+    value.clear();
+  }
+  void LoadState(const xml::Element& data) override {
+    value = data.attribute(u"value");
+    restored = true;
+  }
+  QString value;
+  bool restored = false;
+  int draws = 0;
+};
+
+TEST_F(Played, DisplayKeepsTheValuesOfTheSavedAttemptAndNewValuesForgetThem) {
+  load(exercise(step("A"), {"A"}));
+  auto& value = addFake<RestorableValue>(problem, ObjectKind::Variable, "V1");
+  problem.SetReviewMode(true);
+  loadReview(review("attempted=\"1\"", "<data name=\"V1\" value=\"7\"/>"));
+  problem.Display(*host);
+  EXPECT_EQ(text(value.value), "7");
+  EXPECT_TRUE(problem.Attempted());
+
+  GenerateValues(problem);  // a new attempt
+  EXPECT_EQ(text(value.value), "1");
+  EXPECT_FALSE(problem.Attempted());
 }
 
 }  // namespace
