@@ -261,6 +261,7 @@ void TKRVAccountingTable::ClearAnswer(TKRVControlInfo& info) {
       cell->ResponseItem = -1;
     }
   }
+  if (info.control) info.control->update();
 }
 
 }  // namespace krv

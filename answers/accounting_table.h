@@ -224,6 +224,16 @@ class TKRVAccountingTable : public TKRVInputObject, public TKRVAccountingTableFa
   // A message whose condition reads the cells ("@B3.iscorrect").
   std::unique_ptr<TKRVMessage> CreateMessage() override;
 
+  // The control: an accounting grid (the answer control, or with "output" or
+  // "response" a display), a "Cannot be printed" label for any other property.
+  QWidget* NewControl(rt::RichView& view, const QStringList& dataLines, const QString& property) override;
+  void RefreshControl(rt::RichView& view, QWidget* control, int& verticalOffset) override;
+  // An answer control: a grid that is no display, of a table with input cells, not done.
+  bool TakesPart(TKRVControlInfo& info) override;
+  void Finish(TKRVControlInfo& info) override;
+  QWidget* GetWinControl(TKRVControlInfo& info) override;
+  void GetMarkerOffset(QWidget* control, int& offset, bool& found) override;
+
  private:
   void ReadColumns(const xml::Element& element);
   void ReadRows(const xml::Element& element);

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "answers/accounting_table.h"
+#include "bench/acctable_bench.h"
 #include "document/control_info.h"
 #include "document/problem.h"
 
@@ -12,22 +13,7 @@ void AccountingTableCheck(benchmark::State& state) {
   krv::TKRVProblem problem;
   krv::TKRVAccountingTable table;
   table.SetProblem(&problem);
-  while (table.ColCount() < 26) table.AddColumn();
-  while (table.RowCount() < 100) table.AddRow();
-  for (int row = 0; row < 100; ++row) {
-    for (int col = 0; col < 26; ++col) {
-      krv::TKRVAccountingCell& cell = table.EnsureCell(col, row);
-      const QString value = QString::number(row * 26 + col);
-      if (col % 2 == 0) {
-        cell.Kind = krv::TKRVCellKind::InputField;
-        cell.Text = value;
-        cell.AddSolution(value);
-        cell.Response = value;
-      } else {
-        cell.Text = value;
-      }
-    }
-  }
+  krv::bench::FillLargeTable(table, [](int col, int row) { return QString::number(row * 26 + col); });
   krv::TKRVControlInfo info;
   info.object = &table;
   if (table.CheckAnswer(info) != 0) state.SkipWithError("the table was not judged right");

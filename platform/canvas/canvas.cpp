@@ -13,6 +13,11 @@ QColor qColorFromBgr(quint32 bgr) {
   return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
+quint32 bgrFromQColor(const QColor& color) {
+  return static_cast<quint32>(color.red()) | static_cast<quint32>(color.green()) << 8 |
+         static_cast<quint32>(color.blue()) << 16;
+}
+
 Canvas::Canvas(QPainter& painter) : painter_(painter) {
   qfont_ = makeQFont(font_.spec, font_.pixelsPerInch);
 }

@@ -14,6 +14,8 @@ namespace krv {
 
 // A colour as exercises store it: 0x00BBGGRR.
 QColor qColorFromBgr(quint32 bgr);
+// The colour as 0x00BBGGRR.
+quint32 bgrFromQColor(const QColor& color);
 
 // Integer drawing with the conventions of the original platform's device contexts:
 // coordinates are whole pixels, rectangles exclude their right and bottom edge, text

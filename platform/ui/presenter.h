@@ -24,6 +24,7 @@ struct FileRequest {
   QString directory;
   QString fileName;  // proposed name (Save) or the one selected at start (Open)
   QString filter;    // "Exercises (*.krvex);;All Files (*)"
+  QString defaultSuffix;  // Save: added to a name typed without one ("csv")
 };
 
 // The one road for message boxes, modal dialogs, file dialogs and modeless windows

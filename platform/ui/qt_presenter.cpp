@@ -67,7 +67,14 @@ QString QtPresenter::openFileName(const FileRequest& request) {
 QString QtPresenter::saveFileName(const FileRequest& request) {
   const QString start = request.fileName.isEmpty() ? request.directory
                                                    : QDir(request.directory).filePath(request.fileName);
-  return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.caption, start, request.filter);
+  if (request.defaultSuffix.isEmpty())
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.caption, start, request.filter);
+  // The dialog adds the suffix before it asks whether to overwrite.
+  QFileDialog dialog(QApplication::activeWindow(), request.caption, start, request.filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(request.defaultSuffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
 }
 
 void QtPresenter::announceWindow(QWidget&, const QString&) {}
