@@ -2,6 +2,7 @@
 
 #include "answers/accounting_table.h"
 #include "answers/collection.h"
+#include "answers/essay.h"
 #include "answers/input_field.h"
 #include "answers/timeline.h"
 #include "document/object_kinds.h"
@@ -10,6 +11,7 @@ namespace krv {
 
 void registerAnswerObjects() {
   RegisterObjectFactory(ObjectKind::AccountingTable, [] { return std::make_unique<TKRVAccountingTable>(); });
+  RegisterObjectFactory(ObjectKind::Essay, [] { return std::make_unique<TKRVEssay>(); });
   RegisterObjectFactory(ObjectKind::InputField, [] { return std::make_unique<TKRVInputField>(); });
   RegisterObjectFactory(ObjectKind::Collection, [] { return std::make_unique<TKRVCollection>(); });
   RegisterObjectFactory(ObjectKind::Timeline, [] { return std::make_unique<TKRVTimeline>(); });

@@ -544,20 +544,24 @@ void TKRVInputField::ShowCorrectAnswer(TKRVControlInfo& info) {
   if (Problem() && Problem()->ProblemType() != ptSocratic) Problem()->SetAnswersRevealed(true);
   TQXEqEditor* editor = EditorOf(info);
   if (!editor) return;
-  auto showPlain = [editor](const QString& text) {
-    editor->EqDocument().SetInterpretFunctions(false);
-    editor->SetText(text);
+  ShowAnswerIn(*editor);
+  ApplyLook(*editor);
+}
+
+void TKRVInputField::ShowAnswerIn(TQXEqEditor& editor) {
+  auto showPlain = [&editor](const QString& text) {
+    editor.EqDocument().SetInterpretFunctions(false);
+    editor.SetText(text);
   };
   if (SolutionCount() == 0) {
     showPlain(QStringLiteral("No Solution"));
-  } else {
-    try {
-      editor->SetText(AnswerText(-1));
-    } catch (const std::exception&) {
-      showPlain(QStringLiteral("!!ERROR PARSING ANSWER"));
-    }
+    return;
   }
-  RefreshEditorLook(*editor);
+  try {
+    editor.SetText(AnswerText(-1));
+  } catch (const std::exception&) {
+    showPlain(QStringLiteral("!!ERROR PARSING ANSWER"));
+  }
 }
 
 void TKRVInputField::ClearAnswer(TKRVControlInfo& info) {
@@ -565,13 +569,13 @@ void TKRVInputField::ClearAnswer(TKRVControlInfo& info) {
   response_.clear();
   if (TQXEqEditor* editor = EditorOf(info)) {
     editor->Clear();
-    RefreshEditorLook(*editor);
+    ApplyLook(*editor);
   }
 }
 
 void TKRVInputField::RestoreAnswer(TKRVControlInfo& info) {
   correct_ = done_ = responded_ = false;
-  if (TQXEqEditor* editor = EditorOf(info)) RefreshEditorLook(*editor);
+  if (TQXEqEditor* editor = EditorOf(info)) ApplyLook(*editor);
 }
 
 bool TKRVInputField::ShowWrongMessage(TKRVControlInfo&, bool modal, int& popupResult) {
@@ -582,10 +586,8 @@ bool TKRVInputField::ShowRightMessage(TKRVControlInfo&) { return parts_.ShowRigh
 
 void TKRVInputField::Finish(TKRVControlInfo& info) {
   done_ = true;
-  if (TQXEqEditor* editor = EditorOf(info)) RefreshEditorLook(*editor);
+  if (TQXEqEditor* editor = EditorOf(info)) ApplyLook(*editor);
 }
-
-void TKRVInputField::RefreshEditorLook(TQXEqEditor& editor) const { editor.SetReadOnly(done_); }
 
 // ---- Helpers ----
 

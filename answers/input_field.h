@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtCore/qnamespace.h>
 #include <functional>
 
 #include "answers/answer_parts.h"
@@ -10,6 +11,8 @@
 
 namespace krv {
 
+class TKRVEqEditorField;
+class TKRVEqLabelField;
 class TKRVEvaluator;
 class TQXEqEditor;
 
@@ -150,7 +153,34 @@ class TKRVInputField : public TKRVNamedObject, public TKRVInputFieldFacts {
   void GetPropertyValue(const QString& property, Variant& value) override;
   void AddFormats(QStringList& formats) override;
 
+  // ---- Controls (input_field_controls.cpp) ----
+  // The formula editor the student types in (no property), or a read-only label that
+  // shows "output", "response" or, for another property, that it is no property.
+  QWidget* NewControl(rt::RichView& view, const QStringList& dataLines, const QString& property) override;
+  void RefreshControl(rt::RichView& view, QWidget* control, int& verticalOffset) override;
+  // Locked (finished) or open, as the done flag says.
+  void ApplyLook(TQXEqEditor& editor);
+  // The editor's keys; true when the field used the key. Ctrl+Tab moves on; Enter
+  // checks when every answer control holds an answer, else moves on; while the
+  // exercise checks, every key is swallowed.
+  bool EditorKeyDown(TQXEqEditor& editor, int key, Qt::KeyboardModifiers modifiers);
+  bool EditorKeyPress(TQXEqEditor& editor, QChar key);
+  void EditorChanged();
+  void EditorUndoChanged(TQXEqEditor& editor);
+  void EditorEnter(TQXEqEditor& editor);
+  void EditorResized(TQXEqEditor& editor);
+  // Whether a finished wrong answer shows the student's answer on hover.
+  bool ShowsResponseHint() const;
+
  private:
+  void RefreshEditor(rt::RichView& view, TQXEqEditor& editor);
+  // The correct answer, "No Solution" without solutions, or that it does not parse.
+  void ShowAnswerIn(TQXEqEditor& editor);
+  void RefreshLabel(TKRVEqLabelField& label);
+  // In the builder: the solutions in red, or the error that keeps them from showing.
+  void ShowSolutionsForAuthor(TQXEqEditor& editor);
+  void SetItemError(QWidget& control, const QString& error);
+
   int EvaluatorCheck(TQXEqEditor& editor);
   void SetUpEvaluator(TKRVEvaluator& evaluator);
   // The response as an expression text: in brackets with all solutions.
@@ -166,8 +196,6 @@ class TKRVInputField : public TKRVNamedObject, public TKRVInputFieldFacts {
   // Runs a property computation under the guard against a field that refers to itself.
   template <typename Computation>
   void Guarded(Computation compute);
-  // The editor shows whether the field is done (locked) or open.
-  void RefreshEditorLook(TQXEqEditor& editor) const;
 
   TKRVAnswerParts parts_;
   bool done_ = false;

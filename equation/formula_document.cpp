@@ -101,6 +101,7 @@ void TQXEqDocument::CopySettings(const TQXEqDocument& other) {
 void TQXEqDocument::Clear() {
   TQXEqRow::Clear();
   inputBoxes_.clear();
+  MarkupEdited();
 }
 
 void TQXEqDocument::StoreAndInvalidate(bool& setting, bool value) {

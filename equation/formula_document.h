@@ -94,8 +94,11 @@ class TQXEqDocument : public TQXEqRow {
   // The markup text last given to the document.
   const QString& Markup() const { return markup_; }
   // Reads formula markup into the document, replacing its tree. The text given last
-  // is read only once, unless reading it failed: a failed text raises again.
+  // is read only once, unless reading it failed (a failed text raises again) or the
+  // tree was cleared or edited since.
   void SetMarkup(const QString& text);
+  // The tree no longer holds what Markup() says: the next SetMarkup reads its text.
+  void MarkupEdited() { markupFailed_ = true; }
   // The markup parser's error handler: raises "Error in expression: ..." with the
   // error's text and column.
   void ParserError(const TQXEqParser& parser, const TQXEqParserError& error);
@@ -164,7 +167,8 @@ class TQXEqDocument : public TQXEqRow {
   bool syntaxColoring_ = false;
   QPointer<QObject> container_;
   QString markup_;
-  // Reading markup_ failed (or is under way): the same text is read again.
+  // Reading markup_ failed or is under way, or the tree changed since: the same text is
+  // read again.
   bool markupFailed_ = false;
   QList<TQXEqNode*> inputBoxes_;
 };

@@ -41,6 +41,8 @@ TQXEqEditor::TQXEqEditor(QWidget* parent)
   document_->SetEditable(true);
   WireDocument();
   caretRow_ = document_.get();
+  // Typing changes the tree: showing the last markup again must read it anew.
+  connect(this, &TQXEqEditor::OnChanged, this, [this] { document_->MarkupEdited(); });
 }
 
 TQXEqEditor::~TQXEqEditor() {

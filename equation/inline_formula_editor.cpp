@@ -26,20 +26,24 @@ ui::Bevel InlineBevel(const QColor& face, const QColor& edges) {
 
 }  // namespace
 
+void ApplyFormulaEditingLook(TQXEqEditor& editor, bool editing) {
+  const QColor face = editing ? kCream : QColor(Qt::white);
+  editor.setBevel(InlineBevel(face, editing ? kGrey : face));
+  editor.setBackground(face);
+}
+
 TKRVInlineEqEditor::TKRVInlineEqEditor(TKRVFormula& formula, QWidget* parent)
     : TKRVEqEditor(parent), formula_(formula) {
   IdleLook();
 }
 
 void TKRVInlineEqEditor::EditingLook() {
-  setBevel(InlineBevel(kCream, kGrey));
-  setBackground(kCream);
+  ApplyFormulaEditingLook(*this, true);
   editing_ = true;
 }
 
 void TKRVInlineEqEditor::IdleLook() {
-  setBevel(InlineBevel(Qt::white, Qt::white));
-  setBackground(Qt::white);
+  ApplyFormulaEditingLook(*this, false);
   editing_ = false;
 }
 

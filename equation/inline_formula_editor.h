@@ -6,6 +6,10 @@ namespace krv {
 
 class TKRVFormula;
 
+// The look of a formula editor that sits in editable text: cream with a lowered grey
+// frame while it is edited, white with a white frame otherwise.
+void ApplyFormulaEditingLook(TQXEqEditor& editor, bool editing);
+
 // The formula editor a formula shows in the builder's editor when its inline-formula
 // switch is on: white while idle, cream with a grey bevel while the author types, and
 // what the author types becomes the formula's markup.
