@@ -406,6 +406,8 @@ class TKRVProblem : public TKRVElement {
   void ShowCorrectPopup();
   void ClosePopup();
   QWidget* PopupForm() const;
+  // The popup now open over the exercise (the message popup records itself).
+  void SetPopupForm(QWidget* popup);
   int ConfirmHint(const QString& rvxml, int width);
   // The Graph Interactions or Data Grapher window bound to the graph and shown;
   // the open one is reused when it is of that kind, else replaced.

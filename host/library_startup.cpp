@@ -12,6 +12,7 @@
 #include "expr/expression_services.h"
 #include "expr/variable.h"
 #include "host/ax_controller.h"
+#include "player/player_services.h"
 #include "platform/rtl/format_settings.h"
 
 namespace krv {
@@ -27,6 +28,7 @@ void registerSubsystems() {
   registerEquationObjects();
   registerAnswerObjects();
   registerFormulaServices();
+  registerPlayerServices();
 }
 
 LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {
