@@ -14,6 +14,7 @@
 #include "document/step.h"
 #include "platform/errors.h"
 #include "platform/richtext/inline_item.h"
+#include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/text/text_measurer.h"
 #include "platform/ui/bevel_panel.h"
@@ -134,6 +135,7 @@ void TfrmPopupMsg::BuildForm() {
   framePanel_ = new TKRVFramePanelWidget(this, false);
   framePanel_->setObjectName(QStringLiteral("framePanel"));
   framePanel_->SetProblem(problem_);
+  if (QWidget* view = framePanel_->View()) view->installEventFilter(this);
   connect(this, &QDialog::finished, this, ui::guard("Message popup", [this] { Closed(); }));
 }
 
@@ -220,7 +222,10 @@ void TfrmPopupMsg::SizeToPage(bool firstPage) {
   if (!firstPage) clientHeight = std::max(clientHeight, height());
   resize(width(), clientHeight);
   LayoutPanels();
-  framePanel_->UpdateScrollBar(false);
+  // Reformatted, so that a scroll bar taking room does not push the text sideways;
+  // then the new page is the part in view.
+  framePanel_->UpdateScrollBar(true);
+  framePanel_->View()->scrollToItem(framePanel_->ContentStart());
 }
 
 void TfrmPopupMsg::UpdateBanners() {
@@ -319,15 +324,32 @@ void TfrmPopupMsg::PressNeedHelp() {
 
 void TfrmPopupMsg::reject() { done(DoneResult); }
 
+namespace {
+bool IsEnter(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<const QKeyEvent*>(event)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+}  // namespace
+
+void TfrmPopupMsg::PressEnter() {
+  if (!btnContinue_->isHidden() && btnContinue_->isEnabled()) PressContinue();
+  else PressDone();
+}
+
 void TfrmPopupMsg::keyPressEvent(QKeyEvent* event) {
-  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+  if (!IsEnter(event)) {
     QDialog::keyPressEvent(event);
     return;
   }
-  ui::guarded("Message popup", [this] {
-    if (!btnContinue_->isHidden() && btnContinue_->isEnabled()) PressContinue();
-    else PressDone();
-  });
+  ui::guarded("Message popup", [this] { PressEnter(); });
+}
+
+// The form sees Enter first, also while the text of the page has the focus.
+bool TfrmPopupMsg::eventFilter(QObject* watched, QEvent* event) {
+  if (!IsEnter(event)) return QDialog::eventFilter(watched, event);
+  ui::guarded("Message popup", [this] { PressEnter(); });
+  return true;
 }
 
 void TfrmPopupMsg::Closed() {

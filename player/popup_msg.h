@@ -50,6 +50,8 @@ class TfrmPopupMsg : public QDialog {
   void PressContinue();
   void PressDone();
   void PressNeedHelp();
+  // Continue when it is offered and enabled, else Done.
+  void PressEnter();
 
   // What tests and krvtool read.
   int Page() const { return page_; }
@@ -78,6 +80,7 @@ class TfrmPopupMsg : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void reject() override;
 

@@ -2,17 +2,22 @@
 
 #include <QBitmap>
 #include <QDir>
+#include <QPointer>
 #include <QTest>
 
 #include "core/random.h"
+#include "document/frame_panel_widget.h"
+#include "document/borrowed_services.h"
 #include "document/message.h"
 #include "document/problem.h"
 #include "document/step.h"
 #include "support/fake_frame_panel.h"
+#include "platform/richtext/rich_view.h"
 #include "platform/text/fake_text_measurer.h"
 #include "platform/ui/face_button.h"
 #include "platform/ui/scripted_presenter.h"
 #include "player/popup_correct.h"
+#include "player/player_services.h"
 #include "player/popup_msg.h"
 
 namespace krv {
@@ -113,7 +118,9 @@ TEST_F(PopupTest, ContinueWalksThePagesAndEnterOnTheLastCloses) {
   for (int page = 0; page < 3; ++page) {
     EXPECT_EQ(popup.Page(), page);
     EXPECT_EQ(popup.ContinueButton()->isEnabled(), page < 2) << "page " << page;
-    QTest::keyClick(&popup, Qt::Key_Return);
+    // Enter reaches the popup also while the page's text has the focus.
+    QWidget* target = page == 0 ? static_cast<QWidget*>(popup.FramePanel()->View()) : &popup;
+    QTest::keyClick(target, Qt::Key_Return);
   }
   EXPECT_EQ(result, TfrmPopupMsg::DoneResult);
 }
@@ -162,6 +169,35 @@ TEST_F(PopupTest, PlacedOverTheOwnerInsideTheWorkArea) {
   EXPECT_EQ(cut.y(), 300);       // moved down to the work area
   EXPECT_EQ(cut.height(), 60);   // and cut at its bottom
   EXPECT_EQ(cut.x(), centred.x());
+}
+
+TEST_F(PopupTest, PlayerServicesKeepOnePopupOpen) {
+  const BorrowedServices previous = borrowedServices();
+  registerPlayerServices();
+  problem_.SetHostPanel(&owner_);
+
+  EXPECT_EQ(problem_.ShowTryAgain(false), 0);
+  QPointer<QWidget> first = problem_.PopupForm();
+  auto* tryAgain = dynamic_cast<TfrmPopupMsg*>(first.data());
+  ASSERT_TRUE(tryAgain);
+  EXPECT_EQ(tryAgain->width(), 40 * W);
+  EXPECT_EQ(tryAgain->BannerName(), "wrong");
+  EXPECT_TRUE(tryAgain->isVisible());
+  EXPECT_EQ(presenter_.records().back().kind, ui::ScriptedPresenter::Kind::Window);
+
+  message_.AddStep("B");
+  message_.SetCorrectStyle(true);
+  EXPECT_EQ(message_.ShowPopup(false), 0);
+  EXPECT_TRUE(!first || !first->isVisible());  // the new popup closed the open one
+  auto* feedback = dynamic_cast<TfrmPopupMsg*>(problem_.PopupForm());
+  ASSERT_TRUE(feedback);
+  EXPECT_EQ(feedback->BannerName(), "right");
+
+  feedback->PressDone();
+  EXPECT_EQ(problem_.PopupForm(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(first);
+  borrowedServices() = previous;
 }
 
 TEST(CorrectPopup, DrawsOneOfFivePicturesRepeatablyAndIsShapedToIt) {
