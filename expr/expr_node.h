@@ -83,6 +83,15 @@ class OperandValue {
   explicit OperandValue(const TKRVExpr& node)
       : held_(node.HeldValue()), evaluated_(held_ ? Variant() : node.Evaluate()) {}
   const Variant& get() const { return held_ ? *held_ : evaluated_; }
+  // The items of an evaluated list of `size` elements, for building a result of the same
+  // length in their place; nullptr for a node's held value or any other value. A list
+  // shared with another owner is copied first, so no one else sees the change.
+  VariantArray* reusableItems(std::size_t size) {
+    if (held_ || !evaluated_.isArray() || evaluated_.asArray().size() != size) return nullptr;
+    return &evaluated_.mutableArray();
+  }
+  // The evaluated value, moved out (after its items were reused).
+  Variant take() { return std::move(evaluated_); }
 
  private:
   const Variant* held_;

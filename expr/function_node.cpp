@@ -107,7 +107,7 @@ VariantArray TKRVExprFunction::ArgumentValues() const {
 // first argument element by element.
 Variant TKRVExprFunction::Evaluate() const {
   if (Code == fcMin || Code == fcMax) return VarSimplify(ExtremeValue(Code == fcMax, ArgumentValues()));
-  const OperandValue first = ArgumentValue(0);
+  OperandValue first = ArgumentValue(0);
   const OperandValue second = ArgumentValue(1);
   const OperandValue third = ArgumentValue(2);
   const Variant& a = first.get();
@@ -116,6 +116,11 @@ Variant TKRVExprFunction::Evaluate() const {
   if (!a.isArray() || Code == fcSubArray) return VarSimplify(FunctionValue(Code, a, b, c));
   const VariantArray& items = a.asArray();
   ChargeElementOperations(static_cast<std::int64_t>(items.size()));
+  // An evaluated list takes its results in place (long lists are memory-bound).
+  if (VariantArray* own = first.reusableItems(items.size())) {
+    for (Variant& item : *own) item = VarSimplify(FunctionValue(Code, item, b, c));
+    return first.take();
+  }
   VariantArray results;
   results.reserve(items.size());
   for (const Variant& item : items) results.push_back(VarSimplify(FunctionValue(Code, item, b, c)));

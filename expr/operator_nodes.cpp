@@ -45,18 +45,32 @@ int highBound(const Variant& v) { return v.isArray() ? static_cast<int>(v.asArra
 
 // Element i of an operand of an element-wise operation: a value that is no array takes
 // part whole, a shorter array is padded with the integer 0.
-Variant elementOf(const Variant& v, int i) {
+const Variant& elementOf(const Variant& v, int i) {
+  static const Variant padding(0);
   if (!v.isArray()) return v;
   const VariantArray& items = v.asArray();
-  return i < static_cast<int>(items.size()) ? items[i] : Variant(0);
+  return i < static_cast<int>(items.size()) ? items[i] : padding;
 }
 
-Variant elementWise(TKRVBinaryOp op, const Variant& l, const Variant& r) {
+// Long lists are memory-bound: the result takes the place of an evaluated operand list
+// of its length when there is one, instead of filling a list of its own.
+Variant elementWise(TKRVBinaryOp op, OperandValue& left, OperandValue& right) {
+  const Variant& l = left.get();
+  const Variant& r = right.get();
   const int n = std::max(highBound(l), highBound(r));
-  CheckArraySize(static_cast<std::size_t>(n + 1));
+  const auto size = static_cast<std::size_t>(n + 1);
+  CheckArraySize(size);
   ChargeElementOperations(n + 1);
+  if (VariantArray* items = left.reusableItems(size)) {
+    for (int i = 0; i <= n; ++i) (*items)[i] = VarSimplify(applyBinary(op, (*items)[i], elementOf(r, i)));
+    return left.take();
+  }
+  if (VariantArray* items = right.reusableItems(size)) {
+    for (int i = 0; i <= n; ++i) (*items)[i] = VarSimplify(applyBinary(op, elementOf(l, i), (*items)[i]));
+    return right.take();
+  }
   VariantArray result;
-  result.reserve(n + 1);
+  result.reserve(size);
   for (int i = 0; i <= n; ++i) result.push_back(VarSimplify(applyBinary(op, elementOf(l, i), elementOf(r, i))));
   return Variant(std::move(result));
 }
@@ -120,11 +134,11 @@ TKRVExprBinary::TKRVExprBinary(TKRVBinaryOp op, ExprPtr left, ExprPtr right)
     : Left(std::move(left)), Right(std::move(right)), Op(op) {}
 
 Variant TKRVExprBinary::Evaluate() const {
-  const OperandValue left(*Left);
-  const OperandValue right(*Right);
+  OperandValue left(*Left);
+  OperandValue right(*Right);
   const Variant& l = left.get();
   const Variant& r = right.get();
-  if (l.isArray() || r.isArray()) return elementWise(Op, l, r);
+  if (l.isArray() || r.isArray()) return elementWise(Op, left, right);
   return VarSimplify(applyBinary(Op, l, r));
 }
 

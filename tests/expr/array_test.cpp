@@ -150,6 +150,25 @@ TEST_F(ArrayTest, OneEvaluationHasABoundedBudgetOfElementWork) {
   EXPECT_EQ(Evaluate("max(FillArray(10,2))"), "2");
 }
 
+// Results of list operations may be built in an operand's place: the operands' order
+// and padding stay, and a list read from an array is never changed by them.
+TEST_F(ArrayTest, ListResultsKeepOperandOrderAndLeaveStoredListsAlone) {
+  Load(R"x(<array name="A1"><data expr="1.5"/><data expr="2.5"/></array>)x");
+  const std::pair<const char*, const char*> cases[] = {
+      {"FillArray(3,1,1)-FillArray(2,5,1)", "[-4,-4,3]"},
+      {"FillArray(2,5,1)-FillArray(3,1,1)", "[4,4,-3]"},
+      {"10-FillArray(3,1,1)", "[9,8,7]"},
+      {"FillArray(3,1,1)-10", "[-9,-8,-7]"},
+      {"~A1-FillArray(2,1,1)", "[0.5,0.5]"},
+      {"FillArray(2,1,1)-~A1", "[-0.5,-0.5]"},
+      {"~A1+~A1", "[3,5]"},
+      {"ceil(~A1)", "[2,3]"},
+      {"ceil(FillArray(2,1.5,1))", "[2,3]"},
+      {"~A1", "[1.5,2.5]"},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(Evaluate(text), value) << text;
+}
+
 TEST_F(ArrayTest, ContainsOfTwoLongListsEndsWithinTheBudget) {
   // Every match lies at the end of what is left: the plain scan would take 5e9 comparisons.
   const std::string outcome = Evaluate("FillArray(100000,1,1) CONTAINS (100001-FillArray(100000,1,1))");
