@@ -12,6 +12,7 @@
 #include "expr/expression_services.h"
 #include "expr/variable.h"
 #include "host/ax_controller.h"
+#include "player/panel_pictures.h"
 #include "player/player_services.h"
 #include "platform/rtl/format_settings.h"
 
@@ -36,6 +37,7 @@ LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {
   // In creation order; the builder's action module and the palette images join here.
   controller_ = std::make_unique<TfrmAXController>();
   resources_ = std::make_unique<TKRVResources>();
+  DrawPanelPictures(*resources_);
   atResources_ = std::make_unique<TdmATResources>();
   SeedRandom(seed ? *seed : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   registerSubsystems();
