@@ -14,6 +14,7 @@
 #include "host/ax_controller.h"
 #include "player/panel_pictures.h"
 #include "player/player_services.h"
+#include "player/popup_pictures.h"
 #include "platform/rtl/format_settings.h"
 
 namespace krv {
@@ -39,6 +40,7 @@ LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {
   resources_ = std::make_unique<TKRVResources>();
   DrawPanelPictures(*resources_);
   atResources_ = std::make_unique<TdmATResources>();
+  DrawPopupPictures(*resources_);
   SeedRandom(seed ? *seed : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   registerSubsystems();
 }
