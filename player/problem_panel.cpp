@@ -218,6 +218,9 @@ void TKRVProblemPanel::BuildFrame() {
   imgBottom = NewPicture(pnlBottomWhite, "imgBottom", QSize(10, 15));
   imgBottom->setScaledContents(true);  // one column repeated: the piece is alike across
   imgLowerRight = NewPicture(pnlBottomWhite, "imgLowerRight", QSize(10, 15));
+  // The status text may reach into the white top of the lower pieces.
+  lblStatus->raise();
+  imgCorrect->raise();
 }
 
 void TKRVProblemPanel::BuildMenu() {
@@ -388,6 +391,13 @@ QList<ui::FaceButton*> TKRVProblemPanel::PlacedButtons() const {
   for (ui::FaceButton* button : {btnShowSampleAnswer, btnPrintQuestion})
     if (Offered(button)) placed << button;
   return placed;
+}
+
+QString TKRVProblemPanel::BarText() const {
+  QStringList captions;
+  for (const ui::FaceButton* button : PlacedButtons())
+    captions << button->text() + (button->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+  return captions.join(QStringLiteral(", "));
 }
 
 // ---- Layout ----

@@ -45,6 +45,9 @@ class TKRVProblemPanel : public TKRVProblemPanelBase {
   // The bar buttons placed now, left to right (Print Question and Show Sample
   // Answer, which stand at the right end, follow when shown).
   QList<ui::FaceButton*> PlacedButtons() const;
+  // Their captions, each disabled one followed by " (disabled)": "Check Answer
+  // (disabled), Start Over".
+  QString BarText() const;
   // The panel's own style sheet, edited only by the preferences dialog.
   rt::StyleSheet& PrefsStyle() const { return *RVStyle1; }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QTest>
 #include <sstream>
@@ -15,7 +16,11 @@
 #include "host/player_window.h"
 #include "platform/ui/face_button.h"
 #include "player/popup_msg.h"
+#include "document/frame_panel_widget.h"
+#include "platform/richtext/rich_doc.h"
+#include "platform/richtext/rich_view.h"
 #include "player/problem_panel.h"
+#include "player/progress_meter.h"
 
 namespace krv {
 namespace {
@@ -41,6 +46,13 @@ QImage PanelWithPopup(TKRVProblemPanel& panel, QWidget* popup) {
 void SaveArtifact(const QImage& image, const char* name) {
   QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
   EXPECT_TRUE(image.save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/") + QLatin1String(name)));
+}
+
+QString PopupText(TfrmPopupMsg& popup) {
+  const rt::RichDoc& document = popup.FramePanel()->View()->document();
+  QString text;
+  for (int i = 0; i < document.count(); ++i) text += document.item(i).text;
+  return text;
 }
 
 void Type(TQXEqEditor& field, const QString& text) {
@@ -76,9 +88,7 @@ TEST_F(PreviewPlay, TheSamplePlaysThroughAWrongAndARightAnswer) {
   TfrmPopupMsg* popup = OpenPopup();
   ASSERT_NE(popup, nullptr) << "the try-again popup";
   EXPECT_EQ(popup->BannerName(), "wrong");
-  bool tryAgain = false;
-  for (const auto& record : presenter.records()) tryAgain |= record.text.contains("Please try again.");
-  EXPECT_TRUE(tryAgain);
+  EXPECT_TRUE(PopupText(*popup).contains("Please try again.")) << PopupText(*popup).toStdString();
   EXPECT_EQ(problem.ExerciseState(), esWaitingInput);
   SaveArtifact(PanelWithPopup(panel, popup), "preview_wrong_answer.png");
   popup->close();
@@ -89,8 +99,11 @@ TEST_F(PreviewPlay, TheSamplePlaysThroughAWrongAndARightAnswer) {
     return int(QDialog::Accepted);
   });
   Type(*field, QString::number(area));
+  ASSERT_EQ(field->Text(), QString::number(area));
+  ASSERT_TRUE(panel.btnCheckAnswer->isEnabled());
   panel.btnCheckAnswer->click();
   EXPECT_TRUE(congratulated);
+
   EXPECT_EQ(problem.ExerciseState(), esPaused);
   EXPECT_FALSE(panel.btnContinue->isHidden());
   EXPECT_TRUE(panel.btnCheckAnswer->isHidden());

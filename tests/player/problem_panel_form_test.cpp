@@ -50,17 +50,9 @@ QByteArray ExampleBytes(const char* name) {
   return file.readAll();
 }
 
-// "Check Answer (disabled), Start Over"
-std::string Captions(const QList<ui::FaceButton*>& buttons) {
-  QStringList captions;
-  for (const ui::FaceButton* button : buttons)
-    captions << button->text() + (button->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
-  return captions.join(", ").toStdString();
-}
-
-class PanelTest : public ::testing::Test {
+class PanelFormTest : public ::testing::Test {
  protected:
-  PanelTest() : scope_(presenter_) {
+  PanelFormTest() : scope_(presenter_) {
     DrawPanelPictures(resources_);
     panel_.reset(TKRVProblemPanelBase::Create<TKRVProblemPanel>());
     panel_->SetCompact(true);
@@ -92,7 +84,7 @@ class PanelTest : public ::testing::Test {
   std::unique_ptr<TKRVProblemPanel> panel_;
 };
 
-TEST_F(PanelTest, BarOffersTheButtonsOfStateAndProblemType) {
+TEST_F(PanelFormTest, BarOffersTheButtonsOfStateAndProblemType) {
   const QStringList types{"exercise", "guided", "sample", "socratic"};
   const char* expected[5][4] = {
       {"Start Over", "", "Done", ""},
@@ -105,25 +97,23 @@ TEST_F(PanelTest, BarOffersTheButtonsOfStateAndProblemType) {
     Load(Exercise(types[type]));
     for (int state = 0; state < 5; ++state) {
       SetState(state);
-      QStringList captions;
-      for (const ui::FaceButton* button : Panel().PlacedButtons()) captions << button->text();
-      EXPECT_EQ(captions.join(", ").toStdString(), expected[state][type]) << types[type].toStdString() << " state "
-                                                                           << state;
+      EXPECT_EQ(Panel().BarText().remove(" (disabled)").toStdString(), expected[state][type]) << types[type].toStdString() << " state "
+                                                                        << state;
     }
   }
 }
 
-TEST_F(PanelTest, ButtonsStandFromTheLeftColumnAndFollowTheAnswers) {
+TEST_F(PanelFormTest, ButtonsStandFromTheLeftColumnAndFollowTheAnswers) {
   Load(Exercise("exercise"));
   ASSERT_EQ(Problem().ExerciseState(), esWaitingInput);
   EXPECT_EQ(Panel().btnCheckAnswer->x(), 77);
   EXPECT_EQ(Panel().btnStartOver->x(), 197);
-  EXPECT_EQ(Captions(Panel().PlacedButtons()), "Check Answer (disabled), Start Over (disabled)");
+  EXPECT_EQ(Panel().BarText().toStdString(), "Check Answer (disabled), Start Over (disabled)");
   Answer("5");
-  EXPECT_EQ(Captions(Panel().PlacedButtons()), "Check Answer, Start Over");
+  EXPECT_EQ(Panel().BarText().toStdString(), "Check Answer, Start Over");
   Problem().SetGraphWindowShown(true);
   SetState(esPaused);
-  EXPECT_EQ(Captions(Panel().PlacedButtons()), "Continue (disabled), Start Over (disabled)");
+  EXPECT_EQ(Panel().BarText().toStdString(), "Continue (disabled), Start Over (disabled)");
   Problem().SetGraphWindowShown(false);
 
   Load(Exercise("sample"));
@@ -133,7 +123,7 @@ TEST_F(PanelTest, ButtonsStandFromTheLeftColumnAndFollowTheAnswers) {
   EXPECT_EQ(Panel().btnDone->width(), 92);
 }
 
-TEST_F(PanelTest, ColoursAndPanelsOfEachMode) {
+TEST_F(PanelFormTest, ColoursAndPanelsOfEachMode) {
   Panel().SetCompact(false);
   Panel().resize(882, 500);
   const QRgb ordinary = qRgb(154, 176, 218);
@@ -162,7 +152,7 @@ TEST_F(PanelTest, ColoursAndPanelsOfEachMode) {
   EXPECT_EQ(image.pixel(5, 42), qRgb(107, 162, 156));  // the top margin under the strip
 }
 
-TEST_F(PanelTest, ProgressMeterStandsLeftOfTheRightColumns) {
+TEST_F(PanelFormTest, ProgressMeterStandsLeftOfTheRightColumns) {
   Load(Exercise("exercise"));
   EXPECT_EQ(Panel().mtrProgress->geometry(), QRect(440, 19, 155, 7));
   EXPECT_EQ(Panel().lblProgress->x(), 440);
@@ -178,7 +168,7 @@ TEST_F(PanelTest, ProgressMeterStandsLeftOfTheRightColumns) {
   EXPECT_FALSE(Panel().ProgressHidden());
 }
 
-TEST_F(PanelTest, ProgressHiddenOnceStaysHidden) {
+TEST_F(PanelFormTest, ProgressHiddenOnceStaysHidden) {
   Load(Exercise("exercise"), true);
   EXPECT_TRUE(Panel().mtrProgress->isHidden());
   SetState(esWaitingInput);
@@ -187,7 +177,7 @@ TEST_F(PanelTest, ProgressHiddenOnceStaysHidden) {
   EXPECT_TRUE(Panel().mtrProgress->isHidden()) << "the flag outlives the exercise";
 }
 
-TEST_F(PanelTest, EnterChecksContinuesOrMovesOnByState) {
+TEST_F(PanelFormTest, EnterChecksContinuesOrMovesOnByState) {
   int reloads = 0;
   int dones = 0;
   Panel().OnReload = [&](TKRVProblemPanelBase&) { ++reloads; };
@@ -212,20 +202,20 @@ TEST_F(PanelTest, EnterChecksContinuesOrMovesOnByState) {
   EXPECT_EQ(reloads, 1);
 }
 
-TEST_F(PanelTest, TestModeBarAndPrintQuestion) {
+TEST_F(PanelFormTest, TestModeBarAndPrintQuestion) {
   QStringList actions;
   Panel().OnAction = [&](TKRVProblemPanelBase&, const QString& keyword) { actions << keyword; };
   Panel().SetPreviewMode(true);
   Load(ExampleBytes("essay.krvex"), true);
   SetState(esWaitingInput);
-  EXPECT_EQ(Captions(Panel().PlacedButtons()), "Check Answer, Reload, Show Answer, Print Question");
+  EXPECT_EQ(Panel().BarText().toStdString(), "Check Answer, Reload, Show Answer, Print Question");
   EXPECT_EQ(Panel().btnCheckAnswerTest->x(), 77);
   EXPECT_EQ(Panel().btnReload->x(), 197);
   EXPECT_EQ(Panel().btnShowAnswer->x(), 317);
   EXPECT_EQ(Panel().btnPrintQuestion->geometry().right() + 1, 637 - 26);
 
   SetState(esNotStarted);
-  EXPECT_EQ(Captions(Panel().PlacedButtons()), "Show Sample Answer, Print Question");
+  EXPECT_EQ(Panel().BarText().toStdString(), "Show Sample Answer, Print Question");
   EXPECT_EQ(Panel().btnShowSampleAnswer->geometry().right() + 1, 637 - 162);
 
   Panel().btnPrintTestClick(Qt::NoModifier);
@@ -235,10 +225,10 @@ TEST_F(PanelTest, TestModeBarAndPrintQuestion) {
   // Without an essay placed, state 0 offers Print Question alone.
   Load(Exercise("exercise"), true);
   SetState(esNotStarted);
-  EXPECT_EQ(Captions(Panel().PlacedButtons()), "Print Question");
+  EXPECT_EQ(Panel().BarText().toStdString(), "Print Question");
 }
 
-TEST_F(PanelTest, MenuPreferencesAndAbout) {
+TEST_F(PanelFormTest, MenuPreferencesAndAbout) {
   EXPECT_FALSE(Panel().mniPopupPrefs->isVisible());
   EXPECT_FALSE(Panel().mniShowVariables->isVisible());
   EXPECT_TRUE(Panel().About1->isVisible());
@@ -312,7 +302,7 @@ TEST_F(PanelTest, MenuPreferencesAndAbout) {
   EXPECT_EQ(presenter_.records().size(), 1);
 }
 
-TEST_F(PanelTest, PaletteFollowsTheFocusedEditor) {
+TEST_F(PanelFormTest, PaletteFollowsTheFocusedEditor) {
   Panel().show();
   QApplication::setActiveWindow(&Panel());
   Load(Exercise("exercise"));
