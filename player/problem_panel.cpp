@@ -305,6 +305,8 @@ void TKRVProblemPanel::UpdatePanels() {
   pnlRightBorder->setHidden(sample);
   pnlTopSpacer->setHidden(sample);
   LayOut();
+  // The frames may have moved with the columns; the marker follows them.
+  if (HasDocument()) Problem().PlaceArrowMarker();
   const bool meter = HasDocument() && !TestMode();
   mtrProgress->setVisible(meter);
   lblProgress->setVisible(meter);

@@ -78,6 +78,11 @@ TEST_F(PreviewPlay, TheSamplePlaysThroughAWrongAndARightAnswer) {
 
   auto* field = panel.MainArea().findChild<TQXEqEditor*>();
   ASSERT_NE(field, nullptr);
+  // The arrow marker points at the field, left of its frame.
+  const QRect marker = panel.pnlArrowMarker->geometry();
+  EXPECT_FALSE(panel.pnlArrowMarker->isHidden());
+  EXPECT_NEAR(marker.center().y(), field->mapTo(&panel, field->rect().center()).y(), 2);
+  EXPECT_LT(marker.right(), field->mapTo(&panel, QPoint(0, 0)).x());
   const int width = problem.ExpandText("~V1").toInt();
   ASSERT_GE(width, 3);
   const int area = width * (width + 2);
