@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <memory>
@@ -9,11 +10,13 @@
 #include "answers/input_field.h"
 #include "answers/input_field_controls.h"
 #include "document/frame_host_widget.h"
+#include "document/krv_resources.h"
 #include "document/problem.h"
 #include "document/step.h"
 #include "platform/errors.h"
 #include "platform/ui/scripted_presenter.h"
 #include "player/popup_msg.h"
+#include "player/popup_pictures.h"
 #include "player/problem_panel_base.h"
 
 namespace krv {
@@ -265,6 +268,20 @@ TEST_F(PanelTest, ADetourOpensAfterTheLinkHandlerReturned) {
   EXPECT_EQ(panel_->PendingDetour(), "A");
   QCoreApplication::processEvents();
   EXPECT_EQ(Problem().CurrentStep()->Name(), "D");
+}
+
+// Pictures for the developer to look at: the panel with a wrong answer and its popup.
+TEST_F(PanelTest, Screenshots) {
+  TKRVResources resources;
+  DrawPopupPictures(resources);
+  Load(ExampleBytes("feedback.krvex"));
+  Answer("S1", "4");
+  panel_->CheckAnswer();
+  QCoreApplication::processEvents();
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  EXPECT_TRUE(panel_->grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/panel_wrong_answer.png")));
+  ASSERT_TRUE(Problem().PopupForm());
+  EXPECT_TRUE(Problem().PopupForm()->grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/panel_try_again.png")));
 }
 
 }  // namespace
