@@ -128,6 +128,8 @@ TEST_F(PanelTest, WrongTriesThenTheCorrectAnswers) {
   EXPECT_EQ(presenter_.records().back().kind, ui::ScriptedPresenter::Kind::Dialog);
   EXPECT_EQ(Problem().ExerciseState(), esComplete);
   EXPECT_FALSE(Problem().Checking());
+  EXPECT_EQ(Editor("S1").Text(), "5");  // the correct answer, locked
+  EXPECT_TRUE(Editor("S1").ReadOnly());
   EXPECT_EQ(Status(),
             "The exercise is complete. Roll your mouse over the red indicators to see incorrect answers.");
 }
