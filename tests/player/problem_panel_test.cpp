@@ -146,8 +146,17 @@ TEST_F(PanelTest, ARightAnswerShowsItsMessageElseTheCongratulationPicture) {
     presenter_.clear();
     Load(FieldExercise(c.stepExtra, c.steps));
     Answer("S1", "5");
+    QPoint pictureCentre;
+    presenter_.answerDialog([&](QDialog& dialog) {
+      pictureCentre = dialog.geometry().center();
+      return int(QDialog::Accepted);
+    });
     panel_->CheckAnswer();
     EXPECT_EQ(Opened(), QStringList{c.opened});
+    if (c.opened == "frmPopupCorrect") {  // modal, centred over the panel
+      const QPoint panelCentre = panel_->mapToGlobal(panel_->rect().center());
+      EXPECT_LE((pictureCentre - panelCentre).manhattanLength(), 2);
+    }
     EXPECT_EQ(Problem().ExerciseState(), esComplete);
     EXPECT_EQ(Status(), "The exercise is complete.");
   }
