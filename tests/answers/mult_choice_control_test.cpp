@@ -280,6 +280,16 @@ TEST_F(ChoiceControls, TheBuilderMarksCorrectAnswersAndStoresEdits) {
   EXPECT_TRUE(Button(3).isChecked());
 }
 
+TEST_F(ChoiceControls, AnEditedChoiceListCanBeDeletedWithItsObject) {
+  Show("", kFive, {"M1"}, true);
+  auto* editor = dynamic_cast<rt::RichEdit*>(Control().GetAnswerPanel(0).View());
+  ASSERT_NE(editor, nullptr);
+  editor->insertText("unsaved ");
+  problem.reset();  // the object goes first and takes its control with it
+  view.reset();
+  SUCCEED();
+}
+
 TEST_F(ChoiceControls, KeysAreSwallowedWhileChecking) {
   Show("", kFive);
   int actions = 0;
