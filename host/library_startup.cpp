@@ -4,6 +4,7 @@
 
 #include "core/random.h"
 #include "answers/answer_objects.h"
+#include "answers/mult_choice_control.h"
 #include "document/at_resources.h"
 #include "document/krv_resources.h"
 #include "document/stand_in_object.h"
@@ -38,6 +39,7 @@ LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {
   controller_ = std::make_unique<TfrmAXController>();
   resources_ = std::make_unique<TKRVResources>();
   atResources_ = std::make_unique<TdmATResources>();
+  DrawMultChoicePictures(*resources_);
   DrawPopupPictures(*resources_);
   SeedRandom(seed ? *seed : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   registerSubsystems();
