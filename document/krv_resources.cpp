@@ -32,6 +32,36 @@ TKRVResources::~TKRVResources() {
 
 TKRVResources* TKRVResources::Instance() { return instance; }
 
+int TKRVImageStrip::FaceCount() const {
+  if (Strip.isNull()) return 0;
+  return FaceWidth > 0 ? Strip.width() / FaceWidth : 1;
+}
+
+QPixmap TKRVImageStrip::Face(int index) const {
+  if (index < 0 || index >= FaceCount()) return {};
+  if (FaceWidth <= 0) return Strip;
+  return Strip.copy(index * FaceWidth, 0, FaceWidth, Strip.height());
+}
+
+TKRVImageStrip* TKRVResources::FindStrip(const QString& name) {
+  for (auto* list : {&images_, &popupImages_, &playerImages_})
+    for (TKRVImageStrip& strip : *list)
+      if (strip.Name == name) return &strip;
+  return nullptr;
+}
+
+void TKRVResources::SetStrip(const QString& name, const QPixmap& picture, int faceWidth) {
+  TKRVImageStrip* strip = FindStrip(name);
+  if (!strip) strip = &playerImages_.emplace_back(TKRVImageStrip{name, {}});
+  strip->Strip = picture;
+  strip->FaceWidth = faceWidth;
+}
+
+QPixmap TKRVResources::Face(const QString& name, int index) {
+  TKRVImageStrip* strip = instance ? instance->FindStrip(name) : nullptr;
+  return strip ? strip->Face(index) : QPixmap();
+}
+
 int TKRVResources::PopupCategoryCount() const { return static_cast<int>(popupCategories().size()); }
 
 QString TKRVResources::PopupCategory(int index) const {

@@ -9,7 +9,12 @@ namespace krv {
 // One named strip of equally sized pictures (button faces, icons).
 struct TKRVImageStrip {
   QString Name;
-  QPixmap Strip;  // empty until a picture is drawn for it
+  QPixmap Strip;      // empty until a picture is drawn for it
+  int FaceWidth = 0;  // width of one picture; 0 when the strip is one picture
+
+  int FaceCount() const;
+  // The index-th picture; null outside the strip or before it is drawn.
+  QPixmap Face(int index) const;
 };
 
 // The shared pictures and the popup-step category names, one module per process,
@@ -31,6 +36,17 @@ class TKRVResources {
   // "popup icons", "detourlink".
   std::vector<TKRVImageStrip>& KRVPopupImages() { return popupImages_; }
 
+  // The player's further pictures (popup banners and buttons, panel frame pieces...),
+  // added by the subsystem that draws them at start-up.
+  std::vector<TKRVImageStrip>& PlayerImages() { return playerImages_; }
+
+  // The first strip of that name in any list; null when there is none.
+  TKRVImageStrip* FindStrip(const QString& name);
+  // Gives the named strip its picture; a name no list has joins PlayerImages.
+  void SetStrip(const QString& name, const QPixmap& strip, int faceWidth = 0);
+  // A picture of the running module's strip; null without module, strip or picture.
+  static QPixmap Face(const QString& name, int index = 0);
+
   int PopupCategoryCount() const;
   // The category name, empty outside 0 .. PopupCategoryCount() - 1.
   QString PopupCategory(int index) const;
@@ -38,6 +54,7 @@ class TKRVResources {
  private:
   std::vector<TKRVImageStrip> images_;
   std::vector<TKRVImageStrip> popupImages_;
+  std::vector<TKRVImageStrip> playerImages_;
 };
 
 }  // namespace krv

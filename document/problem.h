@@ -172,6 +172,7 @@ class TKRVProblem : public TKRVElement {
   int VersionIndex() const { return versionIndex_; }
   int VersionMode() const { return versionMode_; }
   void SetVersionMode(int mode) { versionMode_ = mode; }
+  void SetVersionIndex(int index) { versionIndex_ = index; }
   // The kept index; while there is none, one drawn from 0 .. count - 1 (from the
   // engine's generator) is kept first. A count of 0 or less gives 0 and draws nothing.
   int VersionIndex(int count);
@@ -406,6 +407,8 @@ class TKRVProblem : public TKRVElement {
   void ShowCorrectPopup();
   void ClosePopup();
   QWidget* PopupForm() const;
+  // The popup now open over the exercise (the message popup records itself).
+  void SetPopupForm(QWidget* popup);
   int ConfirmHint(const QString& rvxml, int width);
   // The Graph Interactions or Data Grapher window bound to the graph and shown;
   // the open one is reused when it is of that kind, else replaced.

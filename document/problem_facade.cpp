@@ -313,6 +313,7 @@ void TKRVProblem::SetHostPanel(QWidget* panel) { hostPanel_ = panel; }
 QWidget* TKRVProblem::HostControl() const { return hostControl_.data(); }
 void TKRVProblem::SetHostControl(QWidget* control) { hostControl_ = control; }
 QWidget* TKRVProblem::PopupForm() const { return popupForm_.data(); }
+void TKRVProblem::SetPopupForm(QWidget* popup) { popupForm_ = popup; }
 QWidget* TKRVProblem::InteractionWindow() const { return interactionWindow_.data(); }
 
 int TKRVProblem::ShowPopupMessage(const QString& rvxml, bool modal, int width) {

@@ -66,5 +66,22 @@ TEST_F(Startup, NumbersKeepUnitedStatesFormsUnderACommaLocale) {
   std::setlocale(LC_ALL, previous.c_str());
 }
 
+TEST_F(Startup, StripsGiveTheirFacesByName) {
+  TKRVResources& resources = *TKRVResources::Instance();
+  EXPECT_TRUE(TKRVResources::Face("detourlink").isNull());  // named, not drawn yet
+
+  QPixmap strip(30, 10);
+  strip.fill(Qt::red);
+  resources.SetStrip("popup icons", strip, 10);
+  resources.SetStrip("banners", strip);
+  EXPECT_EQ(resources.KRVPopupImages()[0].FaceCount(), 3);
+  EXPECT_EQ(TKRVResources::Face("popup icons", 2).size(), QSize(10, 10));
+  EXPECT_TRUE(TKRVResources::Face("popup icons", 3).isNull());
+  EXPECT_TRUE(TKRVResources::Face("popup icons", -1).isNull());
+  ASSERT_EQ(resources.PlayerImages().size(), 1u);
+  EXPECT_EQ(TKRVResources::Face("banners").size(), QSize(30, 10));
+  EXPECT_TRUE(TKRVResources::Face("nothing").isNull());
+}
+
 }  // namespace
 }  // namespace krv

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <QBitmap>
+#include <QDir>
+#include <QPointer>
+#include <QTest>
+
+#include "core/random.h"
+#include "document/frame_panel_widget.h"
+#include "document/borrowed_services.h"
+#include "document/message.h"
+#include "document/problem.h"
+#include "document/step.h"
+#include "support/fake_frame_panel.h"
+#include "platform/richtext/rich_view.h"
+#include "platform/text/fake_text_measurer.h"
+#include "platform/ui/face_button.h"
+#include "platform/ui/scripted_presenter.h"
+#include "document/krv_resources.h"
+#include "player/popup_correct.h"
+#include "player/popup_pictures.h"
+#include "player/player_services.h"
+#include "player/popup_msg.h"
+
+namespace krv {
+namespace {
+
+constexpr int W = 7;   // width of "x" under the fake measurer
+constexpr int H = 13;  // its height
+
+QString rvxml(const QString& words) {
+  return QStringLiteral("<rvxml><document stringtags=\"0\"><text>%1</text></document></rvxml>").arg(words);
+}
+
+class PopupTest : public ::testing::Test {
+ protected:
+  PopupTest() : scope_(presenter_) {
+    measurer_.fixedCharWidth = W;
+    measurer_.fixedAscent = 10;
+    measurer_.fixedDescent = 3;
+    setDefaultTextMeasurer(&measurer_);
+    TfrmPopupMsg::SetWorkArea([](const QPoint&) { return QRect(0, 0, 1600, 1000); });
+    owner_.setGeometry(300, 200, 637, 400);
+    const QString steps = "<step name=\"A\">" + rvxml("first") + "<detour><step name=\"D\"/></detour></step>" +
+                          "<step name=\"B\">" + rvxml("second") + "</step><step name=\"C\">" + rvxml("third") +
+                          "</step><step name=\"D\">" + rvxml("detour") + "</step>";
+    problem_.LoadFromBytes(("<krv><meta name=\"problemtype\" value=\"guided\"/><windows><window name=\"W\">" + steps +
+                            "</window></windows><layout type=\"full\"><frame window=\"W\"/></layout>"
+                            "<controller><display step=\"A\"/></controller></krv>")
+                               .toUtf8());
+    message_.SetCw(20);
+  }
+  ~PopupTest() override {
+    TfrmPopupMsg::SetWorkArea(nullptr);
+    setDefaultTextMeasurer(nullptr);
+  }
+
+  // A popup for the message with these steps, owned by the test; closed and freed at the end.
+  TfrmPopupMsg& Popup(const QStringList& steps, bool correct = false) {
+    message_.ClearSteps();
+    for (const QString& step : steps) message_.AddStep(step);
+    auto* popup = new TfrmPopupMsg(&owner_, false, false, false, correct, message_);
+    popup->setAttribute(Qt::WA_DeleteOnClose, false);
+    popups_.emplace_back(popup);
+    return *popup;
+  }
+
+  FakeTextMeasurer measurer_;
+  ui::ScriptedPresenter presenter_;
+  ui::PresenterScope scope_;
+  QWidget owner_;
+  TKRVProblem problem_;
+  TKRVMessage message_{&problem_};
+  std::vector<std::unique_ptr<TfrmPopupMsg>> popups_;
+};
+
+TEST_F(PopupTest, WidthInCharactersOfX) {
+  struct Case {
+    int cw;        // message width; -1: a fixed text
+    int textWidth; // fixed text width
+    int chars;
+  };
+  for (const Case& c : {Case{20, 0, 38}, Case{90, 0, 90}, Case{-1, 40, 40}, Case{-1, 0, 70}, Case{-1, -5, 70}}) {
+    TfrmPopupMsg* popup;
+    if (c.cw >= 0) {
+      message_.SetCw(c.cw);
+      popup = &Popup({"A"});
+    } else {
+      popup = TfrmPopupMsg::CreateText(&owner_, c.textWidth, false,
+                                       "<text textstyle=\"Bold\" parastyle=\"Center\">Please try again.</text>",
+                                       problem_);
+      popups_.emplace_back(popup);
+      popup->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    EXPECT_EQ(popup->width(), c.chars * W) << "cw " << c.cw << " text width " << c.textWidth;
+    EXPECT_EQ(popup->BannerName(), "wrong");
+  }
+}
+
+TEST_F(PopupTest, FixedLinesSetTheHeightFittingPagesGrow) {
+  message_.SetCh(5);
+  TfrmPopupMsg& fixed = Popup({"A", "B"});
+  EXPECT_EQ(fixed.height(), TfrmPopupMsg::TopPanelHeight + TfrmPopupMsg::BottomPanelHeight + 5 * H + 10);
+
+  message_.SetCh(0);
+  TfrmPopupMsg& fitting = Popup({"A", "B"});
+  const int firstHeight = fitting.height();
+  EXPECT_GT(firstHeight, TfrmPopupMsg::TopPanelHeight + TfrmPopupMsg::BottomPanelHeight + 10);
+  fitting.PressContinue();
+  EXPECT_GE(fitting.height(), firstHeight);
+  EXPECT_EQ(fitting.Page(), 1);
+}
+
+TEST_F(PopupTest, ContinueWalksThePagesAndEnterOnTheLastCloses) {
+  TfrmPopupMsg& popup = Popup({"A", "B", "C"});
+  int result = -1;
+  QObject::connect(&popup, &QDialog::finished, [&result](int r) { result = r; });
+  popup.show();
+  EXPECT_FALSE(popup.ContinueButton()->isHidden());
+  for (int page = 0; page < 3; ++page) {
+    EXPECT_EQ(popup.Page(), page);
+    EXPECT_EQ(popup.ContinueButton()->isEnabled(), page < 2) << "page " << page;
+    // Enter reaches the popup also while the page's text has the focus.
+    QWidget* target = page == 0 ? static_cast<QWidget*>(popup.FramePanel()->View()) : &popup;
+    QTest::keyClick(target, Qt::Key_Return);
+  }
+  EXPECT_EQ(result, TfrmPopupMsg::DoneResult);
+}
+
+TEST_F(PopupTest, MissingStepsShowTryAgain) {
+  TfrmPopupMsg& missing = Popup({"Q"});
+  EXPECT_TRUE(problem_.ActivityLog().join('\n').contains("Step with the name Q can not be found."));
+  EXPECT_TRUE(missing.ContinueButton()->isHidden());
+  EXPECT_EQ(TfrmPopupMsg::TryAgainPage(),
+            "<rvxml><document><text textstyle=\"Bold\" parastyle=\"Center\">Please try again.</text></document></rvxml>");
+
+  problem_.ActivityLog().clear();
+  message_.SetCondition("1 = 1");
+  TfrmPopupMsg& empty = Popup({});
+  EXPECT_EQ(empty.Page(), 0);
+  EXPECT_TRUE(problem_.ActivityLog().isEmpty());
+}
+
+TEST_F(PopupTest, NeedHelpOnlyForAWrongAnswerWithADetour) {
+  FakeFrameHost host;
+  problem_.Display(host);
+  ASSERT_TRUE(problem_.CurrentStep());
+  ASSERT_EQ(problem_.CurrentStep()->Name(), "A");
+  EXPECT_FALSE(Popup({"B"}).NeedHelpButton()->isHidden());
+  EXPECT_TRUE(Popup({"B"}, true).NeedHelpButton()->isHidden());
+  EXPECT_EQ(popups_.back()->BannerName(), "right");
+
+  presenter_.answerDialog([](QDialog& dialog) {
+    static_cast<TfrmPopupMsg&>(dialog).PressNeedHelp();
+    return dialog.result();
+  });
+  EXPECT_EQ(Popup({"B"}).Execute(true), TfrmPopupMsg::NeedHelpResult);
+  EXPECT_EQ(problem_.CurrentStep()->Name(), "D");  // the detour opened
+}
+
+TEST_F(PopupTest, PlacedOverTheOwnerInsideTheWorkArea) {
+  owner_.move(300, 200);
+  TfrmPopupMsg& centred = Popup({"A"});
+  const QPoint ownerOrigin = owner_.mapToGlobal(QPoint(0, 0));
+  EXPECT_EQ(centred.x(), ownerOrigin.x() + (637 - centred.width()) / 2);
+
+  // Centred, the popup would start above the work area and end below it.
+  TfrmPopupMsg::SetWorkArea([](const QPoint&) { return QRect(0, 300, 1600, 60); });
+  owner_.move(300, 0);
+  TfrmPopupMsg& cut = Popup({"A"});
+  EXPECT_EQ(cut.y(), 300);       // moved down to the work area
+  EXPECT_EQ(cut.height(), 60);   // and cut at its bottom
+  EXPECT_EQ(cut.x(), centred.x());
+}
+
+TEST_F(PopupTest, PlayerServicesKeepOnePopupOpen) {
+  const BorrowedServices previous = borrowedServices();
+  registerPlayerServices();
+  problem_.SetHostPanel(&owner_);
+
+  EXPECT_EQ(problem_.ShowTryAgain(false), 0);
+  QPointer<QWidget> first = problem_.PopupForm();
+  auto* tryAgain = dynamic_cast<TfrmPopupMsg*>(first.data());
+  ASSERT_TRUE(tryAgain);
+  EXPECT_EQ(tryAgain->width(), 40 * W);
+  EXPECT_EQ(tryAgain->BannerName(), "wrong");
+  EXPECT_TRUE(tryAgain->isVisible());
+  EXPECT_EQ(presenter_.records().back().kind, ui::ScriptedPresenter::Kind::Window);
+
+  message_.AddStep("B");
+  message_.SetCorrectStyle(true);
+  EXPECT_EQ(message_.ShowPopup(false), 0);
+  EXPECT_TRUE(!first || !first->isVisible());  // the new popup closed the open one
+  auto* feedback = dynamic_cast<TfrmPopupMsg*>(problem_.PopupForm());
+  ASSERT_TRUE(feedback);
+  EXPECT_EQ(feedback->BannerName(), "right");
+
+  feedback->PressDone();
+  EXPECT_EQ(problem_.PopupForm(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(first);
+  borrowedServices() = previous;
+}
+
+TEST(CorrectPopup, DrawsOneOfFivePicturesRepeatablyAndIsShapedToIt) {
+  {
+    TfrmPopupCorrect plain;  // no module: a plain box whose OK shows its caption
+    EXPECT_TRUE(plain.mask().isEmpty());
+    EXPECT_TRUE(plain.OkButton()->captionShown());
+  }
+  TKRVResources resources;
+  DrawPopupPictures(resources);
+  SeedRandom(7);
+  TfrmPopupCorrect first;
+  SeedRandom(7);
+  TfrmPopupCorrect again;
+  EXPECT_EQ(first.PictureIndex(), again.PictureIndex());
+  EXPECT_GE(first.PictureIndex(), 0);
+  EXPECT_LT(first.PictureIndex(), TfrmPopupCorrect::PictureChoices);
+  EXPECT_FALSE(first.mask().contains(QPoint(0, 0)));  // olive corner is cut away
+  EXPECT_TRUE(first.mask().contains(first.rect().center()));
+  EXPECT_FALSE(first.OkButton()->captionShown());
+
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope(presenter);
+  presenter.answerDialog([](QDialog& dialog) {
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    return dialog.result();
+  });
+  ShowCorrectPopup(nullptr);
+  ASSERT_EQ(presenter.records().size(), 1);
+  EXPECT_EQ(presenter.records().front().text, "frmPopupCorrect");
+}
+
+
+// Pictures for the developer to look at, drawn with the real fonts.
+TEST(PopupScreenshots, TwoPageWrongAnswerAndCorrectPopups) {
+  TKRVResources resources;
+  DrawPopupPictures(resources);
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope(presenter);
+  TKRVProblem problem;
+  problem.LoadFromBytes(("<krv><meta name=\"problemtype\" value=\"guided\"/><windows><window name=\"W\"><step name=\"A\">" +
+                         rvxml("Sorry, your answer is not correct.") + "</step><step name=\"B\">" +
+                         rvxml("Correct answer: 5") + "</step></window></windows></krv>")
+                            .toUtf8());
+  QWidget owner;
+  owner.setGeometry(100, 100, 637, 400);
+  TKRVMessage message(&problem);
+  message.AddStep("A");
+  message.AddStep("B");
+  TfrmPopupMsg popup(&owner, false, false, false, false, message);
+  popup.setAttribute(Qt::WA_DeleteOnClose, false);
+  popup.show();
+  popup.PressContinue();
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  EXPECT_TRUE(popup.grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/popup_wrong_two_pages.png")));
+  TfrmPopupCorrect correct;
+  EXPECT_TRUE(correct.grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/popup_correct.png")));
+}
+
+}  // namespace
+}  // namespace krv
