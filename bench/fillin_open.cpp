@@ -24,7 +24,7 @@ QByteArray exercise() {
     const int kind = i % 3;
     const QString markup = kind == 0   ? QStringLiteral("@DIV{x^{%1}+1;%1y}").arg(i)
                            : kind == 1 ? QStringLiteral("@RT{b^{2}-4a%1}").arg(i)
-                                       : QStringLiteral("(n-%1)&times;180&deg;").arg(i);
+                                       : QStringLiteral("(n-%1)&amp;times;180&amp;deg;").arg(i);
     choices += QStringLiteral("<choice value=\"%1\"/>").arg(markup);
   }
   return ("<?xml version=\"1.0\"?><krv version=\"1.0\"><objects><fillin name=\"FL1\" useformulas=\"1\">" + choices +
@@ -40,6 +40,8 @@ void OpenListOf30Formulas(benchmark::State& state) {
   krv::rt::RichView view;
   view.setStyles(problem.SharedStyleSheet());
   auto& control = dynamic_cast<krv::TKRVFillInControl&>(*problem.CreateObjectControlFor(view, QStringLiteral("FL1")));
+  int offset = 0;
+  problem.FindObject(QStringLiteral("FL1"))->RefreshControl(view, &control, offset);
   krv::TKRVFillInListBox& list = control.List();
   QImage canvas;
   for (auto _ : state) {

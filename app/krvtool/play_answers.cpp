@@ -1,5 +1,6 @@
 #include "krvtool/play_answers.h"
 
+#include "answers/fill_in_control.h"
 #include "answers/input_field_controls.h"
 #include "document/control_info.h"
 #include "document/named_object.h"
@@ -18,11 +19,23 @@ void TypeIntoField(QWidget& control, TKRVNamedObject& object, const QString& par
   editor->SetText(text);
 }
 
+// A fill-in commits the list entry whose text is TEXT; an empty TEXT is the blank entry.
+void PickInFillIn(QWidget& control, TKRVNamedObject& object, const QString& part, const QString& text) {
+  auto* fillIn = dynamic_cast<TKRVFillInControl*>(&control);
+  if (!fillIn || !part.isEmpty()) throw KrvError(QStringLiteral("%1 takes no part \"%2\"").arg(object.Name(), part));
+  TKRVFillInListBox& list = fillIn->List();
+  const int index = list.IndexOfText(text);
+  if (index < 0) throw KrvError(QStringLiteral("%1 has no choice \"%2\"").arg(object.Name(), text));
+  list.SetItemIndex(index);
+  fillIn->CommitSelection();
+}
+
 }  // namespace
 
 const std::vector<PlayAnswerKind>& playAnswerKinds() {
   static const std::vector<PlayAnswerKind> kinds{
       {ObjectKind::InputField, TypeIntoField},
+      {ObjectKind::FillIn, PickInFillIn},
   };
   return kinds;
 }
