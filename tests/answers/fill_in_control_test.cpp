@@ -126,8 +126,13 @@ TEST_F(FillInControls, AClickF4OrAltDownOpensTheListBelowTheControl) {
 
   Key(Qt::Key_F4);
   EXPECT_TRUE(control.Dropped());
+  EXPECT_TRUE(control.hasFocus());
   Key(Qt::Key_Escape);
   EXPECT_FALSE(control.Dropped());
+  Key(Qt::Key_F4);
+  view->setFocus();
+  EXPECT_FALSE(control.Dropped()) << "losing the focus closes the list";
+  control.setFocus();
   Key(Qt::Key_Down, Qt::AltModifier);
   EXPECT_TRUE(control.Dropped());
   Key(Qt::Key_Down);
