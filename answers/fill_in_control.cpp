@@ -344,7 +344,6 @@ void TKRVFillInControl::DropDown() {
   list_->move(FillInListPosition(onScreen, listHeight, screenRect));
   list_->SetItemIndex(list_->IndexOfText(label_->Text()));
   list_->showWithoutActivating();
-  list_->raise();
   if (isVisible()) grabMouse();
   arrow_->update();
 }
