@@ -6,12 +6,16 @@
 
 namespace krv {
 
-// The display order of shuffled choices as student state stores it: model indexes
-// in display order, comma-separated ("2,0,1").
+// Display orders of the answer kinds that show their choices shuffled: a list of
+// model indexes, saved with the student's state as comma-separated decimal text.
+
+// The order as "2,0,1"; empty for an empty order.
 QString OrderText(const std::vector<int>& order);
-// A stored order read back: only a permutation of 0 .. count - 1 is taken; anything
-// else (wrong length, repeats, indexes out of range, items that are no numbers)
-// gives none, so that the caller shuffles anew.
+// The order a saved "order" text holds, when it is a permutation of 0 .. count - 1
+// (each item a decimal integer, each index once); none for anything else.
 std::optional<std::vector<int>> ParseOrder(const QString& text, int count);
+// A uniformly shuffled order of 0 .. count - 1 from the engine's random generator:
+// each position draws one of the indexes still in the pool.
+std::vector<int> ShuffledOrder(int count);
 
 }  // namespace krv

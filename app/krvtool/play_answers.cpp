@@ -2,6 +2,7 @@
 
 #include "answers/accounting_grid.h"
 #include "answers/accounting_table.h"
+#include "answers/fill_in_control.h"
 #include "answers/grid/inplace_edit.h"
 #include "answers/input_field_controls.h"
 #include "answers/mult_choice_control.h"
@@ -45,6 +46,17 @@ void ClickChoices(QWidget& control, TKRVNamedObject& object, const QString& part
   }
 }
 
+// A fill-in commits the list entry whose text is TEXT; an empty TEXT is the blank entry.
+void PickInFillIn(QWidget& control, TKRVNamedObject& object, const QString& part, const QString& text) {
+  auto* fillIn = dynamic_cast<TKRVFillInControl*>(&control);
+  if (!fillIn || !part.isEmpty()) throw KrvError(QStringLiteral("%1 takes no part \"%2\"").arg(object.Name(), part));
+  TKRVFillInListBox& list = fillIn->List();
+  const int index = list.IndexOfText(text);
+  if (index < 0) throw KrvError(QStringLiteral("%1 has no choice \"%2\"").arg(object.Name(), text));
+  list.SetItemIndex(index);
+  fillIn->CommitSelection();
+}
+
 // An accounting table takes one cell, "AT1.B3": an input field the typed text, a
 // list cell the text of one of its list's items.
 void TypeIntoAccountingCell(QWidget& control, TKRVNamedObject& object, const QString& part, const QString& text) {
@@ -84,6 +96,7 @@ const std::vector<PlayAnswerKind>& playAnswerKinds() {
   static const std::vector<PlayAnswerKind> kinds{
       {ObjectKind::InputField, TypeIntoField},
       {ObjectKind::MultChoice, ClickChoices},
+      {ObjectKind::FillIn, PickInFillIn},
       {ObjectKind::AccountingTable, TypeIntoAccountingCell},
   };
   return kinds;
