@@ -24,8 +24,9 @@ void TypeIntoField(QWidget& control, TKRVNamedObject& object, const QString& par
   editor->SetText(text);
 }
 
-// A multiple choice takes the display positions of the labels to click, from 1: "2",
-// or "1,3" when several answers are asked for (exactly those labels end up ticked).
+// A multiple choice takes the display positions of the labels to click, counted from 0
+// as the labels are ("2" is the label "C"), or "1,3" when several answers are asked
+// for (exactly those labels end up ticked).
 void ClickChoices(QWidget& control, TKRVNamedObject& object, const QString& part, const QString& text) {
   auto* choices = dynamic_cast<TKRVMCControl*>(&control);
   if (!choices || !part.isEmpty()) throw KrvError(QStringLiteral("%1 takes no part \"%2\"").arg(object.Name(), part));
@@ -36,9 +37,9 @@ void ClickChoices(QWidget& control, TKRVNamedObject& object, const QString& part
   for (const QString& item : items) {
     bool ok = false;
     const int position = item.trimmed().toInt(&ok);
-    if (!ok || position < 1 || position > choices->AnswerPanelCount())
+    if (!ok || position < 0 || position >= choices->AnswerPanelCount())
       throw KrvError(QStringLiteral("%1 has no choice \"%2\"").arg(object.Name(), item.trimmed()));
-    wanted[static_cast<std::size_t>(position - 1)] = true;
+    wanted[static_cast<std::size_t>(position)] = true;
   }
   for (int p = 0; p < choices->AnswerPanelCount(); ++p) {
     ui::FaceButton& label = *choices->GetAnswerPanel(p).LabelButton();
