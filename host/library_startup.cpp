@@ -12,7 +12,9 @@
 #include "expr/expression_services.h"
 #include "expr/variable.h"
 #include "host/ax_controller.h"
+#include "player/player_objects.h"
 #include "player/player_services.h"
+#include "player/popup_pictures.h"
 #include "platform/rtl/format_settings.h"
 
 namespace krv {
@@ -29,6 +31,7 @@ void registerSubsystems() {
   registerAnswerObjects();
   registerFormulaServices();
   registerPlayerServices();
+  registerPlayerObjects();
 }
 
 LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {
@@ -37,6 +40,7 @@ LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {
   controller_ = std::make_unique<TfrmAXController>();
   resources_ = std::make_unique<TKRVResources>();
   atResources_ = std::make_unique<TdmATResources>();
+  DrawPopupPictures(*resources_);
   SeedRandom(seed ? *seed : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   registerSubsystems();
 }
