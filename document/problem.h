@@ -172,6 +172,7 @@ class TKRVProblem : public TKRVElement {
   int VersionIndex() const { return versionIndex_; }
   int VersionMode() const { return versionMode_; }
   void SetVersionMode(int mode) { versionMode_ = mode; }
+  void SetVersionIndex(int index) { versionIndex_ = index; }
   // The kept index; while there is none, one drawn from 0 .. count - 1 (from the
   // engine's generator) is kept first. A count of 0 or less gives 0 and draws nothing.
   int VersionIndex(int count);

@@ -1,5 +1,5 @@
 // krvtool: the exercise engine on the command line, one sub-command per job.
-#include <QGuiApplication>
+#include <QApplication>
 #include <algorithm>
 #include <exception>
 #include <iostream>
@@ -27,10 +27,12 @@ int printUsage(std::ostream& stream) {
 }
 QtMessageHandler qtMessageHandler = nullptr;
 
-// Qt's notice that no runtime directory is set says nothing about the command's work
-// and would only clutter its error output.
+// Qt's notices below say nothing about the command's work and would only clutter its
+// error output.
 void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  // The offscreen platform cannot raise the windows play opens; nothing is missed.
+  if (message.startsWith(QLatin1String("This plugin does not support raise()"))) return;
   if (qtMessageHandler) qtMessageHandler(type, context, message);
 }
 }  // namespace
@@ -50,11 +52,11 @@ void printLine(std::ostream& stream, const QString& text) { stream << text.toStd
 
 int main(int argc, char** argv) {
   using namespace krv::tool;
-  // Typesetting measures and draws with fonts, which needs a GUI application; without
-  // a display it runs on the offscreen platform.
+  // Typesetting measures and draws with fonts and play shows the player's windows, which
+  // need a widget application; without a display it runs on the offscreen platform.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qtMessageHandler = qInstallMessageHandler(filterQtMessages);
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   krv::registerSubsystems();
   QStringList args = app.arguments().mid(1);
 

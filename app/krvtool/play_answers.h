@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "document/object_kinds.h"
+
+class QWidget;
+
+namespace krv {
+
+class TKRVNamedObject;
+class TKRVProblem;
+
+namespace tool {
+
+// Types TEXT into the shown control of one kind of answer object. `part` is what
+// followed the object's name after its first "." (a grid cell "B3"), empty otherwise.
+// Raises KrvError when the text or the part does not fit the control.
+using AnswerTyper = void (*)(QWidget& control, TKRVNamedObject& object, const QString& part, const QString& text);
+
+struct PlayAnswerKind {
+  ObjectKind kind;
+  AnswerTyper type;
+};
+
+// One entry per kind of answer object that `krvtool play --answer` can fill.
+const std::vector<PlayAnswerKind>& playAnswerKinds();
+
+// `--answer NAME=TEXT`: finds the control the exercise shows now for the object
+// NAME (up to its first ".") and types TEXT into it through its kind's entry.
+// Raises KrvError for a name with no shown control or a kind without an entry.
+void TypeAnswer(TKRVProblem& problem, const QString& name, const QString& text);
+
+}  // namespace tool
+}  // namespace krv

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "support/run_krvtool.h"
+
+namespace {
+
+using krv::test::runKrvtool;
+
+const QString Feedback = QStringLiteral(KRV_SOURCE_DIR "/examples/feedback.krvex");
+
+QStringList ThreeWrongTries() {
+  QStringList args{"--seed", "7", "play", Feedback};
+  for (int i = 0; i < 3; ++i) args << "--answer" << "S1=4" << "--press" << "check";
+  return args << "--press" << "close";
+}
+
+TEST(KrvtoolPlay, WrongTriesTryAgainThenTheCorrectAnswer) {
+  const QString waiting =
+      "state 1\nstatus Enter any number or expression in the blue-outlined box, then click Check Answer.\n";
+  const QString tryAgain = "answer S1=4\n" + waiting + "press check\npopup modeless width=40 banner=wrong\n" +
+                           "| Please try again.\n" + waiting;
+  const QString expected = "load\n" + waiting + tryAgain + tryAgain + "answer S1=4\n" + waiting +
+                           "press check\npopup modal width=70 banner=wrong\n"
+                           "| Sorry, your answer is not correct.\n| Correct answer: 5\n| Your answer: 4\n"
+                           "press close\n"
+                           "state 3\nstatus The exercise is complete. Roll your mouse over the red indicators to "
+                           "see incorrect answers.\n";
+  const auto run = runKrvtool(ThreeWrongTries());
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(runKrvtool(ThreeWrongTries()).out, run.out);
+}
+
+TEST(KrvtoolPlay, ARightAnswerShowsAPictureTheSeedRepeats) {
+  const QStringList args{"--seed", "7", "play", Feedback, "--answer", "S1=5", "--press", "check"};
+  const auto run = runKrvtool(args);
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains(QRegularExpression("press check\ncorrect picture=[0-4]\nstate 3\n"
+                                                  "status The exercise is complete.\n$")))
+      << run.out.toStdString();
+  EXPECT_EQ(runKrvtool(args).out, run.out);
+}
+
+TEST(KrvtoolPlay, BadScriptsFail) {
+  const struct {
+    QStringList args;
+    int exitCode;
+    QString error;
+  } cases[] = {
+      {{"--press", "jump"}, 2, "usage: krvtool play"},
+      {{"--answer", "S1"}, 2, "usage: krvtool play"},
+      {{"--answer", "S9=4"}, 1, "No answer control named \"S9\" is shown"},
+      {{"--press", "more"}, 1, "No popup is open for \"more\""},
+  };
+  for (const auto& c : cases) {
+    const auto run = runKrvtool(QStringList{"play", Feedback} + c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
+  }
+  EXPECT_EQ(runKrvtool({"play", "/no/such/file.krvex"}).exitCode, 1);
+}
+
+}  // namespace
