@@ -36,26 +36,6 @@ const QStringList& AlignWords() {
 
 bool Blank(const QString& text) { return rtl::Trim(text).isEmpty(); }
 
-bool NextThreeAreDigits(const QString& text, qsizetype from) {
-  if (from + 3 > text.size()) return false;
-  for (qsizetype i = from; i < from + 3; ++i)
-    if (text[i] < u'0' || text[i] > u'9') return false;
-  return true;
-}
-
-// The value of a number the tokenizer accepted with a decimal comma (it gives such a
-// number no value): with blank groups the comma is the decimal point; otherwise it is
-// the first comma that does not start a group of three digits.
-double DecimalCommaValue(QString text, bool blankGroups, TCurrencyType currency) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u',' && (blankGroups || !NextThreeAreDigits(text, i + 1))) {
-      text[i] = u'.';
-      break;
-    }
-  }
-  return ParseFormattedNumber(text, currency);
-}
-
 }  // namespace
 
 // ---- Cell addresses ----
@@ -227,8 +207,6 @@ double TKRVAccountingCell::ParseResponse() const {
   const QString text = rtl::Trim(Response);
   double value = 0;
   if (!TQXEqTextParser::IsPlainNumber(text, currency, flags, value)) throw KrvError("Invalid number");
-  if (flags & TQXEqTextParser::kSICommaDecimal)
-    return DecimalCommaValue(text, flags & TQXEqTextParser::kSIComma, currency);
   return value;
 }
 

@@ -102,7 +102,7 @@ TQXEqTokenKind TQXEqTextParser::ScanNumber() {
     } else if (ch == decimal) {
       if (decimalSeen) break;
       shown += ch;
-      digits += ch;
+      digits += u'.';  // a decimal comma converts as a point
       decimalSeen = true;
       groupSeen = false;
       ++i;

@@ -57,8 +57,7 @@ TEST(TextTokenizer, SIGroupsAndDecimalComma) {
   tokenizer.AllowCommaNumbers = true;
   tokenizer.SIComma = true;
   tokenizer.SICommaDecimal = true;
-  EXPECT_EQ(Tokens(tokenizer, "1 234,5"), (std::vector<Token>{{kFloat, "1 234,5", 0}}))
-      << "the value of a decimal comma does not convert";
+  EXPECT_EQ(Tokens(tokenizer, "1 234,5"), (std::vector<Token>{{kFloat, "1 234,5", 1234.5}}));
   EXPECT_EQ(Tokens(tokenizer, "a b"), (std::vector<Token>{{kText, "a"}, {kComma, " "}, {kText, "b"}}));
 }
 
