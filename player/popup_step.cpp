@@ -61,7 +61,11 @@ bool TKRVPopupStep::Active() const {
 
 QString TKRVPopupStep::Expanded(const QString& text) const {
   if (!Problem() || !text.contains(u'~')) return text;
-  return Problem()->ExpandText(text);
+  try {
+    return Problem()->ExpandText(text);
+  } catch (const std::exception&) {
+    return QStringLiteral("!ERROR");
+  }
 }
 
 QString TKRVPopupStep::PopupCaption() const {

@@ -52,8 +52,7 @@ class TKRVPopupStep : public TKRVNamedObject, public TKRVPopupStepFacts {
 
   // Not in the builder's design mode, and not hidden by a test.
   bool Active() const;
-  // The text with its "~" references expanded; the raw text when the exercise
-  // cannot expand it.
+  // The text with its "~" references expanded; "!ERROR" when a reference fails.
   QString Expanded(const QString& text) const;
   // The expanded tooltip text, or "More Info" when there is none.
   QString PopupCaption() const;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
 
+#include "answers/input_field.h"
+#include "answers/input_field_controls.h"
+#include "answers/response_hint.h"
 #include "document/control_info.h"
 #include "document/frame_host_widget.h"
 #include "document/frame_panel_widget.h"
@@ -70,6 +75,20 @@ class LearningAids : public testing::Test {
       return found == nullptr;
     });
     return found;
+  }
+
+  // The host with a popup window drawn over it where it shows, written as a PNG.
+  void SavePicture(QWidget& popup, const QString& fileName) {
+    const QRect shown = popup.geometry();
+    const QSize size = host_.size().expandedTo(QSize(shown.right() - host_.x() + 10, shown.bottom() - host_.y() + 10));
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(Qt::darkGray);
+    QPainter painter(&picture);
+    painter.drawPixmap(0, 0, host_.grab());
+    painter.drawPixmap(shown.topLeft() - host_.pos(), popup.grab());
+    painter.end();
+    QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+    EXPECT_TRUE(picture.save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/") + fileName));
   }
 
   QRect workArea_ = kScreen;
@@ -236,20 +255,27 @@ TEST_F(LearningAids, RolloverOverTheTextPicture) {
   TKRVPopupStepPanel& panel = Panel("PS3");
   panel.MouseEntered();
   ASSERT_NE(panel.HoverPopup(), nullptr);
-  const QRect popup = panel.HoverPopup()->geometry();
-  QImage picture(host_.size().expandedTo(QSize(popup.right() - host_.x() + 10, popup.bottom() - host_.y() + 10)),
-                 QImage::Format_ARGB32);
-  picture.fill(Qt::darkGray);
-  QPainter painter(&picture);
-  painter.drawPixmap(0, 0, host_.grab());
-  painter.drawPixmap(popup.topLeft() - host_.pos(), panel.HoverPopup()->grab());
-  painter.end();
-  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
-  EXPECT_TRUE(picture.save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/learning_aids_rollover.png")));
+  SavePicture(*panel.HoverPopup(), "learning_aids_rollover.png");
   // The popup's outline is black and its inside white.
   const QImage grabbed = panel.HoverPopup()->grab().toImage();
   EXPECT_EQ(QColor(grabbed.pixel(grabbed.width() / 2, 0)), QColor(Qt::black));
   EXPECT_EQ(QColor(grabbed.pixel(2, grabbed.height() / 2)), QColor(Qt::white));
+}
+
+TEST_F(LearningAids, ResponseTooltipUnderAFinishedWrongFieldPicture) {
+  TKRVControlInfo& info = Record("S1");
+  auto& editor = dynamic_cast<TKRVEqEditorField&>(*info.control);
+  auto& field = dynamic_cast<TKRVInputField&>(*info.object);
+  editor.SetText("3*4+1");
+  field.CheckAnswer(info);
+  field.ShowCorrectAnswer(info);
+  QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), editor.mapToGlobal(QPointF(2, 2)));
+  QApplication::sendEvent(&editor, &enter);
+  TfrmResponseHint* hint = editor.ResponseHint();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->pos(), editor.mapToGlobal(QPoint(5, editor.height() + 5)));
+  EXPECT_EQ(hint->Formula()->Text(), "3*4+1");
+  SavePicture(*hint, "learning_aids_response_tooltip.png");
 }
 
 }  // namespace
