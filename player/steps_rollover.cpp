@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/richtext/doc_layout.h"
 #include "platform/richtext/inline_item.h"
+#include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/text/text_measurer.h"
 
@@ -42,6 +43,8 @@ TfrmStepsRollover::TfrmStepsRollover(TKRVMessage& message, int maxHeight, QWidge
   framePanel_ = new TKRVFramePanelWidget(this, false);
   framePanel_->setObjectName(QStringLiteral("framePanel"));
   framePanel_->SetProblem(problem);
+  // The mouse passes through the popup: scroll bars could not be used.
+  framePanel_->View()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   framePanel_->SetBounds(QRect(Margin, Margin, width - 2 * Margin, highest - 2 * Margin));
   for (int i = 0; i < message.StepCount(); ++i) {
     const QString& name = message.GetStep(i);
@@ -50,7 +53,6 @@ TfrmStepsRollover::TfrmStepsRollover(TKRVMessage& message, int maxHeight, QWidge
   }
   const int height = std::min(framePanel_->ContentHeight() + 2 * Margin, highest);
   framePanel_->SetBounds(QRect(Margin, Margin, width - 2 * Margin, height - 2 * Margin));
-  framePanel_->UpdateScrollBar(true);
   framePanel_->View()->scrollToItem(0);
   resize(width, height);
 }
