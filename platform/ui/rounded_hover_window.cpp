@@ -1,6 +1,7 @@
 #include "platform/ui/rounded_hover_window.h"
 
 #include <QBitmap>
+#include <QGuiApplication>
 #include <QPainter>
 
 #include "platform/text/font.h"
@@ -59,6 +60,8 @@ void RoundedHoverWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void RoundedHoverWindow::UpdateRegion() {
+  // Offscreen a window has no shape to set (and Qt would say so on every resize).
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
   if (regionCorner_ <= 0 || width() <= 0 || height() <= 0) {
     clearMask();
     return;
