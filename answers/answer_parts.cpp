@@ -39,6 +39,7 @@ void TKRVAnswerParts::SetProblem(TKRVProblem* problem) {
 void TKRVAnswerParts::Assign(const TKRVAnswerParts& source) {
   if (&source == this) return;
   Clear();
+  maxTries_ = source.maxTries_;
   for (const auto& solution : source.solutions_) solutions_.push_back(NewSolution(solution->Text()));
   auto copyOf = [this](const TKRVMessage& message) {
     std::unique_ptr<TKRVMessage> copy = NewMessage();
@@ -57,6 +58,14 @@ void TKRVAnswerParts::Clear() {
   wrong_.clear();
   right_.reset();
   defaultWrong_.reset();
+}
+
+void TKRVAnswerParts::ReadMaxTries(const xml::Element& element) {
+  maxTries_ = XmlStrToInt(element.attribute(u"maxtries"), 0);
+}
+
+void TKRVAnswerParts::WriteMaxTries(xml::Element element) const {
+  if (maxTries_ > 0) element.setAttribute(QStringLiteral("maxtries"), QString::number(maxTries_));
 }
 
 TKRVSolution& TKRVAnswerParts::InsertSolution(int index, const QString& text) {
@@ -119,6 +128,16 @@ bool TKRVAnswerParts::ReadChild(const xml::Element& child, bool keepEmptyWrong) 
     return false;
   }
   return true;
+}
+
+void TKRVAnswerParts::ReadChildren(const xml::Element& element, bool keepEmptyWrong) {
+  for (xml::Node node = element.firstChild(); node; node = node.nextSibling()) {
+    if (node.isElement()) {
+      ReadChild(node.toElement(), keepEmptyWrong);
+    } else if (problem_) {
+      problem_->LogStrayNode(node);
+    }
+  }
 }
 
 void TKRVAnswerParts::WriteChildren(xml::Element element) const {

@@ -13,10 +13,10 @@ namespace krv {
 
 class TKRVProblem;
 
-// The correct answers and feedback messages every answer object keeps, and keeps in
-// the same XML: "solution" elements (text in an "expr" child), "msgright" (shown
-// with the correct-answer look), "defmsgwrong" and the conditional "msgwrong"
-// messages, in order.
+// The correct answers, feedback messages and tries setting every answer object keeps,
+// and keeps in the same XML: the "maxtries" attribute, "solution" elements (text in
+// an "expr" child), "msgright" (shown with the correct-answer look), "defmsgwrong"
+// and the conditional "msgwrong" messages, in order.
 class TKRVAnswerParts {
  public:
   explicit TKRVAnswerParts(TKRVProblem* problem = nullptr) : problem_(problem) {}
@@ -26,10 +26,18 @@ class TKRVAnswerParts {
   std::function<std::unique_ptr<TKRVMessage>()> CreateMessage;
 
   void SetProblem(TKRVProblem* problem);
-  // Deep copies of the source's solutions and messages.
+  // The source's tries setting and deep copies of its solutions and messages.
   void Assign(const TKRVAnswerParts& source);
-  // Drops every solution and message.
+  // Drops every solution and message; the tries setting stays.
   void Clear();
+
+  // The "maxtries" setting; 0 or less stands for the problem type's default.
+  int MaxTriesSetting() const { return maxTries_; }
+  void SetMaxTriesSetting(int tries) { maxTries_ = tries; }
+  int TriesAllowed(int defaultTries) const { return maxTries_ > 0 ? maxTries_ : defaultTries; }
+  // A missing or bad attribute reads as 0; only a setting above 0 is written.
+  void ReadMaxTries(const xml::Element& element);
+  void WriteMaxTries(xml::Element element) const;
 
   int SolutionCount() const { return static_cast<int>(solutions_.size()); }
   TKRVSolution& GetSolution(int index) { return *solutions_.at(index); }
@@ -56,6 +64,9 @@ class TKRVAnswerParts {
   // says whether it was. A "msgwrong" without steps and condition is dropped unless
   // `keepEmptyWrong`.
   bool ReadChild(const xml::Element& child, bool keepEmptyWrong);
+  // Every child of the element: solutions and messages are read, other elements
+  // skipped, nodes that are no elements logged.
+  void ReadChildren(const xml::Element& element, bool keepEmptyWrong);
   // Every solution, "msgright" and "defmsgwrong" when they have steps, every "msgwrong".
   void WriteChildren(xml::Element element) const;
 
@@ -74,10 +85,25 @@ class TKRVAnswerParts {
   std::unique_ptr<TKRVSolution> NewSolution(const QString& text) const;
 
   TKRVProblem* problem_;
+  int maxTries_ = 0;
   std::vector<std::unique_ptr<TKRVSolution>> solutions_;
   std::vector<std::unique_ptr<TKRVMessage>> wrong_;
   std::unique_ptr<TKRVMessage> right_;
   std::unique_ptr<TKRVMessage> defaultWrong_;
+};
+
+// The flags of the check contract: done (locked or showing the correct answer),
+// correct (the last check found it right) and responded (it took a response since
+// the last reset).
+struct TKRVAnswerFlags {
+  bool done = false;
+  bool correct = false;
+  bool responded = false;
+
+  // Reset, a cleared answer or a retry: nothing answered, nothing finished.
+  void Clear() { done = correct = responded = false; }
+  // The display was rebuilt: open again, the response to be taken anew.
+  void ResetDone() { done = responded = false; }
 };
 
 // The rich-text control item that shows an object's property ("output" or

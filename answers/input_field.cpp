@@ -164,7 +164,6 @@ void TKRVInputField::Assign(const TKRVInputField& source) {
   SetInstructorComments(source.InstructorComments());
   SetPoints(source.Points());
   format_ = source.format_;
-  maxTries_ = source.maxTries_;
   rule_ = source.rule_;
   allSolutions_ = source.allSolutions_;
   commaNumber_ = source.commaNumber_;
@@ -191,7 +190,7 @@ int TKRVInputField::CheckAnswer(TKRVControlInfo& info) {
   if (!editor) return 0;
   checkMessage_.clear();
   if (AcceptsInput()) response_ = rtl::Trim(editor->Text());
-  responded_ = true;
+  flags_.responded = true;
   int code;
   if (response_.isEmpty()) {
     code = 1;
@@ -201,8 +200,8 @@ int TKRVInputField::CheckAnswer(TKRVControlInfo& info) {
     code = EvaluatorCheck(*editor);
   }
   info.message = rt::escapeRvxmlText(checkMessage_);
-  correct_ = code == 0;
-  SetScore(correct_ ? GetPoints() : 0);
+  flags_.correct = code == 0;
+  SetScore(flags_.correct ? GetPoints() : 0);
   return code;
 }
 
@@ -388,7 +387,7 @@ void TKRVInputField::Guarded(Computation compute) {
 QString TKRVInputField::ResponseList() const { return allSolutions_ ? u'[' + response_ + u']' : response_; }
 
 Variant TKRVInputField::EvaluateResponse(bool asText) {
-  if (!responded_) return Variant(Name() + QStringLiteral(".response"));
+  if (!flags_.responded) return Variant(Name() + QStringLiteral(".response"));
   if (rule_ == kRuleText) return Variant(response_);
   TKRVExpression holder = TKRVExpression::CreateDefault(Problem());
   holder.SetText(ResponseList());
@@ -406,9 +405,9 @@ void TKRVInputField::GetProperty(const QString& property, Variant& value) {
     } else if (SamePropertyName(property, "output")) {
       value = Variant(AnswerText(-1));
     } else if (SamePropertyName(property, "correct")) {
-      value = Variant(correct_);
+      value = Variant(flags_.correct);
     } else if (SamePropertyName(property, "incorrect")) {
-      value = Variant(!correct_);
+      value = Variant(!flags_.correct);
     } else if (SamePropertyName(property, "input")) {
       value = Variant(ResponseList());
     } else {
@@ -439,7 +438,7 @@ void TKRVInputField::AddFormats(QStringList& formats) {
 void TKRVInputField::ReadXML(const xml::Element& element) {
   TKRVNamedObject::ReadXML(element);
   format_ = element.attribute(u"format");
-  maxTries_ = XmlStrToInt(element.attribute(u"maxtries"), 0);
+  parts_.ReadMaxTries(element);
   tol_ = element.attribute(u"tol");
   enforceFormatting_ = XmlStrToBool(element.attribute(u"enforceformatting"), false);
   acceptUnformatted_ = XmlStrToBool(element.attribute(u"acceptunformattedvalues"), false);
@@ -454,13 +453,7 @@ void TKRVInputField::ReadXML(const xml::Element& element) {
   ignoreCase_ = XmlStrToBool(element.attribute(u"ignorecase"), true);
   ignoreSpaces_ = XmlStrToBool(element.attribute(u"ignorespaces"), true);
   dispans_ = element.attribute(u"dispans");
-  for (xml::Node node = element.firstChild(); node; node = node.nextSibling()) {
-    if (!node.isElement()) {
-      if (Problem()) Problem()->LogStrayNode(node);
-      continue;
-    }
-    parts_.ReadChild(node.toElement(), true);
-  }
+  parts_.ReadChildren(element, true);
 }
 
 void TKRVInputField::WriteXML(xml::Element element) {
@@ -469,7 +462,7 @@ void TKRVInputField::WriteXML(xml::Element element) {
     if (on) element.setAttribute(QLatin1String(name), QStringLiteral("1"));
   };
   element.setAttribute(QStringLiteral("format"), format_);
-  if (maxTries_ > 0) element.setAttribute(QStringLiteral("maxtries"), QString::number(maxTries_));
+  parts_.WriteMaxTries(element);
   if (!tol_.isEmpty()) element.setAttribute(QStringLiteral("tol"), tol_);
   setFlag("enforceformatting", enforceFormatting_);
   setFlag("acceptunformattedvalues", acceptUnformatted_);
@@ -517,13 +510,13 @@ void TKRVInputField::ElementNameChanged(const QString& oldName, const QString& n
 }
 
 void TKRVInputField::Reset() {
-  done_ = responded_ = correct_ = false;
+  flags_.Clear();
   response_.clear();
 }
 
-void TKRVInputField::ResetAnswerState() { done_ = responded_ = false; }
+void TKRVInputField::ResetAnswerState() { flags_.ResetDone(); }
 
-int TKRVInputField::MaxTries() { return maxTries_ > 0 ? maxTries_ : DefaultMaxTries(); }
+int TKRVInputField::MaxTries() { return parts_.TriesAllowed(DefaultMaxTries()); }
 
 bool TKRVInputField::TakesPart(TKRVControlInfo& info) { return EditorOf(info) && info.property.isEmpty(); }
 
@@ -535,12 +528,12 @@ bool TKRVInputField::IsEmpty(TKRVControlInfo& info) {
 void TKRVInputField::StoreResponse(TKRVControlInfo& info) {
   const TQXEqEditor* editor = EditorOf(info);
   if (editor && AcceptsInput()) response_ = rtl::Trim(editor->Text());
-  responded_ = true;
+  flags_.responded = true;
 }
 
 void TKRVInputField::ShowCorrectAnswer(TKRVControlInfo& info) {
-  correct_ = false;
-  done_ = true;
+  flags_.correct = false;
+  flags_.done = true;
   if (Problem() && Problem()->ProblemType() != ptSocratic) Problem()->SetAnswersRevealed(true);
   TQXEqEditor* editor = EditorOf(info);
   if (!editor) return;
@@ -565,7 +558,7 @@ void TKRVInputField::ShowAnswerIn(TQXEqEditor& editor) {
 }
 
 void TKRVInputField::ClearAnswer(TKRVControlInfo& info) {
-  correct_ = done_ = responded_ = false;
+  flags_.Clear();
   response_.clear();
   if (TQXEqEditor* editor = EditorOf(info)) {
     editor->Clear();
@@ -574,7 +567,7 @@ void TKRVInputField::ClearAnswer(TKRVControlInfo& info) {
 }
 
 void TKRVInputField::RestoreAnswer(TKRVControlInfo& info) {
-  correct_ = done_ = responded_ = false;
+  flags_.Clear();
   if (TQXEqEditor* editor = EditorOf(info)) ApplyLook(*editor);
 }
 
@@ -585,7 +578,7 @@ bool TKRVInputField::ShowWrongMessage(TKRVControlInfo&, bool modal, int& popupRe
 bool TKRVInputField::ShowRightMessage(TKRVControlInfo&) { return parts_.ShowRightMessage(); }
 
 void TKRVInputField::Finish(TKRVControlInfo& info) {
-  done_ = true;
+  flags_.done = true;
   if (TQXEqEditor* editor = EditorOf(info)) ApplyLook(*editor);
 }
 

@@ -35,8 +35,8 @@ class TKRVInputField : public TKRVNamedObject, public TKRVInputFieldFacts {
   void SetTol(const QString& text) { tol_ = text; }
   const QString& DispAns() const { return dispans_; }
   void SetDispAns(const QString& text) { dispans_ = text; }
-  int MaxTriesSetting() const { return maxTries_; }
-  void SetMaxTriesSetting(int tries) { maxTries_ = tries; }
+  int MaxTriesSetting() const { return parts_.MaxTriesSetting(); }
+  void SetMaxTriesSetting(int tries) { parts_.SetMaxTriesSetting(tries); }
   bool AllSolutions() const { return allSolutions_; }
   bool OrderedPairs() const { return orderedPairs_; }
   int CommaNumber() const { return commaNumber_; }
@@ -92,9 +92,9 @@ class TKRVInputField : public TKRVNamedObject, public TKRVInputFieldFacts {
   // ---- Student state ----
   const QString& Response() const { return response_; }
   void SetResponse(const QString& text) { response_ = text; }
-  bool Done() const { return done_; }
-  bool Correct() const { return correct_; }
-  bool Responded() const { return responded_; }
+  bool Done() const { return flags_.done; }
+  bool Correct() const { return flags_.correct; }
+  bool Responded() const { return flags_.responded; }
   // The answer rule's message of the last check (codes 4 and 6).
   const QString& CheckMessage() const { return checkMessage_; }
   // The solution the evaluator matched in the last check; -1 for none.
@@ -127,8 +127,8 @@ class TKRVInputField : public TKRVNamedObject, public TKRVInputFieldFacts {
   QString GetOutputText() override;
   QString GetResponseText() override;
   void ElementNameChanged(const QString& oldName, const QString& newName) override;
-  bool IsCorrect() override { return correct_; }
-  bool IsDone() override { return done_; }
+  bool IsCorrect() override { return flags_.correct; }
+  bool IsDone() override { return flags_.done; }
   void ReadXML(const xml::Element& element) override;
   void WriteXML(xml::Element element) override;
   void Clear() override;
@@ -198,13 +198,10 @@ class TKRVInputField : public TKRVNamedObject, public TKRVInputFieldFacts {
   void Guarded(Computation compute);
 
   TKRVAnswerParts parts_;
-  bool done_ = false;
-  bool responded_ = false;
-  bool correct_ = false;
+  TKRVAnswerFlags flags_;
   QString checkMessage_;
   QString response_;
   QString format_;
-  int maxTries_ = 0;
   int rule_ = 0;
   bool allSolutions_ = false;
   int commaNumber_ = kCommaAllowed;

@@ -200,8 +200,8 @@ void TKRVInputField::RefreshEditor(rt::RichView&, TQXEqEditor& editor) {
       } else {
         ShowSolutionsForAuthor(editor);
       }
-    } else if (done_ && problem && problem->ProblemType() != ptSocratic) {
-      if (correct_) {
+    } else if (flags_.done && problem && problem->ProblemType() != ptSocratic) {
+      if (flags_.correct) {
         editor.SetText(response_);
       } else {
         ShowAnswerIn(editor);
@@ -260,7 +260,7 @@ void TKRVInputField::RefreshLabel(TKRVEqLabelField& label) {
     text = response_;
     if (text.isEmpty()) {
       label.EqDocument().SetInterpretFunctions(false);
-      text = done_ ? QStringLiteral("nothing") : Name() + QStringLiteral(".response");
+      text = flags_.done ? QStringLiteral("nothing") : Name() + QStringLiteral(".response");
     }
   } else {
     // Shown as it is written: as markup its "_" would start subscripts.
@@ -280,7 +280,7 @@ void TKRVInputField::ApplyLook(TQXEqEditor& editor) {
   bevel.outerWidth = 1;
   bevel.borderWidth = 2;
   QColor background;
-  if (done_) {
+  if (flags_.done) {
     editor.SetReadOnly(true);
     if (editor.hasFocus() && problem && problem->HostPanel()) problem->HostPanel()->setFocus();
     background = finished;
@@ -339,7 +339,7 @@ void TKRVInputField::EditorResized(TQXEqEditor& editor) {
 }
 
 bool TKRVInputField::ShowsResponseHint() const {
-  return done_ && !correct_ && (!Problem() || Problem()->ProblemType() != ptSocratic);
+  return flags_.done && !flags_.correct && (!Problem() || Problem()->ProblemType() != ptSocratic);
 }
 
 }  // namespace krv

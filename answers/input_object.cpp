@@ -5,7 +5,6 @@
 #include "core/variant.h"
 #include "document/control_info.h"
 #include "document/problem.h"
-#include "document/xml_readers.h"
 #include "expr/value_text.h"
 #include "platform/richtext/rich_view.h"
 
@@ -56,19 +55,13 @@ void TKRVInputObject::ElementNameChanged(const QString& oldName, const QString& 
 
 void TKRVInputObject::ReadXML(const xml::Element& element) {
   TKRVNamedObject::ReadXML(element);
-  maxTries_ = XmlStrToInt(element.attribute(u"maxtries"), 0);
-  for (xml::Node node = element.firstChild(); node; node = node.nextSibling()) {
-    if (!node.isElement()) {
-      if (Problem()) Problem()->LogStrayNode(node);
-      continue;
-    }
-    parts_.ReadChild(node.toElement(), false);
-  }
+  parts_.ReadMaxTries(element);
+  parts_.ReadChildren(element, false);
 }
 
 void TKRVInputObject::WriteXML(xml::Element element) {
   TKRVNamedObject::WriteXML(element);
-  if (maxTries_ > 0) element.setAttribute(QStringLiteral("maxtries"), QString::number(maxTries_));
+  parts_.WriteMaxTries(element);
   parts_.WriteChildren(element);
 }
 
@@ -79,31 +72,31 @@ void TKRVInputObject::Clear() {
 }
 
 void TKRVInputObject::Reset() {
-  done_ = correct_ = responded_ = false;
+  flags_.Clear();
   empty_ = true;
 }
 
-void TKRVInputObject::ResetAnswerState() { done_ = responded_ = false; }
+void TKRVInputObject::ResetAnswerState() { flags_.ResetDone(); }
 
-int TKRVInputObject::MaxTries() { return maxTries_ > 0 ? maxTries_ : DefaultMaxTries(); }
+int TKRVInputObject::MaxTries() { return parts_.TriesAllowed(DefaultMaxTries()); }
 
-bool TKRVInputObject::TakesPart(TKRVControlInfo& info) { return info.property.isEmpty() && !done_; }
+bool TKRVInputObject::TakesPart(TKRVControlInfo& info) { return info.property.isEmpty() && !flags_.done; }
 
 bool TKRVInputObject::IsEmpty(TKRVControlInfo&) { return empty_; }
 
 int TKRVInputObject::CheckAnswer(TKRVControlInfo&) {
-  responded_ = true;
+  flags_.responded = true;
   return 0;
 }
 
 void TKRVInputObject::ShowCorrectAnswer(TKRVControlInfo&) {
-  correct_ = false;
-  done_ = responded_ = true;
+  flags_.correct = false;
+  flags_.done = flags_.responded = true;
 }
 
-void TKRVInputObject::ClearAnswer(TKRVControlInfo&) { correct_ = done_ = responded_ = false; }
+void TKRVInputObject::ClearAnswer(TKRVControlInfo&) { flags_.Clear(); }
 
-void TKRVInputObject::RestoreAnswer(TKRVControlInfo&) { correct_ = done_ = responded_ = false; }
+void TKRVInputObject::RestoreAnswer(TKRVControlInfo&) { flags_.Clear(); }
 
 bool TKRVInputObject::ShowWrongMessage(TKRVControlInfo&, bool modal, int& popupResult) {
   return parts_.ShowWrongMessage(modal, popupResult);
@@ -115,7 +108,7 @@ bool TKRVInputObject::ShowDefaultWrongMessage(TKRVControlInfo&, bool modal, int&
 
 bool TKRVInputObject::ShowRightMessage(TKRVControlInfo&) { return parts_.ShowRightMessage(); }
 
-void TKRVInputObject::Finish(TKRVControlInfo&) { done_ = true; }
+void TKRVInputObject::Finish(TKRVControlInfo&) { flags_.done = true; }
 
 bool TKRVInputObject::HasProperty(const QString& property) {
   return property.isEmpty() || IsAnswerProperty(property);
@@ -127,9 +120,9 @@ void TKRVInputObject::GetProperty(const QString& property, Variant& value) {
   } else if (SamePropertyName(property, "output")) {
     GetOutput(value);
   } else if (SamePropertyName(property, "correct")) {
-    value = Variant(correct_);
+    value = Variant(flags_.correct);
   } else if (SamePropertyName(property, "incorrect")) {
-    value = Variant(!correct_);
+    value = Variant(!flags_.correct);
   } else {
     TKRVNamedObject::GetProperty(property, value);
   }

@@ -28,12 +28,12 @@ class TKRVInputObject : public TKRVNamedObject {
   TKRVAnswerParts& Parts() { return parts_; }
 
   // The "maxtries" setting; 0 or less stands for the problem type's default.
-  int MaxTriesSetting() const { return maxTries_; }
-  void SetMaxTriesSetting(int tries) { maxTries_ = tries; }
-  bool Done() const { return done_; }
-  bool Correct() const { return correct_; }
+  int MaxTriesSetting() const { return parts_.MaxTriesSetting(); }
+  void SetMaxTriesSetting(int tries) { parts_.SetMaxTriesSetting(tries); }
+  bool Done() const { return flags_.done; }
+  bool Correct() const { return flags_.correct; }
   bool Empty() const { return empty_; }
-  bool Responded() const { return responded_; }
+  bool Responded() const { return flags_.responded; }
   // Stores the flag; a change tells the document, which updates its buttons.
   void SetEmpty(bool empty);
   // After a control of the object changed its size: outside the builder it keeps
@@ -54,8 +54,8 @@ class TKRVInputObject : public TKRVNamedObject {
   QString GetOutputText() override;
   QString GetResponseText() override;
   void ElementNameChanged(const QString& oldName, const QString& newName) override;
-  bool IsCorrect() override { return correct_; }
-  bool IsDone() override { return done_; }
+  bool IsCorrect() override { return flags_.correct; }
+  bool IsDone() override { return flags_.done; }
   void ReadXML(const xml::Element& element) override;
   void WriteXML(xml::Element element) override;
   void Clear() override;
@@ -77,17 +77,14 @@ class TKRVInputObject : public TKRVNamedObject {
   QString GetPropertyText(const QString& property) override;
 
  protected:
-  void SetDone(bool done) { done_ = done; }
-  void SetCorrect(bool correct) { correct_ = correct; }
-  void SetResponded(bool responded) { responded_ = responded; }
+  void SetDone(bool done) { flags_.done = done; }
+  void SetCorrect(bool correct) { flags_.correct = correct; }
+  void SetResponded(bool responded) { flags_.responded = responded; }
 
  private:
   TKRVAnswerParts parts_;
-  bool done_ = false;
-  int maxTries_ = 0;
+  TKRVAnswerFlags flags_;
   bool empty_ = true;
-  bool correct_ = false;
-  bool responded_ = false;
 };
 
 }  // namespace krv
