@@ -4,6 +4,7 @@
 #include "answers/collection.h"
 #include "answers/essay.h"
 #include "answers/input_field.h"
+#include "answers/mult_choice.h"
 #include "answers/timeline.h"
 #include "document/object_kinds.h"
 
@@ -13,6 +14,8 @@ void registerAnswerObjects() {
   RegisterObjectFactory(ObjectKind::AccountingTable, [] { return std::make_unique<TKRVAccountingTable>(); });
   RegisterObjectFactory(ObjectKind::Essay, [] { return std::make_unique<TKRVEssay>(); });
   RegisterObjectFactory(ObjectKind::InputField, [] { return std::make_unique<TKRVInputField>(); });
+  RegisterObjectFactory(ObjectKind::MultChoice, [] { return std::make_unique<TKRVMultChoice>(); });
+  RegisterObjectFactory(ObjectKind::TrueFalse, [] { return std::make_unique<TKRVTrueFalse>(); });
   RegisterObjectFactory(ObjectKind::Collection, [] { return std::make_unique<TKRVCollection>(); });
   RegisterObjectFactory(ObjectKind::Timeline, [] { return std::make_unique<TKRVTimeline>(); });
 }

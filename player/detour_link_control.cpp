@@ -3,7 +3,7 @@
 #include "document/krv_resources.h"
 #include "platform/ui/event_guard.h"
 #include "player/detour_link.h"
-#include "player/popup_pictures.h"
+#include "player/learning_aid_pictures.h"
 
 namespace krv {
 

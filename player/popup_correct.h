@@ -10,7 +10,8 @@ class FaceButton;
 }
 
 // The congratulation popup: a borderless window on top of all others, shaped to
-// one of the congratulation pictures (drawn at random), closed by OK or Enter.
+// one of the congratulation pictures of the resources (drawn at random), closed by
+// OK or Enter. Without the pictures it is a plain box around OK.
 class TfrmPopupCorrect : public QDialog {
  public:
   // How many of the pictures are drawn from.
@@ -20,9 +21,6 @@ class TfrmPopupCorrect : public QDialog {
 
   int PictureIndex() const { return pictureIndex_; }
   ui::FaceButton* OkButton() const { return btnOK_; }
-
-  // The congratulation picture of that index (0 to 6), olive where it is transparent.
-  static QPixmap Picture(int index);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

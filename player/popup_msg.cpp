@@ -4,11 +4,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QPainter>
 #include <QScreen>
 #include <algorithm>
 
 #include "document/frame_panel_widget.h"
+#include "document/krv_resources.h"
 #include "document/message.h"
 #include "document/problem.h"
 #include "document/step.h"
@@ -21,6 +21,7 @@
 #include "platform/ui/event_guard.h"
 #include "platform/ui/face_button.h"
 #include "platform/ui/presenter.h"
+#include "player/popup_pictures.h"
 
 namespace krv {
 
@@ -42,44 +43,20 @@ QString WrapDocument(const QString& text) {
   return QStringLiteral("<rvxml><document>") + text + QStringLiteral("</document></rvxml>");
 }
 
-// A button face drawn from its caption: a raised rounded box, sunk while pressed.
-void PaintCaptionFace(ui::FaceButton& button, QPainter& painter, const QRect& rect, ui::FaceButton::Face face) {
-  const bool down = face == ui::FaceButton::Face::Down;
-  const bool disabled = face == ui::FaceButton::Face::Disabled;
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QColor(90, 90, 90));
-  painter.setBrush(down ? QColor(200, 208, 224) : face == ui::FaceButton::Face::Hover ? QColor(236, 242, 255)
-                                                                                      : QColor(244, 244, 244));
-  painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-  painter.setPen(disabled ? QColor(160, 160, 160) : QColor(0, 0, 0));
-  QFont font = painter.font();
-  font.setBold(true);
-  painter.setFont(font);
-  painter.drawText(rect.translated(down ? 1 : 0, down ? 1 : 0), Qt::AlignCenter, button.text());
-}
-
-ui::FaceButton* NewButton(QWidget* parent, const char* name, const QString& caption) {
+ui::FaceButton* NewButton(QWidget* parent, const char* name, const QString& caption, const QString& faces) {
   auto* button = new ui::FaceButton(parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setText(caption);
-  button->setCaptionShown(false);
-  button->setFacePainter([button](QPainter& painter, const QRect& rect, ui::FaceButton::Face face) {
-    PaintCaptionFace(*button, painter, rect, face);
-  });
+  SetButtonFaces(*button, faces);
   button->resize(ButtonSize);
   return button;
 }
 
-QLabel* NewBanner(QWidget* parent, const char* name, const QString& text, const QColor& color) {
-  auto* banner = new QLabel(text, parent);
+// One of the banner pictures; an empty label when no module has drawn them.
+QLabel* NewBanner(QWidget* parent, const char* name, int picture) {
+  auto* banner = new QLabel(parent);
   banner->setObjectName(QString::fromLatin1(name));
-  QFont font = banner->font();
-  font.setPointSize(14);
-  font.setBold(true);
-  banner->setFont(font);
-  QPalette palette = banner->palette();
-  palette.setColor(QPalette::WindowText, color);
-  banner->setPalette(palette);
+  banner->setPixmap(TKRVResources::Face(popup_pictures::Banners, picture));
   banner->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   return banner;
 }
@@ -119,15 +96,15 @@ void TfrmPopupMsg::BuildForm() {
 
   topPanel_ = new ui::BevelPanel(this);
   topPanel_->setObjectName(QStringLiteral("pnlTop"));
-  bannerWrong_ = NewBanner(topPanel_, "imgWrong", QStringLiteral("\u2718  Sorry, that's not correct."), QColor(200, 0, 0));
-  bannerRight_ = NewBanner(topPanel_, "imgRight", QStringLiteral("\u2714  That's right!"), QColor(0, 140, 0));
-  bannerEssay_ = NewBanner(topPanel_, "imgEssay", QStringLiteral("Essay Sample Answer"), QColor(0, 70, 160));
+  bannerWrong_ = NewBanner(topPanel_, "imgWrong", popup_pictures::BannerWrong);
+  bannerRight_ = NewBanner(topPanel_, "imgRight", popup_pictures::BannerRight);
+  bannerEssay_ = NewBanner(topPanel_, "imgEssay", popup_pictures::BannerEssay);
 
   bottomPanel_ = new ui::BevelPanel(this);
   bottomPanel_->setObjectName(QStringLiteral("pnlBottom"));
-  btnContinue_ = NewButton(bottomPanel_, "btnContinue", QStringLiteral("Continue"));
-  btnDone_ = NewButton(bottomPanel_, "btnDone", QStringLiteral("Done"));
-  btnNeedHelp_ = NewButton(bottomPanel_, "btnNeedHelp", QStringLiteral("Need Help"));
+  btnContinue_ = NewButton(bottomPanel_, "btnContinue", QStringLiteral("Continue"), popup_pictures::ContinueButton);
+  btnDone_ = NewButton(bottomPanel_, "btnDone", QStringLiteral("Done"), popup_pictures::DoneButton);
+  btnNeedHelp_ = NewButton(bottomPanel_, "btnNeedHelp", QStringLiteral("Need Help"), popup_pictures::NeedHelpButton);
   connect(btnContinue_, &QAbstractButton::clicked, this, ui::guard("Message popup", [this] { PressContinue(); }));
   connect(btnDone_, &QAbstractButton::clicked, this, ui::guard("Message popup", [this] { PressDone(); }));
   connect(btnNeedHelp_, &QAbstractButton::clicked, this, ui::guard("Message popup", [this] { PressNeedHelp(); }));
@@ -213,7 +190,13 @@ void TfrmPopupMsg::SizeToPage(bool firstPage) {
     content = std::max(1, message_->Ch()) * xHeight_;
   } else {
     const int contentHeight = framePanel_->ContentHeight();
-    const int pageHeight = contentHeight - shownHeight_;
+    int pageHeight = contentHeight - shownHeight_;
+    // A later page is scrolled into view on its own and needs the view's margins
+    // as the first page did, or its last line is cut.
+    if (!firstPage) {
+      const QMargins margins = framePanel_->View()->margins();
+      pageHeight += margins.top() + margins.bottom();
+    }
     shownHeight_ = contentHeight;
     content = std::max(pageHeight - 10, xHeight_);
   }

@@ -1,119 +1,204 @@
 #include "player/popup_pictures.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <functional>
+#include <cmath>
 
 #include "document/krv_resources.h"
+#include "platform/ui/face_button.h"
 
 namespace krv {
 
 namespace {
 
-using Drawing = std::function<void(QPainter& painter)>;
+constexpr QSize BannerSize(330, 40);
+constexpr QSize ButtonSize(80, 26);
+constexpr QSize CongratulationSize(260, 170);
 
-// A rounded badge in the colour with the drawing on it, in a 25 by 25 box.
-void DrawIcon(QPainter& painter, int index, const QColor& badge, const Drawing& draw) {
-  painter.save();
-  painter.translate(index * kPopupIconSize, 0);
-  painter.setPen(QPen(badge.darker(140), 1));
-  painter.setBrush(badge);
-  painter.drawRoundedRect(QRectF(1.5, 1.5, 22, 22), 5, 5);
-  draw(painter);
-  painter.restore();
+QFont PictureFont(int pixelSize, bool bold = true) {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  return font;
 }
 
-void MoreInfo(QPainter& painter) {
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(Qt::white);
-  painter.drawEllipse(QPointF(12.5, 7.5), 2, 2);
-  painter.drawRoundedRect(QRectF(10.5, 10.5, 4, 10), 1, 1);
-}
-
-void DataTable(QPainter& painter) {
-  painter.setPen(QPen(Qt::white, 1));
+// A round badge at `centre` with a white mark drawn by `mark`.
+template <typename Mark>
+void DrawBadge(QPainter& painter, QPointF centre, qreal radius, const QColor& color, Mark mark) {
+  QRadialGradient fill(centre - QPointF(radius / 3, radius / 3), radius * 1.4);
+  fill.setColorAt(0, color.lighter(150));
+  fill.setColorAt(1, color);
+  painter.setPen(QPen(color.darker(130), 1));
+  painter.setBrush(fill);
+  painter.drawEllipse(centre, radius, radius);
+  painter.setPen(QPen(Qt::white, radius / 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.setBrush(Qt::NoBrush);
-  painter.drawRect(QRectF(5.5, 6.5, 14, 12));
-  for (double y : {10.5, 14.5}) painter.drawLine(QPointF(5.5, y), QPointF(19.5, y));
-  painter.drawLine(QPointF(10.5, 6.5), QPointF(10.5, 18.5));
-  painter.fillRect(QRectF(6, 7, 13.5, 3.5), QColor(255, 255, 255, 150));
+  mark(painter);
 }
 
-void Figure(QPainter& painter) {
-  painter.setPen(QPen(Qt::white, 1.5));
-  painter.setBrush(QColor(255, 255, 255, 90));
-  painter.drawPolygon(QPolygonF({QPointF(5, 19), QPointF(12, 5), QPointF(20, 19)}));
-  painter.drawEllipse(QPointF(16, 9), 3, 3);
+void DrawCross(QPainter& painter, QPointF c, qreal r) {
+  painter.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
+  painter.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
 }
 
-void GraphChart(QPainter& painter) {
-  painter.setPen(QPen(Qt::white, 1.5));
-  painter.drawLine(QPointF(5.5, 5), QPointF(5.5, 19.5));
-  painter.drawLine(QPointF(5.5, 19.5), QPointF(20, 19.5));
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(Qt::white);
-  painter.drawRect(QRectF(8, 13, 3, 6));
-  painter.drawRect(QRectF(12, 9, 3, 10));
-  painter.drawRect(QRectF(16, 11, 3, 8));
+void DrawTick(QPainter& painter, QPointF c, qreal r) {
+  painter.drawPolyline(QPolygonF({c + QPointF(-r, 0), c + QPointF(-r / 3, r * 0.7), c + QPointF(r, -r * 0.7)}));
 }
 
-void Reference(QPainter& painter) {
-  painter.setPen(QPen(Qt::white, 1.2));
-  painter.setBrush(QColor(255, 255, 255, 90));
-  QPainterPath book;
-  book.moveTo(12.5, 7);
-  book.cubicTo(10, 5, 7, 5, 5, 6);
-  book.lineTo(5, 19);
-  book.cubicTo(7, 18, 10, 18, 12.5, 20);
-  book.cubicTo(15, 18, 18, 18, 20, 19);
-  book.lineTo(20, 6);
-  book.cubicTo(18, 5, 15, 5, 12.5, 7);
-  painter.drawPath(book);
-  painter.drawLine(QPointF(12.5, 7), QPointF(12.5, 20));
+void DrawPage(QPainter& painter, QPointF c, qreal r) {
+  painter.setPen(QPen(Qt::white, 2));
+  painter.drawRect(QRectF(c.x() - r * 0.7, c.y() - r, r * 1.4, r * 2));
+  for (int line = 0; line < 3; ++line) {
+    const qreal y = c.y() - r * 0.45 + line * r * 0.45;
+    painter.drawLine(QPointF(c.x() - r * 0.4, y), QPointF(c.x() + r * 0.4, y));
+  }
 }
 
-QPixmap PopupIcons() {
-  QPixmap strip(5 * kPopupIconSize, kPopupIconSize);
-  strip.fill(Qt::white);
+QPixmap BannerStrip() {
+  struct Banner {
+    QColor color;
+    const char* words;
+    void (*mark)(QPainter&, QPointF, qreal);
+  };
+  const Banner banners[] = {{QColor(196, 30, 30), "Sorry, that's not correct.", DrawCross},
+                            {QColor(30, 140, 50), "That's right!", DrawTick},
+                            {QColor(30, 80, 170), "Essay Sample Answer", DrawPage}};
+  QPixmap strip(BannerSize.width() * 3, BannerSize.height());
+  strip.fill(Qt::transparent);
   QPainter painter(&strip);
   painter.setRenderHint(QPainter::Antialiasing);
-  DrawIcon(painter, 0, QColor(40, 110, 200), MoreInfo);
-  DrawIcon(painter, 1, QColor(30, 140, 110), DataTable);
-  DrawIcon(painter, 2, QColor(200, 110, 30), Figure);
-  DrawIcon(painter, 3, QColor(120, 80, 180), GraphChart);
-  DrawIcon(painter, 4, QColor(170, 60, 60), Reference);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  for (int i = 0; i < 3; ++i) {
+    const Banner& banner = banners[i];
+    const int left = i * BannerSize.width();
+    const QPointF centre(left + 20, BannerSize.height() / 2.0);
+    DrawBadge(painter, centre, 15, banner.color, [&](QPainter& p) { banner.mark(p, centre, 6); });
+    painter.setPen(banner.color.darker(110));
+    painter.setFont(PictureFont(20));
+    painter.drawText(QRect(left + 44, 0, BannerSize.width() - 48, BannerSize.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(banner.words));
+  }
   return strip;
 }
 
-// A green signpost arrow turning off the road: the way to the detour.
-QPixmap DetourPicture() {
-  QPixmap picture(kDetourPictureSize, kDetourPictureSize);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
+// Four faces of a button with the caption: normal, hover, down, disabled.
+QPixmap ButtonStrip(const QString& caption, const QColor& color) {
+  QPixmap strip(ButtonSize.width() * 4, ButtonSize.height());
+  strip.fill(Qt::transparent);
+  QPainter painter(&strip);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(20, 110, 40), 1));
-  painter.setBrush(QColor(60, 170, 80));
-  painter.drawEllipse(QRectF(0.5, 0.5, 17, 17));
-  painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.setBrush(Qt::NoBrush);
-  QPainterPath path;
-  path.moveTo(5, 14);
-  path.lineTo(5, 10);
-  path.cubicTo(5, 7, 7, 6, 10, 6);
-  path.lineTo(12, 6);
-  painter.drawPath(path);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(Qt::white);
-  painter.drawPolygon(QPolygonF({QPointF(11, 2.5), QPointF(15, 6), QPointF(11, 9.5)}));
-  return picture;
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setFont(PictureFont(12));
+  for (int face = 0; face < 4; ++face) {
+    const bool hover = face == 1, down = face == 2, disabled = face == 3;
+    const QColor base = disabled ? QColor(190, 190, 190) : hover ? color.lighter(115) : color;
+    const QRectF box = QRectF(face * ButtonSize.width(), 0, ButtonSize.width(), ButtonSize.height())
+                           .adjusted(1.5, 1.5, -1.5, -1.5);
+    QLinearGradient fill(box.topLeft(), box.bottomLeft());
+    fill.setColorAt(0, down ? base.darker(115) : base.lighter(140));
+    fill.setColorAt(1, down ? base.lighter(110) : base);
+    painter.setPen(QPen(base.darker(150), 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, 6, 6);
+    painter.setPen(disabled ? QColor(240, 240, 240) : Qt::white);
+    painter.drawText(box.translated(down ? 1 : 0, down ? 1 : 0), Qt::AlignCenter, caption);
+  }
+  return strip;
+}
+
+// The outline of a congratulation picture: a badge, a burst, a cloud...
+QPainterPath CongratulationShape(int index, const QRectF& r) {
+  QPainterPath shape;
+  const QPointF c = r.center();
+  switch (index % 4) {
+    case 0:
+      shape.addRoundedRect(r, 28, 28);
+      break;
+    case 1:
+      shape.addEllipse(r);
+      break;
+    case 2: {  // a burst of 16 points
+      QPolygonF burst;
+      for (int i = 0; i < 32; ++i) {
+        const qreal angle = i * M_PI / 16;
+        const qreal scale = i % 2 ? 0.86 : 1.0;
+        burst << c + QPointF(std::cos(angle) * r.width() / 2 * scale, std::sin(angle) * r.height() / 2 * scale);
+      }
+      shape.addPolygon(burst);
+      shape.closeSubpath();
+      break;
+    }
+    default: {  // a ribbon: a box with notched ends
+      const qreal notch = 22;
+      shape.addPolygon(QPolygonF({r.topLeft(), r.topRight(), QPointF(r.right() - notch, c.y()), r.bottomRight(),
+                                  r.bottomLeft(), QPointF(r.left() + notch, c.y())}));
+      shape.closeSubpath();
+      break;
+    }
+  }
+  return shape;
+}
+
+QPixmap CongratulationStrip() {
+  const char* const captions[] = {"Correct!",  "Well done!", "Great job!", "Excellent!",
+                                  "That's it!", "Perfect!",   "Right on!"};
+  const QColor colors[] = {QColor(0, 140, 60),  QColor(0, 110, 190), QColor(220, 120, 0), QColor(150, 40, 160),
+                           QColor(0, 150, 150), QColor(190, 40, 40),  QColor(70, 110, 200)};
+  const int count = 7;
+  QPixmap strip(CongratulationSize.width() * count, CongratulationSize.height());
+  strip.fill(popup_pictures::Transparent);
+  QPainter painter(&strip);
+  for (int i = 0; i < count; ++i) {
+    const QRectF frame = QRectF(i * CongratulationSize.width(), 0, CongratulationSize.width(),
+                                CongratulationSize.height())
+                             .adjusted(2, 2, -2, -2);
+    const QPainterPath shape = CongratulationShape(i, frame);
+    // The outline is drawn without antialiasing: the window keeps every pixel that
+    // is not exactly olive, so a blended edge would show an olive fringe.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QLinearGradient fill(frame.topLeft(), frame.bottomLeft());
+    fill.setColorAt(0, colors[i].lighter(135));
+    fill.setColorAt(1, colors[i]);
+    painter.fillPath(shape, fill);
+    painter.setPen(QPen(colors[i].darker(140), 3));
+    painter.drawPath(shape);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setClipPath(shape);
+    const QPointF star(frame.center().x(), frame.top() + 52);
+    DrawBadge(painter, star, 24, colors[i].darker(120), [&](QPainter& p) { DrawTick(p, star, 10); });
+    painter.setPen(Qt::white);
+    painter.setFont(PictureFont(26));
+    painter.drawText(QRectF(frame.left(), frame.top() + 78, frame.width(), 36), Qt::AlignCenter,
+                     QString::fromLatin1(captions[i]));
+    painter.setClipping(false);
+  }
+  return strip;
 }
 
 }  // namespace
 
 void DrawPopupPictures(TKRVResources& resources) {
-  resources.SetStrip(QString::fromLatin1(kPopupIconsStrip), PopupIcons(), kPopupIconSize);
-  resources.SetStrip(QString::fromLatin1(kDetourLinkStrip), DetourPicture());
+  using namespace popup_pictures;
+  resources.SetStrip(Banners, BannerStrip(), BannerSize.width());
+  resources.SetStrip(ContinueButton, ButtonStrip(QStringLiteral("Continue"), QColor(40, 110, 200)),
+                     ButtonSize.width());
+  resources.SetStrip(DoneButton, ButtonStrip(QStringLiteral("Done"), QColor(60, 140, 70)), ButtonSize.width());
+  resources.SetStrip(NeedHelpButton, ButtonStrip(QStringLiteral("Need Help"), QColor(220, 120, 20)),
+                     ButtonSize.width());
+  resources.SetStrip(OkButton, ButtonStrip(QStringLiteral("OK"), QColor(60, 60, 60)), ButtonSize.width());
+  resources.SetStrip(Congratulations, CongratulationStrip(), CongratulationSize.width());
+}
+
+void SetButtonFaces(ui::FaceButton& button, const QString& strip) {
+  const TKRVImageStrip* found = TKRVResources::Instance() ? TKRVResources::Instance()->FindStrip(strip) : nullptr;
+  const QPixmap faces = found ? found->Strip : QPixmap();
+  button.setCaptionShown(faces.isNull());
+  if (faces.isNull()) return;
+  using Face = ui::FaceButton::Face;
+  button.setFaceStrip(faces, ButtonSize, {{Face::Normal, 0}, {Face::Hover, 1}, {Face::Down, 2}, {Face::Disabled, 3}});
 }
 
 }  // namespace krv

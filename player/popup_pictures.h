@@ -1,17 +1,37 @@
 #pragma once
 
+#include <QColor>
+#include <QString>
+
 namespace krv {
 
 class TKRVResources;
 
-// The strips of the popup pictures among the shared resources.
-inline constexpr const char* kPopupIconsStrip = "popup icons";
-inline constexpr const char* kDetourLinkStrip = "detourlink";
-inline constexpr int kPopupIconSize = 25;
-inline constexpr int kDetourPictureSize = 18;
+namespace ui {
+class FaceButton;
+}
 
-// Draws the five popup-step icons (25 by 25: more info, data table, figure,
-// graph/chart, reference) and the detour-link picture into their strips.
+// The pictures of the player's popups, by strip name in the resources.
+namespace popup_pictures {
+// Banners of the message popup, one strip: wrong answer, right answer, essay sample.
+inline const QString Banners = QStringLiteral("PopupBanners");
+enum { BannerWrong, BannerRight, BannerEssay };
+// Button faces, four a button: normal, hover, down, disabled.
+inline const QString ContinueButton = QStringLiteral("PopupContinue");
+inline const QString DoneButton = QStringLiteral("PopupDone");
+inline const QString NeedHelpButton = QStringLiteral("PopupNeedHelp");
+inline const QString OkButton = QStringLiteral("PopupOK");
+// The seven congratulation pictures, olive where they are transparent.
+inline const QString Congratulations = QStringLiteral("Congratulations");
+inline const QColor Transparent{128, 128, 0};
+}  // namespace popup_pictures
+
+// Draws the banners, the button faces and the congratulation pictures into the
+// resources; start-up calls it once the resources exist.
 void DrawPopupPictures(TKRVResources& resources);
+
+// Gives the button its four faces from the running module's strip; without them it
+// shows its caption.
+void SetButtonFaces(ui::FaceButton& button, const QString& strip);
 
 }  // namespace krv

@@ -22,7 +22,7 @@
 #include "platform/ui/hover_hint.h"
 #include "platform/ui/presenter.h"
 #include "player/popup_msg.h"
-#include "player/popup_pictures.h"
+#include "player/learning_aid_pictures.h"
 #include "player/popup_step.h"
 #include "player/steps_rollover.h"
 

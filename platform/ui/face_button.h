@@ -26,6 +26,7 @@ class FaceButton : public QAbstractButton {
   // The caption (text()) is drawn right of the face picture unless hidden; commands
   // may still read it.
   void setCaptionShown(bool shown);
+  bool captionShown() const { return captionShown_; }
 
   Face currentFace() const;
   bool isHovered() const { return hovered_; }

@@ -16,7 +16,9 @@
 #include "platform/text/fake_text_measurer.h"
 #include "platform/ui/face_button.h"
 #include "platform/ui/scripted_presenter.h"
+#include "document/krv_resources.h"
 #include "player/popup_correct.h"
+#include "player/popup_pictures.h"
 #include "player/player_services.h"
 #include "player/popup_msg.h"
 
@@ -201,6 +203,13 @@ TEST_F(PopupTest, PlayerServicesKeepOnePopupOpen) {
 }
 
 TEST(CorrectPopup, DrawsOneOfFivePicturesRepeatablyAndIsShapedToIt) {
+  {
+    TfrmPopupCorrect plain;  // no module: a plain box whose OK shows its caption
+    EXPECT_TRUE(plain.mask().isEmpty());
+    EXPECT_TRUE(plain.OkButton()->captionShown());
+  }
+  TKRVResources resources;
+  DrawPopupPictures(resources);
   SeedRandom(7);
   TfrmPopupCorrect first;
   SeedRandom(7);
@@ -210,6 +219,7 @@ TEST(CorrectPopup, DrawsOneOfFivePicturesRepeatablyAndIsShapedToIt) {
   EXPECT_LT(first.PictureIndex(), TfrmPopupCorrect::PictureChoices);
   EXPECT_FALSE(first.mask().contains(QPoint(0, 0)));  // olive corner is cut away
   EXPECT_TRUE(first.mask().contains(first.rect().center()));
+  EXPECT_FALSE(first.OkButton()->captionShown());
 
   ui::ScriptedPresenter presenter;
   ui::PresenterScope scope(presenter);
@@ -225,6 +235,8 @@ TEST(CorrectPopup, DrawsOneOfFivePicturesRepeatablyAndIsShapedToIt) {
 
 // Pictures for the developer to look at, drawn with the real fonts.
 TEST(PopupScreenshots, TwoPageWrongAnswerAndCorrectPopups) {
+  TKRVResources resources;
+  DrawPopupPictures(resources);
   ui::ScriptedPresenter presenter;
   ui::PresenterScope scope(presenter);
   TKRVProblem problem;
@@ -239,6 +251,7 @@ TEST(PopupScreenshots, TwoPageWrongAnswerAndCorrectPopups) {
   message.AddStep("B");
   TfrmPopupMsg popup(&owner, false, false, false, false, message);
   popup.setAttribute(Qt::WA_DeleteOnClose, false);
+  popup.show();
   popup.PressContinue();
   QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
   EXPECT_TRUE(popup.grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/popup_wrong_two_pages.png")));
