@@ -7,8 +7,7 @@ namespace {
 using krv::test::runKrvtool;
 
 const QString LearningAids = QStringLiteral(KRV_SOURCE_DIR "/examples/learning_aids.krvgs");
-const QString Waiting =
-    "state 1\nstatus Enter any number or expression in the blue-outlined box, then click Check Answer.\n";
+const QString Waiting = "state 1\nstatus Enter your answers, then click Check Answer.\n";
 
 TEST(KrvtoolPlayClick, PopupStepsAndDetourLinks) {
   const struct {
@@ -25,7 +24,7 @@ TEST(KrvtoolPlayClick, PopupStepsAndDetourLinks) {
   for (const auto& c : cases) {
     const auto run = runKrvtool({"play", LearningAids, "--press", QStringLiteral("click=") + c.name});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, "load\n" + Waiting + "press click=" + c.name + "\n" + c.shown) << c.name;
+    EXPECT_EQ(run.out.toStdString(), ("load\n" + Waiting + "press click=" + c.name + "\n" + c.shown).toStdString());
   }
 }
 

@@ -11,6 +11,7 @@
 #include "answers/input_field_controls.h"
 #include "answers/response_hint.h"
 #include "document/control_info.h"
+#include "document/krv_resources.h"
 #include "document/frame_host_widget.h"
 #include "document/frame_panel_widget.h"
 #include "document/message.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/face_button.h"
 #include "platform/ui/scripted_presenter.h"
 #include "player/detour_link_control.h"
+#include "player/learning_aid_pictures.h"
 #include "player/popup_msg.h"
 #include "player/popup_step.h"
 #include "player/popup_step_panel.h"
@@ -43,6 +45,7 @@ QString TextOf(rt::RichView& view) {
 class LearningAids : public testing::Test {
  protected:
   LearningAids() : scope_(presenter_) {
+    DrawLearningAidPictures(resources_);
     TfrmPopupMsg::SetWorkArea([this](const QPoint&) { return workArea_; });
     host_.setGeometry(200, 300, 637, 400);
     problem_.SetHostPanel(&host_);
@@ -94,6 +97,7 @@ class LearningAids : public testing::Test {
   QRect workArea_ = kScreen;
   ui::ScriptedPresenter presenter_;
   ui::PresenterScope scope_;
+  TKRVResources resources_;
   TKRVProblem problem_;
   TKRVFrameHostWidget host_;
 };
