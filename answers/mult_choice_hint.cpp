@@ -5,6 +5,8 @@
 
 #include "answers/mult_choice.h"
 #include "answers/rich_view_panel.h"
+#include "platform/richtext/rich_view.h"
+#include "platform/richtext/style_sheet.h"
 
 namespace krv {
 
@@ -30,6 +32,8 @@ TfrmMultChoiceHint::TfrmMultChoiceHint(QWidget* owner, int width, TKRVMultChoice
   panel_->SetKeepWidth(false);
   panel_->SetAutoSize(true);
   panel_->LoadContent(choice.GetResponseSummaryXML());
+  // The text stands on the tooltip's yellow, not on the window colour of the exercise.
+  if (const auto& styles = panel_->View().styles()) styles->color = rtl::RGB(255, 255, 187);
   panel_->AdjustSize();
   if (panel_->width() > maxWidth_ || panel_->HasControls()) {
     panel_->SetKeepWidth(true);
