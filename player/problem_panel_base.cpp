@@ -136,12 +136,9 @@ void TKRVProblemPanelBase::SetMathServer(const QString& address) {
 
 // ---- Loading and display ----
 
+// A panel that cannot take the focus now (hidden, disabled) keeps working without it.
 void TKRVProblemPanelBase::TakeFocus() {
-  try {
-    if (isEnabled() && isVisible()) setFocus();
-  } catch (...) {
-    // A panel that cannot take the focus now keeps working without it.
-  }
+  if (isEnabled() && isVisible()) setFocus();
 }
 
 void TKRVProblemPanelBase::ClearContent() {

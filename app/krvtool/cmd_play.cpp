@@ -255,7 +255,7 @@ class Player {
     else if (word == "showanswer") panel.ShowAnswer();
     else if (word == "checktest") panel.CheckAnswerInTest();
     else if (word == "sampleanswer") panel.ShowSampleAnswer();
-    else if (word == "print") panel.LearningAid(QStringLiteral("print"));
+    else if (word == "print") panel.LearningAid(QStringLiteral("printquestion"));
     else if (word == "restart") panel.RestartDisplay();
   }
 

@@ -1,5 +1,8 @@
 #include "krvtool/play_answers.h"
 
+#include "answers/accounting_grid.h"
+#include "answers/accounting_table.h"
+#include "answers/grid/inplace_edit.h"
 #include "answers/input_field_controls.h"
 #include "document/control_info.h"
 #include "document/named_object.h"
@@ -18,11 +21,45 @@ void TypeIntoField(QWidget& control, TKRVNamedObject& object, const QString& par
   editor->SetText(text);
 }
 
+// An accounting table takes one cell, "AT1.B3": an input field the typed text, a
+// list cell the text of one of its list's items.
+void TypeIntoAccountingCell(QWidget& control, TKRVNamedObject& object, const QString& part, const QString& text) {
+  auto* grid = dynamic_cast<TKRVAccountingGrid*>(&control);
+  TKRVCellPos pos;
+  if (!grid || !grid->Table() || !DecodeCellAddress(part, pos))
+    throw KrvError(QStringLiteral("%1 needs a cell, as in %1.B3").arg(object.Name()));
+  TKRVAccountingCell* cell = grid->CellAt(pos.col, pos.row);
+  if (cell && cell->Kind == TKRVCellKind::InputField) {
+    grid->FocusCell(pos.col, pos.row);
+    // Typed into the cell's editor, as the student types, so that leaving the cell keeps it.
+    if (TQXInplaceEdit* editor = grid->InplaceEditor(); editor && grid->Col() == pos.col && grid->Row() == pos.row) {
+      editor->setText(text);
+      emit editor->textEdited(text);
+    } else {
+      grid->SetEditText(pos.col, pos.row, text);
+    }
+    return;
+  }
+  if (cell && cell->Kind == TKRVCellKind::InputList) {
+    TKRVAccountingTable& table = *grid->Table();
+    const QStringList* items = table.FindList(cell->ListName);
+    const qsizetype index = items ? items->indexOf(text) : -1;
+    if (index < 0) throw KrvError(QStringLiteral("The list of %1.%2 has no item \"%3\"").arg(object.Name(), part, text));
+    grid->FocusCell(pos.col, pos.row);
+    cell->ResponseItem = static_cast<int>(index);
+    if (table.Problem()) table.Problem()->Changed();
+    grid->update();
+    return;
+  }
+  throw KrvError(QStringLiteral("%1.%2 is no answer cell").arg(object.Name(), part));
+}
+
 }  // namespace
 
 const std::vector<PlayAnswerKind>& playAnswerKinds() {
   static const std::vector<PlayAnswerKind> kinds{
       {ObjectKind::InputField, TypeIntoField},
+      {ObjectKind::AccountingTable, TypeIntoAccountingCell},
   };
   return kinds;
 }

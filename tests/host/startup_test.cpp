@@ -11,6 +11,7 @@
 #include "host/ax_controller.h"
 #include "host/builder_active_form.h"
 #include "host/host_fixture.h"
+#include "player/popup_pictures.h"
 
 namespace krv {
 namespace {
@@ -68,17 +69,23 @@ TEST_F(Startup, NumbersKeepUnitedStatesFormsUnderACommaLocale) {
 
 TEST_F(Startup, StripsGiveTheirFacesByName) {
   TKRVResources& resources = *TKRVResources::Instance();
-  EXPECT_TRUE(TKRVResources::Face("detourlink").isNull());  // named, not drawn yet
+  // The learning aids' pictures are drawn at start-up: five icons and the detour picture.
+  EXPECT_EQ(TKRVResources::Face("popup icons", 4).size(), QSize(25, 25));
+  EXPECT_EQ(TKRVResources::Face("detourlink").size(), QSize(18, 18));
+  // The popups' pictures are drawn at start-up.
+  for (const QString& name : {popup_pictures::Banners, popup_pictures::DoneButton, popup_pictures::Congratulations})
+    EXPECT_FALSE(TKRVResources::Face(name).isNull()) << name.toStdString();
 
   QPixmap strip(30, 10);
   strip.fill(Qt::red);
+  const std::size_t drawnAtStartup = resources.PlayerImages().size();
   resources.SetStrip("popup icons", strip, 10);
   resources.SetStrip("banners", strip);
   EXPECT_EQ(resources.KRVPopupImages()[0].FaceCount(), 3);
   EXPECT_EQ(TKRVResources::Face("popup icons", 2).size(), QSize(10, 10));
   EXPECT_TRUE(TKRVResources::Face("popup icons", 3).isNull());
   EXPECT_TRUE(TKRVResources::Face("popup icons", -1).isNull());
-  ASSERT_EQ(resources.PlayerImages().size(), 1u);
+  ASSERT_EQ(resources.PlayerImages().size(), drawnAtStartup + 1);  // a new name joins the player's pictures
   EXPECT_EQ(TKRVResources::Face("banners").size(), QSize(30, 10));
   EXPECT_TRUE(TKRVResources::Face("nothing").isNull());
 }

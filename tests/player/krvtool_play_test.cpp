@@ -43,6 +43,33 @@ TEST(KrvtoolPlay, ARightAnswerShowsAPictureTheSeedRepeats) {
   EXPECT_EQ(runKrvtool(args).out, run.out);
 }
 
+// Every cell of the journal entry, with B3 as given.
+QStringList JournalEntry(const QString& b3) {
+  QStringList args{"play", KRV_SOURCE_DIR "/examples/accounting_table.krvex"};
+  for (const QString& cell : {"B3=" + b3, QString("B4=250"), QString("C5=750"), QString("A3=Cash"),
+                              QString("A4=Supplies"), QString("A5=Sales")})
+    args << "--answer" << "AT1." + cell;
+  return args;
+}
+
+TEST(KrvtoolPlay, AccountingCellsTakeTextAndListItems) {
+  auto run = runKrvtool(JournalEntry("500") << "--press" << "check");
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.endsWith("state 3\nstatus The exercise is complete.\n")) << run.out.toStdString();
+
+  run = runKrvtool(JournalEntry("12a") << "--press" << "check" << "--press" << "check" << "--press" << "check");
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("| You have exceeded the maximum amount of tries.  Incorrect items will be marked "
+                               "with red arrows. You can view your answer by hovering over the incorrect cell.\n"))
+      << run.out.toStdString();
+  EXPECT_TRUE(run.out.endsWith("status This question is complete. Roll your mouse over red arrows to see incorrect "
+                               "answers.\n"));
+
+  run = runKrvtool({"play", KRV_SOURCE_DIR "/examples/accounting_table.krvex", "--answer", "AT1.A3=Rent"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains("has no item \"Rent\"")) << run.err.toStdString();
+}
+
 TEST(KrvtoolPlay, BadScriptsFail) {
   const struct {
     QStringList args;

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <memory>
@@ -9,11 +10,13 @@
 #include "answers/input_field.h"
 #include "answers/input_field_controls.h"
 #include "document/frame_host_widget.h"
+#include "document/krv_resources.h"
 #include "document/problem.h"
 #include "document/step.h"
 #include "platform/errors.h"
 #include "platform/ui/scripted_presenter.h"
 #include "player/popup_msg.h"
+#include "player/popup_pictures.h"
 #include "player/problem_panel_base.h"
 
 namespace krv {
@@ -125,6 +128,8 @@ TEST_F(PanelTest, WrongTriesThenTheCorrectAnswers) {
   EXPECT_EQ(presenter_.records().back().kind, ui::ScriptedPresenter::Kind::Dialog);
   EXPECT_EQ(Problem().ExerciseState(), esComplete);
   EXPECT_FALSE(Problem().Checking());
+  EXPECT_EQ(Editor("S1").Text(), "5");  // the correct answer, locked
+  EXPECT_TRUE(Editor("S1").ReadOnly());
   EXPECT_EQ(Status(),
             "The exercise is complete. Roll your mouse over the red indicators to see incorrect answers.");
 }
@@ -141,8 +146,17 @@ TEST_F(PanelTest, ARightAnswerShowsItsMessageElseTheCongratulationPicture) {
     presenter_.clear();
     Load(FieldExercise(c.stepExtra, c.steps));
     Answer("S1", "5");
+    QPoint pictureCentre;
+    presenter_.answerDialog([&](QDialog& dialog) {
+      pictureCentre = dialog.geometry().center();
+      return int(QDialog::Accepted);
+    });
     panel_->CheckAnswer();
     EXPECT_EQ(Opened(), QStringList{c.opened});
+    if (c.opened == "frmPopupCorrect") {  // modal, centred over the panel
+      const QPoint panelCentre = panel_->mapToGlobal(panel_->rect().center());
+      EXPECT_LE((pictureCentre - panelCentre).manhattanLength(), 2);
+    }
     EXPECT_EQ(Problem().ExerciseState(), esComplete);
     EXPECT_EQ(Status(), "The exercise is complete.");
   }
@@ -265,6 +279,20 @@ TEST_F(PanelTest, ADetourOpensAfterTheLinkHandlerReturned) {
   EXPECT_EQ(panel_->PendingDetour(), "A");
   QCoreApplication::processEvents();
   EXPECT_EQ(Problem().CurrentStep()->Name(), "D");
+}
+
+// Pictures for the developer to look at: the panel with a wrong answer and its popup.
+TEST_F(PanelTest, Screenshots) {
+  TKRVResources resources;
+  DrawPopupPictures(resources);
+  Load(ExampleBytes("feedback.krvex"));
+  Answer("S1", "4");
+  panel_->CheckAnswer();
+  QCoreApplication::processEvents();
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  EXPECT_TRUE(panel_->grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/panel_wrong_answer.png")));
+  ASSERT_TRUE(Problem().PopupForm());
+  EXPECT_TRUE(Problem().PopupForm()->grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/panel_try_again.png")));
 }
 
 }  // namespace
