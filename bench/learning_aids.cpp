@@ -8,6 +8,7 @@
 
 #include "answers/response_hint.h"
 #include "bench/bench_engine.h"
+#include "document/message.h"
 #include "document/problem.h"
 #include "player/popup_step.h"
 #include "player/steps_rollover.h"
