@@ -457,6 +457,8 @@ int TKRVMultChoice::CheckAnswer(TKRVControlInfo& info) {
 void TKRVMultChoice::ShowCorrectAnswer(TKRVControlInfo& info) {
   correctFlag_ = false;
   done_ = true;
+  // The marks show the correct choice, except in a socratic exercise.
+  if (Problem() && Problem()->ProblemType() != ptSocratic) Problem()->SetAnswersRevealed(true);
   if (TKRVChoiceInput* input = InputOf(info)) input->MarkAnswers();
 }
 

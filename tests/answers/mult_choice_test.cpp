@@ -319,6 +319,10 @@ TEST_F(Choices, TwoCorrectAnswersInSingleModeNameTheLast) {
   EXPECT_THROW(choice.GetPropertyText("colour"), std::exception);
   EXPECT_TRUE(choice.HasProperty("INCORRECT"));
   EXPECT_FALSE(choice.HasProperty("hint"));
+  choice.ShowCorrectAnswer(info);
+  EXPECT_TRUE(choice.Done() && !choice.IsCorrect());
+  EXPECT_TRUE(problem->AnswersRevealed());
+  EXPECT_EQ(fake.marks, 1);
 }
 
 TEST_F(Choices, MultipleAnswersCompareTheWholeSet) {
