@@ -29,6 +29,9 @@ TfrmMultChoiceHint::TfrmMultChoiceHint(QWidget* owner, int width, TKRVMultChoice
   panel_ = new TKRVRichViewPanel(choice.Problem(), this);
   panel_->setObjectName(QStringLiteral("pnlSummary"));
   panel_->setBackground(kHintColor);
+  ui::Bevel flat;
+  flat.outer = ui::BevelStyle::None;
+  panel_->setBevel(flat);
   panel_->SetKeepWidth(false);
   panel_->SetAutoSize(true);
   panel_->LoadContent(choice.GetResponseSummaryXML());
