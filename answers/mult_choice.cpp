@@ -63,7 +63,6 @@ TKRVMultChoice::TKRVMultChoice(ObjectKind kind)
   for (int i = 0; i < 4; ++i) AddAnswer();
 }
 
-TKRVMultChoice::~TKRVMultChoice() = default;
 
 TKRVMessage& TKRVMultChoice::RightMessage() {
   if (!rightMessage_) rightMessage_ = std::make_unique<TKRVMessage>(Problem());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -225,6 +226,8 @@ class TKRVMultChoice : public TKRVNamedObject, public TKRVChoiceFacts {
   bool done_ = false;
   bool correctFlag_ = false;
   bool stateLoaded_ = false;
+  // The controls made for the object, told when it goes (they are deleted after it).
+  std::vector<QPointer<QObject>> choiceControls_;
 };
 
 // The true/false question: a multiple choice of two fixed choices "True" and

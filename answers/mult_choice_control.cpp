@@ -195,7 +195,7 @@ TKRVMCControl::TKRVMCControl(TKRVMultChoice& model, bool editable, QWidget* pare
 
 TKRVMCControl::~TKRVMCControl() {
   FreeHoverPopup();
-  if (editable_) {
+  if (editable_ && !modelGone_) {
     try {
       model_.StoreEditedAnswers(this);
     } catch (const std::exception&) {

@@ -111,6 +111,8 @@ class TKRVMCControl : public ui::BevelPanel, public rt::HostedControl, public TK
   ~TKRVMCControl() override;
 
   TKRVMultChoice& Model() const { return model_; }
+  // The model is being destroyed: the control no longer stores its edits into it.
+  void ModelGone() { modelGone_ = true; }
   bool Editable() const { return editable_; }
   int Columns() const { return columns_; }
   void SetColumns(int columns) { columns_ = columns; }
@@ -185,6 +187,7 @@ class TKRVMCControl : public ui::BevelPanel, public rt::HostedControl, public TK
   int selectedPos_ = -1;
   int laidOutWidth_ = -1;
   bool updating_ = false;
+  bool modelGone_ = false;
   QPointer<QWidget> hostEditor_;
   std::vector<TKRVMCAnswerPanel*> panels_;
   QString answerHint_;

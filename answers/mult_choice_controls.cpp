@@ -38,6 +38,7 @@ QWidget* TKRVMultChoice::NewControl(rt::RichView& view, const QStringList&, cons
   if (property.isEmpty()) {
     if (problem) problem->AddScore(GetPoints());
     auto control = std::make_unique<TKRVMCControl>(*this, design);
+    choiceControls_.emplace_back(control.get());
     control->setBackground(design ? DesignColor(problem) : QColor(Qt::white));
     if (design) {
       control->SetHostEditor(&view);
@@ -211,6 +212,13 @@ void TKRVMultChoice::SyncOtherControls(QWidget* edited) {
         dynamic_cast<TKRVMCControl*>(record->control.data()))
       RebuildControl(record->control);
   }
+}
+
+TKRVMultChoice::~TKRVMultChoice() {
+  // The base deletes the controls after this object is gone; an editable one must not
+  // store its texts into it then.
+  for (const QPointer<QObject>& control : choiceControls_)
+    if (auto* choices = dynamic_cast<TKRVMCControl*>(control.data())) choices->ModelGone();
 }
 
 void TKRVMultChoice::ChoiceChanged() {

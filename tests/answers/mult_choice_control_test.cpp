@@ -41,7 +41,7 @@ struct ChoiceControls : testing::Test {
     problem->SetAuthoring(authoring);
     view = std::make_unique<rt::RichView>();
     view->setStyles(problem->SharedStyleSheet());
-    view->resize(340, 600);
+    view->resize(340, 260);
     QString text = "<rvxml><document stringtags=\"0\"><text>Pick:</text>";
     for (const QString& reference : references) text += "<control name=\"" + reference + "\"/>";
     problem->LoadContentXML(*view, text + "</document></rvxml>");
@@ -280,6 +280,16 @@ TEST_F(ChoiceControls, TheBuilderMarksCorrectAnswersAndStoresEdits) {
   EXPECT_TRUE(Button(3).isChecked());
 }
 
+TEST_F(ChoiceControls, AnEditedChoiceListCanBeDeletedWithItsObject) {
+  Show("", kFive, {"M1"}, true);
+  auto* editor = dynamic_cast<rt::RichEdit*>(Control().GetAnswerPanel(0).View());
+  ASSERT_NE(editor, nullptr);
+  editor->insertText("unsaved ");
+  problem.reset();  // the object goes first and takes its control with it
+  view.reset();
+  SUCCEED();
+}
+
 TEST_F(ChoiceControls, KeysAreSwallowedWhileChecking) {
   Show("", kFive);
   int actions = 0;
@@ -296,8 +306,8 @@ TEST_F(ChoiceControls, KeysAreSwallowedWhileChecking) {
   EXPECT_EQ(actions, 1);
 }
 
-// Writes build/multiple_choice.png: an open multiple choice over two columns, then a
-// finished one with its marks and the several-answers list.
+// Writes build/multiple_choice.png: an open multiple choice over two columns, the same
+// finished with its marks, then a finished several-answers list.
 TEST_F(ChoiceControls, Screenshot) {
   Show("columns=\"2\"", kFive, {"M1"});
   const QImage open = view->grab().toImage();
@@ -306,13 +316,25 @@ TEST_F(ChoiceControls, Screenshot) {
   Model().ShowCorrectAnswer(Info());
   Model().Finish(Info());
   const QImage marked = view->grab().toImage();
-  QImage both(open.width(), open.height() * 2, QImage::Format_RGB32);
-  both.fill(Qt::white);
-  QPainter painter(&both);
+
+  Show("multianswers=\"1\" distractor=\"number\"",
+       Answer("2", "correct=\"1\"") + Answer("3", "correct=\"1\"") + Answer("4") + Answer("9"));
+  auto at = [&](int model) { return Model().DisplayIndex(Model().GetAnswer(model)); };
+  Click(at(0));
+  Click(at(2));
+  Model().CheckAnswer(Info());
+  Model().ShowCorrectAnswer(Info());
+  Model().Finish(Info());
+  const QImage several = view->grab().toImage();
+
+  QImage all(open.width(), open.height() * 3, QImage::Format_RGB32);
+  all.fill(Qt::white);
+  QPainter painter(&all);
   painter.drawImage(0, 0, open);
   painter.drawImage(0, open.height(), marked);
+  painter.drawImage(0, 2 * open.height(), several);
   painter.end();
-  EXPECT_TRUE(both.save(QStringLiteral(KRV_BINARY_DIR "/multiple_choice.png")));
+  EXPECT_TRUE(all.save(QStringLiteral(KRV_BINARY_DIR "/multiple_choice.png")));
 }
 
 }  // namespace
