@@ -7,17 +7,15 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <algorithm>
 
-#include "answers/rich_view_panel.h"
+#include "answers/mult_choice_hint.h"
 #include "document/krv_resources.h"
 #include "document/krv_rich_view_edit.h"
 #include "document/problem.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/face_button.h"
-#include "platform/ui/tool_window.h"
 
 namespace krv {
 
@@ -520,23 +518,13 @@ void TKRVMCControl::ShowHoverPopup() {
   if (editable_ || Socratic() || !model_.Done() || model_.CorrectFlag()) return;
   if (hoverPopup_ && hoverPopup_->isVisible()) return;
   if (!hoverPopup_) {
-    auto* window = new ui::ToolWindow(ui::ToolWindow::Caption::None, this);
-    auto* summary = new TKRVRichViewPanel(model_.Problem(), window->body());
-    auto* layout = new QVBoxLayout(window->body());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(summary);
-    const int maxWidth = AnswerPanelCount() > 0 ? std::max(60, GetAnswerPanel(0).View()->width()) : 200;
-    summary->resize(maxWidth, 20);
-    summary->SetKeepWidth(true);
-    summary->LoadContent(model_.GetResponseSummaryXML());
-    summary->SetAutoSize(true);
-    window->resize(summary->size());
-    hoverPopup_ = window;
+    const int width = AnswerPanelCount() > 0 ? GetAnswerPanel(0).View()->width() : 0;
+    hoverPopup_ = new TfrmMultChoiceHint(this, width, model_);
   }
   QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
   const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-  hoverPopup_->move(HoverPopupPosition(mapToGlobal(QPoint(0, 0)), height(), hoverPopup_->size(), area));
-  if (auto* window = dynamic_cast<ui::ToolWindow*>(hoverPopup_.data())) window->showWithoutActivating();
+  auto* hint = static_cast<TfrmMultChoiceHint*>(hoverPopup_.data());
+  hint->ShowAt(HoverPopupPosition(mapToGlobal(QPoint(0, 0)), height(), hint->size(), area));
   if (!hoverTimer_) {
     hoverTimer_ = new QTimer(this);
     hoverTimer_->setInterval(100);

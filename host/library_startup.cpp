@@ -13,6 +13,8 @@
 #include "expr/expression_services.h"
 #include "expr/variable.h"
 #include "host/ax_controller.h"
+#include "player/learning_aid_pictures.h"
+#include "player/player_objects.h"
 #include "player/player_services.h"
 #include "player/popup_pictures.h"
 #include "platform/rtl/format_settings.h"
@@ -31,6 +33,7 @@ void registerSubsystems() {
   registerAnswerObjects();
   registerFormulaServices();
   registerPlayerServices();
+  registerPlayerObjects();
 }
 
 LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {
@@ -41,6 +44,7 @@ LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {
   atResources_ = std::make_unique<TdmATResources>();
   DrawMultChoicePictures(*resources_);
   DrawPopupPictures(*resources_);
+  DrawLearningAidPictures(*resources_);
   SeedRandom(seed ? *seed : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   registerSubsystems();
 }
