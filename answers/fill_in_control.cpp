@@ -12,12 +12,12 @@
 
 #include "answers/fill_in.h"
 #include "answers/input_field_controls.h"
+#include "answers/response_hint.h"
 #include "document/problem.h"
 #include "equation/formula_document.h"
 #include "platform/canvas/canvas.h"
 #include "platform/rtl/color.h"
 #include "platform/ui/event_guard.h"
-#include "platform/ui/hover_hint.h"
 
 namespace krv {
 
@@ -494,22 +494,13 @@ void TKRVFillInControl::leaveEvent(QEvent* event) {
 void TKRVFillInControl::ShowResponseHint() {
   if (!fillIn_ || !fillIn_->ShowsResponseHint()) return;
   if (!hint_) {
-    hint_ = std::make_unique<ui::HoverHint>();
-    auto label = std::make_unique<TKRVEqLabel>();
-    label->SetTransparent(false);
-    label->SetFormulaFont(font_);
-    label->EqDocument().SetInterpretFunctions(false);
+    hint_ = std::make_unique<TfrmResponseHint>(this);
+    hint_->SetInterpretFunctions(false);
     QString response = fillIn_->DisplayTextAt(fillIn_->Selected());
     if (!formulaMode_) response.replace(u'-', QStringLiteral("&hyphen;"));
-    try {
-      label->SetText(response);
-    } catch (const std::exception&) {
-      // The label shows its error text.
-    }
-    label->SizeToContent();
-    hint_->setContent(label.release());
+    hint_->SetResponse(response);
   }
-  hint_->showAt(mapToGlobal(QPoint(5, height() + 5)));
+  hint_->ShowAt(mapToGlobal(QPoint(5, height() + 5)));
 }
 
 }  // namespace krv

@@ -18,11 +18,8 @@ namespace krv {
 class TKRVEqLabelField;
 class TKRVFillIn;
 class TKRVFillInChoice;
+class TfrmResponseHint;
 class TQXEqDocument;
-
-namespace ui {
-class HoverHint;
-}
 
 // The drop-down arrow at the right of a fill-in: a combo-box button with a small
 // black triangle. The control takes its clicks; it looks pressed while the list is open.
@@ -59,7 +56,7 @@ class TKRVFillInControl : public ui::BevelPanel, public rt::HostedControl {
   TKRVFillInListBox& List() const { return *list_; }
   TKRVEqLabelField& Label() const { return *label_; }
   TKRVFillinArrowButton& Arrow() const { return *arrow_; }
-  ui::HoverHint* ResponseHint() const { return hint_.get(); }
+  TfrmResponseHint* ResponseHint() const { return hint_.get(); }
   bool Dropped() const { return dropped_; }
   bool JustClosed() const { return justClosed_; }
   // The press that closed the list is over: a later one may open it again.
@@ -136,7 +133,7 @@ class TKRVFillInControl : public ui::BevelPanel, public rt::HostedControl {
   TKRVFillinArrowButton* arrow_;
   std::unique_ptr<TKRVFillInListBox> list_;
   std::unique_ptr<TQXEqDocument> measureDoc_;
-  std::unique_ptr<ui::HoverHint> hint_;
+  std::unique_ptr<TfrmResponseHint> hint_;
   bool dropped_ = false;
   bool justClosed_ = false;
   int selectedIndex_ = -1;

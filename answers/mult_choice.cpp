@@ -6,7 +6,6 @@
 
 #include "answers/answer_parts.h"
 #include "answers/choice_order.h"
-#include "core/random.h"
 #include "core/variant.h"
 #include "document/control_info.h"
 #include "document/message.h"
@@ -135,12 +134,10 @@ void TKRVMultChoice::BuildDisplayOrder() {
       pool.push_back(i);
     }
   }
-  for (int p = 0; p < count; ++p) {
-    if (order_[p] != -1) continue;
-    const int k = RandomInt(static_cast<int>(pool.size()));
-    order_[p] = pool[k];
-    pool.erase(pool.begin() + k);
-  }
+  const std::vector<int> shuffled = ShuffledOrder(static_cast<int>(pool.size()));
+  auto next = shuffled.begin();
+  for (int p = 0; p < count; ++p)
+    if (order_[p] == -1) order_[p] = pool[*next++];
 }
 
 int TKRVMultChoice::CorrectIndex() const {

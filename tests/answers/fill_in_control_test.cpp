@@ -9,6 +9,7 @@
 #include "answers/fill_in.h"
 #include "answers/fill_in_control.h"
 #include "answers/input_field_controls.h"
+#include "answers/response_hint.h"
 #include "answers_support.h"
 #include "core/random.h"
 #include "document/control_info.h"
@@ -16,7 +17,6 @@
 #include "document/problem.h"
 #include "document/value_generation.h"
 #include "platform/richtext/rich_view.h"
-#include "platform/ui/hover_hint.h"
 #include "platform/ui/scripted_presenter.h"
 
 namespace krv {
@@ -306,13 +306,11 @@ TEST_F(FillInControls, AFinishedWrongAnswerIsMarkedAndShowsTheResponseOnHover) {
 
   QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), Control().mapToGlobal(QPointF(3, 3)));
   QApplication::sendEvent(&Control(), &enter);
-  ui::HoverHint* hint = Control().ResponseHint();
+  TfrmResponseHint* hint = Control().ResponseHint();
   ASSERT_NE(hint, nullptr);
   EXPECT_TRUE(hint->isVisible());
   EXPECT_EQ(hint->pos(), Control().mapToGlobal(QPoint(5, Control().height() + 5)));
-  auto* shown = dynamic_cast<TQXEqLabel*>(hint->content());
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->Text(), "x&hyphen;1") << "text choices keep their hyphens";
+  EXPECT_EQ(hint->Formula()->Text(), "x&hyphen;1") << "text choices keep their hyphens";
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(&Control(), &leave);
   EXPECT_FALSE(hint->isVisible());
