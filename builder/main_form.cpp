@@ -1,6 +1,8 @@
 #include "builder/main_form.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QHBoxLayout>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,8 +14,11 @@
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "platform/exception_message.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/ui/event_guard.h"
+#include "platform/ui/presenter.h"
+#include "player/problem_panel.h"
 
 namespace krv {
 
@@ -29,13 +34,22 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   BuildMenu();
   layout->setMenuBar(menu_);
 
+  // The preview on the left, the exercise's title and meta entries beside it.
+  auto* top = new QHBoxLayout;
+  layout->addLayout(top);
+  BuildPreview();
+  top->addWidget(panel_, 0, Qt::AlignTop);
+  auto* facts = new QVBoxLayout;
+  top->addLayout(facts, 1);
+
   title_ = new QLabel(noExercise, this);
   title_->setObjectName(QStringLiteral("lblTitle"));
+  title_->setWordWrap(true);
   QFont titleFont = title_->font();
   titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
   titleFont.setBold(true);
   title_->setFont(titleFont);
-  layout->addWidget(title_);
+  facts->addWidget(title_);
 
   metaTable_ = new QTableWidget(0, 2, this);
   metaTable_->setObjectName(QStringLiteral("tblMeta"));
@@ -44,7 +58,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   metaTable_->setTabKeyNavigation(false);  // Tab leaves the table for the log
   metaTable_->horizontalHeader()->setStretchLastSection(true);
   metaTable_->verticalHeader()->hide();
-  layout->addWidget(metaTable_, 1);
+  facts->addWidget(metaTable_, 1);
 
   layout->addWidget(new QLabel(QStringLiteral("Parse log"), this));
   logBox_ = new QPlainTextEdit(this);
@@ -73,6 +87,47 @@ void TfrmMain::BuildMenu() {
   connect(actFileExit_, &QAction::triggered, this, ui::guard("Exit", [this] { DoHostAction("exit", {}); }));
   connect(mniHelpTutorials_, &QAction::triggered, this,
           ui::guard("Tutorials", [this] { DoHostAction("tutorials", {}); }));
+}
+
+// Set up as the builder's preview: author preview, the author's menu items, no
+// palette help, compact, the size of the preview.
+void TfrmMain::BuildPreview() {
+  panel_ = TKRVProblemPanelBase::Create<TKRVProblemPanel>(this);
+  panel_->SetPreviewMode(true);
+  panel_->OnReload = [this](TKRVProblemPanelBase&) { ReloadPreview(); };
+  panel_->OnDone = [](TKRVProblemPanelBase&) {};
+  panel_->SetShowMenu(true);
+  panel_->SetPaletteHelpEnabled(false);
+  panel_->SetCompact(true);
+  panel_->setFixedSize(TKRVProblemPanelBase::InitialWidth, TKRVProblemPanelBase::InitialHeight);
+  panel_->SetAboutVersion(GetVersion());
+}
+
+void TfrmMain::PlayProblem() {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  panel_->SetMathServer(problem_->MathServerPath());
+  problem_->SaveToStream(buffer);
+  previewXml_ = buffer.data();
+  // An exercise with an essay is previewed in test mode.
+  previewTestMode_ = problem_->HasEssay();
+  ReloadPreview();
+}
+
+void TfrmMain::ReloadPreview() {
+  if (previewXml_.isEmpty()) return;
+  panel_->SetSpaceSeparators(false);
+  panel_->SetNumberFormatFlag(false);
+  QBuffer buffer(&previewXml_);
+  buffer.open(QIODevice::ReadOnly);
+  try {
+    panel_->LoadFromStream(buffer, previewTestMode_, -1, -1, false);
+  } catch (const std::exception& error) {
+    QStringList lines;
+    if (const QStringList* log = panel_->Problem().ParseLog()) lines = *log;
+    lines << ExceptionMessage(error);
+    ui::showError(lines.join(u'\n'));
+  }
 }
 
 void TfrmMain::OpenFromSource(const QString& fileName, bool isNew) {
@@ -111,6 +166,7 @@ void TfrmMain::OpenProblem(bool isNew) {
   if (const QStringList* log = problem_->ParseLog()) lastLog_ = *log;
   TakeSnapshot();
   RefreshView();
+  PlayProblem();
 }
 
 void TfrmMain::CloseAll() {

@@ -16,10 +16,11 @@ class QTableWidget;
 namespace krv {
 
 class TKRVProblem;
+class TKRVProblemPanel;
 
-// The builder's main window as the hosting control sees it. For now it shows the
-// open exercise's title, its meta entries and its parse log; its menu raises the
-// host actions "save", "exit" and "tutorials".
+// The builder's main window as the hosting control sees it. For now it plays the
+// open exercise in a preview panel and shows its title, its meta entries and its
+// parse log; its menu raises the host actions "save", "exit" and "tutorials".
 class TfrmMain : public QWidget {
  public:
   explicit TfrmMain(QWidget* parent = nullptr);
@@ -56,6 +57,10 @@ class TfrmMain : public QWidget {
   QAction* SaveAction() const { return actFileSave_; }
   QAction* ExitAction() const { return actFileExit_; }
   QAction* TutorialsAction() const { return mniHelpTutorials_; }
+  // The preview that plays the open exercise as a student gets it.
+  TKRVProblemPanel& Panel() const { return *panel_; }
+  // Plays the exercise's XML as it was when opened in the preview again.
+  void ReloadPreview();
   QTableWidget* MetaTable() const { return metaTable_; }
   QPlainTextEdit* LogBox() const { return logBox_; }
 
@@ -71,6 +76,9 @@ class TfrmMain : public QWidget {
  private:
   void OpenProblem(bool isNew);
   void BuildMenu();
+  void BuildPreview();
+  // Keeps the open exercise's XML and plays it in the preview.
+  void PlayProblem();
 
   QMenuBar* menu_ = nullptr;
   QAction* actFileSave_ = nullptr;
@@ -79,6 +87,9 @@ class TfrmMain : public QWidget {
   QLabel* title_ = nullptr;
   QTableWidget* metaTable_ = nullptr;
   QPlainTextEdit* logBox_ = nullptr;
+  TKRVProblemPanel* panel_ = nullptr;
+  QByteArray previewXml_;
+  bool previewTestMode_ = false;
 
   std::unique_ptr<TKRVProblem> problem_;
   QStringList lastLog_;

@@ -196,7 +196,9 @@ class TKRVProblem : public TKRVElement {
   rtl::Color FinishedColor() const { return finishedColor_; }
   rtl::Color HighlightColor() const { return highlightColor_; }
   rtl::Color NormalFrameColor() const { return normalFrameColor_; }
+  void SetNormalFrameColor(rtl::Color color) { normalFrameColor_ = color; }
   bool UseBorderColor() const { return useBorderColor_; }
+  void SetUseBorderColor(bool on) { useBorderColor_ = on; }
   rtl::Color WrongMarkColor() const { return wrongMarkColor_; }
   rtl::Color ObjectColor() const { return objectColor_; }
   // The pen of empty formula boxes.

@@ -13,6 +13,7 @@
 #include "expr/expression_services.h"
 #include "expr/variable.h"
 #include "host/ax_controller.h"
+#include "player/panel_pictures.h"
 #include "player/learning_aid_pictures.h"
 #include "player/player_objects.h"
 #include "player/player_services.h"
@@ -41,6 +42,7 @@ LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {
   // In creation order; the builder's action module and the palette images join here.
   controller_ = std::make_unique<TfrmAXController>();
   resources_ = std::make_unique<TKRVResources>();
+  DrawPanelPictures(*resources_);
   atResources_ = std::make_unique<TdmATResources>();
   DrawMultChoicePictures(*resources_);
   DrawPopupPictures(*resources_);

@@ -2,10 +2,12 @@
 // exercise in the problem panel as the builder's preview does, headless, and prints
 // what the student would see after each step of the script. "--press click=NAME"
 // clicks the placed control of a popup step or detour link.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <deque>
@@ -30,7 +32,7 @@
 #include "player/popup_msg.h"
 #include "player/popup_step.h"
 #include "player/popup_step_panel.h"
-#include "player/problem_panel_base.h"
+#include "player/problem_panel.h"
 #include "player/steps_rollover.h"
 
 namespace krv::tool {
@@ -44,6 +46,12 @@ const char* const Usage =
 const QStringList PanelWords{"check",    "continue",  "startover",    "similar", "done",   "reload",
                              "showanswer", "checktest", "sampleanswer", "print",   "restart"};
 const QStringList PopupWords{"more", "close", "help"};
+// The bar button each panel word presses; "restart" has none (the variable window's).
+const QHash<QString, QString> BarButtons{
+    {"check", "btnCheckAnswer"},        {"continue", "btnContinue"},     {"startover", "btnStartOver"},
+    {"similar", "btnSimilarExercise"},  {"done", "btnDone"},             {"reload", "btnReload"},
+    {"showanswer", "btnShowAnswer"},    {"checktest", "btnCheckAnswerTest"},
+    {"sampleanswer", "btnShowSampleAnswer"}, {"print", "btnPrintQuestion"}};
 // "--press click=NAME": a click on the control of the popup step or detour link NAME.
 const QString ClickWord = QStringLiteral("click=");
 
@@ -202,7 +210,7 @@ class Player {
     TKRVProblem probe;
     probe.LoadFromBytes(bytes_);
     testMode_ = probe.HasEssay();
-    panel_.reset(TKRVProblemPanelBase::Create());
+    panel_.reset(TKRVProblemPanelBase::Create<TKRVProblemPanel>());
     panel_->SetPreviewMode(true);
     panel_->OnReload = [this](TKRVProblemPanelBase&) { Load(); };
     panel_->OnDone = [](TKRVProblemPanelBase&) {};
@@ -226,6 +234,7 @@ class Player {
       if (step.answer) {
         printLine(out_, QStringLiteral("answer ") + step.name + u'=' + step.text);
         TypeAnswer(panel_->Problem(), step.name, step.text);
+        panel_->Problem().Changed();  // as the student's typing tells the panel
       } else {
         printLine(out_, QStringLiteral("press ") + step.name);
         Press(step.name);
@@ -247,16 +256,16 @@ class Player {
       presenter_.PressPopup(*popup, word);
       return;
     }
-    if (word == "check" || word == "continue") panel.CheckAnswer();
-    else if (word == "startover") panel.StartOver();
-    else if (word == "similar") panel.SimilarExercise();
-    else if (word == "done") panel.Done();
-    else if (word == "reload") panel.Reload();
-    else if (word == "showanswer") panel.ShowAnswer();
-    else if (word == "checktest") panel.CheckAnswerInTest();
-    else if (word == "sampleanswer") panel.ShowSampleAnswer();
-    else if (word == "print") panel.LearningAid(QStringLiteral("printquestion"));
-    else if (word == "restart") panel.RestartDisplay();
+    if (BarButtons.contains(word)) {
+      // As the student can: only a button the bar shows and enables.
+      auto* button = panel_->findChild<QAbstractButton*>(BarButtons.value(word));
+      if (!button || button->isHidden() || !button->isEnabled())
+        printLine(out_, QStringLiteral("not offered"));
+      else
+        button->click();
+      return;
+    }
+    if (word == "restart") panel.RestartDisplay();
   }
 
   // Clicks the control placed for the popup step or detour link; a hover popup that
@@ -291,6 +300,8 @@ class Player {
     panel_->UpdateStatus(status_, nullptr);
     printLine(out_, QStringLiteral("state %1").arg(panel_->Problem().ExerciseState()));
     printLine(out_, QStringLiteral("status ") + status_.text());
+    const QString bar = panel_->BarText();
+    printLine(out_, bar.isEmpty() ? QStringLiteral("bar") : QStringLiteral("bar ") + bar);
   }
 
   std::ostream& out_;
@@ -299,7 +310,7 @@ class Player {
   PlayPresenter presenter_;
   ui::PresenterScope scope_;
   bool testMode_ = false;
-  std::unique_ptr<TKRVProblemPanelBase> panel_;
+  std::unique_ptr<TKRVProblemPanel> panel_;
   QLabel status_;
 };
 

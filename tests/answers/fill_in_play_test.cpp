@@ -25,7 +25,7 @@ TEST(FillInPlay, AWrongChoiceShowsItsMessageThenTheCorrectAnswers) {
                                "| Your answers: square, @RT{b^{2}-4ac}, equal, not comparable\n"))
       << run.out.toStdString();
   EXPECT_TRUE(run.out.endsWith("state 3\nstatus The exercise is complete. Roll your mouse over the red indicators "
-                               "to see incorrect answers.\n"))
+                               "to see incorrect answers.\nbar Similar Exercise\n"))
       << run.out.toStdString();
   EXPECT_EQ(runKrvtool(args).out, run.out) << "the seed repeats the run, shuffle included";
 }

@@ -75,6 +75,13 @@ TEST_F(Startup, StripsGiveTheirFacesByName) {
   // The popups' pictures are drawn at start-up.
   for (const QString& name : {popup_pictures::Banners, popup_pictures::DoneButton, popup_pictures::Congratulations})
     EXPECT_FALSE(TKRVResources::Face(name).isNull()) << name.toStdString();
+  // So are the problem panel's: four faces per bar button, the frame pieces, the arrow.
+  EXPECT_EQ(resources.FindStrip("btnCheckAnswer")->FaceCount(), 4);
+  EXPECT_EQ(TKRVResources::Face("btnDone", 3).size(), QSize(92, 25));
+  EXPECT_EQ(resources.FindStrip("upperborders")->FaceCount(), 6);
+  EXPECT_EQ(TKRVResources::Face("lowerborders", 8).size(), QSize(10, 15));
+  EXPECT_EQ(TKRVResources::Face("arrow").size(), QSize(12, 12));
+  EXPECT_EQ(TKRVResources::Face("correctchecks", 1).size(), QSize(23, 23));
 
   QPixmap strip(30, 10);
   strip.fill(Qt::red);

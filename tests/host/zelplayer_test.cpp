@@ -36,6 +36,24 @@ TEST_F(Zelplayer, ScreenshotOfTheSampleIsTheWholeControl) {
   EXPECT_EQ(image.size(), QSize(1024, 1024));
 }
 
+TEST_F(Zelplayer, ScreenshotShowsTheExerciseInThePreviewPanel) {
+  const QString png = folder.filePath("out.png");
+  const test::ToolRun run =
+      runZelplayer({"--source", KRV_SOURCE_DIR "/examples/sample.krvex", "--screenshot", png, "--seed", "3"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QImage image(png);
+  int formColour = 0;
+  int meterFill = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      formColour += pixel == qRgb(154, 176, 218);
+      meterFill += pixel == qRgb(255, 187, 51);
+    }
+  EXPECT_GT(formColour, 40000) << "the panel's columns and bar";
+  EXPECT_GT(meterFill, 100) << "the progress meter";
+}
+
 TEST_F(Zelplayer, ScreenshotRunPrintsTheErrorBoxAndFails) {
   const QString png = folder.filePath("out.png");
   const test::ToolRun run = runZelplayer({"--source", folder.filePath("missing.krvex"), "--screenshot", png});

@@ -19,14 +19,16 @@ QStringList ThreeWrongTries() {
 TEST(KrvtoolPlay, WrongTriesTryAgainThenTheCorrectAnswer) {
   const QString waiting =
       "state 1\nstatus Enter any number or expression in the blue-outlined box, then click Check Answer.\n";
-  const QString tryAgain = "answer S1=4\n" + waiting + "press check\npopup modeless width=40 banner=wrong\n" +
-                           "| Please try again.\n" + waiting;
-  const QString expected = "load\n" + waiting + tryAgain + tryAgain + "answer S1=4\n" + waiting +
+  const QString answered = waiting + "bar Check Answer, Start Over\n";
+  const QString tryAgain = "answer S1=4\n" + answered + "press check\npopup modeless width=40 banner=wrong\n" +
+                           "| Please try again.\n" + answered;
+  const QString expected = "load\n" + waiting + "bar Check Answer (disabled), Start Over (disabled)\n" + tryAgain +
+                           tryAgain + "answer S1=4\n" + answered +
                            "press check\npopup modal width=70 banner=wrong\n"
                            "| Sorry, your answer is not correct.\n| Correct answer: 5\n| Your answer: 4\n"
                            "press close\n"
                            "state 3\nstatus The exercise is complete. Roll your mouse over the red indicators to "
-                           "see incorrect answers.\n";
+                           "see incorrect answers.\nbar Similar Exercise\n";
   const auto run = runKrvtool(ThreeWrongTries());
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, expected);
@@ -38,9 +40,20 @@ TEST(KrvtoolPlay, ARightAnswerShowsAPictureTheSeedRepeats) {
   const auto run = runKrvtool(args);
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains(QRegularExpression("press check\ncorrect picture=[0-4]\nstate 3\n"
-                                                  "status The exercise is complete.\n$")))
+                                                  "status The exercise is complete.\nbar Similar Exercise\n$")))
       << run.out.toStdString();
   EXPECT_EQ(runKrvtool(args).out, run.out);
+}
+
+TEST(KrvtoolPlay, APressTheBarDoesNotOfferDoesNothing) {
+  // Check Answer is disabled while the field is empty; Continue is not on the bar.
+  const auto run = runKrvtool({"play", Feedback, "--press", "check", "--press", "continue"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QString unchanged =
+      "state 1\nstatus Enter any number or expression in the blue-outlined box, then click Check Answer.\n"
+      "bar Check Answer (disabled), Start Over (disabled)\n";
+  EXPECT_EQ(run.out, "load\n" + unchanged + "press check\nnot offered\n" + unchanged + "press continue\nnot offered\n" +
+                         unchanged);
 }
 
 // Every cell of the journal entry, with B3 as given.
@@ -55,7 +68,7 @@ QStringList JournalEntry(const QString& b3) {
 TEST(KrvtoolPlay, AccountingCellsTakeTextAndListItems) {
   auto run = runKrvtool(JournalEntry("500") << "--press" << "check");
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_TRUE(run.out.endsWith("state 3\nstatus The exercise is complete.\n")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.endsWith("state 3\nstatus The exercise is complete.\nbar Similar Exercise\n")) << run.out.toStdString();
 
   run = runKrvtool(JournalEntry("12a") << "--press" << "check" << "--press" << "check" << "--press" << "check");
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -63,7 +76,7 @@ TEST(KrvtoolPlay, AccountingCellsTakeTextAndListItems) {
                                "with red arrows. You can view your answer by hovering over the incorrect cell.\n"))
       << run.out.toStdString();
   EXPECT_TRUE(run.out.endsWith("status This question is complete. Roll your mouse over red arrows to see incorrect "
-                               "answers.\n"));
+                               "answers.\nbar Similar Exercise\n"));
 
   run = runKrvtool({"play", KRV_SOURCE_DIR "/examples/accounting_table.krvex", "--answer", "AT1.A3=Rent"});
   EXPECT_EQ(run.exitCode, 1);

@@ -7,7 +7,7 @@ namespace {
 using krv::test::runKrvtool;
 
 const QString LearningAids = QStringLiteral(KRV_SOURCE_DIR "/examples/learning_aids.krvgs");
-const QString Waiting = "state 1\nstatus Enter your answers, then click Check Answer.\n";
+const QString Waiting = "state 1\nstatus Enter your answers, then click Check Answer.\nbar Check Answer (disabled)\n";
 
 TEST(KrvtoolPlayClick, PopupStepsAndDetourLinks) {
   const struct {
@@ -19,7 +19,7 @@ TEST(KrvtoolPlayClick, PopupStepsAndDetourLinks) {
               "| All four sides together make the perimeter.\n" + Waiting},
       {"PS4", "box information External link \"https://en.wikipedia.org/wiki/Square\" requested\\r\\n"
               "More about squares\n" + Waiting},
-      {"DL1", "state 2\nstatus Click Continue to see more.\n"},
+      {"DL1", "state 2\nstatus Click Continue to see more.\nbar Continue\n"},
   };
   for (const auto& c : cases) {
     const auto run = runKrvtool({"play", LearningAids, "--press", QStringLiteral("click=") + c.name});

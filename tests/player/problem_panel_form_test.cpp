@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "answers/essay_control.h"
+#include "document/krv_rich_view_edit.h"
+#include "document/frame_host_widget.h"
+#include "document/krv_resources.h"
+#include "document/problem.h"
+#include "equation/formula_editor.h"
+#include "equation/tool_palette.h"
+#include "platform/richtext/style_sheet.h"
+#include "platform/ui/face_button.h"
+#include "platform/ui/scripted_presenter.h"
+#include "player/lv_prefs_dialog.h"
+#include "player/panel_pictures.h"
+#include "player/problem_panel.h"
+#include "player/progress_meter.h"
+
+namespace krv {
+namespace {
+
+// One answer field (solution 5) in step Q1, then a pausing step.
+QByteArray Exercise(const QString& type, const QString& extra = {}) {
+  return QStringLiteral(
+             "<krv><meta name=\"problemtype\" value=\"%1\"/>%2<objects>"
+             "<field name=\"S1\" format=\"#\" rule=\"anyform\"><solution><expr>5</expr></solution></field></objects>"
+             "<windows><window name=\"W\"><step name=\"Q1\"><rvxml><document stringtags=\"0\"><text>Type 5: </text>"
+             "<control name=\"S1\" br=\"0\"/></document></rvxml></step><step name=\"A1\" pause=\"1\"><rvxml>"
+             "<document stringtags=\"0\"><text>Solution.</text></document></rvxml></step></window></windows>"
+             "<layout type=\"full\"><frame window=\"W\"/></layout>"
+             "<controller><display step=\"Q1\"/><display step=\"A1\"/></controller></krv>")
+      .arg(type, extra)
+      .toUtf8();
+}
+
+QByteArray ExampleBytes(const char* name) {
+  QFile file(QStringLiteral(KRV_SOURCE_DIR "/examples/") + QLatin1String(name));
+  file.open(QIODevice::ReadOnly);
+  return file.readAll();
+}
+
+class PanelFormTest : public ::testing::Test {
+ protected:
+  PanelFormTest() : scope_(presenter_) {
+    DrawPanelPictures(resources_);
+    panel_.reset(TKRVProblemPanelBase::Create<TKRVProblemPanel>());
+    panel_->SetCompact(true);
+  }
+
+  TKRVProblemPanel& Panel() { return *panel_; }
+  TKRVProblem& Problem() { return panel_->Problem(); }
+
+  void Load(const QByteArray& xml, bool testMode = false) {
+    QBuffer buffer;
+    buffer.setData(xml);
+    buffer.open(QIODevice::ReadOnly);
+    panel_->LoadFromStream(buffer, testMode, -1, -1, false);
+  }
+  void SetState(int state) {
+    Problem().SetExerciseState(state);
+    panel_->UpdateAll();
+  }
+  TQXEqEditor* Field() { return panel_->MainArea().findChild<TQXEqEditor*>(); }
+  void Answer(const QString& markup) {
+    Field()->SetText(markup);
+    Problem().Changed();
+  }
+  QImage Grab() { return panel_->grab().toImage(); }
+
+  ui::ScriptedPresenter presenter_;
+  ui::PresenterScope scope_;
+  TKRVResources resources_;
+  std::unique_ptr<TKRVProblemPanel> panel_;
+};
+
+TEST_F(PanelFormTest, BarOffersTheButtonsOfStateAndProblemType) {
+  const QStringList types{"exercise", "guided", "sample", "socratic"};
+  const char* expected[5][4] = {
+      {"Start Over", "", "Done", ""},
+      {"Check Answer, Start Over", "Check Answer", "Check Answer, Done", "Check Answer"},
+      {"Continue, Start Over", "Continue", "Continue, Done", "Continue"},
+      {"Similar Exercise", "", "Done", ""},
+      {"Start Over", "", "Done", ""},
+  };
+  for (int type = 0; type < 4; ++type) {
+    Load(Exercise(types[type]));
+    for (int state = 0; state < 5; ++state) {
+      SetState(state);
+      EXPECT_EQ(Panel().BarText().remove(" (disabled)").toStdString(), expected[state][type]) << types[type].toStdString() << " state "
+                                                                        << state;
+    }
+  }
+}
+
+TEST_F(PanelFormTest, ButtonsStandFromTheLeftColumnAndFollowTheAnswers) {
+  Load(Exercise("exercise"));
+  ASSERT_EQ(Problem().ExerciseState(), esWaitingInput);
+  EXPECT_EQ(Panel().btnCheckAnswer->x(), 77);
+  EXPECT_EQ(Panel().btnStartOver->x(), 197);
+  EXPECT_EQ(Panel().BarText().toStdString(), "Check Answer (disabled), Start Over (disabled)");
+  Answer("5");
+  EXPECT_EQ(Panel().BarText().toStdString(), "Check Answer, Start Over");
+  Problem().SetGraphWindowShown(true);
+  SetState(esPaused);
+  EXPECT_EQ(Panel().BarText().toStdString(), "Continue (disabled), Start Over (disabled)");
+  Problem().SetGraphWindowShown(false);
+
+  Load(Exercise("sample"));
+  SetState(esPaused);
+  EXPECT_EQ(Panel().btnContinue->x(), 22);
+  EXPECT_EQ(Panel().btnDone->x(), 122);
+  EXPECT_EQ(Panel().btnDone->width(), 92);
+}
+
+TEST_F(PanelFormTest, ColoursAndPanelsOfEachMode) {
+  Panel().SetCompact(false);
+  Panel().resize(882, 500);
+  const QRgb ordinary = qRgb(154, 176, 218);
+  Load(Exercise("exercise"));
+  QImage image = Grab();
+  EXPECT_EQ(image.pixel(30, 450), ordinary);  // the palette column below the palette
+  EXPECT_EQ(image.pixel(5, 20), ordinary);    // the top strip
+  EXPECT_FALSE(Panel().pnlLeft->isHidden());
+  EXPECT_TRUE(Panel().pnlLeftSample->isHidden());
+  EXPECT_FALSE(Panel().pnlRight->isHidden());
+  EXPECT_EQ(Panel().pnlMainFrame->x(), 67);
+
+  Load(Exercise("sample"));
+  image = Grab();
+  EXPECT_EQ(image.pixel(5, 300), qRgb(120, 147, 195));
+  EXPECT_EQ(Panel().FormColor(), QColor(120, 147, 195));
+  for (QWidget* hidden : {Panel().pnlLeft, Panel().pnlRight, Panel().pnlRightBorder, Panel().pnlTop,
+                          Panel().pnlTopSpacer})
+    EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
+  EXPECT_EQ(Panel().pnlMainFrame->geometry(), QRect(12, 0, 882 - 12, 500 - 34));
+
+  Load(Exercise("exercise"), true);
+  image = Grab();
+  EXPECT_EQ(image.pixel(30, 450), qRgb(107, 162, 156));
+  EXPECT_EQ(image.pixel(5, 20), qRgb(70, 143, 129));
+  EXPECT_EQ(image.pixel(5, 42), qRgb(107, 162, 156));  // the top margin under the strip
+}
+
+TEST_F(PanelFormTest, ProgressMeterStandsLeftOfTheRightColumns) {
+  Load(Exercise("exercise"));
+  EXPECT_EQ(Panel().mtrProgress->geometry(), QRect(440, 19, 155, 7));
+  EXPECT_EQ(Panel().lblProgress->x(), 440);
+  EXPECT_FALSE(Panel().mtrProgress->isHidden());
+  EXPECT_EQ(Panel().lblProgress->text(), "Problem Progress");
+  EXPECT_EQ(Panel().mtrProgress->Position(), Problem().ProgressPercent());
+  SetState(esNotStarted);
+  EXPECT_TRUE(Panel().mtrProgress->isHidden());
+  EXPECT_TRUE(Panel().lblProgress->isHidden());
+
+  Load(Exercise("sample"));
+  EXPECT_EQ(Panel().mtrProgress->x(), 452);
+  EXPECT_FALSE(Panel().ProgressHidden());
+}
+
+TEST_F(PanelFormTest, ProgressHiddenOnceStaysHidden) {
+  Load(Exercise("exercise"), true);
+  EXPECT_TRUE(Panel().mtrProgress->isHidden());
+  SetState(esWaitingInput);
+  EXPECT_TRUE(Panel().ProgressHidden());
+  Load(Exercise("exercise"));
+  EXPECT_TRUE(Panel().mtrProgress->isHidden()) << "the flag outlives the exercise";
+}
+
+TEST_F(PanelFormTest, EnterChecksContinuesOrMovesOnByState) {
+  int reloads = 0;
+  int dones = 0;
+  Panel().OnReload = [&](TKRVProblemPanelBase&) { ++reloads; };
+  Panel().OnDone = [&](TKRVProblemPanelBase&) { ++dones; };
+  Load(Exercise("exercise"));
+  QTest::keyClick(&Panel(), Qt::Key_Return);
+  EXPECT_EQ(Problem().Tries(), 0) << "Check Answer is disabled while the field is empty";
+  Answer("5");
+  presenter_.answerDialog(QDialog::Accepted);  // the correct-answer popup
+  QTest::keyClick(&Panel(), Qt::Key_Return);
+  EXPECT_EQ(Problem().ExerciseState(), esPaused);
+  EXPECT_EQ(Panel().lblStatus->text(), "Click Continue to see more.");
+  QTest::keyClick(&Panel(), Qt::Key_Enter);
+  EXPECT_EQ(Problem().ExerciseState(), esComplete);
+  QTest::keyClick(&Panel(), Qt::Key_Return);
+  EXPECT_EQ(reloads, 1) << "Similar Exercise";
+
+  Load(Exercise("sample"));
+  SetState(esComplete);
+  QTest::keyClick(&Panel(), Qt::Key_Return);
+  EXPECT_EQ(dones, 1);
+  EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(PanelFormTest, TestModeBarAndPrintQuestion) {
+  QStringList actions;
+  Panel().OnAction = [&](TKRVProblemPanelBase&, const QString& keyword) { actions << keyword; };
+  Panel().SetPreviewMode(true);
+  Load(ExampleBytes("essay.krvex"), true);
+  SetState(esWaitingInput);
+  EXPECT_EQ(Panel().BarText().toStdString(), "Check Answer, Reload, Show Answer, Print Question");
+  EXPECT_EQ(Panel().btnCheckAnswerTest->x(), 77);
+  EXPECT_EQ(Panel().btnReload->x(), 197);
+  EXPECT_EQ(Panel().btnShowAnswer->x(), 317);
+  EXPECT_EQ(Panel().btnPrintQuestion->geometry().right() + 1, 637 - 26);
+
+  SetState(esNotStarted);
+  EXPECT_EQ(Panel().BarText().toStdString(), "Show Sample Answer, Print Question");
+  EXPECT_EQ(Panel().btnShowSampleAnswer->geometry().right() + 1, 637 - 162);
+
+  Panel().btnPrintTestClick(Qt::NoModifier);
+  Panel().btnPrintTestClick(Qt::ControlModifier);
+  EXPECT_EQ(actions.join(", ").toStdString(), "printquestion, printquestionpreview");
+
+  // Without an essay placed, state 0 offers Print Question alone.
+  Load(Exercise("exercise"), true);
+  SetState(esNotStarted);
+  EXPECT_EQ(Panel().BarText().toStdString(), "Print Question");
+}
+
+TEST_F(PanelFormTest, MenuPreferencesAndAbout) {
+  EXPECT_FALSE(Panel().mniPopupPrefs->isVisible());
+  EXPECT_FALSE(Panel().mniShowVariables->isVisible());
+  EXPECT_TRUE(Panel().About1->isVisible());
+  Panel().SetShowMenu(true);
+  EXPECT_TRUE(Panel().mniPopupPrefs->isVisible());
+  EXPECT_TRUE(Panel().mniShowVariables->isVisible());
+  EXPECT_TRUE(Panel().mniPopupSep->isVisible());
+
+  // Without a document the box and the colour are disabled.
+  bool boxEnabled = true;
+  presenter_.answerDialog([&](QDialog& dialog) {
+    boxEnabled = static_cast<TdlgLVPrefs&>(dialog).cbxInactiveBorders->isEnabled();
+    return int(QDialog::Rejected);
+  });
+  Panel().mniPopupPrefs->trigger();
+  EXPECT_FALSE(boxEnabled);
+
+  int reloads = 0;
+  Panel().OnReload = [&](TKRVProblemPanelBase&) { ++reloads; };
+  Load(Exercise("exercise"));
+  Problem().SetUseBorderColor(false);
+  // Cancel changes nothing.
+  presenter_.answerDialog([](QDialog& dialog) {
+    static_cast<TdlgLVPrefs&>(dialog).RestoreDefaults();
+    return int(QDialog::Rejected);
+  });
+  Panel().mniPopupPrefs->trigger();
+  EXPECT_FALSE(Problem().UseBorderColor());
+  EXPECT_EQ(reloads, 0);
+  // Restore Defaults, then OK: written back and reloaded.
+  Problem().SetNormalFrameColor(rtl::RGB(1, 2, 3));
+  Panel().PrefsStyle().textStyles.front().size = 14;
+  QString font, size;
+  presenter_.answerDialog([&](QDialog& dialog) {
+    auto& prefs = static_cast<TdlgLVPrefs&>(dialog);
+    EXPECT_TRUE(prefs.cbxInactiveBorders->isEnabled());
+    EXPECT_EQ(prefs.cbxSize->currentText(), "14");
+    prefs.btnDefaults->click();
+    font = prefs.cbxFont->currentText();
+    size = prefs.cbxSize->currentText();
+    return int(QDialog::Accepted);
+  });
+  Panel().mniPopupPrefs->trigger();
+  EXPECT_EQ(font, "Times New Roman");
+  EXPECT_EQ(size, "11");
+  EXPECT_TRUE(Problem().UseBorderColor());
+  EXPECT_EQ(Problem().NormalFrameColor(), rtl::RGB(192, 192, 192));
+  EXPECT_EQ(Panel().PrefsStyle().textStyles.front().size, 11);
+  EXPECT_EQ(reloads, 1);
+
+  // About: the about box, unless Ctrl, the right Shift and the right button are held.
+  presenter_.clear();
+  Panel().SetAboutVersion("4.2.0.0");
+  QString version;
+  presenter_.answerDialog([&](QDialog& dialog) {
+    version = dialog.findChild<QLabel*>("lblVersion")->text();
+    return int(QDialog::Accepted);
+  });
+  const auto chord = Qt::ControlModifier | Qt::ShiftModifier;
+  QKeyEvent leftShift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, 50, 0xFFE1, 0);
+  QApplication::sendEvent(&Panel(), &leftShift);
+  Panel().About1Click(chord, Qt::RightButton);
+  ASSERT_EQ(presenter_.records().size(), 1);
+  EXPECT_EQ(presenter_.records().first().text, "dlgAbout");
+  EXPECT_EQ(version, "4.2.0.0");
+  EXPECT_EQ(Panel().VariableWindow(), nullptr);
+  QKeyEvent rightShift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, 62, 0xFFE2, 0);
+  QApplication::sendEvent(&Panel(), &rightShift);
+  Panel().About1Click(chord, Qt::RightButton);
+  EXPECT_NE(Panel().VariableWindow(), nullptr);
+  EXPECT_EQ(presenter_.records().size(), 1);
+}
+
+TEST_F(PanelFormTest, PaletteFollowsTheFocusedEditor) {
+  Panel().show();
+  QApplication::setActiveWindow(&Panel());
+  Load(Exercise("exercise"));
+  TfrmToolPalette* palette = Panel().ToolPalette();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->parentWidget(), Panel().pnlLeft);
+  EXPECT_EQ(palette->pos(), QPoint(4, 60));
+  Field()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(palette->Target(), Field());
+  EXPECT_TRUE(palette->btnHelp->isEnabled());
+  Panel().SetPaletteHelpEnabled(false);
+  Panel().setFocus();
+  Field()->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(palette->btnHelp->isEnabled());
+  EXPECT_FALSE(palette->AlternateLook());
+
+  Load(ExampleBytes("essay.krvex"), true);
+  EXPECT_TRUE(palette->AlternateLook());
+  SetState(esWaitingInput);
+  TKRVEssayControl* essay = nullptr;
+  for (QWidget* widget : Panel().MainArea().findChildren<QWidget*>())
+    if (!essay) essay = dynamic_cast<TKRVEssayControl*>(widget);
+  ASSERT_NE(essay, nullptr);
+  essay->Editor().setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget()->parentWidget(), essay);
+  EXPECT_TRUE(palette->ForceEnabled());
+  EXPECT_EQ(palette->Target(), nullptr);
+
+  Load(ExampleBytes("palette.krvex"));
+  EXPECT_TRUE(palette->isHidden());
+}
+
+}  // namespace
+}  // namespace krv
