@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "answers/input_field.h"
+#include "answers/response_hint.h"
 #include "core/number_mask.h"
 #include "core/variant.h"
 #include "document/control_info.h"
@@ -22,7 +23,6 @@
 #include "platform/richtext/style_sheet.h"
 #include "platform/rtl/color.h"
 #include "platform/ui/event_guard.h"
-#include "platform/ui/hover_hint.h"
 #include "platform/ui/presenter.h"
 
 namespace krv {
@@ -120,20 +120,11 @@ void TKRVEqEditorField::leaveEvent(QEvent* event) {
 void TKRVEqEditorField::ShowResponseHint() {
   if (!field_.ShowsResponseHint()) return;
   if (!hint_) {
-    hint_ = std::make_unique<ui::HoverHint>();
-    auto label = std::make_unique<TKRVEqLabel>();
-    label->SetTransparent(false);
-    label->SetFormulaFont(FormulaFont());
-    label->EqDocument().SetInterpretFunctions(!field_.Response().isEmpty() && !field_.NoFunc());
-    try {
-      label->SetText(field_.Response());
-    } catch (const std::exception&) {
-      // The label shows its error text.
-    }
-    label->SizeToContent();
-    hint_->setContent(label.release());
+    hint_ = std::make_unique<TfrmResponseHint>();
+    hint_->SetInterpretFunctions(!field_.Response().isEmpty() && !field_.NoFunc());
+    hint_->SetResponse(field_.Response());
   }
-  hint_->showAt(mapToGlobal(QPoint(5, height() + 5)));
+  hint_->ShowAt(mapToGlobal(QPoint(5, height() + 5)));
 }
 
 // ---- The field's side ------------------------------------------------------------
@@ -276,12 +267,7 @@ void TKRVInputField::RefreshLabel(TKRVEqLabelField& label) {
     label.SetTextMode(true);
     text = QStringLiteral("INVALID_INPUT_PROPERTY");
   }
-  try {
-    label.SetText(text);
-  } catch (const std::exception& error) {
-    label.SetErrorText(QStringLiteral("!ERROR"));
-    ui::showError(QStringLiteral("Error parsing expression:%1\r\n%2").arg(text, ExceptionMessage(error)));
-  }
+  SetTextReportingErrors(label, text);
   label.SizeToContent();
 }
 

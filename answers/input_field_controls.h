@@ -9,10 +9,7 @@
 namespace krv {
 
 class TKRVInputField;
-
-namespace ui {
-class HoverHint;
-}
+class TfrmResponseHint;
 
 // The formula editor of an answer field: its keys, changes and size go to the field;
 // a finished wrong answer gets a red corner and, on hover, a hint with the student's
@@ -24,7 +21,7 @@ class TKRVEqEditorField : public TKRVEqEditor {
 
   TKRVInputField& Field() const { return field_; }
   // The hover hint once it was first shown; null before.
-  ui::HoverHint* ResponseHint() const { return hint_.get(); }
+  TfrmResponseHint* ResponseHint() const { return hint_.get(); }
   // A colour the formula keeps whatever font its text style gives it (the builder's
   // red solutions); none leaves the style's.
   void SetFontColor(std::optional<quint32> color);
@@ -42,7 +39,7 @@ class TKRVEqEditorField : public TKRVEqEditor {
   void ShowResponseHint();
 
   TKRVInputField& field_;
-  std::unique_ptr<ui::HoverHint> hint_;
+  std::unique_ptr<TfrmResponseHint> hint_;
   std::optional<quint32> fontColor_;
 };
 

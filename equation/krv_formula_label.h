@@ -20,4 +20,8 @@ class TKRVEqLabel : public TQXEqLabel, public rt::HostedControl {
   QString PropertyName;
 };
 
+// Sets the label's text; markup that does not parse shows the box "Error parsing
+// expression:<text>\r\n<message>" and the label "!ERROR". False after an error.
+bool SetTextReportingErrors(TQXEqLabel& label, const QString& text);
+
 }  // namespace krv

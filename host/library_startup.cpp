@@ -4,6 +4,7 @@
 
 #include "core/random.h"
 #include "answers/answer_objects.h"
+#include "answers/mult_choice_control.h"
 #include "document/at_resources.h"
 #include "document/krv_resources.h"
 #include "document/stand_in_object.h"
@@ -12,6 +13,8 @@
 #include "expr/expression_services.h"
 #include "expr/variable.h"
 #include "host/ax_controller.h"
+#include "player/learning_aid_pictures.h"
+#include "player/player_objects.h"
 #include "player/player_services.h"
 #include "player/popup_pictures.h"
 #include "platform/rtl/format_settings.h"
@@ -30,6 +33,7 @@ void registerSubsystems() {
   registerAnswerObjects();
   registerFormulaServices();
   registerPlayerServices();
+  registerPlayerObjects();
 }
 
 LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {
@@ -38,7 +42,9 @@ LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {
   controller_ = std::make_unique<TfrmAXController>();
   resources_ = std::make_unique<TKRVResources>();
   atResources_ = std::make_unique<TdmATResources>();
+  DrawMultChoicePictures(*resources_);
   DrawPopupPictures(*resources_);
+  DrawLearningAidPictures(*resources_);
   SeedRandom(seed ? *seed : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   registerSubsystems();
 }

@@ -1,6 +1,7 @@
 // krvtool play FILE [--seed N] [--answer NAME=TEXT]... [--press WORD]...: plays an
 // exercise in the problem panel as the builder's preview does, headless, and prints
-// what the student would see after each step of the script.
+// what the student would see after each step of the script. "--press click=NAME"
+// clicks the placed control of a popup step or detour link.
 #include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
@@ -22,20 +23,29 @@
 #include "platform/richtext/rich_view.h"
 #include "platform/ui/face_button.h"
 #include "platform/ui/scripted_presenter.h"
+#include "document/object_manager.h"
+#include "document/control_info.h"
+#include "player/detour_link_control.h"
 #include "player/popup_correct.h"
 #include "player/popup_msg.h"
+#include "player/popup_step.h"
+#include "player/popup_step_panel.h"
 #include "player/problem_panel_base.h"
+#include "player/steps_rollover.h"
 
 namespace krv::tool {
 
 namespace {
 
-const char* const Usage = "usage: krvtool play FILE [--seed N] [--answer NAME=TEXT]... [--press WORD]...";
+const char* const Usage =
+    "usage: krvtool play FILE [--seed N] [--answer NAME=TEXT]... [--press WORD|click=NAME]...";
 
 // The panel's commands; "more", "close" and "help" press the open popup's buttons.
 const QStringList PanelWords{"check",    "continue",  "startover",    "similar", "done",   "reload",
                              "showanswer", "checktest", "sampleanswer", "print",   "restart"};
 const QStringList PopupWords{"more", "close", "help"};
+// "--press click=NAME": a click on the control of the popup step or detour link NAME.
+const QString ClickWord = QStringLiteral("click=");
 
 struct ScriptStep {
   bool answer = false;  // --answer NAME=TEXT, else --press WORD
@@ -64,7 +74,13 @@ bool ParseScript(const QStringList& args, PlayScript& script) {
       if (equals <= 0) return false;
       script.steps.push_back({true, value.left(equals), value.mid(equals + 1)});
     } else if (arg == "--press" && hasValue) {
-      const QString word = args[++i].toLower();
+      QString word = args[++i];
+      if (word.startsWith(ClickWord, Qt::CaseInsensitive)) {
+        if (word.size() == ClickWord.size()) return false;
+        script.steps.push_back({false, ClickWord + word.mid(ClickWord.size()), {}});
+        continue;
+      }
+      word = word.toLower();
       if (!PanelWords.contains(word) && !PopupWords.contains(word)) return false;
       script.steps.push_back({false, word, {}});
     } else if (script.file.isEmpty() && !arg.startsWith("--")) {
@@ -152,20 +168,26 @@ class PlayPresenter : public ui::ScriptedPresenter {
   void PrintNewParagraphs(TfrmPopupMsg& popup) {
     if (printedPopup_ != &popup) printedItems_ = 0;
     printedPopup_ = &popup;
-    rt::RichDoc& document = popup.FramePanel()->View()->document();
+    printedItems_ = PrintParagraphs(popup.FramePanel()->View()->document(), popup.Problem(), printedItems_);
+  }
+
+ public:
+  // Prints the paragraphs of the document from the item on; gives the item count.
+  int PrintParagraphs(const rt::RichDoc& document, TKRVProblem& problem, int from) {
     QString line;
     bool open = false;
-    for (int i = printedItems_; i < document.count(); ++i) {
+    for (int i = from; i < document.count(); ++i) {
       const rt::Item& item = document.item(i);
       if (item.newParagraph && open) printLine(out_, QStringLiteral("| ") + line);
       if (item.newParagraph || !open) line.clear();
       open = true;
-      line += ItemText(popup.Problem(), item);
+      line += ItemText(problem, item);
     }
     if (open) printLine(out_, QStringLiteral("| ") + line);
-    printedItems_ = document.count();
+    return document.count();
   }
 
+ private:
   std::ostream& out_;
   std::deque<ScriptStep>& steps_;
   QPointer<TfrmPopupMsg> printedPopup_;
@@ -215,6 +237,10 @@ class Player {
  private:
   void Press(const QString& word) {
     TKRVProblemPanelBase& panel = *panel_;
+    if (word.startsWith(ClickWord)) {
+      Click(word.mid(ClickWord.size()));
+      return;
+    }
     if (PopupWords.contains(word)) {
       auto* popup = dynamic_cast<TfrmPopupMsg*>(panel.Problem().PopupForm());
       if (!popup) throw KrvError(QStringLiteral("No popup is open for \"%1\"").arg(word));
@@ -231,6 +257,31 @@ class Player {
     else if (word == "sampleanswer") panel.ShowSampleAnswer();
     else if (word == "print") panel.LearningAid(QStringLiteral("printquestion"));
     else if (word == "restart") panel.RestartDisplay();
+  }
+
+  // Clicks the control placed for the popup step or detour link; a hover popup that
+  // opens is printed (a message popup prints itself as it is announced).
+  void Click(const QString& name) {
+    TKRVObjectManager& manager = panel_->Problem().ObjectManager();
+    for (int i = 0; i < manager.ControlCount(); ++i) {
+      const TKRVControlInfo* info = manager.Controls(i);
+      if (!info->object || info->object->Name().compare(name, Qt::CaseInsensitive) != 0 || !info->control) continue;
+      if (auto* link = dynamic_cast<TKRVDetourLinkControl*>(info->control.data())) {
+        if (link->isHidden()) throw KrvError(QStringLiteral("The detour link %1 is gone").arg(name));
+        link->click();
+        return;
+      }
+      if (auto* popupPanel = dynamic_cast<TKRVPopupStepPanel*>(info->control.data())) {
+        popupPanel->PopupStep().Click(*popupPanel);
+        if (TfrmStepsRollover* rollover = popupPanel->HoverPopup()) {
+          printLine(out_, QStringLiteral("hover popup %1x%2").arg(rollover->width()).arg(rollover->height()));
+          presenter_.PrintParagraphs(rollover->FramePanel()->View()->document(), panel_->Problem(), 0);
+          popupPanel->ClosePopups();
+        }
+        return;
+      }
+    }
+    throw KrvError(QStringLiteral("No popup step or detour link %1 is placed").arg(name));
   }
 
   // Lets posted work (a detour's reveal, closed popups) run, then prints the state.
@@ -276,5 +327,5 @@ int RunPlay(CommandContext& c) {
 KRV_TOOL_COMMAND("play",
                  "play FILE [--seed N] [--answer NAME=TEXT]... [--press WORD]...  play an exercise from a script "
                  "(words: check continue startover similar done reload showanswer checktest sampleanswer print "
-                 "restart more close help)",
+                 "restart more close help, click=NAME of a popup step or detour link)",
                  krv::tool::RunPlay)

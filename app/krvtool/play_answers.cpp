@@ -2,13 +2,16 @@
 
 #include "answers/accounting_grid.h"
 #include "answers/accounting_table.h"
+#include "answers/fill_in_control.h"
 #include "answers/grid/inplace_edit.h"
 #include "answers/input_field_controls.h"
+#include "answers/mult_choice_control.h"
 #include "document/control_info.h"
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "platform/errors.h"
+#include "platform/ui/face_button.h"
 
 namespace krv::tool {
 
@@ -19,6 +22,40 @@ void TypeIntoField(QWidget& control, TKRVNamedObject& object, const QString& par
   auto* editor = dynamic_cast<TKRVEqEditorField*>(&control);
   if (!editor || !part.isEmpty()) throw KrvError(QStringLiteral("%1 takes no part \"%2\"").arg(object.Name(), part));
   editor->SetText(text);
+}
+
+// A multiple choice takes the display positions of the labels to click, counted from 0
+// as the labels are ("2" is the label "C"), or "1,3" when several answers are asked
+// for (exactly those labels end up ticked).
+void ClickChoices(QWidget& control, TKRVNamedObject& object, const QString& part, const QString& text) {
+  auto* choices = dynamic_cast<TKRVMCControl*>(&control);
+  if (!choices || !part.isEmpty()) throw KrvError(QStringLiteral("%1 takes no part \"%2\"").arg(object.Name(), part));
+  std::vector<bool> wanted(static_cast<std::size_t>(choices->AnswerPanelCount()), false);
+  const QStringList items = text.split(u',', Qt::SkipEmptyParts);
+  if (items.size() > 1 && !choices->Model().MultiAnswers())
+    throw KrvError(QStringLiteral("%1 takes one answer").arg(object.Name()));
+  for (const QString& item : items) {
+    bool ok = false;
+    const int position = item.trimmed().toInt(&ok);
+    if (!ok || position < 0 || position >= choices->AnswerPanelCount())
+      throw KrvError(QStringLiteral("%1 has no choice \"%2\"").arg(object.Name(), item.trimmed()));
+    wanted[static_cast<std::size_t>(position)] = true;
+  }
+  for (int p = 0; p < choices->AnswerPanelCount(); ++p) {
+    ui::FaceButton& label = *choices->GetAnswerPanel(p).LabelButton();
+    if (label.isEnabled() && label.isChecked() != wanted[static_cast<std::size_t>(p)]) label.click();
+  }
+}
+
+// A fill-in commits the list entry whose text is TEXT; an empty TEXT is the blank entry.
+void PickInFillIn(QWidget& control, TKRVNamedObject& object, const QString& part, const QString& text) {
+  auto* fillIn = dynamic_cast<TKRVFillInControl*>(&control);
+  if (!fillIn || !part.isEmpty()) throw KrvError(QStringLiteral("%1 takes no part \"%2\"").arg(object.Name(), part));
+  TKRVFillInListBox& list = fillIn->List();
+  const int index = list.IndexOfText(text);
+  if (index < 0) throw KrvError(QStringLiteral("%1 has no choice \"%2\"").arg(object.Name(), text));
+  list.SetItemIndex(index);
+  fillIn->CommitSelection();
 }
 
 // An accounting table takes one cell, "AT1.B3": an input field the typed text, a
@@ -59,6 +96,8 @@ void TypeIntoAccountingCell(QWidget& control, TKRVNamedObject& object, const QSt
 const std::vector<PlayAnswerKind>& playAnswerKinds() {
   static const std::vector<PlayAnswerKind> kinds{
       {ObjectKind::InputField, TypeIntoField},
+      {ObjectKind::MultChoice, ClickChoices},
+      {ObjectKind::FillIn, PickInFillIn},
       {ObjectKind::AccountingTable, TypeIntoAccountingCell},
   };
   return kinds;

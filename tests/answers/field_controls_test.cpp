@@ -14,7 +14,7 @@
 #include "document/problem.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
-#include "platform/ui/hover_hint.h"
+#include "answers/response_hint.h"
 #include "platform/ui/scripted_presenter.h"
 
 namespace krv {
@@ -272,11 +272,11 @@ TEST_F(FieldControls, AFinishedWrongFieldShowsTheResponseOnHover) {
     QApplication::sendEvent(&widget, &enter);
   };
   hover(Editor("S1"));
-  ui::HoverHint* hint = Editor("S1").ResponseHint();
+  TfrmResponseHint* hint = Editor("S1").ResponseHint();
   ASSERT_NE(hint, nullptr);
   EXPECT_TRUE(hint->isVisible());
   EXPECT_EQ(hint->pos(), Editor("S1").mapToGlobal(QPoint(5, Editor("S1").height() + 5)));
-  EXPECT_EQ(dynamic_cast<TKRVEqLabel&>(*hint->content()).Text(), "5");
+  EXPECT_EQ(hint->Formula()->Text(), "5");
   EXPECT_EQ(QApplication::focusWidget(), focused) << "the hint takes no focus";
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(&Editor("S1"), &leave);

@@ -69,7 +69,9 @@ TEST_F(Startup, NumbersKeepUnitedStatesFormsUnderACommaLocale) {
 
 TEST_F(Startup, StripsGiveTheirFacesByName) {
   TKRVResources& resources = *TKRVResources::Instance();
-  EXPECT_TRUE(TKRVResources::Face("detourlink").isNull());  // named, not drawn yet
+  // The learning aids' pictures are drawn at start-up: five icons and the detour picture.
+  EXPECT_EQ(TKRVResources::Face("popup icons", 4).size(), QSize(25, 25));
+  EXPECT_EQ(TKRVResources::Face("detourlink").size(), QSize(18, 18));
   // The popups' pictures are drawn at start-up.
   for (const QString& name : {popup_pictures::Banners, popup_pictures::DoneButton, popup_pictures::Congratulations})
     EXPECT_FALSE(TKRVResources::Face(name).isNull()) << name.toStdString();
