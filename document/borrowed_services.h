@@ -41,8 +41,10 @@ struct BorrowedServices {
     // Fills a new document's model manager with the built-in models; unfilled, the
     // document knows no model.
     std::function<void(TKRVModelManager& manager)> registerModels;
-    // The value of the text in an expression holder bound to the document ("~"
-    // references expanded; a blank text is 0). Failures raise.
+    // The value of a feedback condition in an expression holder bound to the document:
+    // a blank text is 0; "~" references are read by the engine's reference nodes (an
+    // answer field gives the value of its response), not substituted as text. Failures
+    // raise.
     std::function<Variant(TKRVProblem& problem, const QString& text)> evaluate;
   } expressions;
 

@@ -24,9 +24,12 @@ QString reparse(TKRVProblem& problem, const QString& text) {
   return parser.Root->GetText(false);
 }
 
+// A feedback condition: a blank text is 0, and "~" references stay reference nodes that
+// ask the objects for their values. Substituted as text, "~S1" would stand for the
+// field's correct answer (its "output"), never for what the student typed.
 Variant evaluate(TKRVProblem& problem, const QString& text) {
-  TKRVExpression expression = TKRVExpression::CreateDefault(&problem);
-  expression.SetText(text);
+  TKRVExpression expression(&problem, text);
+  expression.EmptyIsZero = true;
   return expression.Evaluate();
 }
 

@@ -196,6 +196,29 @@ TEST(InputFieldMessages, ConditionalWrongMessageComesFirst) {
   EXPECT_TRUE(popups.shown.back().modal);
 }
 
+// A condition reads "~S1" as the value of what the student typed, not as the correct
+// answer and not as a text compared letter by letter.
+TEST(InputFieldMessages, AConditionComparesTheResponseByItsValue) {
+  auto problem = LoadObjects(
+      R"(<var name="V1" type="int"><constraint><incl><expr>5</expr></incl></constraint></var>)"
+      R"(<field name="S1"><solution><expr>~V1+3</expr></solution>)"
+      R"(<msgwrong><expr>~S1 &lt; ~V1</expr><display step="TooSmall"/></msgwrong></field>)");
+  TKRVInputField& field = *FieldNamed(*problem, "S1");
+  PlacedField placed(field);
+  const struct {
+    const char* response;
+    bool holds;
+  } cases[] = {{"3", true},   {"40", false},  {"2.5", true}, {"7.25", false}, {"-100", true},
+               {"2*3", false}, {"@DIV{1;2}", true}, {"", true}, {"abc", false}};
+  for (const auto& c : cases) {
+    placed.Check(field, c.response);
+    EXPECT_EQ(field.GetWrongMessage(0).ConditionHolds(), c.holds) << c.response;
+  }
+  field.GetWrongMessage(0).SetCondition("~S1.response < ~V1");
+  placed.Check(field, "-100");
+  EXPECT_TRUE(field.GetWrongMessage(0).ConditionHolds());
+}
+
 TEST(InputFieldMessages, FeedbackItemsAndStepRenames) {
   auto problem = LoadObjects(R"(<field name="S1"><msgwrong><display step="A"/></msgwrong></field>)");
   TKRVInputField& field = *FieldNamed(*problem, "S1");

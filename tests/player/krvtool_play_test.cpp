@@ -56,6 +56,22 @@ TEST(KrvtoolPlay, APressTheBarDoesNotOfferDoesNothing) {
                          unchanged);
 }
 
+// The step's wrong message whose condition reads the student's answer ("~S1 < ~V1")
+// shows for a too small answer; a larger wrong one gets the generic text.
+TEST(KrvtoolPlay, AStepsConditionalWrongMessageReadsTheAnswer) {
+  const auto play = [](const char* answer) {
+    return runKrvtool({"--seed", "2", "play", KRV_SOURCE_DIR "/examples/guided.krvgs", "--press", "continue",
+                       "--answer", QStringLiteral("S1=") + answer, "--press", "check"});
+  };
+  const auto small = play("-100");
+  EXPECT_EQ(small.exitCode, 0) << small.err.toStdString();
+  EXPECT_TRUE(small.out.contains("press check\npopup modeless width=50 banner=wrong\n| Your x is smaller"))
+      << small.out.toStdString();
+  const auto large = play("1000");
+  EXPECT_TRUE(large.out.contains("press check\npopup modeless width=40 banner=wrong\n| Please try again.\n"))
+      << large.out.toStdString();
+}
+
 // Every cell of the journal entry, with B3 as given.
 QStringList JournalEntry(const QString& b3) {
   QStringList args{"play", KRV_SOURCE_DIR "/examples/accounting_table.krvex"};
