@@ -35,6 +35,7 @@ TfrmPopupMsg* OpenPopup() {
 
 // The panel as the student sees it, with the popup painted in at its place.
 QImage PanelWithPopup(TKRVProblemPanel& panel, QWidget* popup) {
+  QApplication::processEvents();  // the queued reformats run, as they would before the student looks
   QImage image = panel.grab().toImage();
   if (popup) {
     QPainter painter(&image);

@@ -82,6 +82,7 @@ class LearningAids : public testing::Test {
 
   // The host with a popup window drawn over it where it shows, written as a PNG.
   void SavePicture(QWidget& popup, const QString& fileName) {
+    QApplication::processEvents();  // the queued reformats run, as they would before the student looks
     const QRect shown = popup.geometry();
     const QSize size = host_.size().expandedTo(QSize(shown.right() - host_.x() + 10, shown.bottom() - host_.y() + 10));
     QImage picture(size, QImage::Format_ARGB32);
