@@ -34,7 +34,7 @@ QWidget* TKRVAccountingTable::NewControl(rt::RichView& view, const QStringList&,
   }
   auto grid = std::make_unique<TKRVAccountingGrid>();
   if (view.styles()) {
-    CanvasFont font = StyleCanvasFont(view.styles()->textStyle(0), rt::screenPpi);
+    CanvasFont font = FirstStyleCanvasFont(view.styles());
     grid->SetGridFont(font);
   }
   grid->SetAutoSize(false);

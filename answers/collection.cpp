@@ -184,7 +184,7 @@ void TKRVCollection::ShowError(rt::RichView& view, TKRVCollectionControl& contro
     label = new TKRVEqLabel;
     TQXEqDocument& document = label->EqDocument();
     document.SetInterpretFunctions(false);
-    if (view.styles()) label->SetFormulaFont(StyleCanvasFont(view.styles()->textStyle(0), rt::screenPpi));
+    if (view.styles()) label->SetFormulaFont(FirstStyleCanvasFont(view.styles()));
     if (TKRVProblem* problem = Problem()) {
       document.SetSIComma(problem->SICommaFormatting());
       document.SetSICommaChar(problem->SICommaChar());

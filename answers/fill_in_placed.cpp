@@ -24,11 +24,6 @@ TKRVFillInControl* FillInControlOf(const TKRVControlInfo& info) {
   return dynamic_cast<TKRVFillInControl*>(info.control.data());
 }
 
-CanvasFont FirstStyleFont(const rt::RichView& view) {
-  if (!view.styles() || view.styles()->textStyles.empty()) return {};
-  return StyleCanvasFont(view.styles()->textStyle(0), rt::screenPpi);
-}
-
 }  // namespace
 
 QWidget* TKRVFillIn::NewControl(rt::RichView& view, const QStringList&, const QString& property) {
@@ -40,7 +35,7 @@ QWidget* TKRVFillIn::NewControl(rt::RichView& view, const QStringList&, const QS
     label->setEnabled(false);
     label->SetTransparent(!DesignMode());
     if (DesignMode()) label->SetColor(rtl::toQColor(problem->ObjectColor()));
-    label->SetFormulaFont(FirstStyleFont(view));
+    label->SetFormulaFont(FirstStyleCanvasFont(view.styles()));
     label->SetAutoSize(false);
     label->resize(1, 1);
     return label.release();
@@ -63,7 +58,7 @@ QWidget* TKRVFillIn::NewControl(rt::RichView& view, const QStringList&, const QS
     return true;
   };
   if (DesignMode()) control->setEnabled(false);
-  control->SetFormulaFont(FirstStyleFont(view));
+  control->SetFormulaFont(FirstStyleCanvasFont(view.styles()));
   control->resize(1, 1);
   ApplyLook(*control);
   return control.release();

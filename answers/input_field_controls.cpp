@@ -39,11 +39,6 @@ void SetPlainText(TQXEqEditor& editor, const QString& text) {
   editor.SetText(text);
 }
 
-CanvasFont FirstStyleFont(const rt::RichView& view) {
-  if (!view.styles() || view.styles()->textStyles.empty()) return {};
-  return StyleCanvasFont(view.styles()->textStyle(0), rt::screenPpi);
-}
-
 void ApplyDocumentSeparators(TQXEqDocument& document, const TKRVProblem* problem) {
   if (!problem) return;
   document.SetCurrencyType(static_cast<TQXEqCurrency>(problem->Currency()));
@@ -137,7 +132,7 @@ QWidget* TKRVInputField::NewControl(rt::RichView& view, const QStringList&, cons
     label->PropertyName = property;
     label->setEnabled(false);
     ApplyDocumentSeparators(label->EqDocument(), problem);
-    label->SetFormulaFont(FirstStyleFont(view));
+    label->SetFormulaFont(FirstStyleCanvasFont(view.styles()));
     label->SetTransparent(!designMode);
     if (designMode) label->SetColor(rtl::toQColor(problem->ObjectColor()));
     label->SetAutoSize(false);
@@ -172,7 +167,7 @@ QWidget* TKRVInputField::NewControl(rt::RichView& view, const QStringList&, cons
     };
   }
   if (designMode) editor->setEnabled(false);
-  editor->SetFormulaFont(FirstStyleFont(view));
+  editor->SetFormulaFont(FirstStyleCanvasFont(view.styles()));
   editor->SetAutoSize(false);
   editor->resize(1, 1);
   ApplyLook(*editor);

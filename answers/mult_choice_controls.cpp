@@ -70,8 +70,7 @@ QWidget* TKRVMultChoice::NewControl(rt::RichView& view, const QStringList&, cons
   }
   label->SetTransparent(!design);
   if (design) label->SetColor(DesignColor(problem));
-  if (view.styles() && !view.styles()->textStyles.empty())
-    label->SetFormulaFont(StyleCanvasFont(view.styles()->textStyle(0), rt::screenPpi));
+  if (view.styles() && !view.styles()->textStyles.empty()) label->SetFormulaFont(FirstStyleCanvasFont(view.styles()));
   label->SetAutoSize(false);
   label->resize(1, 1);
   return label.release();

@@ -128,7 +128,7 @@ void TKRVTimeline::AppendEvaluated(const QString& text, QStringList& shown) {
 
 QWidget* TKRVTimeline::NewControl(rt::RichView& view, const QStringList&, const QString&) {
   auto* control = new TKRVTimelineControl(*this);
-  if (view.styles()) control->SetFormulaFont(StyleCanvasFont(view.styles()->textStyle(0), rt::screenPpi));
+  if (view.styles()) control->SetFormulaFont(FirstStyleCanvasFont(view.styles()));
   control->setEnabled(false);
   return control;
 }

@@ -107,7 +107,7 @@ void TKRVFormula::ApplyDocumentSettings(TQXEqDocument& document) {
 
 void TKRVFormula::CommonEditorSettings(TKRVEqEditor& editor, rt::RichView& view) {
   ApplyDocumentSettings(editor.EqDocument());
-  editor.SetFormulaFont(StyleCanvasFont(view.styles()->textStyle(0), rt::screenPpi));
+  editor.SetFormulaFont(FirstStyleCanvasFont(view.styles()));
   new ResizeWatcher(editor, [this, control = QPointer<QWidget>(&editor)] {
     if (control) ControlResized(*control);
   });
@@ -142,7 +142,7 @@ QWidget* TKRVFormula::NewControl(rt::RichView& view, const QStringList&, const Q
   if (!expanded.toUpper().contains(QLatin1String("@INPUT"))) {
     auto label = std::make_unique<TKRVEqLabel>();
     ApplyDocumentSettings(label->EqDocument());
-    label->SetFormulaFont(StyleCanvasFont(view.styles()->textStyle(0), rt::screenPpi));
+    label->SetFormulaFont(FirstStyleCanvasFont(view.styles()));
     label->SetTransparent(!builderOwned);
     if (builderOwned) {
       label->SetColor(objectColor);

@@ -22,6 +22,11 @@ CanvasFont StyleCanvasFont(const rt::TextStyle& style, int ppi) {
   return font;
 }
 
+CanvasFont FirstStyleCanvasFont(const std::shared_ptr<rt::StyleSheet>& styles) {
+  if (!styles) return {};
+  return StyleCanvasFont(styles->textStyle(0), rt::screenPpi);
+}
+
 void ApplyStyleToControl(QWidget& control, const rt::TextStyle& style) {
   QFont font = control.font();
   font.setFamily(mapFontFace(style.fontName));

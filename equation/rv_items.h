@@ -15,6 +15,9 @@ class TQXEqDocument;
 // The formula font of a text style at a resolution: face, point size, style flags
 // and colour.
 CanvasFont StyleCanvasFont(const rt::TextStyle& style, int ppi);
+// The screen formula font of a sheet's first text style, the exercise's normal text
+// (the sheet's default style when it has none); the default font without a sheet.
+CanvasFont FirstStyleCanvasFont(const std::shared_ptr<rt::StyleSheet>& styles);
 // Gives a control the font and colour of a text style; formula controls take it as
 // their formula font (an auto-sized label takes its new size at once).
 void ApplyStyleToControl(QWidget& control, const rt::TextStyle& style);

@@ -46,7 +46,7 @@ QWidget* NewVariableControl(TKRVVariable& variable, rt::RichView& view, const QS
       control->SetColor(rtl::toQColor(problem->ExtraAnswerColor()));
     }
   }
-  control->SetFormulaFont(StyleCanvasFont(view.styles()->textStyle(0), rt::screenPpi));
+  control->SetFormulaFont(FirstStyleCanvasFont(view.styles()));
   control->SetAutoSize(false);
   control->resize(1, 1);
   control->PropertyName = property;
