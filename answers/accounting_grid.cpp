@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "answers/answer_look.h"
 #include "core/number_mask.h"
 #include "document/problem.h"
 #include "platform/canvas/canvas.h"
@@ -416,7 +417,7 @@ void TKRVAccountingGrid::DrawCellContent(Canvas& canvas, TKRVAccountingCell& cel
 
   // Fill and border lines.
   QColor fill = cell.Fill != rtl::clNone ? rtl::toQColor(cell.Fill) : BackColor;
-  if (answered) fill = rtl::toQColor(problem ? problem->FinishedColor() : rtl::RGB(217, 226, 241));
+  if (answered) fill = rtl::toQColor(FinishedColorOf(problem));
   canvas.setBrush(CanvasBrush{bgrFromQColor(fill)});
   canvas.fillRect(L, T, R, B);
   const bool anyBorder = cell.Border.Left || cell.Border.Top || cell.Border.Right || cell.Border.Bottom;

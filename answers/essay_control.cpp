@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "answers/answer_look.h"
 #include "answers/essay.h"
 #include "document/krv_rich_view_edit.h"
 #include "document/named_object.h"
@@ -198,7 +199,7 @@ void TKRVEssayControl::SetReadOnlyLook(bool readOnly) {
   ui::Bevel frame = bevel();
   frame.borderWidth = 1;
   const TKRVProblem* problem = essay_.Problem();
-  frame.face = readOnly && !DesignMode() ? kGrey : rtl::toQColor(problem ? problem->HighlightColor() : rtl::RGB(51, 102, 204));
+  frame.face = readOnly && !DesignMode() ? kGrey : rtl::toQColor(HighlightColorOf(problem));
   setBevel(frame);
 }
 

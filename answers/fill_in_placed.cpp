@@ -1,6 +1,7 @@
 // The fill-in's side of its placed controls: making them, refreshing what they show,
 // their look, and the check contract as it reads and locks the drop-down.
 
+#include "answers/answer_look.h"
 #include "answers/fill_in.h"
 #include "answers/fill_in_control.h"
 #include "answers/input_field_controls.h"
@@ -126,17 +127,14 @@ void TKRVFillIn::RefreshLabel(TKRVEqLabelField& label) {
 void TKRVFillIn::ApplyLook(TKRVFillInControl& control) {
   const TKRVProblem* problem = Problem();
   ui::Bevel bevel = control.bevel();
-  bevel.inner = ui::BevelStyle::None;
-  bevel.outer = ui::BevelStyle::Lowered;
-  bevel.outerWidth = 1;
-  bevel.borderWidth = 2;
+  SetAnswerBoxFrame(bevel);
   QColor colour;
   if (Done()) {
-    colour = rtl::toQColor(problem ? problem->FinishedColor() : rtl::RGB(217, 226, 241));
+    colour = rtl::toQColor(FinishedColorOf(problem));
     bevel.light = bevel.shadow = colour;
   } else {
     colour = Qt::white;
-    bevel.light = rtl::toQColor(problem ? problem->HighlightColor() : rtl::RGB(51, 102, 204));
+    bevel.light = rtl::toQColor(HighlightColorOf(problem));
     bevel.shadow = ui::Bevel{}.shadow;
   }
   bevel.face = colour;

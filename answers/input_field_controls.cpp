@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "answers/answer_look.h"
 #include "answers/input_field.h"
 #include "answers/response_hint.h"
 #include "core/number_mask.h"
@@ -147,7 +148,7 @@ QWidget* TKRVInputField::NewControl(rt::RichView& view, const QStringList&, cons
                    ui::guard(kGuardContext, [this, e = editor.get()] { EditorUndoChanged(*e); }));
 
   TQXEqDocument& document = editor->EqDocument();
-  document.SetEmptyBoxPen(CanvasPen{problem ? problem->HighlightColor() : rtl::RGB(51, 102, 204)});
+  document.SetEmptyBoxPen(CanvasPen{HighlightColorOf(problem)});
   document.SetItalicizeVariables(false);  // the exercise has no setting of its own for it
   document.SetAllowCommaNumbers(commaNumber_ != kCommaNotAllowed && !orderedPairs_ &&
                                 !(allSolutions_ && SolutionCount() > 1));
@@ -268,12 +269,9 @@ void TKRVInputField::RefreshLabel(TKRVEqLabelField& label) {
 
 void TKRVInputField::ApplyLook(TQXEqEditor& editor) {
   TKRVProblem* problem = Problem();
-  const QColor finished = rtl::toQColor(problem ? problem->FinishedColor() : rtl::RGB(217, 226, 241));
+  const QColor finished = rtl::toQColor(FinishedColorOf(problem));
   ui::Bevel bevel = editor.bevel();
-  bevel.inner = ui::BevelStyle::None;
-  bevel.outer = ui::BevelStyle::Lowered;
-  bevel.outerWidth = 1;
-  bevel.borderWidth = 2;
+  SetAnswerBoxFrame(bevel);
   QColor background;
   if (flags_.done) {
     editor.SetReadOnly(true);
@@ -284,7 +282,7 @@ void TKRVInputField::ApplyLook(TQXEqEditor& editor) {
     editor.SetReadOnly(false);
     background = Qt::white;
     // The outer frame is one line in the answer-box colour all round.
-    bevel.light = bevel.shadow = rtl::toQColor(problem ? problem->HighlightColor() : rtl::RGB(51, 102, 204));
+    bevel.light = bevel.shadow = rtl::toQColor(HighlightColorOf(problem));
   }
   if (problem && problem->AnswerView()) {
     background = finished;
