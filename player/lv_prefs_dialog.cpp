@@ -76,8 +76,11 @@ TdlgLVPrefs::TdlgLVPrefs(QWidget* parent) : QDialog(parent) {
 
   QLabel* note = NewLabel(this,
                           QStringLiteral("These settings are for development purposes only.  They will be removed "
-                                         "from the \nfinal product."),
+                                         "from the final product."),
                           16, 244);
+  // Our fonts are wider than the dialog was drawn for: the note's two lines wrap inside it.
+  note->setWordWrap(true);
+  note->setFixedSize(width() - 2 * 16, note->heightForWidth(width() - 2 * 16));
   note->setEnabled(false);
 
   btnOK = NewButton(this, "btnOK", QStringLiteral("OK"), QRect(270, 288, 80, 25));

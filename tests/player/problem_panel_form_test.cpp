@@ -228,6 +228,12 @@ TEST_F(PanelFormTest, TestModeBarAndPrintQuestion) {
   EXPECT_EQ(Panel().BarText().toStdString(), "Print Question");
 }
 
+// A picture of a dialog as the student would see it, for the developer to look at.
+void SaveDialogPicture(QDialog& dialog, const char* name) {
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  EXPECT_TRUE(dialog.grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/") + QLatin1String(name)));
+}
+
 TEST_F(PanelFormTest, MenuPreferencesAndAbout) {
   EXPECT_FALSE(Panel().mniPopupPrefs->isVisible());
   EXPECT_FALSE(Panel().mniShowVariables->isVisible());
@@ -267,6 +273,7 @@ TEST_F(PanelFormTest, MenuPreferencesAndAbout) {
     EXPECT_TRUE(prefs.cbxInactiveBorders->isEnabled());
     EXPECT_EQ(prefs.cbxSize->currentText(), "14");
     prefs.btnDefaults->click();
+    SaveDialogPicture(dialog, "preferences.png");
     font = prefs.cbxFont->currentText();
     size = prefs.cbxSize->currentText();
     return int(QDialog::Accepted);
@@ -285,6 +292,7 @@ TEST_F(PanelFormTest, MenuPreferencesAndAbout) {
   QString version;
   presenter_.answerDialog([&](QDialog& dialog) {
     version = dialog.findChild<QLabel*>("lblVersion")->text();
+    SaveDialogPicture(dialog, "about.png");
     return int(QDialog::Accepted);
   });
   const auto chord = Qt::ControlModifier | Qt::ShiftModifier;
