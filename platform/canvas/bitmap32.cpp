@@ -52,14 +52,14 @@ QPen linePen(Color32 color) {
 
 Bitmap32::Bitmap32() = default;
 
-Bitmap32::Bitmap32(int width, int height) { SetSize(width, height); }
+Bitmap32::Bitmap32(int width, int height, QImage::Format format) : format_(format) { SetSize(width, height); }
 
 Bitmap32::~Bitmap32() { endPainting(); }
 
 void Bitmap32::SetSize(int width, int height) {
   endPainting();
   if (width == Width() && height == Height() && !image_.isNull()) return;
-  image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied);
+  image_ = QImage(std::max(width, 0), std::max(height, 0), format_);
   image_.fill(Qt::transparent);
 }
 
@@ -72,20 +72,28 @@ const QImage& Bitmap32::Image() const {
   return image_;
 }
 
+QImage& Bitmap32::Bits() {
+  endPainting();
+  return image_;
+}
+
 Color32 Bitmap32::Pixel(int x, int y) const {
   endPainting();
   if (!image_.valid(x, y)) return 0;
-  return qUnpremultiply(image_.pixel(x, y));
+  const QRgb raw = reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x];
+  return format_ == QImage::Format_ARGB32_Premultiplied ? qUnpremultiply(raw) : raw;
 }
 
 void Bitmap32::SetPixel(int x, int y, Color32 color) {
   endPainting();
-  if (image_.valid(x, y)) image_.setPixel(x, y, qPremultiply(color));
+  if (!image_.valid(x, y)) return;
+  reinterpret_cast<QRgb*>(image_.scanLine(y))[x] =
+      format_ == QImage::Format_ARGB32_Premultiplied ? qPremultiply(color) : color;
 }
 
 void Bitmap32::Clear(Color32 color) {
   endPainting();
-  image_.fill(QColor::fromRgba(color));
+  image_.fill(format_ == QImage::Format_ARGB32_Premultiplied ? qPremultiply(color) : color);
 }
 
 void Bitmap32::SetStipple(const std::vector<Color32>& pattern) {

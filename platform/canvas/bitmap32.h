@@ -95,7 +95,9 @@ struct RasterCall {
 class Bitmap32 {
  public:
   Bitmap32();
-  Bitmap32(int width, int height);
+  // A premultiplied surface, or with Format_ARGB32 a non-premultiplied one, whose
+  // pixels keep their colour under alpha 0 (masks built by hand need that).
+  Bitmap32(int width, int height, QImage::Format format = QImage::Format_ARGB32_Premultiplied);
   ~Bitmap32();
   Bitmap32(const Bitmap32&) = delete;
   Bitmap32& operator=(const Bitmap32&) = delete;
@@ -110,6 +112,8 @@ class Bitmap32 {
 
   // The picture; ends any drawing in progress.
   const QImage& Image() const;
+  // The pixels to work on directly (in the bitmap's format); ends any drawing in progress.
+  QImage& Bits();
   // The colour of one pixel, not premultiplied.
   Color32 Pixel(int x, int y) const;
   void SetPixel(int x, int y, Color32 color);
@@ -152,6 +156,7 @@ class Bitmap32 {
   void endPainting() const;
   void antialiasedOutline(const FixedPolygons& polygons, Color32 color, bool closed, QPointF (*map)(FixedPoint));
 
+  QImage::Format format_ = QImage::Format_ARGB32_Premultiplied;
   QImage image_;
   mutable std::unique_ptr<QPainter> painter_;
   std::vector<Color32> stipple_{0xFF000000};
