@@ -42,7 +42,9 @@ QPolygonF polygonOf(const FixedPoints& points, QPointF (*map)(FixedPoint)) {
 }
 
 QPen linePen(Color32 color) {
+  // A cosmetic pen is always one pixel wide and takes Qt's fast line rasteriser.
   QPen pen(QColor::fromRgba(color), 1.0);
+  pen.setCosmetic(true);
   pen.setCapStyle(Qt::FlatCap);
   pen.setJoinStyle(Qt::MiterJoin);
   return pen;
@@ -223,6 +225,26 @@ FixedPolygons Bitmap32::GrowOutline(const FixedPoints& points, bool closed, Fixe
     grown.push_back(std::move(out));
   }
   return grown;
+}
+
+void Bitmap32::StrokeOutline(const FixedPoints& points, bool closed, Fixed width, Color32 color, bool antialiased) {
+  if (recorder_) {
+    // The test hook sees the grow and the fill of its polygons.
+    const FixedPolygons grown = GrowOutline(points, closed, width);
+    record({antialiased ? RasterCall::AntialiasedFill : RasterCall::AliasedFill, grown, color, fmWinding, true, 0,
+            {}});
+  }
+  if (Empty() || points.empty()) return;
+  QPainterPath path;
+  path.moveTo(cornerOf(points.front()));
+  for (size_t i = 1; i < points.size(); ++i) path.lineTo(cornerOf(points[i]));
+  if (closed) path.closeSubpath();
+  QPen pen(QColor::fromRgba(color), std::max(2 * FixedToFloat(width), 0.0001));
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  QPainter& p = Painter();
+  p.setRenderHint(QPainter::Antialiasing, antialiased);
+  p.strokePath(path, pen);
 }
 
 void Bitmap32::FillRect(int left, int top, int right, int bottom, Color32 color) {

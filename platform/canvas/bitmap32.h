@@ -141,6 +141,9 @@ class Bitmap32 {
   // The outline of the points grown by `width` on each side, with round joins and ends,
   // as polygons to fill with the winding rule.
   FixedPolygons GrowOutline(const FixedPoints& points, bool closed, Fixed width);
+  // Fills the outline grown by `width` (as GrowOutline, winding) in one step; the
+  // recorder sees the grow and the fill.
+  void StrokeOutline(const FixedPoints& points, bool closed, Fixed width, Color32 color, bool antialiased);
   // Fills left..right-1, top..bottom-1 in whole pixels, blending by the colour's alpha.
   void FillRect(int left, int top, int right, int bottom, Color32 color);
   // Blends a picture (ARGB32, not premultiplied) at (x, y) under the master alpha.
