@@ -91,7 +91,7 @@ TEST_F(AxisFixture, HugeValuesTickWithoutLooping) {
   x.SetRange(1e16, 1e16);
   x.SetTickSpacing(1);
   const Ticks t = ticksOf(x);
-  EXPECT_GT(t.minors.size(), 0u);
+  EXPECT_GT(t.majors.size(), 2u);
   EXPECT_LE(t.minors.size() + t.majors.size(), 301u);
 }
 
