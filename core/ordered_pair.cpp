@@ -60,6 +60,14 @@ Variant OrderedPairX(const Variant& value) { return VarAsOrderedPair(value).asOr
 
 Variant OrderedPairY(const Variant& value) { return VarAsOrderedPair(value).asOrderedPair().Item2; }
 
+Variant OrderedPairXOrValue(const Variant& value) {
+  return IsOrderedPairVariant(value) ? value.asOrderedPair().Item1 : value;
+}
+
+Variant OrderedPairYOrValue(const Variant& value) {
+  return IsOrderedPairVariant(value) ? value.asOrderedPair().Item2 : value;
+}
+
 QString OrderedPairText(const TKRVOrderedPairData& pair) {
   return u'(' + pair.Item1.toText() + u',' + pair.Item2.toText() + u')';
 }

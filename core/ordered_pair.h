@@ -20,6 +20,9 @@ bool IsOrderedPairVariant(const Variant& value);
 // The value converted into an ordered pair, then its first (second) item.
 Variant OrderedPairX(const Variant& value);
 Variant OrderedPairY(const Variant& value);
+// The first (second) item of an ordered pair; any other value is returned as it is.
+Variant OrderedPairXOrValue(const Variant& value);
+Variant OrderedPairYOrValue(const Variant& value);
 QString OrderedPairText(const TKRVOrderedPairData& pair);
 
 // The value converted into an ordered pair (the kind's cast): a pair stays itself, a text

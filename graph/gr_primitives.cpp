@@ -1,0 +1,409 @@
+#include "graph/gr_primitives.h"
+
+#include <QPainterPath>
+#include <QRawFont>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+
+#include "core/float_checks.h"
+#include "platform/text/qt_text_measurer.h"
+
+namespace krv {
+
+namespace {
+
+constexpr double kEllipseFactor = 0.2761423749153967;
+constexpr double kRoundCornerFactor = 0.4477152501692066;
+constexpr double kArcFactor = 4.0 / 3.0;
+constexpr double kMinimumArcSize = 100;
+constexpr std::int64_t kFlatness = 2 * 65536;  // control polygon length of a flat enough leaf
+
+Fixed clampFixed(std::int64_t v) {
+  return static_cast<Fixed>(std::clamp<std::int64_t>(v, std::numeric_limits<Fixed>::min(),
+                                                     std::numeric_limits<Fixed>::max()));
+}
+
+// A value in fixed units rounded to a whole unit, halves to even.
+std::int64_t roundUnits(double units) {
+  if (std::isnan(units)) RaiseInvalidOperation();
+  units = std::clamp(units, -9.0e15, 9.0e15);
+  double r = std::floor(units + 0.5);
+  if (r - units == 0.5 && std::fmod(r, 2.0) != 0) r -= 1;
+  return static_cast<std::int64_t>(r);
+}
+
+Fixed offsetBy(Fixed base, double units) { return clampFixed(base + roundUnits(units)); }
+
+FixedPoint pointAt(std::int64_t x, std::int64_t y) { return {clampFixed(x), clampFixed(y)}; }
+
+int outCode(FixedPoint p, const FixedRect& r) {
+  if (p.X > r.Right) return 1;
+  if (p.Y > r.Bottom) return 3;
+  if (p.X < r.Left) return 0;
+  if (p.Y < r.Top) return 2;
+  return 4;
+}
+
+bool sameOutsideCode(const FixedPoint* points, size_t count, const FixedRect& clip) {
+  const int code = outCode(points[0], clip);
+  if (code == 4) return false;
+  for (size_t i = 1; i < count; ++i)
+    if (outCode(points[i], clip) != code) return false;
+  return true;
+}
+
+std::int64_t legLength(FixedPoint a, FixedPoint b) {
+  return std::llabs(std::int64_t{b.X} - a.X) + std::llabs(std::int64_t{b.Y} - a.Y);
+}
+
+std::int64_t controlPolygonLength(const FixedPoint s[4]) {
+  return legLength(s[0], s[1]) + legLength(s[1], s[2]) + legLength(s[2], s[3]);
+}
+
+FixedPoint half(FixedPoint a, FixedPoint b) {
+  return {static_cast<Fixed>((std::int64_t{a.X} + b.X) / 2), static_cast<Fixed>((std::int64_t{a.Y} + b.Y) / 2)};
+}
+
+void subdivide(const FixedPoint s[4], const FixedRect& clip, bool clipping, FixedPoints& out) {
+  if (s[1] == s[0] && s[2] == s[3]) {
+    out.push_back(s[3]);
+    return;
+  }
+  if (clipping && sameOutsideCode(s, 4, clip)) {
+    out.push_back(s[3]);
+    return;
+  }
+  // de Casteljau at t = 1/2
+  const FixedPoint p01 = half(s[0], s[1]), p12 = half(s[1], s[2]), p23 = half(s[2], s[3]);
+  const FixedPoint p012 = half(p01, p12), p123 = half(p12, p23);
+  const FixedPoint mid = half(p012, p123);
+  const FixedPoint left[4] = {s[0], p01, p012, mid};
+  const FixedPoint right[4] = {mid, p123, p23, s[3]};
+  for (const FixedPoint* part : {left, right}) {
+    if (controlPolygonLength(part) > kFlatness) subdivide(part, clip, clipping, out);
+    else out.push_back(part[3]);
+  }
+}
+
+FixedPolygons single(const FixedPoints& points) { return FixedPolygons{points}; }
+
+}  // namespace
+
+GRMatrix GRRotationMatrix(double angle) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  return {c, -s, s, c};
+}
+
+GRFixedMatrix MatrixToMAT2(const GRMatrix& m) {
+  return {FixedFromFloat(m.M11), FixedFromFloat(m.M12), FixedFromFloat(m.M21), FixedFromFloat(m.M22)};
+}
+
+bool SameFixedPoint(FixedPoint a, FixedPoint b) { return a == b; }
+
+FixedPoint FixedMidPoint(FixedPoint a, FixedPoint b) { return half(a, b); }
+
+bool IsZeroFixedRect(const FixedRect& rect) {
+  return rect.Left == 0 && rect.Top == 0 && rect.Right == 0 && rect.Bottom == 0;
+}
+
+void RotateFixedPoints(FixedPoints& points, FixedPoint centre, double angle) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  for (FixedPoint& p : points) {
+    const double dx = double(p.X) - centre.X, dy = double(p.Y) - centre.Y;
+    p = {offsetBy(centre.X, c * dx + s * dy), offsetBy(centre.Y, c * dy - s * dx)};
+  }
+}
+
+void TransformFloatPoint(double& x, double& y, const double m[6]) {
+  const double nx = m[0] * x + m[1] * y + m[2];
+  const double ny = m[3] * x + m[4] * y + m[5];
+  x = nx;
+  y = ny;
+}
+
+// ---- drawing dispatch ----
+
+void GRPolyPolygonDraw(Bitmap32& bitmap, const FixedPolygons& polygons, Color32 color, int fillMode, bool closed,
+                       int flags) {
+  if (flags & grFlagFill) {
+    if ((flags & 15) == 15) {
+      bitmap.FillPolygons(polygons, color, fillMode, false);
+      bitmap.PolylineSubpixel(polygons, color, true);
+    } else {
+      bitmap.FillPolygons(polygons, color, fillMode, (flags & 1) != 0);
+    }
+    return;
+  }
+  switch (flags & 3) {
+    case 3: bitmap.PolylineSubpixel(polygons, color, closed); break;
+    case 1: bitmap.PolylineAntialiased(polygons, color, closed); break;
+    default: bitmap.PolylineThin(polygons, color, closed); break;
+  }
+}
+
+void GRPolygonDraw(Bitmap32& bitmap, const FixedPoints& points, Color32 color, int fillMode, bool closed,
+                   int flags) {
+  GRPolyPolygonDraw(bitmap, single(points), color, fillMode, closed, flags);
+}
+
+void GRPolygonPenBrush(Bitmap32& bitmap, const FixedPoints& points, bool closed, int fillMode, bool antialiased,
+                       const GRBrush& brush, const GRPen& pen) {
+  if (points.empty()) return;
+  if (brush.Style == 0) bitmap.FillPolygons(single(points), brush.Color, fillMode, antialiased);
+  const FixedPolygons outline = bitmap.GrowOutline(points, closed, pen.Width);
+  bitmap.FillPolygons(outline, pen.Color, fmWinding, antialiased);
+}
+
+// ---- Bezier paths ----
+
+bool FlattenBezier(const FixedPoints& path, const FixedRect& clip, FixedPoints& polygon) {
+  polygon.clear();
+  if (path.size() <= 1 || (path.size() - 1) % 3 != 0) return false;
+  const bool clipping = !IsZeroFixedRect(clip);
+  if (clipping && sameOutsideCode(path.data(), path.size(), clip)) return false;
+  polygon.push_back(path[0]);
+  for (size_t i = 0; i + 3 < path.size(); i += 3) subdivide(&path[i], clip, clipping, polygon);
+  return true;
+}
+
+namespace {
+// The flattening buffer: reused by every call on this thread, only ever growing.
+FixedPoints& flatBuffer() {
+  thread_local FixedPoints buffer = [] {
+    FixedPoints b;
+    b.reserve(512);
+    return b;
+  }();
+  return buffer;
+}
+}  // namespace
+
+void GRDrawBezier(Bitmap32& bitmap, const FixedPoints& path, Color32 color, int fillMode, bool closed, int flags) {
+  FixedPoints& polygon = flatBuffer();
+  if (FlattenBezier(path, bitmap.FixedClipRect(), polygon))
+    GRPolygonDraw(bitmap, polygon, color, fillMode, closed, flags);
+}
+
+void GRDrawBezierPenBrush(Bitmap32& bitmap, const FixedPoints& path, bool closed, int fillMode, bool antialiased,
+                          const GRBrush& brush, const GRPen& pen) {
+  FixedPoints& polygon = flatBuffer();
+  if (FlattenBezier(path, bitmap.FixedClipRect(), polygon))
+    GRPolygonPenBrush(bitmap, polygon, closed, fillMode, antialiased, brush, pen);
+}
+
+void GRPolyDrawBezier(Bitmap32& bitmap, const FixedPolygons& paths, Color32 color, int fillMode, bool closed,
+                      int flags) {
+  FixedPolygons polygons(paths.size());
+  bool any = false;
+  const FixedRect clip = bitmap.FixedClipRect();
+  for (size_t i = 0; i < paths.size(); ++i) any |= FlattenBezier(paths[i], clip, polygons[i]);
+  if (any) GRPolyPolygonDraw(bitmap, polygons, color, fillMode, closed, flags);
+}
+
+// ---- path builders ----
+
+FixedPoints EllipsePath(const FixedRect& r) {
+  const FixedPoint c = FixedMidPoint({r.Left, r.Top}, {r.Right, r.Bottom});
+  const std::int64_t dx = roundUnits((double(r.Right) - r.Left) * kEllipseFactor);
+  const std::int64_t dy = roundUnits((double(r.Bottom) - r.Top) * kEllipseFactor);
+  const std::int64_t l = r.Left, t = r.Top, rt = r.Right, b = r.Bottom, cx = c.X, cy = c.Y;
+  return {pointAt(l, cy),      pointAt(l, cy - dy),  pointAt(cx - dx, t), pointAt(cx, t),
+          pointAt(cx + dx, t), pointAt(rt, cy - dy), pointAt(rt, cy),     pointAt(rt, cy + dy),
+          pointAt(cx + dx, b), pointAt(cx, b),       pointAt(cx - dx, b), pointAt(l, cy + dy),
+          pointAt(l, cy)};
+}
+
+FixedPoints RotatedEllipsePath(FixedPoint centre, Fixed width, Fixed height, double angle) {
+  const std::int64_t cx = centre.X, cy = centre.Y;
+  const FixedRect box{clampFixed(cx - width / 2), clampFixed(cy - height / 2), clampFixed(cx + width / 2),
+                      clampFixed(cy + height / 2)};
+  const std::int64_t dx = roundUnits(double(width) * kEllipseFactor);
+  const std::int64_t dy = roundUnits(double(height) * kEllipseFactor);
+  const std::int64_t l = box.Left, t = box.Top, r = box.Right, b = box.Bottom;
+  FixedPoints path = {pointAt(l, cy),      pointAt(l, cy - dy), pointAt(cx - dx, t), pointAt(cx, t),
+                      pointAt(cx + dx, t), pointAt(r, cy - dy), pointAt(r, cy),      pointAt(r, cy + dy),
+                      pointAt(cx + dx, b), pointAt(cx, b),      pointAt(cx - dx, b), pointAt(l, cy + dy),
+                      pointAt(l, cy)};
+  RotateFixedPoints(path, centre, angle);
+  return path;
+}
+
+void AddArcPath(FixedPoints& path, FixedPoint centre, Fixed radiusX, Fixed radiusY, double angleA, double angleB) {
+  double s = angleA - angleB;
+  if (!std::isfinite(s)) return;
+  if (std::fabs(s) * (double(radiusX) + radiusY) < kMinimumArcSize) return;
+  // Turns beyond a few add nothing to the picture but segments: keep at most 16.
+  constexpr double kMaxSweep = 32 * std::numbers::pi;
+  if (std::fabs(s) > kMaxSweep) {
+    s = std::copysign(kMaxSweep, s);
+    angleA = angleB + s;
+  }
+  if (std::fabs(s) >= std::numbers::pi) {
+    const double middle = angleB + s / 2;
+    AddArcPath(path, centre, radiusX, radiusY, middle, angleB);
+    AddArcPath(path, centre, radiusX, radiusY, angleA, middle);
+    return;
+  }
+  const double h = s / 2;
+  const double v = (1 - std::cos(h)) * kArcFactor / std::sin(h);
+  const double rx = radiusX, ry = radiusY;
+  const double cb = std::cos(angleB), sb = std::sin(angleB), ca = std::cos(angleA), sa = std::sin(angleA);
+  if (path.empty()) path.push_back({offsetBy(centre.X, rx * cb), offsetBy(centre.Y, -(ry * sb))});
+  path.push_back({offsetBy(centre.X, rx * (cb - v * sb)), offsetBy(centre.Y, -(ry * (sb + v * cb)))});
+  path.push_back({offsetBy(centre.X, rx * (ca + v * sa)), offsetBy(centre.Y, -(ry * (sa - v * ca)))});
+  path.push_back({offsetBy(centre.X, rx * ca), offsetBy(centre.Y, -(ry * sa))});
+}
+
+FixedPoints RoundRectPath(const FixedRect& rect, Fixed radius) {
+  const std::int64_t a = radius, e = roundUnits(double(radius) * kRoundCornerFactor);
+  const std::int64_t l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
+  return {pointAt(r - a, t),                                                   // start on the top edge
+          pointAt(r - e, t),     pointAt(r, t + e),     pointAt(r, t + a),     // top-right corner
+          pointAt(r, t + a),     pointAt(r, b - a),     pointAt(r, b - a),     // right edge
+          pointAt(r, b - e),     pointAt(r - e, b),     pointAt(r - a, b),     // bottom-right corner
+          pointAt(r - a, b),     pointAt(l + a, b),     pointAt(l + a, b),     // bottom edge
+          pointAt(l + e, b),     pointAt(l, b - e),     pointAt(l, b - a),     // bottom-left corner
+          pointAt(l, b - a),     pointAt(l, t + a),     pointAt(l, t + a),     // left edge
+          pointAt(l, t + e),     pointAt(l + e, t),     pointAt(l + a, t)};    // top-left corner
+}
+
+FixedPoints SplineToBezier(const FixedPoints& points, bool closed, double tension) {
+  FixedPoints path;
+  const size_t n = points.size();
+  if (n < 3) return path;
+  const double d = (1 - tension) / 6;
+  auto at = [&](std::int64_t i) -> const FixedPoint& {
+    return points[static_cast<size_t>(((i % std::int64_t(n)) + std::int64_t(n)) % std::int64_t(n))];
+  };
+  // p + round(d * (a - b)) componentwise
+  auto towards = [&](const FixedPoint& p, const FixedPoint& a, const FixedPoint& b, int sign) {
+    return FixedPoint{offsetBy(p.X, sign * d * (double(a.X) - b.X)), offsetBy(p.Y, sign * d * (double(a.Y) - b.Y))};
+  };
+  const std::int64_t segments = closed ? std::int64_t(n) : std::int64_t(n) - 1;
+  path.reserve(static_cast<size_t>(3 * segments + 1));
+  path.push_back(points[0]);
+  for (std::int64_t i = 0; i < segments; ++i) {
+    const bool firstOpen = !closed && i == 0;
+    const bool lastOpen = !closed && i == segments - 1;
+    path.push_back(firstOpen ? at(i) : towards(at(i), at(i + 1), at(i - 1), 1));
+    path.push_back(lastOpen ? at(i + 1) : towards(at(i + 1), at(i + 2), at(i), -1));
+    path.push_back(at(i + 1));
+  }
+  return path;
+}
+
+// ---- shapes ----
+
+void GRDrawEllipse(Bitmap32& bitmap, const FixedRect& rect, Color32 color, int flags) {
+  GRDrawBezier(bitmap, EllipsePath(rect), color, fmAlternate, true, flags);
+}
+
+void GRDrawEllipsePenBrush(Bitmap32& bitmap, const FixedRect& rect, const GRPen& pen, bool antialiased,
+                           const GRBrush& brush) {
+  GRDrawBezierPenBrush(bitmap, EllipsePath(rect), true, fmAlternate, antialiased, brush, pen);
+}
+
+void GRDrawRotatedEllipse(Bitmap32& bitmap, FixedPoint centre, Fixed width, Fixed height, Color32 color, int flags,
+                          double angle) {
+  GRDrawBezier(bitmap, RotatedEllipsePath(centre, width, height, angle), color, fmAlternate, true, flags);
+}
+
+void GRDrawArc(Bitmap32& bitmap, FixedPoint centre, Fixed radiusX, Color32 color, int flags, double angleA,
+               double angleB, Fixed radiusY) {
+  FixedPoints path;
+  AddArcPath(path, centre, radiusX, radiusY, angleA, angleB);
+  GRDrawBezier(bitmap, path, color, fmAlternate, false, flags);
+}
+
+void GRDrawEllipticPie(Bitmap32& bitmap, FixedPoint centre, Fixed radiusX, Color32 color, int flags, double angleA,
+                       double angleB, Fixed radiusY) {
+  FixedPoints path;
+  AddArcPath(path, centre, radiusX, radiusY, angleA, angleB);
+  if (path.empty()) return;
+  const FixedPoint last = path.back();
+  path.insert(path.end(), {last, centre, centre});
+  GRDrawBezier(bitmap, path, color, fmAlternate, true, flags);
+}
+
+void GRDrawPie(Bitmap32& bitmap, FixedPoint centre, Fixed radius, Color32 color, int flags, double angleA,
+               double angleB) {
+  GRDrawEllipticPie(bitmap, centre, radius, color, flags, angleA, angleB, radius);
+}
+
+void GRDrawRoundRect(Bitmap32& bitmap, const FixedRect& rect, Fixed radius, int flags, Color32 color) {
+  GRDrawBezier(bitmap, RoundRectPath(rect, radius), color, fmAlternate, true, flags);
+}
+
+void GRPolyPolygonSpline(Bitmap32& bitmap, const FixedPolygons& polygons, Color32 color, int flags, bool closed,
+                         double tension) {
+  FixedPolygons paths;
+  paths.reserve(polygons.size());
+  for (const FixedPoints& points : polygons) paths.push_back(SplineToBezier(points, closed, tension));
+  GRPolyDrawBezier(bitmap, paths, color, fmAlternate, closed, flags);
+}
+
+// ---- text as glyph outlines ----
+
+void GRDrawTransformedText(Bitmap32& bitmap, const FontSpec& font, Fixed xOffset, const GRMatrix& matrix, int flags,
+                           Color32 color, const QString& text, Fixed yOffset) {
+  if (text.isEmpty()) return;
+  const GRFixedMatrix fm = MatrixToMAT2(matrix);
+  const double m11 = FixedToFloat(fm.M11), m12 = FixedToFloat(fm.M12), m21 = FixedToFloat(fm.M21),
+               m22 = FixedToFloat(fm.M22);
+  const QRawFont raw = QRawFont::fromFont(makeQFont(font, 96));
+  const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+  const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+  const FixedRect clip = bitmap.FixedClipRect();
+  double penX = FixedToFloat(xOffset), penY = FixedToFloat(yOffset);
+  auto mapped = [&](QPointF p) {
+    return FixedPointOf(penX + m11 * p.x() + m21 * p.y(), penY + m12 * p.x() + m22 * p.y());
+  };
+  for (qsizetype g = 0; g < glyphs.size(); ++g) {
+    const QPainterPath outline = raw.pathForGlyph(glyphs[g]);
+    FixedPolygons contours;
+    FixedPoints path;
+    auto finishContour = [&] {
+      if (path.size() > 1) {
+        if (!(path.back() == path.front())) path.insert(path.end(), {path.back(), path.front(), path.front()});
+        FixedPoints polygon;
+        if (FlattenBezier(path, clip, polygon)) {
+          polygon.erase(std::unique(polygon.begin(), polygon.end()), polygon.end());
+          contours.push_back(std::move(polygon));
+        }
+      }
+      path.clear();
+    };
+    for (int i = 0; i < outline.elementCount(); ++i) {
+      const QPainterPath::Element e = outline.elementAt(i);
+      if (e.isMoveTo()) {
+        finishContour();
+        path.push_back(mapped(e));
+      } else if (e.isLineTo()) {
+        const FixedPoint from = path.empty() ? mapped(e) : path.back();
+        const FixedPoint to = mapped(e);
+        if (path.empty()) path.push_back(from);
+        path.insert(path.end(), {from, to, to});
+      } else if (e.isCurveTo() && i + 2 < outline.elementCount()) {
+        if (path.empty()) path.push_back(mapped(e));
+        path.insert(path.end(), {mapped(e), mapped(outline.elementAt(i + 1)), mapped(outline.elementAt(i + 2))});
+        i += 2;
+      }
+    }
+    finishContour();
+    if (!contours.empty()) GRPolyPolygonDraw(bitmap, contours, color, fmWinding, true, flags);
+    const QPointF advance = g < advances.size() ? advances[g] : QPointF();
+    if (outline.isEmpty()) {
+      // No outline (a blank): move by the whole-pixel cell increments.
+      penX += std::nearbyint(m11 * advance.x());
+      penY += std::nearbyint(m12 * advance.x());
+    } else {
+      penX += m11 * advance.x();
+      penY += m12 * advance.x();
+    }
+  }
+}
+
+}  // namespace krv

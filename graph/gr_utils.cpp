@@ -1,0 +1,327 @@
+#include "graph/gr_utils.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "graph/gr_primitives.h"
+#include "platform/text/qt_text_measurer.h"
+#include "platform/text/text_measurer.h"
+
+namespace krv {
+
+const QStringList& LineStyleKeywords() {
+  static const QStringList words{"Solid", "Dashed", "Dotted", "Dashdot"};
+  return words;
+}
+
+const QStringList& ShapeKeywords() {
+  static const QStringList words{"None", "Circle", "Square", "Diamond", "Cross", "Plus", "Triangle"};
+  return words;
+}
+
+const QStringList& VAlignmentKeywords() {
+  static const QStringList words{"Top", "Bottom", "Middle"};
+  return words;
+}
+
+const QStringList& HAlignmentKeywords() {
+  static const QStringList words{"Left", "Right", "Center"};
+  return words;
+}
+
+const QString& LineStylePattern(TQXGRLineStyle style) {
+  static const QString patterns[] = {"1", "111111000000", "1100", "1111110000110000"};
+  return patterns[std::clamp(static_cast<int>(style), 0, 3)];
+}
+
+void GRSetLineStyle(Bitmap32& bitmap, TQXGRLineStyle style, Color32 color) {
+  const QString& pattern = LineStylePattern(style);
+  std::vector<Color32> stipple;
+  stipple.reserve(static_cast<size_t>(pattern.size()));
+  for (QChar c : pattern) stipple.push_back(c == u'1' ? color : 0x00FFFFFFu);
+  bitmap.SetStipple(stipple);
+}
+
+namespace {
+
+void subpixelLine(Bitmap32& bitmap, FixedPoint a, FixedPoint b, Color32 color) {
+  bitmap.PolylineSubpixel({{a, b}}, color, false);
+}
+
+FixedPoint offsetPoint(FixedPoint p, double dx, double dy) {
+  return {FixedFromFloat(FixedToFloat(p.X) + dx), FixedFromFloat(FixedToFloat(p.Y) + dy)};
+}
+
+}  // namespace
+
+void GRDrawMarker(Bitmap32& bitmap, TQXGRShape shape, Fixed x, int radius, bool filled, Color32 fillColor,
+                  Color32 outlineColor, Fixed y) {
+  const Fixed r = FixedFromInt(radius);
+  const Fixed one = FixedOne, halfPixel = FixedOne / 2;
+  switch (shape) {
+    case grNone:
+      return;
+    case grCircle: {
+      const FixedRect box{x - r, y - r, x + r, y + r};
+      if (filled) GRDrawEllipse(bitmap, box, fillColor, 15);
+      if (!filled || fillColor != outlineColor) GRDrawEllipse(bitmap, box, outlineColor, 3);
+      return;
+    }
+    case grSquare:
+    case grDiamond:
+    case grTriangle: {
+      FixedPoints polygon;
+      if (shape == grSquare) polygon = {{x - r, y - r}, {x + r, y - r}, {x + r, y + r}, {x - r, y + r}};
+      else if (shape == grDiamond) polygon = {{x, y - r}, {x - r, y}, {x, y + r}, {x + r, y}};
+      else polygon = {{x - r, y + r}, {x, y - r}, {x + r, y + r}};
+      if (filled) GRPolygonDraw(bitmap, polygon, fillColor, fmAlternate, true, 15);
+      GRPolygonDraw(bitmap, polygon, outlineColor, fmAlternate, true, 3);
+      return;
+    }
+    case grCross:
+      subpixelLine(bitmap, {x - r + one, y - r + one}, {x + r, y + r}, outlineColor);
+      subpixelLine(bitmap, {x - r + one, y + r - one}, {x + r, y - r}, outlineColor);
+      return;
+    case grPlus:
+      subpixelLine(bitmap, {x - r, y - halfPixel}, {x + r, y - halfPixel}, outlineColor);
+      subpixelLine(bitmap, {x - halfPixel, y - r}, {x - halfPixel, y + r}, outlineColor);
+      return;
+  }
+}
+
+void GRArrowHead(Bitmap32& bitmap, FixedPoint from, FixedPoint tip, double size, Color32 color) {
+  const double tx = FixedToFloat(tip.X), ty = FixedToFloat(tip.Y);
+  const double dx = tx - FixedToFloat(from.X), dy = ty - FixedToFloat(from.Y);
+  const double d = std::hypot(dx, dy);
+  const double ux = d <= 1e-12 ? 0 : dx / d, uy = d <= 1e-12 ? 0 : dy / d;
+  const double bx = tx - size * ux, by = ty - size * uy, w = size / 3;
+  const FixedPoints triangle = {tip, FixedPointOf(bx + w * uy, by - w * ux), FixedPointOf(bx - w * uy, by + w * ux)};
+  GRPolygonDraw(bitmap, triangle, color, fmAlternate, true, 5);
+}
+
+void GRPolyline(Bitmap32& bitmap, const FixedPoints& points, Color32 color, double width, TQXGRLineStyle style) {
+  const bool thin = std::fabs(width) <= 0.0001;
+  if ((style != grSolid || thin) && points.size() >= 2) {
+    if (style != grSolid) GRStyledPolyline(bitmap, points, color, width, style);
+    else bitmap.PolylineSubpixel({points}, color, false);
+  } else if (style == grSolid && width > 0.0001) {
+    GRPen pen{color, FixedFromFloat(width)};
+    GRBrush brush{0, 0, 0, 1};
+    GRPolygonPenBrush(bitmap, points, false, fmAlternate, true, brush, pen);
+  }
+}
+
+void GRStyledPolyline(Bitmap32& bitmap, const FixedPoints& points, Color32 color, double width,
+                      TQXGRLineStyle style) {
+  if (points.size() < 2) return;
+  GRSetLineStyle(bitmap, style, color);
+  if (points.size() != 2) {
+    bitmap.ResetStippleCounter();
+    bitmap.PolylineStippled(points, false);
+  } else {
+    const double dx = FixedToFloat(points[1].X) - FixedToFloat(points[0].X);
+    const double dy = FixedToFloat(points[1].Y) - FixedToFloat(points[0].Y);
+    const double d = std::hypot(dx, dy);
+    const double ux = d <= 1e-12 ? 0 : dx / d, uy = d <= 1e-12 ? 0 : dy / d;
+    const double nx = uy * width / 2, ny = -ux * width / 2;
+    for (double side : {0.0, 1.0, -1.0}) {
+      bitmap.ResetStippleCounter();
+      bitmap.PolylineStippled({offsetPoint(points[0], side * nx, side * ny), offsetPoint(points[1], side * nx, side * ny)},
+                              false);
+    }
+  }
+  GRSetLineStyle(bitmap, grSolid, color);
+}
+
+void GREllipseOutline(Bitmap32& bitmap, const FixedRect& rect, Color32 color, double width, TQXGRLineStyle style) {
+  if (std::fabs(width) <= 0.0001 || style != grSolid) {
+    GRDrawEllipse(bitmap, rect, color, 3);
+    return;
+  }
+  GRDrawEllipsePenBrush(bitmap, rect, GRPen{color, FixedFromFloat(width)}, true, GRBrush{0, 0, 0, 1});
+}
+
+void GRDrawFillMarker(Bitmap32& bitmap, int a, int c, Color32 fillColor, bool filled, Color32 outlineColor) {
+  const FixedPoints body = {FixedPointOfInt(a + 6, c), FixedPointOfInt(a + 1, c + 5), FixedPointOfInt(a - 5, c + 1),
+                            FixedPointOfInt(a - 1, c - 6)};
+  if (filled) GRPolygonDraw(bitmap, body, fillColor, fmAlternate, true, 15);
+  GRPolygonDraw(bitmap, body, outlineColor, fmAlternate, true, 3);
+  subpixelLine(bitmap, FixedPointOfInt(a + 2, c - 1), FixedPointOfInt(a + 2, c - 9), outlineColor);
+  const FixedPoints drop = {FixedPointOfInt(a + 2, c - 2), FixedPointOfInt(a + 7, c - 1),
+                            FixedPointOfInt(a + 9, c + 1), FixedPointOfInt(a + 10, c + 5),
+                            FixedPointOfInt(a + 8, c + 5), FixedPointOfInt(a + 7, c + 1),
+                            FixedPointOfInt(a + 4, c - 1)};
+  GRPolygonDraw(bitmap, drop, outlineColor, fmAlternate, true, 15);
+}
+
+// ---- text ----
+
+namespace {
+
+struct TextBlock {
+  QStringList lines;
+  std::vector<int> widths;
+  int width = 0;
+  int lineHeight = 0;
+  int ascent = 0;
+  int height() const { return lineHeight * static_cast<int>(lines.size()); }
+};
+
+// Graph text is drawn unhinted, so that a text measures the same, to the pixel, at every
+// antialiasing level (hinted advances at small sizes would add up to a different width
+// than the same text four times as large).
+QFont graphQFont(const FontSpec& font) {
+  QFont qfont = makeQFont(font, 72);
+  qfont.setHintingPreference(QFont::PreferNoHinting);
+  return qfont;
+}
+
+int graphTextWidth(const TextMeasurer& measurer, const FontSpec& font, const QString& text) {
+  if (&measurer != &qtTextMeasurer()) return measurer.textWidth(font, text, 72);
+  return static_cast<int>(std::ceil(QFontMetricsF(graphQFont(font)).horizontalAdvance(text) - 0.01));
+}
+
+// Lines of the text as the platform's DrawText makes them: a line per line break, and
+// with word breaks a new line wherever the next word would pass `wrapWidth`.
+TextBlock layoutText(const QString& text, const FontSpec& font, bool wordBreak, int wrapWidth) {
+  const TextMeasurer& measurer = defaultTextMeasurer();
+  TextBlock block;
+  const FontMetricsInfo metrics = measurer.metrics(font, 72);
+  block.lineHeight = metrics.height();
+  block.ascent = metrics.ascent;
+  QString normalised = text;
+  normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  for (const QString& paragraph : normalised.split(u'\n')) {
+    if (!wordBreak) {
+      block.lines << paragraph;
+      continue;
+    }
+    QString line;
+    for (const QString& word : paragraph.split(u' ')) {
+      const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+      if (!line.isEmpty() && graphTextWidth(measurer, font, candidate) > wrapWidth) {
+        block.lines << line;
+        line = word;
+      } else {
+        line = candidate;
+      }
+    }
+    block.lines << line;
+  }
+  for (const QString& line : block.lines) {
+    block.widths.push_back(graphTextWidth(measurer, font, line));
+    block.width = std::max(block.width, block.widths.back());
+  }
+  return block;
+}
+
+// White text on black, one line under the other, lines centred when asked.
+QImage renderWhiteOnBlack(const TextBlock& block, const FontSpec& font, int width, int height, bool centred,
+                          bool antialiased) {
+  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QFont qfont = graphQFont(font);
+  qfont.setStyleStrategy(antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
+  QPainter p(&image);
+  p.setFont(qfont);
+  p.setPen(Qt::white);
+  p.setRenderHint(QPainter::TextAntialiasing, antialiased);
+  for (int i = 0; i < block.lines.size(); ++i) {
+    const int x = centred ? (block.width - block.widths[static_cast<size_t>(i)]) / 2 : 0;
+    p.drawText(QPoint(x, i * block.lineHeight + block.ascent), block.lines[i]);
+  }
+  return image;
+}
+
+}  // namespace
+
+void GRDrawText(Bitmap32& bitmap, const QString& text, int aliasLevel, int format, QRect& rect, Color32 color) {
+  const int level = std::clamp(aliasLevel, 0, 4);
+  const int scale = 1 << level;
+  // The font at 2^L times its pixel height: a size in points at 72 pixels per inch is a
+  // size in pixels.
+  FontSpec font = bitmap.Font;
+  font.pointSize = pixelSizeFor(bitmap.Font.pointSize, 96) * scale;
+  const TextBlock block = layoutText(text, font, (format & DT_WORDBREAK) != 0, rect.width() * scale);
+  const int m = level > 0 ? block.width / scale + 1 : block.width;
+  const int o = block.height() / scale;
+  if (format & DT_CALCRECT) {
+    rect = QRect(rect.left(), rect.top(), m, o);
+    return;
+  }
+  if (m <= 0 || o <= 0) return;
+  const bool centred = (format & DT_CENTER) != 0;
+  QImage picture(m, o, QImage::Format_ARGB32);
+  const QRgb rgb = color & 0x00FFFFFFu;
+  if (level > 0) {
+    const QImage big = renderWhiteOnBlack(block, font, m * scale, block.height(), centred, false);
+    for (int y = 0; y < o; ++y) {
+      auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      for (int x = 0; x < m; ++x) {
+        int sum = 0;
+        for (int by = 0; by < scale; ++by) {
+          const auto* in = reinterpret_cast<const QRgb*>(big.constScanLine(y * scale + by)) + x * scale;
+          for (int bx = 0; bx < scale; ++bx) sum += qBlue(in[bx]);
+        }
+        out[x] = rgb | (static_cast<QRgb>(std::min(sum >> (2 * level), 255)) << 24);
+      }
+    }
+  } else {
+    const QImage coverage = renderWhiteOnBlack(block, font, m, o, centred, true);
+    for (int y = 0; y < o; ++y) {
+      const auto* in = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+      auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      for (int x = 0; x < m; ++x) out[x] = rgb | (static_cast<QRgb>(qBlue(in[x])) << 24);
+    }
+  }
+  int x = rect.left(), y = rect.top();
+  if (format & DT_CENTER) x += (rect.width() - m) / 2;
+  if (format & DT_VCENTER) y += (rect.height() - o) / 2;
+  const int savedAlpha = bitmap.MasterAlpha;
+  bitmap.MasterAlpha = AlphaOf(color);
+  bitmap.BlendImage(x, y, picture);
+  bitmap.MasterAlpha = savedAlpha;
+}
+
+QSize GRTextExtent(Bitmap32& bitmap, const QString& text, int aliasLevel) {
+  QRect rect(0, 0, 0, 0);
+  GRDrawText(bitmap, text, aliasLevel, DT_CALCRECT, rect, 0);
+  return rect.size();
+}
+
+QSize GRTextExtentWrapped(Bitmap32& bitmap, const QString& text, int aliasLevel, int width) {
+  QRect rect(0, 0, width, 0);
+  GRDrawText(bitmap, text, aliasLevel, DT_CALCRECT | DT_WORDBREAK, rect, 0);
+  return rect.size();
+}
+
+Bitmap32& GRMoveTo(Bitmap32& bitmap, Fixed x, Fixed y) {
+  bitmap.PenPos = {x, y};
+  return bitmap;
+}
+
+void GRLineToIfMoved(Bitmap32& bitmap, Fixed x, Fixed y) {
+  const FixedPoint to{x, y};
+  if (FixedToPixel(x) == FixedToPixel(bitmap.PenPos.X) && FixedToPixel(y) == FixedToPixel(bitmap.PenPos.Y)) return;
+  subpixelLine(bitmap, bitmap.PenPos, to, bitmap.PenColor);
+  bitmap.PenPos = to;
+}
+
+void OrderRect(int& left, int& top, int& right, int& bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+}
+
+double PointSegmentDistance(double px, double py, bool toLine, double x1, double y1, double x2, double y2) {
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double d2 = dx * dx + dy * dy;
+  const double toFirst = std::hypot(px - x1, py - y1), toSecond = std::hypot(px - x2, py - y2);
+  if (d2 <= 1e-6) return std::min(toFirst, toSecond);
+  const double t = ((px - x1) * dx + (py - y1) * dy) / d2;
+  if ((t >= 0 && t <= 1) || toLine) return std::fabs((px - x1) * dy - (py - y1) * dx) / std::sqrt(d2);
+  return std::min(toFirst, toSecond);
+}
+
+}  // namespace krv

@@ -1,0 +1,238 @@
+#include "platform/canvas/bitmap32.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <cmath>
+#include <limits>
+
+#include "platform/errors.h"
+
+namespace krv {
+
+Color32 Color32FromColor(rtl::Color color, int alpha) {
+  if (color == rtl::clNone) return 0;
+  const rtl::Color rgb = rtl::ColorToRGB(color);
+  return Color32Of(rtl::GetRValue(rgb), rtl::GetGValue(rgb), rtl::GetBValue(rgb), alpha);
+}
+
+Fixed FixedFromFloat(double pixels) {
+  if (std::isnan(pixels)) throw KrvError("Invalid floating point operation");
+  const double v = pixels * 65536.0;
+  constexpr double lo = std::numeric_limits<Fixed>::min();
+  constexpr double hi = std::numeric_limits<Fixed>::max();
+  if (v <= lo) return std::numeric_limits<Fixed>::min();
+  if (v >= hi) return std::numeric_limits<Fixed>::max();
+  double r = std::floor(v + 0.5);
+  if (r - v == 0.5 && std::fmod(r, 2.0) != 0) r -= 1;  // halves to even
+  return static_cast<Fixed>(r);
+}
+
+namespace {
+
+QPointF centreOf(FixedPoint p) { return QPointF(FixedToFloat(p.X) + 0.5, FixedToFloat(p.Y) + 0.5); }
+QPointF pixelCentreOf(FixedPoint p) { return QPointF(FixedToPixel(p.X) + 0.5, FixedToPixel(p.Y) + 0.5); }
+QPointF cornerOf(FixedPoint p) { return QPointF(FixedToFloat(p.X), FixedToFloat(p.Y)); }
+
+QPolygonF polygonOf(const FixedPoints& points, QPointF (*map)(FixedPoint)) {
+  QPolygonF polygon;
+  polygon.reserve(static_cast<int>(points.size()));
+  for (const FixedPoint& p : points) polygon << map(p);
+  return polygon;
+}
+
+QPen linePen(Color32 color) {
+  QPen pen(QColor::fromRgba(color), 1.0);
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  return pen;
+}
+
+}  // namespace
+
+Bitmap32::Bitmap32() = default;
+
+Bitmap32::Bitmap32(int width, int height) { SetSize(width, height); }
+
+Bitmap32::~Bitmap32() { endPainting(); }
+
+void Bitmap32::SetSize(int width, int height) {
+  endPainting();
+  if (width == Width() && height == Height() && !image_.isNull()) return;
+  image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied);
+  image_.fill(Qt::transparent);
+}
+
+FixedRect Bitmap32::FixedClipRect() const {
+  return {0, 0, FixedFromInt(Width()), FixedFromInt(Height())};
+}
+
+const QImage& Bitmap32::Image() const {
+  endPainting();
+  return image_;
+}
+
+Color32 Bitmap32::Pixel(int x, int y) const {
+  endPainting();
+  if (!image_.valid(x, y)) return 0;
+  return qUnpremultiply(image_.pixel(x, y));
+}
+
+void Bitmap32::SetPixel(int x, int y, Color32 color) {
+  endPainting();
+  if (image_.valid(x, y)) image_.setPixel(x, y, qPremultiply(color));
+}
+
+void Bitmap32::Clear(Color32 color) {
+  endPainting();
+  image_.fill(QColor::fromRgba(color));
+}
+
+void Bitmap32::SetStipple(const std::vector<Color32>& pattern) {
+  stipple_ = pattern.empty() ? std::vector<Color32>{PenColor} : pattern;
+  stippleCounter_ = 0;
+}
+
+QPainter& Bitmap32::Painter() {
+  if (!painter_) painter_ = std::make_unique<QPainter>(&image_);
+  return *painter_;
+}
+
+void Bitmap32::endPainting() const {
+  if (painter_) painter_.reset();
+}
+
+void Bitmap32::record(RasterCall call) {
+  if (recorder_) recorder_->push_back(std::move(call));
+}
+
+void Bitmap32::PolylineThin(const FixedPolygons& polygons, Color32 color, bool closed) {
+  record({RasterCall::ThinPolyline, polygons, color, fmAlternate, closed, 0, {}});
+  if (Empty()) return;
+  QPainter& p = Painter();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(QColor::fromRgba(color), 0));
+  p.setBrush(Qt::NoBrush);
+  for (const FixedPoints& points : polygons) {
+    QPolygon polygon;
+    for (const FixedPoint& pt : points) polygon << QPoint(FixedToPixel(pt.X), FixedToPixel(pt.Y));
+    if (closed) p.drawPolygon(polygon);
+    else p.drawPolyline(polygon);
+  }
+}
+
+void Bitmap32::PolylineAntialiased(const FixedPolygons& polygons, Color32 color, bool closed) {
+  record({RasterCall::AntialiasedPolyline, polygons, color, fmAlternate, closed, 0, {}});
+  antialiasedOutline(polygons, color, closed, pixelCentreOf);
+}
+
+void Bitmap32::PolylineSubpixel(const FixedPolygons& polygons, Color32 color, bool closed) {
+  record({RasterCall::SubpixelPolyline, polygons, color, fmAlternate, closed, 0, {}});
+  antialiasedOutline(polygons, color, closed, centreOf);
+}
+
+void Bitmap32::antialiasedOutline(const FixedPolygons& polygons, Color32 color, bool closed,
+                                  QPointF (*map)(FixedPoint)) {
+  if (Empty()) return;
+  QPainter& p = Painter();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(linePen(color));
+  p.setBrush(Qt::NoBrush);
+  for (const FixedPoints& points : polygons) {
+    const QPolygonF polygon = polygonOf(points, map);
+    if (closed) p.drawPolygon(polygon);
+    else p.drawPolyline(polygon);
+  }
+}
+
+void Bitmap32::PolylineStippled(const FixedPoints& points, bool closed) {
+  record({RasterCall::StippledPolyline, {points}, stipple_.front(), fmAlternate, closed, 0, stipple_});
+  if (Empty() || points.size() < 2) return;
+  QPainter& p = Painter();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setBrush(Qt::NoBrush);
+  const double n = static_cast<double>(stipple_.size());
+  const size_t segments = closed ? points.size() : points.size() - 1;
+  for (size_t s = 0; s < segments; ++s) {
+    const QPointF a = centreOf(points[s]);
+    const QPointF b = centreOf(points[(s + 1) % points.size()]);
+    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    if (length <= 0) continue;
+    // One stipple entry per pixel along the line, pixel k centred k pixels from its
+    // start; runs of one colour are drawn as one piece.
+    const QPointF dir = (b - a) / length;
+    const int pixels = static_cast<int>(std::floor(length)) + 1;
+    auto colourAt = [&](int k) {
+      return stipple_[static_cast<size_t>(std::fmod(std::floor(stippleCounter_) + k, n))];
+    };
+    int runStart = 0;
+    for (int k = 1; k <= pixels; ++k) {
+      const Color32 colour = colourAt(runStart);
+      if (k < pixels && colourAt(k) == colour) continue;
+      if (AlphaOf(colour) != 0) {
+        p.setPen(linePen(colour));
+        p.drawLine(a + dir * (runStart - 0.5), a + dir * (k - 0.5));
+      }
+      runStart = k;
+    }
+    stippleCounter_ = std::fmod(stippleCounter_ + std::floor(length), n);
+  }
+}
+
+void Bitmap32::FillPolygons(const FixedPolygons& polygons, Color32 color, int fillMode, bool antialiased) {
+  record({antialiased ? RasterCall::AntialiasedFill : RasterCall::AliasedFill, polygons, color, fillMode,
+          true, 0, {}});
+  if (Empty()) return;
+  QPainterPath path;
+  path.setFillRule(fillMode == fmWinding ? Qt::WindingFill : Qt::OddEvenFill);
+  for (const FixedPoints& points : polygons) {
+    if (points.size() < 3) continue;
+    path.addPolygon(polygonOf(points, cornerOf));
+    path.closeSubpath();
+  }
+  QPainter& p = Painter();
+  p.setRenderHint(QPainter::Antialiasing, antialiased);
+  p.fillPath(path, QColor::fromRgba(color));
+}
+
+FixedPolygons Bitmap32::GrowOutline(const FixedPoints& points, bool closed, Fixed width) {
+  record({RasterCall::Grow, {points}, 0, fmWinding, closed, width, {}});
+  FixedPolygons grown;
+  if (points.empty()) return grown;
+  QPainterPath path;
+  path.moveTo(cornerOf(points.front()));
+  for (size_t i = 1; i < points.size(); ++i) path.lineTo(cornerOf(points[i]));
+  if (closed) path.closeSubpath();
+  QPainterPathStroker stroker;
+  stroker.setWidth(std::max(2 * FixedToFloat(width), 0.0001));
+  stroker.setJoinStyle(Qt::RoundJoin);
+  stroker.setCapStyle(Qt::RoundCap);
+  const QPainterPath stroke = stroker.createStroke(path);
+  for (const QPolygonF& polygon : stroke.toSubpathPolygons()) {
+    FixedPoints out;
+    out.reserve(static_cast<size_t>(polygon.size()));
+    for (const QPointF& q : polygon) out.push_back(FixedPointOf(q.x(), q.y()));
+    grown.push_back(std::move(out));
+  }
+  return grown;
+}
+
+void Bitmap32::FillRect(int left, int top, int right, int bottom, Color32 color) {
+  record({RasterCall::FillRect, {{FixedPointOfInt(left, top), FixedPointOfInt(right, bottom)}}, color,
+          fmAlternate, true, 0, {}});
+  if (Empty() || right <= left || bottom <= top) return;
+  QPainter& p = Painter();
+  p.fillRect(QRect(left, top, right - left, bottom - top), QColor::fromRgba(color));
+}
+
+void Bitmap32::BlendImage(int x, int y, const QImage& picture) {
+  record({RasterCall::BlendImage, {{FixedPointOfInt(x, y)}}, static_cast<Color32>(MasterAlpha) << 24,
+          fmAlternate, false, 0, {}});
+  if (Empty() || picture.isNull()) return;
+  QPainter& p = Painter();
+  p.setOpacity(MasterAlpha / 255.0);
+  p.drawImage(QPoint(x, y), picture);
+  p.setOpacity(1.0);
+}
+
+}  // namespace krv

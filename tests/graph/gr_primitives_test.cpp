@@ -1,0 +1,218 @@
+#include "graph/gr_primitives.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace krv {
+namespace {
+
+constexpr Color32 kBlue = Color32Of(0, 0, 255);
+
+FixedPoints pts(std::initializer_list<std::pair<Fixed, Fixed>> list) {
+  FixedPoints out;
+  for (auto [x, y] : list) out.push_back({x, y});
+  return out;
+}
+
+FixedPoints px(std::initializer_list<std::pair<int, int>> list) {
+  FixedPoints out;
+  for (auto [x, y] : list) out.push_back(FixedPointOfInt(x, y));
+  return out;
+}
+
+TEST(GrPrimitives, EllipsePathRunsFromTheLeftEndThroughTheTop) {
+  const FixedRect rect{0, 0, 6553600, 3932160};
+  EXPECT_EQ(EllipsePath(rect),
+            pts({{0, 1966080}, {0, 880244}, {1467073, 0}, {3276800, 0}, {5086527, 0}, {6553600, 880244},
+                 {6553600, 1966080}, {6553600, 3051916}, {5086527, 3932160}, {3276800, 3932160},
+                 {1467073, 3932160}, {0, 3051916}, {0, 1966080}}));
+
+  Bitmap32 bitmap(200, 200);
+  std::vector<RasterCall> calls;
+  bitmap.SetRecorder(&calls);
+  GRDrawEllipse(bitmap, rect, kBlue, 3);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, RasterCall::SubpixelPolyline);
+  EXPECT_TRUE(calls[0].closed);
+  EXPECT_EQ(calls[0].fillMode, fmAlternate);
+  // Flattened to leaves no longer than 2 pixels: the first point is the path's start.
+  EXPECT_EQ(calls[0].points[0].front(), (FixedPoint{0, 1966080}));
+  EXPECT_GT(calls[0].points[0].size(), 40u);
+}
+
+TEST(GrPrimitives, ArcQuarterAndItsLimits) {
+  const FixedPoint centre{0, 0};
+  FixedPoints path;
+  AddArcPath(path, centre, 6553600, 6553600, std::numbers::pi / 2, 0);
+  EXPECT_EQ(path, pts({{6553600, 0}, {6553600, -3619453}, {3619453, -6553600}, {0, -6553600}}));
+
+  FixedPoints none;
+  AddArcPath(none, centre, 6553600, 6553600, 1.0, 1.0);
+  AddArcPath(none, centre, 40, 40, 1.0, 0.0);  // |s| (rx + ry) = 80 < 100
+  EXPECT_TRUE(none.empty());
+
+  FixedPoints full;
+  AddArcPath(full, centre, 6553600, 6553600, 2 * std::numbers::pi, 0);
+  EXPECT_EQ(full.size(), 13u);
+  EXPECT_EQ(full.back().X, 6553600);
+
+  // A sweep of many turns stays bounded instead of building billions of segments.
+  FixedPoints many;
+  AddArcPath(many, centre, 6553600, 6553600, 1e12, 0);
+  EXPECT_LE(many.size(), 3u * 64 + 1);
+
+  Bitmap32 bitmap(300, 300);
+  std::vector<RasterCall> calls;
+  bitmap.SetRecorder(&calls);
+  GRDrawPie(bitmap, FixedPointOfInt(150, 150), FixedFromInt(100), kBlue, 5, std::numbers::pi / 2, 0);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, RasterCall::AntialiasedFill);
+  EXPECT_EQ(calls[0].points[0].back(), FixedPointOfInt(150, 150));
+  calls.clear();
+  GRDrawArc(bitmap, FixedPointOfInt(150, 150), FixedFromInt(100), kBlue, 3, 0, 0, FixedFromInt(100));
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST(GrPrimitives, SplinePathsAndDrawability) {
+  const FixedPoints three = px({{10, 10}, {50, 80}, {90, 10}});
+  EXPECT_EQ(SplineToBezier(three, true, 0).size(), 10u);
+  const FixedPoints open = SplineToBezier(three, false, 0);
+  ASSERT_EQ(open.size(), 7u);
+  EXPECT_EQ(open[1], three[0]);  // the open ends keep their own points as control points
+  EXPECT_EQ(open[5], three[2]);
+  EXPECT_TRUE(SplineToBezier(px({{0, 0}, {5, 5}}), true, 0).empty());
+
+  Bitmap32 bitmap(100, 100);
+  std::vector<RasterCall> calls;
+  bitmap.SetRecorder(&calls);
+  GRDrawBezier(bitmap, px({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {5, 5}}), kBlue, 0, false, 3);
+  GRDrawEllipse(bitmap, {FixedFromInt(-60), FixedFromInt(10), FixedFromInt(-10), FixedFromInt(40)}, kBlue, 15);
+  EXPECT_TRUE(calls.empty());
+
+  // Of a set of paths, the one wholly above the bitmap is left empty, the others drawn.
+  const FixedPoints inside = EllipsePath({FixedFromInt(10), FixedFromInt(10), FixedFromInt(40), FixedFromInt(30)});
+  const FixedPoints above = EllipsePath({FixedFromInt(10), FixedFromInt(-50), FixedFromInt(40), FixedFromInt(-20)});
+  GRPolyDrawBezier(bitmap, {inside, above, inside}, kBlue, 0, true, 5);
+  ASSERT_EQ(calls.size(), 1u);
+  ASSERT_EQ(calls[0].points.size(), 3u);
+  EXPECT_FALSE(calls[0].points[0].empty());
+  EXPECT_TRUE(calls[0].points[1].empty());
+  EXPECT_FALSE(calls[0].points[2].empty());
+}
+
+TEST(GrPrimitives, EllipseAcrossTheEdgeKeepsChordsForCulledSegments) {
+  Bitmap32 bitmap(100, 100);
+  std::vector<RasterCall> calls;
+  bitmap.SetRecorder(&calls);
+  const FixedRect rect{FixedFromInt(-50), FixedFromInt(20), FixedFromInt(50), FixedFromInt(80)};
+  GRDrawEllipse(bitmap, rect, kBlue, 3);
+  ASSERT_EQ(calls.size(), 1u);
+  const FixedPoints& polygon = calls[0].points[0];
+  // Outside on the left, the flattened outline only holds the ends of culled segments.
+  int leftOutside = 0;
+  for (const FixedPoint& p : polygon) leftOutside += p.X < 0;
+  FixedPoints unclipped;
+  ASSERT_TRUE(FlattenBezier(EllipsePath(rect), {}, unclipped));
+  int unclippedLeft = 0;
+  for (const FixedPoint& p : unclipped) unclippedLeft += p.X < 0;
+  EXPECT_LT(leftOutside, unclippedLeft);
+  EXPECT_GT(leftOutside, 0);
+}
+
+TEST(GrPrimitives, FarOffPointsFlattenWithoutOverflow) {
+  const Fixed big = std::numeric_limits<Fixed>::max() - 10;
+  FixedPoints polygon;
+  ASSERT_TRUE(FlattenBezier(pts({{-big, -big}, {big, -big}, {big, big}, {-big, big}}), {}, polygon));
+  for (const FixedPoint& p : polygon) {
+    EXPECT_GE(p.X, -big);
+    EXPECT_LE(p.X, big);
+  }
+}
+
+TEST(GrPrimitives, DispatcherFlagsChooseTheRasterCalls) {
+  struct Case {
+    int flags;
+    std::vector<RasterCall::Kind> kinds;
+  };
+  const Case cases[] = {
+      {3, {RasterCall::SubpixelPolyline}},
+      {1, {RasterCall::AntialiasedPolyline}},
+      {0, {RasterCall::ThinPolyline}},
+      {2, {RasterCall::ThinPolyline}},
+      {5, {RasterCall::AntialiasedFill}},
+      {7, {RasterCall::AntialiasedFill}},
+      {4, {RasterCall::AliasedFill}},
+      {15, {RasterCall::AliasedFill, RasterCall::SubpixelPolyline}},
+  };
+  Bitmap32 bitmap(20, 20);
+  for (const Case& c : cases) {
+    std::vector<RasterCall> calls;
+    bitmap.SetRecorder(&calls);
+    GRPolygonDraw(bitmap, px({{2, 2}, {10, 2}, {10, 10}}), kBlue, fmWinding, false, c.flags);
+    ASSERT_EQ(calls.size(), c.kinds.size()) << c.flags;
+    for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].kind, c.kinds[i]) << c.flags;
+    if (c.flags == 15) { EXPECT_TRUE(calls[1].closed); }
+    if (c.flags & 4) { EXPECT_EQ(calls[0].fillMode, fmWinding); }
+  }
+}
+
+TEST(GrPrimitives, PenAndBrushGrowsTheOutlineByThePenWidth) {
+  Bitmap32 bitmap(40, 40);
+  std::vector<RasterCall> calls;
+  bitmap.SetRecorder(&calls);
+  GRPen pen{Color32Of(255, 0, 0), FixedFromFloat(1.2)};
+  GRBrush brush{kBlue, 0, 0, 0};
+  GRPolygonPenBrush(bitmap, px({{5, 20}, {35, 20}}), false, fmAlternate, true, brush, pen);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].kind, RasterCall::AntialiasedFill);
+  EXPECT_EQ(calls[0].color, kBlue);
+  EXPECT_EQ(calls[1].kind, RasterCall::Grow);
+  EXPECT_EQ(calls[2].kind, RasterCall::AntialiasedFill);
+  EXPECT_EQ(calls[2].fillMode, fmWinding);
+  // The band is 2.4 pixels high (round ends add 1.2 on the left and right).
+  Fixed top = 0, bottom = 0, left = FixedFromInt(100);
+  for (const FixedPoints& polygon : calls[2].points)
+    for (const FixedPoint& p : polygon) {
+      top = std::min(top == 0 ? p.Y : top, p.Y);
+      bottom = std::max(bottom, p.Y);
+      left = std::min(left, p.X);
+    }
+  EXPECT_NEAR(FixedToFloat(bottom - top), 2.4, 0.01);
+  EXPECT_NEAR(FixedToFloat(left), 3.8, 0.01);
+  // Brush style 1 leaves the inside alone.
+  calls.clear();
+  brush.Style = 1;
+  GRPolygonPenBrush(bitmap, px({{5, 5}, {35, 5}, {20, 30}}), true, fmAlternate, true, brush, pen);
+  EXPECT_EQ(calls.front().kind, RasterCall::Grow);
+}
+
+TEST(GrPrimitives, AliasedFillCoversWholePixels) {
+  Bitmap32 bitmap(20, 20);
+  bitmap.Clear(0xFFFFFFFF);
+  GRPolygonDraw(bitmap, px({{2, 3}, {12, 3}, {12, 9}, {2, 9}}), kBlue, 0, true, 4);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const bool inside = x >= 2 && x <= 11 && y >= 3 && y <= 8;
+      EXPECT_EQ(bitmap.Pixel(x, y), inside ? kBlue : 0xFFFFFFFFu) << x << "," << y;
+    }
+}
+
+TEST(GrPrimitives, RoundRectAndRotatedEllipsePaths) {
+  const FixedRect rect{0, 0, FixedFromInt(100), FixedFromInt(50)};
+  const FixedPoints rr = RoundRectPath(rect, FixedFromInt(10));
+  ASSERT_EQ(rr.size(), 22u);
+  EXPECT_EQ(rr.front(), FixedPointOfInt(90, 0));
+  EXPECT_EQ(rr.back(), FixedPointOfInt(10, 0));
+  EXPECT_EQ(rr[3], FixedPointOfInt(100, 10));
+
+  // A quarter turn maps the left end onto the bottom (screen y grows downwards).
+  const FixedPoints r = RotatedEllipsePath(FixedPointOfInt(50, 50), FixedFromInt(40), FixedFromInt(20),
+                                           std::numbers::pi / 2);
+  ASSERT_EQ(r.size(), 13u);
+  EXPECT_EQ(r[0], FixedPointOfInt(50, 70));
+  EXPECT_EQ(r[3], FixedPointOfInt(40, 50));
+}
+
+}  // namespace
+}  // namespace krv
