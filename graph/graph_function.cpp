@@ -43,13 +43,17 @@ class TQXGraphFunction::Stroker {
     const FixedPoint f = Pixel(p);
     GRMoveTo(bitmap_, f.X, f.Y);
   }
-  // Lines within one whole pixel are left out unless `always`.
+  // A line from the pen in the pen's stipple, left out (and the pen left) when both
+  // ends lie in one whole pixel, unless `always`. The stipple runs on from line to line.
   void LineTo(TQXGraphPt p, bool always = false) {
-    const FixedPoint f = Pixel(p);
-    if (always)
-      GRLineTo(bitmap_, f.X, f.Y);
+    const FixedPoint to = Pixel(p);
+    const FixedPoint from = bitmap_.PenPos;
+    if (!always && FixedToPixel(to.X) == FixedToPixel(from.X) && FixedToPixel(to.Y) == FixedToPixel(from.Y)) return;
+    if (bitmap_.Stipple().size() > 1)
+      bitmap_.PolylineStippled({from, to}, false);
     else
-      GRLineToIfMoved(bitmap_, f.X, f.Y);
+      bitmap_.PolylineSubpixel({{from, to}}, bitmap_.Stipple().front(), false);
+    bitmap_.PenPos = to;
   }
   void Record(TQXGraphPt p) {
     if (!recordArrows_) return;

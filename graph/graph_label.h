@@ -29,8 +29,8 @@ class TQXGraphLabel : public TQXGraphPart {
   void SetLocationX(double value);
   double LocationY() const { return locationY_; }
   void SetLocationY(double value);
-  TAlignment HAlignment() const { return hAlignment_; }
-  void SetHAlignment(TAlignment value) { Store(hAlignment_, value); }
+  TQXHAlignment HAlignment() const { return hAlignment_; }
+  void SetHAlignment(TQXHAlignment value) { Store(hAlignment_, value); }
   TQXVAlignment VAlignment() const { return vAlignment_; }
   void SetVAlignment(TQXVAlignment value) { Store(vAlignment_, value); }
   TQXGRShape Symbol() const { return symbol_; }
@@ -89,7 +89,7 @@ class TQXGraphLabel : public TQXGraphPart {
   CanvasFont font_;
   double locationX_ = 0;
   double locationY_ = 0;
-  TAlignment hAlignment_ = taLeftJustify;
+  TQXHAlignment hAlignment_ = taLeftJustify;
   TQXVAlignment vAlignment_ = taTop;
   TQXGRShape symbol_ = grCircle;
   bool fillSymbol_ = true;

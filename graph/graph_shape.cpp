@@ -22,7 +22,7 @@ void TQXGraphShape::Draw(Bitmap32& bitmap, bool, Color32) {
 double TQXGraphShape::HitDistance(int x, int y) {
   if (!GetGraph()) return -1;
   TDoublePtList list;
-  for (const TQXGraphPtObj& p : points_) list.AddPoint(p.Pt);
+  for (const TQXGraphPtObj& p : points_) list.AddXY(p.Pt.X, p.Pt.Y);
   return list.PointInPolygon(PixelToX(x), PixelToY(y)) ? 0 : -1;
 }
 

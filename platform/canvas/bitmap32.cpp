@@ -72,6 +72,11 @@ const QImage& Bitmap32::Image() const {
   return image_;
 }
 
+QImage& Bitmap32::Bits() {
+  endPainting();
+  return image_;
+}
+
 Color32 Bitmap32::Pixel(int x, int y) const {
   endPainting();
   if (!image_.valid(x, y)) return 0;

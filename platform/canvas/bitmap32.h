@@ -110,6 +110,9 @@ class Bitmap32 {
 
   // The picture; ends any drawing in progress.
   const QImage& Image() const;
+  // The pixel words as stored, for routines that work on them directly (a flood fill);
+  // ends any drawing in progress.
+  QImage& Bits();
   // The colour of one pixel, not premultiplied.
   Color32 Pixel(int x, int y) const;
   void SetPixel(int x, int y, Color32 color);

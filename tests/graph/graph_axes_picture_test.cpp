@@ -41,14 +41,15 @@ TEST(GraphAxesPicture, AxesGridRegionShapeAndLabels) {
 
   // A square boundary, and a region flooded inside it on a mask, as the region pass does.
   auto* square = new TQXGraphShape(&graph);
-  for (auto [px, py] : {std::pair{-8.0, -2.0}, {-2.0, -2.0}, {-2.0, -8.0}, {-8.0, -8.0}})
+  for (auto [px, py] : {std::pair{-7.5, -2.5}, {-2.5, -2.5}, {-2.5, -7.5}, {-7.5, -7.5}})
     square->AddPoint(GraphPt(px, py));
   square->SetOutlined(true);
   square->SetLineColor(0xFF000000);
   Bitmap32 mask(420, 420);
   QImage& bits = mask.Bits();
   bits.fill(0x00010101);
-  const int left = x.ValueToPixel(-8), right = x.ValueToPixel(-2), top = y.ValueToPixel(-2), bottom = y.ValueToPixel(-8);
+  const int left = x.ValueToPixel(-7.5), right = x.ValueToPixel(-2.5), top = y.ValueToPixel(-2.5),
+            bottom = y.ValueToPixel(-7.5);
   auto raw = [&](int px, int py) -> Color32& { return reinterpret_cast<Color32*>(bits.scanLine(py))[px]; };
   for (int px = left; px <= right; ++px) raw(px, top) = raw(px, bottom) = 0xFFFEFEFE;
   for (int py = top; py <= bottom; ++py) raw(left, py) = raw(right, py) = 0xFFFEFEFE;
@@ -96,7 +97,7 @@ TEST(GraphAxesPicture, AxesGridRegionShapeAndLabels) {
   point->SetLabelYAxis(true);
   auto* formula = new TQXGraphLabel(&graph);
   formula->SetFormula(true);
-  formula->SetText("y=x^2-\\frac{1}{2}");
+  formula->SetText("y=x^{2}-@DIV{1;2}");
   formula->SetSymbol(grNone);
   formula->SetLocationX(-8);
   formula->SetLocationY(8);

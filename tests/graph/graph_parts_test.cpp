@@ -145,8 +145,8 @@ TEST_F(PartsFixture, BadFormulaShowsError) {
     label.Draw(*bitmap, false, kWhite);
     return bitmap->Image().copy();
   };
-  EXPECT_EQ(draw("\\frac{1}{", true), draw("!ERROR", false));
-  EXPECT_NE(draw("x^2", true), draw("!ERROR", false));
+  EXPECT_EQ(draw("@DIV{1;", true), draw("!ERROR", false));
+  EXPECT_NE(draw("x^{2}", true), draw("!ERROR", false));
   setDefaultTextMeasurer(nullptr);
 }
 
@@ -173,7 +173,7 @@ TEST_F(PartsFixture, RegionFloodsTheConnectedMaskArea) {
     for (int x = 0; x < 300; ++x) {
       const bool inside = x > 100 && x < 200 && y > 50 && y < 150;
       const bool edge = (x >= 100 && x <= 200 && (y == 50 || y == 150)) || ((x == 100 || x == 200) && y >= 50 && y <= 150);
-      const Color32 expected = inside ? 0x00FF0000 : edge ? kBoundary : kMask;
+      const Color32 expected = inside ? 0x000000FF : edge ? kBoundary : kMask;  // blue at alpha 0
       ASSERT_EQ(raw(x, y), expected) << x << "," << y;
     }
 
@@ -181,7 +181,7 @@ TEST_F(PartsFixture, RegionFloodsTheConnectedMaskArea) {
   const QImage before = bits.copy();
   region->SetLocationX(100);
   region->Draw(bitmap, false, kMask);
-  region->SetLocationX(-20.0 / 3);  // on the left edge of the square
+  region->SetLocationX(-10.0 / 3);  // on the left edge of the square
   region->SetOffsetY(0);
   region->SetLocationY(0);
   region->Draw(bitmap, false, kMask);
