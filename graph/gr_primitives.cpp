@@ -67,24 +67,41 @@ FixedPoint half(FixedPoint a, FixedPoint b) {
   return {static_cast<Fixed>((std::int64_t{a.X} + b.X) / 2), static_cast<Fixed>((std::int64_t{a.Y} + b.Y) / 2)};
 }
 
+// Splits the segment until every leaf's control polygon is at most 2 pixels long and
+// stores the end of each leaf, in order; with clipping, a piece wholly off one side of
+// the clip stores only its end.
 void subdivide(const FixedPoint s[4], const FixedRect& clip, bool clipping, FixedPoints& out) {
   if (s[1] == s[0] && s[2] == s[3]) {
     out.push_back(s[3]);
     return;
   }
-  if (clipping && sameOutsideCode(s, 4, clip)) {
-    out.push_back(s[3]);
-    return;
-  }
-  // de Casteljau at t = 1/2
-  const FixedPoint p01 = half(s[0], s[1]), p12 = half(s[1], s[2]), p23 = half(s[2], s[3]);
-  const FixedPoint p012 = half(p01, p12), p123 = half(p12, p23);
-  const FixedPoint mid = half(p012, p123);
-  const FixedPoint left[4] = {s[0], p01, p012, mid};
-  const FixedPoint right[4] = {mid, p123, p23, s[3]};
-  for (const FixedPoint* part : {left, right}) {
-    if (controlPolygonLength(part) > kFlatness) subdivide(part, clip, clipping, out);
-    else out.push_back(part[3]);
+  // Pieces waiting, the next on top; a leaf only stores its end. Each split halves the
+  // control polygon, so a few dozen levels cover any 32-bit segment.
+  struct Piece {
+    FixedPoint p[4];
+    bool leaf;
+  };
+  constexpr int kDepth = 128;
+  Piece stack[kDepth];
+  int top = 0;
+  stack[top++] = {{s[0], s[1], s[2], s[3]}, false};
+  while (top > 0) {
+    const Piece piece = stack[--top];
+    const FixedPoint* q = piece.p;
+    if (piece.leaf || (clipping && sameOutsideCode(q, 4, clip))) {
+      out.push_back(q[3]);
+      continue;
+    }
+    // de Casteljau at t = 1/2
+    const FixedPoint p01 = half(q[0], q[1]), p12 = half(q[1], q[2]), p23 = half(q[2], q[3]);
+    const FixedPoint p012 = half(p01, p12), p123 = half(p12, p23);
+    const FixedPoint mid = half(p012, p123);
+    Piece right{{mid, p123, p23, q[3]}, false};
+    Piece left{{q[0], p01, p012, mid}, false};
+    right.leaf = controlPolygonLength(right.p) <= kFlatness || top + 2 > kDepth;
+    left.leaf = controlPolygonLength(left.p) <= kFlatness || top + 2 > kDepth;
+    stack[top++] = right;
+    stack[top++] = left;
   }
 }
 
@@ -153,8 +170,7 @@ void GRPolygonPenBrush(Bitmap32& bitmap, const FixedPoints& points, bool closed,
                        const GRBrush& brush, const GRPen& pen) {
   if (points.empty()) return;
   if (brush.Style == 0) bitmap.FillPolygons(single(points), brush.Color, fillMode, antialiased);
-  const FixedPolygons outline = bitmap.GrowOutline(points, closed, pen.Width);
-  bitmap.FillPolygons(outline, pen.Color, fmWinding, antialiased);
+  bitmap.StrokeOutline(points, closed, pen.Width, pen.Color, antialiased);
 }
 
 // ---- Bezier paths ----
@@ -162,8 +178,11 @@ void GRPolygonPenBrush(Bitmap32& bitmap, const FixedPoints& points, bool closed,
 bool FlattenBezier(const FixedPoints& path, const FixedRect& clip, FixedPoints& polygon) {
   polygon.clear();
   if (path.size() <= 1 || (path.size() - 1) % 3 != 0) return false;
-  const bool clipping = !IsZeroFixedRect(clip);
+  bool clipping = !IsZeroFixedRect(clip);
   if (clipping && sameOutsideCode(path.data(), path.size(), clip)) return false;
+  // A path wholly inside has every piece inside (a Bezier stays in its control hull).
+  if (clipping && std::all_of(path.begin(), path.end(), [&](FixedPoint p) { return outCode(p, clip) == 4; }))
+    clipping = false;
   polygon.push_back(path[0]);
   for (size_t i = 0; i + 3 < path.size(); i += 3) subdivide(&path[i], clip, clipping, polygon);
   return true;

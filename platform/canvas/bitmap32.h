@@ -95,7 +95,9 @@ struct RasterCall {
 class Bitmap32 {
  public:
   Bitmap32();
-  Bitmap32(int width, int height);
+  // A premultiplied surface, or with Format_ARGB32 a non-premultiplied one, whose
+  // pixels keep their colour under alpha 0 (masks built by hand need that).
+  Bitmap32(int width, int height, QImage::Format format = QImage::Format_ARGB32_Premultiplied);
   ~Bitmap32();
   Bitmap32(const Bitmap32&) = delete;
   Bitmap32& operator=(const Bitmap32&) = delete;
@@ -110,8 +112,7 @@ class Bitmap32 {
 
   // The picture; ends any drawing in progress.
   const QImage& Image() const;
-  // The pixel words as stored, for routines that work on them directly (a flood fill);
-  // ends any drawing in progress.
+  // The pixels to work on directly (in the bitmap's format); ends any drawing in progress.
   QImage& Bits();
   // The colour of one pixel, not premultiplied.
   Color32 Pixel(int x, int y) const;
@@ -140,6 +141,9 @@ class Bitmap32 {
   // The outline of the points grown by `width` on each side, with round joins and ends,
   // as polygons to fill with the winding rule.
   FixedPolygons GrowOutline(const FixedPoints& points, bool closed, Fixed width);
+  // Fills the outline grown by `width` (as GrowOutline, winding) in one step; the
+  // recorder sees the grow and the fill.
+  void StrokeOutline(const FixedPoints& points, bool closed, Fixed width, Color32 color, bool antialiased);
   // Fills left..right-1, top..bottom-1 in whole pixels, blending by the colour's alpha.
   void FillRect(int left, int top, int right, int bottom, Color32 color);
   // Blends a picture (ARGB32, not premultiplied) at (x, y) under the master alpha.
@@ -155,6 +159,7 @@ class Bitmap32 {
   void endPainting() const;
   void antialiasedOutline(const FixedPolygons& polygons, Color32 color, bool closed, QPointF (*map)(FixedPoint));
 
+  QImage::Format format_ = QImage::Format_ARGB32_Premultiplied;
   QImage image_;
   mutable std::unique_ptr<QPainter> painter_;
   std::vector<Color32> stipple_{0xFF000000};
