@@ -136,6 +136,104 @@ QString FloatToStrFixed(double x, int decimals, bool grouped) {
   return fixedText(roundedToDecimals(x, decimals), decimals, grouped);
 }
 
+namespace {
+
+bool isDigitPlaceholder(QChar c) { return c == u'0' || c == u'#'; }
+
+struct FloatPicture {
+  QString integerPart;   // the picture before its point (all of it without one)
+  QString fractionPart;  // after the point
+  int minIntegerDigits = 0;
+  int minDecimals = 0;
+  int maxDecimals = 0;
+  bool grouped = false;
+};
+
+FloatPicture readFloatPicture(const QString& picture) {
+  FloatPicture p;
+  const qsizetype point = picture.indexOf(u'.');
+  p.integerPart = point < 0 ? picture : picture.left(point);
+  p.fractionPart = point < 0 ? QString() : picture.mid(point + 1);
+  p.grouped = p.integerPart.contains(u',');
+  p.integerPart.remove(u',');
+  const qsizetype firstZero = p.integerPart.indexOf(u'0');
+  if (firstZero >= 0) {
+    for (qsizetype i = firstZero; i < p.integerPart.size(); ++i)
+      if (isDigitPlaceholder(p.integerPart[i])) ++p.minIntegerDigits;
+  }
+  for (QChar c : p.fractionPart) {
+    if (!isDigitPlaceholder(c)) continue;
+    ++p.maxDecimals;
+    if (c == u'0') p.minDecimals = p.maxDecimals;
+  }
+  return p;
+}
+
+// The integer digits placed right to left into the picture's placeholders; the
+// leftmost placeholder takes every digit still left.
+QString placeIntegerDigits(const QString& picture, QString digits) {
+  qsizetype leftmost = -1;
+  for (qsizetype i = 0; i < picture.size(); ++i)
+    if (isDigitPlaceholder(picture[i])) {
+      leftmost = i;
+      break;
+    }
+  if (leftmost < 0) return picture;
+  QString out;
+  for (qsizetype i = picture.size() - 1; i >= 0; --i) {
+    const QChar c = picture[i];
+    if (!isDigitPlaceholder(c)) {
+      out.prepend(c);
+    } else if (i == leftmost) {
+      out.prepend(digits);
+      digits.clear();
+    } else if (!digits.isEmpty()) {
+      out.prepend(digits.back());
+      digits.chop(1);
+    }
+  }
+  return out;
+}
+
+QString placeFractionDigits(const QString& picture, QString digits) {
+  QString out;
+  for (QChar c : picture) {
+    if (!isDigitPlaceholder(c)) {
+      out.append(c);
+    } else if (!digits.isEmpty()) {
+      out.append(digits.front());
+      digits.remove(0, 1);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+QString FormatFloat(const QString& picture, double x) {
+  if (picture.isEmpty() || !std::isfinite(x)) return FloatToStr(x);
+  const FloatPicture p = readFloatPicture(picture);
+  QString number = FloatToStrFixed(x, p.maxDecimals, p.grouped);
+  const bool negative = number.startsWith(u'-');
+  if (negative) number.remove(0, 1);
+  const qsizetype point = number.indexOf(u'.');
+  QString integerDigits = point < 0 ? number : number.left(point);
+  QString fraction = point < 0 ? QString() : number.mid(point + 1);
+  while (fraction.size() > p.minDecimals && fraction.endsWith(u'0')) fraction.chop(1);
+  if (integerDigits == u"0") integerDigits.clear();
+  int shownDigits = 0;
+  for (QChar c : integerDigits)
+    if (c.isDigit()) ++shownDigits;
+  for (; shownDigits < p.minIntegerDigits; ++shownDigits) {
+    if (p.grouped && shownDigits > 0 && shownDigits % 3 == 0) integerDigits.prepend(u',');
+    integerDigits.prepend(u'0');
+  }
+  QString out = placeIntegerDigits(p.integerPart, integerDigits);
+  if (!fraction.isEmpty()) out += u'.' + placeFractionDigits(p.fractionPart, fraction);
+  else out += placeFractionDigits(p.fractionPart, {});
+  return negative ? u'-' + out : out;
+}
+
 double FloatRoundedToWhole(double x) {
   const Decimal d = roundedToDecimals(x, 0);
   // At most 17 integer digits: the whole number is exact in 64 bits, and its conversion

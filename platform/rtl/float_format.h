@@ -24,6 +24,14 @@ QString FloatToStr(double x);
 // `grouped`, "," between groups of three integer digits.
 QString FloatToStrFixed(double x, int decimals, bool grouped = false);
 
+// x through a float picture: "0" is a digit always shown, "#" a digit shown when
+// significant, "." the decimal point (left out when no decimal follows), "," anywhere
+// before the point groups the integer digits by three; other characters are copied.
+// Digits are rounded as FloatToStrFixed rounds them and a value that rounds to zero has
+// no minus sign: FormatFloat("##0.##", 2.675) is "2.68", of -0.001 "0". An empty
+// picture gives FloatToStr(x).
+QString FormatFloat(const QString& picture, double x);
+
 // The number FloatToStrFixed(x, 0) writes, read back, without the text; for finite x
 // with |x| < 1e17.
 double FloatRoundedToWhole(double x);

@@ -89,5 +89,21 @@ TEST(FormatSettings, UnitedStatesTimeAndDate) {
   EXPECT_EQ(DateTimeToStr(QDateTime(QDate(2024, 7, 4), QTime(9, 15, 0))), "7/4/2024 9:15:00 AM");
 }
 
+TEST(FloatFormat, FloatPictures) {
+  struct Case {
+    const char* picture;
+    double x;
+    const char* text;
+  } cases[] = {
+      {"##0.##", 4, "4"},          {"##0.##", -0.5, "-0.5"},     {"##0.##", 1.0 / 3, "0.33"},
+      {"##0.##", 2.675, "2.68"},   {"##0.##", -0.001, "0"},      {"##0.##", 1000000, "1000000"},
+      {"0.00", 0.5, "0.50"},       {"#.##", 0.25, ".25"},        {"#,##0.0", 1234567.25, "1,234,567.3"},
+      {"000", 7, "007"},           {"#,000", 7, "007"},          {"$#0.00 m", -3.1, "-$3.10 m"},
+      {"0%", 42, "42%"},           {"0.", 12.6, "13"},           {"", 0.1, "0.1"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatFloat(QString::fromLatin1(c.picture), c.x), QString::fromLatin1(c.text)) << c.picture << " " << c.x;
+}
+
 }  // namespace
 }  // namespace krv::rtl

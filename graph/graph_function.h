@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QPoint>
+#include <functional>
+#include <vector>
+
+#include "graph/graph_part.h"
+
+namespace krv {
+
+class TQXGraphFunction;
+
+enum TQXGraphFunctionType { ftFofX, ftFofY, ftFofT };
+
+// True when the function is defined at t, with its point in pt.
+using TQXGraphOnGetFuncValue = std::function<bool(TQXGraphFunction& sender, double t, TQXGraphPt& pt)>;
+using TQXGraphOnGetFuncRange = std::function<void(TQXGraphFunction& sender, double& min, double& max, int& nPoints)>;
+
+// A curve given by a callback: y of x, x of y or a parametric point of t, sampled once
+// per pixel along its axis. Gaps where the function is undefined end at the domain's
+// edge (found by bisection), vertical asymptotes are not bridged, and arrowheads can
+// mark the ends.
+class TQXGraphFunction : public TQXGraphCustomPlot {
+ public:
+  explicit TQXGraphFunction(QObject* owner) : TQXGraphCustomPlot(owner) {}
+
+  TQXGraphFunctionType FunctionType() const { return functionType_; }
+  void SetFunctionType(TQXGraphFunctionType value) { Store(functionType_, value); }
+  bool CheckAsymptote() const { return checkAsymptote_; }
+  void SetCheckAsymptote(bool value) { Store(checkAsymptote_, value); }
+  bool ArrowBegin() const { return arrowBegin_; }
+  void SetArrowBegin(bool value) { Store(arrowBegin_, value); }
+  bool ArrowEnd() const { return arrowEnd_; }
+  void SetArrowEnd(bool value) { Store(arrowEnd_, value); }
+
+  TQXGraphOnGetFuncValue OnGetFuncValue;
+  TQXGraphOnGetFuncRange OnGetFuncRange;
+
+  // The pixel of every sample of the last draw; kUndefinedPoint where undefined.
+  static constexpr QPoint kUndefinedPoint{-2147483647 - 1, -2147483647 - 1};
+  const std::vector<QPoint>& DrawnPoints() const { return drawnPoints_; }
+
+  void GetDomain(double& tMin, double& tMax, int& count);
+  // False when undefined: the event is missing, says so, throws or gives a NaN.
+  bool Evaluate(double t, TQXGraphPt& pt);
+
+  void Draw(Bitmap32& bitmap, bool asMask, Color32 maskColor) override;
+  // The distance to the nearest segment between two defined samples; -1 without one.
+  double HitDistance(int x, int y) override;
+  std::unique_ptr<TQXGraphPart> Clone() const override;
+
+ private:
+  class Stroker;
+  // Bisects between an undefined t and a defined one; the edge point starts as the
+  // defined sample's point.
+  TQXGraphPt SearchEdge(double undefinedT, double definedT, TQXGraphPt edge);
+  bool IsAsymptote(Stroker& stroker, double step, TQXGraphPt p, double tp, TQXGraphPt c, double tc,
+                   double& previousSlope);
+  // One branch towards the asymptote: the first probe beyond the axis bound in the
+  // direction of travel. False when no probe got there.
+  bool FindBranchEnd(TQXGraphPt from, TQXGraphPt away, double t0, double dt, TQXGraphPt& end);
+
+  TQXGraphFunctionType functionType_ = ftFofX;
+  bool checkAsymptote_ = true;
+  bool arrowBegin_ = false;
+  bool arrowEnd_ = false;
+  std::vector<QPoint> drawnPoints_;
+};
+
+}  // namespace krv
