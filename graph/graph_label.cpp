@@ -110,8 +110,12 @@ void TQXGraphLabel::DrawGuides(Bitmap32& bitmap, QPoint anchor, FixedPoint fixed
   if (extendToYAxis_)
     GRPolyline(bitmap, {{FixedFromInt(yAxis.LinePos), fixedAnchor.Y}, fixedAnchor}, color, 1.2, grDotted);
   const PixelRect& plot = graph.PlotRect();
+  // The anchor's values: a percent anchor is taken back through the axes.
+  const bool percent = locationUnits_ == GraphPercent;
+  const double valueX = percent ? xAxis.FixedToValue(fixedAnchor.X) : locationX_;
+  const double valueY = percent ? yAxis.FixedToValue(fixedAnchor.Y) : locationY_;
   if (labelXAxis_) {
-    const QString text = labelX_.isEmpty() ? xAxis.FormatValue(xAxis.PixelToValue(fixedAnchor.X / 65536.0)) : labelX_;
+    const QString text = labelX_.isEmpty() ? xAxis.FormatValue(valueX) : labelX_;
     const QSize size = GraphTextSize(bitmap, xAxis.LabelFont(), text, kAliasLevel);
     int x = anchor.x() + kValueLabelGap;
     if (x + size.width() > plot.Right) x = anchor.x() - kValueLabelGap - size.width();
@@ -119,7 +123,7 @@ void TQXGraphLabel::DrawGuides(Bitmap32& bitmap, QPoint anchor, FixedPoint fixed
                  color);
   }
   if (labelYAxis_) {
-    const QString text = labelY_.isEmpty() ? yAxis.FormatValue(yAxis.PixelToValue(fixedAnchor.Y / 65536.0)) : labelY_;
+    const QString text = labelY_.isEmpty() ? yAxis.FormatValue(valueY) : labelY_;
     const QSize size = GraphTextSize(bitmap, yAxis.LabelFont(), text, kAliasLevel);
     int y = anchor.y() - kValueLabelGap - size.height();
     if (y < plot.Top) y = anchor.y() + kValueLabelGap;
