@@ -17,6 +17,8 @@ TQXCustomGraph::TQXCustomGraph(QWidget* parent)
   altYAxis_->SetVisible(false);
   altYAxis_->SetLocation(aoMaximum);
   altYAxis_->SetShowGrid(false);
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
 }
 
 TQXCustomGraph::~TQXCustomGraph() {
@@ -149,6 +151,7 @@ void TQXCustomGraph::UnfilePart(TQXGraphPart* part) {
     const auto it = std::find(parts.begin(), parts.end(), part);
     if (it == parts.end()) continue;
     parts.erase(it);
+    ForgetPart(part);
     Changed();
     return;
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -7,7 +9,12 @@
 #include <vector>
 
 #include "core/text_tokenizer.h"
+#include "graph/gr_utils.h"
+#include "graph/graph_hint_window.h"
 #include "graph/graph_types.h"
+#include "platform/canvas/bitmap32.h"
+#include "platform/canvas/canvas_style.h"
+#include "core/segment_intersection.h"
 #include "platform/rtl/color.h"
 #include "platform/text/font.h"
 
@@ -16,6 +23,8 @@ namespace krv {
 class TQXCustomGraph;
 class TQXGraphAxis;
 class TQXGraphPart;
+class TQXGraphBlob;
+class TQXGraphLabel;
 
 using TQXFormatNumberEvent = std::function<QString(TQXCustomGraph& sender, double value, const QString& format)>;
 
@@ -23,6 +32,8 @@ using TQXFormatNumberEvent = std::function<QString(TQXCustomGraph& sender, doubl
 // axes and parts ask of it while they draw (plot rectangle, tick lengths, the title
 // edge and the extent of what was drawn below and left of the plot).
 class TQXCustomGraph : public QWidget {
+  Q_OBJECT
+
  public:
   explicit TQXCustomGraph(QWidget* parent = nullptr);
   ~TQXCustomGraph() override;
@@ -102,7 +113,188 @@ class TQXCustomGraph : public QWidget {
   virtual void Changed();
   bool NeedsRepaint = true;
 
+  // --- properties of the published graph (setters store a different value, then repaint)
+  int MarginLeft() const { return marginLeft_; }
+  int MarginTop() const { return marginTop_; }
+  int MarginRight() const { return marginRight_; }
+  int MarginBottom() const { return marginBottom_; }
+  void SetMarginLeft(int value) { store(marginLeft_, value); }
+  void SetMarginTop(int value) { store(marginTop_, value); }
+  void SetMarginRight(int value) { store(marginRight_, value); }
+  void SetMarginBottom(int value) { store(marginBottom_, value); }
+  void SetMargins(int left, int top, int right, int bottom);
+  int ExtraMarginLeft() const { return extraMarginLeft_; }
+  int ExtraMarginTop() const { return extraMarginTop_; }
+  int ExtraMarginRight() const { return extraMarginRight_; }
+  int ExtraMarginBottom() const { return extraMarginBottom_; }
+  void SetExtraMarginLeft(int value) { store(extraMarginLeft_, value); }
+  void SetExtraMarginTop(int value) { store(extraMarginTop_, value); }
+  void SetExtraMarginRight(int value) { store(extraMarginRight_, value); }
+  void SetExtraMarginBottom(int value) { store(extraMarginBottom_, value); }
+  rtl::Color PlotColor() const { return plotColor_; }
+  void SetPlotColor(rtl::Color value) { store(plotColor_, value); }
+  bool ShowGrid() const { return showGrid_; }
+  void SetShowGrid(bool value) { store(showGrid_, value); }
+  bool Isotropic() const { return isotropic_; }
+  void SetIsotropic(bool value) { store(isotropic_, value); }
+  bool SquareGraph() const { return squareGraph_; }
+  void SetSquareGraph(bool value) { store(squareGraph_, value); }
+  bool AutoAdjustMargins() const { return autoAdjustMargins_; }
+  void SetAutoAdjustMargins(bool value) { store(autoAdjustMargins_, value); }
+  const QString& Title() const { return title_; }
+  void SetTitle(const QString& value) { store(title_, value); }
+  // Face, size and style of the title; its colour is the title's colour.
+  const CanvasFont& TitleFont() const { return titleFont_; }
+  void SetTitleFont(const CanvasFont& value) { store(titleFont_, value); }
+  rtl::Color Color() const { return color_; }
+  void SetColor(rtl::Color value) { store(color_, value); }
+  bool ShowOutline() const { return showOutline_; }
+  void SetShowOutline(bool value) { store(showOutline_, value); }
+  rtl::Color OutlineColor() const { return outlineColor_; }
+  void SetOutlineColor(rtl::Color value) { store(outlineColor_, value); }
+  bool ClipFunctions() const { return clipFunctions_; }
+  void SetClipFunctions(bool value) { store(clipFunctions_, value); }
+  // The title is centred and wrapped between these insets from the control's sides.
+  int TitleInsetLeft = 0;
+  int TitleInsetRight = 0;
+  // When isotropy shortens the plot vertically its top stays in place.
+  bool IsotropicTopAlign = false;
+
+  // --- layout and paint
+  // The plot rectangle for a client rectangle (layout steps: room for labels, arrows
+  // and titles, AdjustPlotRect, margins, extra margins, a collapsed side as one pixel
+  // in the middle); stores it and gives the axes their pixel ranges.
+  PixelRect LayoutPlotRect(Bitmap32& bitmap, const PixelRect& client);
+  // Shortens the plot so one unit is as long on both axes (Isotropic) or makes it
+  // square (SquareGraph); stores the result and the axes' pixel ranges.
+  void ApplyIsotropy();
+  // Width and height of the title wrapped to the title band (0 x 0 without a title).
+  QSize GetTitleExtent(Bitmap32& bitmap);
+  // The picture of the graph without its blobs; rebuilt by the next paint after Changed.
+  const Bitmap32& Picture() const { return picture_; }
+  // Rebuilds the picture now when it needs it (what a paint does first).
+  void RebuildPicture();
+  // The whole picture, blobs included, as the window shows it.
+  QImage Render();
+  // The mask of the region pass (nothing without a visible region): the regions'
+  // colours over the plot, non-premultiplied.
+  std::unique_ptr<Bitmap32> BuildRegionMask();
+  // How often the picture was rebuilt (for tests and benchmarks).
+  int PictureBuilds() const { return pictureBuilds_; }
+
+  TQXGraphPt PixelToValue(int x, int y) const;
+  // A styled line across the whole Y range at value x, and across the X range at y.
+  void DrawVertGuide(Bitmap32& bitmap, TQXGRLineStyle style, Color32 color, double x);
+  void DrawHorzGuide(Bitmap32& bitmap, TQXGRLineStyle style, Color32 color, double y);
+
+  // --- parts
+  void ClearRegions(int keepTag);
+  void ClearPlots(int keepTag);
+  void ClearLabels(int keepTag);
+  void ClearShapes(int keepTag);
+  // Child widgets other than the hint; a widget's tag is its "Tag" property.
+  void ClearControls(int keepTag);
+  // Regions, plots, labels, controls and shapes except those tagged keepTag (0: all);
+  // blobs stay.
+  void ClearParts(int keepTag);
+  virtual void ClearAll();
+  // Gives this graph copies of the parts `source` owns whose tag is listed; a part that
+  // cannot be copied is skipped.
+  void CopyParts(QObject* source, const std::vector<int>& tags);
+  // Exchanges the X and Y axes (the new X axis horizontal, the new Y axis vertical).
+  void SwapAxes();
+
+  // --- blobs and interaction
+  TQXGraphBlob* DragBlob() const { return dragBlob_; }
+  TQXGraphBlob* FocusedBlob() const { return focusedBlob_; }
+  TQXGraphBlob* FollowBlob() const { return followBlob_; }
+  TQXGraphLabel* HoverLabel() const { return hoverLabel_; }
+  TQXGraphPart* ClickedPlot() const { return clickedPlot_; }
+  void SetFocusedBlob(TQXGraphBlob* blob);
+  void SetFollowBlob(TQXGraphBlob* blob);
+  // The blob under a pixel: the first visible blob hit (the followed one last).
+  TQXGraphBlob* BlobAt(int x, int y);
+  // A part that goes is no longer dragged, focused, followed, hovered or clicked.
+  void ForgetPart(TQXGraphPart* part);
+  // Draws a blob into a layer; a blob that fails is logged and left out.
+  void DrawBlobSafely(TQXGraphBlob& blob, Bitmap32& layer);
+  TQXGraphHintWindow* HintWindow() const { return hintWindow_; }
+  // Shows the hint of the part nearest the pixel, or hides it.
+  void UpdateHint(QPoint pixel);
+
+ Q_SIGNALS:
+  void PlotMouseDown(double x, double y);
+  void PlotRightMouseDown(int pixelX, int pixelY, double x, double y);
+  void PlotMouseMove(Qt::KeyboardModifiers shift, double x, double y);
+  void LabelEnter(TQXGraphLabel* label, bool& updatGraph);
+  void LabelLeave(TQXGraphLabel* label, bool& updatGraph);
+  void ImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void ImageMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+  void ImageMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void DblClick();
+
+ protected:
+  virtual void PlaceAxes();
+  virtual void DrawTitle(Bitmap32& bitmap);
+  virtual void DrawPlots(Bitmap32& bitmap);
+  virtual void DrawExtras(Bitmap32& bitmap);
+  virtual void Paint(Bitmap32& bitmap);
+  virtual void DrawPlotBackground(Bitmap32& bitmap);
+  virtual void AdjustPlotRect(Bitmap32& bitmap, PixelRect& rect);
+  virtual void DoPlotMouseDown(double x, double y);
+  virtual void DoPlotRightMouseDown(int pixelX, int pixelY, double x, double y);
+
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  template <class T>
+  void store(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    Changed();
+  }
+  void setPlotRectAndRanges(const PixelRect& rect);
+  void drawPartSafely(TQXGraphPart& part, Bitmap32& bitmap, bool asMask, Color32 maskColor);
+  void drawRegions(Bitmap32& bitmap);
+  void drawBlobLayers();
+  bool hoverLabels(int x, int y);
+  void updateCursor(QPoint pos);
+  void clearList(TQXGraphPartKind kind, int keepTag);
+
+  int marginLeft_ = 20;
+  int marginTop_ = 20;
+  int marginRight_ = 20;
+  int marginBottom_ = 20;
+  int extraMarginLeft_ = 0;
+  int extraMarginTop_ = 0;
+  int extraMarginRight_ = 0;
+  int extraMarginBottom_ = 0;
+  rtl::Color plotColor_ = rtl::clWindow;
+  bool showGrid_ = false;
+  bool isotropic_ = true;
+  bool squareGraph_ = false;
+  bool autoAdjustMargins_ = true;
+  QString title_;
+  CanvasFont titleFont_{FontSpec{QStringLiteral("Arial"), 8}, 0, 96};
+  rtl::Color color_ = rtl::clBtnFace;
+  bool showOutline_ = false;
+  rtl::Color outlineColor_ = rtl::clBlack;
+  bool clipFunctions_ = true;
+  Bitmap32 picture_;
+  int pictureBuilds_ = 0;
+  TQXGraphBlob* dragBlob_ = nullptr;
+  TQXGraphBlob* focusedBlob_ = nullptr;
+  TQXGraphBlob* followBlob_ = nullptr;
+  TQXGraphLabel* hoverLabel_ = nullptr;
+  TQXGraphPart* clickedPlot_ = nullptr;
+  QPoint grabOffset_;
+  QPointer<TQXGraphHintWindow> hintWindow_;
   int count(TQXGraphPartKind kind) const;
   TQXGraphPart* at(TQXGraphPartKind kind, int i) const;
   std::vector<TQXGraphPart*>& list(TQXGraphPartKind kind);
@@ -126,6 +318,12 @@ class TQXCustomGraph : public QWidget {
   bool destroying_ = false;
   // Indexed by TQXGraphPartKind (None has no list).
   std::vector<TQXGraphPart*> lists_[5];
+};
+
+// The graph with its properties published (the charts derive from either).
+class TQXXYGraph : public TQXCustomGraph {
+ public:
+  using TQXCustomGraph::TQXCustomGraph;
 };
 
 }  // namespace krv

@@ -27,6 +27,8 @@ struct Command {
 
 // Adds a command to the table; used through KRV_TOOL_COMMAND at namespace scope.
 bool registerCommand(Command command);
+// More lines that "krvtool help NAME" prints under the command's usage line.
+bool registerCommandDetails(const char* name, const char* details);
 const std::vector<Command>& commands();
 
 // Writes a QString as UTF-8.

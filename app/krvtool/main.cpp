@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <map>
+#include <string>
 
 #include "document/math_client.h"
 #include "host/library_startup.h"
@@ -36,6 +38,16 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
   if (qtMessageHandler) qtMessageHandler(type, context, message);
 }
 }  // namespace
+
+std::map<std::string, const char*>& detailsTable() {
+  static std::map<std::string, const char*> table;
+  return table;
+}
+
+bool registerCommandDetails(const char* name, const char* details) {
+  detailsTable()[name] = details;
+  return true;
+}
 
 bool registerCommand(Command command) {
   commandTable().push_back(std::move(command));
@@ -78,6 +90,15 @@ int main(int argc, char** argv) {
     } else {
       std::cerr << "krvtool: unknown option " << option.toStdString() << "\n";
       return 2;
+    }
+  }
+  if (args.size() == 2 && args.first() == "help") {
+    for (const Command& command : commands()) {
+      if (args[1] != QLatin1String(command.name)) continue;
+      std::cout << "usage: krvtool " << command.usage << "\n";
+      const auto details = detailsTable().find(command.name);
+      if (details != detailsTable().end()) std::cout << "\n" << details->second << "\n";
+      return 0;
     }
   }
   if (args.isEmpty() || args.first() == "help") return printUsage(args.isEmpty() ? std::cerr : std::cout);

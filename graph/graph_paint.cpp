@@ -1,0 +1,352 @@
+// The graph's layout of the plot rectangle and its picture: background, regions,
+// shapes, grid, axes, titles, plots, labels and the blobs' layers.
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "graph/gr_primitives.h"
+#include "graph/gr_utils.h"
+#include "graph/graph_axis.h"
+#include "graph/graph_blob.h"
+#include "graph/graph_control.h"
+#include "platform/rtl/float_format.h"
+#include "graph/graph_label.h"
+#include "graph/graph_region.h"
+#include "graph/region_mask.h"
+#include "platform/exception_message.h"
+#include "platform/ui/event_guard.h"
+
+namespace krv {
+
+namespace {
+
+
+template <class Work>
+void logged(const char* what, Work&& work) {
+  try {
+    work();
+  } catch (const std::exception& error) {
+    qWarning().noquote() << QString::fromUtf8(what) + QStringLiteral(": ") + ExceptionMessage(error);
+  } catch (...) {
+    qWarning().noquote() << QString::fromUtf8(what) + QStringLiteral(": unknown error");
+  }
+}
+
+QSize titleTextSize(Bitmap32& bitmap, const QString& text, const FontSpec& font, int alias) {
+  const FontSpec saved = bitmap.Font;
+  bitmap.Font = font;
+  const QSize size = GRTextExtent(bitmap, text, alias);
+  bitmap.Font = saved;
+  return size;
+}
+
+}  // namespace
+
+void TQXCustomGraph::SetMargins(int left, int top, int right, int bottom) {
+  marginLeft_ = left;
+  marginTop_ = top;
+  marginRight_ = right;
+  marginBottom_ = bottom;
+  Changed();
+}
+
+TQXGraphPt TQXCustomGraph::PixelToValue(int x, int y) const {
+  return {AxisX().PixelToValue(x), AxisY().PixelToValue(y)};
+}
+
+void TQXCustomGraph::setPlotRectAndRanges(const PixelRect& rect) {
+  SetPlotRect(rect);
+  AxisX().SetPixelRange(rect.Left, rect.Right);
+  AxisY().SetPixelRange(rect.Bottom, rect.Top);
+  AltYAxis().SetPixelRange(rect.Bottom, rect.Top);
+}
+
+QSize TQXCustomGraph::GetTitleExtent(Bitmap32& bitmap) {
+  if (title_.isEmpty()) return {0, 0};
+  const FontSpec saved = bitmap.Font;
+  bitmap.Font = titleFont_.spec;
+  const QSize size = GRTextExtentWrapped(bitmap, title_, 2, width() - TitleInsetLeft - TitleInsetRight);
+  bitmap.Font = saved;
+  return size;
+}
+
+PixelRect TQXCustomGraph::LayoutPlotRect(Bitmap32& bitmap, const PixelRect& client) {
+  PixelRect p = client;
+  if (autoAdjustMargins_) {
+    setPlotRectAndRanges(p);
+    PlaceAxes();
+    const PixelRect x = AxisX().MeasureExtents(bitmap);
+    PixelRect y = AxisY().MeasureExtents(bitmap);
+    if (AltYAxis().Visible()) {
+      const PixelRect alt = AltYAxis().MeasureExtents(bitmap);
+      y = {std::max(y.Left, alt.Left), std::max(y.Top, alt.Top), std::max(y.Right, alt.Right),
+           std::max(y.Bottom, alt.Bottom)};
+    }
+    p.Bottom -= std::max(x.Bottom, y.Bottom);
+    p.Top += std::max(x.Top, y.Top);
+    if (!AxisX().Title().isEmpty() && AxisX().AltTitlePos())
+      p.Bottom -= titleTextSize(bitmap, AxisX().Title(), AxisX().TitleFont(), AxisX().TextAlias()).height();
+    if (!AxisY().Title().isEmpty() && AxisY().AltTitlePos())
+      p.Left += TQXGraphAxis::TitleGap +
+                titleTextSize(bitmap, AxisY().Title(), AxisY().TitleFont(), AxisY().TextAlias()).height();
+    if (!title_.isEmpty()) {
+      const int h = GetTitleExtent(bitmap).height();
+      if (TitlePosition() == tpBottom) p.Bottom -= h;
+      else p.Top += h;
+    }
+    p.Left += std::max(x.Left, y.Left);
+    p.Right -= std::max(x.Right, y.Right);
+  }
+  AdjustPlotRect(bitmap, p);
+  p.Left = std::max(p.Left, marginLeft_);
+  p.Top = std::max(p.Top, marginTop_);
+  p.Bottom = std::min(p.Bottom, client.Height() - marginBottom_);
+  p.Right = std::min(p.Right, client.Width() - marginRight_);
+  p.Left += extraMarginLeft_;
+  p.Top += extraMarginTop_;
+  p.Right -= extraMarginRight_;
+  p.Bottom -= extraMarginBottom_;
+  if (p.Right <= p.Left) {
+    p.Left = (client.Left + client.Right) / 2;
+    p.Right = p.Left + 1;
+  }
+  if (p.Top >= p.Bottom) {
+    p.Top = (client.Top + client.Bottom) / 2;
+    p.Bottom = p.Top + 1;
+  }
+  setPlotRectAndRanges(p);
+  return p;
+}
+
+void TQXCustomGraph::ApplyIsotropy() {
+  PixelRect p = PlotRect();
+  const int w = p.Width(), h = p.Height();
+  bool changed = false;
+  if (isotropic_) {
+    const double xRange = AxisX().Maximum() - AxisX().Minimum();
+    const double yRange = AxisY().Maximum() - AxisY().Minimum();
+    double v = xRange != 0 ? std::fabs(yRange / xRange) : 0;
+    if (!std::isfinite(v)) v = 0;
+    const double ratio = w != 0 ? std::fabs(double(h) / w) : 0;
+    if (v >= ratio) {
+      if (ratio != 0) {
+        const int newWidth = static_cast<int>(rtl::RoundHalfEven(std::clamp(h / v, -1e9, 1e9)));
+        const int excess = w - newWidth;
+        p.Left += excess / 2;
+        p.Right -= excess - excess / 2;
+        changed = true;
+      }
+    } else {
+      const int newHeight = static_cast<int>(rtl::RoundHalfEven(std::clamp(w * v, -1e9, 1e9)));
+      const int excess = h - newHeight;
+      if (IsotropicTopAlign) {
+        p.Bottom -= excess;
+      } else {
+        p.Top += excess / 2;
+        p.Bottom -= excess - excess / 2;
+      }
+      changed = true;
+    }
+  } else if (squareGraph_) {
+    if (w > h) {
+      p.Left += (w - h) / 2;
+      p.Right = p.Left + h;
+    } else {
+      p.Top += (h - w) / 2;
+      p.Bottom = p.Top + w;
+    }
+    changed = true;
+  }
+  if (changed) setPlotRectAndRanges(p);
+}
+
+void TQXCustomGraph::PlaceAxes() {
+  const PixelRect& p = PlotRect();
+  AxisY().LinePos = std::clamp(AxisY().CrossingPixel(), p.Left, std::max(p.Left, p.Right));
+  AltYAxis().LinePos = std::clamp(AltYAxis().CrossingPixel(), p.Left, std::max(p.Left, p.Right));
+  AxisX().LinePos = std::clamp(AxisX().CrossingPixel(), p.Top, std::max(p.Top, p.Bottom));
+}
+
+void TQXCustomGraph::AdjustPlotRect(Bitmap32&, PixelRect&) {}
+
+void TQXCustomGraph::DrawPlotBackground(Bitmap32& bitmap) {
+  const PixelRect& p = PlotRect();
+  bitmap.FillRect(p.Left, p.Top, p.Right + 1, p.Bottom + 1, Color32FromColor(plotColor_));
+}
+
+void TQXCustomGraph::DrawTitle(Bitmap32& bitmap) {
+  if (title_.isEmpty()) return;
+  const QSize size = GetTitleExtent(bitmap);
+  const int top = TitlePosition() == tpBottom ? TitleEdge() : TitleEdge() - size.height();
+  QRect band(TitleInsetLeft, top, width() - TitleInsetLeft - TitleInsetRight, size.height());
+  const FontSpec saved = bitmap.Font;
+  bitmap.Font = titleFont_.spec;
+  GRDrawText(bitmap, title_, 2, DT_CENTER | DT_WORDBREAK, band,
+             Color32FromColor(static_cast<rtl::Color>(titleFont_.color)));
+  bitmap.Font = saved;
+}
+
+void TQXCustomGraph::drawPartSafely(TQXGraphPart& part, Bitmap32& bitmap, bool asMask, Color32 maskColor) {
+  logged("Graph part", [&] { part.Draw(bitmap, asMask, maskColor); });
+}
+
+void TQXCustomGraph::DrawExtras(Bitmap32&) {}
+
+void TQXCustomGraph::DrawPlots(Bitmap32& bitmap) {
+  auto drawPlots = [&](Bitmap32& target, bool unclipped) {
+    for (int i = 0; i < GetPlotCount(); ++i) {
+      auto* plot = static_cast<TQXGraphCustomPlot*>(GetPlot(i));
+      if (plot->Visible() && plot->NoClip() == unclipped) drawPartSafely(*plot, target, false, 0xFFFFFFFF);
+    }
+  };
+  if (clipFunctions_) {
+    Bitmap32 copy(bitmap.Width(), bitmap.Height());
+    copy.Bits() = bitmap.Image().copy();
+    copy.Font = bitmap.Font;
+    drawPlots(copy, false);
+    DrawExtras(copy);
+    const PixelRect& p = PlotRect();
+    const QRect area(p.Left, p.Top, p.Width() + 1, p.Height() + 1);
+    QPainter& painter = bitmap.Painter();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(area.topLeft(), copy.Image(), area);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  } else {
+    drawPlots(bitmap, false);
+    DrawExtras(bitmap);
+  }
+  drawPlots(bitmap, true);
+}
+
+std::unique_ptr<Bitmap32> TQXCustomGraph::BuildRegionMask() {
+  bool anyVisible = false;
+  for (int i = 0; i < GetRegionCount(); ++i) anyVisible |= GetRegion(i)->Visible();
+  if (!anyVisible) return nullptr;
+  auto mask = std::make_unique<Bitmap32>(width(), height(), QImage::Format_ARGB32);
+  const PixelRect& p = PlotRect();
+  StartRegionMask(*mask, p.Left, p.Top, p.Right, p.Bottom);
+  for (int i = 0; i < GetPlotCount(); ++i) {
+    auto* plot = static_cast<TQXGraphCustomPlot*>(GetPlot(i));
+    if (!plot->NoRegion()) drawPartSafely(*plot, *mask, true, kRegionMaskPen);
+  }
+  for (int i = 0; i < GetRegionCount(); ++i) drawPartSafely(*GetRegion(i), *mask, false, kRegionMaskBackground);
+  FinishRegionMask(*mask);
+  return mask;
+}
+
+void TQXCustomGraph::drawRegions(Bitmap32& bitmap) {
+  const std::unique_ptr<Bitmap32> mask = BuildRegionMask();
+  if (!mask) return;
+  const PixelRect& p = PlotRect();
+  const QRect area(p.Left, p.Top, p.Width() + 1, p.Height() + 1);
+  bitmap.Painter().drawImage(area.topLeft(), mask->Image(), area);
+}
+
+void TQXCustomGraph::Paint(Bitmap32& bitmap) {
+  LayoutPlotRect(bitmap, PixelRect{0, 0, width(), height()});
+  ApplyIsotropy();
+  const PixelRect p = PlotRect();
+  if (p.Left >= p.Right || p.Top >= p.Bottom) return;
+  PlaceAxes();
+  SetTitleEdge(TitlePosition() == tpBottom ? p.Bottom : p.Top - 1);
+  DrawPlotBackground(bitmap);
+  drawRegions(bitmap);
+  for (int i = 0; i < GetShapeCount(); ++i) drawPartSafely(*GetShape(i), bitmap, false, 0xFFFFFFFF);
+  if (showGrid_) {
+    const rtl::Color grid = GridColor();
+    AxisX().DrawGrid(bitmap, grid);
+    AxisY().DrawGrid(bitmap, grid);
+    AltYAxis().DrawGrid(bitmap, grid);
+  }
+  if (showOutline_)
+    bitmap.PolylineThin({{FixedPointOfInt(p.Left, p.Top), FixedPointOfInt(p.Right, p.Top),
+                          FixedPointOfInt(p.Right, p.Bottom), FixedPointOfInt(p.Left, p.Bottom)}},
+                        Color32FromColor(outlineColor_), true);
+  SetLowestDrawnY(p.Bottom);
+  SetLeftmostDrawnX(p.Left);
+  AxisX().Draw(bitmap);
+  AxisY().Draw(bitmap);
+  AltYAxis().Draw(bitmap);
+  if (AxisY().Visible() && AxisY().ShowMinArrow()) UpdateLowestDrawnY(p.Bottom + 15);
+  AxisX().DrawTitle(bitmap);
+  AxisY().DrawTitle(bitmap);
+  AltYAxis().DrawTitle(bitmap);
+  DrawTitle(bitmap);
+  DrawPlots(bitmap);
+  for (int i = 0; i < GetRegionCount(); ++i)
+    logged("Graph region", [&] { static_cast<TQXGraphRegion*>(GetRegion(i))->DrawMarker(bitmap); });
+  for (bool onTop : {false, true})
+    for (int i = 0; i < GetLabelCount(); ++i) {
+      auto* label = static_cast<TQXGraphLabel*>(GetLabel(i));
+      if (label->OnTop() == onTop) drawPartSafely(*label, bitmap, false, 0xFFFFFFFF);
+    }
+  drawBlobLayers();
+}
+
+void TQXCustomGraph::drawBlobLayers() {
+  for (int i = 0; i < GetBlobCount(); ++i) {
+    auto* blob = static_cast<TQXGraphBlob*>(GetBlob(i));
+    if (!blob->Visible()) {
+      blob->SetLayer(nullptr);
+      continue;
+    }
+    auto layer = std::make_unique<Bitmap32>(width(), height());
+    layer->Clear(0x00FFFFFF);
+    DrawBlobSafely(*blob, *layer);
+    blob->SetLayer(std::move(layer));
+  }
+}
+
+void TQXCustomGraph::DrawBlobSafely(TQXGraphBlob& blob, Bitmap32& layer) {
+  logged("Graph blob", [&] { blob.Draw(layer, false, 0xFFFFFFFF); });
+}
+
+void TQXCustomGraph::RebuildPicture() {
+  if (!NeedsRepaint) return;
+  NeedsRepaint = false;
+  ++pictureBuilds_;
+  picture_.SetSize(width(), height());
+  picture_.Clear(Color32FromColor(color_));
+  picture_.Font = GraphFont();
+  Paint(picture_);
+}
+
+QImage TQXCustomGraph::Render() {
+  RebuildPicture();
+  QImage image = picture_.Image().copy();
+  QPainter painter(&image);
+  for (int i = 0; i < GetBlobCount(); ++i) {
+    auto* blob = static_cast<TQXGraphBlob*>(GetBlob(i));
+    if (blob->Visible() && blob->Layer()) painter.drawImage(0, 0, blob->Layer()->Image());
+  }
+  return image;
+}
+
+void TQXCustomGraph::paintEvent(QPaintEvent*) {
+  ui::guarded("Graph", [&] {
+    RebuildPicture();
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_.Image());
+    for (int i = 0; i < GetBlobCount(); ++i) {
+      auto* blob = static_cast<TQXGraphBlob*>(GetBlob(i));
+      if (blob->Visible() && blob->Layer()) painter.drawImage(0, 0, blob->Layer()->Image());
+    }
+  });
+}
+
+void TQXCustomGraph::resizeEvent(QResizeEvent*) { NeedsRepaint = true; }
+
+void TQXCustomGraph::DrawVertGuide(Bitmap32& bitmap, TQXGRLineStyle style, Color32 color, double x) {
+  const Fixed px = AxisX().ValueToFixed(x);
+  GRPolyline(bitmap, {{px, AxisY().ValueToFixed(AxisY().Minimum())}, {px, AxisY().ValueToFixed(AxisY().Maximum())}},
+             color, 2, style);
+}
+
+void TQXCustomGraph::DrawHorzGuide(Bitmap32& bitmap, TQXGRLineStyle style, Color32 color, double y) {
+  const Fixed py = AxisY().ValueToFixed(y);
+  GRPolyline(bitmap, {{AxisX().ValueToFixed(AxisX().Minimum()), py}, {AxisX().ValueToFixed(AxisX().Maximum()), py}},
+             color, 2, style);
+}
+
+}  // namespace krv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/canvas/bitmap32.h"
+
+namespace krv {
+
+// The mask of the region pass: the background every region floods over.
+constexpr Color32 kRegionMaskBackground = 0x00010101;  // (1, 1, 1), alpha 0
+// The colour plots draw their boundaries in, and the frame around the plot.
+constexpr Color32 kRegionMaskPen = 0xFFFEFEFE;          // (254, 254, 254), opaque
+
+// Starts a mask (a non-premultiplied bitmap, so that colours under alpha 0 survive):
+// cleared to the background, with a frame one pixel outside the plot rectangle given
+// by its inclusive edges (left, top) to (right, bottom).
+void StartRegionMask(Bitmap32& mask, int left, int top, int right, int bottom);
+// After the plots and regions drew into the mask: boundaries and the frame (any alpha),
+// and near-black colours other than pure black (all channels below 16), become
+// background; what the regions flooded becomes opaque; then every opaque pixel gives
+// each background neighbour (left, right, above, below) its colour at alpha 127, in row
+// order, which softens the edges of the fill.
+void FinishRegionMask(Bitmap32& mask);
+
+}  // namespace krv
