@@ -212,6 +212,8 @@ EditGrid::EditGrid(QWidget* parent)
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(MinimumRowHeight());
   horizontalHeader()->setHighlightSections(false);
+  // Long headings wrap; the header grows to the tallest (UpdateHeaderHeight).
+  horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
   horizontalHeader()->setStretchLastSection(false);
   registerWidget(*this);
   connect(model_, &QAbstractItemModel::dataChanged, this,
@@ -234,7 +236,19 @@ void EditGrid::SetColumns(const QList<GridColumn>& columns) {
   for (auto& row : model_->rows) row.resize(columns.size());
   model_->endResetModel();
   for (int column = 0; column < columns.size(); ++column) setColumnWidth(column, columns[column].width);
+  UpdateHeaderHeight();
   UpdateAllRowHeights();
+}
+
+void EditGrid::UpdateHeaderHeight() {
+  const QFontMetrics metrics(horizontalHeader()->font());
+  int height = metrics.height() + 2 * kCellMargin;
+  for (int column = 0; column < ColumnCount(); ++column) {
+    const int width = std::max(1, columnWidth(column) - 4 * kCellMargin);
+    const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, Column(column).heading);
+    height = std::max(height, bounds.height() + 2 * kCellMargin);
+  }
+  horizontalHeader()->setFixedHeight(height);
 }
 
 int EditGrid::ColumnCount() const { return static_cast<int>(model_->columns.size()); }

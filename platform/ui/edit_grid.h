@@ -140,6 +140,7 @@ class EditGrid : public QTableView, public ExpressionField {
   bool PassesCheck(const QModelIndex& index, const QString& text);
   void UpdateRowHeight(int row);
   void UpdateAllRowHeights();
+  void UpdateHeaderHeight();
   int MinimumRowHeight() const;
   void SectionMoved(int logical, int oldVisual, int newVisual);
   QLineEdit* EditorLine() const;

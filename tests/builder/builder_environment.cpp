@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "builder_objects.h"
 
 #include "answers/answer_objects.h"
 #include "document/stand_in_object.h"
@@ -7,22 +7,15 @@
 #include "expr/expression_services.h"
 #include "expr/variable.h"
 
-namespace {
+namespace krv {
 
-// The start-up of every program, so that exercises hold real variables, formulas and
-// answer objects and their controls can be placed.
-class BuilderEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    krv::registerStandInObjects();
-    krv::registerExpressionServices();
-    krv::registerVariableObjects();
-    krv::registerEquationObjects();
-    krv::registerFormulaServices();
-    krv::registerAnswerObjects();
-  }
-};
+void registerExerciseObjects() {
+  registerStandInObjects();
+  registerExpressionServices();
+  registerVariableObjects();
+  registerEquationObjects();
+  registerFormulaServices();
+  registerAnswerObjects();
+}
 
-const testing::Environment* const environment = testing::AddGlobalTestEnvironment(new BuilderEnvironment);
-
-}  // namespace
+}  // namespace krv

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "builder_objects.h"
+
 #include "document/problem.h"
 #include "expr/variable.h"
 
 namespace krv {
 namespace {
+
+class VariableSettingsOf : public ExerciseObjectsTest {};
 
 QByteArray exercise(const QByteArray& objects) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<krv version=\"1.0\"><objects>" + objects + "</objects></krv>";
@@ -18,7 +22,7 @@ TKRVVariable& variableOf(TKRVProblem& problem, const QString& name) {
   return *variable;
 }
 
-TEST(VariableSettings, FormatChoicesMakeAndReadMasks) {
+TEST_F(VariableSettingsOf, FormatChoicesMakeAndReadMasks) {
   struct Case {
     NumberFormatChoice choice;
     const char* mask;
@@ -41,7 +45,7 @@ TEST(VariableSettings, FormatChoicesMakeAndReadMasks) {
   EXPECT_EQ(ReadVariableSettings(variableOf(problem, "I")).format.places, 0);
 }
 
-TEST(VariableSettings, RowsBecomeBoundsValuesAndExclusionsAndReadBackInThatOrder) {
+TEST_F(VariableSettingsOf, RowsBecomeBoundsValuesAndExclusionsAndReadBackInThatOrder) {
   TKRVProblem problem;
   problem.LoadFromBytes(exercise("<var name=\"V1\" type=\"int\"/>"));
   TKRVVariable& variable = variableOf(problem, "V1");
@@ -77,7 +81,7 @@ TEST(VariableSettings, RowsBecomeBoundsValuesAndExclusionsAndReadBackInThatOrder
             0);
 }
 
-TEST(VariableSettings, RefusedSettingsWriteNothing) {
+TEST_F(VariableSettingsOf, RefusedSettingsWriteNothing) {
   TKRVProblem problem;
   problem.LoadFromBytes(exercise("<var name=\"V1\" type=\"int\" group=\"G\"/><var name=\"V2\" type=\"int\"/>"));
   TKRVVariable& variable = variableOf(problem, "V1");
@@ -122,7 +126,7 @@ TEST(VariableSettings, RefusedSettingsWriteNothing) {
   EXPECT_EQ(variable.GetConstraint(0).GetLimit(0).LimitType, TKRVLimitType::Gt);
 }
 
-TEST(VariableSettings, OnlyTheFirstConstraintsRowsAreRebuilt) {
+TEST_F(VariableSettingsOf, OnlyTheFirstConstraintsRowsAreRebuilt) {
   TKRVProblem problem;
   problem.LoadFromBytes(exercise(
       "<var name=\"V1\" type=\"int\"><constraint prime=\"1\"><cond>~V2&gt;1</cond>"
