@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QApplication>
 #include <QToolButton>
+#include <QTimer>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "builder_objects.h"
@@ -26,6 +28,7 @@
 #include "equation/formula_editor.h"
 #include "equation/formula_object.h"
 #include "platform/richtext/rich_view.h"
+#include "platform/ui/qt_presenter.h"
 #include "platform/ui/scripted_presenter.h"
 
 namespace krv {
@@ -267,6 +270,26 @@ TEST_F(FormulaDialog, Pictures) {
   size.show();
   EXPECT_EQ(size.lblPreview->text(), "@MATR{{;;};{;;};{;;}}");
   EXPECT_TRUE(size.grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/matrix_size.png")));
+}
+
+}  // namespace
+}  // namespace krv
+
+namespace krv {
+namespace {
+
+// Run by hand under a real display (see the variable dialog's DISABLED_ByHand).
+TEST_F(FormulaDialog, DISABLED_ByHand) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(exercise("<var name=\"V1\" type=\"int\"/><formula name=\"F1\" dofunc=\"1\"><expr>@DIV{1;2}</expr></formula>"));
+  TdlgFormulaEdit dialog;
+  dialog.LoadFormula(dynamic_cast<TKRVFormula&>(*problem.FindObject("F1")));
+  ui::QtPresenter onScreen;
+  ui::PresenterScope scope(onScreen);
+  const int seconds = qEnvironmentVariableIntValue("KRV_BY_HAND_SECONDS");
+  QTimer::singleShot((seconds > 0 ? seconds : 60) * 1000, &dialog, &QDialog::reject);
+  const int result = dialog.exec();
+  std::printf("result %d\n%s\n", result, problem.SaveToBytes().constData());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "expr/variable.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/ui/edit_grid.h"
+#include "platform/ui/qt_presenter.h"
 #include "platform/ui/scripted_presenter.h"
 
 namespace krv {
@@ -298,6 +299,8 @@ TEST_F(VariableDialog, DISABLED_ByHand) {
       "</limits><incl><expr>2</expr><expr>5</expr></incl><excl><expr>3</expr></excl></constraint></var>"));
   Dialog dialog;
   dialog.LoadVariable(dynamic_cast<TKRVVariable&>(*problem.FindObject("V1")));
+  ui::QtPresenter onScreen;
+  ui::PresenterScope scope(onScreen);
   const int seconds = qEnvironmentVariableIntValue("KRV_BY_HAND_SECONDS");
   QTimer::singleShot((seconds > 0 ? seconds : 60) * 1000, &dialog, &QDialog::reject);
   const int result = dialog.exec();
