@@ -23,6 +23,7 @@ constexpr int kCellMargin = 3;  // text inset on each side of a cell
 struct GridCell {
   QString text;
   QPixmap picture;
+  int textHeight = -1;  // the wrapped text's height in its column; -1 until measured
 };
 
 }  // namespace
@@ -81,6 +82,7 @@ class EditGridModel : public QAbstractTableModel {
     GridCell& cell = rows[row][column];
     if (cell.text == text) return;
     cell.text = text;
+    cell.textHeight = -1;
     const QModelIndex changed = this->index(row, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
   }
@@ -556,16 +558,24 @@ void EditGrid::UpdateRowHeight(int row) {
   int height = MinimumRowHeight();
   for (int column = 0; column < ColumnCount(); ++column) {
     const GridColumn& spec = Column(column);
-    const QString& text = model_->rows[row][column].text;
-    if (text.isEmpty() || spec.kind == GridCellKind::Picture || spec.kind == GridCellKind::Button) continue;
-    const int width = std::max(1, columnWidth(column) - 2 * kCellMargin - 2);
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
-    height = std::max(height, bounds.height() + 2 * kCellMargin);
+    GridCell& cell = model_->rows[row][column];
+    if (cell.text.isEmpty() || spec.kind == GridCellKind::Picture || spec.kind == GridCellKind::Button) continue;
+    if (cell.textHeight < 0) {
+      // Measured once per text and column width; a text that fits takes one line.
+      const int width = std::max(1, columnWidth(column) - 2 * kCellMargin - 2);
+      cell.textHeight = metrics.horizontalAdvance(cell.text) <= width && !cell.text.contains(u'\n')
+                            ? metrics.height()
+                            : metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, cell.text).height();
+    }
+    height = std::max(height, cell.textHeight + 2 * kCellMargin);
   }
   if (rowHeight(row) != height) setRowHeight(row, height);
 }
 
 void EditGrid::UpdateAllRowHeights() {
+  for (auto& row : model_->rows) {
+    for (GridCell& cell : row) cell.textHeight = -1;
+  }
   for (int row = 0; row < RowCount(); ++row) UpdateRowHeight(row);
   if (HasInsertRow()) setRowHeight(RowCount(), MinimumRowHeight());
 }
