@@ -46,11 +46,16 @@ TKRVNamedObject::~TKRVNamedObject() {
   for (const QPointer<QWidget>& control : controls_) delete control.data();
 }
 
-void TKRVNamedObject::SetName(const QString& name) {
+void TKRVNamedObject::CheckName(const QString& name) const {
   if (name == name_) return;
   if (!name.isEmpty() && !IsValidObjectName(name))
     throw KrvError(QStringLiteral("''%1'' is not a valid component name").arg(name));
   if (holder_) holder_->ValidateRename(*this, name);
+}
+
+void TKRVNamedObject::SetName(const QString& name) {
+  if (name == name_) return;
+  CheckName(name);
   const QString oldName = name_;
   if (holder_) holder_->NameChanged(*this, oldName, name);
   name_ = name;

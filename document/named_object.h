@@ -61,6 +61,8 @@ class TKRVNamedObject {
   // name changed from a non-empty one, the document hears of it
   // (`TKRVProblem::ObjectNameChanged`) so that references follow.
   void SetName(const QString& name);
+  // Raises what SetName would raise for the name, without renaming.
+  void CheckName(const QString& name) const;
 
   TKRVProblem* Problem() const { return problem_; }
   // The object manager of the object's document; null without a document.

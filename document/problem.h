@@ -251,6 +251,10 @@ class TKRVProblem : public TKRVElement {
   void ListAllObjects(NamedObjectList& list) const;
   // Takes the object's controls out of the text and frees the object.
   void RemoveObjectControls(const QString& name);
+  // The variable-exists event of formula documents: whether the text from the 1-based
+  // `start` (just after a "~") begins with the name of a variable or an array of the
+  // exercise; `count` receives the length of the longest such name.
+  bool RecogniseVariable(const QString& text, int start, int& count) const;
   bool HasRandomVariables() const;
   void ResetArrayValues();
   bool HasEssay() const;

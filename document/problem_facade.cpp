@@ -109,6 +109,21 @@ void TKRVProblem::ListVariables(NamedObjectList& list) const { ListObjects(list,
 void TKRVProblem::ListAllObjects(NamedObjectList& list) const { objectManager_->ListObjects(list); }
 void TKRVProblem::RemoveObjectControls(const QString& name) { objectManager_->DeleteObject(name); }
 
+bool TKRVProblem::RecogniseVariable(const QString& text, int start, int& count) const {
+  const qsizetype from = start - 1;
+  if (from < 0 || from >= text.size()) return false;
+  qsizetype end = from;
+  while (end < text.size() && (text[end].isLetterOrNumber() || text[end] == u'_')) ++end;
+  for (qsizetype length = end - from; length > 0; --length) {
+    const TKRVNamedObject* object = objectManager_->FindObject(text.mid(from, length));
+    if (object && (ObjectIs(*object, ObjectKind::Variable) || ObjectIs(*object, ObjectKind::Array))) {
+      count = static_cast<int>(length);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool TKRVProblem::HasRandomVariables() const {
   for (int i = 0; i < objectManager_->ObjectCount(); ++i) {
     const auto* facts = dynamic_cast<const TKRVVariableFacts*>(objectManager_->Objects(i));

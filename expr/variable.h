@@ -52,6 +52,8 @@ class TKRVConstraint {
   void AddInclusion(const QString& text, int position = -1);
   void AddExclusion(const QString& text, int position = -1);
   void ClearInclusions() { inclusions_.clear(); }
+  void ClearExclusions() { exclusions_.clear(); }
+  void ClearLimits() { limits_.clear(); }
   void DeleteLimit(int index);
   void RemoveLimits(bool lower);
 

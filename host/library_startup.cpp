@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "answers/answer_objects.h"
 #include "answers/mult_choice_control.h"
+#include "builder/builder_services.h"
 #include "document/at_resources.h"
 #include "document/krv_resources.h"
 #include "document/stand_in_object.h"
@@ -35,6 +36,7 @@ void registerSubsystems() {
   registerFormulaServices();
   registerPlayerServices();
   registerPlayerObjects();
+  registerBuilderServices();
 }
 
 LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {

@@ -1,0 +1,15 @@
+#include "builder/builder_services.h"
+
+#include "builder/formula_dialog.h"
+#include "builder/variable_dialog.h"
+#include "document/authoring_surface.h"
+
+namespace krv {
+
+void registerBuilderServices() {
+  // One RegisterObjectDialog line per property dialog of the builder, as each lands.
+  RegisterObjectDialog(ObjectKind::Variable, EditVariableObject);
+  RegisterObjectDialog(ObjectKind::Formula, EditFormulaObject);
+}
+
+}  // namespace krv

@@ -1,0 +1,25 @@
+#include "document/authoring_surface.h"
+
+#include <map>
+
+namespace krv {
+
+namespace {
+
+std::map<ObjectKind, ObjectDialogEntry>& DialogTable() {
+  static std::map<ObjectKind, ObjectDialogEntry> table;
+  return table;
+}
+
+}  // namespace
+
+void RegisterObjectDialog(ObjectKind kind, ObjectDialogEntry entry) { DialogTable()[kind] = std::move(entry); }
+
+ObjectDialogEntry ObjectDialogOf(ObjectKind kind) {
+  const auto found = DialogTable().find(kind);
+  return found == DialogTable().end() ? ObjectDialogEntry{} : found->second;
+}
+
+void ClearObjectDialogs() { DialogTable().clear(); }
+
+}  // namespace krv

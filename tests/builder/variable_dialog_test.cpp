@@ -1,0 +1,311 @@
+#include "builder/variable_dialog.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QSpinBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+#include "builder_objects.h"
+
+#include "document/authoring_surface.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "expr/variable.h"
+#include "platform/richtext/rich_view.h"
+#include "platform/ui/edit_grid.h"
+#include "platform/ui/qt_presenter.h"
+#include "platform/ui/scripted_presenter.h"
+
+namespace krv {
+namespace {
+
+class VariableDialog : public ExerciseObjectsTest {};
+
+using Dialog = TdlgVariableEdit;
+
+QByteArray exercise(const QByteArray& objects) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<krv version=\"1.0\"><objects>" + objects + "</objects></krv>";
+}
+
+class FakeSurface : public AuthoringSurface {
+ public:
+  explicit FakeSurface(TKRVProblem& problem) : problem_(problem) {}
+  TKRVProblem& Document() override { return problem_; }
+  QWidget* DialogOwner() override { return nullptr; }
+  void ShowHelpTopic(const QString& topic) override { topics << topic; }
+  QMenu* FeedbackPopup() override { return nullptr; }
+  QMenu* ExpressionFieldPopup() override { return &menu; }
+  QStringList topics;
+  QMenu menu;
+
+ private:
+  TKRVProblem& problem_;
+};
+
+// Types a value into a grid cell as the author does: open, type, leave.
+bool typeCell(ui::EditGrid& grid, int row, int column, const QString& text) {
+  grid.SetCurrentCell(row, column);
+  grid.StartEdit();
+  grid.SetEditorText(text);
+  return grid.EndEdit();
+}
+
+void chooseType(Dialog& dialog, int type) {
+  dialog.radType->button(type)->click();
+}
+
+TEST_F(VariableDialog, TheCreatingEntryIsAWizardAndCancelLeavesNothingBehind) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(exercise("<var name=\"V1\" type=\"int\"/>"));
+  const QByteArray before = problem.SaveToBytes();
+  const int objects = problem.ObjectManager().ObjectCount();
+  rt::RichView view;
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope(presenter);
+  QStringList captions;
+  presenter.answerDialog([&](QDialog& shown) {
+    auto& dialog = static_cast<Dialog&>(shown);
+    dialog.show();
+    captions << dialog.btnOK1->text();
+    EXPECT_EQ(dialog.edtName->text(), "V2");
+    // A control of the new variable already placed in the text goes with it.
+    problem.LoadContentXML(view, "<rvxml><document stringtags=\"0\"><control name=\"V2\"/></document></rvxml>");
+    EXPECT_EQ(problem.ObjectManager().ControlCount(), 1);
+    dialog.btnOK1->click();
+    EXPECT_EQ(dialog.pages->currentWidget(), dialog.tabOptions);
+    captions << dialog.btnOK1->text();
+    dialog.btnCancel->click();
+    return dialog.result();
+  });
+  TKRVVariable* variable = nullptr;
+  EXPECT_FALSE(EditAlgorithmicValue(problem, variable, nullptr));
+  EXPECT_EQ(captions, (QStringList{"Next", "Save"}));
+  EXPECT_EQ(variable, nullptr);
+  EXPECT_EQ(problem.FindObject("V2"), nullptr);
+  EXPECT_EQ(problem.ObjectManager().ControlCount(), 0);
+  EXPECT_EQ(problem.ObjectManager().ObjectCount(), objects);
+  EXPECT_EQ(problem.SaveToBytes(), before);
+
+  // Saved from the Options page, the new variable stays.
+  presenter.answerDialog([&](QDialog& shown) {
+    auto& dialog = static_cast<Dialog&>(shown);
+    dialog.show();
+    typeCell(*dialog.gridConstr, 0, Dialog::colValue, "4");
+    dialog.btnOK1->click();
+    dialog.btnOK1->click();
+    return dialog.result();
+  });
+  EXPECT_TRUE(EditAlgorithmicValue(problem, variable, nullptr));
+  ASSERT_NE(variable, nullptr);
+  EXPECT_EQ(variable->Name(), "V2");
+  EXPECT_EQ(variable->GetConstraint(0).GetInclusion(0).Text(), "4");
+}
+
+TEST_F(VariableDialog, ObjectPropertiesSavesAtOnceAndLoadsTheFormat) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(exercise("<var name=\"R1\" type=\"real\" group=\"G\"/><var name=\"T1\" type=\"text\"/>"));
+  FakeSurface surface(problem);
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope(presenter);
+  presenter.answerDialog([&](QDialog& shown) {
+    auto& dialog = static_cast<Dialog&>(shown);
+    dialog.show();
+    EXPECT_EQ(dialog.btnOK1->text(), "Save");
+    EXPECT_EQ(dialog.spnFormatPrec->value(), 3);
+    EXPECT_TRUE(dialog.chbFormatZeros->isChecked());
+    EXPECT_FALSE(dialog.chbFormatComma->isChecked());
+    EXPECT_EQ(dialog.cbxGroupId->currentText(), "G");
+    EXPECT_TRUE(dialog.grpFormat->isEnabled());
+    for (int type : {2, 3}) {
+      chooseType(dialog, type);
+      EXPECT_FALSE(dialog.grpFormat->isEnabled()) << type;
+      EXPECT_FALSE(dialog.grpPrime->isEnabled()) << type;
+    }
+    chooseType(dialog, 1);
+    EXPECT_TRUE(dialog.grpPrime->isEnabled());
+    dialog.edtName->setText("R2");
+    EXPECT_EQ(dialog.lblVariable->text(), "R2");
+    dialog.spnFormatPrec->setValue(2);
+    dialog.chbFormatComma->setChecked(true);
+    dialog.btnHelp1->click();
+    dialog.btnOK1->click();
+    return dialog.result();
+  });
+  EXPECT_TRUE(EditVariableObject(problem, &surface, problem.FindObject("R1")));
+  auto& variable = dynamic_cast<TKRVVariable&>(*problem.FindObject("R2"));
+  EXPECT_EQ(variable.GetFormat(), "-,---.##");
+  EXPECT_EQ(surface.topics, QStringList{"varedit"});
+}
+
+TEST_F(VariableDialog, TheGridChecksValuesCarriesOperatorsAndAsksBeforeDeleting) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(exercise("<var name=\"V1\" type=\"int\"/>"));
+  auto& variable = dynamic_cast<TKRVVariable&>(*problem.FindObject("V1"));
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope(presenter);
+  Dialog dialog;
+  dialog.LoadVariable(variable);
+  dialog.show();
+  ui::EditGrid& grid = *dialog.gridConstr;
+  EXPECT_EQ(grid.RowCount(), 0);
+
+  // A value that does not parse keeps its cell in edit.
+  grid.SetCurrentCell(0, Dialog::colValue);
+  grid.StartEdit();
+  grid.SetEditorText("2+");
+  EXPECT_FALSE(grid.EndEdit());
+  EXPECT_TRUE(grid.IsEditing());
+  ASSERT_EQ(presenter.messages().size(), 1);
+  EXPECT_EQ(presenter.messages()[0].messageKind, ui::MessageKind::Error);
+  EXPECT_FALSE(presenter.messages()[0].text.isEmpty());
+  grid.SetEditorText("2");
+  ASSERT_TRUE(grid.EndEdit());
+  EXPECT_EQ(grid.CellText(0, Dialog::colOperator), "=");
+  EXPECT_TRUE(grid.HasCellPicture(0, Dialog::colDelete));
+
+  // A typed row takes the operator of the row before it.
+  grid.SetCellText(0, Dialog::colOperator, ">");
+  ASSERT_TRUE(typeCell(grid, 1, Dialog::colValue, "7"));
+  EXPECT_EQ(grid.CellText(1, Dialog::colOperator), ">");
+  ASSERT_TRUE(typeCell(grid, 1, Dialog::colOperator, "<"));
+  ASSERT_TRUE(typeCell(grid, 2, Dialog::colValue, "10"));
+  EXPECT_EQ(grid.CellText(2, Dialog::colOperator), "<");
+
+  // Insert adds a row at the current one with the value column current.
+  grid.SetCurrentCell(1, Dialog::colOperator);
+  QTest::keyClick(&grid, Qt::Key_Insert);
+  EXPECT_EQ(grid.RowCount(), 4);
+  EXPECT_EQ(grid.CurrentRow(), 1);
+  EXPECT_EQ(grid.CurrentColumn(), Dialog::colValue);
+  EXPECT_EQ(grid.CellText(1, Dialog::colOperator), ">");
+  QTest::keyClick(&grid, Qt::Key_Delete);
+  EXPECT_EQ(grid.RowCount(), 3);
+
+  // The delete mark asks; No keeps the row, Yes removes it.
+  presenter.answer(ui::Answer::No);
+  presenter.answer(ui::Answer::Yes);
+  const QRect mark = grid.visualRect(grid.model()->index(1, Dialog::colDelete));
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, mark.center());
+  EXPECT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(presenter.messages().last().text, "Are you sure you want to delete this item?");
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, mark.center());
+  ASSERT_EQ(grid.RowCount(), 2);
+  EXPECT_EQ(grid.CellText(1, Dialog::colValue), "10");
+
+  // Text offers "=" alone, and rows already there keep theirs.
+  chooseType(dialog, 2);
+  EXPECT_EQ(grid.Column(Dialog::colOperator).items, QStringList{"="});
+  EXPECT_EQ(grid.CellText(0, Dialog::colOperator), ">");
+  grid.SetCellText(0, Dialog::colValue, "\"b\"");
+  dialog.btnOK1->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(variable.GetConstraint(0).GetLimit(0).LimitType, TKRVLimitType::Gt);
+  EXPECT_EQ(variable.GetConstraint(0).GetLimit(1).LimitType, TKRVLimitType::Lt);
+}
+
+TEST_F(VariableDialog, RefusedEntriesKeepTheDialogOpenAndTheVariableUnchanged) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(exercise("<var name=\"V1\" type=\"text\"/><var name=\"V2\" type=\"int\"/>"));
+  auto& variable = dynamic_cast<TKRVVariable&>(*problem.FindObject("V1"));
+  const QByteArray before = problem.SaveToBytes();
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope(presenter);
+  Dialog dialog;
+  dialog.LoadVariable(variable);
+  dialog.show();
+  ui::EditGrid& grid = *dialog.gridConstr;
+  ASSERT_TRUE(typeCell(grid, 0, Dialog::colValue, "'a'"));
+  ASSERT_TRUE(typeCell(grid, 1, Dialog::colValue, "solid"));
+  dialog.memComments->setPlainText("notes");
+  dialog.pages->setCurrentWidget(dialog.tabOptions);
+  grid.SetCurrentCell(0, 0);
+
+  dialog.btnOK1->click();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(presenter.messages().last().text.startsWith("Since you've selected the \"text or symbol\""));
+  EXPECT_EQ(dialog.pages->currentWidget(), dialog.tabConstraints);
+  EXPECT_EQ(grid.CurrentRow(), 1);
+  EXPECT_EQ(grid.CurrentColumn(), Dialog::colValue);
+  EXPECT_EQ(problem.SaveToBytes(), before);
+
+  grid.SetCellText(1, Dialog::colValue, "\"solid\"");
+  for (const char* name : {" ", "V2"}) {
+    dialog.edtName->setText(name);
+    dialog.btnOK1->click();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(problem.SaveToBytes(), before);
+  }
+  EXPECT_EQ(presenter.messages()[1].text, "Variable name must be filled in.");
+  EXPECT_EQ(presenter.messages()[2].text, "A component named V2 already exists");
+
+  dialog.edtName->setText("V3");
+  dialog.btnOK1->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(variable.Name(), "V3");
+  EXPECT_EQ(variable.InstructorComments(), "notes");
+}
+
+TEST_F(VariableDialog, PictureWithFiveRows) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(exercise(
+      "<var name=\"V1\" type=\"int\"><constraint><limits><limit type=\"ge\">1</limit><limit type=\"lt\">10</limit>"
+      "</limits><incl><expr>2</expr><expr>5</expr></incl><excl><expr>3</expr></excl></constraint></var>"));
+  Dialog dialog;
+  dialog.LoadVariable(dynamic_cast<TKRVVariable&>(*problem.FindObject("V1")));
+  dialog.show();
+  QApplication::processEvents();
+  ui::EditGrid& grid = *dialog.gridConstr;
+  ASSERT_EQ(grid.RowCount(), 5);
+  EXPECT_EQ(grid.CellText(0, Dialog::colOperator), "\u2265");
+  EXPECT_EQ(grid.CellText(4, Dialog::colOperator), "\u2260");
+  grid.SetCurrentCell(5, Dialog::colValue);
+  EXPECT_EQ(dialog.size(), QSize(485, 597));
+  const QImage picture = dialog.grab().toImage();
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  EXPECT_TRUE(picture.save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/variable_dialog.png")));
+  // Inside the third data row's value cell, away from its text.
+  const QRect cell = grid.visualRect(grid.model()->index(2, Dialog::colValue));
+  const QPoint inside = grid.viewport()->mapTo(&dialog, cell.topRight() + QPoint(-6, cell.height() / 2));
+  EXPECT_EQ(picture.pixelColor(inside), QColor(255, 255, 225));
+}
+
+}  // namespace
+}  // namespace krv
+
+namespace krv {
+namespace {
+
+// Run by hand under a real display to drive the dialogs with the mouse:
+//   test_builder --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_ByHand*'
+// Closes itself after KRV_BY_HAND_SECONDS (default 60) and prints what was saved.
+TEST_F(VariableDialog, DISABLED_ByHand) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(exercise(
+      "<var name=\"V1\" type=\"int\"><constraint><limits><limit type=\"ge\">1</limit><limit type=\"lt\">10</limit>"
+      "</limits><incl><expr>2</expr><expr>5</expr></incl><excl><expr>3</expr></excl></constraint></var>"));
+  Dialog dialog;
+  dialog.LoadVariable(dynamic_cast<TKRVVariable&>(*problem.FindObject("V1")));
+  ui::QtPresenter onScreen;
+  ui::PresenterScope scope(onScreen);
+  const int seconds = qEnvironmentVariableIntValue("KRV_BY_HAND_SECONDS");
+  QTimer::singleShot((seconds > 0 ? seconds : 60) * 1000, &dialog, &QDialog::reject);
+  const int result = dialog.exec();
+  std::printf("result %d\n%s\n", result, problem.SaveToBytes().constData());
+}
+
+}  // namespace
+}  // namespace krv
