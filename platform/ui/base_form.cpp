@@ -1,5 +1,7 @@
 #include "platform/ui/base_form.h"
 
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -70,16 +72,24 @@ void TBaseForm::HookEdits() {
 }
 
 bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress) {
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (edit && mouse->button() == Qt::RightButton && !edit->hasFocus()) {
-      guarded("Edit field", [edit] {
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->deselect();
-        edit->setCursorPosition(edit->text().size());
-      });
-    }
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  if (!edit) return QDialog::eventFilter(watched, event);
+  // Qt gives the field the focus before the press reaches it, so a focus that came
+  // with the right button marks the press as one on an unfocused field.
+  if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
+      (QGuiApplication::mouseButtons() & Qt::RightButton)) {
+    rightFocused_ = edit;
+  } else if (event->type() == QEvent::MouseButtonPress &&
+             static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
+             (!edit->hasFocus() || rightFocused_ == edit)) {
+    rightFocused_ = nullptr;
+    guarded("Edit field", [edit] {
+      edit->setFocus(Qt::MouseFocusReason);
+      edit->deselect();
+      edit->setCursorPosition(edit->text().size());
+    });
+    // The field would move the caret to the click; its context menu still opens.
+    return true;
   }
   return QDialog::eventFilter(watched, event);
 }

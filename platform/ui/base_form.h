@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <functional>
 
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -56,6 +57,7 @@ class TBaseForm : public QDialog {
   int lastVisiblePage_ = 0;
   QPointer<QTabWidget> pages_;
   QPointer<QPushButton> button_;
+  QPointer<QLineEdit> rightFocused_;
   std::function<void()> ownClick_;
 };
 

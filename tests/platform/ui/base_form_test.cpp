@@ -91,6 +91,7 @@ TEST(BaseForm, RightClickFocusesAnUnfocusedEditWithTheCaretAtTheEnd) {
   form.HookEdits();
   form.show();
   form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   first->setFocus();
   edit->setCursorPosition(0);
   QTest::mousePress(edit, Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
