@@ -386,30 +386,30 @@ bool RichEdit::selectTable() {
   return true;
 }
 
-bool RichEdit::setTableFormat(const TableFormat& format) {
-  if (levels_.empty() || isReadOnly()) return false;
-  const CellPlace place = currentCell();
-  return changeTable([&format](TableItem& t, const RunCommand& run) {
-    if (static_cast<const TableFormat&>(t) == format) return false;
-    run(setTableFormatCommand(t, format));
-    return true;
-  }, place.row, place.col);
-}
-
-bool RichEdit::setCellFormat(const CellFormat& format) {
+bool RichEdit::setTableFormat(const TableFormat& format, const CellFormat* cells) {
   if (levels_.empty() || isReadOnly()) return false;
   const CellRange range = currentRange();
   const CellPlace place = currentCell();
   return changeTable([&](TableItem& t, const RunCommand& run) {
     bool any = false;
+    if (!(static_cast<const TableFormat&>(t) == format)) {
+      run(setTableFormatCommand(t, format));
+      any = true;
+    }
+    if (!cells) return any;
     for (const TableItem::Placement& p : t.grid().cells) {
       if (p.row < range.top || p.row > range.bottom || p.col < range.left || p.col > range.right) continue;
-      if (static_cast<const CellFormat&>(*p.cell) == format) continue;
-      run(setCellFormatCommand(*p.cell, format));
+      if (static_cast<const CellFormat&>(*p.cell) == *cells) continue;
+      run(setCellFormatCommand(*p.cell, *cells));
       any = true;
     }
     return any;
   }, place.row, place.col);
+}
+
+bool RichEdit::setCellFormat(const CellFormat& format) {
+  const CellPlace place = currentCell();
+  return place.table && setTableFormat(*place.table, &format);
 }
 
 void RichEdit::setShowGridLines(bool show) {

@@ -104,7 +104,8 @@ class RichEdit : public RichView {
   bool mergeCells();
   bool splitCells();
   bool selectTable();
-  bool setTableFormat(const TableFormat& format);
+  // The table's format and, when given, the format of the current cells, as one step.
+  bool setTableFormat(const TableFormat& format, const CellFormat* cells = nullptr);
   bool setCellFormat(const CellFormat& format);
   // Dotted lines along the cells of tables drawn without borders (only in editors).
   void setShowGridLines(bool show);

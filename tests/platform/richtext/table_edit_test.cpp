@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -14,12 +16,7 @@ namespace {
 class TableEditTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    edit.setFrameShape(QFrame::NoFrame);
-    edit.setVScrollBarVisible(false);
-    edit.setMargins(8, 4, 0, 0);
-    edit.setMeasurer(&measurer);
-    edit.setStyles(testStyleSheet());
-    edit.resize(308, 300);
+    setUpView(edit, measurer, 308, 300);
   }
 
   QString xml() { return writeRvxml(edit.document(), *edit.styles()); }
@@ -164,6 +161,42 @@ TEST_F(TableEditTest, AClickOnAControlInACellMakesItTheInnermostCurrentItem) {
   EXPECT_EQ(edit.currentItem(), raw);
   EXPECT_EQ(&edit.innermostEditor().document(), &table()->cellAt(0, 1)->doc);
   EXPECT_EQ(edit.currentCell().col, 1);
+}
+
+// Dark pixels on the vertical boundary between the two columns, found anywhere
+// within two pixels of it (the dots alternate).
+int darkPixelsOnBoundary(const QImage& image, const LaidTable& table, QPoint origin) {
+  const QRect first = table.cells[0].rect.translated(origin);
+  int dark = 0;
+  for (int y = first.top(); y <= first.bottom(); ++y) {
+    for (int x = first.right() - 1; x <= first.right() + 2; ++x) {
+      if (qGray(image.pixel(x, y)) < 160) ++dark;
+    }
+  }
+  return dark;
+}
+
+TEST_F(TableEditTest, GridLinesShowOnlyInEditorsForBorderlessTables) {
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  edit.resize(160, 80);
+  edit.insertTable(2, 2, 0, 0);
+  edit.leaveCells();
+  edit.format();
+  const QPoint origin(edit.margins().left(), edit.margins().top());
+  const QImage inEditor = edit.grab().toImage();
+  inEditor.save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/richtext_grid_lines_editor.png"));
+  EXPECT_GT(darkPixelsOnBoundary(inEditor, edit.docLayout().tables[0], origin), 4);
+
+  RichView view;
+  setUpView(view, measurer, 160, 80);
+  view.document().append(newTable(2, 2));
+  view.format();
+  const QImage inView = view.grab().toImage();
+  inView.save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/richtext_grid_lines_view.png"));
+  EXPECT_EQ(darkPixelsOnBoundary(inView, view.docLayout().tables[0], origin), 0);
+
+  edit.setShowGridLines(false);
+  EXPECT_EQ(darkPixelsOnBoundary(edit.grab().toImage(), edit.docLayout().tables[0], origin), 0);
 }
 
 }  // namespace
