@@ -415,9 +415,12 @@ bool TFormProblemEditBase::InsertObjectReference(const QString& name, rt::RichEd
 bool TFormProblemEditBase::EditObjectAt(rt::RichEdit& editor, int index) {
   if (index < 0 || index >= editor.document().count()) return false;
   rt::ControlItem* item = editor.document().item(index).asControl();
-  if (!item) return false;
+  return item && EditObjectItem(editor, *item);
+}
+
+bool TFormProblemEditBase::EditObjectItem(rt::RichEdit& editor, rt::ControlItem& item) {
   if (StoreChoiceEdits) StoreChoiceEdits();
-  const TKRVControlInfo* record = problem_->ObjectManager().FindControlInfo(item->widget());
+  const TKRVControlInfo* record = problem_->ObjectManager().FindControlInfo(item.widget());
   TKRVNamedObject* object = record ? record->object : nullptr;
   ObjectDialogEntry entry;
   if (object && !(object->Kind() == ObjectKind::Variable && IsMathVariable(*object)) &&
@@ -430,7 +433,7 @@ bool TFormProblemEditBase::EditObjectAt(rt::RichEdit& editor, int index) {
   }
   const QPointer<rt::RichEdit> guard(&editor);
   if (entry(*problem_, this, object) && guard) {
-    object->UpdateRVItem(editor, *item);
+    object->UpdateRVItem(editor, item);
     if (object->Kind() == ObjectKind::Variable) problem_->ObjectManager().GenerateValues();
     RefreshViews();
     problem_->ReplaceErrorLabels(editor);
@@ -481,17 +484,16 @@ void TFormProblemEditBase::EditorMouseMove(rt::RichEdit& editor, QPoint point) {
   editor.viewport()->setToolTip(hint);
 }
 
-bool TFormProblemEditBase::EditorDoubleClick(rt::RichEdit& editor, QPoint point) {
-  const rt::ItemPos hit = editor.hitTest(editor.toDocument(point), true);
-  if (!hit.item || !hit.item->asControl()) return false;
-  editor.selectItem(hit.item);
+void TFormProblemEditBase::EditorDoubleClick(rt::RichEdit& editor) {
+  // The editor has selected what was double-clicked, at the innermost level (in a
+  // table cell too): a control item alone opens its object's dialog.
+  const std::vector<rt::Item*> selected = editor.selectedItems();
+  rt::ControlItem* item = selected.size() == 1 ? selected.front()->asControl() : nullptr;
+  if (!item) return;
   const rt::ItemSelection bounds = editor.selection();
   const QPointer<rt::RichEdit> guard(&editor);
-  if (EditObjectAt(editor, editor.document().indexOf(hit.item)) && guard) {
-    if (editor.document().indexOf(bounds.start.item) >= 0 && editor.document().indexOf(bounds.end.item) >= 0)
-      editor.setSelection(bounds.start, bounds.end);
-  }
-  return true;
+  if (EditObjectItem(editor, *item) && guard && editor.selectedItems() != selected)
+    editor.setSelection(bounds.start, bounds.end);
 }
 
 bool TFormProblemEditBase::EditorOperatorKey(QKeyEvent& event, bool release) {
@@ -518,9 +520,15 @@ bool TFormProblemEditBase::eventFilter(QObject* watched, QEvent* event) {
           EditorMouseMove(*editor, static_cast<QMouseEvent*>(event)->position().toPoint());
         return false;
       case QEvent::MouseButtonDblClick: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        return watched == editor->viewport() && mouse->button() == Qt::LeftButton &&
-               EditorDoubleClick(*editor, mouse->position().toPoint());
+        if (watched != editor->viewport() || inDoubleClick_ ||
+            static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+          return false;
+        // The editor selects first; the surface acts on what it selected.
+        inDoubleClick_ = true;
+        QCoreApplication::sendEvent(watched, event);
+        inDoubleClick_ = false;
+        EditorDoubleClick(*editor);
+        return true;
       }
       case QEvent::ShortcutOverride:
         if (!OperatorOfKey(*static_cast<QKeyEvent*>(event)).isEmpty()) {

@@ -87,6 +87,8 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   // The edit road: opens the dialog of the object whose control item is item `index`
   // of `editor`; true when that item is a control item.
   bool EditObjectAt(rt::RichEdit& editor, int index);
+  // The edit road for a control item at any level of the editor (a table cell's too).
+  bool EditObjectItem(rt::RichEdit& editor, rt::ControlItem& item);
   void EditObjectProperties();
   bool CanEditObjectAtClick() const;
   bool CanInsertInteraction() const;
@@ -142,7 +144,7 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   void HookChoiceEditors();
   void EditorMouseDown(rt::RichEdit& editor, QPoint point);
   void EditorMouseMove(rt::RichEdit& editor, QPoint point);
-  bool EditorDoubleClick(rt::RichEdit& editor, QPoint point);
+  void EditorDoubleClick(rt::RichEdit& editor);
   bool EditorOperatorKey(QKeyEvent& event, bool release);
   // The editor a watched object (an editor or its viewport) belongs to.
   rt::RichEdit* WatchedEditor(QObject* watched) const;
@@ -160,6 +162,7 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   QString mathServerPath_;
   QPointer<QWidget> control_;
   bool loaded_ = false;
+  bool inDoubleClick_ = false;
   int clickedItem_ = 0;
   QPointer<rt::RichEdit> clickedEditor_;
   QPoint lastClickPoint_;

@@ -300,6 +300,25 @@ TEST_F(SurfaceTest, DoubleClickOpensThePlacedObjectsDialogOnly) {
   EXPECT_EQ(editor.selectedItems(), std::vector<rt::Item*>{&item});
 }
 
+TEST_F(SurfaceTest, DoubleClickOnAControlInATableCellOpensItsDialog) {
+  const QString table =
+      R"(</text><table rows="1" cols="2" cellpadding="4"><row><cell><text>Width</text></cell>)"
+      R"(<cell><control name="V1"/></cell></row></table><text>)";
+  Load(Exercise(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">3</limit><limit type="le">9</limit></limits></constraint></var><var name="V2" type="int"/>)",
+                table));
+  surface.show();
+  TKRVRichViewEdit& editor = Editor();
+  editor.format();
+  QWidget* control = nullptr;
+  for (rt::ControlItem* item : ControlItems(editor)) {
+    if (item->text == "V1") control = item->widget();
+  }
+  ASSERT_NE(control, nullptr);
+  FakeDialog variable(ObjectKind::Variable);
+  QTest::mouseDClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, control->geometry().center());
+  EXPECT_EQ(variable.calls, QStringList{"V1"});
+}
+
 // ---- Keys ----
 
 TEST_F(SurfaceTest, CtrlKeysTypeOperatorSymbols) {
