@@ -283,6 +283,8 @@ void TKRVInputField::ApplyLook(TQXEqEditor& editor) {
     background = Qt::white;
     // The outer frame is one line in the answer-box colour all round.
     bevel.light = bevel.shadow = rtl::toQColor(HighlightColorOf(problem));
+    // In the builder every placed object shows in the object colour.
+    if (problem && problem->EditMode()) background = rtl::toQColor(problem->ObjectColor());
   }
   if (problem && problem->AnswerView()) {
     background = finished;

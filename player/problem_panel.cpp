@@ -15,6 +15,8 @@
 #include "platform/richtext/style_sheet.h"
 #include "platform/text/font.h"
 #include "platform/ui/event_guard.h"
+#include "platform/ui/plain_panels.h"
+#include "platform/ui/shift_side.h"
 #include "platform/ui/face_button.h"
 #include "platform/ui/presenter.h"
 #include "player/about_box.h"
@@ -44,31 +46,6 @@ constexpr int ProgressLabelTop = 5;
 // on an 882-pixel bar).
 constexpr int SampleAnswerRightGap = 882 - 608;
 constexpr int PrintQuestionRightGap = 882 - 744;
-// X11's key symbol of the right Shift key, and its key code.
-constexpr quint32 RightShiftKeySym = 0xFFE2;
-constexpr quint32 RightShiftKeyCode = 62;
-
-void Paint(QWidget* widget, const QColor& color) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, color);
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
-
-QWidget* NewPanel(QWidget* parent, const char* name, const QColor& color) {
-  auto* panel = new QWidget(parent);
-  panel->setObjectName(QString::fromLatin1(name));
-  Paint(panel, color);
-  return panel;
-}
-
-QLabel* NewPicture(QWidget* parent, const char* name, QSize size) {
-  auto* picture = new QLabel(parent);
-  picture->setObjectName(QString::fromLatin1(name));
-  picture->resize(size);
-  picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  return picture;
-}
 
 QFont VerdanaPixels(int pixels, bool italic = false) {
   QFont font(mapFontFace(QStringLiteral("Verdana")));
@@ -127,29 +104,29 @@ bool Ready(const ui::FaceButton* button) { return !button->isHidden() && button-
 
 TKRVProblemPanel::TKRVProblemPanel(QWidget* parent)
     : TKRVProblemPanelBase(parent), RVStyle1(PrefsStyleSheet()), formColor_(panel_colors::Ordinary) {
-  Paint(this, formColor_);
+  ui::PaintBackground(this, formColor_);
   setFocusPolicy(Qt::StrongFocus);
-  pnlTop = NewPanel(this, "pnlTop", formColor_);
-  pnlTopSpacer = NewPanel(this, "pnlTopSpacer", formColor_);
-  pnlLeft = NewPanel(this, "pnlLeft", formColor_);
-  pnlLeftSample = NewPanel(this, "pnlLeftSample", panel_colors::Sample);
-  pnlRight = NewPanel(this, "pnlRight", formColor_);
-  pnlRightBorder = NewPanel(this, "pnlRightBorder", formColor_);
+  pnlTop = ui::NewPanel(this, "pnlTop", formColor_);
+  pnlTopSpacer = ui::NewPanel(this, "pnlTopSpacer", formColor_);
+  pnlLeft = ui::NewPanel(this, "pnlLeft", formColor_);
+  pnlLeftSample = ui::NewPanel(this, "pnlLeftSample", panel_colors::Sample);
+  pnlRight = ui::NewPanel(this, "pnlRight", formColor_);
+  pnlRightBorder = ui::NewPanel(this, "pnlRightBorder", formColor_);
   BuildBar();
   BuildFrame();
   BuildMenu();
-  pnlArrowMarker = NewPicture(this, "pnlArrowMarker", QSize(12, 12));
+  pnlArrowMarker = ui::NewPicture(this, "pnlArrowMarker", QSize(12, 12));
   pnlArrowMarker->setPixmap(TKRVResources::Face(QStringLiteral("arrow")));
   pnlArrowMarker->hide();
   // Right Shift is known only from key events, wherever the focus is.
-  qApp->installEventFilter(this);
+  ui::ShiftSide::Instance();
   LayOut();
 }
 
 TKRVProblemPanel::~TKRVProblemPanel() = default;
 
 void TKRVProblemPanel::BuildBar() {
-  pnlBottom = NewPanel(this, "pnlBottom", formColor_);
+  pnlBottom = ui::NewPanel(this, "pnlBottom", formColor_);
   pnlBottom->setFont(VerdanaPixels(13));
   SetTextColor(pnlBottom, Qt::white);
   ui::FaceButton** fields[] = {&btnCheckAnswer, &btnContinue,        &btnStartOver,  &btnSimilarExercise,
@@ -198,26 +175,26 @@ void TKRVProblemPanel::BuildBar() {
 }
 
 void TKRVProblemPanel::BuildFrame() {
-  pnlMainFrame = NewPanel(this, "pnlMainFrame", Qt::white);
-  pnlTopWhite = NewPanel(pnlMainFrame, "pnlTopWhite", Qt::white);
-  imgUpperLeft = NewPicture(pnlTopWhite, "imgUpperLeft", QSize(10, TopWhiteHeight));
-  imgUpperRight = NewPicture(pnlTopWhite, "imgUpperRight", QSize(10, TopWhiteHeight));
+  pnlMainFrame = ui::NewPanel(this, "pnlMainFrame", Qt::white);
+  pnlTopWhite = ui::NewPanel(pnlMainFrame, "pnlTopWhite", Qt::white);
+  imgUpperLeft = ui::NewPicture(pnlTopWhite, "imgUpperLeft", QSize(10, TopWhiteHeight));
+  imgUpperRight = ui::NewPicture(pnlTopWhite, "imgUpperRight", QSize(10, TopWhiteHeight));
   MainArea().setParent(pnlMainFrame);
-  Paint(&MainArea(), Qt::white);
+  ui::PaintBackground(&MainArea(), Qt::white);
   MainArea().show();
-  pnlBottomWhite = NewPanel(pnlMainFrame, "pnlBottomWhite", Qt::white);
+  pnlBottomWhite = ui::NewPanel(pnlMainFrame, "pnlBottomWhite", Qt::white);
   lblStatus = new QLabel(pnlBottomWhite);
   lblStatus->setObjectName(QStringLiteral("lblStatus"));
   lblStatus->setFont(VerdanaPixels(11));
   SetTextColor(lblStatus, QColor(64, 64, 64));
   lblStatus->move(9, 6);
-  imgCorrect = NewPicture(pnlBottomWhite, "imgCorrect", QSize(23, 23));
+  imgCorrect = ui::NewPicture(pnlBottomWhite, "imgCorrect", QSize(23, 23));
   imgCorrect->setPixmap(TKRVResources::Face(QStringLiteral("correctchecks"), 0));
   imgCorrect->hide();
-  imgLowerLeft = NewPicture(pnlBottomWhite, "imgLowerLeft", QSize(10, 15));
-  imgBottom = NewPicture(pnlBottomWhite, "imgBottom", QSize(10, 15));
+  imgLowerLeft = ui::NewPicture(pnlBottomWhite, "imgLowerLeft", QSize(10, 15));
+  imgBottom = ui::NewPicture(pnlBottomWhite, "imgBottom", QSize(10, 15));
   imgBottom->setScaledContents(true);  // one column repeated: the piece is alike across
-  imgLowerRight = NewPicture(pnlBottomWhite, "imgLowerRight", QSize(10, 15));
+  imgLowerRight = ui::NewPicture(pnlBottomWhite, "imgLowerRight", QSize(10, 15));
   // The status text may reach into the white top of the lower pieces.
   lblStatus->raise();
   imgCorrect->raise();
@@ -298,8 +275,8 @@ void TKRVProblemPanel::UpdatePanels() {
     SetFramePictures(0, 2, 0, 2, 4);
   }
   for (QWidget* panel : {static_cast<QWidget*>(this), pnlBottom, pnlLeft, pnlRight, pnlRightBorder, pnlTopSpacer})
-    Paint(panel, formColor_);
-  if (topColor.isValid()) Paint(pnlTop, topColor);
+    ui::PaintBackground(panel, formColor_);
+  if (topColor.isValid()) ui::PaintBackground(pnlTop, topColor);
   pnlTop->setVisible(!sample && !Compact());
   pnlRight->setVisible(!sample && !Compact());
   pnlRightBorder->setHidden(sample);
@@ -496,19 +473,6 @@ void TKRVProblemPanel::closeEvent(QCloseEvent* event) {
   TKRVProblemPanelBase::closeEvent(event);
 }
 
-bool TKRVProblemPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Shift) NoteShiftPress(key->nativeScanCode(), key->nativeVirtualKey());
-  }
-  return TKRVProblemPanelBase::eventFilter(watched, event);
-}
-
-void TKRVProblemPanel::NoteShiftPress(quint32 nativeScanCode, quint32 nativeVirtualKey) {
-  lastShiftScanCode_ = nativeScanCode;
-  lastShiftVirtualKey_ = nativeVirtualKey;
-}
-
 void TKRVProblemPanel::btnCheckAnswerClick() { CheckAnswer(); }
 void TKRVProblemPanel::btnStartOverClick() { StartOver(); }
 void TKRVProblemPanel::btnSimilarExerciseClick() { SimilarExercise(); }
@@ -531,8 +495,7 @@ void TKRVProblemPanel::mniPopupPrefsClick() {
 void TKRVProblemPanel::mniShowVariablesClick() { ShowVariables(); }
 
 void TKRVProblemPanel::About1Click(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
-  const bool rightShift = (modifiers & Qt::ShiftModifier) &&
-                          (lastShiftVirtualKey_ == RightShiftKeySym || lastShiftScanCode_ == RightShiftKeyCode);
+  const bool rightShift = ui::ShiftSide::Instance().RightHeld(modifiers);
   if ((modifiers & Qt::ControlModifier) && rightShift && (buttons & Qt::RightButton))
     ShowVariables();
   else

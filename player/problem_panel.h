@@ -63,8 +63,6 @@ class TKRVProblemPanel : public TKRVProblemPanelBase {
   // Show Variables with Ctrl, the right Shift key and the right button held; else
   // the about box.
   void About1Click(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
-  // The native code of the last Shift key pressed; the right one counts for About.
-  void NoteShiftPress(quint32 nativeScanCode, quint32 nativeVirtualKey);
   void FormKeyDown(int key);
 
   // Designed controls.
@@ -115,7 +113,6 @@ class TKRVProblemPanel : public TKRVProblemPanelBase {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildBar();
@@ -136,8 +133,6 @@ class TKRVProblemPanel : public TKRVProblemPanelBase {
   QColor formColor_;
   bool progressHidden_ = false;
   QString aboutVersion_;
-  quint32 lastShiftScanCode_ = 0;
-  quint32 lastShiftVirtualKey_ = 0;
 };
 
 }  // namespace krv

@@ -111,7 +111,7 @@ class DocEditor::Edit {
   // Inserts items at `pos`: the first joins the paragraph there, the others keep
   // their paragraph fields, and the rest of the paragraph follows the last one.
   // Returns the place after the last.
-  DocPos insertItems(DocPos pos, std::vector<std::unique_ptr<Item>> items) {
+  DocPos insertItems(DocPos pos, std::vector<std::unique_ptr<Item>> items, bool ownParagraph = false) {
     if (items.empty()) return pos;
     const int first = editor_.paraStarts()[static_cast<size_t>(pos.para)];
     const int paraNo = doc().item(first).paraNo;
@@ -124,8 +124,8 @@ class DocEditor::Edit {
     } else {
       s = splitAt(pos);
     }
-    items.front()->newParagraph = atStart;
-    if (atStart) items.front()->paraNo = paraNo;
+    items.front()->newParagraph = atStart || ownParagraph;
+    if (atStart || ownParagraph) items.front()->paraNo = paraNo;
     const int count = static_cast<int>(items.size());
     bool afterTable = false;
     for (int k = 0; k < count; ++k) {
@@ -136,7 +136,7 @@ class DocEditor::Edit {
     }
     const int last = s + count - 1;
     if (hasRest) {
-      const bool breakAfter = doc().item(last).asTable() || doc().item(last + 1).asTable();
+      const bool breakAfter = ownParagraph || doc().item(last).asTable() || doc().item(last + 1).asTable();
       setPara(last + 1, breakAfter, breakAfter ? paraNo : doc().item(last + 1).paraNo);
     }
     const int para = editor_.paraOfItem(last);
@@ -184,11 +184,12 @@ class DocEditor::Edit {
       return;
     }
     step_.after = editor_.marks();
-    if (UndoStack::Step* run = step_.typing ? editor_.undo_.typingStepAt(step_.before) : nullptr) {
+    step_.doc = &editor_.doc_;
+    if (UndoStack::Step* run = step_.typing ? editor_.undo_->typingStepAt(step_.before, &editor_.doc_) : nullptr) {
       for (auto& command : step_.commands) run->commands.push_back(std::move(command));
       run->after = step_.after;
     } else {
-      editor_.undo_.push(std::move(step_));
+      editor_.undo_->push(std::move(step_));
     }
     editor_.modified_ = true;
     editor_.notifyAll();
@@ -212,7 +213,9 @@ DocEditor::DocEditor(RichDoc& doc, std::function<StyleSheet&()> styles) : doc_(d
   styleConversion = [this](int oldStyle, int userData, bool) {
     return convertTextStyle(this->styles(), oldStyle, userData, conversionParams);
   };
-  paraConversion = [this](int oldPara, int userData) { return convertParaStyle(this->styles(), oldPara, userData); };
+  paraConversion = [this](int oldPara, int userData) {
+    return convertParaStyle(this->styles(), oldPara, userData, paraParams);
+  };
 }
 
 DocEditor::~DocEditor() = default;
@@ -526,12 +529,17 @@ bool DocEditor::addText(const QString& text, bool typing) {
 }
 
 bool DocEditor::insertItem(std::unique_ptr<Item> item) {
-  if (readOnly_ || !item) return false;
-  Edit edit(*this, false);
-  const DocPos pos = edit.deleteSelection();
+  if (!item) return false;
   std::vector<std::unique_ptr<Item>> items;
   items.push_back(std::move(item));
-  edit.finish(edit.insertItems(pos, std::move(items)));
+  return insertItems(std::move(items));
+}
+
+bool DocEditor::insertItems(std::vector<std::unique_ptr<Item>> items, bool ownParagraph) {
+  if (readOnly_ || items.empty()) return false;
+  Edit edit(*this, false);
+  const DocPos pos = edit.deleteSelection();
+  edit.finish(edit.insertItems(pos, std::move(items), ownParagraph));
   return true;
 }
 
@@ -739,6 +747,45 @@ bool DocEditor::find(const QString& text, const FindOptions& options) {
   return false;
 }
 
+int DocEditor::replaceAll(const QString& text, const QString& replacement, const FindOptions& options) {
+  if (readOnly_ || text.isEmpty()) return 0;
+  const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  const int length = static_cast<int>(text.size());
+  std::vector<DocPos> hits;
+  for (int p = 0; p < paraCount(); ++p) {
+    const QString para = paraText(p);
+    for (qsizetype i = para.indexOf(text, 0, cs); i >= 0; i = para.indexOf(text, i + length, cs)) {
+      if (options.wholeWord && !isWholeWord(para, static_cast<int>(i), length)) continue;
+      hits.push_back({p, static_cast<int>(i)});
+    }
+  }
+  if (hits.empty()) return 0;
+  const DocPos caret = caret_;
+  Edit edit(*this, false);
+  // From the last occurrence back, so that the places found earlier stay valid.
+  for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+    const DocPos at = *it;
+    const int styleNo = itemTextStyle(doc_.item(itemIndexAt({at.para, at.offset + 1}, nullptr, true)));
+    edit.deleteRange(at, {at.para, at.offset + length});
+    if (replacement.isEmpty()) continue;
+    std::vector<std::unique_ptr<Item>> items;
+    items.push_back(std::make_unique<TextItem>(replacement, styleNo));
+    edit.insertItems(at, std::move(items));
+  }
+  edit.finish(caret, caret);
+  return static_cast<int>(hits.size());
+}
+
+bool DocEditor::runStep(const std::function<void(const RunCommand&)>& body) {
+  if (readOnly_) return false;
+  const DocPos caret = caret_;
+  const DocPos anchor = anchor_;
+  Edit edit(*this, false);
+  body([&edit](std::unique_ptr<EditCommand> command) { edit.run(std::move(command)); });
+  edit.finish(caret, anchor);
+  return true;
+}
+
 // Undo -----------------------------------------------------------------------------
 
 bool DocEditor::undo() { return replay(false); }
@@ -746,9 +793,11 @@ bool DocEditor::redo() { return replay(true); }
 
 bool DocEditor::replay(bool forward) {
   if (readOnly_) return false;
+  const RichDoc* owner = forward ? undo_->nextRedoDoc() : undo_->nextUndoDoc();
+  if (owner && owner != &doc_) return false;
   EditTarget target{doc_, controlAction};
   EditMarks restored;
-  if (!(forward ? undo_.redo(target, restored) : undo_.undo(target, restored))) return false;
+  if (!(forward ? undo_->redo(target, restored) : undo_->undo(target, restored))) return false;
   restoreMarks(restored);
   modified_ = true;
   notifyAll();
@@ -756,7 +805,7 @@ bool DocEditor::replay(bool forward) {
 }
 
 void DocEditor::clearUndo() {
-  undo_.clear();
+  undo_->clear();
   if (onUndoChanged) onUndoChanged();
 }
 

@@ -71,6 +71,7 @@ class DocEditor {
   std::function<int(int oldPara, int userData)> paraConversion;
   // What the default conversions set.
   TextConversionParams conversionParams;
+  ParaConversionParams paraParams;
 
   // Makes the document tidy (after it was loaded or changed from outside), without undo.
   void tidy();
@@ -120,6 +121,10 @@ class DocEditor {
   bool typeText(const QString& text);
   bool insertText(const QString& text);
   bool insertItem(std::unique_ptr<Item> item);
+  // Inserts items as one step: the first joins the caret's paragraph (unless
+  // `ownParagraph`: then they stand in paragraphs of their own), the others keep
+  // their paragraph fields.
+  bool insertItems(std::vector<std::unique_ptr<Item>> items, bool ownParagraph = false);
   bool deleteSelection();
   bool backspace();
   bool deleteForward();
@@ -141,9 +146,22 @@ class DocEditor {
   bool isPasting() const { return pasting_; }
 
   bool find(const QString& text, const FindOptions& options);
+  // Replaces every occurrence of `text` with `replacement` as one undo step and
+  // returns how many were replaced (the direction option is ignored).
+  int replaceAll(const QString& text, const QString& replacement, const FindOptions& options);
 
-  bool canUndo() const { return undo_.canUndo(); }
-  bool canRedo() const { return undo_.canRedo(); }
+  // Runs commands on the document (and on documents inside it) as one undo step;
+  // the caret and anchor stay where they are, clamped.
+  bool runStep(const std::function<void(const RunCommand&)>& body);
+
+  RichDoc& document() const { return doc_; }
+  // Editors of one document and of the documents inside it share one undo list; a
+  // step undoes and redoes only through the editor of the document that recorded it.
+  void shareUndo(std::shared_ptr<UndoStack> stack) { undo_ = std::move(stack); }
+  const std::shared_ptr<UndoStack>& undoStack() const { return undo_; }
+
+  bool canUndo() const { return undo_->canUndo(); }
+  bool canRedo() const { return undo_->canRedo(); }
   bool undo();
   bool redo();
   void clearUndo();
@@ -169,7 +187,7 @@ class DocEditor {
 
   RichDoc& doc_;
   std::function<StyleSheet&()> styles_;
-  UndoStack undo_;
+  std::shared_ptr<UndoStack> undo_ = std::make_shared<UndoStack>();
   DocPos caret_;
   DocPos anchor_;
   int pendingStyle_ = -1;  // the style of the next typed text, -1 for the caret's

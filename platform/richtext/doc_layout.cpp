@@ -145,7 +145,47 @@ struct Atom {
   int descent = 0;
   int raise = 0;
   bool breakAfter = false;
+  bool hasTab = false;  // its trailing spaces hold a tab
 };
+
+// The width of an atom's trailing spaces starting at `x`: a tab goes to the next stop
+// after it (a right stop ends `following` pixels of text there, a centre stop centres
+// them on it); past the last stop, or without stops, a tab is one space wide.
+int spacesWidth(const Atom& atom, int spaceWidth, int x, const ParaStyle& para, int following,
+                std::vector<LaidLeader>* leaders = nullptr) {
+  if (!atom.hasTab || para.tabs.empty()) return atom.spaceWidth;
+  const QStringView spaces = QStringView(atom.item->text).mid(atom.from + atom.wordLength, atom.spaceLength);
+  int pos = x + atom.width;
+  for (QChar c : spaces) {
+    const TabStop* stop = nullptr;
+    if (c == u'\t') {
+      for (const TabStop& tab : para.tabs) {
+        if (tab.position > pos) {
+          stop = &tab;
+          break;
+        }
+      }
+    }
+    if (!stop) {
+      pos += spaceWidth;
+      continue;
+    }
+    const int from = pos;
+    switch (stop->align) {
+      case TabAlign::Left: pos = stop->position; break;
+      case TabAlign::Right: pos = std::max(pos, stop->position - following); break;
+      case TabAlign::Center: pos = std::max(pos, stop->position - following / 2); break;
+    }
+    if (leaders && !stop->leader.isEmpty() && pos > from) {
+      LaidLeader leader;
+      leader.box = QRect(from, 0, pos - from, 0);
+      leader.styleNo = atom.styleNo;
+      leader.leader = stop->leader;
+      leaders->push_back(leader);
+    }
+  }
+  return pos - x - atom.width;
+}
 
 struct LineSpan {
   size_t begin;
@@ -164,8 +204,11 @@ class Layouter {
   static std::vector<std::pair<int, int>> paragraphsOf(const RichDoc& doc);
   std::vector<Atom> atomsOf(const RichDoc& doc, int begin, int end, int textWidth, bool forPreferred);
   void addTextAtoms(TextItem& item, std::vector<Atom>& atoms);
-  std::vector<LineSpan> breakLines(std::vector<Atom>& atoms, int firstLimit, int limit, bool wrap);
+  std::vector<LineSpan> breakLines(std::vector<Atom>& atoms, int firstLimit, int limit, bool wrap,
+                                   const ParaStyle& para, int firstLeft, int left);
   void splitAtom(std::vector<Atom>& atoms, size_t index, int limit);
+  void setTabWidths(std::vector<Atom>& atoms, const LineSpan& span, const ParaStyle& para, int lineLeft,
+                    std::vector<LaidLeader>& leaders);
   void placeLines(std::vector<Atom>& atoms, const std::vector<LineSpan>& spans,
                   const ParaStyle& para, LaidParagraph& laid, int& y, DocLayout& out);
 
@@ -219,6 +262,7 @@ void Layouter::addTextAtoms(TextItem& item, std::vector<Atom>& atoms) {
     atom.width = measuring_.width(item.textStyleNo, QStringView(text).mid(i, j - i));
     atom.spaceWidth = atom.spaceLength * font.spaceWidth;
     atom.breakAfter = k > j;
+    atom.hasTab = QStringView(text).mid(j, k - j).contains(u'\t');
     atoms.push_back(atom);
     i = k;
   }
@@ -296,7 +340,7 @@ void Layouter::splitAtom(std::vector<Atom>& atoms, size_t index, int limit) {
 }
 
 std::vector<LineSpan> Layouter::breakLines(std::vector<Atom>& atoms, int firstLimit, int limit,
-                                           bool wrap) {
+                                           bool wrap, const ParaStyle& para, int firstLeft, int left) {
   std::vector<LineSpan> spans;
   size_t i = 0;
   while (i < atoms.size()) {
@@ -309,8 +353,11 @@ std::vector<LineSpan> Layouter::breakLines(std::vector<Atom>& atoms, int firstLi
         if (i != begin) break;
         if (atoms[i].isText && atoms[i].wordLength > 1) splitAtom(atoms, i, lineLimit);
       }
-      x += atoms[i].width + atoms[i].spaceWidth;
-      if (atoms[i].breakAfter) lastBreak = i;
+      const Atom& atom = atoms[i];
+      const int lineLeft = spans.empty() ? firstLeft : left;
+      x += atom.width + (atom.hasTab ? spacesWidth(atom, measuring_.font(atom.styleNo).spaceWidth, lineLeft + x, para, 0)
+                                     : atom.spaceWidth);
+      if (atom.breakAfter) lastBreak = i;
     }
     // Break at the last opportunity on the line; a line without one breaks where
     // it overflowed.
@@ -318,6 +365,27 @@ std::vector<LineSpan> Layouter::breakLines(std::vector<Atom>& atoms, int firstLi
     spans.push_back({begin, i});
   }
   return spans;
+}
+
+// Gives the tab atoms of a line their widths at their places, and records leaders
+// (positions from the line's left, before alignment).
+void Layouter::setTabWidths(std::vector<Atom>& atoms, const LineSpan& span, const ParaStyle& para, int lineLeft,
+                            std::vector<LaidLeader>& leaders) {
+  int x = lineLeft;
+  for (size_t i = span.begin; i < span.end; ++i) {
+    Atom& atom = atoms[i];
+    if (atom.hasTab && i + 1 < span.end) {
+      // The text up to the next tab or the line's end, for right and centre stops.
+      int following = 0;
+      for (size_t k = i + 1; k < span.end; ++k) {
+        following += atoms[k].width;
+        if (atoms[k].hasTab || k + 1 == span.end) break;
+        following += atoms[k].spaceWidth;
+      }
+      atom.spaceWidth = spacesWidth(atom, measuring_.font(atom.styleNo).spaceWidth, x, para, following, &leaders);
+    }
+    x += atom.width + atom.spaceWidth;
+  }
 }
 
 void Layouter::placeLines(std::vector<Atom>& atoms, const std::vector<LineSpan>& spans,
@@ -329,6 +397,8 @@ void Layouter::placeLines(std::vector<Atom>& atoms, const std::vector<LineSpan>&
     const bool lastLine = l + 1 == spans.size();
     const int lineLeft = laid.left + (firstLine ? para.firstIndent : 0);
     const int limit = laid.right - lineLeft;
+    const size_t firstLeader = out.leaders.size();
+    if (!para.tabs.empty()) setTabWidths(atoms, span, para, lineLeft, out.leaders);
 
     int lineWidth = 0;
     int ascent = 0;
@@ -373,7 +443,8 @@ void Layouter::placeLines(std::vector<Atom>& atoms, const std::vector<LineSpan>&
       }
       const int length = atom.wordLength + (last ? 0 : atom.spaceLength);
       LaidRun* previous = out.runs.size() > static_cast<size_t>(line.firstRun) ? &out.runs.back() : nullptr;
-      if (atom.isText && extra == 0 && previous && previous->item == atom.item &&
+      const bool afterTab = i > span.begin && atoms[i - 1].hasTab && !para.tabs.empty();
+      if (atom.isText && extra == 0 && !afterTab && previous && previous->item == atom.item &&
           previous->from + previous->length == atom.from && previous->x + previous->width == x) {
         previous->length += length;
         previous->width += atom.width + spaces + stretch;
@@ -393,6 +464,11 @@ void Layouter::placeLines(std::vector<Atom>& atoms, const std::vector<LineSpan>&
       x += atom.width + spaces + stretch;
     }
     line.endRun = static_cast<int>(out.runs.size());
+    for (size_t k = firstLeader; k < out.leaders.size(); ++k) {
+      LaidLeader& leader = out.leaders[k];
+      leader.box = QRect(leader.box.left() + offset, line.top, leader.box.width(), line.height);
+      leader.baseline = line.baseline;
+    }
     out.lines.push_back(line);
     out.contentWidth = std::max(out.contentWidth, lineLeft + offset + lineWidth + (extra > 0 ? extra : 0));
 
@@ -426,7 +502,7 @@ void Layouter::layout(const RichDoc& doc, int width, DocLayout& out) {
       std::vector<Atom> atoms = atomsOf(doc, begin, end, textWidth, false);
       const bool wrap = env_.wordWrap && !para.noWrap;
       const std::vector<LineSpan> spans =
-          breakLines(atoms, textWidth - para.firstIndent, textWidth, wrap);
+          breakLines(atoms, textWidth - para.firstIndent, textWidth, wrap, para, laid.left + para.firstIndent, laid.left);
       placeLines(atoms, spans, para, laid, y, out);
     }
     laid.contentBottom = y;

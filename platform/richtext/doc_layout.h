@@ -75,6 +75,14 @@ struct LaidRun {
   QRect box() const { return {x, baseline - ascent, width, ascent + descent}; }
 };
 
+// Leader characters drawn across the gap a tab leaves.
+struct LaidLeader {
+  QRect box;  // the gap on its line; the leader sits on the line's baseline
+  int baseline = 0;
+  int styleNo = 0;
+  QString leader;
+};
+
 struct LaidLine {
   int top = 0;
   int height = 0;
@@ -127,6 +135,7 @@ class DocLayout {
   std::vector<LaidLine> lines;
   std::vector<LaidParagraph> paragraphs;
   std::vector<LaidTable> tables;
+  std::vector<LaidLeader> leaders;
   int width = 0;         // the width it was laid out for
   int height = 0;        // of all paragraphs
   int contentWidth = 0;  // right edge of the widest line or table

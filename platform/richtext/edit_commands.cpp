@@ -162,6 +162,23 @@ void setTextStyle(Item& item, const int& styleNo) {
 ParaFlags flagsOf(const Item& item) { return ParaFlags::of(item); }
 void setFlags(Item& item, const ParaFlags& flags) { flags.restore(item); }
 
+class OnDoc : public EditCommand {
+ public:
+  OnDoc(RichDoc& doc, std::unique_ptr<EditCommand> command) : doc_(doc), command_(std::move(command)) {}
+  void apply(EditTarget& target) override {
+    EditTarget inner{doc_, target.controlAction};
+    command_->apply(inner);
+  }
+  void revert(EditTarget& target) override {
+    EditTarget inner{doc_, target.controlAction};
+    command_->revert(inner);
+  }
+
+ private:
+  RichDoc& doc_;
+  std::unique_ptr<EditCommand> command_;
+};
+
 bool sameMarks(const EditMarks& a, const EditMarks& b) {
   return a.caretPara == b.caretPara && a.caretOffset == b.caretOffset && a.anchorPara == b.anchorPara &&
          a.anchorOffset == b.anchorOffset;
@@ -183,10 +200,14 @@ std::unique_ptr<EditCommand> setParagraphCommand(int index, bool newParagraph, i
   return std::make_unique<SwapValue<ParaFlags, flagsOf, setFlags>>(index, ParaFlags{newParagraph, paraNo});
 }
 
-UndoStack::Step* UndoStack::typingStepAt(const EditMarks& marks) {
+std::unique_ptr<EditCommand> onDocCommand(RichDoc& doc, std::unique_ptr<EditCommand> command) {
+  return std::make_unique<OnDoc>(doc, std::move(command));
+}
+
+UndoStack::Step* UndoStack::typingStepAt(const EditMarks& marks, const RichDoc* doc) {
   if (undo_.empty() || !redo_.empty()) return nullptr;
   Step& top = undo_.back();
-  return top.typing && sameMarks(top.after, marks) ? &top : nullptr;
+  return top.typing && top.doc == doc && sameMarks(top.after, marks) ? &top : nullptr;
 }
 
 void UndoStack::push(Step step) {

@@ -52,6 +52,11 @@ std::unique_ptr<EditCommand> changeTextCommand(int index, QString text);
 std::unique_ptr<EditCommand> setTextStyleCommand(int index, int styleNo);
 // The paragraph fields of an item: whether it starts a paragraph, and the paragraph style.
 std::unique_ptr<EditCommand> setParagraphCommand(int index, bool newParagraph, int paraNo);
+// Runs a command and records it in the undo step being made.
+using RunCommand = std::function<void(std::unique_ptr<EditCommand>)>;
+
+// Runs `command` on another document (a table cell's) than the step's own.
+std::unique_ptr<EditCommand> onDocCommand(RichDoc& doc, std::unique_ptr<EditCommand> command);
 
 // The caret and anchor as the editor keeps them, stored with each undo step.
 struct EditMarks {
@@ -70,14 +75,19 @@ class UndoStack {
     EditMarks before;
     EditMarks after;
     bool typing = false;
+    const RichDoc* doc = nullptr;  // the document whose editor recorded the step
   };
 
   bool canUndo() const { return !undo_.empty(); }
   bool canRedo() const { return !redo_.empty(); }
   int undoCount() const { return static_cast<int>(undo_.size()); }
 
-  // The step a typing action at `marks` continues, or nullptr.
-  Step* typingStepAt(const EditMarks& marks);
+  // The document of the step undo or redo would replay next, nullptr when none.
+  const RichDoc* nextUndoDoc() const { return undo_.empty() ? nullptr : undo_.back().doc; }
+  const RichDoc* nextRedoDoc() const { return redo_.empty() ? nullptr : redo_.back().doc; }
+
+  // The step a typing action at `marks` in `doc` continues, or nullptr.
+  Step* typingStepAt(const EditMarks& marks, const RichDoc* doc);
   // Adds a finished step (with at least one command) and empties the redo list.
   void push(Step step);
   // Reverts the newest step; returns its marks before, or nothing when empty.

@@ -1,6 +1,7 @@
 #include "platform/richtext/layout_painter.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QPainter>
 #include <vector>
 
@@ -37,6 +38,9 @@ class LayoutPainter {
         for (int r = line.firstRun; r < line.endRun; ++r) paintRun(layout.runs[static_cast<size_t>(r)], origin);
       }
     }
+    for (const LaidLeader& leader : layout.leaders) {
+      if (leader.box.translated(origin).intersects(clip)) paintLeader(leader, origin);
+    }
   }
 
  private:
@@ -67,6 +71,31 @@ class LayoutPainter {
     painter_.fillRect(QRect(rect.left(), rect.bottom() - width + 1, rect.width(), width), color);
     painter_.fillRect(QRect(rect.left(), rect.top(), width, rect.height()), color);
     painter_.fillRect(QRect(rect.right() - width + 1, rect.top(), width, rect.height()), color);
+  }
+
+  // The leader characters repeated across a tab's gap, ending at its right edge.
+  void paintLeader(const LaidLeader& leader, QPoint origin) {
+    const QFont& font = fontOf(leader.styleNo);
+    const int width = QFontMetrics(font).horizontalAdvance(leader.leader);
+    if (width <= 0) return;
+    const int count = leader.box.width() / width;
+    if (count <= 0) return;
+    painter_.setFont(font);
+    painter_.setPen(colorOr(env_.styles->textStyle(leader.styleNo).color, Qt::black));
+    painter_.drawText(QPoint(leader.box.right() + 1 - count * width, leader.baseline) + origin, leader.leader.repeated(count));
+  }
+
+  // A dotted 1-pixel frame inside `rect`: every other pixel grey.
+  void gridLine(const QRect& rect) {
+    const QColor color(128, 128, 128);
+    for (int x = rect.left(); x <= rect.right(); x += 2) {
+      painter_.fillRect(x, rect.top(), 1, 1, color);
+      painter_.fillRect(x, rect.bottom(), 1, 1, color);
+    }
+    for (int y = rect.top(); y <= rect.bottom(); y += 2) {
+      painter_.fillRect(rect.left(), y, 1, 1, color);
+      painter_.fillRect(rect.right(), y, 1, 1, color);
+    }
   }
 
   void paintDecoration(const LaidParagraph& para, QPoint origin) {
@@ -170,6 +199,7 @@ class LayoutPainter {
       if (cellBack.isValid()) painter_.fillRect(cellRect, cellBack);
       paint(*cell.content, origin + cell.contentOrigin, clip);
       frame(cellRect, item.cellBorderWidth, colorOr(item.cellBorderColor, Qt::black));
+      if (env_.gridLines && item.borderWidth == 0 && item.cellBorderWidth == 0) gridLine(cellRect);
     }
     frame(rect, item.borderWidth, colorOr(item.borderColor, Qt::black));
   }

@@ -31,6 +31,7 @@ struct PaintEnv {
   QColor selColor;      // invalid: the selection is not drawn
   QColor selTextColor;
   const ControlPictureFn* controlPicture = nullptr;  // see PaintContext
+  bool gridLines = false;  // dotted lines along the cells of tables without borders
 };
 
 // The colour to paint `color` with; clNone and clDefault give an invalid QColor

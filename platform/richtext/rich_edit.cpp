@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "platform/richtext/control_item.h"
+#include "platform/richtext/picture_item.h"
 #include "platform/richtext/rich_clipboard.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/richtext/table_item.h"
@@ -36,6 +37,7 @@ RichEdit::RichEdit(QWidget* parent) : RichView(parent), editor_(document(), [thi
   viewport()->setCursor(Qt::IBeamCursor);
   setSmallStep(1);
   editor_.onChanged = [this] {
+    checkLevels();
     markDirty();
     emit changed();
   };
@@ -54,12 +56,16 @@ RichEdit::~RichEdit() {
 }
 
 void RichEdit::clear() {
+  levels_.clear();
+  cellRange_.reset();
   editor_.clearUndo();
   RichView::clear();
   documentChanged();
 }
 
 void RichEdit::documentChanged() {
+  levels_.clear();
+  cellRange_.reset();
   editor_.clearUndo();
   editor_.tidy();
   editor_.setCaret(editor_.caret());
@@ -68,29 +74,364 @@ void RichEdit::documentChanged() {
 
 void RichEdit::setReadOnly(bool readOnly) {
   editor_.setReadOnly(readOnly);
+  for (Level& level : levels_) level.editor->setReadOnly(readOnly);
   viewport()->update();
 }
 
 bool RichEdit::find(const QString& text, const FindOptions& options) {
-  const bool found = editor_.find(text, options);
+  const bool found = innermostEditor().find(text, options);
   if (found) ensureCaretVisible();
   return found;
+}
+
+int RichEdit::replaceAll(const QString& text, const QString& replacement, const FindOptions& options) {
+  return innermostEditor().replaceAll(text, replacement, options);
+}
+
+// Levels ---------------------------------------------------------------------------
+
+DocEditor& RichEdit::innermostEditor() { return levels_.empty() ? editor_ : *levels_.back().editor; }
+
+DocEditor& RichEdit::parentEditor() {
+  return levels_.size() < 2 ? editor_ : *levels_[levels_.size() - 2].editor;
+}
+
+std::unique_ptr<DocEditor> RichEdit::makeCellEditor(TableCell& cell) {
+  auto editor = std::make_unique<DocEditor>(cell.doc, [this]() -> StyleSheet& { return *styles(); });
+  DocEditor* raw = editor.get();
+  editor->shareUndo(editor_.undoStack());
+  editor->setReadOnly(editor_.isReadOnly());
+  editor->onChanged = [this] {
+    editor_.setModified(true);
+    checkLevels();
+    markDirty();
+    emit changed();
+  };
+  editor->onUndoChanged = [this] { emit undoChanged(); };
+  editor->onSelectionChanged = [this] {
+    viewport()->update();
+    emit selectionChanged();
+  };
+  editor->controlAction = [this](QWidget* widget, ControlAction action) { emit controlAction(widget, action); };
+  // The document's conversions (which the owner may have replaced) serve every cell.
+  editor->styleConversion = [this, raw](int old, int userData, bool toText) {
+    editor_.conversionParams = raw->conversionParams;
+    return editor_.styleConversion ? editor_.styleConversion(old, userData, toText) : old;
+  };
+  editor->paraConversion = [this, raw](int old, int userData) {
+    editor_.paraParams = raw->paraParams;
+    return editor_.paraConversion ? editor_.paraConversion(old, userData) : old;
+  };
+  editor->tidy();
+  return editor;
+}
+
+RichEdit::CellPath RichEdit::currentPath() const {
+  CellPath path;
+  for (const Level& level : levels_) path.emplace_back(level.table, level.cell);
+  return path;
+}
+
+void RichEdit::setPath(const CellPath& path) {
+  size_t keep = 0;
+  while (keep < levels_.size() && keep < path.size() && levels_[keep].cell == path[keep].second) ++keep;
+  levels_.resize(keep);
+  for (size_t k = keep; k < path.size(); ++k) {
+    DocEditor& parent = k == 0 ? editor_ : *levels_[k - 1].editor;
+    parent.selectItem(path[k].first);
+    parent.setCaret(parent.selectionStart());
+    levels_.push_back({path[k].first, path[k].second, makeCellEditor(*path[k].second)});
+  }
+  if (path.empty() || keep < path.size()) cellRange_.reset();
+}
+
+namespace {
+
+bool searchDoc(const RichDoc& doc, const std::function<bool(const RichDoc&)>& found,
+               std::vector<std::pair<TableItem*, TableCell*>>& path) {
+  if (found(doc)) return true;
+  for (const auto& item : doc.items()) {
+    TableItem* table = item->asTable();
+    if (!table) continue;
+    for (const TableItem::Placement& placement : table->grid().cells) {
+      path.emplace_back(table, placement.cell);
+      if (searchDoc(placement.cell->doc, found, path)) return true;
+      path.pop_back();
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool RichEdit::pathToDoc(const RichDoc& target, CellPath& path) const {
+  path.clear();
+  return searchDoc(const_cast<RichEdit*>(this)->document(), [&](const RichDoc& doc) { return &doc == &target; }, path);
+}
+
+bool RichEdit::pathToItem(const Item* item, CellPath& path, int& depth) const {
+  path.clear();
+  const bool found = searchDoc(const_cast<RichEdit*>(this)->document(),
+                               [&](const RichDoc& doc) { return doc.indexOf(item) >= 0; }, path);
+  depth = static_cast<int>(path.size());
+  return found;
+}
+
+void RichEdit::checkLevels() {
+  const RichDoc* doc = &document();
+  for (size_t k = 0; k < levels_.size(); ++k) {
+    int row = 0;
+    int col = 0;
+    if (doc->indexOf(levels_[k].table) < 0 || !levels_[k].table->placeOf(levels_[k].cell, row, col)) {
+      levels_.resize(k);
+      cellRange_.reset();
+      return;
+    }
+    doc = &levels_[k].cell->doc;
+  }
+}
+
+CellPlace RichEdit::currentCell() {
+  CellPlace place;
+  if (levels_.empty()) return place;
+  place.table = levels_.back().table;
+  place.cell = levels_.back().cell;
+  place.table->placeOf(place.cell, place.row, place.col);
+  return place;
+}
+
+bool RichEdit::enterCell(TableItem* table, int row, int col) {
+  CellPath path;
+  int depth = 0;
+  if (!table || !pathToItem(table, path, depth)) return false;
+  TableCell* cell = table->cellAt(row, col);
+  if (!cell) return false;
+  path.emplace_back(table, cell);
+  setPath(path);
+  innermostEditor().setCaret({0, 0});
+  wantedX_ = -1;
+  return true;
+}
+
+void RichEdit::leaveCells() {
+  if (levels_.empty()) return;
+  TableItem* outer = levels_.front().table;
+  levels_.clear();
+  cellRange_.reset();
+  editor_.selectItem(outer);
+  editor_.setCaret(editor_.selectionStart());
+}
+
+bool RichEdit::selectCells(const CellRange& range) {
+  if (levels_.empty()) return false;
+  cellRange_ = wholeCells(*levels_.back().table, range);
+  viewport()->update();
+  emit selectionChanged();
+  return true;
+}
+
+void RichEdit::setSelection(const ItemPos& start, const ItemPos& end) {
+  CellPath path;
+  int depth = 0;
+  if (start.item && pathToItem(start.item, path, depth)) setPath(path);
+  innermostEditor().setSelection(start, end);
+}
+
+void RichEdit::selectItem(const Item* item) {
+  CellPath path;
+  int depth = 0;
+  if (!item || !pathToItem(item, path, depth)) return;
+  setPath(path);
+  innermostEditor().selectItem(item);
+}
+
+void RichEdit::replay(bool forward) {
+  const std::shared_ptr<UndoStack>& stack = editor_.undoStack();
+  const RichDoc* doc = forward ? stack->nextRedoDoc() : stack->nextUndoDoc();
+  if (!doc) return;
+  CellPath path;
+  if (doc != &document() && !pathToDoc(*doc, path)) return;
+  setPath(path);
+  if (forward) {
+    innermostEditor().redo();
+  } else {
+    innermostEditor().undo();
+  }
+  ensureCaretVisible();
+}
+
+bool RichEdit::insertBreak() {
+  DocEditor& editor = innermostEditor();
+  std::vector<std::unique_ptr<Item>> items;
+  items.push_back(std::make_unique<BreakItem>());
+  const DocPos end = editor.selectionEnd();
+  if (end.offset >= editor.paraLength(end.para)) {
+    items.push_back(std::make_unique<TextItem>(QString(), editor.currentTextStyle()));
+  }
+  const bool done = editor.insertItems(std::move(items), true);
+  if (done) ensureCaretVisible();
+  return done;
+}
+
+bool RichEdit::insertPicture(const QImage& image) {
+  if (image.isNull()) return false;
+  const bool done = innermostEditor().insertItem(PictureItem::fromImage(image));
+  if (done) ensureCaretVisible();
+  return done;
+}
+
+// Tables ---------------------------------------------------------------------------
+
+bool RichEdit::insertTable(int rows, int columns, int borderWidth, int cellBorderWidth) {
+  if (isReadOnly() || rows < 1 || columns < 1) return false;
+  std::unique_ptr<TableItem> table = newTable(rows, columns);
+  table->borderWidth = borderWidth;
+  table->cellBorderWidth = cellBorderWidth;
+  TableItem* raw = table.get();
+  DocEditor& editor = innermostEditor();
+  std::vector<std::unique_ptr<Item>> items;
+  items.push_back(std::move(table));
+  // A table that would end the text gets an empty paragraph after it to type in.
+  int offset = 0;
+  const int index = editor.itemIndexAt(editor.selectionEnd(), &offset, false);
+  const bool last = editor.document().isEmpty() || (index + 1 >= editor.document().count() &&
+                                                    offset >= itemLength(editor.document().item(index)));
+  if (last) items.push_back(std::make_unique<TextItem>(QString(), editor.currentTextStyle()));
+  if (!editor.insertItems(std::move(items))) return false;
+  enterCell(raw, 0, 0);
+  return true;
+}
+
+CellRange RichEdit::currentRange() {
+  if (cellRange_) return *cellRange_;
+  const CellPlace place = currentCell();
+  return wholeCells(*place.table, {place.row, place.col, place.row, place.col});
+}
+
+bool RichEdit::changeTable(const std::function<bool(TableItem&, const RunCommand&)>& change, int row, int col) {
+  if (levels_.empty() || isReadOnly()) return false;
+  TableItem* table = levels_.back().table;
+  levels_.pop_back();
+  cellRange_.reset();
+  bool changed = false;
+  innermostEditor().runStep([&](const RunCommand& run) { changed = change(*table, run); });
+  const TableItem::Grid grid = table->grid();
+  enterCell(table, std::clamp(row, 0, std::max(0, grid.rows - 1)), std::clamp(col, 0, std::max(0, grid.cols - 1)));
+  return changed;
+}
+
+bool RichEdit::insertRow(bool below) {
+  if (levels_.empty()) return false;
+  const CellRange range = currentRange();
+  const CellPlace place = currentCell();
+  const int at = below ? range.bottom + 1 : range.top;
+  return changeTable([at](TableItem& t, const RunCommand& run) { return insertTableRow(t, at, run); },
+                     below ? place.row : place.row + 1, place.col);
+}
+
+bool RichEdit::insertColumn(bool right) {
+  if (levels_.empty()) return false;
+  const CellRange range = currentRange();
+  const CellPlace place = currentCell();
+  const int at = right ? range.right + 1 : range.left;
+  return changeTable([at](TableItem& t, const RunCommand& run) { return insertTableColumn(t, at, run); },
+                     place.row, right ? place.col : place.col + 1);
+}
+
+bool RichEdit::deleteRows() {
+  if (levels_.empty()) return false;
+  const CellRange range = currentRange();
+  const TableItem::Grid grid = levels_.back().table->grid();
+  if (range.top == 0 && range.bottom >= grid.rows - 1) return deleteTable();
+  return changeTable([range](TableItem& t, const RunCommand& run) { return deleteTableRows(t, range.top, range.bottom, run); },
+                     range.top, range.left);
+}
+
+bool RichEdit::deleteColumns() {
+  if (levels_.empty()) return false;
+  const CellRange range = currentRange();
+  const TableItem::Grid grid = levels_.back().table->grid();
+  if (range.left == 0 && range.right >= grid.cols - 1) return deleteTable();
+  return changeTable(
+      [range](TableItem& t, const RunCommand& run) { return deleteTableColumns(t, range.left, range.right, run); },
+      range.top, range.left);
+}
+
+bool RichEdit::deleteTable() {
+  if (!selectTable()) return false;
+  return innermostEditor().deleteSelection();
+}
+
+bool RichEdit::mergeCells() {
+  if (levels_.empty() || !cellRange_) return false;
+  const CellRange range = *cellRange_;
+  return changeTable([range](TableItem& t, const RunCommand& run) { return mergeTableCells(t, range, run); },
+                     range.top, range.left);
+}
+
+bool RichEdit::splitCells() {
+  if (levels_.empty()) return false;
+  TableCell* cell = levels_.back().cell;
+  const CellPlace place = currentCell();
+  return changeTable([cell](TableItem& t, const RunCommand& run) { return splitTableCell(t, *cell, run); },
+                     place.row, place.col);
+}
+
+bool RichEdit::selectTable() {
+  if (levels_.empty()) return false;
+  TableItem* table = levels_.back().table;
+  levels_.pop_back();
+  cellRange_.reset();
+  innermostEditor().selectItem(table);
+  return true;
+}
+
+bool RichEdit::setTableFormat(const TableFormat& format, const CellFormat* cells) {
+  if (levels_.empty() || isReadOnly()) return false;
+  const CellRange range = currentRange();
+  const CellPlace place = currentCell();
+  return changeTable([&](TableItem& t, const RunCommand& run) {
+    bool any = false;
+    if (!(static_cast<const TableFormat&>(t) == format)) {
+      run(setTableFormatCommand(t, format));
+      any = true;
+    }
+    if (!cells) return any;
+    for (const TableItem::Placement& p : t.grid().cells) {
+      if (p.row < range.top || p.row > range.bottom || p.col < range.left || p.col > range.right) continue;
+      if (static_cast<const CellFormat&>(*p.cell) == *cells) continue;
+      run(setCellFormatCommand(*p.cell, *cells));
+      any = true;
+    }
+    return any;
+  }, place.row, place.col);
+}
+
+bool RichEdit::setCellFormat(const CellFormat& format) {
+  const CellPlace place = currentCell();
+  return place.table && setTableFormat(*place.table, &format);
+}
+
+void RichEdit::setShowGridLines(bool show) {
+  showGridLines_ = show;
+  viewport()->update();
 }
 
 // Clipboard ------------------------------------------------------------------------
 
 void RichEdit::copy() {
-  if (!editor_.hasSelection()) return;
+  const DocEditor& editor = inner();
+  if (!editor.hasSelection()) return;
   auto* data = new QMimeData;
-  data->setData(QString::fromLatin1(rvxmlMimeType), editor_.copyRvxml(hooks().get()).toUtf8());
-  data->setText(editor_.copyPlainText());
+  data->setData(QString::fromLatin1(rvxmlMimeType), editor.copyRvxml(hooks().get()).toUtf8());
+  data->setText(editor.copyPlainText());
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void RichEdit::cut() {
-  if (isReadOnly() || !editor_.hasSelection()) return;
+  if (isReadOnly() || !hasSelection()) return;
   copy();
-  editor_.deleteSelection();
+  innermostEditor().deleteSelection();
 }
 
 void RichEdit::paste() {
@@ -99,9 +440,9 @@ void RichEdit::paste() {
   if (!data) return;
   const QString format = QString::fromLatin1(rvxmlMimeType);
   if (data->hasFormat(format)) {
-    editor_.pasteRvxml(QString::fromUtf8(data->data(format)), hooks().get());
+    innermostEditor().pasteRvxml(QString::fromUtf8(data->data(format)), hooks().get());
   } else if (data->hasText()) {
-    editor_.pastePlainText(data->text());
+    innermostEditor().pastePlainText(data->text());
   }
   ensureCaretVisible();
 }
@@ -109,7 +450,7 @@ void RichEdit::paste() {
 void RichEdit::pasteAsText() {
   if (isReadOnly()) return;
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  if (data && data->hasText()) editor_.pastePlainText(data->text());
+  if (data && data->hasText()) innermostEditor().pastePlainText(data->text());
   ensureCaretVisible();
 }
 
@@ -119,9 +460,38 @@ int RichEdit::textX(const TextItem& text, int from, int to) {
   return textAdvance(screenEnv(), text.textStyleNo, QStringView(text.text).mid(from, std::max(0, to - from)));
 }
 
-ItemPos RichEdit::hitTest(QPoint documentPoint, bool strict) {
-  const DocLayout& layout = docLayout();
-  const QPoint p = documentPoint - QPoint(margins().left(), margins().top());
+const DocLayout& RichEdit::levelLayout(QPoint& origin) { return layoutAtDepth(levels_.size(), origin); }
+
+const DocLayout& RichEdit::layoutAtDepth(size_t depth, QPoint& origin) {
+  const DocLayout* layout = &docLayout();
+  origin = {};
+  for (size_t k = 0; k < depth && k < levels_.size(); ++k) {
+    const LaidCell* found = nullptr;
+    for (const LaidTable& table : layout->tables) {
+      if (table.item != levels_[k].table) continue;
+      for (const LaidCell& cell : table.cells) {
+        if (cell.cell == levels_[k].cell) found = &cell;
+      }
+    }
+    if (!found) {
+      levels_.resize(k);
+      break;
+    }
+    origin += found->contentOrigin;
+    layout = found->content.get();
+  }
+  return *layout;
+}
+
+RichEdit::DeepHit RichEdit::hitDeep(QPoint documentPoint, bool strict) {
+  DeepHit hit;
+  hitIn(docLayout(), document(), documentPoint - QPoint(margins().left(), margins().top()), strict, hit);
+  return hit;
+}
+
+void RichEdit::hitIn(const DocLayout& start, RichDoc& startDoc, QPoint p, bool strict, DeepHit& hit) {
+  const DocLayout* layout = &start;
+  RichDoc* doc = &startDoc;
   const auto sideOf = [&](Item* item, const QRect& box) { return ItemPos{item, p.x() < box.center().x() ? 0 : 1}; };
   const auto inRun = [&](const LaidRun& run) -> ItemPos {
     const TextItem* text = run.item->asText();
@@ -134,45 +504,83 @@ ItemPos RichEdit::hitTest(QPoint documentPoint, bool strict) {
     }
     return {run.item, run.from + run.length};
   };
-  for (const LaidTable& table : layout.tables) {
-    if (table.rect.contains(p) || (!strict && p.y() >= table.rect.top() && p.y() <= table.rect.bottom())) {
-      return sideOf(table.item, table.rect);
+  for (;;) {
+    const LaidTable* inTable = nullptr;
+    for (const LaidTable& table : layout->tables) {
+      if (table.rect.contains(p)) {
+        inTable = &table;
+        break;
+      }
+      if (!strict && p.y() >= table.rect.top() && p.y() <= table.rect.bottom()) {
+        hit.pos = sideOf(table.item, table.rect);
+        return;
+      }
     }
+    if (!inTable) break;
+    // Into the cell under the point; between cells, the nearest (strict: the table).
+    const LaidCell* best = nullptr;
+    int bestDistance = INT_MAX;
+    for (const LaidCell& cell : inTable->cells) {
+      const int dx = std::max({cell.rect.left() - p.x(), 0, p.x() - cell.rect.right()});
+      const int dy = std::max({cell.rect.top() - p.y(), 0, p.y() - cell.rect.bottom()});
+      if (dx + dy < bestDistance) {
+        bestDistance = dx + dy;
+        best = &cell;
+      }
+    }
+    if (!best || (strict && bestDistance > 0)) {
+      hit.pos = {inTable->item, 0};
+      return;
+    }
+    hit.path.emplace_back(inTable->item, best->cell);
+    p -= best->contentOrigin;
+    layout = best->content.get();
+    doc = &best->cell->doc;
   }
   if (strict) {
-    Item* item = layout.itemAt(p);
-    if (!item) return {};
-    for (int r = 0; r < static_cast<int>(layout.runs.size()); ++r) {
-      const LaidRun& run = layout.runs[static_cast<size_t>(r)];
-      if (run.item == item && p.x() >= run.x && p.x() < run.x + run.width) return inRun(run);
+    Item* item = layout->itemAt(p);
+    if (!item) return;
+    for (const LaidRun& run : layout->runs) {
+      if (run.item == item && p.x() >= run.x && p.x() < run.x + run.width) {
+        hit.pos = inRun(run);
+        return;
+      }
     }
-    return {};
+    return;
   }
-  if (layout.lines.empty()) return editor_.toItemPos({0, 0});
-  const auto line = std::find_if(layout.lines.begin(), layout.lines.end(),
+  const ItemPos first = doc->isEmpty() ? ItemPos{} : ItemPos{&doc->item(0), 0};
+  if (layout->lines.empty()) {
+    hit.pos = first;
+    return;
+  }
+  const auto line = std::find_if(layout->lines.begin(), layout->lines.end(),
                                  [&](const LaidLine& l) { return p.y() < l.top + l.height; });
-  const LaidLine& hit = line == layout.lines.end() ? layout.lines.back() : *line;
-  if (hit.firstRun == hit.endRun) return editor_.toItemPos({0, 0});
-  for (int r = hit.firstRun; r < hit.endRun; ++r) {
-    const LaidRun& run = layout.runs[static_cast<size_t>(r)];
-    if (p.x() < run.x + run.width || r + 1 == hit.endRun) {
-      if (p.x() < run.x) return {run.item, run.item->asText() ? run.from : 0};
-      return inRun(run);
+  const LaidLine& at = line == layout->lines.end() ? layout->lines.back() : *line;
+  if (at.firstRun == at.endRun) {
+    hit.pos = first;
+    return;
+  }
+  for (int r = at.firstRun; r < at.endRun; ++r) {
+    const LaidRun& run = layout->runs[static_cast<size_t>(r)];
+    if (p.x() < run.x + run.width || r + 1 == at.endRun) {
+      hit.pos = p.x() < run.x ? ItemPos{run.item, run.item->asText() ? run.from : 0} : inRun(run);
+      return;
     }
   }
-  return {};
+  return;
 }
 
-QRect RichEdit::caretRect() {
-  const DocLayout& layout = docLayout();
-  const QPoint margin(margins().left(), margins().top());
+ItemPos RichEdit::hitTest(QPoint documentPoint, bool strict) { return hitDeep(documentPoint, strict).pos; }
+
+QRect RichEdit::caretIn(const DocLayout& layout, const DocEditor& editor) {
   int offset = 0;
-  const int index = editor_.itemIndexAt(editor_.caret(), &offset, true);
-  if (document().isEmpty()) return QRect(margin, QSize(1, 16));
-  const Item* item = &document().item(index);
+  const RichDoc& doc = editor.document();
+  if (doc.isEmpty()) return QRect(0, 0, 1, 16);
+  const int index = editor.itemIndexAt(editor.caret(), &offset, true);
+  const Item* item = &doc.item(index);
   for (const LaidTable& table : layout.tables) {
     if (table.item == item) {
-      return QRect(QPoint(offset ? table.rect.right() + 1 : table.rect.left() - 1, table.rect.top()) + margin,
+      return QRect(QPoint(offset ? table.rect.right() + 1 : table.rect.left() - 1, table.rect.top()),
                    QSize(1, table.rect.height()));
     }
   }
@@ -188,7 +596,7 @@ QRect RichEdit::caretRect() {
     best = r;
     if (offset < run.from + run.length) break;
   }
-  if (best < 0) return QRect(margin, QSize(1, 16));
+  if (best < 0) return QRect(0, 0, 1, 16);
   const LaidRun& run = layout.runs[static_cast<size_t>(best)];
   const LaidLine& line = layout.lines[static_cast<size_t>(lineOfRun(layout, best))];
   int x = run.x;
@@ -197,7 +605,13 @@ QRect RichEdit::caretRect() {
   } else if (offset > 0) {
     x += run.width;
   }
-  return QRect(QPoint(x, line.top) + margin, QSize(1, line.height));
+  return QRect(QPoint(x, line.top), QSize(1, line.height));
+}
+
+QRect RichEdit::caretRect() {
+  QPoint origin;
+  const DocLayout& layout = levelLayout(origin);
+  return caretIn(layout, inner()).translated(origin + QPoint(margins().left(), margins().top()));
 }
 
 void RichEdit::ensureCaretVisible() {
@@ -211,7 +625,57 @@ void RichEdit::ensureCaretVisible() {
   }
 }
 
-DocPos RichEdit::docPosAt(QPoint viewportPoint) { return editor_.toDocPos(hitTest(toDocument(viewportPoint), false)); }
+void RichEdit::placeCaret(const DeepHit& hit, bool extend) {
+  if (extend && hit.path != currentPath()) {
+    // Shift into another cell of the same table selects cells.
+    if (!levels_.empty() && hit.path.size() >= levels_.size() &&
+        hit.path[levels_.size() - 1].first == levels_.back().table) {
+      const CellPlace here = currentCell();
+      int row = 0;
+      int col = 0;
+      levels_.back().table->placeOf(hit.path[levels_.size() - 1].second, row, col);
+      selectCells({std::min(here.row, row), std::min(here.col, col), std::max(here.row, row), std::max(here.col, col)});
+    }
+    return;
+  }
+  if (!extend) cellRange_.reset();
+  setPath(hit.path);
+  DocEditor& editor = innermostEditor();
+  editor.setCaret(hit.pos.item ? editor.toDocPos(hit.pos) : DocPos{}, extend);
+}
+
+DocPos RichEdit::docPosAt(QPoint viewportPoint) {
+  const DeepHit hit = hitDeep(toDocument(viewportPoint), false);
+  setPath(hit.path);
+  return innermostEditor().toDocPos(hit.pos);
+}
+
+// Moves the caret `step` cells on (negative: back) in reading order; past the table's
+// first or last cell it leaves the table. `atEnd` puts it at the end of the cell.
+bool RichEdit::moveToCell(int step, bool atEnd) {
+  if (levels_.empty()) return false;
+  TableItem* table = levels_.back().table;
+  const std::vector<TableItem::Placement> cells = table->grid().cells;
+  int index = -1;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (cells[i].cell == levels_.back().cell) index = static_cast<int>(i);
+  }
+  const int next = index + step;
+  cellRange_.reset();
+  if (index < 0 || next < 0 || next >= static_cast<int>(cells.size())) {
+    levels_.pop_back();
+    DocEditor& parent = innermostEditor();
+    parent.selectItem(table);
+    parent.setCaret(step > 0 ? parent.selectionEnd() : parent.selectionStart());
+    return true;
+  }
+  CellPath path = currentPath();
+  path.back().second = cells[static_cast<size_t>(next)].cell;
+  setPath(path);
+  DocEditor& editor = innermostEditor();
+  editor.setCaret(atEnd ? editor.docEnd() : DocPos{});
+  return true;
+}
 
 // Keys -----------------------------------------------------------------------------
 
@@ -240,54 +704,101 @@ void RichEdit::moveVertically(int dy, bool extend) {
   if (wantedX_ < 0) wantedX_ = caret.left();
   const int y = dy < 0 ? caret.top() + dy : caret.bottom() + dy;
   const int kept = wantedX_;
-  editor_.setCaret(editor_.toDocPos(hitTest(QPoint(wantedX_, std::max(0, y)), false)), extend);
+  // A cell's padding and the spacing between cells may lie between the lines: go on
+  // until the place changes.
+  const CellPath here = currentPath();
+  const ItemPos at = inner().toItemPos(inner().caret());
+  DeepHit hit = hitDeep(QPoint(wantedX_, std::max(0, y)), false);
+  const int step = dy < 0 ? -2 : 2;
+  for (int extra = step; std::abs(extra) <= 64 && hit.path == here && hit.pos.item == at.item &&
+                         hit.pos.offset == at.offset && y + extra >= 0;
+       extra += step) {
+    hit = hitDeep(QPoint(wantedX_, y + extra), false);
+  }
+  placeCaret(hit, extend);
   wantedX_ = kept;
 }
 
 bool RichEdit::handleMovement(QKeyEvent* event) {
   const bool shift = event->modifiers() & Qt::ShiftModifier;
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
-  const DocPos caret = editor_.caret();
-  const bool collapse = !shift && editor_.hasSelection();
+  DocEditor& editor = innermostEditor();
+  const DocPos caret = editor.caret();
+  const bool collapse = !shift && editor.hasSelection();
   const int page = std::max(1, viewport()->height() - 16);
+  const auto lineEnd = [&](int x) {
+    QPoint origin;
+    const DocLayout& layout = levelLayout(origin);
+    // The nearest place on the caret's line of this level, far to the left or right.
+    DeepHit hit;
+    hitIn(layout, editor.document(), QPoint(x, caretIn(layout, editor).center().y()), false, hit);
+    return hit.path.empty() && hit.pos.item ? editor.toDocPos(hit.pos) : caret;
+  };
   DocPos target = caret;
   switch (event->key()) {
     case Qt::Key_Left:
-      target = collapse && !ctrl ? editor_.selectionStart() : ctrl ? editor_.previousWord(caret) : editor_.previousChar(caret);
+      if (!collapse && !shift && caret == DocPos{} && moveToCell(-1, true)) return true;
+      if (!collapse && !shift && !ctrl) {
+        int offset = 0;
+        const int index = editor.itemIndexAt(caret, &offset, true);
+        if (TableItem* table = editor.document().isEmpty() ? nullptr : editor.document().item(index).asTable()) {
+          if (offset == 1) {
+            const TableItem::Grid grid = table->grid();
+            enterCell(table, grid.cells.back().row, grid.cells.back().col);
+            innermostEditor().setCaret(innermostEditor().docEnd());
+            return true;
+          }
+        }
+      }
+      target = collapse && !ctrl ? editor.selectionStart() : ctrl ? editor.previousWord(caret) : editor.previousChar(caret);
       break;
     case Qt::Key_Right:
-      target = collapse && !ctrl ? editor_.selectionEnd() : ctrl ? editor_.nextWord(caret) : editor_.nextChar(caret);
+      if (!collapse && !shift && caret == editor.docEnd() && moveToCell(1, false)) return true;
+      if (!collapse && !shift && !ctrl) {
+        int offset = 0;
+        const int index = editor.itemIndexAt(caret, &offset, false);
+        if (TableItem* table = editor.document().isEmpty() ? nullptr : editor.document().item(index).asTable()) {
+          if (offset == 0) return enterCell(table, 0, 0);
+        }
+      }
+      target = collapse && !ctrl ? editor.selectionEnd() : ctrl ? editor.nextWord(caret) : editor.nextChar(caret);
       break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      if (levels_.empty() || ctrl) return false;
+      return moveToCell(event->key() == Qt::Key_Backtab || shift ? -1 : 1, false);
     case Qt::Key_Up: moveVertically(-1, shift); return true;
     case Qt::Key_Down: moveVertically(1, shift); return true;
     case Qt::Key_PageUp: moveVertically(-page, shift); return true;
     case Qt::Key_PageDown: moveVertically(page, shift); return true;
-    case Qt::Key_Home:
-      target = ctrl ? DocPos{0, 0} : editor_.toDocPos(hitTest(QPoint(INT_MIN / 4, caretRect().center().y()), false));
-      break;
-    case Qt::Key_End:
-      target = ctrl ? editor_.docEnd() : editor_.toDocPos(hitTest(QPoint(INT_MAX / 4, caretRect().center().y()), false));
-      break;
+    case Qt::Key_Home: target = ctrl ? DocPos{0, 0} : lineEnd(INT_MIN / 4); break;
+    case Qt::Key_End: target = ctrl ? editor.docEnd() : lineEnd(INT_MAX / 4); break;
     default: return false;
   }
   wantedX_ = -1;
-  editor_.setCaret(target, shift);
+  cellRange_.reset();
+  editor.setCaret(target, shift);
   return true;
 }
 
 void RichEdit::keyPressEvent(QKeyEvent* event) {
   guarded(guardContext, [&] {
-    editor_.tidy();
+    innermostEditor().tidy();
+    if (event->key() == Qt::Key_Clear && (event->modifiers() & Qt::AltModifier)) {
+      selectTable();
+      return;
+    }
     if (handleShortcut(event) || handleMovement(event)) {
       ensureCaretVisible();
       return;
     }
     wantedX_ = -1;
+    DocEditor& editor = innermostEditor();
     switch (event->key()) {
-      case Qt::Key_Backspace: editor_.backspace(); break;
-      case Qt::Key_Delete: editor_.deleteForward(); break;
+      case Qt::Key_Backspace: editor.backspace(); break;
+      case Qt::Key_Delete: editor.deleteForward(); break;
       case Qt::Key_Return:
-      case Qt::Key_Enter: editor_.splitParagraph(); break;
+      case Qt::Key_Enter: editor.splitParagraph(); break;
       default: {
         const QString text = event->text();
         const bool command = (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier);
@@ -295,7 +806,7 @@ void RichEdit::keyPressEvent(QKeyEvent* event) {
           RichView::keyPressEvent(event);
           return;
         }
-        editor_.typeText(text);
+        editor.typeText(text);
       }
     }
     ensureCaretVisible();
@@ -304,7 +815,7 @@ void RichEdit::keyPressEvent(QKeyEvent* event) {
 
 void RichEdit::inputMethodEvent(QInputMethodEvent* event) {
   guarded(guardContext, [&] {
-    if (!event->commitString().isEmpty()) editor_.typeText(event->commitString());
+    if (!event->commitString().isEmpty()) innermostEditor().typeText(event->commitString());
     ensureCaretVisible();
   });
 }
@@ -320,15 +831,16 @@ void RichEdit::mousePressEvent(QMouseEvent* event) {
   guarded(guardContext, [&] {
     if (isReadOnly()) RichView::mousePressEvent(event);
     if (event->button() != Qt::LeftButton) return;
-    editor_.tidy();
     wantedX_ = -1;
-    const QPoint point = event->position().toPoint();
-    const ItemPos onItem = hitTest(toDocument(point), true);
-    if (onItem.item && !onItem.item->asText() && !(event->modifiers() & Qt::ShiftModifier)) {
-      editor_.selectItem(onItem.item);
+    const QPoint point = toDocument(event->position().toPoint());
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const DeepHit onItem = hitDeep(point, true);
+    if (onItem.pos.item && !onItem.pos.item->asText() && !onItem.pos.item->asTable() && !shift) {
+      cellRange_.reset();
+      selectItem(onItem.pos.item);
       return;
     }
-    editor_.setCaret(docPosAt(point), event->modifiers() & Qt::ShiftModifier);
+    placeCaret(hitDeep(point, false), shift);
     dragging_ = true;
   });
 }
@@ -337,7 +849,7 @@ void RichEdit::mouseMoveEvent(QMouseEvent* event) {
   RichView::mouseMoveEvent(event);
   guarded(guardContext, [&] {
     if (dragging_ && (event->buttons() & Qt::LeftButton)) {
-      editor_.setCaret(docPosAt(event->position().toPoint()), true);
+      placeCaret(hitDeep(toDocument(event->position().toPoint()), false), true);
       ensureCaretVisible();
     }
   });
@@ -351,14 +863,16 @@ void RichEdit::mouseReleaseEvent(QMouseEvent* event) {
 void RichEdit::mouseDoubleClickEvent(QMouseEvent* event) {
   guarded(guardContext, [&] {
     if (event->button() != Qt::LeftButton) return;
-    const QPoint point = event->position().toPoint();
-    const ItemPos onItem = hitTest(toDocument(point), true);
-    if (onItem.item && !onItem.item->asText()) {
-      editor_.selectItem(onItem.item);
+    const QPoint point = toDocument(event->position().toPoint());
+    const DeepHit onItem = hitDeep(point, true);
+    if (onItem.pos.item && !onItem.pos.item->asText() && !onItem.pos.item->asTable()) {
+      selectItem(onItem.pos.item);
       return;
     }
-    const auto [start, end] = editor_.wordAt(docPosAt(point));
-    editor_.select(start, end);
+    placeCaret(hitDeep(point, false), false);
+    DocEditor& editor = innermostEditor();
+    const auto [start, end] = editor.wordAt(editor.caret());
+    editor.select(start, end);
   });
 }
 
@@ -367,11 +881,18 @@ bool RichEdit::eventFilter(QObject* watched, QEvent* event) {
     guarded(guardContext, [&] {
       auto* widget = qobject_cast<QWidget*>(watched);
       if (ControlItem* item = widget && widget->parentWidget() == viewport() ? controlItemOf(widget) : nullptr) {
-        editor_.selectItem(item);
+        cellRange_.reset();
+        selectItem(item);
       }
     });
   }
   return RichView::eventFilter(watched, event);
+}
+
+// In a cell, Tab moves between cells instead of the focus.
+bool RichEdit::focusNextPrevChild(bool next) {
+  if (!levels_.empty()) return false;
+  return RichView::focusNextPrevChild(next);
 }
 
 void RichEdit::focusInEvent(QFocusEvent* event) {
@@ -389,13 +910,15 @@ void RichEdit::focusOutEvent(QFocusEvent* event) {
 
 void RichEdit::decoratePaint(PaintEnv& env) {
   selectionSpans_.clear();
+  env.gridLines = showGridLines_;
   const StyleSheet& sheet = *styles();
   const bool active = hasFocus();
   env.selColor = paintColor(active ? sheet.selColor : sheet.inactiveSelColor);
   env.selTextColor = paintColor(active ? sheet.selTextColor : sheet.inactiveSelTextColor);
-  if (!editor_.hasSelection() || !env.selColor.isValid()) return;
-  for (const ItemSpan& span : editor_.selectedSpans()) {
-    selectionSpans_[&document().item(span.index)] = {span.from, span.to};
+  const DocEditor& editor = inner();
+  if (cellRange_ || !editor.hasSelection() || !env.selColor.isValid()) return;
+  for (const ItemSpan& span : editor.selectedSpans()) {
+    selectionSpans_[&editor.document().item(span.index)] = {span.from, span.to};
   }
   env.selection = &selectionSpans_;
 }
@@ -403,8 +926,27 @@ void RichEdit::decoratePaint(PaintEnv& env) {
 void RichEdit::paintOverlay(QPainter& painter, QPoint origin) {
   const QColor selection = paintColor(hasFocus() ? styles()->selColor : styles()->inactiveSelColor);
   if (selection.isValid()) {
-    for (const LaidTable& table : docLayout().tables) {
-      if (selectionSpans_.count(table.item)) painter.fillRect(table.rect.translated(origin), QColor(selection.red(), selection.green(), selection.blue(), 96));
+    const QColor veil(selection.red(), selection.green(), selection.blue(), 96);
+    QPoint levelOrigin;
+    const DocLayout& layout = levelLayout(levelOrigin);
+    for (const LaidTable& table : layout.tables) {
+      if (selectionSpans_.count(table.item)) painter.fillRect(table.rect.translated(origin + levelOrigin), veil);
+    }
+    if (cellRange_ && !levels_.empty()) {
+      QPoint tableOrigin;
+      const DocLayout& outer = layoutAtDepth(levels_.size() - 1, tableOrigin);
+      TableItem* current = levels_.back().table;
+      for (const LaidTable& table : outer.tables) {
+        if (table.item != current) continue;
+        for (const LaidCell& cell : table.cells) {
+          int row = 0;
+          int col = 0;
+          if (!current->placeOf(cell.cell, row, col)) continue;
+          if (row >= cellRange_->top && row <= cellRange_->bottom && col >= cellRange_->left && col <= cellRange_->right) {
+            painter.fillRect(cell.rect.translated(origin + tableOrigin), veil);
+          }
+        }
+      }
     }
   }
   if (!hasFocus() || isReadOnly()) return;

@@ -1,16 +1,34 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/richtext/doc_editor.h"
 #include "platform/richtext/rich_view.h"
+#include "platform/richtext/table_edit.h"
 
 namespace krv::rt {
+
+struct CellFormat;
+struct TableCell;
+struct TableFormat;
+
+// The table cell the caret is in.
+struct CellPlace {
+  TableItem* table = nullptr;  // nullptr: the caret is in the document itself
+  TableCell* cell = nullptr;
+  int row = 0;  // grid place of the cell
+  int col = 0;
+};
 
 // An editable rich view: caret and selection by keys and mouse, typing, deletion,
 // paragraphs, inserted items, styles, clipboard, find and undo. The editing itself
 // is the view's DocEditor; this adds the keys, the mouse, painting and the clipboard.
+// The caret may be in a table cell: each cell being edited is a level of its own with
+// an editor on the cell's text, and the innermost level takes the editing commands.
+// All levels share one undo list.
 class RichEdit : public RichView {
   Q_OBJECT
 
@@ -18,42 +36,80 @@ class RichEdit : public RichView {
   explicit RichEdit(QWidget* parent = nullptr);
   ~RichEdit() override;
 
+  // The editor of the whole document.
   DocEditor& editor() { return editor_; }
+  // The editor of the level the caret is in (a cell's, or the document's).
+  DocEditor& innermostEditor();
+  // The cell the caret is in; a null table at the top level.
+  CellPlace currentCell();
+  // Number of cells the caret is nested in (0 at the top level).
+  int cellDepth() const { return static_cast<int>(levels_.size()); }
+  // Puts the caret at the start of a cell of a table anywhere in the document.
+  bool enterCell(TableItem* table, int row, int col);
+  // Leaves every cell: the caret goes before the outermost table.
+  void leaveCells();
+  // Selects whole cells of the current cell's table (the range grows to whole cells).
+  bool selectCells(const CellRange& range);
+  std::optional<CellRange> selectedCells() const { return cellRange_; }
   // Call after the document was changed from outside (loaded): tidies it and
   // empties the undo lists, whose steps no longer fit it.
   void documentChanged();
   // Deletes every item, and the undo lists.
   void clear();
 
-  ItemSelection selection() const { return editor_.selection(); }
-  void setSelection(const ItemPos& start, const ItemPos& end) { editor_.setSelection(start, end); }
-  void selectItem(const Item* item) { editor_.selectItem(item); }
-  void selectAll() { editor_.selectAll(); }
-  bool hasSelection() const { return editor_.hasSelection(); }
-  QString selectedText() const { return editor_.selectedText(); }
-  std::vector<Item*> selectedItems() const { return editor_.selectedItems(); }
-  Item* currentItem() const { return editor_.currentItem(); }
-  int currentTextStyle() const { return editor_.currentTextStyle(); }
+  // These work at the innermost level; an item or place in a cell enters its cell.
+  ItemSelection selection() const { return inner().selection(); }
+  void setSelection(const ItemPos& start, const ItemPos& end);
+  void selectItem(const Item* item);
+  void selectAll() { innermostEditor().selectAll(); }
+  bool hasSelection() const { return inner().hasSelection(); }
+  QString selectedText() const { return inner().selectedText(); }
+  std::vector<Item*> selectedItems() const { return inner().selectedItems(); }
+  Item* currentItem() const { return inner().currentItem(); }
+  int currentTextStyle() const { return inner().currentTextStyle(); }
   bool isModified() const { return editor_.isModified(); }
   void setModified(bool modified) { editor_.setModified(modified); }
   bool isReadOnly() const { return editor_.isReadOnly(); }
   void setReadOnly(bool readOnly);
-  bool isPasting() const { return editor_.isPasting(); }
+  bool isPasting() const { return inner().isPasting(); }
 
-  bool insertItem(std::unique_ptr<Item> item) { return editor_.insertItem(std::move(item)); }
-  bool insertText(const QString& text) { return editor_.insertText(text); }
-  bool applyTextStyle(int styleNo) { return editor_.applyTextStyle(styleNo); }
-  bool applyStyleConversion(int userData) { return editor_.applyStyleConversion(userData); }
-  bool applyParaStyle(int paraNo) { return editor_.applyParaStyle(paraNo); }
-  bool applyParaConversion(int userData) { return editor_.applyParaConversion(userData); }
-  bool setItemTextStyle(Item* item, int styleNo) { return editor_.setItemTextStyle(item, styleNo); }
+  bool insertItem(std::unique_ptr<Item> item) { return innermostEditor().insertItem(std::move(item)); }
+  bool insertText(const QString& text) { return innermostEditor().insertText(text); }
+  bool applyTextStyle(int styleNo) { return innermostEditor().applyTextStyle(styleNo); }
+  bool applyStyleConversion(int userData) { return innermostEditor().applyStyleConversion(userData); }
+  bool applyParaStyle(int paraNo) { return innermostEditor().applyParaStyle(paraNo); }
+  bool applyParaConversion(int userData) { return innermostEditor().applyParaConversion(userData); }
+  bool setItemTextStyle(Item* item, int styleNo) { return innermostEditor().setItemTextStyle(item, styleNo); }
   bool find(const QString& text, const FindOptions& options);
+  int replaceAll(const QString& text, const QString& replacement, const FindOptions& options);
 
   bool canUndo() const { return editor_.canUndo(); }
   bool canRedo() const { return editor_.canRedo(); }
-  void undo() { editor_.undo(); }
-  void redo() { editor_.redo(); }
+  void undo() { replay(false); }
+  void redo() { replay(true); }
   void clearUndo() { editor_.clearUndo(); }
+
+  // A horizontal line in a paragraph of its own, and a picture at the caret.
+  bool insertBreak();
+  bool insertPicture(const QImage& image);
+
+  // Tables. Each change is one undo step; the row and column commands work on the
+  // table of the current cell (and its selected cells).
+  bool insertTable(int rows, int columns, int borderWidth, int cellBorderWidth);
+  bool insertRow(bool below);
+  bool insertColumn(bool right);
+  bool deleteRows();
+  bool deleteColumns();
+  bool deleteTable();
+  bool mergeCells();
+  bool splitCells();
+  bool selectTable();
+  // The table's format and, when given, the format of the current cells, as one step.
+  bool setTableFormat(const TableFormat& format, const CellFormat* cells = nullptr);
+  bool setCellFormat(const CellFormat& format);
+  // Dotted lines along the cells of tables drawn without borders (only in editors).
+  void setShowGridLines(bool show);
+  bool showGridLines() const { return showGridLines_; }
 
   void cut();
   void copy();
@@ -61,11 +117,13 @@ class RichEdit : public RichView {
   // Pastes the clipboard's plain text.
   void pasteAsText();
 
-  // The place under a point in document coordinates (margins included). Strict: only
-  // a point on an item answers, else the item is nullptr; otherwise the nearest place.
+  // The place under a point in document coordinates (margins included), in the
+  // innermost cell there. Strict: only a point on an item answers, else the item is
+  // nullptr (a point on a table between its cells gives the table); otherwise the
+  // nearest place.
   using RichView::hitTest;
   ItemPos hitTest(QPoint documentPoint, bool strict);
-  // The caret's line, one pixel wide, in document coordinates.
+  // The caret's line, one pixel wide, in document coordinates (in a cell too).
   QRect caretRect();
   void ensureCaretVisible();
 
@@ -85,19 +143,59 @@ class RichEdit : public RichView {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   void decoratePaint(PaintEnv& env) override;
   void paintOverlay(QPainter& painter, QPoint origin) override;
 
  private:
+  using CellPath = std::vector<std::pair<TableItem*, TableCell*>>;
+  struct Level {
+    TableItem* table = nullptr;
+    TableCell* cell = nullptr;
+    std::unique_ptr<DocEditor> editor;
+  };
+  struct DeepHit {
+    CellPath path;
+    ItemPos pos;
+  };
+
+  const DocEditor& inner() const { return levels_.empty() ? editor_ : *levels_.back().editor; }
+  DocEditor& parentEditor();
+  std::unique_ptr<DocEditor> makeCellEditor(TableCell& cell);
+  // Makes `path` the levels, keeping the editors of the levels that stay.
+  void setPath(const CellPath& path);
+  CellPath currentPath() const;
+  bool pathToDoc(const RichDoc& target, CellPath& path) const;
+  bool pathToItem(const Item* item, CellPath& path, int& depth) const;
+  // Drops the levels whose table or cell left the document.
+  void checkLevels();
+  // The layout of the innermost level and its origin in the top-level layout.
+  const DocLayout& levelLayout(QPoint& origin);
+  const DocLayout& layoutAtDepth(size_t depth, QPoint& origin);
+  DeepHit hitDeep(QPoint documentPoint, bool strict);
+  // The hit in `layout` of `doc` at `p` (in the layout's coordinates); cells entered
+  // below it are added to the hit's path.
+  void hitIn(const DocLayout& layout, RichDoc& doc, QPoint p, bool strict, DeepHit& hit);
   DocPos docPosAt(QPoint viewportPoint);
+  void placeCaret(const DeepHit& hit, bool extend);
+  bool moveToCell(int step, bool atEnd);
   bool handleShortcut(QKeyEvent* event);
   bool handleMovement(QKeyEvent* event);
   void moveVertically(int dy, bool extend);
   int textX(const TextItem& text, int from, int to);
+  QRect caretIn(const DocLayout& layout, const DocEditor& editor);
+  void replay(bool forward);
+  // Runs a change of the current table's shape in the editor holding the table and
+  // then puts the caret into the cell at (row, col) or the nearest one.
+  bool changeTable(const std::function<bool(TableItem&, const RunCommand&)>& change, int row, int col);
+  CellRange currentRange();
 
   DocEditor editor_;
+  std::vector<Level> levels_;
+  std::optional<CellRange> cellRange_;
   std::unordered_map<const Item*, std::pair<int, int>> selectionSpans_;
   bool dragging_ = false;
+  bool showGridLines_ = true;
   int wantedX_ = -1;  // the column kept while moving up and down
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 #include "platform/richtext/control_item.h"
+#include "platform/richtext/picture_item.h"
 #include "platform/richtext/rvxml_hooks.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/richtext/table_item.h"
@@ -59,7 +60,8 @@ int tableWidthAttribute(const QString& value) {
 CellVAlign valignAttribute(const QString& value) {
   if (value.compare(QLatin1String("middle"), Qt::CaseInsensitive) == 0) return CellVAlign::Middle;
   if (value.compare(QLatin1String("bottom"), Qt::CaseInsensitive) == 0) return CellVAlign::Bottom;
-  return CellVAlign::Top;
+  if (value.compare(QLatin1String("top"), Qt::CaseInsensitive) == 0) return CellVAlign::Top;
+  return CellVAlign::Default;
 }
 
 class Reader {
@@ -87,6 +89,11 @@ class Reader {
     if (isName(element, "text")) return readText(element);
     if (isName(element, "control")) return readControl(element);
     if (isName(element, "table")) return readTable(element, depth + 1);
+    if (isName(element, "picture")) {
+      return PictureItem::fromBase64(element.text(), intAttribute(element, "width", 0),
+                                     intAttribute(element, "height", 0), &hooks_);
+    }
+    if (isName(element, "break")) return std::make_unique<BreakItem>();
     std::unique_ptr<Item> item;
     if (!hooks_.readElement(element, styles_, item)) {
       hooks_.log(QStringLiteral("[Unknown Element] ") + element.toXml());

@@ -53,7 +53,8 @@ QString valignText(CellVAlign valign) {
   switch (valign) {
     case CellVAlign::Middle: return QStringLiteral("middle");
     case CellVAlign::Bottom: return QStringLiteral("bottom");
-    case CellVAlign::Top: break;
+    case CellVAlign::Top:
+    case CellVAlign::Default: break;
   }
   return QStringLiteral("top");
 }
@@ -192,7 +193,7 @@ void RvxmlWriter::writeCell(const TableCell& cell) {
   XmlAttributes attributes;
   addInt(attributes, "width", cell.width, 0);
   addColor(attributes, "color", cell.color);
-  if (cell.valign != CellVAlign::Top) attributes.emplace_back(QStringLiteral("valign"), valignText(cell.valign));
+  if (cell.valign != CellVAlign::Default) attributes.emplace_back(QStringLiteral("valign"), valignText(cell.valign));
   addInt(attributes, "colspan", cell.colSpan, 1);
   addInt(attributes, "rowspan", cell.rowSpan, 1);
   openTag(QStringLiteral("cell"), attributes, false);

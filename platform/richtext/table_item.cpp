@@ -71,6 +71,36 @@ TableItem::Grid TableItem::grid() const {
   return grid;
 }
 
+TableItem::Rows TableItem::replaceRows(Rows rows) {
+  rows_.swap(rows);
+  for (const auto& row : rows_) {
+    for (const auto& cell : row) cell->doc.parent_ = owner_;
+  }
+  if (owner_) owner_->touch();
+  return rows;
+}
+
+void TableItem::changed() {
+  if (owner_) owner_->touch();
+}
+
+bool TableItem::placeOf(const TableCell* cell, int& row, int& col) const {
+  for (const Placement& placement : grid().cells) {
+    if (placement.cell != cell) continue;
+    row = placement.row;
+    col = placement.col;
+    return true;
+  }
+  return false;
+}
+
+TableCell* TableItem::cellAt(int row, int col) const {
+  for (const Placement& p : grid().cells) {
+    if (row >= p.row && row < p.row + p.rowSpan && col >= p.col && col < p.col + p.colSpan) return p.cell;
+  }
+  return nullptr;
+}
+
 void TableItem::setOwner(RichDoc* owner) {
   owner_ = owner;
   for (const auto& row : rows_) {

@@ -10,13 +10,11 @@
 #include "builder/main_form.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
-#include "document/stand_in_object.h"
 
 namespace krv {
 namespace {
 
 TEST(MainFormStandIn, OpensALocalCopyAndShowsTitleMetaAndLog) {
-  registerStandInObjects();
   TfrmMain form;
   QStringList asked;
   form.OnDownloadFile = [&](const QString& name) {

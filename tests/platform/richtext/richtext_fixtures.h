@@ -168,14 +168,18 @@ class PastingHooks : public TestHooks {
 
 // A view as the acceptance cases set it up: margins 8, 4, 0, 0, no border, no
 // scroll bar, the arithmetic measurer, 108 pixels wide (text width 100).
+inline void setUpView(RichView& view, const TextMeasurer& measurer, int width = 108, int height = 200) {
+  view.setFrameShape(QFrame::NoFrame);
+  view.setVScrollBarVisible(false);
+  view.setMargins(8, 4, 0, 0);
+  view.setMeasurer(&measurer);
+  view.setStyles(testStyleSheet());
+  view.resize(width, height);
+}
+
 inline std::unique_ptr<RichView> makeView(const TextMeasurer& measurer, int width = 108) {
   auto view = std::make_unique<RichView>();
-  view->setFrameShape(QFrame::NoFrame);
-  view->setVScrollBarVisible(false);
-  view->setMargins(8, 4, 0, 0);
-  view->setMeasurer(&measurer);
-  view->setStyles(testStyleSheet());
-  view->resize(width, 200);
+  setUpView(*view, measurer, width);
   return view;
 }
 

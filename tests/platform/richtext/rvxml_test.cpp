@@ -157,12 +157,12 @@ TEST_F(Rvxml, TablesNestedTooDeepAreSkippedWithALogLine) {
 }
 
 TEST_F(Rvxml, UnknownElementsAreLoggedAndSkipped) {
-  load(QStringLiteral("<rvxml><document>\n  <text>a</text>\n  <picture src=\"x.png\"/>\n  "
+  load(QStringLiteral("<rvxml><document>\n  <text>a</text>\n  <hotspot src=\"x.png\"/>\n  "
                       "<krvsym>&amp;beta;</krvsym></document></rvxml>"));
   ASSERT_EQ(doc.count(), 2);
   EXPECT_EQ(doc.item(1).text, "&beta;");
   ASSERT_EQ(hooks.lines.size(), 1u);
-  EXPECT_EQ(hooks.lines[0], "[Unknown Element] <picture src=\"x.png\"/>");
+  EXPECT_EQ(hooks.lines[0], "[Unknown Element] <hotspot src=\"x.png\"/>");
 }
 
 TEST_F(Rvxml, AppendsAndReturnsTheFirstNewItem) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace krv {
+
+// The exercise an exercise package holds: a zip archive whose "_manifest.xml" has the
+// root "corvpackage" of type "qxx" and names the exercise in its first "file" of
+// type "krvex".
+struct PackageMember {
+  QString name;
+  QByteArray bytes;
+};
+
+// The largest manifest or member read from a package, uncompressed.
+constexpr qint64 kMaxPackageMemberBytes = 64LL * 1024 * 1024;
+
+// The exercise of the package `fileName`; none when the file is not a usable package
+// (not a zip, no members, no accepted manifest, no "krvex" file, the member missing).
+// A manifest or member over the size limit throws zip::MemberTooLarge.
+std::optional<PackageMember> ReadExercisePackage(const QString& fileName);
+
+}  // namespace krv

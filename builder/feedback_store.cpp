@@ -1,0 +1,42 @@
+#include "builder/feedback_store.h"
+
+#include "document/message.h"
+#include "document/problem.h"
+#include "document/step.h"
+#include "document/window.h"
+#include "document/window_manager.h"
+#include "platform/richtext/rich_doc.h"
+#include "platform/richtext/rich_view.h"
+#include "platform/ui/presenter.h"
+
+namespace krv {
+
+namespace {
+
+// Only text items, and those blank.
+bool HoldsOnlyBlankText(rt::RichView& editor) {
+  const rt::RichDoc& doc = editor.document();
+  for (int i = 0; i < doc.count(); ++i) {
+    const rt::Item& item = doc.item(i);
+    if (!item.asText() || !item.text.trimmed().isEmpty()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void StoreFeedback(TKRVProblem& problem, TKRVMessage& message, const QString& stepName, rt::RichView& editor) {
+  TKRVWindow* window = problem.WindowManager().LastUnplacedWindow();
+  if (!window) {
+    ui::showError(QStringLiteral(
+        "Could not find feedback window to store feedback messsage.  New messages are being ignored."));
+    return;
+  }
+  message.ClearSteps();
+  if (HoldsOnlyBlankText(editor)) return;
+  TKRVStep& step = window->FindOrAddStep(stepName);
+  step.StoreContent(editor);
+  message.AddStep(step.Name());
+}
+
+}  // namespace krv

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "document/authoring_surface.h"
+#include "document/object_kinds.h"
+#include "platform/ui/base_form.h"
+
+class QMenu;
+
+namespace krv {
+
+namespace rt {
+class ControlItem;
+class RichEdit;
+struct StyleSheet;
+}  // namespace rt
+
+class TfrmToolPalette;
+class TKRVFrameHostWidget;
+class TKRVNamedObject;
+class TKRVProblem;
+class TKRVRichViewEdit;
+
+// The form on which one exercise is edited. It owns the exercise in authoring mode,
+// lets the document lay its windows out as frames of rich-text editors in the content
+// panel, and wires every frame editor to the builder: double click opens an object's
+// dialog, hints name the objects, Ctrl with 8, "=" or "-" types operator symbols. It
+// is the one road by which objects enter the text (their dialog first, then a control
+// item hosting their live control) and by which placed objects are edited again. It
+// counts the exercise as changed when its XML differs from the snapshot of the last
+// load or save.
+class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
+ public:
+  explicit TFormProblemEditBase(QWidget* owner = nullptr);
+  ~TFormProblemEditBase() override;
+
+  // AuthoringSurface.
+  TKRVProblem& Document() override { return *problem_; }
+  QWidget* DialogOwner() override { return this; }
+  void ShowHelpTopic(const QString& topic) override;
+  QMenu* FeedbackPopup() override;
+  QMenu* ExpressionFieldPopup() override;
+  // The frame editors' popup and the two popups of the dialogs (not owned).
+  void SetPopups(QMenu* edit, QMenu* feedback, QMenu* expressionField);
+
+  TKRVProblem* Problem() const { return problem_.get(); }
+  // Loads an exercise file or package; errors propagate and leave the surface not loaded.
+  void LoadFromFile(const QString& fileName);
+  void SaveToFile(const QString& fileName);
+  bool Loaded() const { return loaded_; }
+  const QString& FileName() const { return fileName_; }
+  // The member of the package last loaded; empty for a plain exercise file.
+  const QString& PackageMember() const { return packageMember_; }
+
+  // The exercise as it is now counts as unchanged.
+  void TakeSnapshot();
+  // Whether the exercise's XML differs from the snapshot (always, without one).
+  bool IsModified();
+
+  void SetMathServerPath(const QString& path);
+  void SetControl(QWidget* control);
+
+  // The frame editors in layout order.
+  QList<TKRVRichViewEdit*> FrameEditors() const;
+  void FocusFirstEditor();
+  // The focused control when it is a rich-text editor, else none.
+  static rt::RichEdit* ActiveRichEdit();
+  TfrmToolPalette* ToolPalette() const { return palette_; }
+  TKRVFrameHostWidget* ContentPanel() const { return contentPanel_; }
+
+  // Inserts a new object of the kind into the editor (else the editor last clicked).
+  bool InsertObject(ObjectKind kind, rt::RichEdit* editor = nullptr);
+  // The insert road: checks the essay rule, runs the kind's dialog (for a new object
+  // when `object` is null) and places a control item for the object at the caret.
+  // False when nothing was inserted.
+  bool InsertOrEditObject(ObjectKind kind, rt::RichEdit* editor, TKRVNamedObject* object);
+  // Places a control item for the named object at the caret of the editor (else the
+  // focused one), replacing a selection.
+  bool InsertObjectReference(const QString& name, rt::RichEdit* editor = nullptr);
+  // The edit road: opens the dialog of the object whose control item is item `index`
+  // of `editor`; true when that item is a control item.
+  bool EditObjectAt(rt::RichEdit& editor, int index);
+  // The edit road for a control item at any level of the editor (a table cell's too).
+  bool EditObjectItem(rt::RichEdit& editor, rt::ControlItem& item);
+  void EditObjectProperties();
+  bool CanEditObjectAtClick() const;
+  bool CanInsertInteraction() const;
+  // The essay rule: an essay never joins other answer objects.
+  bool CanInsertClass(ObjectKind kind) const;
+  static bool IsAnswerClass(ObjectKind kind);
+
+  // The item under the last mouse-down in a frame editor (-1: none) and its editor.
+  int ClickedItem() const { return clickedItem_; }
+  rt::RichEdit* ClickedEditor() const;
+
+  void RefreshViews();
+  void EditorHeightChanged(TKRVRichViewEdit& editor);
+  // Wires an editor to the surface's mouse, key and double-click handlers (the frame
+  // editors, and the editors of dialogs that edit exercise text).
+  void HookEditor(rt::RichEdit& editor);
+
+  // Set by the multiple-choice tool bar: copies edited choice texts back into their
+  // object before a dialog opens.
+  std::function<void()> StoreChoiceEdits;
+  // (surface, topic)
+  std::function<void(QWidget& sender, const QString& topic)> OnHelpTopic;
+  std::function<void()> OnAfterDisplay;
+  std::function<void(int helpCode)> OnGraphHelp;
+
+  // The information box for objects without a dialog.
+  static void ShowNotAvailable();
+
+ protected:
+  // Completes the construction once the derived form exists (its virtual operations
+  // decide the palette and the document).
+  void Initialize();
+  void SetContentPanel(TKRVFrameHostWidget* panel) { contentPanel_ = panel; }
+
+  virtual rt::StyleSheet CreateStyleSheet();
+  virtual void FocusIfRunning();
+  virtual void AfterLayout() {}
+  virtual TfrmToolPalette* CreateToolPalette() { return nullptr; }
+  virtual void UpdateToolPalette();
+  virtual void ClearContent();
+  rt::StyleSheet& GetStyleSheet();
+  rt::StyleSheet& StyleSheet();
+  virtual std::unique_ptr<TKRVProblem> CreateProblem();
+
+  void UpdatePaletteTarget();
+  void DisplayProblem();
+
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool LoadPackage(const QString& fileName);
+  void HookChoiceEditors();
+  void EditorMouseDown(rt::RichEdit& editor, QPoint point);
+  void EditorMouseMove(rt::RichEdit& editor, QPoint point);
+  void EditorDoubleClick(rt::RichEdit& editor);
+  bool EditorOperatorKey(QKeyEvent& event, bool release);
+  // The editor a watched object (an editor or its viewport) belongs to.
+  rt::RichEdit* WatchedEditor(QObject* watched) const;
+  std::optional<QByteArray> WriteDocument();
+
+  std::unique_ptr<TKRVProblem> problem_;
+  std::unique_ptr<rt::StyleSheet> styleSheet_;
+  TKRVFrameHostWidget* contentPanel_ = nullptr;
+  TfrmToolPalette* palette_ = nullptr;
+  QPointer<QMenu> editPopup_;
+  QPointer<QMenu> feedbackPopup_;
+  QPointer<QMenu> expressionFieldPopup_;
+  QString fileName_;
+  QString packageMember_;
+  QString mathServerPath_;
+  QPointer<QWidget> control_;
+  bool loaded_ = false;
+  bool inDoubleClick_ = false;
+  int clickedItem_ = 0;
+  QPointer<rt::RichEdit> clickedEditor_;
+  QPoint lastClickPoint_;
+  std::optional<QByteArray> snapshot_;
+  QHash<const QObject*, int> editorHeights_;
+};
+
+}  // namespace krv

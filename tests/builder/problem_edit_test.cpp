@@ -1,0 +1,404 @@
+#include "builder/problem_edit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "answers/mult_choice_control.h"
+#include "builder/exercise_package.h"
+#include "builder/feedback_store.h"
+#include "document/err_label.h"
+#include "document/frame_host_widget.h"
+#include "document/krv_rich_view_edit.h"
+#include "document/message.h"
+#include "document/named_object.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "document/step.h"
+#include "document/window_manager.h"
+#include "equation/rv_items.h"
+#include "equation/tool_palette.h"
+#include "platform/richtext/rich_doc.h"
+#include "platform/ui/scripted_presenter.h"
+#include "platform/zip/zip_reader.h"
+
+namespace krv {
+namespace {
+
+const QString kSample = QStringLiteral(KRV_SOURCE_DIR "/examples/sample.krvex");
+
+// One window with an empty step, and an unplaced feedback window.
+const char kEmptyExercise[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0">
+  <objects>%1</objects>
+  <windows>
+    <window name="Question"><step name="Q1"><rvxml><document stringtags="0"><text>%2</text></document></rvxml></step></window>
+    <window name="Feedback"/>
+  </windows>
+  <layout type="full"><frame window="Question"/></layout>
+  <controller><display step="Q1"/></controller>
+</krv>
+)";
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  const QString path = dir.filePath(name);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  return path;
+}
+
+QByteArray Exercise(const QString& objects, const QString& text = {}) {
+  return QString::fromLatin1(kEmptyExercise).arg(objects, text).toUtf8();
+}
+
+// The control items of an editor, in text order.
+std::vector<rt::ControlItem*> ControlItems(rt::RichView& view) {
+  std::vector<rt::ControlItem*> items;
+  view.document().forEachControlItem([&](rt::ControlItem& item) {
+    items.push_back(&item);
+    return true;
+  });
+  return items;
+}
+
+int IndexOfControl(rt::RichView& view, const QString& name) {
+  for (rt::ControlItem* item : ControlItems(view)) {
+    if (item->text == name) return view.document().indexOf(item);
+  }
+  return -1;
+}
+
+// A dialog entry that records its calls and answers as told.
+struct FakeDialog {
+  ObjectKind kind;
+  bool answer = true;
+  std::function<void(TKRVProblem&, TKRVNamedObject*)> work;
+  QStringList calls;
+  ObjectDialogEntry previous;
+
+  explicit FakeDialog(ObjectKind k, bool a = true) : kind(k), answer(a), previous(ObjectDialogOf(k)) {
+    RegisterObjectDialog(kind, [this](TKRVProblem& problem, AuthoringSurface*, TKRVNamedObject* object) {
+      calls << (object ? object->Name() : QStringLiteral("new"));
+      if (work) work(problem, object);
+      return answer;
+    });
+  }
+  ~FakeDialog() { RegisterObjectDialog(kind, previous); }
+};
+
+class SurfaceTest : public testing::Test {
+ protected:
+  void Load(const QByteArray& bytes, const QString& name = QStringLiteral("exercise.krvex")) {
+    surface.LoadFromFile(WriteFile(dir, name, bytes));
+  }
+  TKRVRichViewEdit& Editor(int index = 0) { return *surface.FrameEditors().at(index); }
+  TKRVProblem& Problem() { return *surface.Problem(); }
+
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope{presenter};
+  QTemporaryDir dir;
+  TfrmProblemEdit surface;
+};
+
+// ---- Change detection ----
+
+// An object whose element cannot be written.
+class UnwritableObject : public TKRVNamedObject {
+ public:
+  UnwritableObject() : TKRVNamedObject(ObjectKind::Timeline, QStringLiteral("Timeline")) {}
+  void WriteXML(xml::Element) override { throw KrvError("The disk is full"); }
+};
+
+TEST_F(SurfaceTest, ChangesCountAgainstTheLastLoadOrSave) {
+  surface.LoadFromFile(kSample);
+  const QString copy = dir.filePath("copy.krvex");
+  surface.SaveToFile(copy);
+  EXPECT_FALSE(surface.IsModified());
+  surface.LoadFromFile(copy);
+  EXPECT_TRUE(surface.Loaded());
+  EXPECT_FALSE(surface.IsModified());
+
+  Editor().insertText(QStringLiteral("x"));
+  EXPECT_TRUE(surface.IsModified());
+  Editor().undo();
+  EXPECT_FALSE(surface.IsModified());
+
+  const ObjectFactory previous = ObjectFactoryOf(ObjectKind::Timeline);
+  RegisterObjectFactory(ObjectKind::Timeline, [] { return std::make_unique<UnwritableObject>(); });
+  Problem().ObjectManager().NewObject(ObjectKind::Timeline, QStringLiteral("T1"));
+  RegisterObjectFactory(ObjectKind::Timeline, previous);
+  EXPECT_TRUE(surface.IsModified());  // a failed write is no proof of "unchanged"
+  surface.TakeSnapshot();
+  EXPECT_TRUE(surface.IsModified());  // nor is a failed snapshot
+}
+
+// ---- Packages ----
+
+// A zip of the named members.
+QString WritePackage(const QTemporaryDir& dir, const std::vector<std::pair<QString, QByteArray>>& members) {
+  const QString path = dir.filePath("package.zip");
+  int error = 0;
+  zip_t* archive = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  EXPECT_NE(archive, nullptr);
+  for (const auto& [name, bytes] : members) {
+    zip_source_t* source = zip_source_buffer(archive, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+    zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
+  }
+  EXPECT_EQ(zip_close(archive), 0);  // reads the buffers, which outlive it
+  return path;
+}
+
+TEST_F(SurfaceTest, APackageLoadsTheFirstExerciseItsManifestNames) {
+  QFile sample(kSample);
+  ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+  const QByteArray a = sample.readAll();
+  const QByteArray b = Exercise({});
+  const QByteArray manifest =
+      R"(<corvpackage type="QXX"><media/><file type="krvex" name="a.krvex"/><file type="krvex" name="b.krvex"/></corvpackage>)";
+  surface.LoadFromFile(WritePackage(dir, {{"_manifest.xml", manifest}, {"a.krvex", a}, {"b.krvex", b}}));
+  EXPECT_TRUE(surface.Loaded());
+  EXPECT_EQ(surface.PackageMember(), "a.krvex");
+  EXPECT_EQ(Problem().PackageMember(), "a.krvex");
+  EXPECT_NE(Problem().FindObject("S1"), nullptr);
+  EXPECT_FALSE(surface.IsModified());
+
+  surface.LoadFromFile(QStringLiteral(KRV_SOURCE_DIR "/examples/package.zip"));
+  EXPECT_EQ(surface.PackageMember(), "sample.krvex");
+
+  // Without a "krvex" file the zip itself is read as exercise XML, which fails.
+  const QByteArray noExercise = R"(<corvpackage type="qxx"><file type="media" name="a.krvex"/></corvpackage>)";
+  const QString package = WritePackage(dir, {{"_manifest.xml", noExercise}, {"a.krvex", a}});
+  EXPECT_ANY_THROW(surface.LoadFromFile(package));
+  EXPECT_FALSE(surface.Loaded());
+  EXPECT_TRUE(surface.PackageMember().isEmpty());
+}
+
+TEST_F(SurfaceTest, APackageMemberOverTheLimitIsNotRead) {
+  const QByteArray manifest = R"(<corvpackage type="qxx"><file type="krvex" name="big.krvex"/></corvpackage>)";
+  const QByteArray zeros(100 * 1024 * 1024, '\0');
+  const QString package = WritePackage(dir, {{"_manifest.xml", manifest}, {"big.krvex", zeros}});
+  try {
+    surface.LoadFromFile(package);
+    FAIL() << "a 100 MB member was read";
+  } catch (const zip::MemberTooLarge& error) {
+    EXPECT_EQ(error.message(), "The package member \"big.krvex\" is too large.");
+  }
+  EXPECT_FALSE(surface.Loaded());
+}
+
+// ---- Inserting ----
+
+TEST_F(SurfaceTest, AnEssayNeverJoinsOtherAnswerObjects) {
+  surface.LoadFromFile(QStringLiteral(KRV_SOURCE_DIR "/examples/essay.krvex"));
+  FakeDialog field(ObjectKind::InputField);
+  const QByteArray before = Problem().SaveToBytes();
+  EXPECT_FALSE(surface.InsertObject(ObjectKind::InputField, &Editor()));
+  ASSERT_EQ(presenter.messages().size(), 1);
+  EXPECT_EQ(presenter.messages()[0].messageKind, ui::MessageKind::Warning);
+  EXPECT_EQ(presenter.messages()[0].text, "You may not combine an essay answer with other answer types.");
+  EXPECT_TRUE(field.calls.isEmpty());
+  EXPECT_EQ(Problem().SaveToBytes(), before);
+
+  // Answer objects the author deleted (kept only for undo) do not count.
+  Load(Exercise(R"(<field name="S1"/><multchoice name="M1"/>)"));
+  EXPECT_FALSE(surface.CanInsertClass(ObjectKind::Essay));
+  Problem().FindObject("S1")->SetRemoved(true);
+  Problem().FindObject("M1")->SetRemoved(true);
+  FakeDialog essay(ObjectKind::Essay);
+  essay.work = [](TKRVProblem& problem, TKRVNamedObject*) { problem.NewEssay(); };
+  EXPECT_TRUE(surface.InsertObject(ObjectKind::Essay, &Editor()));
+  EXPECT_GE(IndexOfControl(Editor(), "ES1"), 0);
+}
+
+TEST_F(SurfaceTest, AMultipleChoiceIsPlacedWithoutADialog) {
+  Load(Exercise({}));
+  FakeDialog dialog(ObjectKind::MultChoice);
+  ASSERT_TRUE(surface.InsertObject(ObjectKind::MultChoice, &Editor()));
+  ASSERT_TRUE(surface.InsertObject(ObjectKind::MultChoice, &Editor()));
+  EXPECT_TRUE(dialog.calls.isEmpty());
+  const std::vector<rt::ControlItem*> items = ControlItems(Editor());
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]->text, "M1");
+  EXPECT_EQ(items[1]->text, "M2");
+  EXPECT_NE(dynamic_cast<TKRVMCControl*>(items[0]->widget()), nullptr);
+  EXPECT_NE(dynamic_cast<TKRVRVControlItemInfo*>(items[0]), nullptr);
+  EXPECT_TRUE(surface.IsModified());
+}
+
+TEST_F(SurfaceTest, ACancelledDialogLeavesNothing) {
+  Load(Exercise({}));
+  FakeDialog field(ObjectKind::InputField, false);
+  // As a real entry does: makes the object, then removes it on Cancel.
+  field.work = [](TKRVProblem& problem, TKRVNamedObject*) {
+    problem.NewInputField();
+    problem.ObjectManager().DeleteObject(QStringLiteral("S1"));
+  };
+  const QByteArray before = Problem().SaveToBytes();
+  const int objects = Problem().ObjectManager().ObjectCount();
+  EXPECT_FALSE(surface.InsertObject(ObjectKind::InputField, &Editor()));
+  EXPECT_EQ(field.calls, QStringList{"new"});
+  EXPECT_EQ(Problem().ObjectManager().ObjectCount(), objects);
+  EXPECT_EQ(Problem().SaveToBytes(), before);
+
+  // A kind without a dialog gets the information box.
+  FakeDialog none(ObjectKind::PieChart);
+  RegisterObjectDialog(ObjectKind::PieChart, {});
+  EXPECT_FALSE(surface.InsertObject(ObjectKind::PieChart, &Editor()));
+  ASSERT_EQ(presenter.messages().size(), 1);
+  EXPECT_EQ(presenter.messages()[0].text,
+            "This object is not available for editing.\n\rVisit the Help section for more information.");
+}
+
+// ---- Editing placed objects ----
+
+TEST_F(SurfaceTest, AMathVariableIsNotAvailableForEditing) {
+  Load(Exercise(R"(<var name="V1" type="math"/>)", "x"));
+  ASSERT_TRUE(surface.InsertObjectReference("V1", &Editor()));
+  FakeDialog variable(ObjectKind::Variable);
+  EXPECT_FALSE(surface.EditObjectAt(Editor(), IndexOfControl(Editor(), "V1")));
+  EXPECT_TRUE(variable.calls.isEmpty());
+  ASSERT_EQ(presenter.messages().size(), 1);
+  EXPECT_EQ(presenter.messages()[0].messageKind, ui::MessageKind::Information);
+  EXPECT_EQ(presenter.messages()[0].text,
+            "This object is not available for editing.\n\rVisit the Help section for more information.");
+}
+
+TEST_F(SurfaceTest, DoubleClickOpensThePlacedObjectsDialogOnly) {
+  Load(Exercise(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">3</limit><limit type="le">9</limit></limits></constraint></var>)",
+                "Some text "));
+  surface.show();
+  TKRVRichViewEdit& editor = Editor();
+  editor.setFocus();
+  editor.setSelection({&editor.document().item(0), 10}, {&editor.document().item(0), 10});
+  ASSERT_TRUE(surface.InsertObjectReference("V1", &editor));
+  ASSERT_TRUE(surface.InsertObjectReference("S9", &editor));  // not there yet: an error label
+  editor.format();
+  FakeDialog variable(ObjectKind::Variable);
+  variable.work = [](TKRVProblem& problem, TKRVNamedObject*) { problem.NewInputField(QStringLiteral("S9")); };
+
+  // On a character: nothing opens; the editor's own selection stands.
+  const QRect text = editor.itemRect(&editor.document().item(0));
+  const QPoint onText = text.topLeft() + QPoint(4, text.height() / 2) - editor.toDocument({});
+  QTest::mouseDClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, onText);
+  EXPECT_TRUE(variable.calls.isEmpty());
+  EXPECT_TRUE(editor.hasSelection());
+  EXPECT_EQ(editor.selectedText(), "Some");
+
+  // On the variable's control: its dialog, then the labels of what now exists are replaced.
+  rt::ControlItem& item = *ControlItems(editor)[0];
+  const QRect box = editor.itemRect(&item);
+  QTest::mouseDClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, box.center() - editor.toDocument({}));
+  EXPECT_EQ(variable.calls, QStringList{"V1"});
+  EXPECT_EQ(dynamic_cast<TErrLabel*>(ControlItems(editor)[1]->widget()), nullptr);
+  EXPECT_TRUE(editor.hasSelection());
+  EXPECT_EQ(editor.selectedItems(), std::vector<rt::Item*>{&item});
+}
+
+TEST_F(SurfaceTest, DoubleClickOnAControlInATableCellOpensItsDialog) {
+  const QString table =
+      R"(</text><table rows="1" cols="2" cellpadding="4"><row><cell><text>Width</text></cell>)"
+      R"(<cell><control name="V1"/></cell></row></table><text>)";
+  Load(Exercise(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">3</limit><limit type="le">9</limit></limits></constraint></var><var name="V2" type="int"/>)",
+                table));
+  surface.show();
+  TKRVRichViewEdit& editor = Editor();
+  editor.format();
+  QWidget* control = nullptr;
+  for (rt::ControlItem* item : ControlItems(editor)) {
+    if (item->text == "V1") control = item->widget();
+  }
+  ASSERT_NE(control, nullptr);
+  FakeDialog variable(ObjectKind::Variable);
+  QTest::mouseDClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, control->geometry().center());
+  EXPECT_EQ(variable.calls, QStringList{"V1"});
+}
+
+// ---- Keys ----
+
+TEST_F(SurfaceTest, CtrlKeysTypeOperatorSymbols) {
+  Load(Exercise({}));
+  surface.show();
+  surface.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&surface));
+  TKRVRichViewEdit& editor = Editor();
+  editor.setFocus();
+  QTest::keyClick(&editor, Qt::Key_8, Qt::ControlModifier);
+  QTest::keyClick(&editor, Qt::Key_Equal, Qt::ControlModifier);
+  QTest::keyClick(&editor, Qt::Key_Minus, Qt::ControlModifier);
+  QTest::keyClick(&editor, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+  QStringList symbols;
+  QString text;
+  for (const auto& item : editor.document().items()) {
+    if (const auto* symbol = dynamic_cast<const TKRVRVSymbolItemInfo*>(item.get())) symbols << symbol->Markup();
+    if (item->asText()) text += item->text;
+  }
+  EXPECT_EQ(symbols, (QStringList{"*", "+", "-", "="}));
+  EXPECT_FALSE(text.contains('8'));
+  EXPECT_FALSE(text.contains('='));
+}
+
+// ---- Feedback ----
+
+TEST_F(SurfaceTest, FeedbackBecomesTheMessagesOnlyStep) {
+  Load(Exercise(R"(<field name="S1"/>)"));
+  TKRVMessage message;
+  message.AddStep(QStringLiteral("Old"));
+  TKRVRichViewEdit feedback;
+  feedback.setStyles(Editor().styles());
+  feedback.insertText(QStringLiteral("Wrong"));
+  StoreFeedback(Problem(), message, QStringLiteral("S1_wrong"), feedback);
+  EXPECT_EQ(message.GetStepsCommaText(), "S1_wrong");
+  TKRVStep* step = Problem().WindowManager().FindStep("S1_wrong");
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->Window(), Problem().WindowManager().LastUnplacedWindow());
+  EXPECT_TRUE(step->Content().contains("Wrong"));
+
+  TKRVMessage blankMessage;
+  TKRVRichViewEdit blank;
+  blank.setStyles(Editor().styles());
+  blank.insertText(QStringLiteral("   "));
+  StoreFeedback(Problem(), blankMessage, QStringLiteral("S1_right"), blank);
+  EXPECT_EQ(blankMessage.StepCount(), 0);
+  EXPECT_EQ(Problem().WindowManager().FindStep("S1_right"), nullptr);
+  EXPECT_TRUE(presenter.messages().isEmpty());
+}
+
+// ---- The surface as the author sees it ----
+
+TEST_F(SurfaceTest, PictureOfTheSurfaceWithTheSample) {
+  surface.LoadFromFile(kSample);
+  surface.show();
+  QCoreApplication::processEvents();
+  const QImage picture = surface.grab().toImage();
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  EXPECT_TRUE(picture.save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/builder_surface.png")));
+  EXPECT_EQ(picture.width(), 632);
+  EXPECT_EQ(picture.pixelColor(1, 200), QColor(154, 176, 218));
+
+  QWidget* field = nullptr;
+  for (TKRVRichViewEdit* editor : surface.FrameEditors()) {
+    for (rt::ControlItem* item : ControlItems(*editor)) {
+      if (item->text == "S1") field = item->widget();
+    }
+  }
+  ASSERT_NE(field, nullptr);
+  EXPECT_FALSE(field->isEnabled());
+  const QPoint inside = field->mapTo(&surface, QPoint(field->width() - 4, field->height() / 2));
+  EXPECT_EQ(picture.pixelColor(inside), QColor(210, 230, 255));
+
+  TfrmToolPalette* palette = surface.ToolPalette();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_TRUE(palette->isVisible());
+  EXPECT_EQ(palette->pos(), QPoint(4, 60));
+  EXPECT_TRUE(surface.btnEditPalette->isVisible());
+  EXPECT_EQ(surface.btnEditPalette->y(), palette->geometry().bottom() + 1 + 5);
+}
+
+}  // namespace
+}  // namespace krv

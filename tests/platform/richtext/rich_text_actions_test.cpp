@@ -1,0 +1,334 @@
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "platform/richtext/format_dialogs.h"
+#include "platform/richtext/picture_item.h"
+#include "platform/richtext/rich_edit.h"
+#include "platform/richtext/rich_text_actions.h"
+#include "platform/richtext/rvxml_reader.h"
+#include "platform/richtext/rvxml_writer.h"
+#include "platform/ui/scripted_presenter.h"
+#include "richtext_fixtures.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
+
+namespace krv::rt::test {
+namespace {
+
+class RichTextActionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setUpView(edit, measurer, 108, 200);
+    actions.setTarget(&edit);
+  }
+
+  void setText(const QString& text) {
+    edit.document().clear();
+    edit.document().appendText(text);
+    edit.documentChanged();
+  }
+  void trigger(RichTextActions::Id id) { actions.action(id)->trigger(); }
+  StyleSheet& sheet() { return *edit.styles(); }
+  int paraNo() { return edit.document().item(0).paraNo; }
+  const ParaStyle& para() { return sheet().paraStyle(paraNo()); }
+  int textStyle() { return edit.document().item(0).asText()->textStyleNo; }
+  QString xml() { return writeRvxml(edit.document(), sheet()); }
+  QString text() {
+    QString out;
+    for (const auto& item : edit.document().items()) out += item->text;
+    return out;
+  }
+
+  ArithmeticMeasurer measurer;
+  RichEdit edit;
+  RichTextActions actions;
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope{presenter};
+};
+
+TEST_F(RichTextActionsTest, CaptionsShortcutsAndStatesFollowTheTarget) {
+  EXPECT_EQ(actions.action(RichTextActions::Undo)->text(), QStringLiteral("&Undo"));
+  EXPECT_EQ(actions.action(RichTextActions::Replace)->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+  EXPECT_EQ(actions.action(RichTextActions::FindNext)->shortcut(), QKeySequence(QStringLiteral("Shift+F3")));
+  setText(QStringLiteral("ab"));
+  EXPECT_FALSE(actions.action(RichTextActions::Copy)->isEnabled());
+  edit.selectAll();
+  EXPECT_TRUE(actions.action(RichTextActions::Copy)->isEnabled());
+  EXPECT_FALSE(actions.action(RichTextActions::MergeCells)->isEnabled());
+  actions.setTarget(nullptr);
+  EXPECT_FALSE(actions.action(RichTextActions::Paste)->isEnabled());
+}
+
+TEST_F(RichTextActionsTest, AlignmentReusesStylesAndEachChangeIsOneUndoStep) {
+  setText(QStringLiteral("abc"));
+  const size_t styles = sheet().paraStyles.size();
+  trigger(RichTextActions::AlignCenter);
+  EXPECT_EQ(paraNo(), 2);
+  EXPECT_EQ(sheet().paraStyles.size(), styles);
+  trigger(RichTextActions::Justify);
+  EXPECT_EQ(sheet().paraStyles.size(), styles + 1);
+  EXPECT_FALSE(sheet().paraStyles.back().standard);
+  EXPECT_EQ(para().alignment, Alignment::Justify);
+  edit.undo();
+  EXPECT_EQ(paraNo(), 2);
+  edit.undo();
+  EXPECT_EQ(paraNo(), 0);
+}
+
+TEST_F(RichTextActionsTest, BoldAndTheFontDialogGiveOneStyle) {
+  setText(QStringLiteral("ab"));
+  edit.selectAll();
+  trigger(RichTextActions::Bold);
+  EXPECT_EQ(textStyle(), 8);
+  presenter.answerDialog([](QDialog& dialog) {
+    auto& font = dynamic_cast<FontDialog&>(dialog);
+    TextFormat format = font.format();
+    EXPECT_TRUE(format.bold);
+    format.size = 14;
+    format.color = rtl::clRed;
+    font.setFormat(format);
+    return int(QDialog::Accepted);
+  });
+  trigger(RichTextActions::Font);
+  const TextStyle& style = sheet().textStyle(textStyle());
+  EXPECT_TRUE(style.bold);
+  EXPECT_EQ(style.size, 14);
+  EXPECT_EQ(style.color, rtl::clRed);
+  EXPECT_EQ(style.fontName, QStringLiteral("Times New Roman"));
+  const int first = textStyle();
+  setText(QStringLiteral("cd"));  // the same formatting again finds the same style
+  edit.selectAll();
+  trigger(RichTextActions::Bold);
+  presenter.answerDialog([](QDialog& dialog) {
+    auto& font = dynamic_cast<FontDialog&>(dialog);
+    TextFormat format = font.format();
+    format.size = 14;
+    format.color = rtl::clRed;
+    font.setFormat(format);
+    return int(QDialog::Accepted);
+  });
+  trigger(RichTextActions::Font);
+  EXPECT_EQ(textStyle(), first);
+}
+
+TEST_F(RichTextActionsTest, FontSizesStepThroughTheList) {
+  struct Case {
+    RichTextActions::Id action;
+    int from;
+    int to;
+  };
+  const Case cases[] = {{RichTextActions::GrowFontOnePoint, 11, 12}, {RichTextActions::GrowFont, 11, 12},
+                        {RichTextActions::GrowFont, 12, 14},         {RichTextActions::GrowFont, 72, 72},
+                        {RichTextActions::ShrinkFont, 14, 12},       {RichTextActions::ShrinkFont, 8, 8},
+                        {RichTextActions::ShrinkFontOnePoint, 11, 10}};
+  for (const Case& c : cases) {
+    sheet().textStyles[0].size = c.from;
+    setText(QStringLiteral("ab"));
+    edit.selectAll();
+    trigger(c.action);
+    EXPECT_EQ(sheet().textStyle(textStyle()).size, c.to) << c.from;
+  }
+}
+
+TEST_F(RichTextActionsTest, IndentStopsAtTheMaximum) {
+  setText(QStringLiteral("abc"));
+  for (int expected : {24, 48, 72, 96, 100, 100}) {
+    trigger(RichTextActions::IndentMore);
+    EXPECT_EQ(para().leftIndent, expected);
+  }
+  trigger(RichTextActions::IndentLess);
+  EXPECT_EQ(para().leftIndent, 76);
+}
+
+TEST_F(RichTextActionsTest, DoubleSpacingAndWordWrap) {
+  setText(QStringLiteral("aaaa bbbb cccc dddd"));
+  trigger(RichTextActions::DoubleSpacing);
+  const DocLayout& layout = edit.docLayout();
+  ASSERT_GE(layout.lines.size(), 2u);
+  EXPECT_EQ(layout.lines[0].height, 15);
+  EXPECT_EQ(layout.lines[1].top - layout.lines[0].top, 30);
+  EXPECT_FALSE(edit.hasHorizontalRange());
+  trigger(RichTextActions::WordWrap);
+  EXPECT_TRUE(para().noWrap);
+  EXPECT_EQ(edit.docLayout().lines.size(), 1u);
+  EXPECT_TRUE(edit.hasHorizontalRange());
+  EXPECT_FALSE(actions.action(RichTextActions::WordWrap)->isChecked());
+}
+
+TEST_F(RichTextActionsTest, ParagraphDialogSetsTabStopsAndBordersDialogTheBackground) {
+  setText(QStringLiteral("a\tb"));
+  presenter.answerDialog([](QDialog& dialog) {
+    auto& paragraph = dynamic_cast<ParagraphDialog&>(dialog);
+    ParaFormat format = paragraph.format();
+    format.tabs = {TabStop{60, TabAlign::Left, {}}};
+    paragraph.setFormat(format);
+    return int(QDialog::Accepted);
+  });
+  trigger(RichTextActions::Paragraph);
+  ASSERT_EQ(para().tabs.size(), 1u);
+  const DocLayout& layout = edit.docLayout();
+  ASSERT_EQ(layout.runs.size(), 2u);
+  EXPECT_EQ(layout.runs[1].x + edit.margins().left(), 8 + 60);
+  EXPECT_EQ(layout.runs[1].from, 2);
+
+  presenter.answerDialog([](QDialog& dialog) {
+    auto& borders = dynamic_cast<BordersDialog&>(dialog);
+    ParaFormat format = borders.format();
+    format.border.style = BorderStyle::Single;
+    format.background.color = rtl::clYellow;
+    borders.setFormat(format);
+    return int(QDialog::Accepted);
+  });
+  trigger(RichTextActions::ParagraphBorders);
+  EXPECT_EQ(para().border.style, BorderStyle::Single);
+  EXPECT_EQ(para().background.color, rtl::clYellow);
+  EXPECT_EQ(para().tabs.size(), 1u);
+}
+
+TEST_F(RichTextActionsTest, RightAndCentreStopsPlaceTheTextAfterTheTab) {
+  struct Case {
+    TabAlign align;
+    int x;  // of "bb" (14 wide)
+  };
+  for (const Case& c : {Case{TabAlign::Right, 60 - 14}, Case{TabAlign::Center, 60 - 7}}) {
+    sheet().paraStyles[0].tabs = {TabStop{60, c.align, QStringLiteral(".")}};
+    setText(QStringLiteral("a\tbb"));
+    const DocLayout& layout = edit.docLayout();
+    ASSERT_EQ(layout.runs.size(), 2u);
+    EXPECT_EQ(layout.runs[1].x, c.x);
+    ASSERT_EQ(layout.leaders.size(), 1u);
+    EXPECT_EQ(layout.leaders[0].box.right() + 1, c.x);
+  }
+  sheet().paraStyles[0].tabs = {TabStop{60, TabAlign::Left, {}}};
+  setText(QStringLiteral("aaaaaaaaaa\tb"));  // past the last stop: one space
+  EXPECT_EQ(edit.docLayout().runs.back().x, 11 * 7);
+}
+
+TEST_F(RichTextActionsTest, ReplaceAllIsOneStepAndFindReportsAMiss) {
+  setText(QStringLiteral("banana"));
+  presenter.answerDialog([](QDialog& dialog) {
+    dynamic_cast<FindDialog&>(dialog).set(QStringLiteral("a"), QStringLiteral("o"), {});
+    return int(FindDialog::ReplaceAll);
+  });
+  trigger(RichTextActions::Replace);
+  EXPECT_EQ(text(), QStringLiteral("bonono"));
+  ASSERT_EQ(presenter.messages().size(), 1);
+  EXPECT_EQ(presenter.messages()[0].text, QStringLiteral("Replaced 3 occurrences."));
+  edit.undo();
+  EXPECT_EQ(text(), QStringLiteral("banana"));
+
+  presenter.clear();
+  presenter.answerDialog([](QDialog& dialog) {
+    dynamic_cast<FindDialog&>(dialog).set(QStringLiteral("x"), {}, {});
+    return int(FindDialog::FindNext);
+  });
+  trigger(RichTextActions::Find);
+  ASSERT_EQ(presenter.messages().size(), 1);
+  EXPECT_EQ(presenter.messages()[0].text, QStringLiteral("The text \"x\" was not found."));
+
+  presenter.clear();
+  actions.findText = QStringLiteral("an");
+  edit.innermostEditor().setCaret({0, 0});
+  trigger(RichTextActions::FindNext);
+  EXPECT_EQ(edit.innermostEditor().selectionStart().offset, 1);
+  trigger(RichTextActions::FindNext);
+  EXPECT_EQ(edit.innermostEditor().selectionStart().offset, 3);
+  EXPECT_TRUE(presenter.records().isEmpty());  // no dialog for Find Next
+}
+
+TEST_F(RichTextActionsTest, InsertTableUsesTheBorderWidthsAndCellCommandsWork) {
+  actions.tableBorderWidth = 0;
+  actions.tableCellBorderWidth = 0;
+  presenter.answerDialog([](QDialog& dialog) {
+    dynamic_cast<InsertTableDialog&>(dialog).setSize(2, 3);
+    return int(QDialog::Accepted);
+  });
+  trigger(RichTextActions::InsertTable);
+  EXPECT_TRUE(xml().contains(QStringLiteral("<table rows=\"2\" cols=\"3\">")));
+  EXPECT_EQ(edit.cellDepth(), 1);
+  EXPECT_TRUE(actions.action(RichTextActions::InsertRowBelow)->isEnabled());
+  trigger(RichTextActions::InsertRowBelow);
+  EXPECT_TRUE(xml().contains(QStringLiteral("<table rows=\"3\" cols=\"3\">")));
+  trigger(RichTextActions::CellVAlignTop);
+  EXPECT_TRUE(xml().contains(QStringLiteral("<cell valign=\"top\">")));
+  trigger(RichTextActions::SelectRows);
+  trigger(RichTextActions::MergeCells);
+  EXPECT_TRUE(xml().contains(QStringLiteral("colspan=\"3\"")));
+}
+
+QString pngBase64(const QImage& image) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return QString::fromLatin1(png.toBase64());
+}
+
+TEST_F(RichTextActionsTest, PicturesAndLinesAreWrittenReadAndDrawn) {
+  QImage image(3, 2, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  image.setPixelColor(1, 1, Qt::blue);
+  const QString file = QDir::temp().filePath(QStringLiteral("krv-picture-test.png"));
+  ASSERT_TRUE(image.save(file));
+  setText(QStringLiteral("x"));
+  edit.innermostEditor().setCaret({0, 1});
+  presenter.answerFile(file);
+  trigger(RichTextActions::InsertPicture);
+  const QString written = xml();
+  ASSERT_EQ(written.count(QStringLiteral("<picture")), 1);
+  EXPECT_TRUE(written.contains(QStringLiteral("<picture br=\"0\">")));
+
+  RichDoc back;
+  TestHooks hooks;
+  readRvxml(back, written, sheet(), &hooks);
+  ASSERT_EQ(back.count(), 2);
+  auto* picture = dynamic_cast<PictureItem*>(back.item(1).asInline());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->image().convertToFormat(QImage::Format_ARGB32), image);
+  EXPECT_EQ(writeRvxml(back, sheet()), written);
+
+  const DocLayout& layout = edit.docLayout();
+  ASSERT_EQ(layout.runs.size(), 2u);
+  EXPECT_EQ(layout.runs[1].width, 3);
+  EXPECT_EQ(layout.runs[1].box().bottom() + 1, layout.runs[1].baseline);
+
+  setText(QString());
+  trigger(RichTextActions::InsertLine);
+  EXPECT_TRUE(xml().contains(QStringLiteral("<break/>")));
+  edit.format();
+  const QImage shot = edit.grab().toImage();
+  const int row = 4 + 2;  // top margin, then 2 pixels free above the line
+  EXPECT_EQ(shot.pixelColor(8, row), QColor(Qt::black));
+  EXPECT_EQ(shot.pixelColor(107, row), QColor(Qt::black));
+  EXPECT_NE(shot.pixelColor(108, row), QColor(Qt::black));
+  EXPECT_NE(shot.pixelColor(8, row - 1), QColor(Qt::black));
+}
+
+TEST_F(RichTextActionsTest, APictureThatDoesNotDecodeIsKeptAndLogged) {
+  const QString cases[] = {
+      QStringLiteral("aGVsbG8gd29ybGQ="),  // Base64 of text
+      QStringLiteral("not base64 at all!"),
+      pngBase64(QImage(5000, 1, QImage::Format_RGB32)),  // too wide
+  };
+  for (const QString& data : cases) {
+    const QString source = QStringLiteral(
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<rvxml>\r\n<document stringtags=\"0\">\r\n"
+                               "<picture width=\"30\" height=\"20\">%1</picture>\r\n</document>\r\n</rvxml>\r\n")
+                               .arg(data);
+    RichDoc doc;
+    TestHooks hooks;
+    ASSERT_NO_THROW(readRvxml(doc, source, sheet(), &hooks));
+    ASSERT_EQ(hooks.lines.size(), 1u);
+    EXPECT_TRUE(hooks.lines[0].startsWith(QStringLiteral("[Warning] ")));
+    EXPECT_EQ(writeRvxml(doc, sheet()), source);
+    auto* picture = dynamic_cast<PictureItem*>(doc.item(0).asInline());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->shownSize(), QSize(30, 20));
+  }
+}
+
+}  // namespace
+}  // namespace krv::rt::test
