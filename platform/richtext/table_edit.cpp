@@ -112,6 +112,7 @@ class ReshapeTable : public EditCommand {
       rows.emplace_back();
       for (const Shape::Entry& entry : row) {
         auto it = pool.find(entry.cell);
+        if (it == pool.end()) continue;  // not this table's: leave it out rather than fail
         entry.cell->colSpan = entry.colSpan;
         entry.cell->rowSpan = entry.rowSpan;
         rows.back().push_back(std::move(it->second));
