@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/float_checks.h"
+#include "document/xml_readers.h"
 #include "document/named_object.h"
 #include "graph/plane_geometry.h"
 #include "graph/point_list.h"
@@ -282,7 +283,7 @@ void TAbstractElement::AddCorners(TWorldPoints& points, TMatrix& p) {
 }
 
 void TAbstractElement::AddToOutline(std::vector<TOutlineEntry>& lines, int level) {
-  lines.push_back({QString(level, u'\t') + (name_.isEmpty() ? QStringLiteral("Model") : name_), this});
+  lines.push_back({QString(level, u'\t') + DisplayName(), this});
   for (const auto& child : children_) child->AddToOutline(lines, level + 1);
 }
 
@@ -301,6 +302,44 @@ void TAbstractElement::GetGroupFrames(TWorldPoints& points) {
   IdentityMatrix(p);
   if (root) root->MultiplyMatrix(p);
   for (auto it = groups.rbegin(); it != groups.rend(); ++it) (*it)->AddCorners(points, p);
+}
+
+// --- XML
+
+void TAbstractElement::ReadAttributes(const xml::Element& element) { ReadPlacement(element); }
+
+void TAbstractElement::WriteAttributes(xml::Element element) { WritePlacement(element); }
+
+void TAbstractElement::ReadPlacement(const xml::Element& e) {
+  SetTranslationX(XmlStrDef(e.attributeNoCase(u"shiftx"), QStringLiteral("0")));
+  SetTranslationY(XmlStrDef(e.attributeNoCase(u"shifty"), QStringLiteral("0")));
+  SetPositionX(XmlStrToFloat(e.attributeNoCase(u"originx"), 0));
+  SetPositionY(XmlStrToFloat(e.attributeNoCase(u"originy"), 0));
+  SetOriginX(XmlStrToFloat(e.attributeNoCase(u"insertx"), 0));
+  SetOriginY(XmlStrToFloat(e.attributeNoCase(u"inserty"), 0));
+}
+
+void TAbstractElement::WritePlacement(xml::Element& e) {
+  e.setAttribute(QStringLiteral("name"), name_);
+  e.setAttribute(QStringLiteral("shiftx"), TranslationX());
+  e.setAttribute(QStringLiteral("shifty"), TranslationY());
+  e.setAttribute(QStringLiteral("originx"), CoordText(PositionX()));
+  e.setAttribute(QStringLiteral("originy"), CoordText(PositionY()));
+  e.setAttribute(QStringLiteral("insertx"), CoordText(OriginX()));
+  e.setAttribute(QStringLiteral("inserty"), CoordText(OriginY()));
+}
+
+void TAbstractElement::ReadAngle(const xml::Element& e) {
+  try {
+    SetRotation(XmlStrDef(e.attributeNoCase(u"angle"), QStringLiteral("0.0")));
+  } catch (const KrvError&) {
+    // the text is kept; the figure applies it again when it is shown
+  }
+}
+
+QPoint TAbstractElement::WindowPoint(const TViewPort& viewport, const TMatrix& p, double u, double v) {
+  const QPointF w = Map(p, u, v);
+  return viewport.WorldToWindow(w.x(), w.y());
 }
 
 // --- edits

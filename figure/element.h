@@ -9,6 +9,7 @@
 #include "expr/expression.h"
 #include "figure/shape_painter.h"
 #include "figure/transform_matrix.h"
+#include "platform/xml/node.h"
 
 namespace krv {
 class TKRVProblem;
@@ -141,6 +142,17 @@ class TAbstractElement {
   // --- the element's kind
   virtual QString GetBaseName() const = 0;
   virtual bool IsRoot() const { return false; }
+  // The tag of the element in figure XML ("line", "rectangle"...); empty for groups.
+  virtual QString ElementTag() const { return {}; }
+
+  // --- XML: every attribute is written on every save
+  // Reads the element's attributes (the name is the figure's business).
+  virtual void ReadAttributes(const xml::Element& element);
+  // Writes "name" and every attribute in the kind's order, then any children.
+  virtual void WriteAttributes(xml::Element element);
+  // Sets the rotation again from its text, so that one over a variable follows the
+  // variable's current value.
+  virtual void ReapplyRotation() { SetRotation(Rotation()); }
 
   // --- painting and geometry (all take the accumulated matrix of the owners)
   // The base applies pen and brush (not while selection painting) and multiplies P by
@@ -175,6 +187,17 @@ class TAbstractElement {
   void ChangeZOrder(int how);
 
  protected:
+  // The name an outline shows ("Model" when empty).
+  virtual QString DisplayName() const { return name_.isEmpty() ? QStringLiteral("Model") : name_; }
+  // "name", "shiftx", "shifty", "originx", "originy", "insertx", "inserty".
+  void ReadPlacement(const xml::Element& element);
+  void WritePlacement(xml::Element& element);
+  // The "angle" attribute through the rotation setter; a rotation that cannot be
+  // evaluated yet (a variable without a value) keeps its text.
+  void ReadAngle(const xml::Element& element);
+  // The window pixel of the unit point (u, v) under the accumulated matrix.
+  static QPoint WindowPoint(const TViewPort& viewport, const TMatrix& p, double u, double v);
+
   // The unit-box quadrilateral test of boxes (rectangles, ellipses, arcs...).
   bool HitTestUnitBox(TMatrix& p, double x, double y);
   // Groups place themselves with their pivot in place of a position.

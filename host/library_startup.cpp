@@ -12,6 +12,7 @@
 #include "equation/formula_services.h"
 #include "expr/expression_services.h"
 #include "expr/variable.h"
+#include "figure/figure_objects.h"
 #include "host/ax_controller.h"
 #include "player/panel_pictures.h"
 #include "player/learning_aid_pictures.h"
@@ -35,6 +36,7 @@ void registerSubsystems() {
   registerFormulaServices();
   registerPlayerServices();
   registerPlayerObjects();
+  fig::registerFigureObjects();
 }
 
 LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {

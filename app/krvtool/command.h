@@ -23,6 +23,7 @@ struct Command {
   const char* name;
   const char* usage;  // one line, shown by "krvtool help"
   std::function<int(CommandContext&)> run;
+  const char* help = nullptr;  // the longer text of "krvtool help NAME"; the usage line when none
 };
 
 // Adds a command to the table; used through KRV_TOOL_COMMAND at namespace scope.

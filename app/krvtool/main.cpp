@@ -80,6 +80,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (args.size() == 2 && args.first() == "help") {
+    for (const Command& command : commands())
+      if (args[1] == QLatin1String(command.name)) {
+        std::cout << (command.help ? command.help : command.usage) << "\n";
+        return 0;
+      }
+  }
   if (args.isEmpty() || args.first() == "help") return printUsage(args.isEmpty() ? std::cerr : std::cout);
 
   const QString name = args.takeFirst();
