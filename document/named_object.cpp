@@ -103,11 +103,7 @@ void TKRVNamedObject::SaveToStream(QIODevice& stream) {
 
 void TKRVNamedObject::LoadFromStream(QIODevice& stream) {
   Clear();
-  if (parseLog_) {
-    parseLog_->clear();
-  } else {
-    parseLog_ = std::make_unique<QStringList>();
-  }
+  StartParseLog();
   const xml::Document document = xml::Document::parse(
       stream.readAll(), [this](const QString& message, const QString& related) { ValidationError(message, related); });
   const xml::Element root = document.documentElement();
@@ -116,9 +112,15 @@ void TKRVNamedObject::LoadFromStream(QIODevice& stream) {
   ReadXML(root);
 }
 
-void TKRVNamedObject::ParseError(const QString& text) {
+QStringList& TKRVNamedObject::OwnParseLog() {
   if (!parseLog_) parseLog_ = std::make_unique<QStringList>();
-  parseLog_->append(QStringLiteral("[Error] ") + text);
+  return *parseLog_;
+}
+
+void TKRVNamedObject::StartParseLog() { OwnParseLog().clear(); }
+
+void TKRVNamedObject::ParseError(const QString& text) {
+  OwnParseLog().append(QStringLiteral("[Error] ") + text);
   throw TKRVParseException(text);
 }
 
@@ -127,9 +129,8 @@ bool TKRVNamedObject::ShowStillWrongMessage() { return false; }
 QString TKRVNamedObject::GetReference() { return u'~' + name_; }
 
 void TKRVNamedObject::ValidationError(const QString& message, const QString& related) {
-  if (!parseLog_) parseLog_ = std::make_unique<QStringList>();
-  parseLog_->append(QStringLiteral("[Validate Error] ") + message);
-  parseLog_->append(related);
+  OwnParseLog().append(QStringLiteral("[Validate Error] ") + message);
+  OwnParseLog().append(related);
 }
 
 void TKRVNamedObject::SetProblem(TKRVProblem* problem) { problem_ = problem; }

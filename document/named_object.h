@@ -175,6 +175,11 @@ class TKRVNamedObject {
   virtual void FinishOnLeave(TKRVControlInfo& info);
   virtual void AddFormats(QStringList& formats);
 
+ protected:
+  // The object's own parse log, made when missing; `StartParseLog` empties it.
+  QStringList& OwnParseLog();
+  void StartParseLog();
+
  private:
   friend class TKRVObjectManager;
 

@@ -13,6 +13,7 @@
 #include "equation/formula_services.h"
 #include "expr/expression_services.h"
 #include "expr/variable.h"
+#include "figure/figure_objects.h"
 #include "host/ax_controller.h"
 #include "player/panel_pictures.h"
 #include "player/learning_aid_pictures.h"
@@ -36,6 +37,7 @@ void registerSubsystems() {
   registerFormulaServices();
   registerPlayerServices();
   registerPlayerObjects();
+  fig::registerFigureObjects();
   registerBuilderServices();
 }
 

@@ -1,29 +1,43 @@
-// krvtool render: draws a graph offscreen to a PNG and prints its geometry.
-// Its inputs, one of which the arguments choose:
-//   no FILE       a bare graph set up from the options (--size, --x, --y, --grid, ...)
-// A FILE argument (an exercise or a figure) and --objects are read by later inputs;
-// each input fills the graph, the common part renders, dumps and writes the PNG.
+// krvtool render: draws to a PNG what an exercise shows, one command for every input form:
+//   no FILE                 a bare graph set up from the options (--size, --x, --y, --grid, ...)
+//   FILE --object NAME      the control the exercise FILE places for object NAME
+//   FILE (root "figure")    a stand-alone figure file
+// Each form can print its geometry as numbers with --dump.
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 
+#include "document/control_info.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "figure/figure.h"
+#include "figure/figure_control.h"
+#include "figure/figure_dump.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_blob.h"
 #include "graph/graph_control.h"
 #include "graph/graph_label.h"
 #include "graph/graph_region.h"
+#include "host/library_startup.h"
 #include "krvtool/command.h"
 #include "platform/errors.h"
 #include "platform/rtl/float_format.h"
+#include "platform/xml/document.h"
+#include "platform/xml/node.h"
+#include "player/problem_panel.h"
+
+namespace krv::tool {
 
 namespace {
-
-using krv::tool::printLine;
-
 constexpr const char* kHelp =
-    "render [--size WxH] [--x MIN,MAX[,SPACING[,LABELS]]] [--y ...] [--grid] [--outline] [--free] [--title TEXT] "
-    "[--dump] [OUT.png]  draw a graph to a PNG";
+    "render [FILE [--object NAME] [--seed N]] [--size WxH] [--x MIN,MAX[,SPACING[,LABELS]]] [--y ...] [--grid] "
+    "[--outline] [--free] [--title TEXT] [--dump] [OUT.png]  draw a bare graph, a placed control or a figure file to PNG";
 constexpr const char* kDetails =
     "Draws a bare graph offscreen: 300 x 300 unless --size, axes -10..10 with ticks every 2 and every\n"
     "second tick labelled unless --x or --y (MIN,MAX[,SPACING[,LABELS]]; LABELS 0 labels no tick, -1\n"
@@ -31,7 +45,17 @@ constexpr const char* kDetails =
     "the grid, --outline a frame around the plot, --title TEXT a title above it.\n"
     "--dump prints the control and plot rectangles (right and bottom exclusive), each axis, its ticks\n"
     "and every part. A positional argument ending in .png is the picture to write; without one nothing\n"
-    "is written. Exit 2 for bad usage, 1 when the picture cannot be written.";
+    "is written. Exit 2 for bad usage, 1 when the picture cannot be written.\n"
+    "\n"
+    "With a FILE:\n"
+    "  render FILE --object NAME   the control the exercise FILE places for object NAME (a figure), as the\n"
+    "                              player shows it\n"
+    "  render FILE                 a stand-alone figure file (root \"figure\"), at its size\n"
+    "  --seed N   repeatable random values of the exercise's variables\n"
+    "  --dump     print the geometry: \"control W H\", then per figure element, back to front,\n"
+    "             \"element TAG NAME points=X,Y;...\" in window pixels\n"
+    "  OUT.png    the picture (default: FILE's base name + \".png\" in the current folder)\n"
+    "Exit 0 when drawn, 1 when FILE cannot be read or the object is not placed, 2 for bad usage.";
 
 struct RenderOptions {
   int width = 300;
@@ -178,18 +202,130 @@ void DumpGraph(std::ostream& out, krv::TQXCustomGraph& graph) {
   }
 }
 
-int RunRender(krv::tool::CommandContext& context) {
+struct RenderRequest {
+  QString file;
+  QString object;
+  QString out;
+  std::optional<std::uint64_t> seed;
+  bool dump = false;
+};
+
+// A positional argument ending in ".png" (any case) is OUT, any other FILE.
+bool ParseRequest(const QStringList& args, RenderRequest& request, CommandContext& c) {
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (arg == "--object" && hasValue) {
+      request.object = args[++i];
+    } else if (arg == "--seed" && hasValue) {
+      bool ok = false;
+      request.seed = args[++i].toULongLong(&ok);
+      if (!ok) return false;
+    } else if (arg == "--dump") {
+      request.dump = true;
+    } else if (arg.startsWith("--")) {
+      printLine(c.err, QStringLiteral("krvtool render: %1 is not an option of this form").arg(arg));
+      return false;
+    } else if (arg.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+      request.out = arg;
+    } else if (request.file.isEmpty()) {
+      request.file = arg;
+    } else {
+      return false;
+    }
+  }
+  if (request.file.isEmpty()) {
+    return false;
+  }
+  if (request.out.isEmpty()) request.out = QFileInfo(request.file).completeBaseName() + QStringLiteral(".png");
+  if (!request.seed) request.seed = c.seed;
+  return true;
+}
+
+void WritePicture(const QImage& picture, const QString& path, CommandContext& c) {
+  if (!picture.save(path, "PNG")) throw KrvError(QStringLiteral("Cannot write ") + path);
+  printLine(c.out, QStringLiteral("wrote ") + path);
+}
+
+void DumpControl(QWidget& control, CommandContext& c) {
+  printLine(c.out, QStringLiteral("control %1 %2").arg(control.width()).arg(control.height()));
+}
+
+QImage PictureOf(QWidget& control) {
+  if (auto* image = dynamic_cast<fig::TImage32*>(&control)) return image->Composite();
+  return control.grab().toImage();
+}
+
+// --- the forms
+
+int RenderFigureFile(const RenderRequest& request, CommandContext& c) {
+  fig::TKRVFigure figure;
+  figure.LoadFromFile(request.file);
+  fig::TFigureControl control;
+  figure.UpdateControl(control);
+  if (request.dump) {
+    DumpControl(control, c);
+    for (const QString& line : fig::DumpFigureElements(figure, control.ViewPort())) printLine(c.out, line);
+  }
+  WritePicture(control.Composite(), request.out, c);
+  return 0;
+}
+
+int RenderPlacedObject(const RenderRequest& request, const QByteArray& bytes, CommandContext& c) {
+  auto panel = std::unique_ptr<TKRVProblemPanel>(TKRVProblemPanelBase::Create<TKRVProblemPanel>());
+  panel->SetPreviewMode(true);
+  panel->show();
+  QByteArray data = bytes;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  panel->LoadFromStream(buffer, false, -1, -1, false);
+  QCoreApplication::processEvents();
+  TKRVObjectManager& manager = panel->Problem().ObjectManager();
+  for (int i = 0; i < manager.ControlCount(); ++i) {
+    const TKRVControlInfo* info = manager.Controls(i);
+    if (!info->object || info->object->Name().compare(request.object, Qt::CaseInsensitive) != 0) continue;
+    if (!info->control) continue;
+    QWidget& control = *info->control;
+    if (request.dump) {
+      DumpControl(control, c);
+      auto* figure = dynamic_cast<fig::TKRVFigure*>(info->object);
+      auto* figureControl = dynamic_cast<fig::TFigureControl*>(&control);
+      if (figure && figureControl)
+        for (const QString& line : fig::DumpFigureElements(*figure, figureControl->ViewPort())) printLine(c.out, line);
+    }
+    WritePicture(PictureOf(control), request.out, c);
+    return 0;
+  }
+  printLine(c.err, QStringLiteral("krvtool render: no control is placed for %1").arg(request.object));
+  return 1;
+}
+
+int RunFileRender(CommandContext& c) {
+  RenderRequest request;
+  if (!ParseRequest(c.args, request, c)) {
+    printLine(c.err, QStringLiteral("usage: krvtool ") + QString::fromLatin1(kHelp));
+    return 2;
+  }
+  QFile file(request.file);
+  if (!file.open(QIODevice::ReadOnly)) throw KrvError(QStringLiteral("Cannot open ") + request.file);
+  const QByteArray bytes = file.readAll();
+  const LibraryStartup startup(request.seed);
+  if (!request.object.isEmpty()) return RenderPlacedObject(request, bytes, c);
+  const xml::Document document = xml::Document::parse(bytes);
+  if (document.documentElement().name().compare(u"figure", Qt::CaseInsensitive) == 0)
+    return RenderFigureFile(request, c);
+  printLine(c.err, QStringLiteral("krvtool render: %1 is not a figure file; name the object with --object NAME")
+                       .arg(request.file));
+  return 2;
+}
+
+int RunBareGraphRender(krv::tool::CommandContext& context) {
   RenderOptions options;
   try {
     options = ReadArguments(context.args);
   } catch (const UsageError& e) {
     printLine(context.err, e.message());
     printLine(context.err, QStringLiteral("usage: krvtool ") + kHelp);
-    return 2;
-  }
-  if (!options.file.isEmpty()) {
-    printLine(context.err, QStringLiteral("render: drawing from a file (") + options.file +
-                               QStringLiteral(") is not built yet; leave FILE out for a bare graph"));
     return 2;
   }
   krv::TQXXYGraph graph;
@@ -209,9 +345,30 @@ int RunRender(krv::tool::CommandContext& context) {
   return 0;
 }
 
+
+// A positional argument that does not end in ".png" is FILE: it chooses the file forms.
+bool NamesAFile(const QStringList& args) {
+  for (const QString& arg : args)
+    if (!arg.startsWith("--") && !arg.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+int RunRender(CommandContext& context) {
+  // The values of the bare-graph options are positional too; they always follow their option.
+  QStringList positional;
+  static const QStringList valued = {"--size", "--x", "--y", "--title", "--object", "--seed"};
+  for (int i = 0; i < context.args.size(); ++i) {
+    if (valued.contains(context.args[i])) { ++i; continue; }
+    positional << context.args[i];
+  }
+  return NamesAFile(positional) ? RunFileRender(context) : RunBareGraphRender(context);
+}
+
 }  // namespace
 
-KRV_TOOL_COMMAND("render", kHelp, RunRender)
+}  // namespace krv::tool
+
+KRV_TOOL_COMMAND("render", krv::tool::kHelp, krv::tool::RunRender)
 namespace {
-const bool renderDetails = krv::tool::registerCommandDetails("render", kDetails);
+const bool renderDetails = krv::tool::registerCommandDetails("render", krv::tool::kDetails);
 }

@@ -11,6 +11,7 @@
 #include "equation/equation_objects.h"
 #include "expr/expression_services.h"
 #include "expr/variable.h"
+#include "figure/figure_objects.h"
 
 namespace krv::fuzz {
 
@@ -37,7 +38,7 @@ QStringList inputFields(const QString& text, int count) {
 // The start-up every program runs, once per process: a GUI application on the
 // offscreen platform (formulas and rich text draw with fonts), stand-ins for every
 // object kind, the expression services, the variables, the answer objects and the
-// player's popup steps and detour links. The random generator gets a fixed seed so
+// player's popup steps and detour links, the figures. The random generator gets a fixed seed so
 // that a run can be repeated. The math server has no address, so MATH nodes and math
 // variables answer at once without the network.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -49,6 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   krv::registerEquationObjects();
   krv::registerAnswerObjects();
   krv::registerPlayerObjects();
+  krv::fig::registerFigureObjects();
   krv::SeedRandom(1);
   krv::TMathClient::SetDefaultURL(QString());
   return 0;

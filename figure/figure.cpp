@@ -1,0 +1,251 @@
+#include "figure/figure.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include "document/problem.h"
+#include "document/xml_readers.h"
+#include "figure/box_elements.h"
+#include "figure/figure_control.h"
+#include "figure/line_element.h"
+#include "figure/poly_element.h"
+#include "figure/verbatim_element.h"
+#include "figure/viewport.h"
+#include "platform/exception_message.h"
+#include "platform/ui/presenter.h"
+#include "platform/xml/document.h"
+
+namespace krv::fig {
+
+namespace {
+
+// The element a tag of figure XML makes; null for a tag figures skip.
+std::unique_ptr<TAbstractElement> NewElementFor(const QString& tag) {
+  if (SameXmlName(tag, "line")) return std::make_unique<TLineElement>();
+  if (SameXmlName(tag, "rectangle")) return std::make_unique<TRectangleElement>();
+  if (SameXmlName(tag, "ellipse")) return std::make_unique<TEllipseElement>();
+  if (SameXmlName(tag, "arc")) return std::make_unique<TArcElement>();
+  if (SameXmlName(tag, "polyline")) return std::make_unique<TPolylineElement>();
+  if (SameXmlName(tag, "polygon")) return std::make_unique<TPolygonElement>();
+  if (SameXmlName(tag, "text")) return std::make_unique<TVerbatimElement>(QStringLiteral("text"));
+  if (SameXmlName(tag, "picture")) return std::make_unique<TVerbatimElement>(QStringLiteral("picture"));
+  return nullptr;
+}
+
+QString BoolWord(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+}  // namespace
+
+QString TFigureRoot::DisplayName() const {
+  return figure_.Name().isEmpty() ? QStringLiteral("Model") : figure_.Name();
+}
+
+TKRVFigure::TKRVFigure() : TKRVNamedObject(ObjectKind::Figure, QStringLiteral("figure")) {
+  root_ = std::make_unique<TFigureRoot>(*this);
+}
+
+TKRVFigure::~TKRVFigure() = default;
+
+void TKRVFigure::Log(const QString& line) { OwnParseLog().append(line); }
+
+void TKRVFigure::Warn(const QString& text) {
+  Log(QStringLiteral("[Warning] ") + text);
+  if (Problem()) Problem()->AddWarning(text);
+}
+
+void TKRVFigure::SetProblem(TKRVProblem* problem) {
+  TKRVNamedObject::SetProblem(problem);
+  root_->SetProblem(problem);
+}
+
+// --- XML
+
+void TKRVFigure::ReadXML(const xml::Element& element) {
+  TKRVNamedObject::ReadXML(element);
+  Version = element.attributeNoCase(u"version");
+  AntialiasShapes = XmlStrToBool(element.attributeNoCase(u"aashapes"), true);
+  AntialiasText = XmlStrToBool(element.attributeNoCase(u"aatext"), true);
+  Width = XmlStrToInt(element.attributeNoCase(u"width"), 100);
+  Height = XmlStrToInt(element.attributeNoCase(u"height"), 100);
+  ReadFigureElement(element);
+}
+
+void TKRVFigure::ReadFigureElement(const xml::Element& element) {
+  for (const xml::Node& node : element.children()) {
+    switch (node.kind()) {
+      case xml::NodeKind::Element: ReadElement(node.toElement()); break;
+      case xml::NodeKind::Comment:
+      case xml::NodeKind::Text:
+      case xml::NodeKind::CData: break;
+      default: Log(QStringLiteral("Unknown Node] ") + node.name());
+    }
+  }
+}
+
+void TKRVFigure::ReadElement(const xml::Element& element) {
+  if (SameXmlName(element.name(), "devsettings")) return;
+  std::unique_ptr<TAbstractElement> made = NewElementFor(element.name());
+  if (!made) return;
+  TAbstractElement* added = root_->AddChild(std::move(made));
+  try {
+    added->SetProblem(Problem());  // a transform over a variable needs the exercise as it is read
+    added->MakeUniqueName(element.attributeNoCase(u"name"), false);
+    added->ReadAttributes(element);
+  } catch (const std::exception& e) {
+    root_->TakeChild(added);
+    Warn(QStringLiteral("Figure %1: element %2 \"%3\" dropped: %4")
+            .arg(Name(), element.name(), element.attributeNoCase(u"name"), ExceptionMessage(e)));
+  }
+}
+
+void TKRVFigure::WriteXML(xml::Element element) {
+  TKRVNamedObject::WriteXML(element);
+  element.setAttribute(QStringLiteral("version"), QStringLiteral("0.9"));
+  element.setAttribute(QStringLiteral("name"), Name());
+  element.setAttribute(QStringLiteral("width"), QString::number(Width));
+  element.setAttribute(QStringLiteral("height"), QString::number(Height));
+  element.setAttribute(QStringLiteral("aashapes"), BoolWord(AntialiasShapes));
+  element.setAttribute(QStringLiteral("aatext"), BoolWord(AntialiasText));
+  for (int i = 0; i < root_->ChildCount(); ++i) {
+    TAbstractElement* child = root_->GetChild(i);
+    child->WriteAttributes(element.appendElement(child->ElementTag()));
+  }
+}
+
+void TKRVFigure::Clear() {
+  root_->DeleteChildren();
+  StartParseLog();
+}
+
+void TKRVFigure::ValidationError(const QString& message, const QString& related) {
+  Log(QStringLiteral("[Validate Error] ") + message);
+  Log(related);
+}
+
+// --- files and snapshots
+
+QByteArray TKRVFigure::FigureXml() {
+  xml::Document document;
+  WriteXML(document.createDocumentElement(QStringLiteral("figure")));
+  return document.toBytes();
+}
+
+void TKRVFigure::WriteFigureXml(QIODevice& stream) {
+  const QByteArray bytes = FigureXml();
+  if (stream.write(bytes) != bytes.size()) throw KrvError(QStringLiteral("Stream write error"));
+}
+
+void TKRVFigure::TakeSnapshot() {
+  try {
+    snapshot_ = FigureXml();
+  } catch (const std::exception&) {
+    snapshot_ = QByteArray();  // what could be written counts as the state
+  }
+}
+
+bool TKRVFigure::IsModified() {
+  if (!snapshot_) return true;
+  QByteArray now;
+  try {
+    now = FigureXml();
+  } catch (const std::exception&) {
+    return true;
+  }
+  return now != *snapshot_;
+}
+
+void TKRVFigure::LoadFromFigureStream(QIODevice& stream) { LoadFromStream(stream); }
+
+void TKRVFigure::LoadFromFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw KrvError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+  LoadFromFigureStream(file);
+  fileName_ = QFileInfo(path).absoluteFilePath();
+  TakeSnapshot();
+}
+
+void TKRVFigure::SaveToFile(const QString& path) {
+  const QByteArray bytes = FigureXml();
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw KrvError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+  if (file.write(bytes) != bytes.size()) throw KrvError(QStringLiteral("Stream write error"));
+  file.close();
+  fileName_ = QFileInfo(path).absoluteFilePath();
+  snapshot_ = bytes;
+}
+
+// --- clipboard
+
+QString TKRVFigure::ClipboardText(const TElementList& elements) {
+  xml::Document document;
+  xml::Element wrapper = document.createDocumentElement(QStringLiteral("krvclip"));
+  wrapper.setAttribute(QStringLiteral("type"), QStringLiteral("figure"));
+  xml::Element figure = wrapper.appendElement(QStringLiteral("figure"));
+  for (TAbstractElement* element : elements) element->WriteAttributes(figure.appendElement(element->ElementTag()));
+  return QString::fromUtf8(document.toBytes());
+}
+
+void TKRVFigure::CopyElementsToClipboard(TKRVFigure&, const TElementList& elements) {
+  QGuiApplication::clipboard()->setText(ClipboardText(elements));
+}
+
+void TKRVFigure::PasteFromClipboard() {
+  const QString text = QGuiApplication::clipboard()->text();
+  if (text.isEmpty()) {
+    ui::showInformation(QStringLiteral("No figure found on clipboard."));
+    return;
+  }
+  PasteFromText(text);
+}
+
+void TKRVFigure::PasteFromText(const QString& text) {
+  StartParseLog();
+  const xml::Document document = xml::Document::parse(
+      text.toUtf8(), [this](const QString& message, const QString& related) { ValidationError(message, related); });
+  const xml::Element root = document.documentElement();
+  if (root.isNull() || !SameXmlName(root.name(), "krvclip") || !root.hasChildren())
+    ParseError(QStringLiteral("Root element is not an xml clipboard wrapper."));
+  const xml::Node first = root.firstChild();
+  if (!first.isElement() || !SameXmlName(first.name(), "figure")) ParseError(QStringLiteral("Element is not a figure."));
+  ReadFigureElement(first.toElement());
+}
+
+// --- showing
+
+void TKRVFigure::Paint(TShapePainter& painter, const TViewPort& viewport) {
+  TMatrix p = IdentityMatrix();
+  root_->Paint(painter, viewport, p);
+}
+
+void TKRVFigure::UpdateControl(TFigureControl& control) {
+  for (int i = 0; i < root_->ChildCount(); ++i) root_->GetChild(i)->ReapplyRotation();
+  control.SetFigureSize(Width, Height);
+  control.ViewPort().SetOneToOne(Width, Height);
+  control.AutoSize = true;
+  TGR32ShapePainter& painter = control.Painter();
+  painter.AntialiasShapes = AntialiasShapes;
+  painter.AntialiasText = AntialiasText;
+  painter.Clear();
+  Paint(painter, control.ViewPort());
+  control.show();
+  control.update();
+}
+
+QWidget* TKRVFigure::NewControl(rt::RichView&, const QStringList&, const QString&) {
+  auto* control = new TFigureControl();
+  control->resize(1, 1);
+  control->setEnabled(false);
+  control->hide();
+  return control;
+}
+
+void TKRVFigure::RefreshControl(rt::RichView&, QWidget* control, int&) {
+  if (auto* figureControl = dynamic_cast<TFigureControl*>(control)) UpdateControl(*figureControl);
+}
+
+}  // namespace krv::fig

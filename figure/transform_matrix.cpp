@@ -1,0 +1,131 @@
+#include "figure/transform_matrix.h"
+
+#include <cmath>
+
+#include "core/float_checks.h"
+#include "core/variant.h"
+#include "expr/expression.h"
+
+namespace krv::fig {
+
+namespace {
+
+constexpr double kRadToDeg = 57.29577951308232;
+
+enum { m11, m12, m13, m21, m22, m23, m31, m32, m33 };
+
+// Angle (radians) and scales of a rotation-scale matrix.
+void AngleAndScales(const TMatrix& m, double a, double& sx, double& sy) {
+  const double s = std::sin(a);
+  const double c = std::cos(a);
+  if (std::fabs(s) > 1e-6) {
+    sx = CheckedDivide(m[m12], s);
+    sy = CheckedDivide(-m[m21], s);
+  } else {
+    sx = CheckedDivide(m[m11], c);
+    sy = CheckedDivide(m[m22], c);
+  }
+}
+
+}  // namespace
+
+void IdentityMatrix(TMatrix& m) { m = {1, 0, 0, 0, 1, 0, 0, 0, 1}; }
+
+TMatrix IdentityMatrix() { return {1, 0, 0, 0, 1, 0, 0, 0, 1}; }
+
+void MultiplyMatrices(const TMatrix& a, const TMatrix& b, TMatrix& c) {
+  TMatrix r;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      r[i * 3 + j] = a[i * 3] * b[j] + a[i * 3 + 1] * b[3 + j] + a[i * 3 + 2] * b[6 + j];
+  c = r;
+}
+
+void TransformPoint(const TMatrix& m, double& px, double& py, double x, double y) {
+  px = x * m[m11] + y * m[m21] + m[m31];
+  py = x * m[m12] + y * m[m22] + m[m32];
+}
+
+void TransformPointInPlace(const TMatrix& m, double& x, double& y) { TransformPoint(m, x, y, x, y); }
+
+void InvertMatrix(TMatrix& m) {
+  const double a = std::atan2(m[m12], m[m11]);
+  const double s = std::sin(a);
+  const double c = std::cos(a);
+  double sx = 0;
+  double sy = 0;
+  AngleAndScales(m, a, sx, sy);
+  // Everything is computed before the matrix changes, so a failure leaves it whole.
+  const double n11 = CheckedDivide(c, sx);
+  const double n21 = CheckedDivide(s, sx);
+  double n12 = 0;
+  double n22 = 0;
+  if (std::fabs(sy) > 1e-6) {
+    n12 = CheckedDivide(-s, sy);
+    n22 = CheckedDivide(c, sy);
+  }
+  const double tx = m[m31];
+  const double ty = m[m32];
+  m = {n11, n12, 0, n21, n22, 0, -n11 * tx - n21 * ty, -n12 * tx - n22 * ty, 1};
+}
+
+void DecomposeMatrix(const TMatrix& m, double& angle, double& sx, double& sy) {
+  double a = 0;
+  if (!(m[m11] < -1e-6 && m[m22] != 0)) a = std::atan2(m[m12], m[m11]);
+  AngleAndScales(m, a, sx, sy);
+  angle = a * kRadToDeg;
+}
+
+void DecomposeWithPosition(const TMatrix& m, double ox, double oy, double tx, double ty, double& angle,
+                           double& sx, double& sy, double& px, double& py) {
+  const double a = std::atan2(m[m12], m[m11]);
+  AngleAndScales(m, a, sx, sy);
+  const double s = std::sin(a);
+  const double c = std::cos(a);
+  px = sx * ox * c + m[m31] - sy * oy * s - tx;
+  py = sx * ox * s + m[m32] + sy * oy * c - ty;
+  angle = a * kRadToDeg;
+}
+
+double EvaluateNumber(TKRVExpression& expression) {
+  const double value = expression.Evaluate().toDouble();
+  return CheckFloatResult(value, {});
+}
+
+double TTransformMatrix::Entry(int row, int column) const {
+  if (row < 1 || row > 3 || column < 1 || column > 3) RaiseRangeError();
+  if (column == 3) return row == 3 ? 1 : 0;
+  const double c = EvaluateNumber(*s_.Cosine);
+  const double s = EvaluateNumber(*s_.Sine);
+  if (row == 1) return column == 1 ? c * EvaluateNumber(*s_.ScaleX) : s * EvaluateNumber(*s_.ScaleX);
+  if (row == 2) return column == 1 ? -s * EvaluateNumber(*s_.ScaleY) : c * EvaluateNumber(*s_.ScaleY);
+  const double sx = EvaluateNumber(*s_.ScaleX);
+  const double sy = EvaluateNumber(*s_.ScaleY);
+  const double ox = EvaluateNumber(*s_.PivotX);
+  const double oy = EvaluateNumber(*s_.PivotY);
+  if (column == 1) return -ox * sx * c + oy * sy * s + EvaluateNumber(*s_.TranslationX) + EvaluateNumber(*s_.PositionX);
+  return -ox * sx * s - oy * sy * c + EvaluateNumber(*s_.TranslationY) + EvaluateNumber(*s_.PositionY);
+}
+
+void TTransformMatrix::GetValues(TMatrix& m) const {
+  const double c = EvaluateNumber(*s_.Cosine);
+  const double s = EvaluateNumber(*s_.Sine);
+  const double sx = EvaluateNumber(*s_.ScaleX);
+  const double sy = EvaluateNumber(*s_.ScaleY);
+  const double ox = EvaluateNumber(*s_.PivotX);
+  const double oy = EvaluateNumber(*s_.PivotY);
+  const double tx = EvaluateNumber(*s_.TranslationX);
+  const double ty = EvaluateNumber(*s_.TranslationY);
+  const double px = EvaluateNumber(*s_.PositionX);
+  const double py = EvaluateNumber(*s_.PositionY);
+  m = {c * sx, s * sx, 0, -s * sy, c * sy, 0,
+       -ox * sx * c + oy * sy * s + tx + px, -ox * sx * s - oy * sy * c + ty + py, 1};
+}
+
+void TTransformMatrix::MultiplyInto(TMatrix& p) const {
+  TMatrix own;
+  GetValues(own);
+  MultiplyMatrices(own, p, p);
+}
+
+}  // namespace krv::fig

@@ -1,0 +1,280 @@
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "figure/box_elements.h"
+#include "figure/figure.h"
+#include "figure/figure_control.h"
+#include "figure/line_element.h"
+#include "figure/poly_element.h"
+#include "figure/recording_painter.h"
+#include "figure/viewport.h"
+#include "platform/ui/scripted_presenter.h"
+#include "support/error_of.h"
+#include "support/run_krvtool.h"
+
+namespace krv::fig {
+namespace {
+
+void Load(TKRVFigure& figure, const QByteArray& xml) {
+  QByteArray bytes = xml;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  figure.LoadFromFigureStream(buffer);
+}
+
+QString Written(TKRVFigure& figure) { return QString::fromUtf8(figure.FigureXml()); }
+
+TEST(FigureXml, EmptyFigureReadsDefaultsAndWritesEveryAttribute) {
+  TKRVFigure figure;
+  Load(figure, "<figure/>");
+  EXPECT_EQ(figure.Width, 100);
+  EXPECT_EQ(figure.Height, 100);
+  EXPECT_TRUE(figure.AntialiasShapes);
+  EXPECT_TRUE(figure.AntialiasText);
+  EXPECT_TRUE(Written(figure).contains(
+      R"(<figure version="0.9" name="" width="100" height="100" aashapes="true" aatext="true"/>)"))
+      << Written(figure).toStdString();
+  const struct {
+    const char* value;
+    bool expected;
+  } words[] = {{"no", false}, {"maybe", false}, {"", true}, {"ON", true}, {"1", true}};
+  for (const auto& word : words) {
+    Load(figure, QStringLiteral("<figure aashapes=\"%1\"/>").arg(word.value).toUtf8());
+    EXPECT_EQ(figure.AntialiasShapes, word.expected) << word.value;
+  }
+}
+
+TEST(FigureXml, ElementsWriteEveryAttributeInOrderAndSaveTwiceTheSame) {
+  TKRVFigure figure;
+  Load(figure,
+       R"(<figure><devsettings/><group/><line name="L1" originx="10" originy="10" angle="90" length="30"/>)"
+       R"(<rectangle fill="FSOLID"/><rectangle fill="x"/></figure>)");
+  ASSERT_EQ(figure.ElementCount(), 3);
+  const QString text = Written(figure);
+  EXPECT_TRUE(text.contains(
+      R"(<line name="L1" shiftx="0" shifty="0" originx="10" originy="10" insertx="0" inserty="0" angle="90" )"
+      R"(length="30" color="clBlack" style="Solid" arrows="arNone" thickness="1" arrowsize="11"/>)"))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(R"(<rectangle name="" shiftx="0" shifty="0" originx="0" originy="0" insertx="0" )"
+                            R"(inserty="0" angle="0.0" width="0" height="0" color="clBlack" backcolor="clWhite" )"
+                            R"(fill="fSolid" style="Solid"/>)"))
+      << text.toStdString();
+  EXPECT_EQ(static_cast<TRectangleElement*>(figure.Element(2))->FillStyle, fUnfilled);
+  TKRVFigure again;
+  Load(again, figure.FigureXml());
+  EXPECT_EQ(again.FigureXml(), figure.FigureXml());
+}
+
+TEST(FigureXml, StructuralFaultsAndDroppedElements) {
+  TKRVFigure figure;
+  EXPECT_EQ(errorOf([&] { Load(figure, "<krvclip/>"); }), "Root element is not a figure");
+  EXPECT_TRUE(figure.ParseLog()->contains("[Error] Root element is not a figure"));
+
+  // A bad element is dropped with a warning; the rest of the figure stays.
+  Load(figure, R"(<figure><line name="A"/><line name="2bad"/><line name="B" length="1+"/><arc name="C"/></figure>)");
+  // (the length is not evaluated while reading: B stays)
+  ASSERT_EQ(figure.ElementCount(), 3);
+  EXPECT_EQ(figure.Element(2)->Name(), "C");
+  ASSERT_EQ(figure.ParseLog()->filter("[Warning] ").size(), 1);
+  EXPECT_TRUE(figure.ParseLog()->first().contains("2bad"));
+  // Text and picture elements are kept as they were read.
+  Load(figure, R"(<figure><text name="T" value="a &lt; b" fontsize="12"/></figure>)");
+  EXPECT_TRUE(Written(figure).contains(R"(<text name="T" value="a &lt; b" fontsize="12"/>)"));
+}
+
+TEST(FigureClipboard, PasteRenamesAndRefusesOtherText) {
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope(presenter);
+  TKRVFigure figure;
+  Load(figure, R"(<figure><line name="Line1"/></figure>)");
+  QGuiApplication::clipboard()->clear();
+  figure.PasteFromClipboard();
+  ASSERT_EQ(presenter.messages().size(), 1);
+  EXPECT_EQ(presenter.messages()[0].text, "No figure found on clipboard.");
+  EXPECT_EQ(figure.ElementCount(), 1);
+
+  QGuiApplication::clipboard()->setText(
+      R"(<krvclip type="anything"><figure><line name="Line1"/><line name="Line1"/></figure></krvclip>)");
+  figure.PasteFromClipboard();
+  ASSERT_EQ(figure.ElementCount(), 3);
+  EXPECT_EQ(figure.Element(1)->Name(), "Line2");
+  EXPECT_EQ(figure.Element(2)->Name(), "Line3");
+
+  EXPECT_EQ(errorOf([&] { figure.PasteFromText("<other><figure/></other>"); }),
+            "Root element is not an xml clipboard wrapper.");
+  EXPECT_EQ(errorOf([&] { figure.PasteFromText("<krvclip/>"); }), "Root element is not an xml clipboard wrapper.");
+  EXPECT_EQ(errorOf([&] { figure.PasteFromText("<krvclip><line/></krvclip>"); }), "Element is not a figure.");
+
+  TKRVFigure::CopyElementsToClipboard(figure, {figure.Element(0), figure.Element(2)});
+  TKRVFigure copy;
+  copy.PasteFromClipboard();
+  ASSERT_EQ(copy.ElementCount(), 2);
+  EXPECT_EQ(copy.Element(1)->Name(), "Line3");
+}
+
+TEST(FigureFiles, ModifiedUntilSavedAndAfterAMove) {
+  QTemporaryDir dir;
+  TKRVFigure figure;
+  Load(figure, R"(<figure><rectangle name="R" width="10" height="5"/></figure>)");
+  TKRVFigure fresh;
+  EXPECT_TRUE(fresh.IsModified());
+  const QString path = dir.filePath("f.fig");
+  figure.SaveToFile(path);
+  EXPECT_FALSE(figure.IsModified());
+  figure.Element(0)->MoveBy(1, 0);
+  EXPECT_TRUE(figure.IsModified());
+  TKRVFigure read;
+  read.LoadFromFile(path);
+  EXPECT_FALSE(read.IsModified());
+  EXPECT_EQ(read.FileName(), path);
+  EXPECT_NE(errorOf([&] { read.LoadFromFile(dir.filePath("missing.fig")); }), "");
+  EXPECT_EQ(read.ElementCount(), 1);
+}
+
+// The figure's elements painted through the recording painter in a 1:1 viewport.
+std::vector<TPaintCall> PaintCalls(TKRVFigure& figure, int width = 200, int height = 200) {
+  TViewPort viewport;
+  viewport.SetOneToOne(width, height);
+  TRecordingShapePainter painter;
+  figure.Paint(painter, viewport);
+  return painter.Calls;
+}
+
+TEST(FigureLines, ArrowHeadsThicknessAndDashes) {
+  TLineElement line;
+  line.Thickness = 5;
+  EXPECT_EQ(line.ComputeArrow({100, 100}, {0, 100}),
+            (TLineElement::Arrow{QPoint(100, 100), QPoint(77, 92), QPoint(85, 100), QPoint(77, 108)}));
+  line.Thickness = 1;
+  EXPECT_EQ(line.ComputeArrow({100, 100}, {0, 100}),
+            (TLineElement::Arrow{QPoint(100, 100), QPoint(89, 96), QPoint(93, 100), QPoint(89, 104)}));
+
+  TKRVFigure figure;
+  Load(figure, R"(<figure><line name="D" originx="0" originy="50" length="100" style="Dashed" thickness="4" arrows="arHead"/></figure>)");
+  const std::vector<TPaintCall> calls = PaintCalls(figure);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].Name, "LineTo");
+  EXPECT_EQ(calls[0].Thickness, 1);
+  EXPECT_EQ(calls[0].Style, lnDashed);
+  EXPECT_EQ(calls[0].Points, (std::vector{QPoint(0, 150), QPoint(87, 150)}));  // to the head's notch
+  EXPECT_EQ(calls[1].Name, "FilledPolygon");
+  EXPECT_EQ(calls[1].Points[0], QPoint(100, 150));
+
+  TViewPort viewport;
+  viewport.SetOneToOne(200, 200);
+  TLineElement* drawn = static_cast<TLineElement*>(figure.Element(0));
+  TMatrix p = IdentityMatrix();
+  EXPECT_TRUE(drawn->HitTest(viewport, p, 50, 52));
+  drawn->SetLength("0");
+  p = IdentityMatrix();
+  EXPECT_FALSE(drawn->HitTest(viewport, p, 0, 50));
+}
+
+TEST(FigureEllipses, PolygonWhenTurnedBoxOtherwise) {
+  TKRVFigure figure;
+  Load(figure,
+       R"(<figure><ellipse width="200" height="-100" angle="30"/><ellipse width="60" height="20" angle="90" originx="50" originy="50"/>)"
+       R"(<ellipse width="40" height="40" angle="33"/><arc width="100" height="50"/></figure>)");
+  const std::vector<TPaintCall> calls = PaintCalls(figure);
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].Name, "Polygon");
+  EXPECT_EQ(calls[0].Points.size(), 52u);
+  EXPECT_EQ(calls[1].Name, "Ellipse");
+  const QRect swapped(calls[1].Points[0], calls[1].Points[1]);
+  EXPECT_EQ(swapped.width() - 1, 20);  // width and height swapped
+  EXPECT_EQ(swapped.height() - 1, 60);
+  EXPECT_EQ(calls[2].Name, "Ellipse");  // a circle at any angle
+  // The arc runs between the window points of (0, 0) and (100, 50).
+  EXPECT_EQ(calls[3].Name, "Arc");
+  EXPECT_EQ(calls[3].Points, (std::vector{QPoint(0, 150), QPoint(100, 200)}));
+  EXPECT_EQ(calls[3].StartAngle, 270);
+}
+
+TEST(FigurePolygons, PointsFromDrawingAndHits) {
+  TKRVFigure figure;
+  auto* polygon = figure.Root().Add(std::make_unique<TPolygonElement>());
+  TDoublePtList drawn;
+  drawn.AddXY(0, 0);
+  drawn.AddXY(10, 0);
+  drawn.AddXY(10, 20);
+  QPointF origin;
+  polygon->SetPointsFromDrawing(drawn, origin);
+  EXPECT_EQ(polygon->ScaleX(), "10");
+  EXPECT_EQ(polygon->ScaleY(), "20");
+  EXPECT_EQ(origin, QPointF(0, 0));
+  const TDoublePtList& unit = polygon->Points();
+  ASSERT_EQ(unit.Count(), 3);
+  EXPECT_EQ(QPointF(unit.GetX(2), unit.GetY(2)), QPointF(1, 1));
+  EXPECT_EQ(QPointF(unit.GetX(1), unit.GetY(1)), QPointF(1, 0));
+
+  auto* flat = figure.Root().Add(std::make_unique<TPolylineElement>());
+  TDoublePtList line;
+  line.AddXY(0, 5);
+  line.AddXY(40, 5);
+  line.AddXY(80, 5);
+  flat->SetPointsFromDrawing(line, origin);
+  EXPECT_EQ(flat->ScaleY(), "0");
+  EXPECT_EQ(flat->Points().GetY(2), 0);
+
+  TViewPort viewport;
+  viewport.SetOneToOne(200, 200);
+  TMatrix p = IdentityMatrix();
+  EXPECT_TRUE(polygon->HitTest(viewport, p, 8, 5));  // inside, though unfilled
+  flat->SetPositionY(5);
+  p = IdentityMatrix();
+  EXPECT_TRUE(flat->HitTest(viewport, p, 40, 7));
+  p = IdentityMatrix();
+  EXPECT_FALSE(flat->HitTest(viewport, p, 40, 12));
+
+  Load(figure, R"(<figure><polygon width="10" height="10"><point x="2" y="-1"/><point x="0" y="0"/></polygon></figure>)");
+  EXPECT_EQ(static_cast<TPolygonElement*>(figure.Element(0))->Points().GetX(0), 2);
+}
+
+TEST(FigureInExercise, RotationOverAVariableFollowsItsValue) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(R"(<krv><objects><var name="K" type="int"><constraint><incl><expr>2</expr></incl></constraint></var>)"
+                        R"(<figure name="FIG1"><ellipse name="E" width="60" height="20" angle="~K*15"/></figure></objects></krv>)");
+  auto* figure = dynamic_cast<TKRVFigure*>(problem.FindObject("FIG1"));
+  ASSERT_TRUE(figure);
+  ASSERT_EQ(figure->ElementCount(), 1);
+  TFigureControl control;
+  figure->UpdateControl(control);
+  EXPECT_EQ(figure->Element(0)->Rotation(), "~K*15");
+  EXPECT_EQ(figure->Element(0)->SineText(), "0.5");
+  EXPECT_EQ(control.width(), 100);
+  EXPECT_TRUE(QString::fromUtf8(problem.SaveToBytes()).contains(R"(angle="~K*15")"));
+}
+
+TEST(FigureRender, KrvtoolDrawsAFigureFile) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("r.fig");
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(R"(<figure width="200" height="100"><rectangle originx="50" originy="20" width="100" height="60" fill="fSolid" backcolor="clRed"/></figure>)");
+  out.close();
+  const QString png = dir.filePath("r.png");
+  const test::ToolRun run = test::runKrvtool({"render", file, png, "--dump"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("control 200 100\nelement rectangle  points=50,80;50,20;150,20;150,80"))
+      << run.out.toStdString();
+  const QImage image(png);
+  ASSERT_EQ(image.size(), QSize(200, 100));
+  EXPECT_EQ(image.pixel(100, 50), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255));
+
+  EXPECT_EQ(test::runKrvtool({"render", file, "--press", "check"}).exitCode, 2);
+  const test::ToolRun placed =
+      test::runKrvtool({"render", KRV_SOURCE_DIR "/examples/figures.krvex", "--object", "FIG1", "--dump",
+                        "--seed", "2", dir.filePath("p.png")});
+  ASSERT_EQ(placed.exitCode, 0) << placed.err.toStdString();
+  EXPECT_TRUE(placed.out.startsWith("control 400 200\nelement line Arrow")) << placed.out.toStdString();
+  EXPECT_EQ(test::runKrvtool({"render", KRV_SOURCE_DIR "/examples/figures.krvex", "--object", "NONE"}).exitCode, 1);
+}
+
+}  // namespace
+}  // namespace krv::fig
