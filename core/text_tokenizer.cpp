@@ -1,6 +1,7 @@
 #include "core/text_tokenizer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/rtl/convert.h"
 
@@ -145,7 +146,7 @@ TQXEqTokenKind TQXEqTextParser::ScanFunction() {
   const QChar first = rest.isEmpty() ? QChar() : rest.front();
   const QChar foldedFirst = first.toCaseFolded();
   qsizetype longest = 0;
-  for (const QString& name : *functions_) {
+  for (const QString& name : std::as_const(*functions_)) {
     if (name.size() <= longest || name.size() > rest.size()) continue;
     const QChar nameFirst = name.front();
     if (!first.isSurrogate() && !nameFirst.isSurrogate() && nameFirst != first &&
