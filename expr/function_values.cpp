@@ -85,7 +85,7 @@ bool logarithmIsReal(double x) { return (x >= DBL_MIN && x < 0.5) || (x >= 2 && 
 // The principal value of a function of a real number, computed without complex numbers
 // where that gives the very bits of the complex computation (whose imaginary part is
 // zero there): sine and cosine of finite numbers, exp up to where the complex
-// exponential starts scaling, sqrt of non-negative numbers and the logarithms above.
+// exponential starts scaling, sqrt of positive numbers and the logarithms above.
 // Nothing for every other function and argument.
 std::optional<double> realValue(std::uint8_t code, double x) {
   if (!std::isfinite(x)) return std::nullopt;
@@ -96,7 +96,7 @@ std::optional<double> realValue(std::uint8_t code, double x) {
       if (x <= 709) return std::exp(x);
       break;
     case fcSqrt:
-      if (x >= 0) return std::sqrt(x);
+      if (x > 0) return std::sqrt(x);  // the complex root of -0 is +0
       break;
     case fcLn:
       if (logarithmIsReal(x)) return std::log(x);
