@@ -106,11 +106,12 @@ std::optional<double> TryStrToFloat(const QString& text, QChar decimalSeparator)
     }
   }
   if (mantissaDigits == 0) return std::nullopt;
-  // At most 15 digits without exponent: the digits and the power of ten are exact
-  // doubles, so their quotient is the text's value rounded as strtod rounds it.
+  // At most 15 digits without exponent: the signed digits and the power of ten are
+  // exact doubles, so their quotient is the text's value rounded as strtod rounds it
+  // (the sign before the division, for the directed rounding modes).
   if (i == n && mantissaDigits <= kExactDigits) {
-    const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[decimals];
-    return ascii.front() == '-' ? -magnitude : magnitude;
+    const double whole = static_cast<double>(digits);
+    return (ascii.front() == '-' ? -whole : whole) / kExactPowersOfTen[decimals];
   }
   if (i < n && (text[i] == u'e' || text[i] == u'E')) {
     ascii.push_back('e');
