@@ -196,10 +196,14 @@ QString MakeNumberMask(int decimals, bool required, bool grouped) {
 }
 
 double ParseFormattedNumber(const QString& text, TCurrencyType currency) {
+  const QChar currencyChar = CurrencyChar(currency);
   QString t = text;
-  t.remove(u',');
-  t.remove(u' ');
-  t.remove(CurrencyChar(currency));
+  // Most texts are plain numbers, with nothing to drop.
+  if (std::any_of(text.cbegin(), text.cend(), [currencyChar](QChar c) { return c == u',' || c == u' ' || c == currencyChar; })) {
+    t.remove(u',');
+    t.remove(u' ');
+    t.remove(currencyChar);
+  }
   if (t.startsWith(QLatin1String("@CNUM{")) && t.indexOf(u'}') == t.size() - 1)
     t = t.mid(6, t.size() - 7);
   if (t == QLatin1String("INF")) return std::numeric_limits<double>::infinity();

@@ -1,6 +1,7 @@
 #include "core/text_tokenizer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/rtl/convert.h"
 
@@ -140,9 +141,18 @@ TQXEqTokenKind TQXEqTextParser::ScanNumber() {
 TQXEqTokenKind TQXEqTextParser::ScanFunction() {
   if (!functions_) return TQXEqTokenKind::None;
   const QStringView rest = QStringView(text_).mid(Position - 1);
+  // A name can match only when its first character folds to the text's: most names
+  // are passed over without comparing them whole.
+  const QChar first = rest.isEmpty() ? QChar() : rest.front();
+  const QChar foldedFirst = first.toCaseFolded();
   qsizetype longest = 0;
-  for (const QString& name : *functions_) {
+  for (const QString& name : std::as_const(*functions_)) {
     if (name.size() <= longest || name.size() > rest.size()) continue;
+    const QChar nameFirst = name.front();
+    if (!first.isSurrogate() && !nameFirst.isSurrogate() && nameFirst != first &&
+        nameFirst.toCaseFolded() != foldedFirst) {
+      continue;
+    }
     // "e" and "i" are functions only in lower case: "E" and "I" stay text.
     const bool exact = CaseSensitive || name == u"e" || name == u"i";
     if (rest.left(name.size()).compare(name, exact ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0) {

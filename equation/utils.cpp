@@ -1,5 +1,7 @@
 #include "equation/utils.h"
 
+#include <array>
+
 #include "equation/operator_node.h"
 #include "platform/text/text_measurer.h"
 
@@ -24,8 +26,14 @@ bool CharToOperator(QChar c, int& code) {
 }
 
 bool OperatorFromMarkup(const QString& text, int& code) {
+  // Made once: every operator and entity of every formula is looked up here.
+  static const std::array<QString, kOperatorCount> markups = [] {
+    std::array<QString, kOperatorCount> texts;
+    for (int candidate = 0; candidate < kOperatorCount; ++candidate) texts[candidate] = OperatorMarkup(candidate);
+    return texts;
+  }();
   for (int candidate = 0; candidate < kOperatorCount; ++candidate) {
-    if (OperatorMarkup(candidate).compare(text, Qt::CaseInsensitive) == 0) {
+    if (markups[candidate].compare(text, Qt::CaseInsensitive) == 0) {
       code = candidate;
       return true;
     }

@@ -103,28 +103,42 @@ VariantArray TKRVExprFunction::ArgumentValues() const {
   return values;
 }
 
-// min and max range over all their arguments; every other function maps an array in its
-// first argument element by element.
-Variant TKRVExprFunction::Evaluate() const {
-  if (Code == fcMin || Code == fcMax) return VarSimplify(ExtremeValue(Code == fcMax, ArgumentValues()));
-  OperandValue first = ArgumentValue(0);
-  const OperandValue second = ArgumentValue(1);
-  const OperandValue third = ArgumentValue(2);
+namespace {
+
+// The function's value for its argument values; an array first argument maps element by
+// element, its evaluated list taking the results in place (long lists are memory-bound).
+Variant valueFor(std::uint8_t code, OperandValue& first, const Variant& b, const Variant& c) {
   const Variant& a = first.get();
-  const Variant& b = second.get();
-  const Variant& c = third.get();
-  if (!a.isArray() || Code == fcSubArray) return VarSimplify(FunctionValue(Code, a, b, c));
+  if (!a.isArray() || code == fcSubArray) {
+    Variant result = FunctionValue(code, a, b, c);
+    if (result.kind() == VarKind::Complex) SimplifyComplex(result);
+    return result;
+  }
   const VariantArray& items = a.asArray();
   ChargeElementOperations(static_cast<std::int64_t>(items.size()));
-  // An evaluated list takes its results in place (long lists are memory-bound).
   if (VariantArray* own = first.reusableItems(items.size())) {
-    for (Variant& item : *own) item = VarSimplify(FunctionValue(Code, item, b, c));
+    for (Variant& item : *own) item = VarSimplify(FunctionValue(code, item, b, c));
     return first.take();
   }
   VariantArray results;
   results.reserve(items.size());
-  for (const Variant& item : items) results.push_back(VarSimplify(FunctionValue(Code, item, b, c)));
+  for (const Variant& item : items) results.push_back(VarSimplify(FunctionValue(code, item, b, c)));
   return Variant(std::move(results));
+}
+
+}  // namespace
+
+// min and max range over all their arguments; every other function maps an array in its
+// first argument element by element. Arguments beyond those given are the integer 0.
+Variant TKRVExprFunction::Evaluate() const {
+  if (Code == fcMin || Code == fcMax) return VarSimplify(ExtremeValue(Code == fcMax, ArgumentValues()));
+  static const Variant absent(0);
+  OperandValue first = ArgumentValue(0);
+  if (Arguments.size() <= 1) return valueFor(Code, first, absent, absent);
+  const OperandValue second = ArgumentValue(1);
+  if (Arguments.size() == 2) return valueFor(Code, first, second.get(), absent);
+  const OperandValue third = ArgumentValue(2);
+  return valueFor(Code, first, second.get(), third.get());
 }
 
 TMixedParts TKRVExprFunction::SplitFraction() const {

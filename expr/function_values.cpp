@@ -1,7 +1,9 @@
 #include "expr/function_values.h"
 
+#include <cfloat>
 #include <cmath>
 #include <complex>
+#include <optional>
 
 #include "core/complex_variant.h"
 #include "core/float_checks.h"
@@ -76,7 +78,46 @@ Complex elementary(std::uint8_t code, Complex z) {
   }
 }
 
+// The C library's complex logarithm of a positive real x works from (x-1)(x+1) between
+// 0.5 and 2 and scales extreme values; elsewhere its real part is the real logarithm's.
+bool logarithmIsReal(double x) { return (x >= DBL_MIN && x < 0.5) || (x >= 2 && x <= DBL_MAX / 2); }
+
+// The principal value of a function of a real number, computed without complex numbers
+// where that gives the very bits of the complex computation (whose imaginary part is
+// zero there): sine and cosine of finite numbers, exp up to where the complex
+// exponential starts scaling, sqrt of positive numbers and the logarithms above.
+// Nothing for every other function and argument.
+std::optional<double> realValue(std::uint8_t code, double x) {
+  if (!std::isfinite(x)) return std::nullopt;
+  switch (code) {
+    case fcSin: return std::sin(x);
+    case fcCos: return std::cos(x);
+    case fcExp:
+      if (x <= 709) return std::exp(x);
+      break;
+    case fcSqrt:
+      if (x > 0) return std::sqrt(x);  // the complex root of -0 is +0
+      break;
+    case fcLn:
+      if (logarithmIsReal(x)) return std::log(x);
+      break;
+    case fcLog:
+      if (logarithmIsReal(x)) return std::log(x) / std::log(10.0);
+      break;
+    default: break;
+  }
+  return std::nullopt;
+}
+
+bool isRealKind(const Variant& a) {
+  const VarKind kind = a.kind();
+  return kind == VarKind::Double || kind == VarKind::Formatted || kind == VarKind::Int64;
+}
+
 Variant complexValue(std::uint8_t code, const Variant& a) {
+  if (isRealKind(a)) {
+    if (const std::optional<double> value = realValue(code, a.toDouble())) return *value;
+  }
   const Complex z = a.toComplex();
   return CheckComplexResult(elementary(code, z), z, z);
 }
@@ -130,7 +171,10 @@ Variant subArray(const Variant& array, const Variant& first, const Variant& leng
   return Variant(std::move(part));
 }
 
-double magnitude(const Variant& value) { return std::abs(value.toComplex()); }
+// |x| of a real number is what the complex magnitude hypot(x, 0) gives.
+double magnitude(const Variant& value) {
+  return isRealKind(value) ? std::fabs(value.toDouble()) : std::abs(value.toComplex());
+}
 
 }  // namespace
 

@@ -139,7 +139,9 @@ Variant TKRVExprBinary::Evaluate() const {
   const Variant& l = left.get();
   const Variant& r = right.get();
   if (l.isArray() || r.isArray()) return elementWise(Op, left, right);
-  return VarSimplify(applyBinary(Op, l, r));
+  Variant result = applyBinary(Op, l, r);
+  if (result.kind() == VarKind::Complex) SimplifyComplex(result);
+  return result;
 }
 
 QString TKRVExprBinary::DebugText() const {
@@ -305,7 +307,9 @@ TKRVExprUnary::TKRVExprUnary(TKRVUnaryOp op, ExprPtr operand) : Operand(std::mov
 
 Variant TKRVExprUnary::Evaluate() const {
   const VarUnaryOp op = Op == TKRVUnaryOp::Minus ? VarUnaryOp::Negate : VarUnaryOp::Not;
-  return VarSimplify(VarUnary(op, OperandValue(*Operand).get()));
+  Variant result = VarUnary(op, OperandValue(*Operand).get());
+  if (result.kind() == VarKind::Complex) SimplifyComplex(result);
+  return result;
 }
 
 QString TKRVExprUnary::DebugText() const { return OpName(Op) + u'[' + Operand->DebugText() + u']'; }

@@ -18,16 +18,9 @@ quint32 bgrFromQColor(const QColor& color) {
          static_cast<quint32>(color.blue()) << 16;
 }
 
-Canvas::Canvas(QPainter& painter) : painter_(painter) {
-  qfont_ = makeQFont(font_.spec, font_.pixelsPerInch);
-}
+Canvas::Canvas(QPainter& painter) : painter_(painter) {}
 
-void Canvas::setFont(const CanvasFont& font) {
-  if (font.spec != font_.spec || font.pixelsPerInch != font_.pixelsPerInch) {
-    qfont_ = makeQFont(font.spec, font.pixelsPerInch);
-  }
-  font_ = font;
-}
+void Canvas::setFont(const CanvasFont& font) { font_ = font; }
 
 void Canvas::textOut(int x, int y, const QString& text) {
   if (text.isEmpty()) return;
@@ -38,16 +31,9 @@ void Canvas::textOut(int x, int y, const QString& text) {
     const int width = measurer.textWidth(font_.spec, text, font_.pixelsPerInch);
     painter_.fillRect(QRect(origin_.x() + x, origin_.y() + y, width, metrics.height()), qColorFromBgr(brush_.color));
   }
-  if (painter_.testRenderHint(QPainter::TextAntialiasing)) {
-    painter_.setFont(qfont_);
-  } else {
-    // Glyphs are rasterized without antialiasing only when the font asks for it.
-    QFont mono = qfont_;
-    mono.setStyleStrategy(QFont::StyleStrategy(qfont_.styleStrategy() | QFont::NoAntialias));
-    painter_.setFont(mono);
-  }
   painter_.setPen(qColorFromBgr(font_.color));
-  painter_.drawText(QPoint(origin_.x() + x, origin_.y() + y + metrics.ascent), text);
+  measurer.drawText(painter_, font_.spec, font_.pixelsPerInch, QPoint(origin_.x() + x, origin_.y() + y + metrics.ascent),
+                    text);
 }
 
 void Canvas::fillRect(int left, int top, int right, int bottom) {

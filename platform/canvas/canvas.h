@@ -71,7 +71,6 @@ class Canvas {
 
   QPainter& painter_;
   CanvasFont font_;
-  QFont qfont_;
   CanvasPen pen_;
   CanvasBrush brush_;
   QPoint origin_;

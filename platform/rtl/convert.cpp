@@ -3,6 +3,7 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +13,11 @@ namespace krv::rtl {
 
 namespace {
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// Whole numbers of up to 15 digits and powers of ten up to 10^15 are exact doubles.
+constexpr int kExactDigits = 15;
+constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 int hexDigit(QChar c) {
   const char16_t u = c.unicode();
@@ -83,11 +89,15 @@ std::optional<double> TryStrToFloat(const QString& text, QChar decimalSeparator)
   }
   int mantissaDigits = 0;
   bool seenSeparator = false;
+  // The digits as a whole number and how many of them follow the separator.
+  std::uint64_t digits = 0;
+  int decimals = 0;
   for (; i < n; ++i) {
     const QChar c = text[i];
     if (c.unicode() >= u'0' && c.unicode() <= u'9') {
       ascii.push_back(static_cast<char>(c.unicode()));
-      ++mantissaDigits;
+      if (++mantissaDigits <= kExactDigits) digits = digits * 10 + (c.unicode() - u'0');
+      if (seenSeparator) ++decimals;
     } else if (c == decimalSeparator && !seenSeparator) {
       ascii.push_back('.');
       seenSeparator = true;
@@ -96,6 +106,13 @@ std::optional<double> TryStrToFloat(const QString& text, QChar decimalSeparator)
     }
   }
   if (mantissaDigits == 0) return std::nullopt;
+  // At most 15 digits without exponent: the signed digits and the power of ten are
+  // exact doubles, so their quotient is the text's value rounded as strtod rounds it
+  // (the sign before the division, for the directed rounding modes).
+  if (i == n && mantissaDigits <= kExactDigits) {
+    const double whole = static_cast<double>(digits);
+    return (ascii.front() == '-' ? -whole : whole) / kExactPowersOfTen[decimals];
+  }
   if (i < n && (text[i] == u'e' || text[i] == u'E')) {
     ascii.push_back('e');
     ++i;

@@ -1,9 +1,11 @@
 #include "platform/text/qt_text_measurer.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -43,15 +45,45 @@ FontKey keyOf(const FontSpec& font, const QString& face, int ppi) {
 // Texts measured per font before the width cache starts afresh: enough for every run
 // of a long exercise, few enough that a stream of new texts cannot grow it for ever.
 constexpr qsizetype kMaxCachedWidths = 4096;
+
+QFont withoutAntialiasing(QFont font) {
+  font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
+  return font;
+}
+
+// The glyphs that QPainter::drawText shapes for `text` (left to right, one line), placed
+// with the left end of the baseline at (0, 0).
+QList<QGlyphRun> shapedGlyphs(const QFont& font, const QString& text) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  if (!line.isValid()) return {};
+  QList<QGlyphRun> runs = line.glyphRuns();
+  const QPointF baseline(0, line.y() + line.ascent());
+  for (QGlyphRun& run : runs) {
+    QList<QPointF> positions = run.positions();
+    for (QPointF& position : positions) position -= baseline;
+    run.setPositions(positions);
+  }
+  return runs;
+}
 }  // namespace
 
 struct QtTextMeasurer::Cache {
   struct Entry {
+    QFont font;
     QFontMetrics fontMetrics;
     FontMetricsInfo info;
-    // The widths and ink boxes of texts asked for so far.
+    // The widths, ink boxes and glyphs (without [0] and with [1] antialiasing) of texts
+    // asked for so far.
     mutable QHash<QString, int> widths;
     mutable QHash<QString, QRect> inks;
+    mutable QHash<QString, QList<QGlyphRun>> glyphs[2];
   };
   // One entry per font; face names that differ only in letter case share it.
   QHash<FontKey, Entry*> entries;
@@ -88,7 +120,7 @@ struct QtTextMeasurer::Cache {
     info.descent = fm.descent();
     info.internalLeading = info.ascent + info.descent - info.pixelSize;
     info.averageCharWidth = fm.averageCharWidth();
-    return *entries.insert(key, new Entry{fm, info, {}, {}});
+    return *entries.insert(key, new Entry{qfont, fm, info, {}, {}, {}});
   }
 };
 
@@ -124,9 +156,7 @@ QRect QtTextMeasurer::inkBounds(const FontSpec& font, const QString& text, int p
   {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
-    QFont aliased = makeQFont(font, ppi);
-    aliased.setStyleStrategy(QFont::StyleStrategy(aliased.styleStrategy() | QFont::NoAntialias));
-    painter.setFont(aliased);
+    painter.setFont(withoutAntialiasing(entry.font));
     painter.setPen(Qt::black);
     painter.drawText(QPoint(margin, margin + entry.info.ascent), text);
   }
@@ -140,6 +170,26 @@ QRect QtTextMeasurer::inkBounds(const FontSpec& font, const QString& text, int p
   ink.translate(-margin, -margin);
   entry.inks.insert(text, ink);
   return ink;
+}
+
+void QtTextMeasurer::drawText(QPainter& painter, const FontSpec& font, int ppi, QPoint baseline,
+                              const QString& text) const {
+  const Cache::Entry& entry = cache_->get(font, ppi);
+  const bool antialiased = painter.testRenderHint(QPainter::TextAntialiasing);
+  // Lines under or through the text span its whole advance, trailing blanks included,
+  // as only the painter's own text drawing knows it.
+  if (font.underline || font.strikeOut) {
+    painter.setFont(antialiased ? entry.font : withoutAntialiasing(entry.font));
+    painter.drawText(baseline, text);
+    return;
+  }
+  QHash<QString, QList<QGlyphRun>>& shaped = entry.glyphs[antialiased ? 1 : 0];
+  auto known = shaped.constFind(text);
+  if (known == shaped.constEnd()) {
+    if (shaped.size() >= kMaxCachedWidths) shaped.clear();
+    known = shaped.insert(text, shapedGlyphs(antialiased ? entry.font : withoutAntialiasing(entry.font), text));
+  }
+  for (const QGlyphRun& run : *known) painter.drawGlyphRun(baseline, run);
 }
 
 namespace {

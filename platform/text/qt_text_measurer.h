@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QFont>
+#include <QPoint>
 #include <memory>
+
+class QPainter;
 
 #include "platform/text/text_measurer.h"
 
@@ -21,6 +24,11 @@ class QtTextMeasurer : public TextMeasurer {
   FontMetricsInfo metrics(const FontSpec& font, int ppi) const override;
   int textWidth(const FontSpec& font, const QString& text, int ppi) const override;
   QRect inkBounds(const FontSpec& font, const QString& text, int ppi) const override;
+
+  // Draws `text` with the left end of its baseline at `baseline` in the painter's pen,
+  // as QPainter::drawText would, antialiased when the painter's TextAntialiasing hint
+  // is on. The text is shaped once per font and text and kept beside its width.
+  void drawText(QPainter& painter, const FontSpec& font, int ppi, QPoint baseline, const QString& text) const;
 
  private:
   struct Cache;

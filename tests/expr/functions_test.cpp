@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <complex>
+#include <random>
+#include <vector>
+
+#include "core/variant_ops.h"
 #include "expr/function_node.h"
+#include "expr/function_values.h"
 #include "expr/simple_nodes.h"
 #include "expr_test_support.h"
 #include "support/error_of.h"
@@ -63,6 +72,49 @@ TEST(Functions, RealAndWholeNumberFunctions) {
       {"tg^-1 1", "0.785398163397448"},
       {"cosh(0)", "1"},
   });
+}
+
+// Real arguments are computed without complex numbers only where that gives the bits of
+// the complex principal value: a spread of magnitudes and signs, the edges where the C
+// library's complex functions change their method, zeros, subnormals and infinities.
+TEST(Functions, RealArgumentsGiveTheBitsOfTheComplexValue) {
+  std::vector<double> xs = {0.0, -0.0, DBL_MIN, DBL_MIN / 4, -DBL_MIN / 4, 0.5, std::nextafter(0.5, 0.0), 1.0, 1.5, 2.0,
+                            std::nextafter(2.0, 0.0), 709.0, std::nextafter(709.0, 710.0), 709.7, 710.0, -745.2,
+                            DBL_MAX / 2, std::nextafter(DBL_MAX / 2, DBL_MAX), DBL_MAX, -1.0, -2.5, 1e-300,
+                            HUGE_VAL, -HUGE_VAL, std::nan(""), 1e22, 3.141592653589793, 1e300};
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+  std::uniform_int_distribution<int> exponent(-60, 60);
+  std::uniform_real_distribution<double> nearOne(0.3, 2.2);
+  for (int i = 0; i < 20000; ++i) {
+    const double sign = (random() & 1) ? -1.0 : 1.0;
+    xs.push_back(sign * std::ldexp(mantissa(random), exponent(random)));
+    xs.push_back(nearOne(random));
+  }
+  auto outcome = [](std::uint8_t code, const Variant& argument) -> std::pair<Variant, std::string> {
+    Variant value;
+    const std::string message = errorOf([&] { value = VarSimplify(FunctionValue(code, argument, 0, 0)); });
+    return {value, message};
+  };
+  auto bits = [](const Variant& v) {
+    if (v.kind() == VarKind::Complex) {
+      return std::pair(std::bit_cast<std::uint64_t>(v.asComplex().real()), std::bit_cast<std::uint64_t>(v.asComplex().imag()));
+    }
+    return std::pair(std::bit_cast<std::uint64_t>(v.toDouble()), std::uint64_t{0});
+  };
+  int differences = 0;
+  for (const std::uint8_t code : {fcSin, fcCos, fcExp, fcSqrt, fcLn, fcLog, fcAbs}) {
+    for (const double x : xs) {
+      const auto real = outcome(code, Variant(x));
+      const auto complex = outcome(code, Variant(std::complex<double>(x, 0.0)));
+      const bool same = real.second == complex.second && real.first.kind() == complex.first.kind() &&
+                        (!real.second.empty() || bits(real.first) == bits(complex.first));
+      if (!same && ++differences <= 10) {
+        ADD_FAILURE() << FunctionNameTable[code] << "(" << x << "): " << real.second << " vs " << complex.second;
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 TEST(Functions, FailuresCarryTheirMessages) {

@@ -1,4 +1,6 @@
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include "platform/text/fake_text_measurer.h"
@@ -57,6 +59,52 @@ TEST(QtTextMeasurer, InkBoundsAreThePixelsDrawn) {
 
   FakeTextMeasurer fake;
   EXPECT_EQ(fake.inkBounds(serif, "ab", 96), QRect(0, 0, 28, 27)) << "the whole cell";
+}
+
+// Drawing from the kept glyphs sets the pixels the painter's own text drawing sets: plain
+// and Symbol faces, styles, blanks, characters from fallback faces, with and without
+// antialiasing, at a fractional-free and at an odd position.
+TEST(QtTextMeasurer, DrawsThePixelsOfThePaintersTextDrawing) {
+  struct Case {
+    FontSpec font;
+    QString text;
+  };
+  const Case cases[] = {
+      {FontSpec{"Times New Roman", 12}, "2x+3=y"},
+      {FontSpec{"Times New Roman", 12, false, true}, " sin x  "},
+      {FontSpec{"Times New Roman", 20, true}, "(a+b)"},
+      {FontSpec{"Arial", 9}, "$1,234.50"},
+      {FontSpec{"Symbol", 12}, QString(QChar(0xF3)) + QChar(0xE5) + QChar(0x61)},
+      {FontSpec{"Times New Roman", 12}, QString::fromUtf8("\u03b1\u2211\u221a\u221e \u2264 \u05d0 \u4e2d")},
+      {FontSpec{"Lucida Sans Unicode", 11}, QString::fromUtf8("\u2192\u2248")},
+  };
+  QtTextMeasurer measurer;
+  for (const bool antialiased : {true, false}) {
+    for (const Case& c : cases) {
+      auto draw = [&](bool kept) {
+        QImage image(240, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, antialiased);
+        painter.setPen(QColor(20, 40, 160));
+        for (const QPoint at : {QPoint(3, 30), QPoint(120, 47)}) {
+          if (kept) {
+            measurer.drawText(painter, c.font, 96, at, c.text);
+            measurer.drawText(painter, c.font, 96, at + QPoint(0, 0), c.text);  // the second time from the kept glyphs
+          } else {
+            QFont font = makeQFont(c.font, 96);
+            if (!antialiased) font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
+            painter.setFont(font);
+            painter.drawText(at, c.text);
+            painter.drawText(at, c.text);
+          }
+        }
+        return image;
+      };
+      EXPECT_TRUE(draw(true) == draw(false)) << c.font.face.toStdString() << " " << c.text.toStdString()
+                                             << (antialiased ? " antialiased" : "");
+    }
+  }
 }
 
 TEST(FakeTextMeasurer, ArithmeticAndFixedMetrics) {
