@@ -103,7 +103,7 @@ TEST(Message, ConditionDecidesWhetherItApplies) {
 TEST(Message, ShowPopupGoesThroughThePopupService) {
   BorrowedServices fake = identityServices();
   QStringList shown;
-  fake.popups.showFeedback = [&](TKRVMessage& message, bool modal) {
+  fake.popups.showFeedback = [&](TKRVMessage& message, bool modal, bool) {
     shown << message.GetStepsCommaText() + (modal ? " modal" : "");
     return modal ? 123 : 0;
   };
