@@ -251,8 +251,7 @@ void TKRVAccountingCell::ReadXML(const xml::Element& element) {
     try {
       Border = StrToRect(border);
     } catch (const std::exception& error) {
-      if (TKRVProblem* problem = Table().Problem())
-        problem->Log(QStringLiteral("[Warning] ") + ExceptionMessage(error));
+      if (TKRVProblem* problem = Table().Problem()) problem->AddWarning(ExceptionMessage(error));
     }
   }
   Solutions.clear();

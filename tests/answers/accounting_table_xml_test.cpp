@@ -152,8 +152,8 @@ TEST(AccountingTableXml, MalformedBorderWarnsAndTheTableStays) {
   TKRVAccountingTable& table = TableNamed(*problem);
   EXPECT_EQ(table.GetCell(0, 0)->Border, RectQuad{});
   EXPECT_EQ(table.GetCell(1, 0)->Text, "b");
-  EXPECT_TRUE(problem->ActivityLog().join('\n').contains("[Warning] Rectangle string needs four"))
-      << problem->ActivityLog().join('\n').toStdString();
+  EXPECT_TRUE(problem->ParseLog()->join('\n').contains("[Warning] Rectangle string needs four"))
+      << problem->ParseLog()->join('\n').toStdString();
 }
 
 TEST(AccountingTableXml, RowsBeforeColumnsKeepTheirCells) {
