@@ -78,7 +78,7 @@ int TKRVAccountingCell::CheckValue(TKRVSolution& solution, double tol) {
   } catch (const std::exception&) {
     table.MessageCell = this;
     TKRVProblem* problem = table.Problem();
-    if (problem && problem->AuthorPreview()) {
+    if (problem && problem->PreviewMode()) {
       table.CheckMessage = QStringLiteral("***Defined correct answer is not a valid number");
       return 6;
     }

@@ -36,6 +36,12 @@ const QStringList& AlignWords() {
 
 bool Blank(const QString& text) { return rtl::Trim(text).isEmpty(); }
 
+bool HasSolutionChild(const xml::Element& cell) {
+  for (const xml::Element& child : cell.childElements())
+    if (SameXmlName(child.name(), "solution")) return true;
+  return false;
+}
+
 }  // namespace
 
 // ---- Cell addresses ----
@@ -225,7 +231,13 @@ double TKRVAccountingCell::ToleranceValue() const {
 
 void TKRVAccountingCell::ReadXML(const xml::Element& element) {
   Text = element.attribute(u"text");
-  Kind = static_cast<TKRVCellKind>(XmlStrToIndex(element.attribute(u"type"), KindWords(), 0));
+  const QString type = element.attribute(u"type");
+  Kind = static_cast<TKRVCellKind>(XmlStrToIndex(type, KindWords(), 0));
+  if (!type.isEmpty() && !KindWords().contains(type, Qt::CaseInsensitive)) {
+    if (TKRVProblem* problem = Table().Problem())
+      problem->AddWarning(QStringLiteral("Cell %1 of %2 has the unknown type \"%3\" and is read as a text cell")
+                              .arg(Address(), Table().Name(), type));
+  }
   ListName = element.attribute(u"list");
   ListItem = XmlStrToInt(element.attribute(u"listitem"), -1);
   Indent = XmlStrToInt(element.attribute(u"indent"), 0);
@@ -251,8 +263,7 @@ void TKRVAccountingCell::ReadXML(const xml::Element& element) {
     try {
       Border = StrToRect(border);
     } catch (const std::exception& error) {
-      if (TKRVProblem* problem = Table().Problem())
-        problem->Log(QStringLiteral("[Warning] ") + ExceptionMessage(error));
+      if (TKRVProblem* problem = Table().Problem()) problem->AddWarning(ExceptionMessage(error));
     }
   }
   Solutions.clear();
@@ -273,7 +284,13 @@ void TKRVAccountingCell::ReadXML(const xml::Element& element) {
 }
 
 void TKRVAccountingCell::WriteXML(xml::Element element) const {
-  auto set = [&element](const char* name, const QString& value) { element.setAttribute(QLatin1String(name), value); };
+  for (const auto& [name, value] : XmlAttributes()) element.setAttribute(name, value);
+  for (const auto& solution : Solutions) solution->SaveToXML(element.appendElement(QStringLiteral("solution")));
+}
+
+QList<QPair<QString, QString>> TKRVAccountingCell::XmlAttributes() const {
+  QList<QPair<QString, QString>> attributes;
+  auto set = [&attributes](const char* name, const QString& value) { attributes.append({QLatin1String(name), value}); };
   auto setFlag = [&set](const char* name, bool on) {
     if (on) set(name, QStringLiteral("1"));
   };
@@ -305,7 +322,7 @@ void TKRVAccountingCell::WriteXML(xml::Element element) const {
     for (const TKRVAccountingCell* cell : links_) addresses << cell->Address();
     set("links", addresses.join(u','));
   }
-  for (const auto& solution : Solutions) solution->SaveToXML(element.appendElement(QStringLiteral("solution")));
+  return attributes;
 }
 
 // ---- Table ----
@@ -445,6 +462,7 @@ void TKRVAccountingTable::ReadXML(const xml::Element& element) {
   if (Columns.empty()) AddColumn();
   if (Rows.empty()) AddRow();
   ResolveLinks();
+  DropLinksToCellsWrittenEmpty();
 }
 
 void TKRVAccountingTable::ReadColumns(const xml::Element& element) {
@@ -465,7 +483,8 @@ void TKRVAccountingTable::ReadRows(const xml::Element& element) {
     for (const xml::Element& cellElement : child.childElements()) {
       if (!SameXmlName(cellElement.name(), "cell")) continue;
       if (slot >= row.Cells.size()) break;
-      if (cellElement.attributeCount() > 0) {
+      // What the writer gives a cell that has solutions and nothing else is a cell too.
+      if (cellElement.attributeCount() > 0 || HasSolutionChild(cellElement)) {
         row.Cells[slot] = std::make_unique<TKRVAccountingCell>(&row);
         row.Cells[slot]->ReadXML(cellElement);
       }
@@ -493,6 +512,27 @@ void TKRVAccountingTable::ResolveLinks() {
     if (!cell || cell->LinksText.isEmpty()) continue;
     for (const QString& piece : rtl::SplitCommaText(cell->LinksText))
       if (TKRVAccountingCell* linked = CellAt(piece)) cell->AddLink(linked);
+  }
+}
+
+// A cell that holds nothing but defaults is written as an empty slot, and reads back
+// as one: a link to it is dropped at once (which may leave its master with nothing to
+// write in turn), so that a saved table reads back as it was saved.
+void TKRVAccountingTable::DropLinksToCellsWrittenEmpty() {
+  for (bool dropped = true; dropped;) {
+    dropped = false;
+    for (int i = 0; i < CellCount(); ++i) {
+      TKRVAccountingCell* master = CellByIndex(i);
+      for (int k = master ? master->LinkCount() - 1 : -1; k >= 0; --k) {
+        TKRVAccountingCell* linked = master->GetLink(k);
+        if (!linked->WrittenEmpty()) continue;
+        if (Problem())
+          Problem()->AddWarning(QStringLiteral("Cell %1 of %2 links to %3, which holds nothing: the link is left out")
+                                    .arg(master->Address(), Name(), linked->Address()));
+        master->RemoveLink(linked);
+        dropped = true;
+      }
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -135,6 +137,10 @@ class TKRVAccountingCell {
 
   void ReadXML(const xml::Element& element);
   void WriteXML(xml::Element element) const;
+  // The attributes WriteXML gives the cell, in their order.
+  QList<QPair<QString, QString>> XmlAttributes() const;
+  // Written as an empty slot: no attributes and no solutions.
+  bool WrittenEmpty() const { return Solutions.empty() && XmlAttributes().isEmpty(); }
 
  private:
   const QStringList* NamedList() const;
@@ -239,6 +245,7 @@ class TKRVAccountingTable : public TKRVInputObject, public TKRVAccountingTableFa
   void ReadRows(const xml::Element& element);
   void ReadLists(const xml::Element& element);
   void ResolveLinks();
+  void DropLinksToCellsWrittenEmpty();
   void Log(const QString& line) const;
 };
 

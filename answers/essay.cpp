@@ -39,7 +39,7 @@ void TKRVEssay::ShowSampleAnswer() {
     return;
   }
   if (Problem()) Problem()->ClosePopup();
-  SampleAnswer().ShowPopup(true);
+  SampleAnswer().ShowPopup(true, true);
 }
 
 void TKRVEssay::GetResponse(Variant& value) { value = Variant(answerXML_); }

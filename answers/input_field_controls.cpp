@@ -148,7 +148,7 @@ QWidget* TKRVInputField::NewControl(rt::RichView& view, const QStringList&, cons
                    ui::guard(kGuardContext, [this, e = editor.get()] { EditorUndoChanged(*e); }));
 
   TQXEqDocument& document = editor->EqDocument();
-  document.SetEmptyBoxPen(CanvasPen{HighlightColorOf(problem)});
+  document.SetEmptyBoxPen(CanvasPen{static_cast<quint32>(rtl::ColorToRGB(HighlightColorOf(problem)))});
   document.SetItalicizeVariables(false);  // the exercise has no setting of its own for it
   document.SetAllowCommaNumbers(commaNumber_ != kCommaNotAllowed && !orderedPairs_ &&
                                 !(allSolutions_ && SolutionCount() > 1));

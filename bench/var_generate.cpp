@@ -2,10 +2,12 @@
 // so a typical 30-variable exercise should take at most 40 µs (a plain loop drawing
 // the same numbers runs beside it); a variable that can never be satisfied (50 passes
 // of 50 draws) at most 100 ms; and a relative-prime rule that nothing meets at most
-// 10 ms per pass. A cycle of 1,000 variables is reported well under a second.
+// 10 ms per pass. A cycle of 1,000 variables is reported well under a second, and
+// every variable of a cycle of 1,100 well under 0.1 s.
 #include <benchmark/benchmark.h>
 
 #include <QString>
+#include <vector>
 
 #include "bench/bench_engine.h"
 #include "core/random.h"
@@ -80,5 +82,38 @@ void BM_ThousandVariableCycle(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(krv::GenerateValues(problem));
 }
 BENCHMARK(BM_ThousandVariableCycle)->Unit(benchmark::kMillisecond);
+
+// Each of 1,100 variables includes "~next*2-1", the last reading the first: the pass
+// fails on the cycle, then every variable is read once, as a player showing them all
+// does; each must be reported as circular without walking the cycle again.
+void BM_InclusionCycleReadByEveryVariable(benchmark::State& state) {
+  constexpr int kCount = 1100;
+  QString objects;
+  for (int i = 0; i < kCount; ++i) {
+    objects += QStringLiteral(R"(<var name="V%1" type="int"><constraint><incl><expr>~V%2*2-1</expr></incl>)"
+                              R"(</constraint></var>)")
+                   .arg(i)
+                   .arg((i + 1) % kCount);
+  }
+  krv::TKRVProblem problem;
+  load(problem, objects);
+  std::vector<krv::TKRVVariable*> variables;
+  for (int i = 0; i < kCount; ++i)
+    variables.push_back(dynamic_cast<krv::TKRVVariable*>(problem.FindObject(QStringLiteral("V%1").arg(i))));
+  int circular = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(krv::GenerateValues(problem));
+    circular = 0;
+    for (krv::TKRVVariable* variable : variables) {
+      try {
+        variable->Calculate();
+      } catch (const krv::TKRVCircularReferenceException&) {
+        ++circular;
+      }
+    }
+  }
+  if (circular != kCount) state.SkipWithError("not every variable was reported circular");
+}
+BENCHMARK(BM_InclusionCycleReadByEveryVariable)->Unit(benchmark::kMillisecond);
 
 }  // namespace

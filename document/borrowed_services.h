@@ -85,9 +85,10 @@ struct BorrowedServices {
     // Shows the modal hint confirmation and returns its result.
     std::function<int(TKRVProblem& problem, const QString& rvxml, int width)> confirmHint;
     // Closes the document's open popup and shows the feedback message in a new one
-    // (with the correct-answer picture when its style says so). Modal: returns the
-    // popup's result (123: the student asked for help); not modal: 0.
-    std::function<int(TKRVMessage& message, bool modal)> showFeedback;
+    // (with the correct-answer picture when its style says so, the essay's sample
+    // answer banner in the info style). Modal: returns the popup's result (123: the
+    // student asked for help); not modal: 0.
+    std::function<int(TKRVMessage& message, bool modal, bool infoStyle)> showFeedback;
     // Shows the modal "correct" picture popup centred over `control` (the
     // document's host panel; none centres it on the screen).
     std::function<void(TKRVProblem& problem, QWidget* control)> showCorrect;

@@ -1,5 +1,9 @@
 #include "document/detour.h"
 
+#include <algorithm>
+
+#include "document/problem.h"
+#include "document/step.h"
 #include "document/xml_readers.h"
 
 namespace krv {
@@ -25,8 +29,18 @@ void TKRVDetour::RenameStep(const QString& oldName, const QString& newName) {
 }
 
 void TKRVDetour::LoadFromXML(const xml::Element& element) {
-  for (const xml::Element& child : element.childElements())
-    if (SameXmlName(child.name(), "step")) AddStep(child.attribute(u"name"));
+  for (const xml::Element& child : element.childElements()) {
+    if (!SameXmlName(child.name(), "step")) continue;
+    const QString name = child.attribute(u"name");
+    AddStep(name);
+    if (name.isEmpty() && step_ && step_->Problem())
+      step_->Problem()->AddWarning(
+          QStringLiteral("A detour step of step %1 has no name: it is not written back").arg(step_->Name()));
+  }
+}
+
+bool TKRVDetour::HasNamedStep() const {
+  return std::any_of(items_.begin(), items_.end(), [](const auto& item) { return !item->StepName().isEmpty(); });
 }
 
 void TKRVDetour::SaveToXML(xml::Element element) const {

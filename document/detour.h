@@ -40,9 +40,13 @@ class TKRVDetour {
   void Remove(const QString& name);
   void RenameStep(const QString& oldName, const QString& newName);
 
-  // The "step" children with their "name" attributes; nameless entries are not written.
+  // The "step" children with their "name" attributes; nameless entries are read (with a
+  // warning) but not written.
   void LoadFromXML(const xml::Element& element);
   void SaveToXML(xml::Element element) const;
+
+  // Something to write: an entry with a name.
+  bool HasNamedStep() const;
 
   int Position() const { return position_; }
   void SetPosition(int position) { position_ = position; }

@@ -51,8 +51,11 @@ QString TMathClient::DefaultURL() { return defaultURL(); }
 void TMathClient::SetDefaultURL(const QString& url) { defaultURL() = url; }
 
 void TMathClient::SetURL(const QString& url) {
-  if (url == url_) return;
-  url_ = url;
+  // A bare path ("/mathserver/MathServ", as the builder gives its documents) names the
+  // math server of the host, whose address the program was given.
+  const QString address = url.startsWith(u'/') ? defaultURL() : url;
+  if (address == url_) return;
+  url_ = address;
   ClearCache();
 }
 

@@ -24,7 +24,8 @@ class TMathClient {
   static QString DefaultURL();
   static void SetDefaultURL(const QString& url);
 
-  // A change of any of these setters' values clears the caches.
+  // A change of any of these setters' values clears the caches. An address that is only
+  // a path stands for the process-wide address.
   const QString& URL() const { return url_; }
   void SetURL(const QString& url);
   void SetEvaluate(bool evaluate);

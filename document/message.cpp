@@ -74,8 +74,9 @@ bool TKRVMessage::ConditionHolds() const {
   }
 }
 
-int TKRVMessage::ShowPopup(bool modal) {
-  return RequireBorrowedService(borrowedServices().popups.showFeedback, "The message popup")(*this, modal);
+int TKRVMessage::ShowPopup(bool modal, bool infoStyle) {
+  return RequireBorrowedService(borrowedServices().popups.showFeedback, "The message popup")(*this, modal,
+                                                                                             infoStyle);
 }
 
 void TKRVMessage::RenderSteps(rt::RichDoc& doc, bool clearFirst) const {

@@ -62,8 +62,9 @@ class TKRVMessage {
   // Not copied by Assign.
   std::function<bool(TKRVProblem& problem, const QString& condition)> EvaluateCondition;
   // Shows the message in a popup over the document; modal: the popup's result
-  // (123 when the student asked for help), else 0.
-  int ShowPopup(bool modal);
+  // (123 when the student asked for help), else 0. The info style shows it under the
+  // essay's sample answer banner.
+  int ShowPopup(bool modal, bool infoStyle = false);
   // Appends the content of every step the message names to `doc` (emptied first
   // when `clearFirst`), joined as each step's line mode says. Names of no step,
   // or of another kind of element, and content that is not rich text are skipped.

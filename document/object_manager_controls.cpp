@@ -109,7 +109,7 @@ TKRVNamedObject* TKRVObjectManager::ObjectForControl(const QString& objectName, 
   }
   if (object) return object;
   TKRVProblem* problem = Problem();
-  if (problem && (problem->Authoring() || problem->AuthorPreview()))
+  if (problem && (problem->Authoring() || problem->PreviewMode()))
     throw KrvError(QStringLiteral("Object %1 does not exist in this problem").arg(objectName));
   return nullptr;
 }
@@ -133,7 +133,7 @@ QWidget* TKRVObjectManager::NewErrorLabel(rt::RichView& view, const QString& ref
   }
   label->setPalette(palette);
   const TKRVProblem* problem = const_cast<TKRVObjectManager*>(this)->Problem();
-  if (!problem || !problem->AuthorPreview()) label->setCursor(Qt::PointingHandCursor);
+  if (!problem || !problem->PreviewMode()) label->setCursor(Qt::PointingHandCursor);
   return label;
 }
 

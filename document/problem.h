@@ -572,8 +572,6 @@ class TKRVProblem : public TKRVElement {
   void SetIncorrectShown(bool on) { incorrectShown_ = on; }
   bool PreviewMode() const { return previewMode_; }
   void SetPreviewMode(bool on) { previewMode_ = on; }
-  bool AuthorPreview() const { return authorPreview_; }
-  void SetAuthorPreview(bool on) { authorPreview_ = on; }
   // Set with Authoring on the exercise open in the builder; controls are then
   // tinted in ObjectColor.
   bool EditMode() const { return editMode_; }
@@ -706,7 +704,6 @@ class TKRVProblem : public TKRVElement {
   bool answersRevealed_ = false;
   bool incorrectShown_ = false;
   bool previewMode_ = false;
-  bool authorPreview_ = false;
   bool editMode_ = false;
   bool homeworkMode_ = false;
   bool editingDisplay_ = false;

@@ -189,7 +189,8 @@ void TKRVStep::WriteXML(xml::Element element) {
     finalMessage_->SaveToXML(element.appendElement(QStringLiteral("msgfinal")));
   if (correctMessage_ && !correctMessage_->IsEmpty())
     correctMessage_->SaveToXML(element.appendElement(QStringLiteral("msgcorrect")));
-  if (HasDetour()) detour_->SaveToXML(element.appendElement(QStringLiteral("detour")));
+  // A detour of nameless entries only would be written empty and read back as none.
+  if (HasDetour() && detour_->HasNamedStep()) detour_->SaveToXML(element.appendElement(QStringLiteral("detour")));
   RefreshContent();
   if (content_.isEmpty()) return;
   try {

@@ -1,5 +1,9 @@
 #include "equation/formula_editor.h"
 
+#include <algorithm>
+#include <typeinfo>
+#include <utility>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -509,21 +513,92 @@ void TQXEqEditor::RunCommand(TQXEqCommand command, const TQXEqCommandArgs& args)
 
 // --- undo ------------------------------------------------------------------------
 
+namespace {
+
+std::vector<int> PathTo(const TQXEqNode* node) {
+  std::vector<int> path;
+  for (; node->Parent(); node = node->Parent()) path.push_back(node->Parent()->IndexOf(node));
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+TQXEqRow* RowAt(TQXEqDocument& document, const std::vector<int>& path) {
+  TQXEqNode* node = &document;
+  for (const int index : path) {
+    auto* list = dynamic_cast<TQXEqList*>(node);
+    if (!list || index < 0 || index >= list->Count()) return nullptr;
+    node = list->Items(index);
+  }
+  return dynamic_cast<TQXEqRow*>(node);
+}
+
+// The same nodes in the same places, with the same text and fonts.
+bool SameTree(const TQXEqNode& a, const TQXEqNode& b) {
+  if (typeid(a) != typeid(b) || !(a.GetFont() == b.GetFont())) return false;
+  const auto* listA = dynamic_cast<const TQXEqList*>(&a);
+  if (!listA) return a.WriteMarkup() == b.WriteMarkup();
+  const auto& listB = static_cast<const TQXEqList&>(b);
+  if (listA->Count() != listB.Count()) return false;
+  if (const auto* rowA = dynamic_cast<const TQXEqRow*>(&a);
+      rowA && rowA->MarginPercent != static_cast<const TQXEqRow&>(b).MarginPercent)
+    return false;
+  for (int i = 0; i < listA->Count(); ++i)
+    if (!SameTree(*listA->Items(i), *listB.Items(i))) return false;
+  return true;
+}
+
+// Measures the document, which tidies its rows, without making the controls of its input
+// boxes: they ask again once the document is an editor's. False when it cannot be measured.
+bool Tidy(TQXEqDocument& document) {
+  auto createControl = std::exchange(document.OnCreateControl, nullptr);
+  bool measured = true;
+  try {
+    document.GetMetrics();
+  } catch (const std::exception&) {
+    measured = false;
+  }
+  document.OnCreateControl = std::move(createControl);
+  for (int i = 0; i < document.ObjectCount(); ++i) document.Objects(i)->RetryControl();
+  return measured;
+}
+
+}  // namespace
+
+std::unique_ptr<TQXEqDocument> TQXEqEditor::ReadBack(const QString& markup) const {
+  auto document = std::make_unique<TQXEqDocument>();
+  document->CopySettings(*document_);
+  document->SetFont(font_);
+  try {
+    document->SetMarkup(markup);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  return document;
+}
+
+// The markup takes far less room than a copy of the tree: it is kept when it reads
+// back as the very tree the document holds.
 std::unique_ptr<TQXEqUndo> TQXEqEditor::Snapshot(bool typing) const {
   auto undo = std::make_unique<TQXEqUndo>();
-  std::unique_ptr<TQXEqNode> copy = document_->Clone();
-  undo->Document.reset(static_cast<TQXEqDocument*>(copy.release()));
   undo->CaretIndex = caretIndex_;
   undo->AnchorIndex = anchorIndex_;
   undo->Typing = typing;
-  std::vector<int> path;
-  for (const TQXEqNode* node = caretRow_; node->Parent(); node = node->Parent()) {
-    path.push_back(node->Parent()->IndexOf(node));
+  undo->RowPath = PathTo(caretRow_);
+  const QString markup = document_->WriteMarkup();
+  const std::unique_ptr<TQXEqDocument> readBack = ReadBack(markup);
+  bool same = readBack && SameTree(*readBack, *document_);
+  if (readBack && !same) {
+    undo->MarkupTidied = true;
+    same = Tidy(*readBack) && SameTree(*readBack, *document_);
   }
-  TQXEqNode* node = undo->Document.get();
-  for (auto it = path.rbegin(); it != path.rend(); ++it) node = static_cast<TQXEqList*>(node)->Items(*it);
-  undo->Row = dynamic_cast<TQXEqRow*>(node);
-  if (!undo->Row) throw KrvError("Undo snapshot lost the caret row.");
+  if (same) {
+    undo->Markup = markup;
+  } else {
+    std::unique_ptr<TQXEqNode> copy = document_->Clone();
+    undo->Document.reset(static_cast<TQXEqDocument*>(copy.release()));
+  }
+  if (!RowAt(undo->Document ? *undo->Document : *readBack, undo->RowPath))
+    throw KrvError("Undo snapshot lost the caret row.");
   return undo;
 }
 
@@ -546,15 +621,21 @@ void TQXEqEditor::Undo() {
   if (undoStack_.empty()) return;
   std::unique_ptr<TQXEqUndo> undo = std::move(undoStack_.back());
   undoStack_.pop_back();
+  std::unique_ptr<TQXEqDocument> restored = undo->Document ? std::move(undo->Document) : ReadBack(undo->Markup);
+  if (!restored) throw KrvError("The formula of the undo step does not read back.");
+  // Its rows tidied as they were when the step was taken, the caret's path leads home.
+  if (undo->MarkupTidied) Tidy(*restored);
+  TQXEqRow* row = RowAt(*restored, undo->RowPath);
   std::unique_ptr<TQXEqDocument> outgoing = std::move(document_);
-  document_ = std::move(undo->Document);
+  document_ = std::move(restored);
   // The copy holds only the tree and a few settings: it takes every setting and
   // callback the outgoing document had.
   document_->CopySettings(*outgoing);
   WireDocument();
-  caretRow_ = undo->Row;
-  caretIndex_ = undo->CaretIndex;
-  anchorIndex_ = undo->AnchorIndex;
+  // The markup read under settings changed since leaves the caret where it can.
+  caretRow_ = row ? row : document_.get();
+  caretIndex_ = row ? undo->CaretIndex : 0;
+  anchorIndex_ = row ? undo->AnchorIndex : 0;
   outgoing.reset();
   AdjustSize();
   UpdateCaret();

@@ -18,12 +18,17 @@ class TQXEqEditor;
 // Asked for the control of an "@INPUT" box: a nested editor, or none.
 using TQXEqCreateEditorEvent = std::function<TQXEqEditor*(TQXEqEditor& sender, const QString& name)>;
 
-// One undo step: a deep copy of the document with the caret place inside the copy.
+// One undo step: the formula's markup, or a deep copy of the document when the markup
+// would not read back as the same tree, and the caret's place in it.
 struct TQXEqUndo {
+  QString Markup;
+  // The markup gives the tree once its rows are tidied, as measuring tidies them.
+  bool MarkupTidied = false;
   std::unique_ptr<TQXEqDocument> Document;
+  // The child indexes from the document down to the caret row.
+  std::vector<int> RowPath;
   int CaretIndex = 0;
   int AnchorIndex = 0;
-  TQXEqRow* Row = nullptr;
   // Taken at the start of a run of typed text characters; the run shares it.
   bool Typing = false;
 };
@@ -229,6 +234,9 @@ class TQXEqEditor : public ui::BevelPanel, public TQXEqHostedFormula {
   void PushTypingUndo();
   void EndTyping();
   std::unique_ptr<TQXEqUndo> Snapshot(bool typing) const;
+  // A new document of the markup with this editor's settings; none when the markup does
+  // not read.
+  std::unique_ptr<TQXEqDocument> ReadBack(const QString& markup) const;
   // The parent's box re-reads this editor's size and baseline.
   void ReportSizeToParent();
 

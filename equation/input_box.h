@@ -47,6 +47,8 @@ class TQXEqObject : public TQXEqNode {
   QWidget* GetControl();
   // The control as it stands, without asking for one.
   QWidget* Control() const;
+  // A box that was measured where no control could be made asks again next time.
+  void RetryControl() { creationFailed_ = false; }
   int BaselineOffset() const { return baselineOffset_; }
   // Minus the control's descent: the control's bottom lies that far below the baseline.
   void SetBaselineOffset(int offset);

@@ -1,8 +1,10 @@
 #include "expr/variable.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "core/formatted_number.h"
 #include "core/variant_ops.h"
@@ -54,6 +56,11 @@ namespace {
 constexpr int kMaxNestedDraws = 200;
 thread_local int nestedDraws = 0;
 thread_local TKRVVariable* deferredDraw = nullptr;
+// The variables whose draws wait for the one above them, in order, those that a
+// deferral unwound included: when a draw reads a variable already on it, every variable
+// from that one up is on the cycle, and each is marked as such, so that reading any of
+// them again fails at once instead of walking the whole cycle.
+thread_local std::vector<TKRVVariable*> waitingDraws;
 
 // The old single-kind constraint element: cond, eq, ne, lt, le, gt, ge.
 const QStringList& ConstraintValueWords() {
@@ -453,6 +460,7 @@ void TKRVVariable::SetMathValue(const QString& text) {
 void TKRVVariable::ClearValue() {
   value_ = Variant();
   unformattedValue_ = Variant();
+  onCycle_ = false;
 }
 
 QString TKRVVariable::GetConstraintsText() const {
@@ -614,8 +622,15 @@ void TKRVVariable::RefreshControl(rt::RichView& view, QWidget* control, int&) { 
 
 void TKRVVariable::Calculate() {
   if (locked_ || !value_.isEmpty()) return;
-  if (calculating_)
-    throw TKRVCircularReferenceException(QStringLiteral("Circular reference evalulating variable <%1>").arg(Name()));
+  const auto circular = [this] {
+    return TKRVCircularReferenceException(QStringLiteral("Circular reference evalulating variable <%1>").arg(Name()));
+  };
+  if (onCycle_) throw circular();
+  if (calculating_) {
+    const auto first = std::find(waitingDraws.begin(), waitingDraws.end(), this);
+    for (auto it = first; it != waitingDraws.end(); ++it) (*it)->onCycle_ = true;
+    throw circular();
+  }
   if (nestedDraws >= kMaxNestedDraws) {
     deferredDraw = this;
     throw KrvError(QStringLiteral("Variables read each other nested too deeply at variable <%1>").arg(Name()));
@@ -625,10 +640,21 @@ void TKRVVariable::Calculate() {
   calculating_ = true;
   struct DrawnMark {
     bool& flag;
-    ~DrawnMark() { flag = false; }
-  } mark{calculating_};
+    std::size_t waitingBelow;
+    bool stillWaiting = false;  // unwound by a deferral: the draw is tried again
+    ~DrawnMark() {
+      flag = false;
+      if (!stillWaiting) waitingDraws.resize(std::min(waitingDraws.size(), waitingBelow));
+    }
+  } mark{calculating_, waitingDraws.size()};
+  waitingDraws.push_back(this);
   if (nestedDraws > 0) {
-    Draw();
+    try {
+      Draw();
+    } catch (...) {
+      mark.stillWaiting = deferredDraw != nullptr;
+      throw;
+    }
     return;
   }
   for (;;) {
@@ -640,6 +666,7 @@ void TKRVVariable::Calculate() {
       TKRVVariable* deeper = std::exchange(deferredDraw, nullptr);
       if (!deeper || deeper == this) throw;
       deeper->Calculate();  // its own failure is the one to report
+      waitingDraws.resize(mark.waitingBelow + 1);
     }
   }
 }

@@ -187,6 +187,8 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   Variant value_;
   Variant unformattedValue_;
   bool calculating_ = false;
+  // Found on a cycle of variables that read each other; cleared with the value.
+  bool onCycle_ = false;
   int maxAttempts_ = 50;
   TNumberMask numberFormat_;
   QString format_;

@@ -1,5 +1,7 @@
 #include "player/player_services.h"
 
+#include <QPointer>
+
 #include "document/borrowed_services.h"
 #include "document/message.h"
 #include "document/problem.h"
@@ -11,13 +13,17 @@ namespace krv {
 
 namespace {
 
-int ShowFeedback(TKRVMessage& message, bool modal) {
+int ShowFeedback(TKRVMessage& message, bool modal, bool infoStyle) {
   TKRVProblem* problem = message.Problem();
   if (!problem) throw KrvError("The message belongs to no exercise");
   problem->ClosePopup();
-  auto* popup = new TfrmPopupMsg(problem->HostPanel(), false, false, false, message.CorrectStyle(), message);
+  // The info style (the essay's sample answer) goes without the correct-answer picture.
+  const bool correct = !infoStyle && message.CorrectStyle();
+  QPointer<TfrmPopupMsg> popup = new TfrmPopupMsg(problem->HostPanel(), false, false, infoStyle, correct, message);
   problem->SetPopupForm(popup);
-  return popup->Execute(modal);
+  const int result = popup->Execute(modal);
+  if (infoStyle && modal && popup) popup->SetInfoStyle(false);
+  return result;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "krvtool/play_answers.h"
 #include "platform/errors.h"
 #include "platform/richtext/control_item.h"
+#include "platform/richtext/inline_item.h"
 #include "platform/richtext/rich_doc.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/ui/face_button.h"
@@ -101,9 +102,9 @@ bool ParseScript(const QStringList& args, PlayScript& script) {
 }
 
 // A paragraph's plain text: text items as they stand, a control item as the text of
-// its object's property.
+// its object's property, a symbol or formula item as its formula markup.
 QString ItemText(TKRVProblem& problem, const rt::Item& item) {
-  if (!item.asControl()) return item.text;
+  if (!item.asControl()) return item.asInline() ? item.asInline()->plainText() : item.text;
   TKRVNamedObject* object = problem.FindObject(item.text);
   if (!object) return item.text;
   const qsizetype dot = item.text.lastIndexOf(u'.');
@@ -142,9 +143,15 @@ class PlayPresenter : public ui::ScriptedPresenter {
   }
 
   void announceWindow(QWidget& window, const QString& text) override {
-    if (auto* popup = dynamic_cast<TfrmPopupMsg*>(&window)) PrintPopup(*popup, false);
+    if (auto* popup = dynamic_cast<TfrmPopupMsg*>(&window)) {
+      PrintPopup(*popup, false);
+      modeless_ = popup;
+    }
     ScriptedPresenter::announceWindow(window, text);
   }
+
+  // The modeless message popup shown last (a popup step's), while it is open.
+  TfrmPopupMsg* OpenModelessPopup() const { return modeless_ && modeless_->isVisible() ? modeless_.data() : nullptr; }
 
   // Presses a button of the popup; the result when that closed it, else 0.
   int PressPopup(TfrmPopupMsg& popup, const QString& word) {
@@ -200,6 +207,7 @@ class PlayPresenter : public ui::ScriptedPresenter {
   std::deque<ScriptStep>& steps_;
   QPointer<TfrmPopupMsg> printedPopup_;
   int printedItems_ = 0;
+  QPointer<TfrmPopupMsg> modeless_;
 };
 
 class Player {
@@ -252,6 +260,7 @@ class Player {
     }
     if (PopupWords.contains(word)) {
       auto* popup = dynamic_cast<TfrmPopupMsg*>(panel.Problem().PopupForm());
+      if (!popup) popup = presenter_.OpenModelessPopup();
       if (!popup) throw KrvError(QStringLiteral("No popup is open for \"%1\"").arg(word));
       presenter_.PressPopup(*popup, word);
       return;

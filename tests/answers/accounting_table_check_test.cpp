@@ -139,7 +139,7 @@ TEST(AccountingTableCheck, InvalidNumbersLeaveAMessageOnTheirCell) {
   bad.Cell("A1").Response = "3";
   EXPECT_EQ(bad.Check(), 5);
   EXPECT_EQ(bad.table->MessageCell, &bad.Cell("A1"));
-  bad.problem->SetAuthorPreview(true);
+  bad.problem->SetPreviewMode(true);
   EXPECT_EQ(bad.Check(), 6);
   EXPECT_EQ(bad.info.message, "***Defined correct answer is not a valid number");
 }

@@ -152,8 +152,46 @@ TEST(AccountingTableXml, MalformedBorderWarnsAndTheTableStays) {
   TKRVAccountingTable& table = TableNamed(*problem);
   EXPECT_EQ(table.GetCell(0, 0)->Border, RectQuad{});
   EXPECT_EQ(table.GetCell(1, 0)->Text, "b");
-  EXPECT_TRUE(problem->ActivityLog().join('\n').contains("[Warning] Rectangle string needs four"))
-      << problem->ActivityLog().join('\n').toStdString();
+  EXPECT_TRUE(problem->ParseLog()->join('\n').contains("[Warning] Rectangle string needs four"))
+      << problem->ParseLog()->join('\n').toStdString();
+}
+
+// Saved once, a table reads back as it was saved: the second save gives the same bytes.
+TEST(AccountingTableXml, ASavedTableReadsBackAsSaved) {
+  const struct {
+    const char* rows;
+    const char* warning;  // the parse log's first line, empty for none
+  } cases[] = {
+      // An unknown type is a text cell, which keeps its solution and the link to it.
+      {R"(<row><cell type="inputfield" links="B1"><solution><expr>5</expr></solution></cell>)"
+       R"(<cell type="bogus"><solution><expr>7</expr></solution></cell></row>)",
+       R"([Warning] Cell B1 of AT1 has the unknown type "bogus" and is read as a text cell)"},
+      // A cell written without attributes is an empty slot: a link to it goes at once.
+      {R"(<row><cell type="inputfield" links="B1"><solution><expr>5</expr></solution></cell>)"
+       R"(<cell text=""/></row>)",
+       "[Warning] Cell A1 of AT1 links to B1, which holds nothing: the link is left out"},
+      // ... and so does a link to its master, which had nothing else to write.
+      {R"(<row><cell type="inputfield" links="B1"><solution><expr>5</expr></solution></cell>)"
+       R"(<cell links="C1"/><cell bold="0"/></row>)",
+       "[Warning] Cell B1 of AT1 links to C1, which holds nothing: the link is left out"},
+  };
+  for (const auto& c : cases) {
+    auto first = LoadObjects(Table(QString::fromUtf8(c.rows), 3));
+    const QString saved = WrittenObjects(*first);
+    auto second = LoadObjects(saved);
+    EXPECT_EQ(WrittenObjects(*second), saved) << c.rows;
+    EXPECT_EQ(first->ParseLog()->value(0), QString::fromUtf8(c.warning)) << c.rows;
+    EXPECT_TRUE(second->ParseLog()->isEmpty()) << second->ParseLog()->join('\n').toStdString();
+  }
+  auto kept = LoadObjects(Table(QString::fromUtf8(cases[0].rows), 2));
+  const TKRVAccountingTable& table = TableNamed(*kept);
+  ASSERT_NE(table.GetCell(1, 0), nullptr);
+  EXPECT_EQ(table.GetCell(1, 0)->Kind, TKRVCellKind::Text);
+  EXPECT_EQ(table.GetCell(1, 0)->SolutionCount(), 1);
+  EXPECT_EQ(table.GetCell(0, 0)->LinkCount(), 1);
+  EXPECT_TRUE(WrittenObjects(*kept).contains(
+      R"(<cell type="inputfield" links="B1"><solution><expr>5</expr></solution></cell>)"
+      R"(<cell><solution><expr>7</expr></solution></cell>)"));
 }
 
 TEST(AccountingTableXml, RowsBeforeColumnsKeepTheirCells) {

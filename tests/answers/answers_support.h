@@ -36,7 +36,7 @@ class PopupRecorder {
       shown.push_back({rvxml, modal, width});
       return modal ? result : 0;
     };
-    popups.showFeedback = [this](TKRVMessage& message, bool modal) {
+    popups.showFeedback = [this](TKRVMessage& message, bool modal, bool) {
       shown.push_back({message.GetStepsCommaText(), modal, message.Cw()});
       return modal ? result : 0;
     };

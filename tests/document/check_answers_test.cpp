@@ -147,7 +147,7 @@ struct CheckLoop : testing::Test {
     BorrowedServices services = identityServices();
     services.popups.showMessage = [this](TKRVProblem&, const QString& rvxml, bool modal, int width,
                                          QPointer<QWidget>&) { return shown({rvxml, modal, width}); };
-    services.popups.showFeedback = [this](TKRVMessage& message, bool modal) {
+    services.popups.showFeedback = [this](TKRVMessage& message, bool modal, bool) {
       return shown({"message " + message.GetStepsCommaText(), modal, message.Cw()});
     };
     services.popups.showCorrect = [this](TKRVProblem&, QWidget*) { shown({"correct", true, 0}); };

@@ -103,7 +103,7 @@ TEST(Message, ConditionDecidesWhetherItApplies) {
 TEST(Message, ShowPopupGoesThroughThePopupService) {
   BorrowedServices fake = identityServices();
   QStringList shown;
-  fake.popups.showFeedback = [&](TKRVMessage& message, bool modal) {
+  fake.popups.showFeedback = [&](TKRVMessage& message, bool modal, bool) {
     shown << message.GetStepsCommaText() + (modal ? " modal" : "");
     return modal ? 123 : 0;
   };
@@ -140,7 +140,8 @@ TEST(Step, ReadsAndWritesItsFlagsMessagesDetourAndContent) {
       "<msgwrong/><msgwrong><display step=\"B\"/></msgwrong><msgfinal cw=\"40\"/></step>"
       "<step name=\"B\" newline=\"foo\" import=\"1\"/></window></windows>"
       "<controller><display step=\"A\"/><!-- kept out --><junk/>text</controller>"));
-  EXPECT_EQ(problem.ParseLog()->join("|").toStdString(), "[Unknown Element]|<junk/>");
+  EXPECT_EQ(problem.ParseLog()->join("|").toStdString(),
+            "[Warning] A detour step of step A has no name: it is not written back|[Unknown Element]|<junk/>");
   auto* a = dynamic_cast<TKRVStep*>(problem.FindElement("a"));
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->NewLine(), TKRVLineMode::SameLine);
@@ -159,6 +160,16 @@ TEST(Step, ReadsAndWritesItsFlagsMessagesDetourAndContent) {
       "<detour><step name=\"B\"/></detour><rvxml>"))
       << text(windows);
   EXPECT_TRUE(windows.endsWith("<step name=\"B\" import=\"1\"/></window>")) << text(windows);
+
+  // A detour of nameless steps only is not written, as reading it back would give none.
+  TKRVProblem nameless;
+  nameless.LoadFromBytes(exercise("<windows><window name=\"W\"><step name=\"A\"><detour><step fame=\"B\"/></detour>"
+                                  "</step></window></windows>"));
+  const QByteArray once = nameless.SaveToBytes();
+  EXPECT_FALSE(once.contains("detour")) << once.toStdString();
+  TKRVProblem again;
+  again.LoadFromBytes(once);
+  EXPECT_EQ(again.SaveToBytes(), once);
 
   // A detour is only read in a guided solution.
   TKRVProblem plain;

@@ -86,7 +86,7 @@ TEST_F(LiveControls, PlayerLeavesAMissingObjectEmptyAndPreviewKeepsTheArrow) {
   EXPECT_EQ(place("V9"), nullptr);
   EXPECT_EQ(manager().ControlCount(), 0);
 
-  problem.SetAuthorPreview(true);
+  problem.SetPreviewMode(true);
   QWidget* label = place("V9");
   ASSERT_TRUE(dynamic_cast<TErrLabel*>(label));
   EXPECT_NE(label->cursor().shape(), Qt::PointingHandCursor);

@@ -26,7 +26,7 @@ TEST(LiveControlsPicture, TheSampleInPreview) {
   TKRVProblem problem;
   TKRVFrameHostWidget host;
   host.resize(620, 400);
-  problem.SetAuthorPreview(true);
+  problem.SetPreviewMode(true);
   problem.LoadFromFile(QStringLiteral(KRV_SOURCE_DIR "/examples/live-controls.krvex"));
   ASSERT_TRUE(problem.ParseLog()->isEmpty()) << problem.ParseLog()->join('\n').toStdString();
   problem.SetUnroll(true);  // every step at once

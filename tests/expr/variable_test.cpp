@@ -250,6 +250,32 @@ TEST_F(VariableTest, LongChainsOfVariablesDrawWithoutOverflowingTheStack) {
   EXPECT_NE(Shown("V0").find("Circular reference evalulating variable"), std::string::npos);
 }
 
+// Every variable of a cycle longer than the draws nest is reported as circular under its
+// own name; a variable that only reads the cycle names one of the cycle's.
+TEST_F(VariableTest, EveryVariableOfALongCycleIsCircularUnderItsOwnName) {
+  constexpr int kCount = 1100;
+  QString objects = R"(<var name="W" type="int"><constraint><incl><expr>~V7</expr></incl></constraint></var>)";
+  for (int i = 0; i < kCount; ++i) {
+    objects += QStringLiteral(R"(<var name="V%1" type="int"><constraint><incl><expr>~V%2*2-1</expr></incl>)"
+                              R"(</constraint></var>)")
+                   .arg(i)
+                   .arg((i + 1) % kCount);
+  }
+  Load(objects);
+  EXPECT_EQ(GenerateValues(problem), 1);
+  const std::string outside = Shown("W");
+  EXPECT_EQ(outside.rfind("!ERROR Circular reference evalulating variable <V", 0), 0u) << outside;
+  for (int i = 0; i < kCount; ++i) {
+    const std::string expected = QStringLiteral("!ERROR Circular reference evalulating variable <V%1>").arg(i).toStdString();
+    ASSERT_EQ(Shown(QStringLiteral("V%1").arg(i)), expected);
+  }
+  // A new pass draws anew: with the cycle broken, every value comes out.
+  Var("V1099").GetConstraint(0).GetInclusion(0).SetText("1");
+  EXPECT_EQ(GenerateValues(problem), 1);
+  EXPECT_EQ(Shown("V0"), "1");
+  EXPECT_EQ(Shown("W"), "1");
+}
+
 // A cycle is reported once, by the variable whose draw found it, in the message of the
 // variable read twice, not wrapped in a message of every link.
 TEST_F(VariableTest, CycleIsLoggedOnceAtOnce) {

@@ -1,5 +1,9 @@
 // Exercise XML: the input is an exercise file. It is loaded, saved, and the saved text
-// loaded and saved again; a reader that keeps what it read must accept what it wrote.
+// loaded and saved again; a reader that keeps what it read must accept what it wrote
+// and read it as it was: the second save gives the same bytes as the first.
+#include <cstdio>
+#include <cstdlib>
+
 #include "document/problem.h"
 #include "fuzz_support.h"
 
@@ -15,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (saved.isEmpty()) return 0;
   TKRVProblem again;
   again.LoadFromBytes(saved);
-  again.SaveToBytes();
+  const QByteArray twice = again.SaveToBytes();
+  if (twice != saved) {
+    std::fprintf(stderr, "The second save differs from the first.\nFirst:\n%s\nSecond:\n%s\n", saved.constData(),
+                 twice.constData());
+    std::abort();
+  }
   return 0;
 }

@@ -3,15 +3,9 @@
 #include <QGuiApplication>
 #include <memory>
 
-#include "answers/answer_objects.h"
-#include "player/player_objects.h"
 #include "core/random.h"
 #include "document/math_client.h"
-#include "document/stand_in_object.h"
-#include "equation/equation_objects.h"
-#include "expr/expression_services.h"
-#include "expr/variable.h"
-#include "figure/figure_objects.h"
+#include "host/library_startup.h"
 
 namespace krv::fuzz {
 
@@ -36,21 +30,14 @@ QStringList inputFields(const QString& text, int count) {
 }  // namespace krv::fuzz
 
 // The start-up every program runs, once per process: a GUI application on the
-// offscreen platform (formulas and rich text draw with fonts), stand-ins for every
-// object kind, the expression services, the variables, the answer objects and the
-// player's popup steps and detour links, the figures. The random generator gets a fixed seed so
-// that a run can be repeated. The math server has no address, so MATH nodes and math
-// variables answer at once without the network.
+// offscreen platform (formulas and rich text draw with fonts) and every object kind
+// and service registered as the programs register them. The random generator gets a
+// fixed seed so that a run can be repeated. The math server has no address, so MATH
+// nodes and math variables answer at once without the network.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static std::unique_ptr<QGuiApplication> application = std::make_unique<QGuiApplication>(*argc, *argv);
-  krv::registerStandInObjects();
-  krv::registerExpressionServices();
-  krv::registerVariableObjects();
-  krv::registerEquationObjects();
-  krv::registerAnswerObjects();
-  krv::registerPlayerObjects();
-  krv::fig::registerFigureObjects();
+  krv::registerSubsystems();
   krv::SeedRandom(1);
   krv::TMathClient::SetDefaultURL(QString());
   return 0;

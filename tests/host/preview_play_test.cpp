@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
@@ -115,6 +116,30 @@ TEST_F(PreviewPlay, TheSamplePlaysThroughAWrongAndARightAnswer) {
   EXPECT_TRUE(panel.btnCheckAnswer->isHidden());
   EXPECT_EQ(panel.lblStatus->text(), "Click Continue to see more.");
   SaveArtifact(PanelWithPopup(panel, nullptr), "preview_right_answer.png");
+}
+
+TEST_F(PreviewPlay, AMissingObjectShowsItsRedLabelAndNoBox) {
+  const QString path = folder.filePath("missing.krvex");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"(<krv version="1.0"><windows><window name="Q"><step name="S"><rvxml><document stringtags="0">)"
+             R"(<text>The text names </text><control name="Zq7" br="0"/><text br="0">.</text></document></rvxml>)"
+             R"(</step></window></windows><layout type="full"><frame window="Q"/></layout>)"
+             R"(<controller><display step="S"/></controller></krv>)");
+  file.close();
+  std::ostringstream out;
+  PlayerWindow window(out);
+  window.show();
+  window.Open(path, false);
+  TKRVProblemPanel& panel = window.Control().MainForm().Panel();
+  QLabel* missing = nullptr;
+  for (QLabel* label : panel.MainArea().findChildren<QLabel*>())
+    if (label->text() == "Zq7 not found") missing = label;
+  ASSERT_NE(missing, nullptr) << out.str();
+  EXPECT_EQ(missing->palette().color(QPalette::Window), QColor(Qt::red));
+  EXPECT_EQ(missing->cursor().shape(), Qt::ArrowCursor) << "the preview keeps the arrow";
+  EXPECT_TRUE(presenter.records().isEmpty()) << ui::describe(presenter.records().first()).toStdString();
+  SaveArtifact(PanelWithPopup(panel, nullptr), "preview_missing_object.png");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <QFile>
 #include <QImage>
+#include <algorithm>
 #include <QSignalSpy>
 #include <QTest>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include "host/builder_active_form.h"
 #include "host/host_fixture.h"
 #include "host/player_window.h"
+#include "support/loopback_http_stub.h"
 #include "support/run_krvtool.h"
 
 namespace krv {
@@ -60,6 +63,33 @@ TEST_F(Zelplayer, ScreenshotRunPrintsTheErrorBoxAndFails) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_THAT(run.err.toStdString(), HasSubstr("missing.krvex"));
   EXPECT_TRUE(QImage(png).size() == QSize(1024, 1024));
+}
+
+// The host program's math-server address reaches the math requests of the exercise it
+// plays, as krvtool's does, in place of the path the builder gives its documents.
+TEST_F(Zelplayer, MathRequestsGoToTheGivenMathServer) {
+  const QString exercise = folder.filePath("math.krvex");
+  QFile file(exercise);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"(<krv version="1.0"><objects><mathimage name="M1" expr="Factor[z^2-9]"/>)"
+             R"(<mathimage name="M2" expr="Plot[x,{x,0,1}]" plot="1"/></objects>)"
+             R"(<windows><window name="Q"><step name="S"><rvxml><document stringtags="0"><text>Factored: </text>)"
+             R"(<control name="M1" br="0"/><text>Plotted: </text><control name="M2" br="0"/></document></rvxml>)"
+             R"(</step></window></windows><layout type="full"><frame window="Q"/></layout>)"
+             R"(<controller><display step="S"/></controller></krv>)");
+  file.close();
+  test::LoopbackHttpStub stub;
+  stub.answerText("(z-3)*(z+3)");
+  const test::ToolRun run = test::runProgramInEventLoop(
+      QStringLiteral(KRV_BINARY_DIR "/app/zelplayer/zelplayer"),
+      {"--source", exercise, "--math-server", stub.url("/m"), "--screenshot", folder.filePath("math.png")});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  QStringList targets;
+  for (const auto& request : stub.requests()) targets << QString::fromUtf8(request.target);
+  EXPECT_TRUE(targets.contains("/m?expr=HoldForm%5BFactor%5Bz%5E2-9%5D%5D&form=input")) << targets.join(' ').toStdString();
+  EXPECT_TRUE(std::any_of(targets.begin(), targets.end(), [](const QString& target) {
+    return target.startsWith("/m?plot=") && target.contains("width=");
+  })) << targets.join(' ').toStdString();
 }
 
 TEST_F(Zelplayer, SaveRewritesTheSourceSoThatItReadsBackAlike) {

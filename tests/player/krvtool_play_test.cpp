@@ -99,6 +99,21 @@ TEST(KrvtoolPlay, AccountingCellsTakeTextAndListItems) {
   EXPECT_TRUE(run.err.contains("has no item \"Rent\"")) << run.err.toStdString();
 }
 
+// Show Answer opens the essay's sample answer under the essay banner, a page per step;
+// symbol and formula items print as their markup.
+TEST(KrvtoolPlay, TheEssaysSampleAnswerShowsUnderTheEssayBanner) {
+  const auto run = runKrvtool({"--seed", "3", "play", QStringLiteral(KRV_SOURCE_DIR "/examples/essay.krvex"), "--press",
+                               "showanswer", "--press", "more"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QRegularExpression shown(
+      "press showanswer\npopup modal width=60 banner=essay\n"
+      "\\| The area is the side times itself: (\\d+) squared\\. The perimeter is four sides: 4 times \\1\\.\n"
+      "press more\n"
+      "\\| The diagonal is \\1 times @RT\\{2\\} cm; turned by &pi;/2 about its centre at &omega; radians a second, "
+      "the square covers itself again\\.\nstate 1\n");
+  EXPECT_TRUE(run.out.contains(shown)) << run.out.toStdString();
+}
+
 TEST(KrvtoolPlay, BadScriptsFail) {
   const struct {
     QStringList args;

@@ -28,6 +28,19 @@ TEST(KrvtoolPlayClick, PopupStepsAndDetourLinks) {
   }
 }
 
+TEST(KrvtoolPlayClick, PopupWordsActOnAPopupStepsPopup) {
+  const auto run = runKrvtool({"play", LearningAids, "--press", "click=PS1", "--press", "more", "--press", "close",
+                               "--press", "more"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out.toStdString(),
+            ("load\n" + Waiting + "press click=PS1\npopup modeless width=40 banner=none\n"
+             "| The perimeter is the length of the boundary of a figure.\n" + Waiting +
+             "press more\n| A rectangle of 2 cm by 5 cm has a perimeter of 14 cm.\n" + Waiting + "press close\n" +
+             Waiting + "press more\n")
+                .toStdString());
+  EXPECT_TRUE(run.err.contains("No popup is open for \"more\"")) << run.err.toStdString();
+}
+
 TEST(KrvtoolPlayClick, ANameWithoutControlFails) {
   const auto run = runKrvtool({"play", LearningAids, "--press", "click=S1"});
   EXPECT_EQ(run.exitCode, 1);

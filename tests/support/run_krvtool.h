@@ -31,23 +31,27 @@ inline ToolRun runKrvtool(const QStringList& args) {
   return runProgram(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), args);
 }
 
-// Runs krvtool as above while this process's event loop keeps running, so that servers
+// Runs a program as above while this process's event loop keeps running, so that servers
 // of the test (the loopback HTTP stub) can answer it.
-inline ToolRun runKrvtoolInEventLoop(const QStringList& args, int timeoutMs = 30000) {
+inline ToolRun runProgramInEventLoop(const QString& program, const QStringList& args, int timeoutMs = 30000) {
   QProcess process;
   QEventLoop loop;
   QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
   QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
   QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  process.start(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), args);
+  process.start(program, args);
   loop.exec();
-  EXPECT_EQ(process.state(), QProcess::NotRunning) << "krvtool did not end in time";
+  EXPECT_EQ(process.state(), QProcess::NotRunning) << program.toStdString() << " did not end in time";
   if (process.state() != QProcess::NotRunning) {
     process.kill();
     process.waitForFinished();
   }
   return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
           QString::fromUtf8(process.readAllStandardError())};
+}
+
+inline ToolRun runKrvtoolInEventLoop(const QStringList& args, int timeoutMs = 30000) {
+  return runProgramInEventLoop(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), args, timeoutMs);
 }
 
 }  // namespace krv::test
