@@ -190,7 +190,7 @@ TEST(AccountingTableXml, ASavedTableReadsBackAsSaved) {
   EXPECT_EQ(table.GetCell(1, 0)->SolutionCount(), 1);
   EXPECT_EQ(table.GetCell(0, 0)->LinkCount(), 1);
   EXPECT_TRUE(WrittenObjects(*kept).contains(
-      R"(<cell type="inputfield" links="B1"><solution><expr>5</expr></solution></cell>)"
+      R"(<cell type="inputfield" text="5" links="B1"><solution><expr>5</expr></solution></cell>)"
       R"(<cell><solution><expr>7</expr></solution></cell>)"));
 }
 

@@ -72,7 +72,7 @@ TEST_F(Zelplayer, MathRequestsGoToTheGivenMathServer) {
   QFile file(exercise);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(R"(<krv version="1.0"><objects><mathimage name="M1" expr="Factor[z^2-9]"/>)"
-             R"(<mathimage name="M2" expr="Plot[x,{x,0,1}]" plot="1"/></objects>)"
+             R"(<mathimage name="M2" expr="Plot[x,{x,0,1}]" plot="1" plotwidth="200"/></objects>)"
              R"(<windows><window name="Q"><step name="S"><rvxml><document stringtags="0"><text>Factored: </text>)"
              R"(<control name="M1" br="0"/><text>Plotted: </text><control name="M2" br="0"/></document></rvxml>)"
              R"(</step></window></windows><layout type="full"><frame window="Q"/></layout>)"
@@ -88,7 +88,7 @@ TEST_F(Zelplayer, MathRequestsGoToTheGivenMathServer) {
   for (const auto& request : stub.requests()) targets << QString::fromUtf8(request.target);
   EXPECT_TRUE(targets.contains("/m?expr=HoldForm%5BFactor%5Bz%5E2-9%5D%5D&form=input")) << targets.join(' ').toStdString();
   EXPECT_TRUE(std::any_of(targets.begin(), targets.end(), [](const QString& target) {
-    return target.startsWith("/m?plot=") && target.contains("width=");
+    return target.startsWith("/m?plot=") && target.contains("&width=200");
   })) << targets.join(' ').toStdString();
 }
 
