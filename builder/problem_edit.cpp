@@ -8,6 +8,7 @@
 #include "document/problem.h"
 #include "equation/tool_buttons_dialog.h"
 #include "equation/tool_palette.h"
+#include "player/panel_pictures.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/plain_panels.h"
 
@@ -101,13 +102,8 @@ void TfrmProblemEdit::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmProblemEdit::SetFramePictures(int upperLeft, int upperRight, int lowerLeft, int bottom, int lowerRight) {
-  const QString upper = QStringLiteral("upperborders");
-  const QString lower = QStringLiteral("lowerborders");
-  imgUpperLeft->setPixmap(TKRVResources::Face(upper, upperLeft));
-  imgUpperRight->setPixmap(TKRVResources::Face(upper, upperRight));
-  imgLowerLeft->setPixmap(TKRVResources::Face(lower, lowerLeft));
-  imgBottom->setPixmap(TKRVResources::Face(lower, bottom));
-  imgLowerRight->setPixmap(TKRVResources::Face(lower, lowerRight));
+  SetFramePieces({imgUpperLeft, imgUpperRight, imgLowerLeft, imgBottom, imgLowerRight}, upperLeft, upperRight,
+                 lowerLeft, bottom, lowerRight);
 }
 
 void TfrmProblemEdit::AfterLayout() {

@@ -1,5 +1,7 @@
 #include "player/panel_pictures.h"
 
+#include <QLabel>
+
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -165,6 +167,17 @@ void DrawPanelPictures(TKRVResources& resources) {
   resources.SetStrip(QStringLiteral("lowerborders"), LowerBorders(), 10);
   resources.SetStrip(QStringLiteral("arrow"), Arrow());
   resources.SetStrip(QStringLiteral("correctchecks"), CorrectChecks(), 23);
+}
+
+void SetFramePieces(const FramePieceLabels& labels, int upperLeft, int upperRight, int lowerLeft, int bottom,
+                    int lowerRight) {
+  const QString upper = QStringLiteral("upperborders");
+  const QString lower = QStringLiteral("lowerborders");
+  labels.upperLeft->setPixmap(TKRVResources::Face(upper, upperLeft));
+  labels.upperRight->setPixmap(TKRVResources::Face(upper, upperRight));
+  labels.lowerLeft->setPixmap(TKRVResources::Face(lower, lowerLeft));
+  labels.bottom->setPixmap(TKRVResources::Face(lower, bottom));
+  labels.lowerRight->setPixmap(TKRVResources::Face(lower, lowerRight));
 }
 
 }  // namespace krv

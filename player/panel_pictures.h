@@ -6,6 +6,8 @@
 #include <QString>
 #include <vector>
 
+class QLabel;
+
 namespace krv {
 
 class TKRVResources;
@@ -27,6 +29,18 @@ constexpr int BarButtonHeight = 25;
 // (10 x 10) and "lowerborders" (10 x 15), "arrow" (12 x 12) and "correctchecks"
 // (23 x 23: a tick, then a cross).
 void DrawPanelPictures(TKRVResources& resources);
+
+// The five labels that hold the white frame's corner and bottom pieces.
+struct FramePieceLabels {
+  QLabel* upperLeft;
+  QLabel* upperRight;
+  QLabel* lowerLeft;
+  QLabel* bottom;
+  QLabel* lowerRight;
+};
+// Puts the faces of "upperborders" and "lowerborders" with these indexes into the labels.
+void SetFramePieces(const FramePieceLabels& labels, int upperLeft, int upperRight, int lowerLeft, int bottom,
+                    int lowerRight);
 
 // Four faces of `faceSize` side by side, each a rounded button with the caption
 // centred in it (the font shrinks until the caption fits).

@@ -248,13 +248,8 @@ bool TKRVProblemPanel::HasDocument() const { return Problem().FrameHost() != nul
 QWidget* TKRVProblemPanel::LeftColumn() const { return pnlLeftSample->isHidden() ? pnlLeft : pnlLeftSample; }
 
 void TKRVProblemPanel::SetFramePictures(int upperLeft, int upperRight, int lowerLeft, int bottom, int lowerRight) {
-  const QString upper = QStringLiteral("upperborders");
-  const QString lower = QStringLiteral("lowerborders");
-  imgUpperLeft->setPixmap(TKRVResources::Face(upper, upperLeft));
-  imgUpperRight->setPixmap(TKRVResources::Face(upper, upperRight));
-  imgLowerLeft->setPixmap(TKRVResources::Face(lower, lowerLeft));
-  imgBottom->setPixmap(TKRVResources::Face(lower, bottom));
-  imgLowerRight->setPixmap(TKRVResources::Face(lower, lowerRight));
+  SetFramePieces({imgUpperLeft, imgUpperRight, imgLowerLeft, imgBottom, imgLowerRight}, upperLeft, upperRight,
+                 lowerLeft, bottom, lowerRight);
 }
 
 void TKRVProblemPanel::UpdatePanels() {
