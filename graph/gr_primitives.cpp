@@ -19,7 +19,11 @@ constexpr double kEllipseFactor = 0.2761423749153967;
 constexpr double kRoundCornerFactor = 0.4477152501692066;
 constexpr double kArcFactor = 4.0 / 3.0;
 constexpr double kMinimumArcSize = 100;
-constexpr std::int64_t kFlatness = 2 * 65536;  // control polygon length of a flat enough leaf
+// A leaf is flat enough when the curve strays at most a quarter pixel from its chord:
+// the distance is at most 3/4 of the larger second difference of the control points,
+// so 3 x that difference (as |dx| + |dy|, never below the true length) stays within a
+// pixel.
+constexpr std::int64_t kFlatness = 65536;
 
 Fixed clampFixed(std::int64_t v) {
   return static_cast<Fixed>(std::clamp<std::int64_t>(v, std::numeric_limits<Fixed>::min(),
@@ -55,20 +59,22 @@ bool sameOutsideCode(const FixedPoint* points, size_t count, const FixedRect& cl
   return true;
 }
 
-std::int64_t legLength(FixedPoint a, FixedPoint b) {
-  return std::llabs(std::int64_t{b.X} - a.X) + std::llabs(std::int64_t{b.Y} - a.Y);
+// |a - 2b + c| as |dx| + |dy|: how far the control polygon bends at b.
+std::int64_t bend(FixedPoint a, FixedPoint b, FixedPoint c) {
+  return std::llabs(std::int64_t{a.X} - 2 * std::int64_t{b.X} + c.X) +
+         std::llabs(std::int64_t{a.Y} - 2 * std::int64_t{b.Y} + c.Y);
 }
 
-std::int64_t controlPolygonLength(const FixedPoint s[4]) {
-  return legLength(s[0], s[1]) + legLength(s[1], s[2]) + legLength(s[2], s[3]);
+bool flatEnough(const FixedPoint s[4]) {
+  return 3 * std::max(bend(s[0], s[1], s[2]), bend(s[1], s[2], s[3])) <= kFlatness;
 }
 
 FixedPoint half(FixedPoint a, FixedPoint b) {
   return {static_cast<Fixed>((std::int64_t{a.X} + b.X) / 2), static_cast<Fixed>((std::int64_t{a.Y} + b.Y) / 2)};
 }
 
-// Splits the segment until every leaf's control polygon is at most 2 pixels long and
-// stores the end of each leaf, in order; with clipping, a piece wholly off one side of
+// Splits the segment in halves until every leaf is flat enough and stores the end of
+// each leaf, in order; with clipping, a piece wholly off one side of
 // the clip stores only its end.
 void subdivide(const FixedPoint s[4], const FixedRect& clip, bool clipping, FixedPoints& out) {
   if (s[1] == s[0] && s[2] == s[3]) {
@@ -98,8 +104,8 @@ void subdivide(const FixedPoint s[4], const FixedRect& clip, bool clipping, Fixe
     const FixedPoint mid = half(p012, p123);
     Piece right{{mid, p123, p23, q[3]}, false};
     Piece left{{q[0], p01, p012, mid}, false};
-    right.leaf = controlPolygonLength(right.p) <= kFlatness || top + 2 > kDepth;
-    left.leaf = controlPolygonLength(left.p) <= kFlatness || top + 2 > kDepth;
+    right.leaf = flatEnough(right.p) || top + 2 > kDepth;
+    left.leaf = flatEnough(left.p) || top + 2 > kDepth;
     stack[top++] = right;
     stack[top++] = left;
   }
