@@ -73,42 +73,44 @@ FixedPoint half(FixedPoint a, FixedPoint b) {
   return {static_cast<Fixed>((std::int64_t{a.X} + b.X) / 2), static_cast<Fixed>((std::int64_t{a.Y} + b.Y) / 2)};
 }
 
-// Splits the segment in halves until every leaf is flat enough and stores the end of
-// each leaf, in order; with clipping, a piece wholly off one side of
-// the clip stores only its end.
+// Each split halves a segment's bends four times over, so a few dozen levels take any
+// 32-bit segment down to flat leaves; the limit only guards against the unforeseen.
+constexpr int kMaxDepth = 64;
+
+// de Casteljau's construction at t = 1/2, in integer halves.
+void splitAtMiddle(const FixedPoint q[4], FixedPoint left[4], FixedPoint right[4]) {
+  const FixedPoint p01 = half(q[0], q[1]), p12 = half(q[1], q[2]), p23 = half(q[2], q[3]);
+  const FixedPoint p012 = half(p01, p12), p123 = half(p12, p23);
+  const FixedPoint mid = half(p012, p123);
+  left[0] = q[0], left[1] = p01, left[2] = p012, left[3] = mid;
+  right[0] = mid, right[1] = p123, right[2] = p23, right[3] = q[3];
+}
+
+// A half: stored as its end when it is flat enough or wholly off one side of the clip,
+// else split again.
+void subdivideHalf(const FixedPoint q[4], const FixedRect& clip, bool clipping, int depth, FixedPoints& out) {
+  if (flatEnough(q) || depth >= kMaxDepth || (clipping && sameOutsideCode(q, 4, clip))) {
+    out.push_back(q[3]);
+    return;
+  }
+  FixedPoint left[4], right[4];
+  splitAtMiddle(q, left, right);
+  subdivideHalf(left, clip, clipping, depth + 1, out);
+  subdivideHalf(right, clip, clipping, depth + 1, out);
+}
+
+// Splits the segment at its middle and each half again until every leaf is flat
+// enough, storing the end of each leaf in order; with clipping, a piece wholly off one
+// side of the clip stores only its end.
 void subdivide(const FixedPoint s[4], const FixedRect& clip, bool clipping, FixedPoints& out) {
-  if (s[1] == s[0] && s[2] == s[3]) {
+  if ((s[1] == s[0] && s[2] == s[3]) || (clipping && sameOutsideCode(s, 4, clip))) {
     out.push_back(s[3]);
     return;
   }
-  // Pieces waiting, the next on top; a leaf only stores its end. Each split halves the
-  // control polygon, so a few dozen levels cover any 32-bit segment.
-  struct Piece {
-    FixedPoint p[4];
-    bool leaf;
-  };
-  constexpr int kDepth = 128;
-  Piece stack[kDepth];
-  int top = 0;
-  stack[top++] = {{s[0], s[1], s[2], s[3]}, false};
-  while (top > 0) {
-    const Piece piece = stack[--top];
-    const FixedPoint* q = piece.p;
-    if (piece.leaf || (clipping && sameOutsideCode(q, 4, clip))) {
-      out.push_back(q[3]);
-      continue;
-    }
-    // de Casteljau at t = 1/2
-    const FixedPoint p01 = half(q[0], q[1]), p12 = half(q[1], q[2]), p23 = half(q[2], q[3]);
-    const FixedPoint p012 = half(p01, p12), p123 = half(p12, p23);
-    const FixedPoint mid = half(p012, p123);
-    Piece right{{mid, p123, p23, q[3]}, false};
-    Piece left{{q[0], p01, p012, mid}, false};
-    right.leaf = flatEnough(right.p) || top + 2 > kDepth;
-    left.leaf = flatEnough(left.p) || top + 2 > kDepth;
-    stack[top++] = right;
-    stack[top++] = left;
-  }
+  FixedPoint left[4], right[4];
+  splitAtMiddle(s, left, right);
+  subdivideHalf(left, clip, clipping, 1, out);
+  subdivideHalf(right, clip, clipping, 1, out);
 }
 
 FixedPolygons single(const FixedPoints& points) { return FixedPolygons{points}; }
