@@ -19,7 +19,11 @@ constexpr double kEllipseFactor = 0.2761423749153967;
 constexpr double kRoundCornerFactor = 0.4477152501692066;
 constexpr double kArcFactor = 4.0 / 3.0;
 constexpr double kMinimumArcSize = 100;
-constexpr std::int64_t kFlatness = 2 * 65536;  // control polygon length of a flat enough leaf
+// A leaf is flat enough when the curve strays at most a quarter pixel from its chord:
+// the distance is at most 3/4 of the larger second difference of the control points,
+// so 3 x that difference (as |dx| + |dy|, never below the true length) stays within a
+// pixel.
+constexpr std::int64_t kFlatness = 65536;
 
 Fixed clampFixed(std::int64_t v) {
   return static_cast<Fixed>(std::clamp<std::int64_t>(v, std::numeric_limits<Fixed>::min(),
@@ -55,54 +59,58 @@ bool sameOutsideCode(const FixedPoint* points, size_t count, const FixedRect& cl
   return true;
 }
 
-std::int64_t legLength(FixedPoint a, FixedPoint b) {
-  return std::llabs(std::int64_t{b.X} - a.X) + std::llabs(std::int64_t{b.Y} - a.Y);
+// |a - 2b + c| as |dx| + |dy|: how far the control polygon bends at b.
+std::int64_t bend(FixedPoint a, FixedPoint b, FixedPoint c) {
+  return std::llabs(std::int64_t{a.X} - 2 * std::int64_t{b.X} + c.X) +
+         std::llabs(std::int64_t{a.Y} - 2 * std::int64_t{b.Y} + c.Y);
 }
 
-std::int64_t controlPolygonLength(const FixedPoint s[4]) {
-  return legLength(s[0], s[1]) + legLength(s[1], s[2]) + legLength(s[2], s[3]);
+bool flatEnough(const FixedPoint s[4]) {
+  return 3 * std::max(bend(s[0], s[1], s[2]), bend(s[1], s[2], s[3])) <= kFlatness;
 }
 
 FixedPoint half(FixedPoint a, FixedPoint b) {
   return {static_cast<Fixed>((std::int64_t{a.X} + b.X) / 2), static_cast<Fixed>((std::int64_t{a.Y} + b.Y) / 2)};
 }
 
-// Splits the segment until every leaf's control polygon is at most 2 pixels long and
-// stores the end of each leaf, in order; with clipping, a piece wholly off one side of
-// the clip stores only its end.
+// Each split halves a segment's bends four times over, so a few dozen levels take any
+// 32-bit segment down to flat leaves; the limit only guards against the unforeseen.
+constexpr int kMaxDepth = 64;
+
+// de Casteljau's construction at t = 1/2, in integer halves.
+void splitAtMiddle(const FixedPoint q[4], FixedPoint left[4], FixedPoint right[4]) {
+  const FixedPoint p01 = half(q[0], q[1]), p12 = half(q[1], q[2]), p23 = half(q[2], q[3]);
+  const FixedPoint p012 = half(p01, p12), p123 = half(p12, p23);
+  const FixedPoint mid = half(p012, p123);
+  left[0] = q[0], left[1] = p01, left[2] = p012, left[3] = mid;
+  right[0] = mid, right[1] = p123, right[2] = p23, right[3] = q[3];
+}
+
+// A half: stored as its end when it is flat enough or wholly off one side of the clip,
+// else split again.
+void subdivideHalf(const FixedPoint q[4], const FixedRect& clip, bool clipping, int depth, FixedPoints& out) {
+  if (flatEnough(q) || depth >= kMaxDepth || (clipping && sameOutsideCode(q, 4, clip))) {
+    out.push_back(q[3]);
+    return;
+  }
+  FixedPoint left[4], right[4];
+  splitAtMiddle(q, left, right);
+  subdivideHalf(left, clip, clipping, depth + 1, out);
+  subdivideHalf(right, clip, clipping, depth + 1, out);
+}
+
+// Splits the segment at its middle and each half again until every leaf is flat
+// enough, storing the end of each leaf in order; with clipping, a piece wholly off one
+// side of the clip stores only its end.
 void subdivide(const FixedPoint s[4], const FixedRect& clip, bool clipping, FixedPoints& out) {
-  if (s[1] == s[0] && s[2] == s[3]) {
+  if ((s[1] == s[0] && s[2] == s[3]) || (clipping && sameOutsideCode(s, 4, clip))) {
     out.push_back(s[3]);
     return;
   }
-  // Pieces waiting, the next on top; a leaf only stores its end. Each split halves the
-  // control polygon, so a few dozen levels cover any 32-bit segment.
-  struct Piece {
-    FixedPoint p[4];
-    bool leaf;
-  };
-  constexpr int kDepth = 128;
-  Piece stack[kDepth];
-  int top = 0;
-  stack[top++] = {{s[0], s[1], s[2], s[3]}, false};
-  while (top > 0) {
-    const Piece piece = stack[--top];
-    const FixedPoint* q = piece.p;
-    if (piece.leaf || (clipping && sameOutsideCode(q, 4, clip))) {
-      out.push_back(q[3]);
-      continue;
-    }
-    // de Casteljau at t = 1/2
-    const FixedPoint p01 = half(q[0], q[1]), p12 = half(q[1], q[2]), p23 = half(q[2], q[3]);
-    const FixedPoint p012 = half(p01, p12), p123 = half(p12, p23);
-    const FixedPoint mid = half(p012, p123);
-    Piece right{{mid, p123, p23, q[3]}, false};
-    Piece left{{q[0], p01, p012, mid}, false};
-    right.leaf = controlPolygonLength(right.p) <= kFlatness || top + 2 > kDepth;
-    left.leaf = controlPolygonLength(left.p) <= kFlatness || top + 2 > kDepth;
-    stack[top++] = right;
-    stack[top++] = left;
-  }
+  FixedPoint left[4], right[4];
+  splitAtMiddle(s, left, right);
+  subdivideHalf(left, clip, clipping, 1, out);
+  subdivideHalf(right, clip, clipping, 1, out);
 }
 
 FixedPolygons single(const FixedPoints& points) { return FixedPolygons{points}; }

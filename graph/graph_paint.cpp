@@ -230,6 +230,7 @@ std::unique_ptr<Bitmap32> TQXCustomGraph::BuildRegionMask() {
     auto* plot = static_cast<TQXGraphCustomPlot*>(GetPlot(i));
     if (!plot->NoRegion()) drawPartSafely(*plot, *mask, true, kRegionMaskPen);
   }
+  SettleRegionMask(*mask);
   for (int i = 0; i < GetRegionCount(); ++i) drawPartSafely(*GetRegion(i), *mask, false, kRegionMaskBackground);
   FinishRegionMask(*mask);
   return mask;

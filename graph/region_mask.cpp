@@ -20,6 +20,15 @@ void StartRegionMask(Bitmap32& mask, int left, int top, int right, int bottom) {
   }
 }
 
+void SettleRegionMask(Bitmap32& mask) {
+  QImage& bits = mask.Bits();
+  for (int y = 0; y < bits.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(bits.scanLine(y));
+    for (int x = 0; x < bits.width(); ++x)
+      if (qAlpha(line[x]) == 0) line[x] = kRegionMaskBackground;
+  }
+}
+
 void FinishRegionMask(Bitmap32& mask) {
   QImage& bits = mask.Bits();
   const int width = bits.width(), height = bits.height();

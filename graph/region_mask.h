@@ -13,6 +13,10 @@ constexpr Color32 kRegionMaskPen = 0xFFFEFEFE;          // (254, 254, 254), opaq
 // cleared to the background, with a frame one pixel outside the plot rectangle given
 // by its inclusive edges (left, top) to (right, bottom).
 void StartRegionMask(Bitmap32& mask, int left, int top, int right, int bottom);
+// After the plots drew their boundaries, before the regions flood: a pixel the pens
+// touched without covering it is background again (blending in premultiplied form
+// leaves the background's colour black there, which would read as a black fill).
+void SettleRegionMask(Bitmap32& mask);
 // After the plots and regions drew into the mask: boundaries and the frame (any alpha),
 // and near-black colours other than pure black (all channels below 16), become
 // background; what the regions flooded becomes opaque; then every opaque pixel gives

@@ -6,6 +6,7 @@
 #include "answers/answer_objects.h"
 #include "answers/mult_choice_control.h"
 #include "builder/builder_services.h"
+#include "charts/chart_objects.h"
 #include "document/at_resources.h"
 #include "document/krv_resources.h"
 #include "document/stand_in_object.h"
@@ -37,6 +38,7 @@ void registerSubsystems() {
   registerFormulaServices();
   registerPlayerServices();
   registerPlayerObjects();
+  registerChartObjects();
   fig::registerFigureObjects();
   registerBuilderServices();
 }

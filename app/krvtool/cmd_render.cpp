@@ -16,14 +16,17 @@
 #include "document/control_info.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "expr/expression.h"
 #include "figure/figure.h"
 #include "figure/figure_control.h"
 #include "figure/figure_dump.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_blob.h"
 #include "graph/graph_control.h"
+#include "graph/graph_function.h"
 #include "graph/graph_label.h"
 #include "graph/graph_region.h"
+#include "graph/recorded_strokes.h"
 #include "host/library_startup.h"
 #include "krvtool/command.h"
 #include "platform/errors.h"
@@ -37,14 +40,21 @@ namespace krv::tool {
 namespace {
 constexpr const char* kHelp =
     "render [FILE [--object NAME] [--seed N]] [--size WxH] [--x MIN,MAX[,SPACING[,LABELS]]] [--y ...] [--grid] "
-    "[--outline] [--free] [--title TEXT] [--dump] [OUT.png]  draw a bare graph, a placed control or a figure file to PNG";
+    "[--outline] [--free] [--title TEXT] [--plot EXPR]... [--region X,Y[,RRGGBB]]... [--dump] [OUT.png]  draw a "
+    "bare graph, a placed control or a figure file to PNG";
 constexpr const char* kDetails =
     "Draws a bare graph offscreen: 300 x 300 unless --size, axes -10..10 with ticks every 2 and every\n"
     "second tick labelled unless --x or --y (MIN,MAX[,SPACING[,LABELS]]; LABELS 0 labels no tick, -1\n"
     "only the ends, -2 the ends and the origin), one unit as long on both axes unless --free; --grid draws\n"
     "the grid, --outline a frame around the plot, --title TEXT a title above it.\n"
+    "--plot EXPR (repeatable) draws y = EXPR of the symbol x, one sample per pixel column, in blue,\n"
+    "red and green in turn; where EXPR cannot be evaluated or is not a real number the curve has a gap.\n"
+    "--region X,Y[,RRGGBB] (repeatable) shades the area around the point (X, Y) bounded by the curves\n"
+    "and the plot's edges, in red unless RRGGBB names a colour in hexadecimal.\n"
     "--dump prints the control and plot rectangles (right and bottom exclusive), each axis, its ticks\n"
-    "and every part. A positional argument ending in .png is the picture to write; without one nothing\n"
+    "and every part: \"part function tag=N visible=0|1 samples=N\" with one \"stroke X,Y X,Y ...\" line\n"
+    "per stroke drawn (whole pixels), \"part region tag=N visible=0|1 seed=PX,PY color=RRGGBB\".\n"
+    "A positional argument ending in .png is the picture to write; without one nothing\n"
     "is written. Exit 2 for bad usage, 1 when the picture cannot be written.\n"
     "\n"
     "With a FILE:\n"
@@ -57,6 +67,12 @@ constexpr const char* kDetails =
     "  OUT.png    the picture (default: FILE's base name + \".png\" in the current folder)\n"
     "Exit 0 when drawn, 1 when FILE cannot be read or the object is not placed, 2 for bad usage.";
 
+struct RegionOption {
+  double x = 0;
+  double y = 0;
+  rtl::Color color = rtl::clRed;
+};
+
 struct RenderOptions {
   int width = 300;
   int height = 300;
@@ -66,6 +82,8 @@ struct RenderOptions {
   bool outline = false;
   bool free = false;
   QString title;
+  QStringList plots;  // --plot EXPR, y of x
+  std::vector<RegionOption> regions;
   bool dump = false;
   QString png;
   QString file;
@@ -81,6 +99,22 @@ double NumberArgument(const QString& option, const QString& text) {
   const double value = text.trimmed().toDouble(&ok);
   if (!ok) throw UsageError(option + QStringLiteral(": '") + text + QStringLiteral("' is not a number"));
   return value;
+}
+
+RegionOption RegionArgument(const QString& text) {
+  const QStringList parts = text.split(u',');
+  if (parts.size() < 2 || parts.size() > 3) throw UsageError("--region takes X,Y[,RRGGBB]");
+  RegionOption region;
+  region.x = NumberArgument("--region", parts[0]);
+  region.y = NumberArgument("--region", parts[1]);
+  if (parts.size() == 3) {
+    bool ok = false;
+    const QString hex = parts[2].trimmed();
+    const uint rgb = hex.toUInt(&ok, 16);
+    if (!ok || hex.size() != 6) throw UsageError("--region: colour '" + parts[2] + "' is not RRGGBB");
+    region.color = rtl::RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  }
+  return region;
 }
 
 RenderOptions ReadArguments(const QStringList& args) {
@@ -113,6 +147,10 @@ RenderOptions ReadArguments(const QStringList& args) {
       options.free = true;
     } else if (arg == "--title") {
       options.title = value(i);
+    } else if (arg == "--plot") {
+      options.plots << value(i);
+    } else if (arg == "--region") {
+      options.regions.push_back(RegionArgument(value(i)));
     } else if (arg == "--dump") {
       options.dump = true;
     } else if (arg.startsWith("--")) {
@@ -135,6 +173,40 @@ void SetUpAxis(krv::TQXGraphAxis& axis, const QString& option, const QStringList
   if (parts.size() > 3) axis.SetLabelSpacing(static_cast<int>(NumberArgument(option, parts[3])));
 }
 
+// y = EXPR of x: the expression is parsed once and evaluated with x as each sample. A
+// value that is not a real number is a gap.
+void AddCurve(krv::TQXXYGraph& graph, const QString& text, int index) {
+  static const krv::rtl::Color colors[] = {krv::rtl::RGB(0, 0, 255), krv::rtl::RGB(255, 0, 0),
+                                           krv::rtl::RGB(0, 128, 0)};
+  struct Curve {
+    TKRVExpression holder = TKRVExpression::CreateDefault(nullptr);
+    double x = 0;
+  };
+  auto curve = std::make_shared<Curve>();
+  curve->holder.SetText(text);
+  Curve* raw = curve.get();
+  curve->holder.OnSymbolValue = [raw](const TKRVExprSymbolicVar&, const QString& name) {
+    return name.compare(u"x", Qt::CaseInsensitive) == 0 ? Variant(raw->x) : Variant(name);
+  };
+  auto* plot = new TQXGraphFunction(&graph);
+  plot->SetTag(index + 1);
+  plot->SetColor(colors[index % 3]);
+  plot->OnGetFuncValue = [curve](TQXGraphFunction&, double t, TQXGraphPt& pt) {
+    curve->x = t;
+    const Variant value = curve->holder.Evaluate();
+    if (value.kind() == VarKind::Complex) {
+      if (value.asComplex().imag() != 0) return false;
+      pt.Y = value.asComplex().real();
+    } else if (value.kind() == VarKind::Int64 || value.kind() == VarKind::Double ||
+               value.kind() == VarKind::Formatted) {
+      pt.Y = value.toDouble();
+    } else {
+      return false;
+    }
+    return true;
+  };
+}
+
 // The bare graph of the options.
 void SetUpBareGraph(krv::TQXXYGraph& graph, const RenderOptions& options) {
   SetUpAxis(graph.AxisX(), "--x", options.x);
@@ -143,6 +215,14 @@ void SetUpBareGraph(krv::TQXXYGraph& graph, const RenderOptions& options) {
   graph.SetShowOutline(options.outline);
   graph.SetIsotropic(!options.free);
   graph.SetTitle(options.title);
+  for (int i = 0; i < options.plots.size(); ++i) AddCurve(graph, options.plots[i], i);
+  for (size_t i = 0; i < options.regions.size(); ++i) {
+    auto* region = new TQXGraphRegion(&graph);
+    region->SetTag(static_cast<int>(i) + 1);
+    region->SetLocationX(options.regions[i].x);
+    region->SetLocationY(options.regions[i].y);
+    region->SetColor(options.regions[i].color);
+  }
 }
 
 QString Num(double v) { return krv::rtl::FloatToStr(v); }
@@ -176,6 +256,29 @@ void DumpAxis(std::ostream& out, const char* name, krv::TQXGraphAxis& axis) {
                             QLatin1String(kinds[std::clamp(tick.MarkKind, 0, 2)]), tick.LabelText));
 }
 
+QString PointText(QPoint p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); }
+
+// The strokes the plot draws, recorded from a draw of its own on the laid-out graph.
+void DumpStrokes(std::ostream& out, krv::TQXCustomGraph& graph, krv::TQXGraphFunction& plot) {
+  std::vector<RasterCall> calls;
+  Bitmap32 scratch(graph.width(), graph.height());
+  scratch.SetRecorder(&calls);
+  plot.Draw(scratch, false, 0xFFFFFFFF);
+  for (const std::vector<QPoint>& stroke : RecordedStrokes(calls)) {
+    QStringList points;
+    for (QPoint p : stroke) points << PointText(p);
+    printLine(out, QStringLiteral("stroke ") + points.join(u' '));
+  }
+}
+
+QString ColorText(rtl::Color color) {
+  return QStringLiteral("%1%2%3")
+      .arg(rtl::GetRValue(color), 2, 16, QChar(u'0'))
+      .arg(rtl::GetGValue(color), 2, 16, QChar(u'0'))
+      .arg(rtl::GetBValue(color), 2, 16, QChar(u'0'))
+      .toUpper();
+}
+
 void DumpGraph(std::ostream& out, krv::TQXCustomGraph& graph) {
   printLine(out, QStringLiteral("control %1 %2").arg(graph.width()).arg(graph.height()));
   const krv::PixelRect& p = graph.PlotRect();
@@ -185,8 +288,9 @@ void DumpGraph(std::ostream& out, krv::TQXCustomGraph& graph) {
   DumpAxis(out, "y2", graph.AltYAxis());
   for (int i = 0; i < graph.GetPartCount(); ++i) {
     krv::TQXGraphPart* part = graph.GetPart(i);
+    auto* function = dynamic_cast<krv::TQXGraphFunction*>(part);
     QString line = QStringLiteral("part %1 tag=%2 visible=%3")
-                       .arg(QLatin1String(PartKind(part->Kind())))
+                       .arg(QLatin1String(function ? "function" : PartKind(part->Kind())))
                        .arg(part->Tag())
                        .arg(part->Visible() ? 1 : 0);
     if (auto* blob = dynamic_cast<krv::TQXGraphBlob*>(part))
@@ -197,8 +301,14 @@ void DumpGraph(std::ostream& out, krv::TQXCustomGraph& graph) {
     else if (auto* label = dynamic_cast<krv::TQXGraphLabel*>(part))
       line += QStringLiteral(" at=%1,%2 text=%3").arg(Num(label->LocationX()), Num(label->LocationY()), label->Text());
     else if (auto* region = dynamic_cast<krv::TQXGraphRegion*>(part))
-      line += QStringLiteral(" at=%1,%2").arg(Num(region->LocationX()), Num(region->LocationY()));
+      line += QStringLiteral(" seed=%1,%2 color=%3")
+                  .arg(region->SeedX())
+                  .arg(region->SeedY())
+                  .arg(ColorText(region->Color()));
+    else if (function)
+      line += QStringLiteral(" samples=%1").arg(function->DrawnPoints().size());
     printLine(out, line);
+    if (function) DumpStrokes(out, graph, *function);
   }
 }
 
@@ -328,6 +438,7 @@ int RunBareGraphRender(krv::tool::CommandContext& context) {
     printLine(context.err, QStringLiteral("usage: krvtool ") + kHelp);
     return 2;
   }
+  const LibraryStartup startup(context.seed);
   krv::TQXXYGraph graph;
   graph.resize(options.width, options.height);
   try {
@@ -356,7 +467,7 @@ bool NamesAFile(const QStringList& args) {
 int RunRender(CommandContext& context) {
   // The values of the bare-graph options are positional too; they always follow their option.
   QStringList positional;
-  static const QStringList valued = {"--size", "--x", "--y", "--title", "--object", "--seed"};
+  static const QStringList valued = {"--size", "--x", "--y", "--title", "--plot", "--region", "--object", "--seed"};
   for (int i = 0; i < context.args.size(); ++i) {
     if (valued.contains(context.args[i])) { ++i; continue; }
     positional << context.args[i];

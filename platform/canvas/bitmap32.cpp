@@ -117,7 +117,7 @@ void Bitmap32::record(RasterCall call) {
 }
 
 void Bitmap32::PolylineThin(const FixedPolygons& polygons, Color32 color, bool closed) {
-  record({RasterCall::ThinPolyline, polygons, color, fmAlternate, closed, 0, {}});
+  if (recorder_) record({RasterCall::ThinPolyline, polygons, color, fmAlternate, closed, 0, {}});
   if (Empty()) return;
   QPainter& p = Painter();
   p.setRenderHint(QPainter::Antialiasing, false);
@@ -132,12 +132,12 @@ void Bitmap32::PolylineThin(const FixedPolygons& polygons, Color32 color, bool c
 }
 
 void Bitmap32::PolylineAntialiased(const FixedPolygons& polygons, Color32 color, bool closed) {
-  record({RasterCall::AntialiasedPolyline, polygons, color, fmAlternate, closed, 0, {}});
+  if (recorder_) record({RasterCall::AntialiasedPolyline, polygons, color, fmAlternate, closed, 0, {}});
   antialiasedOutline(polygons, color, closed, pixelCentreOf);
 }
 
 void Bitmap32::PolylineSubpixel(const FixedPolygons& polygons, Color32 color, bool closed) {
-  record({RasterCall::SubpixelPolyline, polygons, color, fmAlternate, closed, 0, {}});
+  if (recorder_) record({RasterCall::SubpixelPolyline, polygons, color, fmAlternate, closed, 0, {}});
   antialiasedOutline(polygons, color, closed, centreOf);
 }
 
@@ -156,7 +156,7 @@ void Bitmap32::antialiasedOutline(const FixedPolygons& polygons, Color32 color, 
 }
 
 void Bitmap32::PolylineStippled(const FixedPoints& points, bool closed) {
-  record({RasterCall::StippledPolyline, {points}, stipple_.front(), fmAlternate, closed, 0, stipple_});
+  if (recorder_) record({RasterCall::StippledPolyline, {points}, stipple_.front(), fmAlternate, closed, 0, stipple_});
   if (Empty() || points.size() < 2) return;
   QPainter& p = Painter();
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -190,7 +190,7 @@ void Bitmap32::PolylineStippled(const FixedPoints& points, bool closed) {
 }
 
 void Bitmap32::FillPolygons(const FixedPolygons& polygons, Color32 color, int fillMode, bool antialiased) {
-  record({antialiased ? RasterCall::AntialiasedFill : RasterCall::AliasedFill, polygons, color, fillMode,
+  if (recorder_) record({antialiased ? RasterCall::AntialiasedFill : RasterCall::AliasedFill, polygons, color, fillMode,
           true, 0, {}});
   if (Empty()) return;
   QPainterPath path;
@@ -206,7 +206,7 @@ void Bitmap32::FillPolygons(const FixedPolygons& polygons, Color32 color, int fi
 }
 
 FixedPolygons Bitmap32::GrowOutline(const FixedPoints& points, bool closed, Fixed width) {
-  record({RasterCall::Grow, {points}, 0, fmWinding, closed, width, {}});
+  if (recorder_) record({RasterCall::Grow, {points}, 0, fmWinding, closed, width, {}});
   FixedPolygons grown;
   if (points.empty()) return grown;
   QPainterPath path;
@@ -248,7 +248,7 @@ void Bitmap32::StrokeOutline(const FixedPoints& points, bool closed, Fixed width
 }
 
 void Bitmap32::FillRect(int left, int top, int right, int bottom, Color32 color) {
-  record({RasterCall::FillRect, {{FixedPointOfInt(left, top), FixedPointOfInt(right, bottom)}}, color,
+  if (recorder_) record({RasterCall::FillRect, {{FixedPointOfInt(left, top), FixedPointOfInt(right, bottom)}}, color,
           fmAlternate, true, 0, {}});
   if (Empty() || right <= left || bottom <= top) return;
   QPainter& p = Painter();
@@ -256,7 +256,7 @@ void Bitmap32::FillRect(int left, int top, int right, int bottom, Color32 color)
 }
 
 void Bitmap32::BlendImage(int x, int y, const QImage& picture) {
-  record({RasterCall::BlendImage, {{FixedPointOfInt(x, y)}}, static_cast<Color32>(MasterAlpha) << 24,
+  if (recorder_) record({RasterCall::BlendImage, {{FixedPointOfInt(x, y)}}, static_cast<Color32>(MasterAlpha) << 24,
           fmAlternate, false, 0, {}});
   if (Empty() || picture.isNull()) return;
   QPainter& p = Painter();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace krv {
@@ -36,9 +38,39 @@ TEST(GrPrimitives, EllipsePathRunsFromTheLeftEndThroughTheTop) {
   EXPECT_EQ(calls[0].kind, RasterCall::SubpixelPolyline);
   EXPECT_TRUE(calls[0].closed);
   EXPECT_EQ(calls[0].fillMode, fmAlternate);
-  // Flattened to leaves no longer than 2 pixels: the first point is the path's start.
   EXPECT_EQ(calls[0].points[0].front(), (FixedPoint{0, 1966080}));
-  EXPECT_GT(calls[0].points[0].size(), 40u);
+}
+
+// The flattened outline keeps within a quarter pixel of the true curve, with a few
+// dozen points rather than one every pixel or two.
+TEST(GrPrimitives, FlatteningStaysWithinAQuarterPixel) {
+  struct Case {
+    double width, height;
+  };
+  for (const Case c : {Case{100, 60}, Case{500, 500}, Case{8, 8}}) {
+    FixedPoints polygon;
+    ASSERT_TRUE(FlattenBezier(EllipsePath({0, 0, FixedFromFloat(c.width), FixedFromFloat(c.height)}), {}, polygon));
+    const double a = c.width / 2, b = c.height / 2;
+    auto distanceToEllipse = [&](double x, double y) {
+      double best = 1e9;
+      for (int i = 0; i < 20000; ++i) {
+        const double t = 2 * std::numbers::pi * i / 20000;
+        best = std::min(best, std::hypot(a + a * std::cos(t) - x, b + b * std::sin(t) - y));
+      }
+      return best;
+    };
+    double worst = 0;
+    for (size_t i = 1; i < polygon.size(); ++i) {
+      const double x0 = FixedToFloat(polygon[i - 1].X), y0 = FixedToFloat(polygon[i - 1].Y);
+      const double x1 = FixedToFloat(polygon[i].X), y1 = FixedToFloat(polygon[i].Y);
+      worst = std::max({worst, distanceToEllipse(x1, y1), distanceToEllipse((x0 + x1) / 2, (y0 + y1) / 2)});
+    }
+    EXPECT_LT(worst, 0.35) << c.width;
+    if (c.width == 100) {
+      EXPECT_GE(polygon.size(), 33u);
+      EXPECT_LE(polygon.size(), 70u);
+    }
+  }
 }
 
 TEST(GrPrimitives, ArcQuarterAndItsLimits) {

@@ -7,6 +7,8 @@
 #include "graph/graph_axis.h"
 #include "graph/graph_control.h"
 #include "graph/graph_function.h"
+#include "graph/graph_hint_window.h"
+#include "graph/graph_region.h"
 #include "graph/graph_scatter.h"
 #include "graph/recorded_strokes.h"
 
@@ -182,6 +184,58 @@ TEST_F(PlotFixture, NaNPointsAreGaps) {
   const Strokes strokes = draw(*plot);
   ASSERT_EQ(strokes.size(), 1u);
   for (QPoint p : strokes[0]) EXPECT_LE(p.x(), 151);
+}
+
+// On a laid-out graph: the area between two curves is shaded up to them, and a hover
+// near a curve shows its hint.
+TEST(PlotsOnAGraph, RegionsFillBetweenCurvesAndHoversShowHints) {
+  TQXXYGraph graph;
+  graph.resize(300, 300);
+  graph.SetAutoAdjustMargins(false);
+  graph.SetMargins(0, 0, 0, 0);
+  graph.AxisX().SetRange(-15, 15);  // 10 pixels per unit
+  graph.AxisY().SetRange(-15, 15);
+  graph.AxisX().SetVisible(false);  // nothing dark but what the region pass might leave
+  graph.AxisY().SetVisible(false);
+  auto curve = [&](std::function<double(double)> f) {
+    auto* plot = new TQXGraphFunction(&graph);
+    plot->SetColor(rtl::RGB(0, 0, 255));
+    plot->OnGetFuncValue = [f](TQXGraphFunction&, double t, TQXGraphPt& pt) {
+      pt.Y = f(t);
+      return true;
+    };
+    return plot;
+  };
+  TQXGraphFunction* lower = curve([](double x) { return x * x / 2 - 8; });
+  curve([](double x) { return 8 - x * x / 2; });
+  lower->SetHint("lower");
+  auto* region = new TQXGraphRegion(&graph);
+  region->SetColor(rtl::RGB(0, 0, 255));
+  graph.show();
+  graph.RebuildPicture();
+  auto at = [&](double x, double y) {
+    return graph.Picture().Pixel(graph.AxisX().ValueToPixel(x), graph.AxisY().ValueToPixel(y));
+  };
+  EXPECT_EQ(at(1, 3), Color32Of(0, 0, 255));
+  EXPECT_EQ(at(1, -6.5), Color32Of(0, 0, 255));   // just above the lower curve (-7.5)
+  EXPECT_EQ(at(1, -8.5), Color32FromColor(rtl::clWindow));  // just below it
+  EXPECT_EQ(at(5, 1), Color32FromColor(rtl::clWindow));     // beyond where they cross
+  // Pixels the pens touched without covering them leave no dark specks along the curves.
+  int dark = 0;
+  const QImage& picture = graph.Picture().Image();
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb p = picture.pixel(x, y);
+      if (qRed(p) < 64 && qGreen(p) < 64 && qBlue(p) < 64) ++dark;
+    }
+  EXPECT_EQ(dark, 0);
+
+  graph.UpdateHint(QPoint(graph.AxisX().ValueToPixel(2), graph.AxisY().ValueToPixel(-6) + 2));
+  ASSERT_TRUE(graph.HintWindow());
+  EXPECT_TRUE(graph.HintWindow()->isVisible());
+  EXPECT_EQ(graph.HintWindow()->Text(), "lower");
+  graph.UpdateHint(QPoint(graph.AxisX().ValueToPixel(2), graph.AxisY().ValueToPixel(6) - 2));  // the upper has none
+  EXPECT_FALSE(graph.HintWindow()->isVisible());
 }
 
 struct ScatterFixture : PlotFixture {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 
 #include "support/run_krvtool.h"
 
@@ -41,6 +42,64 @@ TEST(KrvtoolRender, RangesSizesAndBadUsage) {
   const test::ToolRun help = test::runKrvtool({"help", "render"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_TRUE(help.out.contains("--dump"));
+}
+
+// The pixel of a value along an axis, from the axis' dump line ("... min=A max=B ... pixels=P..Q").
+int pixelOn(const QString& dump, const char* axis, double value) {
+  for (const QString& line : dump.split('\n')) {
+    if (!line.startsWith(QStringLiteral("axis %1 ").arg(QLatin1String(axis)))) continue;
+    double min = 0, max = 0;
+    int from = 0, to = 0;
+    for (const QString& field : line.split(' ')) {
+      if (field.startsWith("min=")) min = field.mid(4).toDouble();
+      if (field.startsWith("max=")) max = field.mid(4).toDouble();
+      if (field.startsWith("pixels=")) {
+        const QStringList ends = field.mid(7).split("..");
+        from = ends[0].toInt();
+        to = ends[1].toInt();
+      }
+    }
+    return qRound(from + (value - min) / (max - min) * (to - from));
+  }
+  ADD_FAILURE() << "no axis " << axis;
+  return 0;
+}
+
+// The stroke lines that follow a part line, up to the next part.
+QStringList strokesOf(const QStringList& lines, const QString& partStart) {
+  QStringList strokes;
+  bool inside = false;
+  for (const QString& line : lines) {
+    if (line.startsWith("part ")) inside = line.startsWith(partStart);
+    else if (inside && line.startsWith("stroke ")) strokes << line;
+  }
+  return strokes;
+}
+
+TEST(KrvtoolRender, PlotsCurvesAndShadesTheRegionsBetweenThem) {
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  const QString png = QStringLiteral(KRV_BINARY_DIR "/test-artifacts/krvtool_render_plots.png");
+  QFile::remove(png);
+  const test::ToolRun run =
+      test::runKrvtool({"render", "--plot", "x^2-4", "--plot", "1/x", "--region", "0,-2", "--dump", png});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+  EXPECT_TRUE(lines.contains("part region tag=1 visible=1 seed=150,176 color=FF0000")) << run.out.toStdString();
+  EXPECT_EQ(strokesOf(lines, "part function tag=1 visible=1 samples=").size(), 1);
+  EXPECT_EQ(strokesOf(lines, "part function tag=2 visible=1 samples=").size(), 2);
+  EXPECT_TRUE(run.out.contains(QRegularExpression("part function tag=1 visible=1 samples=\\d+\n")));
+
+  const QImage image(png);
+  ASSERT_FALSE(image.isNull());
+  auto colorAt = [&](double x, double y) { return image.pixel(pixelOn(run.out, "x", x), pixelOn(run.out, "y", y)); };
+  // 5 pixels and more from both curves and both axis lines, inside the bowl; below the
+  // parabola is another area, left white.
+  EXPECT_EQ(colorAt(0.7, -1.3), qRgb(255, 0, 0));
+  EXPECT_EQ(colorAt(0.5, -6), qRgb(255, 255, 255));
+
+  EXPECT_EQ(test::runKrvtool({"render", "--region", "1"}).exitCode, 2);
+  EXPECT_EQ(test::runKrvtool({"render", "--region", "1,2,red"}).exitCode, 2);
+  EXPECT_EQ(test::runKrvtool({"render", "--plot"}).exitCode, 2);
 }
 
 }  // namespace

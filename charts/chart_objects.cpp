@@ -1,0 +1,14 @@
+#include "charts/chart_objects.h"
+
+#include <memory>
+
+#include "charts/xy_graph.h"
+#include "document/object_kinds.h"
+
+namespace krv {
+
+void registerChartObjects() {
+  RegisterObjectFactory(ObjectKind::XYGraph, [] { return std::make_unique<TKRVXYGraph>(); });
+}
+
+}  // namespace krv

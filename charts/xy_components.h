@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "core/segment_intersection.h"
+#include "expr/expression.h"
+#include "platform/rtl/color.h"
+#include "platform/xml/node.h"
+
+namespace krv {
+
+class TKRVProblem;
+class TKRVXYGraphBase;
+class TQXCustomGraph;
+
+// An item drawn on an XY graph besides its axes: a plot, label, shape or region. It is
+// owned by its graph object, has a short name ("label") and a title, a one-line
+// description for the builder's lists and its own element.
+class TKRVXYGraphComponent {
+ public:
+  explicit TKRVXYGraphComponent(TKRVXYGraphBase* owner) : owner_(owner) {}
+  virtual ~TKRVXYGraphComponent() = default;
+  TKRVXYGraphComponent(const TKRVXYGraphComponent&) = delete;
+  TKRVXYGraphComponent& operator=(const TKRVXYGraphComponent&) = delete;
+
+  bool Visible = true;
+  QString Label;
+  QString Title;
+
+  virtual QString GetDescription() const = 0;
+  // Adds the item's drawing to a live graph control; the base adds nothing.
+  virtual void AddToGraph(TQXCustomGraph& control);
+  // "hide", "label" and "title", first in every component's element.
+  virtual void WriteXML(xml::Element element);
+  virtual void ReadXML(const xml::Element& element);
+  // Drops values cached from the last evaluation.
+  virtual void Refresh() {}
+  // Binds the item's expressions to the problem.
+  virtual void SetProblem(TKRVProblem* problem) { (void)problem; }
+
+  TKRVXYGraphBase* GraphObject() const { return owner_; }
+  TKRVProblem* Problem() const;
+  rtl::Color DisplayColor(rtl::Color color) const;
+
+ private:
+  TKRVXYGraphBase* owner_;
+};
+
+// A text or formula at a point, with an optional symbol and guide lines to the axes.
+class TKRVXYLabel : public TKRVXYGraphComponent {
+ public:
+  explicit TKRVXYLabel(TKRVXYGraphBase* owner);
+
+  enum Unit { PlotUnits, GraphUnits, IntersectUnits, XTickUnits, YTickUnits };
+
+  rtl::Color LabelColor = rtl::clBlack;
+  QString Text;
+  TKRVExpression X = TKRVExpression::CreateDefault(nullptr);
+  TKRVExpression Y = TKRVExpression::CreateDefault(nullptr);
+  int Units = PlotUnits;
+  int VAlign = 0;  // Top, Bottom, Middle
+  int HAlign = 0;  // Left, Right, Center
+  int Symbol = 0;  // None, Circle, Square, Diamond, Cross, Plus, Triangle
+  rtl::Color SymbolColor = rtl::clBlack;
+  rtl::Color SymbolBackground = rtl::clWhite;
+  bool FillSymbol = false;
+  int SymbolSize = 2;
+  bool Formula = false;
+  bool InterpretFunctions = false;
+  bool ExtendToXAxis = false;
+  bool ExtendToYAxis = false;
+  bool LabelXAxis = false;
+  bool LabelYAxis = false;
+  QString PlotInt1;
+  QString PlotInt2;
+  QString LabelXText;
+  QString LabelYText;
+
+  QString GetDescription() const override;
+  void WriteXML(xml::Element element) override;
+  void ReadXML(const xml::Element& element) override;
+  void SetProblem(TKRVProblem* problem) override;
+};
+
+// A vertex or data point whose coordinates are expressions.
+struct TKRVXYPlotDataPoint {
+  TKRVExpression X = TKRVExpression::CreateDefault(nullptr);
+  TKRVExpression Y = TKRVExpression::CreateDefault(nullptr);
+};
+
+// A polygon through expression-valued vertices, whose colours switch to a second pair
+// while a condition holds.
+class TKRVXYShape : public TKRVXYGraphComponent {
+ public:
+  explicit TKRVXYShape(TKRVXYGraphBase* owner);
+
+  rtl::Color FillColor = rtl::clBlack;
+  rtl::Color LineColor = rtl::clBlack;
+  TKRVExpression Condition = TKRVExpression::CreateDefault(nullptr);
+  rtl::Color CondFillColor = rtl::clBlack;
+  rtl::Color CondLineColor = rtl::clBlack;
+
+  int VertexCount() const { return static_cast<int>(vertices_.size()); }
+  TKRVXYPlotDataPoint& GetVertex(int index) { return *vertices_.at(static_cast<size_t>(index)); }
+  // Appends when the index is negative, else inserts there.
+  TKRVXYPlotDataPoint& AddVertex(int index);
+
+  QString GetDescription() const override;
+  void WriteXML(xml::Element element) override;
+  void ReadXML(const xml::Element& element) override;
+  void Refresh() override { points_.clear(); }
+  void SetProblem(TKRVProblem* problem) override;
+
+ private:
+  std::vector<std::unique_ptr<TKRVXYPlotDataPoint>> vertices_;
+  std::vector<TQXGraphPt> points_;  // evaluated vertices, until Refresh
+};
+
+// A shaded area bounded by the plots, given by a seed point inside it.
+class TKRVXYRegion : public TKRVXYGraphComponent {
+ public:
+  explicit TKRVXYRegion(TKRVXYGraphBase* owner);
+
+  rtl::Color Color = rtl::clRed;
+  TKRVExpression X = TKRVExpression::CreateDefault(nullptr);
+  TKRVExpression Y = TKRVExpression::CreateDefault(nullptr);
+  int XOffset = 0;
+  int YOffset = 0;
+
+  QString GetDescription() const override;
+  void WriteXML(xml::Element element) override;
+  void ReadXML(const xml::Element& element) override;
+  void SetProblem(TKRVProblem* problem) override;
+};
+
+}  // namespace krv

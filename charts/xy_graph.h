@@ -1,0 +1,194 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "charts/xy_graph_base.h"
+#include "charts/xy_interaction.h"
+#include "charts/xy_plots.h"
+#include "core/variant.h"
+#include "expr/expression.h"
+#include "graph/xy_graph_link.h"
+#include "platform/xml/document.h"
+
+namespace krv {
+
+class TKRVXYGraph;
+
+// A custom tick of an axis.
+class TKRVXYGraphTick {
+ public:
+  explicit TKRVXYGraphTick(TKRVXYGraph* graph);
+
+  TKRVXYGraph* Graph;
+  TKRVExpression Value = TKRVExpression::CreateDefault(nullptr);
+  QString Label;   // empty: the value formatted
+  QString Format;  // empty: the axis mask
+  int Kind = 0;    // 0 none, 1 minor, 2 major
+  int Align = 0;   // 0 left, 1 right, 2 centre
+  bool HideGrid = false;
+
+  void WriteXML(xml::Element element) const;
+  void ReadXML(const xml::Element& element);
+};
+
+// A variable's value before the first interaction changed it.
+struct TKRVXYGraphVarValue {
+  QString Name;
+  Variant Value;
+};
+
+// The settings of one axis as the "xaxis" and "yaxis" elements hold them.
+struct TKRVXYAxisSettings {
+  TKRVExpression Min = TKRVExpression::CreateDefault(nullptr);
+  TKRVExpression Max = TKRVExpression::CreateDefault(nullptr);
+  TKRVExpression TickSpacing = TKRVExpression::CreateDefault(nullptr);
+  TKRVExpression TickSpacingEnlarged = TKRVExpression::CreateDefault(nullptr);
+  int LabelSpacing = 2;
+  int LabelSpacingEnlarged = 2;
+  QString Title;
+  QString Format = QStringLiteral("#.--");
+  QString FormatEnlarged = QStringLiteral("#.--");
+  bool AltTitle = false;  // X: title below; Y: title turned vertical
+  int Location = 0;       // 0 zero, 1 minimum, 2 maximum
+  int LabelOrigin = 0;
+  int LabelOriginEnlarged = 0;
+  bool HideTicks = false;
+  bool HideTicksEnlarged = false;
+  bool EnlargedTicks = false;
+};
+
+// The exercise's XY graph ("xygraph"): a coordinate plane whose axis limits, ticks and
+// every plotted item are expressions over the exercise's variables. It reads and writes
+// its element, keeps the bookkeeping of the exploration windows and is what the drawing
+// grapher sees of its graph (XYGraphLink).
+class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
+ public:
+  TKRVXYGraph();
+  ~TKRVXYGraph() override;
+
+  bool ShowGrid = true;
+  int CustomWidth = 230;
+  int CustomHeight = 230;
+  int Style = 0;  // 0 normal, 1 calculator ("ti82")
+  TKRVXYAxisSettings XAxis;
+  TKRVXYAxisSettings YAxis;
+  QString Title;
+  bool Anisotropic = false;
+  bool SquareGraph = false;
+  int ZoomButton = 1;  // 0 none, 1 north-east, 2 north-west, 3 south-east, 4 south-west
+  bool TitleAtBottom = true;
+  bool Exploring = false;
+  QStringList GraphLinks;
+  bool XMinArrow = false;
+  bool XMaxArrow = true;
+  bool YMinArrow = false;
+  bool YMaxArrow = true;
+  bool HideXAxis = false;
+  bool HideYAxis = false;
+
+  // --- parts, in document order
+  int PlotCount() const { return static_cast<int>(plots_.size()); }
+  TKRVXYPlot* GetPlot(int i) const { return plots_.at(static_cast<size_t>(i)).get(); }
+  int LabelCount() const { return static_cast<int>(labels_.size()); }
+  TKRVXYLabel* GetLabel(int i) const { return labels_.at(static_cast<size_t>(i)).get(); }
+  int ShapeCount() const { return static_cast<int>(shapes_.size()); }
+  TKRVXYShape* GetShape(int i) const { return shapes_.at(static_cast<size_t>(i)).get(); }
+  int RegionCount() const { return static_cast<int>(regions_.size()); }
+  TKRVXYRegion* GetRegion(int i) const { return regions_.at(static_cast<size_t>(i)).get(); }
+  // The graph takes the part; returns it.
+  template <class Plot>
+  Plot* AddPlot() {
+    return static_cast<Plot*>(AddPlot(std::make_unique<Plot>(this)));
+  }
+  TKRVXYPlot* AddPlot(std::unique_ptr<TKRVXYPlot> plot);
+  TKRVXYLabel* AddLabel();
+  TKRVXYShape* AddShape();
+  TKRVXYRegion* AddRegion();
+  void DeletePlot(int i);
+  void DeleteLabel(int i);
+  void DeleteShape(int i);
+  void DeleteRegion(int i);
+  int XTickCount() const { return static_cast<int>(xTicks_.size()); }
+  TKRVXYGraphTick* GetXTick(int i) const { return xTicks_.at(static_cast<size_t>(i)).get(); }
+  int YTickCount() const { return static_cast<int>(yTicks_.size()); }
+  TKRVXYGraphTick* GetYTick(int i) const { return yTicks_.at(static_cast<size_t>(i)).get(); }
+  // Appends when the index is negative, else inserts there.
+  TKRVXYGraphTick* AddXTick(int index);
+  TKRVXYGraphTick* AddYTick(int index);
+  // Pre-drawn objects of the drawing grapher: kept as read until their kind is built.
+  bool HasDrawObjects() const { return !keptDrawObjects_.documentElement().isNull(); }
+
+  // The first plot whose label equals the name in any case.
+  TKRVXYPlot* FindPlotByLabel(const QString& name) const;
+  bool HasInteractions() const;
+  // Decodes "[GRAPH:]PLOT[.KIND]"; true when the plot was found.
+  bool ParsePlotLink(const QString& text, TKRVPlotLinkInfo& info);
+  int GraphLinkCount() const { return static_cast<int>(GraphLinks.size()); }
+  // The graph named by link i, or none when the name is not an XY graph.
+  TKRVXYGraph* GetLinkedGraph(int i) const;
+
+  // --- interactions
+  void BeginInteraction();
+  void EndInteraction() { Exploring = false; }
+  void SaveVariableValue(const QString& name);
+  Variant GetSavedVariableValue(const QString& name) const;
+  void RestoreVariableValues();
+  void BuildParamChangeTexts();
+  void ClearParamChangeTexts();
+
+  // --- the named object
+  rtl::Color DisplayColor(rtl::Color color) const override { return Style == 1 ? rtl::clBlack : color; }
+  void ReadXML(const xml::Element& element) override;
+  void WriteXML(xml::Element element) override;
+  void Clear() override;
+  void ResetValues() override;
+  bool IsOutputObject() override { return true; }
+  void SetProblem(TKRVProblem* problem) override;
+  void AddFormats(QStringList& formats) override;
+
+  // --- what the drawing grapher asks of the graph
+  TKRVNamedObject& GraphObject() override { return *this; }
+  bool EvaluateXRange(double& min, double& max) override;
+  bool EvaluateYRange(double& min, double& max) override;
+  // 0 small, 1 medium, 2 large, 3 extra large, 4 custom
+  int SizeIndex() const override { return sizeIndex_; }
+  void SetSizeIndex(int index) override { sizeIndex_ = index; }
+  int PlotLinkCount() const override { return PlotCount(); }
+  XYGraphPlotLink* GetPlotLink(int index) override { return GetPlot(index); }
+  void SetEnlargeEnabled(bool enabled) override { enlargeEnabled_ = enabled; }
+  bool EnlargeEnabled() const override { return enlargeEnabled_; }
+  void SetOnEnlarge(XYGraphEnlargeHandler handler) override { onEnlarge_ = std::move(handler); }
+  void ShowEnlarged() override;
+  void AddSDGrapher(TKRVNamedObject* grapher) override;
+  int SDGrapherCount() const override { return sdGraphers_ ? static_cast<int>(sdGraphers_->size()) : 0; }
+  TKRVNamedObject* GetSDGrapher(int index) const override;
+  void DoGraphHelp(QObject* sender, int helpCode) override;
+  TGraphManager* ActiveManager() override { return nullptr; }
+
+ private:
+  void readAxis(const xml::Element& element, TKRVXYAxisSettings& axis, bool isY);
+  void writeAxis(xml::Element element, const TKRVXYAxisSettings& axis, bool isY) const;
+  void bindAxis(TKRVXYAxisSettings& axis);
+  void readPlot(const xml::Element& element);
+
+  std::vector<std::unique_ptr<TKRVXYPlot>> plots_;
+  std::vector<std::unique_ptr<TKRVXYLabel>> labels_;
+  std::vector<std::unique_ptr<TKRVXYShape>> shapes_;
+  std::vector<std::unique_ptr<TKRVXYRegion>> regions_;
+  std::vector<std::unique_ptr<TKRVXYGraphTick>> xTicks_;
+  std::vector<std::unique_ptr<TKRVXYGraphTick>> yTicks_;
+  std::unique_ptr<std::vector<TKRVXYGraphVarValue>> savedValues_;
+  // Linked drawing graphers by name (an empty name for an empty entry), resolved when
+  // asked for, so that a grapher that goes leaves no dangling entry.
+  std::unique_ptr<QStringList> sdGraphers_;
+  int sizeIndex_ = 0;
+  bool enlargeEnabled_ = true;
+  XYGraphEnlargeHandler onEnlarge_;
+  xml::Document keptDataGraph_;
+  xml::Document keptDrawObjects_;
+};
+
+}  // namespace krv

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "charts/xy_components.h"
+#include "graph/xy_graph_link.h"
+#include "platform/xml/document.h"
+
+namespace krv {
+
+class TKRVXYInteraction;
+class TKRVXYPlot;
+class TQXGraphFunction;
+struct TKRVPlotLinkInfo;
+
+// A computed point set shown on a plot: the points where the line x = Value (Kind 0)
+// or y = Value (Kind 1) meets it, or, with OtherPlot, meets that plot and is carried
+// over by LinkKind.
+struct TKRVPlotMarker {
+  double Value = 0;
+  int Kind = 0;
+  rtl::Color Color = rtl::clBlack;
+  TKRVXYPlot* OtherPlot = nullptr;
+  int LinkKind = 0;
+};
+
+// The base of every plot kind: line colour and style, the colour of moved data, the
+// region and arrow switches, the interaction and the markers.
+class TKRVXYPlot : public TKRVXYGraphComponent, public XYGraphPlotLink {
+ public:
+  explicit TKRVXYPlot(TKRVXYGraphBase* owner);
+  ~TKRVXYPlot() override;
+
+  rtl::Color LineColor = rtl::clBlack;
+  int LineStyle = 0;  // TQXGRLineStyle: Solid, Dashed, Dotted, Dashdot
+  bool NoRegion = false;
+  rtl::Color ShiftColor = rtl::clBlack;
+  bool ArrowBegin = false;
+  bool ArrowEnd = false;
+
+  TKRVXYInteraction* Interaction() const { return interaction_.get(); }
+  TKRVXYInteraction& EnsureInteraction();
+  void FreeInteraction();
+
+  int MarkerCount() const { return static_cast<int>(markers_ ? markers_->size() : 0); }
+  TKRVPlotMarker& GetMarker(int index) { return *markers_->at(static_cast<size_t>(index)); }
+  // The marker with these fields (values equal within 1e-12 of the smaller magnitude),
+  // made when there is none.
+  TKRVPlotMarker& FindOrAddMarker(int kind, TKRVXYPlot* otherPlot, int linkKind, double value);
+  void ClearMarkers() { markers_.reset(); }
+  // The first of this plot's links that names `plot`.
+  bool GetLinkInfo(TKRVXYPlot* plot, TKRVPlotLinkInfo& link) const;
+
+  // Only data plots give these content.
+  virtual void SavePoints() {}
+  virtual std::vector<TQXGraphPt> FindPointsAtX(bool saved, double x) {
+    (void)saved;
+    (void)x;
+    return {};
+  }
+  virtual std::vector<TQXGraphPt> FindPointsAtY(bool saved, double y) {
+    (void)saved;
+    (void)y;
+    return {};
+  }
+
+  void WriteXML(xml::Element element) override;
+  void ReadXML(const xml::Element& element) override;
+
+  QString PlotLabel() const override { return Label; }
+  QString PlotTitle() const override { return Title; }
+
+ protected:
+  // A function part on the control with the plot's colour, style, region switch,
+  // visibility and hint.
+  TQXGraphFunction& AddFunctionPart(TQXCustomGraph& control);
+
+ private:
+  std::unique_ptr<TKRVXYInteraction> interaction_;
+  std::unique_ptr<std::vector<std::unique_ptr<TKRVPlotMarker>>> markers_;
+};
+
+// y = f(x).
+class TKRVXYPlotFunc : public TKRVXYPlot {
+ public:
+  explicit TKRVXYPlotFunc(TKRVXYGraphBase* owner);
+
+  TKRVExpression Fx = TKRVExpression::CreateDefault(nullptr);
+  TKRVExpression Min = TKRVExpression::CreateDefault(nullptr);
+  TKRVExpression Max = TKRVExpression::CreateDefault(nullptr);
+  bool CustomLimits = false;
+
+  Kind PlotKind() const override { return Kind::Function; }
+  QString GetDescription() const override { return QStringLiteral("f(x)=") + Fx.Text(); }
+  void AddToGraph(TQXCustomGraph& control) override;
+  void WriteXML(xml::Element element) override;
+  void ReadXML(const xml::Element& element) override;
+  void SetProblem(TKRVProblem* problem) override;
+  bool EvaluateAt(double x, TQXGraphPt& pt) override;
+  void GetLimits(double& min, int& count, double& max) override;
+
+ private:
+  double x_ = 0;
+};
+
+// x(t), y(t).
+class TKRVXYPlotParam : public TKRVXYPlot {
+ public:
+  explicit TKRVXYPlotParam(TKRVXYGraphBase* owner);
+
+  TKRVExpression Xt = TKRVExpression::CreateDefault(nullptr);
+  TKRVExpression Yt = TKRVExpression::CreateDefault(nullptr);
+  TKRVExpression Min = TKRVExpression::CreateDefault(nullptr);
+  TKRVExpression Max = TKRVExpression::CreateDefault(nullptr);
+
+  Kind PlotKind() const override { return Kind::Parametric; }
+  QString GetDescription() const override;
+  void AddToGraph(TQXCustomGraph& control) override;
+  void WriteXML(xml::Element element) override;
+  void ReadXML(const xml::Element& element) override;
+  void SetProblem(TKRVProblem* problem) override;
+  bool EvaluateAt(double t, TQXGraphPt& pt) override;
+  void GetLimits(double& min, int& count, double& max) override;
+
+ private:
+  double t_ = 0;
+};
+
+// A x + B y = C.
+class TKRVXYPlotLinear : public TKRVXYPlot {
+ public:
+  explicit TKRVXYPlotLinear(TKRVXYGraphBase* owner);
+
+  TKRVExpression A = TKRVExpression::CreateDefault(nullptr);
+  TKRVExpression B = TKRVExpression::CreateDefault(nullptr);
+  TKRVExpression C = TKRVExpression::CreateDefault(nullptr);
+
+  Kind PlotKind() const override { return Kind::Linear; }
+  QString GetDescription() const override;
+  void AddToGraph(TQXCustomGraph& control) override;
+  void WriteXML(xml::Element element) override;
+  void ReadXML(const xml::Element& element) override;
+  void SetProblem(TKRVProblem* problem) override;
+  // True when the line is sampled along y (it is at least as steep as the diagonal,
+  // or the slope test fails).
+  bool SampledAlongY();
+  // The point at s along the sampled axis; false on a zero divisor, a non-finite value
+  // or an error.
+  bool EvaluateLinear(bool alongY, double s, TQXGraphPt& pt);
+  bool GetEndPoints(TQXGraphPt& first, TQXGraphPt& second) override;
+};
+
+// A plot of a kind whose class comes later ("data", "normal", "histogram"): keeps its
+// element and writes it back unchanged, drawing nothing.
+class TKRVXYPlotKept : public TKRVXYPlot {
+ public:
+  TKRVXYPlotKept(TKRVXYGraphBase* owner, Kind kind) : TKRVXYPlot(owner), kind_(kind) {}
+
+  Kind PlotKind() const override { return kind_; }
+  QString GetDescription() const override { return Title.isEmpty() ? Label : Title; }
+  void WriteXML(xml::Element element) override;
+  void ReadXML(const xml::Element& element) override;
+
+ private:
+  Kind kind_;
+  xml::Document kept_;
+};
+
+}  // namespace krv

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "charts/xy_graph.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "expr/variable.h"
+#include "graph/graph_axis.h"
+#include "graph/graph_control.h"
+#include "graph/graph_function.h"
+#include "graph/graph_label.h"
+
+namespace krv {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct PlotFixture : ::testing::Test {
+  TKRVProblem problem;
+  TKRVXYGraph* graph = nullptr;
+  PlotFixture() {
+    problem.LoadFromBytes(
+        R"(<krv><objects><var name="a" type="int"><constraint><incl><expr>2</expr></incl></constraint></var>)"
+        R"(<var name="k" comments="Slope" format="#" type="int"><constraint><incl><expr>2</expr></incl></constraint></var>)"
+        R"(<xygraph name="G1"><xaxis min="-10" max="10"/><yaxis min="-10" max="10"/></xygraph>)"
+        R"(<xygraph name="G2"><xaxis min="-10" max="10"/><yaxis min="-10" max="10"/></xygraph></objects></krv>)");
+    graph = dynamic_cast<TKRVXYGraph*>(problem.FindObject("G1"));
+  }
+  TKRVXYPlotLinear* linear(const char* a, const char* b, const char* c) {
+    auto* plot = graph->AddPlot<TKRVXYPlotLinear>();
+    plot->A.SetText(a);
+    plot->B.SetText(b);
+    plot->C.SetText(c);
+    return plot;
+  }
+};
+
+TEST_F(PlotFixture, FunctionPlotsEvaluateTheirSamplesAndLimits) {
+  ASSERT_TRUE(graph);
+  auto* f = graph->AddPlot<TKRVXYPlotFunc>();
+  f->Fx.SetText("2*X+1");
+  TQXGraphPt pt;
+  ASSERT_TRUE(f->EvaluateAt(3, pt));
+  EXPECT_EQ(pt.Y, 7);
+  f->Fx.SetText("~a*x");
+  ASSERT_TRUE(f->EvaluateAt(3, pt));
+  EXPECT_EQ(pt.Y, 6);
+  f->Fx.SetText("a*x");
+  EXPECT_FALSE(f->EvaluateAt(3, pt));
+  try {
+    f->Fx.Evaluate();
+    ADD_FAILURE() << "a*x evaluated";
+  } catch (const std::exception& e) {
+    EXPECT_TRUE(QString::fromUtf8(e.what()).contains("Invalid variable name: a. Expression must be a function of x."))
+        << e.what();
+  }
+
+  double min = -kInf, max = kInf;
+  int count = 100;
+  f->CustomLimits = true;
+  f->Min.SetText("-2");
+  f->Max.SetText("1/0");
+  f->GetLimits(min, count, max);
+  EXPECT_EQ(min, -2);
+  EXPECT_EQ(max, kInf);
+  EXPECT_EQ(count, 100);
+
+  auto* p = graph->AddPlot<TKRVXYPlotParam>();
+  p->Xt.SetText("cos(t)");
+  p->Yt.SetText("sin(T)");
+  min = -kInf, max = kInf;
+  p->GetLimits(min, count, max);
+  EXPECT_EQ(count, 200);
+  EXPECT_EQ(min, 0);
+  EXPECT_EQ(max, 0);
+  ASSERT_TRUE(p->EvaluateAt(0, pt));
+  EXPECT_EQ(pt.X, 1);
+  EXPECT_EQ(pt.Y, 0);
+
+  // Parts on a control: none for a blank fx or a blank custom end.
+  TQXXYGraph control;
+  f->Fx.SetText("x^2");
+  f->Max.SetText("");
+  f->AddToGraph(control);
+  f->CustomLimits = false;
+  f->Fx.SetText(" ");
+  f->AddToGraph(control);
+  EXPECT_EQ(control.GetPlotCount(), 0);
+  f->Fx.SetText("x^2");
+  f->Title = "~a squared";
+  f->AddToGraph(control);
+  ASSERT_EQ(control.GetPlotCount(), 1);
+  EXPECT_EQ(control.GetPlot(0)->Hint(), "2 squared");
+}
+
+TEST_F(PlotFixture, LinearPlotsSampleAlongTheirSteeperAxis) {
+  struct Case {
+    const char *a, *b, *c;
+    TQXGraphFunctionType type;
+    bool drawn;
+  };
+  for (const Case& c : {Case{"0", "1", "2", ftFofX, true}, Case{"1", "0", "3", ftFofY, true},
+                        Case{"1", "1", "4", ftFofY, true}, Case{"0", "0", "5", ftFofY, false}}) {
+    TQXXYGraph control;
+    linear(c.a, c.b, c.c)->AddToGraph(control);
+    ASSERT_EQ(control.GetPlotCount(), 1);
+    auto* part = static_cast<TQXGraphFunction*>(control.GetPlot(0));
+    EXPECT_EQ(part->FunctionType(), c.type) << c.a << c.b << c.c;
+    TQXGraphPt pt;
+    if (c.type == ftFofY) pt.Y = 1;
+    else pt.X = 1;
+    EXPECT_EQ(part->OnGetFuncValue(*part, 1, pt), c.drawn);
+  }
+
+  struct Ends {
+    const char *a, *b, *c;
+    bool ok;
+    TQXGraphPt first, second;
+  };
+  for (const Ends& e : {Ends{"1", "1", "0", true, {10, -10}, {-10, 10}}, Ends{"2", "1", "0", true, {5, -10}, {-5, 10}},
+                        Ends{"0", "1", "2", true, {-10, 2}, {10, 2}}, Ends{"0", "0", "5", false, {}, {}}}) {
+    TQXGraphPt first, second;
+    EXPECT_EQ(linear(e.a, e.b, e.c)->GetEndPoints(first, second), e.ok) << e.a << e.b;
+    if (!e.ok) continue;
+    EXPECT_EQ(first.X, e.first.X);
+    EXPECT_EQ(first.Y, e.first.Y);
+    EXPECT_EQ(second.X, e.second.X);
+    EXPECT_EQ(second.Y, e.second.Y);
+  }
+}
+
+TEST_F(PlotFixture, PlotLinksDecodeAndDeadOnesAreDropped) {
+  auto* g2 = dynamic_cast<TKRVXYGraph*>(problem.FindObject("G2"));
+  auto* p1 = g2->AddPlot<TKRVXYPlotFunc>();
+  p1->Label = "P1";
+  auto* own = graph->AddPlot<TKRVXYPlotFunc>();
+  own->Label = "P1";
+  TKRVPlotLinkInfo info;
+  EXPECT_TRUE(graph->ParsePlotLink("G2:P1.XY", info));
+  EXPECT_EQ(info.Graph, g2);
+  EXPECT_EQ(info.Plot, p1);
+  EXPECT_EQ(info.Kind, 2);
+  for (const char* text : {"P1", "P1.xx"}) {
+    EXPECT_TRUE(graph->ParsePlotLink(text, info));
+    EXPECT_EQ(info.Graph, graph);
+    EXPECT_EQ(info.Plot, own);
+    EXPECT_EQ(info.Kind, 0);
+  }
+  EXPECT_FALSE(graph->ParsePlotLink("G9:P1.XY", info));
+  EXPECT_EQ(info.Graph, nullptr);
+
+  // Links alone write no Interaction; with a marker flag the dead ones are dropped.
+  TKRVXYInteraction& interaction = own->EnsureInteraction();
+  interaction.PlotLinks = {"G2:P1.YX", "Gone"};
+  auto save = [&] { return QString::fromUtf8(problem.SaveToBytes()); };
+  EXPECT_FALSE(save().contains("Interaction"));
+  interaction.XAxisMarker = true;
+  EXPECT_TRUE(save().contains(R"(<Interaction xaxis="1" plotlinks="G2:P1.YX"/>)")) << save().toStdString();
+  EXPECT_EQ(interaction.PlotLinks, QStringList{"G2:P1.YX"});
+  TKRVPlotLinkInfo link;
+  EXPECT_TRUE(own->GetLinkInfo(p1, link));
+  EXPECT_EQ(link.Kind, 3);
+
+  TKRVPlotMarker marker;
+  marker.Color = rtl::clRed;
+  TQXXYGraph control;
+  TQXGraphLabel* label = CreateLinkedPointLabel(marker, control, {2, 2});
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->Symbol(), grCircle);
+  EXPECT_EQ(label->SymbolSize(), 3);
+  EXPECT_EQ(label->SymbolColor(), rtl::clRed);
+  EXPECT_TRUE(label->ExtendToXAxis() && label->ExtendToYAxis() && label->OnTop());
+  EXPECT_EQ(CreateLinkedPointLabel(marker, control, {12, 2}), nullptr);
+}
+
+TEST_F(PlotFixture, InteractionsSaveAndRestoreVariablesAndDescribeChanges) {
+  auto* k = dynamic_cast<TKRVVariable*>(problem.FindObject("k"));
+  ASSERT_TRUE(k);
+  k->SetValue(Variant(std::int64_t{2}));
+  auto* plot = graph->AddPlot<TKRVXYPlotFunc>();
+  TKRVXYParam& param = plot->EnsureInteraction().AddParam(-1);
+  param.VarName = "k";
+  param.Variable = k;
+  graph->SaveVariableValue("k");
+  k->SetValue(Variant(std::int64_t{5}));
+  graph->SaveVariableValue("K");  // the first saved value stays
+  EXPECT_EQ(graph->GetSavedVariableValue("k").toDouble(), 2);
+
+  k->SetValue(Variant(3.0));
+  graph->BuildParamChangeTexts();
+  EXPECT_EQ(plot->Interaction()->CurrentValuesText, "Slope = 3");
+  EXPECT_EQ(plot->Interaction()->StartValuesText, "Slope = 2");
+  k->SetValue(Variant(2.00001));
+  graph->BuildParamChangeTexts();
+  EXPECT_EQ(plot->Interaction()->CurrentValuesText, "");
+
+  graph->RestoreVariableValues();
+  EXPECT_EQ(k->GetValue().toDouble(), 2);
+  EXPECT_TRUE(graph->GetSavedVariableValue("k").isEmpty());
+
+  TKRVPlotMarker& one = plot->FindOrAddMarker(0, nullptr, 0, 1.0);
+  EXPECT_EQ(&plot->FindOrAddMarker(0, nullptr, 0, 1.0000000000001), &one);
+  TKRVPlotMarker& zero = plot->FindOrAddMarker(0, nullptr, 0, 0);
+  EXPECT_NE(&plot->FindOrAddMarker(0, nullptr, 0, 1e-300), &zero);
+  EXPECT_EQ(plot->MarkerCount(), 3);
+}
+
+TEST_F(PlotFixture, TheGraphAnswersTheDrawingGrapher) {
+  XYGraphLink& link = *graph;
+  double min = 0, max = 0;
+  EXPECT_TRUE(link.EvaluateXRange(min, max));
+  EXPECT_EQ(max, 10);
+  auto* f = graph->AddPlot<TKRVXYPlotFunc>();
+  f->Label = "F";
+  ASSERT_EQ(link.PlotLinkCount(), 1);
+  EXPECT_EQ(link.GetPlotLink(0)->PlotLabel(), "F");
+  TKRVNamedObject* grapher = problem.ObjectManager().NewSDGrapher();
+  link.AddSDGrapher(grapher);
+  link.AddSDGrapher(nullptr);
+  link.AddSDGrapher(graph);  // not a drawing grapher: refused
+  ASSERT_EQ(link.SDGrapherCount(), 2);
+  EXPECT_EQ(link.GetSDGrapher(0), grapher);
+  EXPECT_EQ(link.GetSDGrapher(1), nullptr);
+  int enlarged = 0;
+  link.SetOnEnlarge([&](XYGraphLink&) { ++enlarged; });
+  link.ShowEnlarged();
+  EXPECT_EQ(enlarged, 1);
+}
+
+}  // namespace
+}  // namespace krv
