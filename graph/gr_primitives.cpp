@@ -19,11 +19,7 @@ constexpr double kEllipseFactor = 0.2761423749153967;
 constexpr double kRoundCornerFactor = 0.4477152501692066;
 constexpr double kArcFactor = 4.0 / 3.0;
 constexpr double kMinimumArcSize = 100;
-// A leaf is flat enough when the curve strays at most a quarter pixel from its chord:
-// the distance is at most 3/4 of the larger second difference of the control points,
-// so 3 x that difference (as |dx| + |dy|, never below the true length) stays within a
-// pixel.
-constexpr std::int64_t kFlatness = 65536;
+constexpr std::int64_t kFlatness = 2 * 65536;  // control polygon length of a flat enough leaf
 
 Fixed clampFixed(std::int64_t v) {
   return static_cast<Fixed>(std::clamp<std::int64_t>(v, std::numeric_limits<Fixed>::min(),
@@ -59,14 +55,14 @@ bool sameOutsideCode(const FixedPoint* points, size_t count, const FixedRect& cl
   return true;
 }
 
-// |a - 2b + c| as |dx| + |dy|: how far the control polygon bends at b.
-std::int64_t bend(FixedPoint a, FixedPoint b, FixedPoint c) {
-  return std::llabs(std::int64_t{a.X} - 2 * std::int64_t{b.X} + c.X) +
-         std::llabs(std::int64_t{a.Y} - 2 * std::int64_t{b.Y} + c.Y);
+std::int64_t legLength(FixedPoint a, FixedPoint b) {
+  return std::llabs(std::int64_t{b.X} - a.X) + std::llabs(std::int64_t{b.Y} - a.Y);
 }
 
+// Flat enough: the control polygon, measured as |dx| + |dy| over its three legs, is at
+// most 2 pixels long.
 bool flatEnough(const FixedPoint s[4]) {
-  return 3 * std::max(bend(s[0], s[1], s[2]), bend(s[1], s[2], s[3])) <= kFlatness;
+  return legLength(s[0], s[1]) + legLength(s[1], s[2]) + legLength(s[2], s[3]) <= kFlatness;
 }
 
 FixedPoint half(FixedPoint a, FixedPoint b) {
