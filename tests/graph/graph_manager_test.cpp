@@ -236,6 +236,14 @@ TEST_F(Editor, FindingSelectingAndColours) {
   manager->SelectObject(point);
   EXPECT_EQ(manager->DrawColor(), Color32Of(0, 0, 255, 150));
 
+  // The selection is a weak link: an object freed elsewhere takes its handles along.
+  manager->SelectObject(line);
+  EXPECT_EQ(handleCount(), 2);
+  delete line->GetGraphPart();
+  EXPECT_EQ(manager->GetSelected(), nullptr);
+  EXPECT_EQ(handleCount(), 0);
+  EXPECT_EQ(graph.GetBlobCount(), 1);  // the hidden cursor alone
+
   EXPECT_EQ(factory.GetDefaultColor(), rtl::RGB(64, 128, 255));
   const std::pair<int, rtl::Color> colours[] = {
       {gkRectangle, rtl::RGB(60, 224, 112)}, {gkPolygon, rtl::RGB(60, 224, 112)}, {gkArrow, rtl::RGB(255, 0, 0)},
