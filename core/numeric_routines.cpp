@@ -135,6 +135,10 @@ bool FloatsEqual(long double A, long double B, long double Eps) {
   return std::fabs(A - B) <= Eps;
 }
 
+bool SameWithinDefaultTolerance(double A, double B) {
+  return std::fabs(A - B) <= std::max(1e-12, 1e-12 * std::min(std::fabs(A), std::fabs(B)));
+}
+
 long double RoundToPowerOfTen(long double x, int n) {
   const long double p = powerOfTen(n);
   const long double c = CheckedDivide(x, p);

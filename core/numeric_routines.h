@@ -25,6 +25,9 @@ using TPrimeList = std::vector<int>;
 // relative for large positive values, absolute 1e-8 otherwise). Infinities are equal only
 // to an infinity of the same sign. NaN raises the invalid-operation error.
 bool FloatsEqual(long double A, long double B, long double Eps);
+// A equals B within the platform's default tolerance: |A - B| <= max(1e-12, 1e-12 *
+// min(|A|, |B|)). Used where the drawing code asks whether two points coincide.
+bool SameWithinDefaultTolerance(double A, double B);
 
 // x rounded to a multiple of 10^n, halves away from zero; the precision step makes a
 // stored 2.675 round to 2.68.

@@ -232,6 +232,9 @@ class TQXCustomGraph : public QWidget {
   void ImageMouseMove(Qt::KeyboardModifiers shift, int x, int y);
   void ImageMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
   void DblClick();
+  // A key pressed on the graph, before the focused blob's arrow keys; a handler that
+  // sets `key` to 0 keeps it from the graph.
+  void KeyDown(int& key, Qt::KeyboardModifiers shift);
 
  protected:
   virtual void PlaceAxes();

@@ -163,8 +163,14 @@ void TQXCustomGraph::mouseReleaseEvent(QMouseEvent* event) {
 
 void TQXCustomGraph::keyPressEvent(QKeyEvent* event) {
   ui::guarded("Graph", [&] {
+    int key = event->key();
+    emit KeyDown(key, event->modifiers());
+    if (key == 0) {
+      event->accept();
+      return;
+    }
     int dx = 0, dy = 0;
-    switch (event->key()) {
+    switch (key) {
       case Qt::Key_Left: dx = -1; break;
       case Qt::Key_Up: dy = 1; break;
       case Qt::Key_Right: dx = 1; break;

@@ -37,6 +37,13 @@ class TQXGraphRegion : public TQXGraphPart {
   int SeedX() const { return XToPixel(locationX_) + offsetX_; }
   int SeedY() const { return YToPixel(locationY_) - offsetY_; }
 
+ protected:
+  // Moves the seed without asking for a repaint (for a draw that places it first).
+  void StoreSeed(double x, double y) {
+    locationX_ = x;
+    locationY_ = y;
+  }
+
  private:
   rtl::Color color_ = rtl::clRed;
   double locationX_ = 0;
