@@ -503,9 +503,10 @@ void RichEdit::copy() {
 }
 
 void RichEdit::cut() {
-  if (isReadOnly() || !hasSelection()) return;
+  // Selected cells are copied; their content stays (there is no command that empties cells).
+  if (isReadOnly() || (!hasSelection() && !cellRange_)) return;
   copy();
-  innermostEditor().deleteSelection();
+  if (!cellRange_) innermostEditor().deleteSelection();
 }
 
 void RichEdit::paste() {
