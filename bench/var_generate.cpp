@@ -44,6 +44,16 @@ void BM_PlainLoopThirtyNumbers(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopThirtyNumbers)->Unit(benchmark::kMicrosecond);
 
+// The same numbers drawn and written as text, as every generated value is shown: a
+// yardstick that does the least work generation must do for each value.
+void BM_PlainLoopThirtyNumbersAsText(benchmark::State& state) {
+  krv::SeedRandom(1);
+  for (auto _ : state) {
+    for (int i = 0; i < 30; ++i) benchmark::DoNotOptimize(QString::number(krv::RandomInt(100) + 1));
+  }
+}
+BENCHMARK(BM_PlainLoopThirtyNumbersAsText)->Unit(benchmark::kMicrosecond);
+
 void BM_AlwaysFailingVariable(benchmark::State& state) {
   krv::TKRVProblem problem;
   load(problem, R"(<var name="V1" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">2</limit></limits>)"

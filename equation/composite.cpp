@@ -11,7 +11,10 @@ TQXEqComposite::TQXEqComposite(int rowCount) {
 
 void TQXEqComposite::Paint(Canvas& /*canvas*/) {}
 
-TQXEqRow* TQXEqComposite::Child(int index) const { return dynamic_cast<TQXEqRow*>(Items(index)); }
+TQXEqRow* TQXEqComposite::Child(int index) const {
+  TQXEqNode* item = Items(index);
+  return item ? item->AsEqRow() : nullptr;
+}
 
 void TQXEqComposite::AddChild(std::unique_ptr<TQXEqRow> row) { Add(std::move(row)); }
 

@@ -49,6 +49,7 @@ QStringList SortedUniqueNames(const QStringList& names) {
 }  // namespace
 
 TQXEqDocument::TQXEqDocument() {
+  isDocument_ = true;
   // Every formula starts with the built-in names: they are sorted once for all.
   static const QStringList builtInNames = SortedUniqueNames(FunctionNames());
   functionList_ = builtInNames;
@@ -231,7 +232,7 @@ void TQXEqDocument::RegisterInputBoxes(TQXEqNode* subtree) {
     UnregisterObject(subtree);
     RegisterObject(subtree);
   }
-  if (auto* list = dynamic_cast<TQXEqList*>(subtree)) {
+  if (auto* list = subtree->AsEqList()) {
     for (int i = 0; i < list->Count(); ++i) RegisterInputBoxes(list->Items(i));
   }
 }
@@ -239,7 +240,7 @@ void TQXEqDocument::RegisterInputBoxes(TQXEqNode* subtree) {
 void TQXEqDocument::UnregisterInputBoxes(TQXEqNode* subtree) {
   if (inputBoxes_.isEmpty()) return;
   if (subtree->IsInputBox()) UnregisterObject(subtree);
-  if (auto* list = dynamic_cast<TQXEqList*>(subtree)) {
+  if (auto* list = subtree->AsEqList()) {
     for (int i = 0; i < list->Count(); ++i) UnregisterInputBoxes(list->Items(i));
   }
 }

@@ -9,6 +9,7 @@ class TQXEqList : public TQXEqNode {
  public:
   TQXEqList() = default;
   ~TQXEqList() override;
+  TQXEqList* AsEqList() override { return this; }
 
   void Draw(Canvas& canvas) override;
   void Invalidate() override;

@@ -244,16 +244,14 @@ QPoint TQXEqNode::AbsolutePos(int x, int y) {
 
 TQXEqDocument* TQXEqNode::Document() const {
   for (const TQXEqNode* node = this; node; node = node->parent_) {
-    if (auto* document = dynamic_cast<const TQXEqDocument*>(node)) {
-      return const_cast<TQXEqDocument*>(document);
-    }
+    if (node->isDocument_) return static_cast<TQXEqDocument*>(const_cast<TQXEqNode*>(node));
   }
   return nullptr;
 }
 
 TQXEqRow* TQXEqNode::ContainingRow() const {
   for (TQXEqList* node = parent_; node; node = node->parent_) {
-    if (auto* row = dynamic_cast<TQXEqRow*>(node)) return row;
+    if (auto* row = node->AsEqRow()) return row;
   }
   return nullptr;
 }

@@ -19,6 +19,7 @@ class Canvas;
 class CanvasStateSaver;
 class TQXEqList;
 class TQXEqRow;
+class TQXEqText;
 class TQXEqDocument;
 struct TQXEqCaretEvent;
 class TQXEqNode;
@@ -89,6 +90,11 @@ class TQXEqNode {
   virtual bool IsFraction() const { return false; }
   // Input boxes answer true; the document keeps them in its InputBoxes.
   virtual bool IsInputBox() const { return false; }
+  // The node as a list, a row or a text run (nullptr when it is none): type tests
+  // that layout makes for every node, cheaper than dynamic_cast.
+  virtual TQXEqList* AsEqList() { return nullptr; }
+  virtual TQXEqRow* AsEqRow() { return nullptr; }
+  virtual TQXEqText* AsEqText() { return nullptr; }
 
   // --- measuring ----------------------------------------------------------------
   // The cached metrics, measured first when needed; none while the node is measuring.
@@ -139,6 +145,8 @@ class TQXEqNode {
   void DropCaches();
   // Selects the own font (and its colour as the pen colour) while `saved` lives.
   void SelectOwnFont(Canvas& canvas, std::optional<CanvasStateSaver>& saved) const;
+  // Set by the document node, so that Document() finds it without a type test per level.
+  bool isDocument_ = false;
 
  private:
   friend class TQXEqList;

@@ -15,7 +15,8 @@ namespace krv {
 
 namespace {
 
-TQXEqRow* AsRow(TQXEqNode* node) { return dynamic_cast<TQXEqRow*>(node); }
+TQXEqRow* AsRow(TQXEqNode* node) { return node ? node->AsEqRow() : nullptr; }
+TQXEqText* AsText(TQXEqNode* node) { return node ? node->AsEqText() : nullptr; }
 
 bool IsInsertedBox(TQXEqNode* node) {
   TQXEqRow* row = AsRow(node);
@@ -23,7 +24,7 @@ bool IsInsertedBox(TQXEqNode* node) {
 }
 
 // Rows and constructs: the nodes the caret can enter.
-bool IsListNode(TQXEqNode* node) { return dynamic_cast<TQXEqList*>(node) != nullptr; }
+bool IsListNode(TQXEqNode* node) { return node && node->AsEqList(); }
 
 // A child's extent above (top) and below (bottom) the row's baseline, when the
 // element before it stands `h` pixels above the baseline.
@@ -307,12 +308,12 @@ void TQXEqRow::FlattenRows() {
 // formula has many runs, and joining them one by one would take quadratic time.
 void TQXEqRow::MergeTextRuns() {
   for (int i = 0; i < Count(); ++i) {
-    auto* first = dynamic_cast<TQXEqText*>(Items(i));
+    auto* first = AsText(Items(i));
     if (!first) continue;
     int end = i + 1;
     QString joined = first->Text;
     while (end < Count()) {
-      auto* next = dynamic_cast<TQXEqText*>(Items(end));
+      auto* next = AsText(Items(end));
       if (!next) break;
       joined += next->Text;
       ++end;
@@ -328,7 +329,7 @@ void TQXEqRow::RetokenizeText() {
   if (const TQXEqDocument* document = Document()) document->SetUpTokenizer(tokenizer);
   for (int i = 0; i < Count(); ++i) {
     // The pieces a run splits into are tokens already: they are stepped over.
-    if (auto* run = dynamic_cast<TQXEqText*>(Items(i))) i += run->Retokenize(tokenizer, i);
+    if (auto* run = AsText(Items(i))) i += run->Retokenize(tokenizer, i);
   }
 }
 

@@ -22,6 +22,7 @@ class TQXEqRow : public TQXEqList {
   TQXEqRow() = default;
   // A row with a left margin in percent of em; above 0 it is an inserted box.
   explicit TQXEqRow(int marginPercent) : MarginPercent(marginPercent) {}
+  TQXEqRow* AsEqRow() override { return this; }
 
   TQXEqMetrics CalcMetrics() override;
   void Layout() override;

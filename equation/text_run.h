@@ -15,6 +15,7 @@ class TQXEqText : public TQXEqNode {
  public:
   explicit TQXEqText(const QString& text, TQXEqTokenKind kind = TQXEqTokenKind::Text)
       : Text(text), Kind(kind) {}
+  TQXEqText* AsEqText() override { return this; }
 
   void SetText(const QString& text);
   // Splits the run, child `index` of its parent, into one run per token; the pieces

@@ -426,6 +426,10 @@ void TKRVVariable::SetNumberValue(const QString& text, double x) {
   } catch (const std::exception&) {
     number = 0;
   }
+  SetNumberValue(text, number, x);
+}
+
+void TKRVVariable::SetNumberValue(const QString& text, double number, double x) {
   value_ = VarFormattedCreate(text, number);
   if (!std::isnan(x)) unformattedValue_ = VarFormattedCreate(rtl::FloatToStr(x), x);
 }

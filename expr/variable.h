@@ -177,6 +177,8 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   bool IsNumberType() const { return varType_ == TKRVVarType::Integer || varType_ == TKRVVarType::Real; }
   Variant EmptyValue();
   void SetNumberValue(const QString& text, double x);
+  // The same with `text` already read as the exercise reads numbers (`number`).
+  void SetNumberValue(const QString& text, double number, double x);
   void SetSymbolicValue(const QString& text);
   void SetMathValue(const QString& text);
 

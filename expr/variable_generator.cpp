@@ -336,7 +336,7 @@ void TKRVVariableGenerator::DrawRandomNumber() {
     }
     if (excluded.contains(t, Qt::CaseInsensitive)) continue;
     const double y = problem_.StrToNumber(t);
-    variable_.SetNumberValue(t, y);
+    variable_.SetNumberValue(t, y, y);
     CheckLimits(y);
     return;
   }

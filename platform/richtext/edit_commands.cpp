@@ -216,6 +216,12 @@ void UndoStack::push(Step step) {
   redo_.clear();
 }
 
+void UndoStack::markNewestCells(const CellMark& before, const CellMark& after) {
+  if (undo_.empty()) return;
+  undo_.back().cellBefore = before;
+  undo_.back().cellAfter = after;
+}
+
 bool UndoStack::undo(EditTarget& target, EditMarks& marks) {
   if (undo_.empty()) return false;
   Step step = std::move(undo_.back());

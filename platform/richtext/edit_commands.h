@@ -66,6 +66,14 @@ struct EditMarks {
   int anchorOffset = 0;
 };
 
+// A table cell by its grid place, where the caret returns when a step that changed
+// the table's shape is undone or redone (the table item itself stays in place).
+struct CellMark {
+  const Item* table = nullptr;
+  int row = 0;
+  int col = 0;
+};
+
 // Undo and redo lists of grouped commands. A step is one user action; a run of typing
 // stays one step while it goes on at the caret it left.
 class UndoStack {
@@ -76,6 +84,8 @@ class UndoStack {
     EditMarks after;
     bool typing = false;
     const RichDoc* doc = nullptr;  // the document whose editor recorded the step
+    CellMark cellBefore;           // set only for changes of a table's shape
+    CellMark cellAfter;
   };
 
   bool canUndo() const { return !undo_.empty(); }
@@ -85,6 +95,12 @@ class UndoStack {
   // The document of the step undo or redo would replay next, nullptr when none.
   const RichDoc* nextUndoDoc() const { return undo_.empty() ? nullptr : undo_.back().doc; }
   const RichDoc* nextRedoDoc() const { return redo_.empty() ? nullptr : redo_.back().doc; }
+
+  // The cell the caret returns to after the next undo (its cell before) or redo
+  // (its cell after); no table when the step did not change a table.
+  CellMark nextUndoCell() const { return undo_.empty() ? CellMark{} : undo_.back().cellBefore; }
+  CellMark nextRedoCell() const { return redo_.empty() ? CellMark{} : redo_.back().cellAfter; }
+  void markNewestCells(const CellMark& before, const CellMark& after);
 
   // The step a typing action at `marks` in `doc` continues, or nullptr.
   Step* typingStepAt(const EditMarks& marks, const RichDoc* doc);

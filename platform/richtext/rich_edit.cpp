@@ -251,12 +251,12 @@ void RichEdit::replay(bool forward) {
   if (!doc) return;
   CellPath path;
   if (doc != &document() && !pathToDoc(*doc, path)) return;
+  const CellMark cell = forward ? stack->nextRedoCell() : stack->nextUndoCell();
   setPath(path);
-  if (forward) {
-    innermostEditor().redo();
-  } else {
-    innermostEditor().undo();
-  }
+  const bool done = forward ? innermostEditor().redo() : innermostEditor().undo();
+  // A change of a table's shape was recorded by the editor around the table: the
+  // caret goes back into the cell it was in rather than before the table.
+  if (done && cell.table) enterCellNear(const_cast<TableItem*>(cell.table->asTable()), cell.row, cell.col);
   ensureCaretVisible();
 }
 
@@ -310,14 +310,31 @@ CellRange RichEdit::currentRange() {
 
 bool RichEdit::changeTable(const std::function<bool(TableItem&, const RunCommand&)>& change, int row, int col) {
   if (levels_.empty() || isReadOnly()) return false;
+  const CellPlace before = currentCell();
   TableItem* table = levels_.back().table;
   levels_.pop_back();
   cellRange_.reset();
   bool changed = false;
+  const std::shared_ptr<UndoStack>& stack = editor_.undoStack();
+  const int stepsBefore = stack->undoCount();
   innermostEditor().runStep([&](const RunCommand& run) { changed = change(*table, run); });
-  const TableItem::Grid grid = table->grid();
-  enterCell(table, std::clamp(row, 0, std::max(0, grid.rows - 1)), std::clamp(col, 0, std::max(0, grid.cols - 1)));
+  const CellPlace entered = enterCellNear(table, row, col);
+  if (stack->undoCount() > stepsBefore) {
+    stack->markNewestCells({table, before.row, before.col}, {table, entered.row, entered.col});
+  }
   return changed;
+}
+
+CellPlace RichEdit::enterCellNear(TableItem* table, int row, int col) {
+  if (!table) return {};
+  const TableItem::Grid grid = table->grid();
+  row = std::clamp(row, 0, std::max(0, grid.rows - 1));
+  col = std::clamp(col, 0, std::max(0, grid.cols - 1));
+  if (!enterCell(table, row, col)) return {};
+  CellPlace place = currentCell();
+  place.row = row;
+  place.col = col;
+  return place;
 }
 
 bool RichEdit::insertRow(bool below) {
@@ -419,19 +436,77 @@ void RichEdit::setShowGridLines(bool show) {
 
 // Clipboard ------------------------------------------------------------------------
 
+namespace {
+
+struct ClipTexts {
+  QString rvxml;
+  QString plain;
+};
+
+// A rectangle of whole cells as a table of its own with the table's format: cells
+// split by tabs and rows by line breaks in plain text. The cells are lent to that table
+// while it is written and then put back in their places.
+ClipTexts copyCellRange(TableItem& table, const CellRange& range, const StyleSheet& sheet, const RvxmlHooks* hooks) {
+  struct Slot {
+    size_t row;
+    size_t index;
+  };
+  const TableItem::Grid grid = table.grid();
+  TableItem::Rows all = table.replaceRows({});
+  auto slotOf = [&all](const TableCell* cell) {
+    for (size_t r = 0; r < all.size(); ++r)
+      for (size_t i = 0; i < all[r].size(); ++i)
+        if (all[r][i].get() == cell) return Slot{r, i};
+    return Slot{all.size(), 0};
+  };
+  TableItem part;
+  static_cast<TableFormat&>(part) = table;
+  TableItem::Rows lent(static_cast<size_t>(range.bottom - range.top + 1));
+  std::vector<Slot> places;
+  for (const TableItem::Placement& p : grid.cells) {
+    if (p.row < range.top || p.row > range.bottom || p.col < range.left || p.col > range.right) continue;
+    const Slot slot = slotOf(p.cell);
+    if (slot.row >= all.size()) continue;
+    places.push_back(slot);
+    lent[static_cast<size_t>(p.row - range.top)].push_back(std::move(all[slot.row][slot.index]));
+  }
+  part.replaceRows(std::move(lent));
+  const std::vector<const Item*> items{&part};
+  ClipTexts texts{writeClipRvxml(items, sheet, hooks), plainTextOf(items)};
+  TableItem::Rows back = part.replaceRows({});
+  size_t next = 0;
+  for (auto& row : back) {
+    for (auto& cell : row) {
+      const Slot slot = places[next++];
+      all[slot.row][slot.index] = std::move(cell);
+    }
+  }
+  table.replaceRows(std::move(all));
+  return texts;
+}
+
+}  // namespace
+
 void RichEdit::copy() {
-  const DocEditor& editor = inner();
-  if (!editor.hasSelection()) return;
+  ClipTexts texts;
+  if (cellRange_ && !levels_.empty()) {
+    texts = copyCellRange(*levels_.back().table, *cellRange_, *styles(), hooks().get());
+  } else {
+    const DocEditor& editor = inner();
+    if (!editor.hasSelection()) return;
+    texts = {editor.copyRvxml(hooks().get()), editor.copyPlainText()};
+  }
   auto* data = new QMimeData;
-  data->setData(QString::fromLatin1(rvxmlMimeType), editor.copyRvxml(hooks().get()).toUtf8());
-  data->setText(editor.copyPlainText());
+  data->setData(QString::fromLatin1(rvxmlMimeType), texts.rvxml.toUtf8());
+  data->setText(texts.plain);
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void RichEdit::cut() {
-  if (isReadOnly() || !hasSelection()) return;
+  // Selected cells are copied; their content stays (there is no command that empties cells).
+  if (isReadOnly() || (!hasSelection() && !cellRange_)) return;
   copy();
-  innermostEditor().deleteSelection();
+  if (!cellRange_) innermostEditor().deleteSelection();
 }
 
 void RichEdit::paste() {

@@ -188,6 +188,8 @@ class RichEdit : public RichView {
   // Runs a change of the current table's shape in the editor holding the table and
   // then puts the caret into the cell at (row, col) or the nearest one.
   bool changeTable(const std::function<bool(TableItem&, const RunCommand&)>& change, int row, int col);
+  // Enters the cell at a grid place, clamped to the table's grid; the place entered.
+  CellPlace enterCellNear(TableItem* table, int row, int col);
   CellRange currentRange();
 
   DocEditor editor_;

@@ -1,8 +1,12 @@
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/richtext/rich_clipboard.h"
 #include "platform/richtext/rich_edit.h"
 #include "platform/richtext/rvxml_writer.h"
 #include "platform/richtext/table_item.h"
@@ -71,7 +75,18 @@ TEST_F(TableEditTest, RowsColumnsMergeAndSplitAreUndoableSteps) {
   edit.enterCell(table(), 1, 2);
   expectOneUndoStep([&] { return edit.insertRow(true); });
   EXPECT_TRUE(xml().contains(QStringLiteral("<table rows=\"3\" cols=\"3\">")));
-  EXPECT_EQ(edit.cellDepth(), 0);  // undo and redo leave the caret at the table
+  EXPECT_EQ(edit.cellDepth(), 1);  // undo and redo take the caret back into the cell
+  edit.enterCell(table(), 1, 1);
+  ASSERT_TRUE(edit.insertColumn(false));
+  EXPECT_EQ(edit.currentCell().col, 2);  // the new column came in before the caret's cell
+  edit.undo();
+  ASSERT_EQ(edit.cellDepth(), 1);
+  EXPECT_EQ(edit.currentCell().row, 1);
+  EXPECT_EQ(edit.currentCell().col, 1);
+  edit.redo();
+  ASSERT_EQ(edit.cellDepth(), 1);
+  EXPECT_EQ(edit.currentCell().col, 2);
+  edit.undo();
   edit.enterCell(table(), 1, 2);
   expectOneUndoStep([&] { return edit.insertColumn(true); });
   EXPECT_EQ(table()->grid().cols, 4);
@@ -95,6 +110,35 @@ TEST_F(TableEditTest, RowsColumnsMergeAndSplitAreUndoableSteps) {
   edit.enterCell(table(), 0, 3);
   expectOneUndoStep([&] { return edit.deleteColumns(); });
   EXPECT_EQ(table()->grid().cols, 3);
+}
+
+TEST_F(TableEditTest, CopyOfSelectedCellsIsATableOfThoseCellsAndLeavesTheTableAsItWas) {
+  edit.insertTable(3, 3, 0, 0);
+  const char* texts[3][3] = {{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      edit.enterCell(table(), r, c);
+      QTest::keyClicks(&edit, QString::fromLatin1(texts[r][c]));
+    }
+  }
+  edit.enterCell(table(), 1, 1);
+  ASSERT_TRUE(edit.selectCells({1, 1, 2, 2}));
+  const QString before = xml();
+  edit.copy();
+  EXPECT_EQ(xml(), before);
+  EXPECT_EQ(cellText(2, 2), QStringLiteral("i"));
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->text(), QStringLiteral("e\tf\nh\ti"));
+  const QString clip = QString::fromUtf8(data->data(QString::fromLatin1(rvxmlMimeType)));
+  EXPECT_TRUE(clip.contains(QStringLiteral("<table rows=\"2\" cols=\"2\">"))) << clip.toStdString();
+  EXPECT_FALSE(clip.contains(QStringLiteral(">a<")));
+
+  // Pasted after the table, the cells come back as a table of their own.
+  edit.leaveCells();
+  edit.editor().setCaret(edit.editor().docEnd());
+  edit.paste();
+  EXPECT_EQ(xml().count(QStringLiteral("<table ")), 2);
 }
 
 TEST_F(TableEditTest, SpanningCellsGrowOverInsertedRowsAndDeletingTheLastRowDeletesTheTable) {
