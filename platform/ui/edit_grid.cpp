@@ -57,6 +57,12 @@ class EditGridModel : public QAbstractTableModel {
         return cell ? cell->text : QString();
       case Qt::TextAlignmentRole:
         return QVariant::fromValue(columns[index.column()].alignment);
+      case Qt::FontRole: {
+        if (!columns[index.column()].bold) return {};
+        QFont font = grid_.font();
+        font.setBold(true);
+        return font;
+      }
       case Qt::BackgroundRole:
         // Rows are counted from one: the first, third... data rows are the odd ones.
         if (index.row() < rows.size() && index.row() % 2 == 0) return EditGrid::AlternateRowColor();

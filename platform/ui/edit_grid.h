@@ -35,6 +35,7 @@ struct GridColumn {
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
   QStringList items;      // List and Combo
   QString buttonCaption;  // Button
+  bool bold = false;      // text drawn bold
 };
 
 // The editable grid of the builder's dialogs: rows of cells edited in place, with an
@@ -90,6 +91,8 @@ class EditGrid : public QTableView, public ExpressionField {
   void StartEdit();
   // The text in the open editor (empty when none is open).
   QString EditorText() const;
+  // The open editor's line (a combo's edit line); null when none is open.
+  QLineEdit* InplaceLine() const { return EditorLine(); }
   // Types into the open editor, replacing its text (a list editor picks the item).
   void SetEditorText(const QString& text);
   // Called with a cell's new text before it is written: false keeps the cell in edit.
