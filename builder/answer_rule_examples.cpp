@@ -161,6 +161,7 @@ TfrmAnswerRuleHints::TfrmAnswerRuleHints() : QWidget(nullptr, Qt::Popup | Qt::Fr
   view_->setMargins(5, 6, 5, 0);
   view_->setWordWrap(true);
   view_->setVScrollBarVisible(false);
+  view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   view_->viewport()->installEventFilter(this);
 }
 
@@ -195,6 +196,10 @@ void TfrmAnswerRuleHints::LoadExample() {
 
 void TfrmAnswerRuleHints::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  PlaceParts();
+}
+
+void TfrmAnswerRuleHints::PlaceParts() {
   title_->setGeometry(0, 0, width(), kTitleHeight);
   view_->setGeometry(0, kTitleHeight, width(), std::max(0, height() - kTitleHeight));
 }
@@ -229,11 +234,13 @@ TfrmAnswerRuleHints* ShowAnswerRuleExamples(TKRVProblem& problem, int rule, int 
   try {
     const int width = TfrmAnswerRuleHints::ClientWidthOf(rule);
     window->resize(std::max(width, 1), 100);
+    window->PlaceParts();
     window->move(left, top);
     window->SetProblem(&problem);
     window->SetRule(rule);
     window->LoadExample();
     window->resize(window->width(), window->View()->documentHeight() + 55);
+    window->PlaceParts();
     QScreen* screen = QGuiApplication::screenAt(QPoint(left, top));
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (screen) {

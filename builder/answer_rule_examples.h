@@ -27,6 +27,9 @@ class TfrmAnswerRuleHints : public QWidget {
   rt::RichView* View() const { return view_; }
   // The client width a rule's example is laid out in (0 for a rule without one).
   static int ClientWidthOf(int rule);
+  // Places the title bar and the view in the window's current size (also while hidden,
+  // so that the view measures its text at the right width).
+  void PlaceParts();
 
  protected:
   void showEvent(QShowEvent* event) override;

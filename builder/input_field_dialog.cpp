@@ -125,19 +125,19 @@ class RuleChoice : public QWidget {
     radio = new QRadioButton;
     label = new QLabel(caption);
     label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
     label->installEventFilter(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    row->addWidget(radio);
-    row->addWidget(label);
+    row->addWidget(radio, 0, Qt::AlignTop);
+    row->addWidget(label, 1);
     if (examples) {
       link = new QLabel(QStringLiteral("<a href=\"examples\">See examples</a>"));
       link->setTextFormat(Qt::RichText);
       row->addSpacing(8);
-      row->addWidget(link);
+      row->addWidget(link, 0, Qt::AlignTop);
     }
-    row->addStretch();
   }
 
   void SetTickedColour(bool ticked) {
@@ -269,6 +269,7 @@ QWidget* TdlgInputField::BuildRulePage() {
   inner->setContentsMargins(24, 0, 0, 0);
   const auto addSubset = [&](int rule, const QString& heading, const QString& caption) {
     auto* label = new QLabel(heading);
+    label->setWordWrap(true);
     subsetLabels_.append(label);
     inner->addWidget(label);
     RuleChoice* choice = AddRuleChoice(rule, caption, true);
@@ -399,7 +400,7 @@ QWidget* TdlgInputField::BuildOptionsPage() {
   current->addWidget(lblCurrentRule, 1);
   layout->addLayout(current);
 
-  auto* acceptance = new QHBoxLayout;
+  auto* acceptance = new QVBoxLayout;
   grpComma = new QGroupBox(QStringLiteral("Comma-Formatting"));
   auto* commaLayout = new QGridLayout(grpComma);
   commaLayout->addWidget(new QLabel(QStringLiteral("Comma(or space)-formatted \nnumbers are:")), 0, 0, 3, 1);

@@ -86,6 +86,8 @@ TfrmVarListMgr::TfrmVarListMgr(QWidget* owner) : ui::TBaseForm(owner) {
       ui::GridColumn(QStringLiteral("MMA"), 30, ui::GridCellKind::ReadOnly),
       ui::GridColumn(QStringLiteral("Authoring Notes"), 140),
   };
+  columns[colName].ellipsis = true;
+  columns[colConstraints].ellipsis = true;
   columns[colNumber].bold = true;
   columns[colValue].bold = true;
   gridVars->SetColumns(columns);
@@ -123,6 +125,8 @@ TfrmVarListMgr::TfrmVarListMgr(QWidget* owner) : ui::TBaseForm(owner) {
   connect(actRegenerate, &QAction::triggered, this, ui::guard(kContext, [this] { actRegenerateExecute(); }));
   connect(btnOK1, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp1, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnHelp1MouseUp(); }));
+  connect(gridVars, &ui::EditGrid::ButtonClicked, this,
+          ui::guard(kContext, [this](int row, int column) { gridVarsButtonClick(row, column); }));
   connect(gridVars, &ui::EditGrid::RowInserted, this, ui::guard(kContext, [this](int row) { gridVarsInsertRow(row); }));
   connect(gridVars, &ui::EditGrid::RowDeleted, this, ui::guard(kContext, [this](int row) { gridVarsDeleteRow(row); }));
   connect(gridVars->model(), &QAbstractItemModel::dataChanged, this,

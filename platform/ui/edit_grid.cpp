@@ -199,7 +199,16 @@ class EditGridDelegate : public QStyledItemDelegate {
     }
     QStyleOptionViewItem wrapped = option;
     wrapped.features |= QStyleOptionViewItem::WrapText;
+    const bool ellipsis = column.ellipsis && index.row() < grid_.RowCount();
+    if (ellipsis) wrapped.rect.setRight(EditGrid::EllipsisRect(option.rect).left() - 1);
     QStyledItemDelegate::paint(painter, wrapped, index);
+    if (ellipsis) {
+      QStyleOptionButton button;
+      button.rect = EditGrid::EllipsisRect(option.rect);
+      button.text = QStringLiteral("...");
+      button.state = QStyle::State_Enabled | QStyle::State_Raised;
+      grid_.style()->drawControl(QStyle::CE_PushButton, &button, painter, &grid_);
+    }
   }
 
  private:
@@ -494,9 +503,11 @@ void EditGrid::mouseReleaseEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
   if (!index.isValid() || index.row() >= RowCount()) return;
   guarded("Grid", [&] {
-    const GridCellKind kind = Column(index.column()).kind;
-    if (kind == GridCellKind::Picture) emit PictureClicked(index.row(), index.column());
-    else if (kind == GridCellKind::Button) emit ButtonClicked(index.row(), index.column());
+    const GridColumn& column = Column(index.column());
+    if (column.kind == GridCellKind::Picture) emit PictureClicked(index.row(), index.column());
+    else if (column.kind == GridCellKind::Button) emit ButtonClicked(index.row(), index.column());
+    else if (column.ellipsis && EllipsisRect(visualRect(index)).contains(event->position().toPoint()))
+      emit ButtonClicked(index.row(), index.column());
   });
 }
 
@@ -554,6 +565,10 @@ void EditGrid::deleteSelection() {
 void EditGrid::selectAll() {
   if (QLineEdit* line = EditorLine()) line->selectAll();
   else QTableView::selectAll();
+}
+
+QRect EditGrid::EllipsisRect(const QRect& cell) {
+  return QRect(cell.right() - 17, cell.top() + 1, 17, std::min(cell.height() - 2, 19));
 }
 
 int EditGrid::MinimumRowHeight() const { return fontMetrics().height() + 2 * kCellMargin; }

@@ -36,6 +36,7 @@ struct GridColumn {
   QStringList items;      // List and Combo
   QString buttonCaption;  // Button
   bool bold = false;      // text drawn bold
+  bool ellipsis = false;  // a small "..." button at the right of each data cell raises ButtonClicked
 };
 
 // The editable grid of the builder's dialogs: rows of cells edited in place, with an
@@ -53,6 +54,8 @@ class EditGrid : public QTableView, public ExpressionField {
 
   // The colour of odd data rows (the first, third...).
   static QColor AlternateRowColor();
+  // Where a cell of an ellipsis column draws its button.
+  static QRect EllipsisRect(const QRect& cell);
 
   void SetColumns(const QList<GridColumn>& columns);
   int ColumnCount() const;

@@ -207,12 +207,17 @@ TEST_F(AnswerFieldDialog, OrderedPairsAreRequiredToLeaveTheSolutionsPageAndCoupl
     dialog.chbAcceptOrderPairs->click();
     EXPECT_EQ(dialog.radComma->checkedId(), 1);
     EXPECT_FALSE(dialog.grpComma->isEnabled());
-    dialog.radComma->button(0)->click();
-    EXPECT_FALSE(dialog.chbAcceptOrderPairs->isChecked());
+    dialog.chbAcceptOrderPairs->click();
     dialog.chbAllSolutions->click();
     EXPECT_EQ(dialog.radComma->checkedId(), 1);
-    dialog.radComma->button(0)->click();
+    EXPECT_FALSE(dialog.grpComma->isEnabled());
+    // "Optional" (or "Required") clears both boxes.
+    dialog.chbAcceptOrderPairs->setChecked(true);
+    dialog.radComma->button(0)->setChecked(true);
+    dialog.radCommaClick(0);
     EXPECT_FALSE(dialog.chbAllSolutions->isChecked());
+    EXPECT_FALSE(dialog.chbAcceptOrderPairs->isChecked());
+    EXPECT_TRUE(dialog.grpComma->isEnabled());
     dialog.chbAcceptOrderPairs->click();
 
     dialog.pageMain->setCurrentIndex(Dialog::pageSolutions);
@@ -278,7 +283,7 @@ TEST_F(AnswerFieldDialog, TheSubsetChoiceAndTheToleranceField) {
     EXPECT_EQ(presenter.messages().front().messageKind, ui::MessageKind::Error);
     TKRVExpression holder(&problem, "2+");
     EXPECT_ANY_THROW(holder.Parse());
-    EXPECT_EQ(dialog.edtTolerance->cursorPosition(), std::max(0, holder.ErrorColumn() - 1));
+    EXPECT_EQ(dialog.edtTolerance->cursorPosition(), std::clamp(holder.ErrorColumn() - 1, 0, 2));
     EXPECT_EQ(QApplication::focusWidget(), dialog.edtTolerance);
 
     // Going to Cancel checks nothing.
