@@ -116,6 +116,7 @@ TdlgExprEdit::TdlgExprEdit(QWidget* owner) : ui::TBaseForm(owner) {
   lboxOutput->setHorizontalHeaderLabels(
       {QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Current Value"), QStringLiteral("Comments")});
   lboxOutput->verticalHeader()->hide();
+  lboxOutput->verticalHeader()->setDefaultSectionSize(lboxOutput->fontMetrics().height() + 4);
   lboxOutput->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lboxOutput->setSelectionBehavior(QAbstractItemView::SelectRows);
   lboxOutput->setSelectionMode(QAbstractItemView::SingleSelection);

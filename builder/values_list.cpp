@@ -358,6 +358,8 @@ void TfrmVarListMgr::gridVarsCellEdit(int row, int column) {
           ui::showError(ExceptionMessage(error));
         }
       }
+      // References to the old name in other rows' constraints follow the rename.
+      for (int other = 0; other < variables_.size(); ++other) FillRow(other);
       break;
     case colType: {
       if (variable->IsMathKind()) {
