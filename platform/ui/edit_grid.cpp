@@ -568,7 +568,8 @@ void EditGrid::selectAll() {
 }
 
 QRect EditGrid::EllipsisRect(const QRect& cell) {
-  return QRect(cell.right() - 17, cell.top() + 1, 17, std::min(cell.height() - 2, 19));
+  const int height = std::min(cell.height() - 2, 19);
+  return QRect(cell.right() - 17, cell.center().y() - height / 2, 17, height);
 }
 
 int EditGrid::MinimumRowHeight() const { return fontMetrics().height() + 2 * kCellMargin; }
