@@ -1,6 +1,7 @@
 #include "builder/builder_services.h"
 
 #include "builder/formula_dialog.h"
+#include "builder/input_field_dialog.h"
 #include "builder/variable_dialog.h"
 #include "document/authoring_surface.h"
 
@@ -10,6 +11,7 @@ void registerBuilderServices() {
   // One RegisterObjectDialog line per property dialog of the builder, as each lands.
   RegisterObjectDialog(ObjectKind::Variable, EditVariableObject);
   RegisterObjectDialog(ObjectKind::Formula, EditFormulaObject);
+  RegisterObjectDialog(ObjectKind::InputField, EditInputFieldObject);
 }
 
 }  // namespace krv

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "builder/dialog_buttons.h"
+#include "builder/dialog_parts.h"
 #include "document/authoring_surface.h"
 #include "document/problem.h"
 #include "expr/variable.h"
@@ -42,33 +43,11 @@ const QStringList& TypeCaptions() {
   return captions;
 }
 
-// The delete mark of the grid's third column: a red cross.
-QPixmap DeleteMark() {
-  QPixmap mark(11, 11);
-  mark.fill(Qt::transparent);
-  QPainter painter(&mark);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(200, 0, 0), 2.2, Qt::SolidLine, Qt::RoundCap));
-  painter.drawLine(QPointF(2, 2), QPointF(9, 9));
-  painter.drawLine(QPointF(9, 2), QPointF(2, 9));
-  return mark;
-}
-
 QLabel* HeadingLabel(const QString& heading, const QString& text) {
   auto* label = new QLabel(QStringLiteral("<b>%1</b><br>%2").arg(heading, text.toHtmlEscaped()));
   label->setTextFormat(Qt::RichText);
   label->setWordWrap(true);
   return label;
-}
-
-// Makes the menu runner a field takes from the surface: the surface's menu at the click.
-ui::ExpressionMenu MenuOf(AuthoringSurface* surface) {
-  QMenu* menu = surface ? surface->ExpressionFieldPopup() : nullptr;
-  if (!menu) return {};
-  return [menu](ui::ExpressionField& field, const QPoint& globalPos) {
-    if (QWidget* widget = field.fieldWidget()) widget->setFocus(Qt::MouseFocusReason);
-    menu->exec(globalPos);
-  };
 }
 
 }  // namespace
@@ -262,7 +241,7 @@ void TdlgVariableEdit::LoadConstraints() {
 void TdlgVariableEdit::SetRow(int row, const ConstraintRow& entry) {
   gridConstr->SetCellText(row, colOperator, entry.op);
   gridConstr->SetCellText(row, colValue, entry.value);
-  gridConstr->SetCellPicture(row, colDelete, DeleteMark());
+  gridConstr->SetCellPicture(row, colDelete, GridDeleteMark());
 }
 
 void TdlgVariableEdit::SetEditor(AuthoringSurface* surface) {
@@ -274,7 +253,7 @@ void TdlgVariableEdit::SetEditor(AuthoringSurface* surface) {
   for (ui::ExpressionField* field :
        {static_cast<ui::ExpressionField*>(gridConstr), static_cast<ui::ExpressionField*>(&ui::LineExpressionField::of(*edtRelativePrime))}) {
     field->setProfile(profile);
-    field->setExpressionMenu(MenuOf(surface));
+    field->setExpressionMenu(SurfaceExpressionMenu(surface));
   }
 }
 
@@ -338,18 +317,10 @@ bool TdlgVariableEdit::gridConstrEndCellEdit(int, int column, const QString& tex
 void TdlgVariableEdit::gridConstrInsertRow(int row) {
   const QString op = row > 0 ? gridConstr->CellText(row - 1, colOperator) : ConstraintOperators().front();
   gridConstr->SetCellText(row, colOperator, op.isEmpty() ? ConstraintOperators().front() : op);
-  gridConstr->SetCellPicture(row, colDelete, DeleteMark());
+  gridConstr->SetCellPicture(row, colDelete, GridDeleteMark());
 }
 
-void TdlgVariableEdit::gridConstrKeyUp(int key) {
-  if (key == Qt::Key_Insert) {
-    const int current = gridConstr->CurrentRow();
-    const int row = gridConstr->InsertRow(current < 0 ? gridConstr->RowCount() : current);
-    gridConstr->SetCurrentCell(row, colValue);
-  } else if (key == Qt::Key_Delete) {
-    gridConstr->DeleteSelectedRows();
-  }
-}
+void TdlgVariableEdit::gridConstrKeyUp(int key) { GridInsertDeleteKey(*gridConstr, key, colValue); }
 
 void TdlgVariableEdit::gridConstrClickCell(int row, int column) {
   if (column != colDelete || row >= gridConstr->RowCount()) return;

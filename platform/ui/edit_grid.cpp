@@ -57,6 +57,12 @@ class EditGridModel : public QAbstractTableModel {
         return cell ? cell->text : QString();
       case Qt::TextAlignmentRole:
         return QVariant::fromValue(columns[index.column()].alignment);
+      case Qt::FontRole: {
+        if (!columns[index.column()].bold) return {};
+        QFont font = grid_.font();
+        font.setBold(true);
+        return font;
+      }
       case Qt::BackgroundRole:
         // Rows are counted from one: the first, third... data rows are the odd ones.
         if (index.row() < rows.size() && index.row() % 2 == 0) return EditGrid::AlternateRowColor();
@@ -193,7 +199,16 @@ class EditGridDelegate : public QStyledItemDelegate {
     }
     QStyleOptionViewItem wrapped = option;
     wrapped.features |= QStyleOptionViewItem::WrapText;
+    const bool ellipsis = column.ellipsis && index.row() < grid_.RowCount();
+    if (ellipsis) wrapped.rect.setRight(EditGrid::EllipsisRect(option.rect).left() - 1);
     QStyledItemDelegate::paint(painter, wrapped, index);
+    if (ellipsis) {
+      QStyleOptionButton button;
+      button.rect = EditGrid::EllipsisRect(option.rect);
+      button.text = QStringLiteral("...");
+      button.state = QStyle::State_Enabled | QStyle::State_Raised;
+      grid_.style()->drawControl(QStyle::CE_PushButton, &button, painter, &grid_);
+    }
   }
 
  private:
@@ -488,9 +503,11 @@ void EditGrid::mouseReleaseEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
   if (!index.isValid() || index.row() >= RowCount()) return;
   guarded("Grid", [&] {
-    const GridCellKind kind = Column(index.column()).kind;
-    if (kind == GridCellKind::Picture) emit PictureClicked(index.row(), index.column());
-    else if (kind == GridCellKind::Button) emit ButtonClicked(index.row(), index.column());
+    const GridColumn& column = Column(index.column());
+    if (column.kind == GridCellKind::Picture) emit PictureClicked(index.row(), index.column());
+    else if (column.kind == GridCellKind::Button) emit ButtonClicked(index.row(), index.column());
+    else if (column.ellipsis && EllipsisRect(visualRect(index)).contains(event->position().toPoint()))
+      emit ButtonClicked(index.row(), index.column());
   });
 }
 
@@ -548,6 +565,11 @@ void EditGrid::deleteSelection() {
 void EditGrid::selectAll() {
   if (QLineEdit* line = EditorLine()) line->selectAll();
   else QTableView::selectAll();
+}
+
+QRect EditGrid::EllipsisRect(const QRect& cell) {
+  const int height = std::min(cell.height() - 2, 19);
+  return QRect(cell.right() - 17, cell.center().y() - height / 2, 17, height);
 }
 
 int EditGrid::MinimumRowHeight() const { return fontMetrics().height() + 2 * kCellMargin; }

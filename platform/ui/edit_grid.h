@@ -35,6 +35,8 @@ struct GridColumn {
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
   QStringList items;      // List and Combo
   QString buttonCaption;  // Button
+  bool bold = false;      // text drawn bold
+  bool ellipsis = false;  // a small "..." button at the right of each data cell raises ButtonClicked
 };
 
 // The editable grid of the builder's dialogs: rows of cells edited in place, with an
@@ -52,6 +54,8 @@ class EditGrid : public QTableView, public ExpressionField {
 
   // The colour of odd data rows (the first, third...).
   static QColor AlternateRowColor();
+  // Where a cell of an ellipsis column draws its button.
+  static QRect EllipsisRect(const QRect& cell);
 
   void SetColumns(const QList<GridColumn>& columns);
   int ColumnCount() const;
@@ -90,6 +94,8 @@ class EditGrid : public QTableView, public ExpressionField {
   void StartEdit();
   // The text in the open editor (empty when none is open).
   QString EditorText() const;
+  // The open editor's line (a combo's edit line); null when none is open.
+  QLineEdit* InplaceLine() const { return EditorLine(); }
   // Types into the open editor, replacing its text (a list editor picks the item).
   void SetEditorText(const QString& text);
   // Called with a cell's new text before it is written: false keeps the cell in edit.

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "builder_objects.h"
+#include "fake_surface.h"
 
 #include "document/authoring_surface.h"
 #include "document/object_manager.h"
@@ -40,21 +41,6 @@ using Dialog = TdlgVariableEdit;
 QByteArray exercise(const QByteArray& objects) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<krv version=\"1.0\"><objects>" + objects + "</objects></krv>";
 }
-
-class FakeSurface : public AuthoringSurface {
- public:
-  explicit FakeSurface(TKRVProblem& problem) : problem_(problem) {}
-  TKRVProblem& Document() override { return problem_; }
-  QWidget* DialogOwner() override { return nullptr; }
-  void ShowHelpTopic(const QString& topic) override { topics << topic; }
-  QMenu* FeedbackPopup() override { return nullptr; }
-  QMenu* ExpressionFieldPopup() override { return &menu; }
-  QStringList topics;
-  QMenu menu;
-
- private:
-  TKRVProblem& problem_;
-};
 
 // Types a value into a grid cell as the author does: open, type, leave.
 bool typeCell(ui::EditGrid& grid, int row, int column, const QString& text) {
