@@ -154,8 +154,13 @@ void TGR32ShapePainter::LineTo(int x, int y, int thickness) {
 }
 
 void TGR32ShapePainter::FrameRect(int x1, int y1, int x2, int y2) {
+  // Like FillRect, the frame lies inside the rectangle (right and bottom excluded), in
+  // whole pixels: handles and bands stay crisp whatever the antialiasing.
   OrderRect(x1, y1, x2, y2);
-  Outline({QPoint(x1, y1), QPoint(x2, y1), QPoint(x2, y2), QPoint(x1, y2)}, true);
+  if (x2 <= x1 || y2 <= y1) return;
+  const QPoint a(x1, y1);
+  const QPoint b(x2 - 1, y2 - 1);
+  GRPolygonDraw(*buffer_, ToFixed({a, QPoint(b.x(), a.y()), b, QPoint(a.x(), b.y())}), ForeColor32, fmAlternate, true, 0);
 }
 
 void TGR32ShapePainter::FillRect(int x1, int y1, int x2, int y2) {
