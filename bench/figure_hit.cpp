@@ -5,6 +5,7 @@
 
 #include "figure/figure.h"
 #include "figure/figure_manager.h"
+#include "figure/line_element.h"
 
 namespace {
 
