@@ -22,13 +22,6 @@ bool selectionPainting = false;
 // The unit box's corners in the order they go round it.
 constexpr double kUnitBox[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
-QPointF Map(const TMatrix& m, double x, double y) {
-  double px = 0;
-  double py = 0;
-  TransformPoint(m, px, py, x, y);
-  return QPointF(px, py);
-}
-
 }  // namespace
 
 bool IsSelectionPainting() { return selectionPainting; }
@@ -207,7 +200,7 @@ QPointF TAbstractElement::GetInsertionPointWorld() {
   TMatrix p;
   GetParentMatrix(p);
   MultiplyMatrix(p);
-  return Map(p, OriginX(), OriginY());
+  return MapPoint(p, OriginX(), OriginY());
 }
 
 // --- painting and geometry
@@ -242,7 +235,7 @@ bool TAbstractElement::HitTestUnitBox(TMatrix& p, double x, double y) {
   MultiplyMatrix(p);
   TDoublePtList box;
   for (const auto& corner : kUnitBox) {
-    const QPointF w = Map(p, corner[0], corner[1]);
+    const QPointF w = MapPoint(p, corner[0], corner[1]);
     box.AddXY(w.x(), w.y());
   }
   return box.PointInPolygon(x, y);
@@ -265,7 +258,7 @@ bool TAbstractElement::CornersInRect(const TViewPort& viewport, TMatrix& p, doub
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   for (const auto& corner : kUnitBox) {
-    const QPointF w = Map(p, corner[0], corner[1]);
+    const QPointF w = MapPoint(p, corner[0], corner[1]);
     if (w.x() < x1 || w.x() > x2 || w.y() < y1 || w.y() > y2) return false;
   }
   return true;
@@ -279,7 +272,7 @@ void TAbstractElement::AddIfInsideRect(const TViewPort& viewport, TMatrix& p, TE
 void TAbstractElement::AddCorners(TWorldPoints& points, TMatrix& p) {
   MultiplyMatrix(p);
   for (const auto& corner : {QPointF(0, 0), QPointF(0, 1), QPointF(1, 1), QPointF(1, 0)})
-    points.push_back(Map(p, corner.x(), corner.y()));
+    points.push_back(MapPoint(p, corner.x(), corner.y()));
 }
 
 void TAbstractElement::AddToOutline(std::vector<TOutlineEntry>& lines, int level) {
@@ -338,7 +331,7 @@ void TAbstractElement::ReadAngle(const xml::Element& e) {
 }
 
 QPoint TAbstractElement::WindowPoint(const TViewPort& viewport, const TMatrix& p, double u, double v) {
-  const QPointF w = Map(p, u, v);
+  const QPointF w = MapPoint(p, u, v);
   return viewport.WorldToWindow(w.x(), w.y());
 }
 
@@ -357,7 +350,7 @@ void TAbstractElement::MoveInsertionPoint(double x, double y) {
   TMatrix inverse = q;
   MultiplyMatrix(inverse);
   InvertMatrix(inverse);
-  const QPointF local = Map(inverse, x, y);
+  const QPointF local = MapPoint(inverse, x, y);
   const double oldX = OriginX();
   const double oldY = OriginY();
   const double px = PositionX();
@@ -365,7 +358,7 @@ void TAbstractElement::MoveInsertionPoint(double x, double y) {
   StorePivot(local.x(), local.y());
   TMatrix moved = q;
   MultiplyMatrix(moved);
-  const QPointF w = Map(moved, oldX, oldY);
+  const QPointF w = MapPoint(moved, oldX, oldY);
   SetPositionX(px - (w.x() - px));
   SetPositionY(py - (w.y() - py));
 }
@@ -374,7 +367,7 @@ void TAbstractElement::Normalise() {
   TMatrix p;
   GetParentMatrix(p);
   InvertMatrix(p);
-  const QPointF q = Map(p, PositionX(), PositionY());
+  const QPointF q = MapPoint(p, PositionX(), PositionY());
   TMatrix own;
   matrix_->GetValues(own);
   MultiplyMatrices(own, p, p);

@@ -12,7 +12,8 @@
 #include "figure/figure_control.h"
 #include "figure/line_element.h"
 #include "figure/poly_element.h"
-#include "figure/verbatim_element.h"
+#include "figure/picture_element.h"
+#include "figure/text_element.h"
 #include "figure/viewport.h"
 #include "platform/exception_message.h"
 #include "platform/ui/presenter.h"
@@ -30,8 +31,8 @@ std::unique_ptr<TAbstractElement> NewElementFor(const QString& tag) {
   if (SameXmlName(tag, "arc")) return std::make_unique<TArcElement>();
   if (SameXmlName(tag, "polyline")) return std::make_unique<TPolylineElement>();
   if (SameXmlName(tag, "polygon")) return std::make_unique<TPolygonElement>();
-  if (SameXmlName(tag, "text")) return std::make_unique<TVerbatimElement>(QStringLiteral("text"));
-  if (SameXmlName(tag, "picture")) return std::make_unique<TVerbatimElement>(QStringLiteral("picture"));
+  if (SameXmlName(tag, "text")) return std::make_unique<TTextElement>();
+  if (SameXmlName(tag, "picture")) return std::make_unique<TPictureElement>();
   return nullptr;
 }
 

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "equation/formula_document.h"
 #include "figure/image32.h"
+#include "platform/canvas/canvas.h"
 #include "graph/gr_primitives.h"
 #include "graph/gr_utils.h"
 #include "graph/plane_geometry.h"
@@ -152,8 +154,13 @@ void TGR32ShapePainter::LineTo(int x, int y, int thickness) {
 }
 
 void TGR32ShapePainter::FrameRect(int x1, int y1, int x2, int y2) {
+  // Like FillRect, the frame lies inside the rectangle (right and bottom excluded), in
+  // whole pixels: handles and bands stay crisp whatever the antialiasing.
   OrderRect(x1, y1, x2, y2);
-  Outline({QPoint(x1, y1), QPoint(x2, y1), QPoint(x2, y2), QPoint(x1, y2)}, true);
+  if (x2 <= x1 || y2 <= y1) return;
+  const QPoint a(x1, y1);
+  const QPoint b(x2 - 1, y2 - 1);
+  GRPolygonDraw(*buffer_, ToFixed({a, QPoint(b.x(), a.y()), b, QPoint(a.x(), b.y())}), ForeColor32, fmAlternate, true, 0);
 }
 
 void TGR32ShapePainter::FillRect(int x1, int y1, int x2, int y2) {
@@ -191,6 +198,34 @@ void TGR32ShapePainter::Polygon(const std::vector<QPoint>& points) { Outline(poi
 void TGR32ShapePainter::FilledPolygon(const std::vector<QPoint>& points) {
   if (points.size() > 1) buffer_->FillPolygons({ToFixed(points)}, BackColor32, fmAlternate, AntialiasShapes);
   Outline(points, true);
+}
+
+void TGR32ShapePainter::DrawFormula(int x, int y, TQXEqDocument& formula) {
+  if (buffer_->Empty()) return;
+  QPainter& painter = buffer_->Painter();
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, AntialiasText);
+  painter.setRenderHint(QPainter::TextAntialiasing, AntialiasText);
+  {
+    Canvas canvas(painter);
+    canvas.setPen(CanvasPen{static_cast<quint32>(ForeColor())});
+    canvas.setBrush(CanvasBrush{0xFFFFFF, CanvasBrush::Clear});
+    CanvasOriginShift shift(canvas, x, y);
+    formula.Draw(canvas);
+  }
+  painter.restore();
+}
+
+void TGR32ShapePainter::DrawImage(int x, int y, const QImage& image) { buffer_->BlendImage(x, y, image); }
+
+void TGR32ShapePainter::StretchDrawImage(const QRect& rect, const QImage& image) {
+  if (buffer_->Empty() || image.isNull() || rect.isEmpty()) return;
+  QPainter& painter = buffer_->Painter();
+  painter.save();
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, AntialiasShapes);
+  painter.drawImage(rect, image);
+  painter.restore();
 }
 
 }  // namespace krv::fig

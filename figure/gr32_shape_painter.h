@@ -62,6 +62,9 @@ class TGR32ShapePainter : public TShapePainter {
   void Polyline(const std::vector<QPoint>& points) override;
   void Polygon(const std::vector<QPoint>& points) override;
   void FilledPolygon(const std::vector<QPoint>& points) override;
+  void DrawFormula(int x, int y, TQXEqDocument& formula) override;
+  void DrawImage(int x, int y, const QImage& image) override;
+  void StretchDrawImage(const QRect& rect, const QImage& image) override;
 
  private:
   int TextLevel() const { return AntialiasText ? 2 : 0; }

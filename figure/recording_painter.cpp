@@ -1,6 +1,9 @@
 #include "figure/recording_painter.h"
 
+#include <QImage>
 #include <algorithm>
+
+#include "equation/formula_document.h"
 
 namespace krv::fig {
 
@@ -64,6 +67,20 @@ void TRecordingShapePainter::Polygon(const std::vector<QPoint>& points) { Record
 
 void TRecordingShapePainter::FilledPolygon(const std::vector<QPoint>& points) {
   Record(QStringLiteral("FilledPolygon"), points);
+}
+
+void TRecordingShapePainter::DrawFormula(int x, int y, TQXEqDocument& formula) {
+  TPaintCall& call = Record(QStringLiteral("DrawFormula"), {QPoint(x, y)});
+  call.Text = formula.Markup();
+  call.Size = QSize(formula.Width(), formula.Height());
+}
+
+void TRecordingShapePainter::DrawImage(int x, int y, const QImage& image) {
+  Record(QStringLiteral("DrawImage"), {QPoint(x, y)}).Size = image.size();
+}
+
+void TRecordingShapePainter::StretchDrawImage(const QRect& rect, const QImage& image) {
+  Record(QStringLiteral("StretchDrawImage"), {rect.topLeft(), rect.bottomRight() + QPoint(1, 1)}).Size = image.size();
 }
 
 QStringList TRecordingShapePainter::Lines() const {

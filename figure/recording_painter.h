@@ -16,7 +16,8 @@ struct TPaintCall {
   int Thickness = 0;           // LineTo's thickness
   double StartAngle = 0;       // Arc's angles in degrees
   double EndAngle = 0;
-  QString Text;                // TextOut's text
+  QString Text;                // TextOut's text, DrawFormula's markup
+  QSize Size;                  // the size of a drawn formula or picture
 };
 
 // A painter that draws nothing and records every call with its numbers: the tests'
@@ -44,6 +45,9 @@ class TRecordingShapePainter : public TShapePainter {
   void Polyline(const std::vector<QPoint>& points) override;
   void Polygon(const std::vector<QPoint>& points) override;
   void FilledPolygon(const std::vector<QPoint>& points) override;
+  void DrawFormula(int x, int y, TQXEqDocument& formula) override;
+  void DrawImage(int x, int y, const QImage& image) override;
+  void StretchDrawImage(const QRect& rect, const QImage& image) override;
 
   // The calls as lines "Name x,y x,y ..." for compact comparisons.
   QStringList Lines() const;

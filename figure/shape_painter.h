@@ -1,12 +1,19 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <vector>
 
 #include "platform/rtl/color.h"
 #include "platform/text/font.h"
+
+class QImage;
+
+namespace krv {
+class TQXEqDocument;
+}
 
 namespace krv::fig {
 
@@ -91,6 +98,15 @@ class TShapePainter {
   virtual void Polyline(const std::vector<QPoint>& points) = 0;
   virtual void Polygon(const std::vector<QPoint>& points) = 0;
   virtual void FilledPolygon(const std::vector<QPoint>& points) = 0;
+
+  // A typeset formula with its top-left corner at (x, y), the fore colour as its pen
+  // and a clear brush.
+  virtual void DrawFormula(int x, int y, TQXEqDocument& formula) = 0;
+  // A picture at its own size with its top-left corner at (x, y), blended.
+  virtual void DrawImage(int x, int y, const QImage& image) = 0;
+  // The whole picture stretched over the rectangle, opaque: bilinear when the painter
+  // antialiases shapes, nearest pixel otherwise.
+  virtual void StretchDrawImage(const QRect& rect, const QImage& image) = 0;
 
  protected:
   QPoint current_;

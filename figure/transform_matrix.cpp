@@ -48,6 +48,13 @@ void TransformPoint(const TMatrix& m, double& px, double& py, double x, double y
 
 void TransformPointInPlace(const TMatrix& m, double& x, double& y) { TransformPoint(m, x, y, x, y); }
 
+QPointF MapPoint(const TMatrix& m, double x, double y) {
+  double px = 0;
+  double py = 0;
+  TransformPoint(m, px, py, x, y);
+  return QPointF(px, py);
+}
+
 void InvertMatrix(TMatrix& m) {
   const double a = std::atan2(m[m12], m[m11]);
   const double s = std::sin(a);

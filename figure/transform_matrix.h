@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <array>
 
 namespace krv {
@@ -20,6 +21,8 @@ void MultiplyMatrices(const TMatrix& a, const TMatrix& b, TMatrix& c);
 // (x, y) * M.
 void TransformPoint(const TMatrix& m, double& px, double& py, double x, double y);
 void TransformPointInPlace(const TMatrix& m, double& x, double& y);
+// (x, y) * M as a point.
+QPointF MapPoint(const TMatrix& m, double x, double y);
 // Inverts, in place, a matrix made of rotation, scale and translation. A zero x
 // scale raises "Floating point division by zero" before anything is changed.
 void InvertMatrix(TMatrix& m);

@@ -14,20 +14,15 @@
 #include "figure/recording_painter.h"
 #include "figure/viewport.h"
 #include "platform/ui/scripted_presenter.h"
+#include "figure_io.h"
 #include "support/error_of.h"
 #include "support/run_krvtool.h"
 
 namespace krv::fig {
 namespace {
 
-void Load(TKRVFigure& figure, const QByteArray& xml) {
-  QByteArray bytes = xml;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
-  figure.LoadFromFigureStream(buffer);
-}
-
-QString Written(TKRVFigure& figure) { return QString::fromUtf8(figure.FigureXml()); }
+using testing::Load;
+using testing::Written;
 
 TEST(FigureXml, EmptyFigureReadsDefaultsAndWritesEveryAttribute) {
   TKRVFigure figure;
@@ -82,9 +77,6 @@ TEST(FigureXml, StructuralFaultsAndDroppedElements) {
   EXPECT_EQ(figure.Element(2)->Name(), "C");
   ASSERT_EQ(figure.ParseLog()->filter("[Warning] ").size(), 1);
   EXPECT_TRUE(figure.ParseLog()->first().contains("2bad"));
-  // Text and picture elements are kept as they were read.
-  Load(figure, R"(<figure><text name="T" value="a &lt; b" fontsize="12"/></figure>)");
-  EXPECT_TRUE(Written(figure).contains(R"(<text name="T" value="a &lt; b" fontsize="12"/>)"));
 }
 
 TEST(FigureClipboard, PasteRenamesAndRefusesOtherText) {
