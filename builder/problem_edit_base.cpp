@@ -9,6 +9,9 @@
 
 #include "answers/mult_choice_control.h"
 #include "builder/exercise_package.h"
+#include "builder/problem_edit_popups.h"
+#include "equation/more_palette.h"
+#include "equation/symbol_dialog.h"
 #include "document/control_info.h"
 #include "document/frame_host_widget.h"
 #include "document/frame_panel_widget.h"
@@ -101,26 +104,29 @@ TFormProblemEditBase::TFormProblemEditBase(QWidget* owner) : TBaseForm(owner) {}
 
 TFormProblemEditBase::~TFormProblemEditBase() {
   TActiveControlManager::Instance().UnregisterForm(this);
+  delete morePalette_.data();
+  delete symbolPalette_.data();
   // The frames go before the document whose text they show.
   if (contentPanel_) contentPanel_->RemoveFramePanels();
 }
 
 void TFormProblemEditBase::Initialize() {
+  popups_ = std::make_unique<TdmProblemEdit>(*this);
   problem_ = CreateProblem();
   TActiveControlManager::Instance().RegisterForm(this);
   FocusIfRunning();
   palette_ = CreateToolPalette();
+  // Builds markup for the palettes' buttons; never shown.
+  hiddenEditor_ = new TQXEqEditor(this);
+  hiddenEditor_->setObjectName(QStringLiteral("hiddenFormulaEditor"));
+  hiddenEditor_->hide();
 }
 
-void TFormProblemEditBase::SetPopups(QMenu* edit, QMenu* feedback, QMenu* expressionField) {
-  editPopup_ = edit;
-  feedbackPopup_ = feedback;
-  expressionFieldPopup_ = expressionField;
-}
+void TFormProblemEditBase::SetMainMenuBar(QMenuBar* menuBar) { popups_->SetMainMenuBar(menuBar); }
 
-QMenu* TFormProblemEditBase::FeedbackPopup() { return feedbackPopup_.data(); }
+QMenu* TFormProblemEditBase::FeedbackPopup() { return popups_ ? popups_->popEditFeedback : nullptr; }
 
-QMenu* TFormProblemEditBase::ExpressionFieldPopup() { return expressionFieldPopup_.data(); }
+QMenu* TFormProblemEditBase::ExpressionFieldPopup() { return popups_ ? popups_->popExpressionField : nullptr; }
 
 void TFormProblemEditBase::ShowHelpTopic(const QString& topic) {
   if (OnHelpTopic) OnHelpTopic(*this, topic);
@@ -179,6 +185,8 @@ void TFormProblemEditBase::ClearContent() {
 void TFormProblemEditBase::LoadFromFile(const QString& fileName) {
   fileName_ = fileName;
   loaded_ = false;
+  delete morePalette_.data();
+  delete symbolPalette_.data();
   ClearContent();
   if (!LoadPackage(fileName)) problem_->LoadFromFile(fileName);
   DisplayProblem();
@@ -236,7 +244,9 @@ void TFormProblemEditBase::DisplayProblem() {
     editorHeights_[editor] = editor->documentHeight();
     connect(editor, &TKRVRichViewEdit::heightChanged, this,
             ui::guard("Editing surface", [this, editor](int) { EditorHeightChanged(*editor); }));
-    if (editPopup_) editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor, &QWidget::customContextMenuRequested, this,
+            ui::guard("Editing surface", [this, editor](QPoint point) { ShowEditPopup(*editor, point); }));
     HookEditor(*editor);
   }
   HookChoiceEditors();
@@ -248,9 +258,24 @@ void TFormProblemEditBase::HookChoiceEditors() {
   TKRVObjectManager& manager = problem_->ObjectManager();
   for (int i = 0; i < manager.ControlCount(); ++i) {
     auto* control = dynamic_cast<TKRVMCControl*>(manager.Controls(i)->control.data());
-    if (!control || !qobject_cast<TKRVRichViewEdit*>(TKRVNamedObject::FindRichView(control))) continue;
+    auto* frameEditor = control ? qobject_cast<TKRVRichViewEdit*>(TKRVNamedObject::FindRichView(control)) : nullptr;
+    if (!frameEditor) continue;
+    const auto showFramePopup = [this, frameEditor](QWidget* widget) {
+      widget->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(widget, &QWidget::customContextMenuRequested, this,
+              ui::guard("Editing surface", [this, widget, frameEditor](QPoint point) {
+                popups_->ShowEditPopup(*frameEditor, widget->mapToGlobal(point));
+              }));
+    };
+    showFramePopup(control);
     for (int k = 0; k < control->AnswerPanelCount(); ++k) {
-      if (auto* choice = qobject_cast<rt::RichEdit*>(control->GetAnswerPanel(k).Editor())) HookEditor(*choice);
+      showFramePopup(&control->GetAnswerPanel(k));
+      auto* choice = qobject_cast<rt::RichEdit*>(control->GetAnswerPanel(k).Editor());
+      if (!choice) continue;
+      HookEditor(*choice);
+      choice->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(choice, &QWidget::customContextMenuRequested, this,
+              ui::guard("Editing surface", [this, choice](QPoint point) { ShowEditPopup(*choice, point); }));
     }
   }
 }
@@ -258,6 +283,10 @@ void TFormProblemEditBase::HookChoiceEditors() {
 void TFormProblemEditBase::HookEditor(rt::RichEdit& editor) {
   editor.installEventFilter(this);
   editor.viewport()->installEventFilter(this);
+}
+
+void TFormProblemEditBase::ShowEditPopup(rt::RichEdit& editor, QPoint point) {
+  popups_->ShowEditPopup(editor, editor.mapToGlobal(point));
 }
 
 QList<TKRVRichViewEdit*> TFormProblemEditBase::FrameEditors() const {

@@ -12,7 +12,9 @@
 #include "document/object_kinds.h"
 #include "platform/ui/base_form.h"
 
+class QAbstractButton;
 class QMenu;
+class QMenuBar;
 
 namespace krv {
 
@@ -22,7 +24,11 @@ class RichEdit;
 struct StyleSheet;
 }  // namespace rt
 
+class TdlgSymbolFormula;
+class TdmProblemEdit;
+class TfrmMorePalette;
 class TfrmToolPalette;
+class TQXEqEditor;
 class TKRVFrameHostWidget;
 class TKRVNamedObject;
 class TKRVProblem;
@@ -47,8 +53,10 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   void ShowHelpTopic(const QString& topic) override;
   QMenu* FeedbackPopup() override;
   QMenu* ExpressionFieldPopup() override;
-  // The frame editors' popup and the two popups of the dialogs (not owned).
-  void SetPopups(QMenu* edit, QMenu* feedback, QMenu* expressionField);
+  // The surface's three popup menus.
+  TdmProblemEdit& Popups() const { return *popups_; }
+  // The main window whose Format, Table and Insert menus the feedback popup copies.
+  void SetMainMenuBar(QMenuBar* menuBar);
 
   TKRVProblem* Problem() const { return problem_.get(); }
   // Loads an exercise file or package; errors propagate and leave the surface not loaded.
@@ -100,6 +108,38 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   int ClickedItem() const { return clickedItem_; }
   rt::RichEdit* ClickedEditor() const;
 
+  // The names of the exercise's objects of a kind, in name order.
+  QStringList ObjectNames(ObjectKind kind) const;
+  // Fills a menu with "New", "-" and one item per object of the kind; "New" inserts a
+  // new object into the clicked editor (a variable named after the selection when
+  // there is one), an object item a reference to that object.
+  void BuildObjectMenu(QMenu& menu, ObjectKind kind);
+
+  // Selection conversions. A new formula of the selected text, symbols and placed
+  // formulas and variables; none without a selection in a focused editor.
+  TKRVNamedObject* FormulaFromSelection();
+  // The selection becomes a placed formula (one undo step in the text).
+  bool ConvertToFormula();
+  // A new variable named after `text` (else the selected text) when that is a free
+  // name of letters and digits once punctuation is removed; none otherwise.
+  TKRVNamedObject* VariableFromSelection(const QString& text = {});
+  // The selection becomes a placed algorithmic value: the variable dialog runs for a
+  // variable named after it, or for a new one.
+  bool ConvertToVariable();
+  // The expression menu's "Create New Algorithmic Value": on OK the focused field
+  // gets "~" + the variable's name.
+  void CreateVariableForField();
+
+  // The floating palettes, under the focused control, shown without taking the focus.
+  void ShowSymbolPalette();
+  void ShowMorePalette();
+  // A more-palette button: its markup goes into the focused expression field.
+  void MorePaletteClick(QAbstractButton& button);
+  TfrmMorePalette* MorePalette() const;
+  TdlgSymbolFormula* SymbolPalette() const;
+  // Opens "Edit Tool Palette" for the exercise; on OK the palette shows its choice.
+  void CustomizePalette();
+
   void RefreshViews();
   void EditorHeightChanged(TKRVRichViewEdit& editor);
   // Wires an editor to the surface's mouse, key and double-click handlers (the frame
@@ -142,6 +182,10 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
  private:
   bool LoadPackage(const QString& fileName);
   void HookChoiceEditors();
+  void ShowEditPopup(rt::RichEdit& editor, QPoint point);
+  void PlaceUnderFocus(QWidget& palette);
+  // The new variable runs through the variable dialog and is placed in the editor.
+  bool InsertVariable(TKRVNamedObject* variable, rt::RichEdit* editor);
   void EditorMouseDown(rt::RichEdit& editor, QPoint point);
   void EditorMouseMove(rt::RichEdit& editor, QPoint point);
   void EditorDoubleClick(rt::RichEdit& editor);
@@ -154,9 +198,10 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   std::unique_ptr<rt::StyleSheet> styleSheet_;
   TKRVFrameHostWidget* contentPanel_ = nullptr;
   TfrmToolPalette* palette_ = nullptr;
-  QPointer<QMenu> editPopup_;
-  QPointer<QMenu> feedbackPopup_;
-  QPointer<QMenu> expressionFieldPopup_;
+  std::unique_ptr<TdmProblemEdit> popups_;
+  TQXEqEditor* hiddenEditor_ = nullptr;
+  QPointer<TfrmMorePalette> morePalette_;
+  QPointer<TdlgSymbolFormula> symbolPalette_;
   QString fileName_;
   QString packageMember_;
   QString mathServerPath_;

@@ -518,6 +518,11 @@ bool EditGrid::hasSelectedText() const {
   return line && line->hasSelectedText();
 }
 
+QString EditGrid::fieldText() const {
+  if (const QLineEdit* line = EditorLine()) return line->text();
+  return currentIndex().isValid() ? CellText(CurrentRow(), CurrentColumn()) : QString();
+}
+
 void EditGrid::insertText(const QString& text) {
   const bool opening = !editor_;
   StartEdit();
@@ -546,8 +551,9 @@ void EditGrid::deleteSelection() {
 }
 
 void EditGrid::selectAll() {
+  // The current cell's text, as in an edit line.
+  if (currentIndex().isValid()) StartEdit();
   if (QLineEdit* line = EditorLine()) line->selectAll();
-  else QTableView::selectAll();
 }
 
 int EditGrid::MinimumRowHeight() const { return fontMetrics().height() + 2 * kCellMargin; }
