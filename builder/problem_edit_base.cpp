@@ -343,14 +343,12 @@ rt::RichEdit* TFormProblemEditBase::ActiveRichEdit() {
 
 rt::RichEdit* TFormProblemEditBase::ClickedEditor() const { return clickedEditor_.data(); }
 
-bool TFormProblemEditBase::CanEditObjectAtClick() const {
-  rt::RichEdit* editor = ActiveRichEdit();
-  if (!editor || clickedItem_ < 0 || clickedItem_ >= editor->document().count()) return false;
+bool TFormProblemEditBase::CanEditObjectAtClick(rt::RichEdit* editor) const {
+  if (!editor || editor != clickedEditor_ || clickedItem_ < 0 || clickedItem_ >= editor->document().count()) return false;
   return editor->document().item(clickedItem_).asControl() != nullptr;
 }
 
-bool TFormProblemEditBase::CanInsertInteraction() const {
-  rt::RichEdit* editor = ActiveRichEdit();
+bool TFormProblemEditBase::CanInsertInteraction(rt::RichEdit* editor) const {
   if (!editor) return false;
   if (problem_->LayoutType() == 0) return true;
   const QList<TKRVRichViewEdit*> editors = FrameEditors();
@@ -428,7 +426,8 @@ bool TFormProblemEditBase::InsertObjectReference(const QString& name, rt::RichEd
   QWidget* control = problem_->CreateObjectControlFor(*editor, name);
   auto item = std::make_unique<TKRVRVControlItemInfo>(control, editor->currentTextStyle());
   item->text = name;
-  if (control) control->hide();
+  // Not hidden here: the editor shows the control when it hosts it, but keeps one
+  // hidden on purpose out of sight.
   if (const TKRVControlInfo* record = problem_->ObjectManager().FindControlInfo(control); record && record->object) {
     try {
       record->object->UpdateRVItem(*editor, *item);
@@ -479,6 +478,7 @@ bool TFormProblemEditBase::EditObjectItem(rt::RichEdit& editor, rt::ControlItem&
 
 void TFormProblemEditBase::EditObjectProperties() {
   rt::RichEdit* editor = ActiveRichEdit();
+  if (!editor) editor = clickedEditor_.data();
   if (editor && clickedItem_ != -1) EditObjectAt(*editor, clickedItem_);
 }
 

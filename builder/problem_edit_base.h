@@ -98,8 +98,11 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   // The edit road for a control item at any level of the editor (a table cell's too).
   bool EditObjectItem(rt::RichEdit& editor, rt::ControlItem& item);
   void EditObjectProperties();
-  bool CanEditObjectAtClick() const;
-  bool CanInsertInteraction() const;
+  // Whether the clicked item of `editor` (by default the focused editor) is a control item.
+  bool CanEditObjectAtClick(rt::RichEdit* editor = ActiveRichEdit()) const;
+  // Whether `editor` (by default the focused editor) may take an answer object: any
+  // frame in the full layout, else only the last frame.
+  bool CanInsertInteraction(rt::RichEdit* editor = ActiveRichEdit()) const;
   // The essay rule: an essay never joins other answer objects.
   bool CanInsertClass(ObjectKind kind) const;
   static bool IsAnswerClass(ObjectKind kind);

@@ -217,6 +217,8 @@ void TdmProblemEdit::TargetEditor(rt::RichEdit* editor) {
 }
 
 void TdmProblemEdit::ShowEditPopup(rt::RichEdit& editor, const QPoint& globalPos) {
+  // The menu acts on the editor it opened on: a right click focuses it as a left one does.
+  if (!editor.hasFocus()) editor.setFocus(Qt::MouseFocusReason);
   popupComponent_ = &editor;
   popEdit->exec(globalPos);
   popupComponent_ = nullptr;
@@ -229,9 +231,10 @@ void TdmProblemEdit::ShowExpressionPopup(ui::ExpressionField& field, const QPoin
 
 void TdmProblemEdit::popEditPopup() {
   rt::RichEdit* editor = popupComponent_ ? qobject_cast<rt::RichEdit*>(popupComponent_.data()) : surface_.ActiveRichEdit();
-  TargetEditor(editor ? editor : surface_.ClickedEditor());
-  popObjectProperties->setEnabled(surface_.CanEditObjectAtClick());
-  const bool interactions = surface_.CanInsertInteraction();
+  if (!editor) editor = surface_.ClickedEditor();
+  TargetEditor(editor);
+  popObjectProperties->setEnabled(surface_.CanEditObjectAtClick(editor));
+  const bool interactions = surface_.CanInsertInteraction(editor);
   for (QAction* item : {mniInteractionSeparator, mniShortAnswer, mniMultipleChoice, mniTrueFalse, mniEssayAnswer})
     item->setVisible(interactions);
   surface_.BuildObjectMenu(*mniAlgorithmicValues, ObjectKind::Variable);
@@ -242,7 +245,7 @@ void TdmProblemEdit::popEditFeedbackPopup() {
   rt::RichEdit* editor = RichEditOf(QApplication::focusWidget());
   TargetEditor(editor);
   surface_.BuildObjectMenu(*mniFeedbackAlgorithmicValues, ObjectKind::Variable);
-  popFeedbackObjectProperties->setEnabled(surface_.CanEditObjectAtClick());
+  popFeedbackObjectProperties->setEnabled(surface_.CanEditObjectAtClick(editor));
   mniFeedbackEquationEditor->setVisible(!editor || editor->objectName() != QLatin1String("edtessay"));
 }
 

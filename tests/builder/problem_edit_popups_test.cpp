@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "builder/more_palette_commands.h"
@@ -33,6 +35,7 @@
 #include "platform/ui/edit_grid.h"
 #include "platform/ui/expression_field.h"
 #include "platform/ui/face_button.h"
+#include "platform/ui/qt_presenter.h"
 #include "platform/ui/scripted_presenter.h"
 
 namespace krv {
@@ -504,6 +507,32 @@ TEST_F(PopupsTest, PicturesOfTheMenus) {
   SavePicture(*popups.popExpressionField, "popup_expression.png");
   EXPECT_GT(popups.popExpressionField->height(), 200);
   popups.popExpressionField->close();
+}
+
+}  // namespace
+}  // namespace krv
+
+namespace krv {
+namespace {
+
+// Run by hand under a real display to right-click in the surface (see the variable
+// dialog's DISABLED_ByHand); a line edit beside it shows the expression menu.
+TEST(Popups, DISABLED_ByHand) {
+  ui::QtPresenter onScreen;
+  ui::PresenterScope scope(onScreen);
+  TfrmProblemEdit surface;
+  surface.LoadFromFile(kSample);
+  surface.move(0, 0);
+  surface.show();
+  QLineEdit line;
+  line.setGeometry(700, 40, 200, 24);
+  ui::LineExpressionField::of(line).setExpressionMenu(
+      [&surface](ui::ExpressionField& field, const QPoint& at) { surface.Popups().ShowExpressionPopup(field, at); });
+  line.show();
+  const int seconds = qEnvironmentVariableIntValue("KRV_BY_HAND_SECONDS");
+  QTimer::singleShot((seconds > 0 ? seconds : 60) * 1000, &surface, [] { QApplication::quit(); });
+  QApplication::exec();
+  std::printf("%s\n", surface.Problem()->SaveToBytes().constData());
 }
 
 }  // namespace

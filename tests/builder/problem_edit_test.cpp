@@ -214,6 +214,9 @@ TEST_F(SurfaceTest, AMultipleChoiceIsPlacedWithoutADialog) {
   EXPECT_EQ(items[0]->text, "M1");
   EXPECT_EQ(items[1]->text, "M2");
   EXPECT_NE(dynamic_cast<TKRVMCControl*>(items[0]->widget()), nullptr);
+  surface.show();
+  Editor().format();
+  EXPECT_TRUE(items[0]->widget()->isVisible());  // the new control shows at once
   EXPECT_NE(dynamic_cast<TKRVRVControlItemInfo*>(items[0]), nullptr);
   EXPECT_TRUE(surface.IsModified());
 }
