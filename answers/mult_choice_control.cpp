@@ -131,8 +131,9 @@ int TKRVMCAnswerPanel::MeasureHeight(int width) {
   }
   int height = view_->documentHeight();
   if (view_->hasHorizontalRange()) height += 20;
-  if (LabelsOnTop()) height += labelPanel_->height();
-  return height;
+  if (LabelsOnTop()) return height + labelPanel_->height();
+  // A choice not yet written is as high as its label, so the author can click into it.
+  return std::max(height, kLabelHeight);
 }
 
 void TKRVMCAnswerPanel::SetLabelWidth(int width) {
