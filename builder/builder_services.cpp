@@ -1,7 +1,9 @@
 #include "builder/builder_services.h"
 
 #include "builder/formula_dialog.h"
+#include "builder/mult_choice_dialog.h"
 #include "builder/variable_dialog.h"
+#include "builder/weblink_dialog.h"
 #include "document/authoring_surface.h"
 
 namespace krv {
@@ -10,6 +12,8 @@ void registerBuilderServices() {
   // One RegisterObjectDialog line per property dialog of the builder, as each lands.
   RegisterObjectDialog(ObjectKind::Variable, EditVariableObject);
   RegisterObjectDialog(ObjectKind::Formula, EditFormulaObject);
+  RegisterObjectDialog(ObjectKind::MultChoice, EditMultChoiceObject);
+  RegisterObjectDialog(ObjectKind::PopupStep, EditWeblinkObject);
 }
 
 }  // namespace krv

@@ -9,6 +9,7 @@
 
 #include "answers/mult_choice_control.h"
 #include "builder/exercise_package.h"
+#include "builder/mc_toolbar.h"
 #include "builder/problem_edit_popups.h"
 #include "equation/more_palette.h"
 #include "equation/symbol_dialog.h"
@@ -106,6 +107,7 @@ TFormProblemEditBase::~TFormProblemEditBase() {
   TActiveControlManager::Instance().UnregisterForm(this);
   delete morePalette_.data();
   delete symbolPalette_.data();
+  delete choiceToolbar_.data();
   // The frames go before the document whose text they show.
   if (contentPanel_) contentPanel_->RemoveFramePanels();
 }
@@ -187,6 +189,7 @@ void TFormProblemEditBase::LoadFromFile(const QString& fileName) {
   loaded_ = false;
   delete morePalette_.data();
   delete symbolPalette_.data();
+  delete choiceToolbar_.data();
   ClearContent();
   if (!LoadPackage(fileName)) problem_->LoadFromFile(fileName);
   DisplayProblem();
@@ -283,6 +286,16 @@ void TFormProblemEditBase::HookChoiceEditors() {
 void TFormProblemEditBase::HookEditor(rt::RichEdit& editor) {
   editor.installEventFilter(this);
   editor.viewport()->installEventFilter(this);
+}
+
+void TFormProblemEditBase::SetUpContentEditor(rt::RichEdit& editor) {
+  AuthoringSurface::SetUpContentEditor(editor);
+  editor.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&editor, &QWidget::customContextMenuRequested, this, ui::guard("Editing surface", [this, &editor](QPoint point) {
+            editor.setFocus(Qt::MouseFocusReason);
+            popups_->popEditFeedback->exec(editor.mapToGlobal(point));
+          }));
+  HookEditor(editor);
 }
 
 void TFormProblemEditBase::ShowEditPopup(rt::RichEdit& editor, QPoint point) {
@@ -447,7 +460,7 @@ bool TFormProblemEditBase::EditObjectAt(rt::RichEdit& editor, int index) {
 }
 
 bool TFormProblemEditBase::EditObjectItem(rt::RichEdit& editor, rt::ControlItem& item) {
-  if (StoreChoiceEdits) StoreChoiceEdits();
+  StoreChoiceEdits();
   const TKRVControlInfo* record = problem_->ObjectManager().FindControlInfo(item.widget());
   TKRVNamedObject* object = record ? record->object : nullptr;
   ObjectDialogEntry entry;
@@ -578,6 +591,7 @@ bool TFormProblemEditBase::eventFilter(QObject* watched, QEvent* event) {
 bool TFormProblemEditBase::event(QEvent* event) {
   if (event->type() == TActiveControlManager::NoticeType()) {
     ui::guarded("Editing surface", [this] {
+      UpdateChoiceToolbar();
       QWidget* focused = TActiveControlManager::ActiveControl();
       if (focused && isAncestorOf(focused)) UpdatePaletteTarget();
     });

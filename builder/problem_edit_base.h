@@ -25,6 +25,10 @@ struct StyleSheet;
 }  // namespace rt
 
 class TdlgSymbolFormula;
+class TfrmMCToolbar;
+class TKRVMCAnswerPanel;
+class TKRVMCControl;
+class TKRVMultChoice;
 class TdmProblemEdit;
 class TfrmMorePalette;
 class TfrmToolPalette;
@@ -53,6 +57,7 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   void ShowHelpTopic(const QString& topic) override;
   QMenu* FeedbackPopup() override;
   QMenu* ExpressionFieldPopup() override;
+  void SetUpContentEditor(rt::RichEdit& editor) override;
   // The surface's three popup menus.
   TdmProblemEdit& Popups() const { return *popups_; }
   // The main window whose Format, Table and Insert menus the feedback popup copies.
@@ -149,9 +154,17 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   // editors, and the editors of dialogs that edit exercise text).
   void HookEditor(rt::RichEdit& editor);
 
-  // Set by the multiple-choice tool bar: copies edited choice texts back into their
-  // object before a dialog opens.
-  std::function<void()> StoreChoiceEdits;
+  // While the multiple-choice tool bar shows, its object takes back the edited
+  // choice texts (before a dialog opens).
+  void StoreChoiceEdits();
+  // The tool bar follows the caret into the choices of a placed multiple choice; the
+  // focus leaving for another window hides it and stores the choice's text.
+  void UpdateChoiceToolbar();
+  TfrmMCToolbar* EnsureChoiceToolbar();
+  TfrmMCToolbar* ChoiceToolbar() const;
+  // The tool bar's "Feedback and Settings": the object's dialog, then the text
+  // around the control is laid out again.
+  void EditMultChoice(TKRVMultChoice& object, TKRVMCControl& control);
   // (surface, topic)
   std::function<void(QWidget& sender, const QString& topic)> OnHelpTopic;
   std::function<void()> OnAfterDisplay;
@@ -205,6 +218,9 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   TQXEqEditor* hiddenEditor_ = nullptr;
   QPointer<TfrmMorePalette> morePalette_;
   QPointer<TdlgSymbolFormula> symbolPalette_;
+  QPointer<TfrmMCToolbar> choiceToolbar_;
+  QPointer<TKRVMCAnswerPanel> editedPanel_;
+  QPointer<TKRVMCControl> editedChoiceControl_;
   QString fileName_;
   QString packageMember_;
   QString mathServerPath_;
