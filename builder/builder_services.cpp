@@ -1,5 +1,6 @@
 #include "builder/builder_services.h"
 
+#include "builder/essay_dialog.h"
 #include "builder/formula_dialog.h"
 #include "builder/mult_choice_dialog.h"
 #include "builder/variable_dialog.h"
@@ -14,6 +15,7 @@ void registerBuilderServices() {
   RegisterObjectDialog(ObjectKind::Formula, EditFormulaObject);
   RegisterObjectDialog(ObjectKind::MultChoice, EditMultChoiceObject);
   RegisterObjectDialog(ObjectKind::PopupStep, EditWeblinkObject);
+  RegisterObjectDialog(ObjectKind::Essay, EditEssayObject);
 }
 
 }  // namespace krv

@@ -212,6 +212,7 @@ void TfrmMCToolbar::RunCommand(Command command) {
   model.RebuildControl(control);
   if (!control) return;
   control_ = control;
+  if (OnChoicesRebuilt) OnChoicesRebuilt();
   const int count = control->AnswerPanelCount();
   switch (command) {
     case Command::MoveUp: MakeCurrent(p - 1, true); break;

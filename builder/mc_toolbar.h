@@ -43,6 +43,8 @@ class TfrmMCToolbar : public ui::ToolWindow {
 
   // "Feedback and Settings": (object, control).
   std::function<void(TKRVMultChoice&, TKRVMCControl&)> OnEditChoice;
+  // After a command rebuilt the choices (new choice panels may need wiring).
+  std::function<void()> OnChoicesRebuilt;
 
   QLabel* lblCaption = nullptr;
   QCheckBox* chbCorrect = nullptr;

@@ -37,6 +37,9 @@ namespace krv {
 
 namespace {
 
+// Marks a choice's widgets once the surface has wired them.
+const char kHookedProperty[] = "krvSurfaceHooked";
+
 const char kEssayConflict[] = "You may not combine an essay answer with other answer types.";
 
 // Restores a flag of the document when the scope ends.
@@ -264,6 +267,8 @@ void TFormProblemEditBase::HookChoiceEditors() {
     auto* frameEditor = control ? qobject_cast<TKRVRichViewEdit*>(TKRVNamedObject::FindRichView(control)) : nullptr;
     if (!frameEditor) continue;
     const auto showFramePopup = [this, frameEditor](QWidget* widget) {
+      if (widget->property(kHookedProperty).toBool()) return;
+      widget->setProperty(kHookedProperty, true);
       widget->setContextMenuPolicy(Qt::CustomContextMenu);
       connect(widget, &QWidget::customContextMenuRequested, this,
               ui::guard("Editing surface", [this, widget, frameEditor](QPoint point) {
@@ -274,7 +279,8 @@ void TFormProblemEditBase::HookChoiceEditors() {
     for (int k = 0; k < control->AnswerPanelCount(); ++k) {
       showFramePopup(&control->GetAnswerPanel(k));
       auto* choice = qobject_cast<rt::RichEdit*>(control->GetAnswerPanel(k).Editor());
-      if (!choice) continue;
+      if (!choice || choice->property(kHookedProperty).toBool()) continue;
+      choice->setProperty(kHookedProperty, true);
       HookEditor(*choice);
       choice->setContextMenuPolicy(Qt::CustomContextMenu);
       connect(choice, &QWidget::customContextMenuRequested, this,

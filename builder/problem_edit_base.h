@@ -197,6 +197,7 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
 
  private:
   bool LoadPackage(const QString& fileName);
+  // Wires the choices of the placed multiple choices (those not wired yet).
   void HookChoiceEditors();
   void ShowEditPopup(rt::RichEdit& editor, QPoint point);
   void PlaceUnderFocus(QWidget& palette);

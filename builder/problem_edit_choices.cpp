@@ -34,6 +34,7 @@ TfrmMCToolbar* TFormProblemEditBase::EnsureChoiceToolbar() {
     choiceToolbar_->OnEditChoice = [this](TKRVMultChoice& object, TKRVMCControl& control) {
       EditMultChoice(object, control);
     };
+    choiceToolbar_->OnChoicesRebuilt = [this] { HookChoiceEditors(); };
   }
   return choiceToolbar_;
 }

@@ -30,6 +30,7 @@
 #include "platform/richtext/rich_doc.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/ui/scripted_presenter.h"
+#include "player/player_objects.h"
 #include "player/popup_step.h"
 
 namespace krv {
@@ -52,6 +53,8 @@ void SavePicture(QWidget& widget, const char* name) {
 
 class ChoiceTest : public testing::Test {
  protected:
+  // Another suite of this binary puts stand-ins in the place of the player's objects.
+  static void SetUpTestSuite() { registerPlayerObjects(); }
   void SetUp() override {
     surface.show();
     surface.activateWindow();
