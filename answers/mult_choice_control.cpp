@@ -132,8 +132,9 @@ int TKRVMCAnswerPanel::MeasureHeight(int width) {
   int height = view_->documentHeight();
   if (view_->hasHorizontalRange()) height += 20;
   if (LabelsOnTop()) return height + labelPanel_->height();
-  // A choice not yet written is as high as its label, so the author can click into it.
-  return std::max(height, kLabelHeight);
+  // In the builder a choice not yet written is as high as its label, so the author
+  // can click into it.
+  return control_.Editable() ? std::max(height, kLabelHeight) : height;
 }
 
 void TKRVMCAnswerPanel::SetLabelWidth(int width) {
