@@ -131,8 +131,10 @@ int TKRVMCAnswerPanel::MeasureHeight(int width) {
   }
   int height = view_->documentHeight();
   if (view_->hasHorizontalRange()) height += 20;
-  if (LabelsOnTop()) height += labelPanel_->height();
-  return height;
+  if (LabelsOnTop()) return height + labelPanel_->height();
+  // In the builder a choice not yet written is as high as its label, so the author
+  // can click into it.
+  return control_.Editable() ? std::max(height, kLabelHeight) : height;
 }
 
 void TKRVMCAnswerPanel::SetLabelWidth(int width) {

@@ -1,8 +1,11 @@
 #include "builder/builder_services.h"
 
+#include "builder/essay_dialog.h"
 #include "builder/formula_dialog.h"
 #include "builder/input_field_dialog.h"
+#include "builder/mult_choice_dialog.h"
 #include "builder/variable_dialog.h"
+#include "builder/weblink_dialog.h"
 #include "document/authoring_surface.h"
 
 namespace krv {
@@ -12,6 +15,9 @@ void registerBuilderServices() {
   RegisterObjectDialog(ObjectKind::Variable, EditVariableObject);
   RegisterObjectDialog(ObjectKind::Formula, EditFormulaObject);
   RegisterObjectDialog(ObjectKind::InputField, EditInputFieldObject);
+  RegisterObjectDialog(ObjectKind::MultChoice, EditMultChoiceObject);
+  RegisterObjectDialog(ObjectKind::PopupStep, EditWeblinkObject);
+  RegisterObjectDialog(ObjectKind::Essay, EditEssayObject);
 }
 
 }  // namespace krv

@@ -11,9 +11,6 @@
 
 namespace krv {
 
-namespace {
-
-// Only text items, and those blank.
 bool HoldsOnlyBlankText(rt::RichView& editor) {
   const rt::RichDoc& doc = editor.document();
   for (int i = 0; i < doc.count(); ++i) {
@@ -22,8 +19,6 @@ bool HoldsOnlyBlankText(rt::RichView& editor) {
   }
   return true;
 }
-
-}  // namespace
 
 void StoreFeedback(TKRVProblem& problem, TKRVMessage& message, const QString& stepName, rt::RichView& editor) {
   TKRVWindow* window = problem.WindowManager().LastUnplacedWindow();

@@ -11,6 +11,9 @@ class RichView;
 class TKRVMessage;
 class TKRVProblem;
 
+// Whether an editor holds text items only, all blank (a formula or object is content).
+bool HoldsOnlyBlankText(rt::RichView& editor);
+
 // Stores a feedback text typed in a dialog's editor as the step `stepName` (an
 // object's name + "_wrong", "_right" or "_sample") of the exercise's feedback window,
 // the last window no frame shows, and makes that step the message's only step. An

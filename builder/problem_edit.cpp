@@ -6,7 +6,6 @@
 #include "document/frame_host_widget.h"
 #include "document/krv_resources.h"
 #include "document/problem.h"
-#include "equation/tool_buttons_dialog.h"
 #include "equation/tool_palette.h"
 #include "player/panel_pictures.h"
 #include "platform/ui/event_guard.h"
@@ -126,15 +125,6 @@ void TfrmProblemEdit::UpdateToolPalette() {
   const bool shown = palette && !palette->isHidden();
   if (shown) btnEditPalette->move((kLeftWidth - btnEditPalette->width()) / 2, palette->geometry().bottom() + 1 + kCustomizeGap);
   btnEditPalette->setVisible(shown);
-}
-
-void TfrmProblemEdit::CustomizePalette() {
-  if (!Problem()) return;
-  TdlgToolButtons dialog(this);
-  dialog.SetProblem(Problem());
-  dialog.SetShowToolsVisible(false);
-  dialog.SetInstructionsVisible(true);
-  if (dialog.Execute() == 1) UpdateToolPalette();
 }
 
 }  // namespace krv

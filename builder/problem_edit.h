@@ -32,9 +32,6 @@ class TfrmProblemEdit : public TFormProblemEditBase {
   QLabel* imgBottom = nullptr;
   QLabel* imgLowerRight = nullptr;
 
-  // Opens "Edit Tool Palette" for the exercise; on OK the palette shows its choice.
-  void CustomizePalette();
-
  protected:
   void AfterLayout() override;
   TfrmToolPalette* CreateToolPalette() override;

@@ -9,6 +9,10 @@
 
 #include "answers/mult_choice_control.h"
 #include "builder/exercise_package.h"
+#include "builder/mc_toolbar.h"
+#include "builder/problem_edit_popups.h"
+#include "equation/more_palette.h"
+#include "equation/symbol_dialog.h"
 #include "document/control_info.h"
 #include "document/frame_host_widget.h"
 #include "document/frame_panel_widget.h"
@@ -32,6 +36,9 @@
 namespace krv {
 
 namespace {
+
+// Marks a choice's widgets once the surface has wired them.
+const char kHookedProperty[] = "krvSurfaceHooked";
 
 const char kEssayConflict[] = "You may not combine an essay answer with other answer types.";
 
@@ -101,26 +108,30 @@ TFormProblemEditBase::TFormProblemEditBase(QWidget* owner) : TBaseForm(owner) {}
 
 TFormProblemEditBase::~TFormProblemEditBase() {
   TActiveControlManager::Instance().UnregisterForm(this);
+  delete morePalette_.data();
+  delete symbolPalette_.data();
+  delete choiceToolbar_.data();
   // The frames go before the document whose text they show.
   if (contentPanel_) contentPanel_->RemoveFramePanels();
 }
 
 void TFormProblemEditBase::Initialize() {
+  popups_ = std::make_unique<TdmProblemEdit>(*this);
   problem_ = CreateProblem();
   TActiveControlManager::Instance().RegisterForm(this);
   FocusIfRunning();
   palette_ = CreateToolPalette();
+  // Builds markup for the palettes' buttons; never shown.
+  hiddenEditor_ = new TQXEqEditor(this);
+  hiddenEditor_->setObjectName(QStringLiteral("hiddenFormulaEditor"));
+  hiddenEditor_->hide();
 }
 
-void TFormProblemEditBase::SetPopups(QMenu* edit, QMenu* feedback, QMenu* expressionField) {
-  editPopup_ = edit;
-  feedbackPopup_ = feedback;
-  expressionFieldPopup_ = expressionField;
-}
+void TFormProblemEditBase::SetMainMenuBar(QMenuBar* menuBar) { popups_->SetMainMenuBar(menuBar); }
 
-QMenu* TFormProblemEditBase::FeedbackPopup() { return feedbackPopup_.data(); }
+QMenu* TFormProblemEditBase::FeedbackPopup() { return popups_ ? popups_->popEditFeedback : nullptr; }
 
-QMenu* TFormProblemEditBase::ExpressionFieldPopup() { return expressionFieldPopup_.data(); }
+QMenu* TFormProblemEditBase::ExpressionFieldPopup() { return popups_ ? popups_->popExpressionField : nullptr; }
 
 void TFormProblemEditBase::ShowHelpTopic(const QString& topic) {
   if (OnHelpTopic) OnHelpTopic(*this, topic);
@@ -179,6 +190,9 @@ void TFormProblemEditBase::ClearContent() {
 void TFormProblemEditBase::LoadFromFile(const QString& fileName) {
   fileName_ = fileName;
   loaded_ = false;
+  delete morePalette_.data();
+  delete symbolPalette_.data();
+  delete choiceToolbar_.data();
   ClearContent();
   if (!LoadPackage(fileName)) problem_->LoadFromFile(fileName);
   DisplayProblem();
@@ -236,7 +250,9 @@ void TFormProblemEditBase::DisplayProblem() {
     editorHeights_[editor] = editor->documentHeight();
     connect(editor, &TKRVRichViewEdit::heightChanged, this,
             ui::guard("Editing surface", [this, editor](int) { EditorHeightChanged(*editor); }));
-    if (editPopup_) editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor, &QWidget::customContextMenuRequested, this,
+            ui::guard("Editing surface", [this, editor](QPoint point) { ShowEditPopup(*editor, point); }));
     HookEditor(*editor);
   }
   HookChoiceEditors();
@@ -248,9 +264,27 @@ void TFormProblemEditBase::HookChoiceEditors() {
   TKRVObjectManager& manager = problem_->ObjectManager();
   for (int i = 0; i < manager.ControlCount(); ++i) {
     auto* control = dynamic_cast<TKRVMCControl*>(manager.Controls(i)->control.data());
-    if (!control || !qobject_cast<TKRVRichViewEdit*>(TKRVNamedObject::FindRichView(control))) continue;
+    auto* frameEditor = control ? qobject_cast<TKRVRichViewEdit*>(TKRVNamedObject::FindRichView(control)) : nullptr;
+    if (!frameEditor) continue;
+    const auto showFramePopup = [this, frameEditor](QWidget* widget) {
+      if (widget->property(kHookedProperty).toBool()) return;
+      widget->setProperty(kHookedProperty, true);
+      widget->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(widget, &QWidget::customContextMenuRequested, this,
+              ui::guard("Editing surface", [this, widget, frameEditor](QPoint point) {
+                popups_->ShowEditPopup(*frameEditor, widget->mapToGlobal(point));
+              }));
+    };
+    showFramePopup(control);
     for (int k = 0; k < control->AnswerPanelCount(); ++k) {
-      if (auto* choice = qobject_cast<rt::RichEdit*>(control->GetAnswerPanel(k).Editor())) HookEditor(*choice);
+      showFramePopup(&control->GetAnswerPanel(k));
+      auto* choice = qobject_cast<rt::RichEdit*>(control->GetAnswerPanel(k).Editor());
+      if (!choice || choice->property(kHookedProperty).toBool()) continue;
+      choice->setProperty(kHookedProperty, true);
+      HookEditor(*choice);
+      choice->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(choice, &QWidget::customContextMenuRequested, this,
+              ui::guard("Editing surface", [this, choice](QPoint point) { ShowEditPopup(*choice, point); }));
     }
   }
 }
@@ -258,6 +292,20 @@ void TFormProblemEditBase::HookChoiceEditors() {
 void TFormProblemEditBase::HookEditor(rt::RichEdit& editor) {
   editor.installEventFilter(this);
   editor.viewport()->installEventFilter(this);
+}
+
+void TFormProblemEditBase::SetUpContentEditor(rt::RichEdit& editor) {
+  AuthoringSurface::SetUpContentEditor(editor);
+  editor.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&editor, &QWidget::customContextMenuRequested, this, ui::guard("Editing surface", [this, &editor](QPoint point) {
+            editor.setFocus(Qt::MouseFocusReason);
+            popups_->popEditFeedback->exec(editor.mapToGlobal(point));
+          }));
+  HookEditor(editor);
+}
+
+void TFormProblemEditBase::ShowEditPopup(rt::RichEdit& editor, QPoint point) {
+  popups_->ShowEditPopup(editor, editor.mapToGlobal(point));
 }
 
 QList<TKRVRichViewEdit*> TFormProblemEditBase::FrameEditors() const {
@@ -314,14 +362,12 @@ rt::RichEdit* TFormProblemEditBase::ActiveRichEdit() {
 
 rt::RichEdit* TFormProblemEditBase::ClickedEditor() const { return clickedEditor_.data(); }
 
-bool TFormProblemEditBase::CanEditObjectAtClick() const {
-  rt::RichEdit* editor = ActiveRichEdit();
-  if (!editor || clickedItem_ < 0 || clickedItem_ >= editor->document().count()) return false;
+bool TFormProblemEditBase::CanEditObjectAtClick(rt::RichEdit* editor) const {
+  if (!editor || editor != clickedEditor_ || clickedItem_ < 0 || clickedItem_ >= editor->document().count()) return false;
   return editor->document().item(clickedItem_).asControl() != nullptr;
 }
 
-bool TFormProblemEditBase::CanInsertInteraction() const {
-  rt::RichEdit* editor = ActiveRichEdit();
+bool TFormProblemEditBase::CanInsertInteraction(rt::RichEdit* editor) const {
   if (!editor) return false;
   if (problem_->LayoutType() == 0) return true;
   const QList<TKRVRichViewEdit*> editors = FrameEditors();
@@ -399,7 +445,8 @@ bool TFormProblemEditBase::InsertObjectReference(const QString& name, rt::RichEd
   QWidget* control = problem_->CreateObjectControlFor(*editor, name);
   auto item = std::make_unique<TKRVRVControlItemInfo>(control, editor->currentTextStyle());
   item->text = name;
-  if (control) control->hide();
+  // Not hidden here: the editor shows the control when it hosts it, but keeps one
+  // hidden on purpose out of sight.
   if (const TKRVControlInfo* record = problem_->ObjectManager().FindControlInfo(control); record && record->object) {
     try {
       record->object->UpdateRVItem(*editor, *item);
@@ -419,7 +466,7 @@ bool TFormProblemEditBase::EditObjectAt(rt::RichEdit& editor, int index) {
 }
 
 bool TFormProblemEditBase::EditObjectItem(rt::RichEdit& editor, rt::ControlItem& item) {
-  if (StoreChoiceEdits) StoreChoiceEdits();
+  StoreChoiceEdits();
   const TKRVControlInfo* record = problem_->ObjectManager().FindControlInfo(item.widget());
   TKRVNamedObject* object = record ? record->object : nullptr;
   ObjectDialogEntry entry;
@@ -450,6 +497,7 @@ bool TFormProblemEditBase::EditObjectItem(rt::RichEdit& editor, rt::ControlItem&
 
 void TFormProblemEditBase::EditObjectProperties() {
   rt::RichEdit* editor = ActiveRichEdit();
+  if (!editor) editor = clickedEditor_.data();
   if (editor && clickedItem_ != -1) EditObjectAt(*editor, clickedItem_);
 }
 
@@ -549,6 +597,7 @@ bool TFormProblemEditBase::eventFilter(QObject* watched, QEvent* event) {
 bool TFormProblemEditBase::event(QEvent* event) {
   if (event->type() == TActiveControlManager::NoticeType()) {
     ui::guarded("Editing surface", [this] {
+      UpdateChoiceToolbar();
       QWidget* focused = TActiveControlManager::ActiveControl();
       if (focused && isAncestorOf(focused)) UpdatePaletteTarget();
     });

@@ -12,7 +12,9 @@
 #include "document/object_kinds.h"
 #include "platform/ui/base_form.h"
 
+class QAbstractButton;
 class QMenu;
+class QMenuBar;
 
 namespace krv {
 
@@ -22,7 +24,15 @@ class RichEdit;
 struct StyleSheet;
 }  // namespace rt
 
+class TdlgSymbolFormula;
+class TfrmMCToolbar;
+class TKRVMCAnswerPanel;
+class TKRVMCControl;
+class TKRVMultChoice;
+class TdmProblemEdit;
+class TfrmMorePalette;
 class TfrmToolPalette;
+class TQXEqEditor;
 class TKRVFrameHostWidget;
 class TKRVNamedObject;
 class TKRVProblem;
@@ -47,8 +57,11 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   void ShowHelpTopic(const QString& topic) override;
   QMenu* FeedbackPopup() override;
   QMenu* ExpressionFieldPopup() override;
-  // The frame editors' popup and the two popups of the dialogs (not owned).
-  void SetPopups(QMenu* edit, QMenu* feedback, QMenu* expressionField);
+  void SetUpContentEditor(rt::RichEdit& editor) override;
+  // The surface's three popup menus.
+  TdmProblemEdit& Popups() const { return *popups_; }
+  // The main window whose Format, Table and Insert menus the feedback popup copies.
+  void SetMainMenuBar(QMenuBar* menuBar);
 
   TKRVProblem* Problem() const { return problem_.get(); }
   // Loads an exercise file or package; errors propagate and leave the surface not loaded.
@@ -90,8 +103,11 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   // The edit road for a control item at any level of the editor (a table cell's too).
   bool EditObjectItem(rt::RichEdit& editor, rt::ControlItem& item);
   void EditObjectProperties();
-  bool CanEditObjectAtClick() const;
-  bool CanInsertInteraction() const;
+  // Whether the clicked item of `editor` (by default the focused editor) is a control item.
+  bool CanEditObjectAtClick(rt::RichEdit* editor = ActiveRichEdit()) const;
+  // Whether `editor` (by default the focused editor) may take an answer object: any
+  // frame in the full layout, else only the last frame.
+  bool CanInsertInteraction(rt::RichEdit* editor = ActiveRichEdit()) const;
   // The essay rule: an essay never joins other answer objects.
   bool CanInsertClass(ObjectKind kind) const;
   static bool IsAnswerClass(ObjectKind kind);
@@ -100,15 +116,55 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   int ClickedItem() const { return clickedItem_; }
   rt::RichEdit* ClickedEditor() const;
 
+  // The names of the exercise's objects of a kind, in name order.
+  QStringList ObjectNames(ObjectKind kind) const;
+  // Fills a menu with "New", "-" and one item per object of the kind; "New" inserts a
+  // new object into the clicked editor (a variable named after the selection when
+  // there is one), an object item a reference to that object.
+  void BuildObjectMenu(QMenu& menu, ObjectKind kind);
+
+  // Selection conversions. A new formula of the selected text, symbols and placed
+  // formulas and variables; none without a selection in a focused editor.
+  TKRVNamedObject* FormulaFromSelection();
+  // The selection becomes a placed formula (one undo step in the text).
+  bool ConvertToFormula();
+  // A new variable named after `text` (else the selected text) when that is a free
+  // name of letters and digits once punctuation is removed; none otherwise.
+  TKRVNamedObject* VariableFromSelection(const QString& text = {});
+  // The selection becomes a placed algorithmic value: the variable dialog runs for a
+  // variable named after it, or for a new one.
+  bool ConvertToVariable();
+  // The expression menu's "Create New Algorithmic Value": on OK the focused field
+  // gets "~" + the variable's name.
+  void CreateVariableForField();
+
+  // The floating palettes, under the focused control, shown without taking the focus.
+  void ShowSymbolPalette();
+  void ShowMorePalette();
+  // A more-palette button: its markup goes into the focused expression field.
+  void MorePaletteClick(QAbstractButton& button);
+  TfrmMorePalette* MorePalette() const;
+  TdlgSymbolFormula* SymbolPalette() const;
+  // Opens "Edit Tool Palette" for the exercise; on OK the palette shows its choice.
+  void CustomizePalette();
+
   void RefreshViews();
   void EditorHeightChanged(TKRVRichViewEdit& editor);
   // Wires an editor to the surface's mouse, key and double-click handlers (the frame
   // editors, and the editors of dialogs that edit exercise text).
   void HookEditor(rt::RichEdit& editor);
 
-  // Set by the multiple-choice tool bar: copies edited choice texts back into their
-  // object before a dialog opens.
-  std::function<void()> StoreChoiceEdits;
+  // While the multiple-choice tool bar shows, its object takes back the edited
+  // choice texts (before a dialog opens).
+  void StoreChoiceEdits();
+  // The tool bar follows the caret into the choices of a placed multiple choice; the
+  // focus leaving for another window hides it and stores the choice's text.
+  void UpdateChoiceToolbar();
+  TfrmMCToolbar* EnsureChoiceToolbar();
+  TfrmMCToolbar* ChoiceToolbar() const;
+  // The tool bar's "Feedback and Settings": the object's dialog, then the text
+  // around the control is laid out again.
+  void EditMultChoice(TKRVMultChoice& object, TKRVMCControl& control);
   // (surface, topic)
   std::function<void(QWidget& sender, const QString& topic)> OnHelpTopic;
   std::function<void()> OnAfterDisplay;
@@ -141,7 +197,12 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
 
  private:
   bool LoadPackage(const QString& fileName);
+  // Wires the choices of the placed multiple choices (those not wired yet).
   void HookChoiceEditors();
+  void ShowEditPopup(rt::RichEdit& editor, QPoint point);
+  void PlaceUnderFocus(QWidget& palette);
+  // The new variable runs through the variable dialog and is placed in the editor.
+  bool InsertVariable(TKRVNamedObject* variable, rt::RichEdit* editor);
   void EditorMouseDown(rt::RichEdit& editor, QPoint point);
   void EditorMouseMove(rt::RichEdit& editor, QPoint point);
   void EditorDoubleClick(rt::RichEdit& editor);
@@ -154,9 +215,13 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   std::unique_ptr<rt::StyleSheet> styleSheet_;
   TKRVFrameHostWidget* contentPanel_ = nullptr;
   TfrmToolPalette* palette_ = nullptr;
-  QPointer<QMenu> editPopup_;
-  QPointer<QMenu> feedbackPopup_;
-  QPointer<QMenu> expressionFieldPopup_;
+  std::unique_ptr<TdmProblemEdit> popups_;
+  TQXEqEditor* hiddenEditor_ = nullptr;
+  QPointer<TfrmMorePalette> morePalette_;
+  QPointer<TdlgSymbolFormula> symbolPalette_;
+  QPointer<TfrmMCToolbar> choiceToolbar_;
+  QPointer<TKRVMCAnswerPanel> editedPanel_;
+  QPointer<TKRVMCControl> editedChoiceControl_;
   QString fileName_;
   QString packageMember_;
   QString mathServerPath_;

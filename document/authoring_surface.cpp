@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "document/problem.h"
+#include "platform/richtext/rich_edit.h"
+
 namespace krv {
 
 namespace {
@@ -12,6 +15,8 @@ std::map<ObjectKind, ObjectDialogEntry>& DialogTable() {
 }
 
 }  // namespace
+
+void AuthoringSurface::SetUpContentEditor(rt::RichEdit& editor) { Document().BindContentView(editor); }
 
 void RegisterObjectDialog(ObjectKind kind, ObjectDialogEntry entry) { DialogTable()[kind] = std::move(entry); }
 

@@ -13,6 +13,10 @@ namespace krv {
 class TKRVNamedObject;
 class TKRVProblem;
 
+namespace rt {
+class RichEdit;
+}
+
 // What the property dialogs and the figure editor ask of the builder's editing
 // surface (the surface lives in builder/, above the folders whose dialogs use it).
 class AuthoringSurface {
@@ -29,6 +33,10 @@ class AuthoringSurface {
   virtual QMenu* FeedbackPopup() = 0;
   // The popup of the dialogs' one-line expression fields and grid cells; none until built.
   virtual QMenu* ExpressionFieldPopup() = 0;
+  // Sets a dialog's rich-text editor up for exercise content as the frame editors
+  // are: the exercise's styles and live controls, the feedback popup, and the
+  // surface's double-click, mouse and key handlers.
+  virtual void SetUpContentEditor(rt::RichEdit& editor);
 };
 
 // The property dialog of a kind of object. With `existingOrNull` null it makes a new

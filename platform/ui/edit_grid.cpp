@@ -535,6 +535,11 @@ bool EditGrid::hasSelectedText() const {
   return line && line->hasSelectedText();
 }
 
+QString EditGrid::fieldText() const {
+  if (const QLineEdit* line = EditorLine()) return line->text();
+  return currentIndex().isValid() ? CellText(CurrentRow(), CurrentColumn()) : QString();
+}
+
 void EditGrid::insertText(const QString& text) {
   const bool opening = !editor_;
   StartEdit();
@@ -563,8 +568,9 @@ void EditGrid::deleteSelection() {
 }
 
 void EditGrid::selectAll() {
+  // The current cell's text, as in an edit line.
+  if (currentIndex().isValid()) StartEdit();
   if (QLineEdit* line = EditorLine()) line->selectAll();
-  else QTableView::selectAll();
 }
 
 QRect EditGrid::EllipsisRect(const QRect& cell) {

@@ -115,6 +115,7 @@ class EditGrid : public QTableView, public ExpressionField {
   QWidget* fieldWidget() override { return this; }
   bool dropDownOpen() const override;
   bool hasSelectedText() const override;
+  QString fieldText() const override;
   void insertText(const QString& text) override;
   void cut() override;
   void copy() override;

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QPoint;
 class QWidget;
 
@@ -37,6 +38,8 @@ class ExpressionField {
   // True while a drop-down list of the field is open: the menu disables every item.
   virtual bool dropDownOpen() const { return false; }
   virtual bool hasSelectedText() const = 0;
+  // The field's whole text.
+  virtual QString fieldText() const = 0;
   // Replaces the selection with the text (a grid first opens its current cell).
   virtual void insertText(const QString& text) = 0;
   virtual void cut() = 0;
@@ -77,6 +80,7 @@ class LineExpressionField : public ExpressionField {
 
   QWidget* fieldWidget() override;
   bool hasSelectedText() const override;
+  QString fieldText() const override;
   void insertText(const QString& text) override;
   void cut() override;
   void copy() override;
@@ -86,6 +90,28 @@ class LineExpressionField : public ExpressionField {
 
  private:
   QLineEdit& line_;
+};
+
+// A plain-text editor as an expression field; it shows the field's menu on a right
+// click. Owned by the editor, as the line's field is.
+class PlainTextExpressionField : public ExpressionField {
+ public:
+  explicit PlainTextExpressionField(QPlainTextEdit& edit);
+  ~PlainTextExpressionField() override;
+  static PlainTextExpressionField& of(QPlainTextEdit& edit);
+
+  QWidget* fieldWidget() override;
+  bool hasSelectedText() const override;
+  QString fieldText() const override;
+  void insertText(const QString& text) override;
+  void cut() override;
+  void copy() override;
+  void paste() override;
+  void deleteSelection() override;
+  void selectAll() override;
+
+ private:
+  QPlainTextEdit& edit_;
 };
 
 }  // namespace krv::ui

@@ -1,5 +1,7 @@
 #include "builder/problem_edit.h"
 
+#include "builder_objects.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -32,19 +34,6 @@ namespace {
 
 const QString kSample = QStringLiteral(KRV_SOURCE_DIR "/examples/sample.krvex");
 
-// One window with an empty step, and an unplaced feedback window.
-const char kEmptyExercise[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<krv version="1.0">
-  <objects>%1</objects>
-  <windows>
-    <window name="Question"><step name="Q1"><rvxml><document stringtags="0"><text>%2</text></document></rvxml></step></window>
-    <window name="Feedback"/>
-  </windows>
-  <layout type="full"><frame window="Question"/></layout>
-  <controller><display step="Q1"/></controller>
-</krv>
-)";
-
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
   const QString path = dir.filePath(name);
   QFile file(path);
@@ -53,9 +42,7 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
   return path;
 }
 
-QByteArray Exercise(const QString& objects, const QString& text = {}) {
-  return QString::fromLatin1(kEmptyExercise).arg(objects, text).toUtf8();
-}
+QByteArray Exercise(const QString& objects, const QString& text = {}) { return EditingExercise(objects, text); }
 
 // The control items of an editor, in text order.
 std::vector<rt::ControlItem*> ControlItems(rt::RichView& view) {
@@ -227,6 +214,9 @@ TEST_F(SurfaceTest, AMultipleChoiceIsPlacedWithoutADialog) {
   EXPECT_EQ(items[0]->text, "M1");
   EXPECT_EQ(items[1]->text, "M2");
   EXPECT_NE(dynamic_cast<TKRVMCControl*>(items[0]->widget()), nullptr);
+  surface.show();
+  Editor().format();
+  EXPECT_TRUE(items[0]->widget()->isVisible());  // the new control shows at once
   EXPECT_NE(dynamic_cast<TKRVRVControlItemInfo*>(items[0]), nullptr);
   EXPECT_TRUE(surface.IsModified());
 }

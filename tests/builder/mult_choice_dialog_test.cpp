@@ -1,0 +1,279 @@
+#include "builder/mult_choice_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "answers/mult_choice.h"
+#include "answers/mult_choice_control.h"
+#include "builder/mc_toolbar.h"
+#include "builder/problem_edit.h"
+#include "builder/weblink_dialog.h"
+#include "builder_objects.h"
+#include "document/control_info.h"
+#include "document/krv_rich_view_edit.h"
+#include "document/message.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "document/window_manager.h"
+#include "platform/richtext/rich_doc.h"
+#include "platform/richtext/rich_view.h"
+#include "platform/ui/scripted_presenter.h"
+#include "player/player_objects.h"
+#include "player/popup_step.h"
+
+namespace krv {
+namespace {
+
+QString Choice(const char* text, const char* attributes = "") {
+  return QStringLiteral("<answer%1><rvxml><document stringtags=\"0\"><text>%2</text></document></rvxml></answer>")
+      .arg(QString::fromLatin1(attributes), QString::fromLatin1(text));
+}
+
+QString ThreeChoices(const QString& extra = {}) {
+  return QStringLiteral("<multchoice name=\"M1\" distractor=\"letter\">") + Choice("Half", " correct=\"1\"") +
+         Choice("Twice") + Choice("Same") + extra + QStringLiteral("</multchoice>");
+}
+
+void SavePicture(QWidget& widget, const char* name) {
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  EXPECT_TRUE(widget.grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/") + name));
+}
+
+class ChoiceTest : public testing::Test {
+ protected:
+  // Another suite of this binary puts stand-ins in the place of the player's objects.
+  static void SetUpTestSuite() { registerPlayerObjects(); }
+  void SetUp() override {
+    surface.show();
+    surface.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&surface));
+  }
+  void Load(const QString& objects) {
+    const QString path = dir.filePath("exercise.krvex");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(EditingExercise(objects, "</text><control name=\"M1\"/><text>"));
+    file.close();
+    surface.LoadFromFile(path);
+    QCoreApplication::processEvents();
+  }
+  TKRVProblem& Problem() { return *surface.Problem(); }
+  TKRVMultChoice& Model() { return dynamic_cast<TKRVMultChoice&>(*Problem().FindObject("M1")); }
+  TKRVMCControl& Control() {
+    TKRVObjectManager& manager = Problem().ObjectManager();
+    for (int i = 0; i < manager.ControlCount(); ++i) {
+      if (auto* control = dynamic_cast<TKRVMCControl*>(manager.Controls(i)->control.data())) return *control;
+    }
+    throw std::runtime_error("no placed multiple choice");
+  }
+  QWidget* ChoiceEditor(int position) { return Control().GetAnswerPanel(position).Editor(); }
+  // Puts the caret into a choice and lets the surface hear of it.
+  void FocusChoice(int position) {
+    ChoiceEditor(position)->setFocus();
+    QCoreApplication::processEvents();
+  }
+  TfrmMCToolbar& Bar() {
+    TfrmMCToolbar* bar = surface.ChoiceToolbar();
+    if (!bar) throw std::runtime_error("no tool bar");
+    return *bar;
+  }
+  QStringList Bodies() {
+    QStringList texts;
+    for (int i = 0; i < Model().AnswerCount(); ++i) {
+      const QString body = Model().GetAnswer(i).Body;
+      const qsizetype start = body.indexOf("<text>") + 6;
+      texts << body.mid(start, body.indexOf("</text>") - start);
+    }
+    return texts;
+  }
+
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope{presenter};
+  QTemporaryDir dir;
+  TfrmProblemEdit surface;
+};
+
+// ---- The tool bar ----
+
+TEST_F(ChoiceTest, TheBarFollowsTheCaretIntoAChoice) {
+  Load(ThreeChoices());
+  FocusChoice(1);
+  TfrmMCToolbar& bar = Bar();
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_EQ(bar.pos(), Control().mapToGlobal(QPoint(0, Control().height() + 5)));
+  EXPECT_EQ(bar.lblCaption->text(), "<b>Choice B</b> is:");
+  EXPECT_EQ(QApplication::focusWidget(), ChoiceEditor(1));
+  bar.UpdateMenu();
+  EXPECT_TRUE(bar.mniDelete->isEnabled());
+  EXPECT_TRUE(bar.mniMoveUp->isEnabled());
+  EXPECT_TRUE(bar.mniMoveDown->isEnabled());
+  SavePicture(bar, "mc_toolbar.png");
+
+  // Marks: single-answer mode keeps one correct choice; "locked in place" fixes it.
+  bar.chbCorrect->click();
+  EXPECT_TRUE(Model().GetAnswer(1).Correct);
+  EXPECT_FALSE(Model().GetAnswer(0).Correct);
+  bar.chbCorrect->click();  // unticking is impossible with one answer
+  EXPECT_TRUE(Model().GetAnswer(1).Correct);
+  EXPECT_TRUE(bar.chbCorrect->isChecked());
+  bar.chbFixed->click();
+  EXPECT_TRUE(Model().GetAnswer(1).Fixed);
+  EXPECT_EQ(QApplication::focusWidget(), ChoiceEditor(1));
+
+  // Leaving for another window hides the bar.
+  QLineEdit elsewhere;
+  elsewhere.show();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+  elsewhere.setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(bar.isVisible());
+}
+
+TEST_F(ChoiceTest, ManageChoicesKeepsTheTypedTexts) {
+  Load(ThreeChoices());
+  FocusChoice(2);
+  static_cast<rt::RichEdit*>(ChoiceEditor(2))->insertText(QStringLiteral("!"));
+  Bar().mniDelete->trigger();
+  EXPECT_EQ(Bodies(), (QStringList{"Half", "Twice"}));
+  EXPECT_EQ(QApplication::focusWidget(), ChoiceEditor(1));
+  Bar().UpdateMenu();
+  EXPECT_FALSE(Bar().mniDelete->isEnabled());  // two choices stay
+
+  static_cast<rt::RichEdit*>(ChoiceEditor(1))->insertText(QStringLiteral("?"));
+  Bar().mniInsertAbove->trigger();
+  EXPECT_EQ(Model().AnswerCount(), 3);
+  EXPECT_EQ(Bar().AnswerPanel(), &Control().GetAnswerPanel(1));
+  EXPECT_TRUE(Bodies()[2].startsWith("?Twice"));
+
+  FocusChoice(2);
+  Bar().mniMoveUp->trigger();
+  EXPECT_EQ(QApplication::focusWidget(), ChoiceEditor(1));
+  EXPECT_TRUE(Bodies()[1].startsWith("?Twice"));
+}
+
+// ---- The dialog ----
+
+TEST_F(ChoiceTest, TheDialogStoresSettingsAndFeedback) {
+  Load(ThreeChoices());
+  TdlgMultChoice dialog(&surface);
+  dialog.SetSurface(&surface);
+  dialog.LoadMultChoice(Model());
+  EXPECT_TRUE(dialog.pageMain->isTabVisible(1));
+  EXPECT_FALSE(dialog.pageMain->isTabVisible(2));
+  EXPECT_FALSE(dialog.chbOverride->isChecked());
+  EXPECT_EQ(dialog.spnTries->value(), 2);
+  EXPECT_EQ(dialog.grpTries->title(), "Maximum # of Tries (Default=2)");
+  dialog.edtCorrect->insertText(QStringLiteral("Well done"));
+  dialog.spnColumns->setValue(3);
+  dialog.show();
+  SavePicture(dialog, "mc_dialog_options.png");
+  dialog.pageMain->setCurrentIndex(1);
+  SavePicture(dialog, "mc_dialog.png");
+  dialog.btnOK1->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(Model().RightMessage().GetStepsCommaText(), "M1_right");
+  EXPECT_EQ(Model().DefaultMessage().StepCount(), 0);
+  EXPECT_EQ(Model().Columns(), 3);
+  EXPECT_EQ(Model().MaxTriesAttr(), 0);
+
+  TdlgMultChoice again(&surface);
+  again.SetSurface(&surface);
+  again.LoadMultChoice(Model());
+  EXPECT_TRUE(again.edtCorrect->document().count() > 0);
+  bool shown = false;
+  for (const auto& item : again.edtCorrect->document().items()) shown |= item->text.contains("Well done");
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(ChoiceTest, PerChoiceMessagesStayAsTheyWere) {
+  const QString withMessage = QStringLiteral("<multchoice name=\"M1\">") + Choice("Half", " correct=\"1\"") +
+                              QStringLiteral("<answer><rvxml><document stringtags=\"0\"><text>Twice</text></document>"
+                                             "</rvxml><msg><display step=\"Q1\"/></msg></answer>") +
+                              Choice("Same") + QStringLiteral("</multchoice>");
+  Load(withMessage);
+  const QByteArray before = Problem().SaveToBytes();
+  TdlgMultChoice dialog(&surface);
+  dialog.SetSurface(&surface);
+  dialog.LoadMultChoice(Model());
+  EXPECT_FALSE(dialog.pageMain->isTabVisible(1));
+  EXPECT_TRUE(dialog.pageMain->isTabVisible(2));
+  dialog.btnOK1->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(Problem().SaveToBytes(), before);
+}
+
+TEST_F(ChoiceTest, FeedbackAndSettingsOpensTheObjectsDialog) {
+  Load(ThreeChoices());
+  FocusChoice(0);
+  presenter.answerDialog([](QDialog& shown) {
+    auto& dialog = dynamic_cast<TdlgMultChoice&>(shown);
+    EXPECT_EQ(dialog.lblName->text(), "M1");
+    dialog.chbOverride->setChecked(true);
+    dialog.spnTries->setValue(4);
+    dialog.btnOK1->click();
+    return dialog.result();
+  });
+  Bar().btnMCEdit->click();
+  EXPECT_EQ(Model().MaxTriesAttr(), 4);
+  EXPECT_TRUE(Problem().SaveToBytes().contains("maxtries=\"4\""));
+}
+
+// ---- Weblinks ----
+
+TEST_F(ChoiceTest, AWeblinkNeedsItsAddressAndText) {
+  Load(ThreeChoices());
+  TKRVPopupStep* step = nullptr;
+  QStringList captions;
+  presenter.answerDialog([&](QDialog& shown) {
+    auto& dialog = dynamic_cast<TdlgWeblink&>(shown);
+    captions << dialog.windowTitle();
+    dialog.btnOK1->click();  // both empty
+    dialog.edtURL->setText(QStringLiteral("https://example.org/"));
+    dialog.btnOK1->click();  // no description
+    dialog.edtDesc->setText(QStringLiteral("More on rectangles"));
+    SavePicture(dialog, "weblink_dialog.png");
+    dialog.btnOK1->click();
+    return dialog.result();
+  });
+  ASSERT_TRUE(EditWeblink(Problem(), step, &surface));
+  ASSERT_NE(step, nullptr);
+  EXPECT_TRUE(step->IsWebLink());
+  EXPECT_EQ(step->Url(), "https://example.org/");
+  EXPECT_EQ(step->HyperlinkText(), "More on rectangles");
+  QStringList texts;
+  for (const auto& message : presenter.messages()) texts << message.text;
+  EXPECT_EQ(texts, (QStringList{"Please specify URL", "Please specify link description to be put in text"}));
+  EXPECT_EQ(captions, QStringList{"Insert a Weblink"});
+
+  // Cancel on a new one leaves nothing; a step that is no web link is not offered.
+  const int objects = Problem().ObjectManager().ObjectCount();
+  TKRVPopupStep* none = nullptr;
+  presenter.answerDialog(QDialog::Rejected);
+  EXPECT_FALSE(EditWeblink(Problem(), none, &surface));
+  EXPECT_EQ(Problem().ObjectManager().ObjectCount(), objects);
+  auto* plain = dynamic_cast<TKRVPopupStep*>(Problem().NewPopupStep());
+  EXPECT_FALSE(EditWeblink(Problem(), plain, &surface));
+  presenter.answerDialog([&](QDialog& shown) {
+    captions << shown.windowTitle();
+    return 0;
+  });
+  EXPECT_FALSE(EditWeblink(Problem(), step, &surface));
+  EXPECT_EQ(captions.last(), "Edit a Weblink");
+  EXPECT_NE(Problem().FindObject(step->Name()), nullptr);  // an existing link stays on Cancel
+}
+
+}  // namespace
+}  // namespace krv
