@@ -1,6 +1,7 @@
 #include "builder/builder_services.h"
 
 #include "builder/formula_dialog.h"
+#include "builder/var_list.h"
 #include "builder/variable_dialog.h"
 #include "document/authoring_surface.h"
 
@@ -10,6 +11,8 @@ void registerBuilderServices() {
   // One RegisterObjectDialog line per property dialog of the builder, as each lands.
   RegisterObjectDialog(ObjectKind::Variable, EditVariableObject);
   RegisterObjectDialog(ObjectKind::Formula, EditFormulaObject);
+  // The problem panel's Show Variables opens the builder's values window.
+  TFrmVarList::Register();
 }
 
 }  // namespace krv

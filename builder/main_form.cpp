@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "builder/preview.h"
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
@@ -93,12 +94,7 @@ void TfrmMain::BuildMenu() {
 // palette help, compact, the size of the preview.
 void TfrmMain::BuildPreview() {
   panel_ = TKRVProblemPanelBase::Create<TKRVProblemPanel>(this);
-  panel_->SetPreviewMode(true);
-  panel_->OnReload = [this](TKRVProblemPanelBase&) { ReloadPreview(); };
-  panel_->OnDone = [](TKRVProblemPanelBase&) {};
-  panel_->SetShowMenu(true);
-  panel_->SetPaletteHelpEnabled(false);
-  panel_->SetCompact(true);
+  SetUpPreviewPanel(*panel_, [this] { ReloadPreview(); });
   panel_->setFixedSize(TKRVProblemPanelBase::InitialWidth, TKRVProblemPanelBase::InitialHeight);
   panel_->SetAboutVersion(GetVersion());
 }
