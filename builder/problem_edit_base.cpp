@@ -222,11 +222,18 @@ bool TFormProblemEditBase::IsModified() {
 // ---- Display ----
 
 void TFormProblemEditBase::DisplayProblem() {
+  // Every step shows at once while the exercise is laid out for editing; the
+  // exercise's own setting is what it is written and previewed with.
+  const bool unroll = problem_->Unroll();
   problem_->SetUnroll(true);
-  {
+  try {
     EditingDisplayScope editing(*problem_);
     problem_->Display(*contentPanel_);
+  } catch (...) {
+    problem_->SetUnroll(unroll);
+    throw;
   }
+  problem_->SetUnroll(unroll);
   AfterLayout();
   UpdateToolPalette();
   if (OnAfterDisplay) OnAfterDisplay();

@@ -39,12 +39,13 @@ TEST_F(Zelplayer, ScreenshotOfTheSampleIsTheWholeControl) {
   EXPECT_EQ(image.size(), QSize(1024, 1024));
 }
 
-TEST_F(Zelplayer, ScreenshotShowsTheExerciseInThePreviewPanel) {
+TEST_F(Zelplayer, ScreenshotWithPreviewIsThePreviewWindow) {
   const QString png = folder.filePath("out.png");
-  const test::ToolRun run =
-      runZelplayer({"--source", KRV_SOURCE_DIR "/examples/sample.krvex", "--screenshot", png, "--seed", "3"});
+  const test::ToolRun run = runZelplayer(
+      {"--source", KRV_SOURCE_DIR "/examples/sample.krvex", "--screenshot", png, "--seed", "3", "--preview"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QImage image(png);
+  EXPECT_EQ(image.size(), QSize(644, 418));
   int formColour = 0;
   int meterFill = 0;
   for (int y = 0; y < image.height(); ++y)
@@ -128,6 +129,24 @@ TEST_F(Zelplayer, SaveOfAnUnsavableSourceIsShownAsAnError) {
   window.Control().DoAction("save", "");
   ASSERT_EQ(presenter.messages().size(), 1);
   EXPECT_THAT(presenter.messages().first().text.toStdString(), HasSubstr("cannot be saved"));
+}
+
+TEST_F(Zelplayer, SaveNeverWritesXmlOverAPackage) {
+  const QString package = folder.filePath("package.zip");
+  ASSERT_TRUE(QFile::copy(KRV_SOURCE_DIR "/examples/package.zip", package));
+  QFile original(package);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray before = original.readAll();
+  original.close();
+  std::ostringstream out;
+  PlayerWindow window(out);
+  window.Open(package, false);
+  ASSERT_NE(window.Control().MainForm().Problem(), nullptr);
+  window.Control().DoAction("save", "");
+  ASSERT_EQ(presenter.messages().size(), 1);
+  EXPECT_THAT(presenter.messages().first().text.toStdString(), HasSubstr("over the package"));
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  EXPECT_EQ(original.readAll(), before);
 }
 
 TEST_F(Zelplayer, PrintsActivationOfTheControlsWindow) {
