@@ -17,13 +17,11 @@ void BM_BuilderOpen(benchmark::State& state) {
   static krv::LibraryStartup startup(7);
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("generated.krvex"));
-  const QByteArray bytes = krv::bench::authoredExercise(state.range(0) * 1024);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+  QByteArray bytes;
+  if (!krv::bench::writeAuthoredExercise(path, state.range(0) * 1024, bytes)) {
     state.SkipWithError("cannot write the exercise");
     return;
   }
-  file.close();
   krv::TfrmMain form;
   form.OnDownloadFile = [](const QString& name) { return name; };
   for (auto _ : state) {

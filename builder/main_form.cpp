@@ -102,8 +102,10 @@ const QStringList& TfrmMain::ProblemDescriptions() {
   return descriptions;
 }
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent, Qt::Widget) {
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
+  // A main window is made as a window of its own; the control embeds it as a plain child.
+  setWindowFlags(Qt::Widget);
   KeyboardState = [] { return QGuiApplication::queryKeyboardModifiers(); };
   ui::ShiftSide::Instance();  // Ctrl with the right or left Shift key changes Save
   // Authoring hints name XY graphs "Graph: X1".
@@ -124,10 +126,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent, Qt::Widget) {
   SetStandAlone(false);
   LoadRecent();
 
-  // The commands follow the focus and, while the event loop is idle, the exercise.
+  // The commands follow the focus at once and the exercise a moment later (a timer
+  // of interval 0 would keep the processor busy for nothing).
   connect(qApp, &QApplication::focusChanged, this, ui::guard("Main window", [this] { UpdateActions(); }));
   auto* idle = new QTimer(this);
-  idle->setInterval(0);
+  idle->setInterval(100);
   connect(idle, &QTimer::timeout, this, ui::guard("Main window", [this] { UpdateActions(); }));
   idle->start();
   UpdateActions();

@@ -316,7 +316,12 @@ void TFormProblemEditBase::RefreshViews() {
 // ---- The focused editor ----
 
 rt::RichEdit* TFormProblemEditBase::ActiveRichEdit() {
-  return qobject_cast<rt::RichEdit*>(TActiveControlManager::ActiveControl());
+  // The focus may sit in a part of the editor (its viewport) rather than in the editor.
+  for (QWidget* widget = TActiveControlManager::ActiveControl(); widget; widget = widget->parentWidget()) {
+    if (auto* editor = qobject_cast<rt::RichEdit*>(widget)) return editor;
+    if (widget->isWindow()) break;
+  }
+  return nullptr;
 }
 
 rt::RichEdit* TFormProblemEditBase::ClickedEditor() const { return clickedEditor_.data(); }

@@ -37,6 +37,11 @@ TEST_F(Zelplayer, ScreenshotOfTheSampleIsTheWholeControl) {
   EXPECT_THAT(run.out.toStdString(), HasSubstr("OnCreate"));
   const QImage image(png);
   EXPECT_EQ(image.size(), QSize(1024, 1024));
+  // The builder fills it: the editing surface's blue around the exercise.
+  int surface = 0;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) surface += image.pixel(x, y) == qRgb(154, 176, 218);
+  EXPECT_GT(surface, 20000);
 }
 
 TEST_F(Zelplayer, ScreenshotWithPreviewIsThePreviewWindow) {
