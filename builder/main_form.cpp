@@ -137,6 +137,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfrmMain::~TfrmMain() {
+  // Destroying the widgets moves the focus: the window must not update half-destroyed.
+  disconnect(qApp, nullptr, this, nullptr);
   if (standAlone_) SaveRecent();
   CloseAll();
 }
