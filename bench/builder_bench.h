@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
+#include <QString>
 
 #include "bench/player_bench.h"
 
@@ -26,6 +28,13 @@ inline QByteArray authoredExercise(qsizetype minimumSize) {
          "</objects><windows><window name=\"Question\">" + steps +
          "</window><window name=\"Feedback\"/></windows><layout type=\"full\"><frame window=\"Question\"/>"
          "</layout><controller>" + controller + "</controller></krv>";
+}
+
+// Writes authoredExercise(minimumSize) to `path`; false when it cannot.
+inline bool writeAuthoredExercise(const QString& path, qsizetype minimumSize, QByteArray& bytes) {
+  bytes = authoredExercise(minimumSize);
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 }  // namespace krv::bench

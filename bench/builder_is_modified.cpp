@@ -18,13 +18,11 @@ void BM_IsModified(benchmark::State& state) {
   static krv::LibraryStartup startup(7);
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("generated.krvex"));
-  const QByteArray bytes = krv::bench::authoredExercise(state.range(0) * 1024);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+  QByteArray bytes;
+  if (!krv::bench::writeAuthoredExercise(path, state.range(0) * 1024, bytes)) {
     state.SkipWithError("cannot write the exercise");
     return;
   }
-  file.close();
   krv::TfrmProblemEdit surface;
   surface.LoadFromFile(path);
   bool modified = false;

@@ -4,6 +4,7 @@
 #include "builder/formula_dialog.h"
 #include "builder/input_field_dialog.h"
 #include "builder/mult_choice_dialog.h"
+#include "builder/var_list.h"
 #include "builder/variable_dialog.h"
 #include "builder/weblink_dialog.h"
 #include "document/authoring_surface.h"
@@ -18,6 +19,8 @@ void registerBuilderServices() {
   RegisterObjectDialog(ObjectKind::MultChoice, EditMultChoiceObject);
   RegisterObjectDialog(ObjectKind::PopupStep, EditWeblinkObject);
   RegisterObjectDialog(ObjectKind::Essay, EditEssayObject);
+  // The problem panel's Show Variables opens the builder's values window.
+  TFrmVarList::Register();
 }
 
 }  // namespace krv

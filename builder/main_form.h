@@ -1,35 +1,52 @@
 #pragma once
 
-#include <QByteArray>
+#include <QHash>
+#include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
+#include <QStringList>
 #include <functional>
-#include <memory>
+
+#include "document/object_kinds.h"
 
 class QAction;
-class QLabel;
-class QMenuBar;
-class QPlainTextEdit;
-class QTableWidget;
+class QComboBox;
+class QMenu;
+class QStackedWidget;
+class QToolBar;
+class QToolButton;
 
 namespace krv {
 
+class TdlgSymbolFormula;
+class TfrmProblemEdit;
 class TKRVProblem;
-class TKRVProblemPanel;
 
-// The builder's main window as the hosting control sees it. For now it plays the
-// open exercise in a preview panel and shows its title, its meta entries and its
-// parse log; its menu raises the host actions "save", "exit" and "tutorials".
-class TfrmMain : public QWidget {
+namespace rt {
+class RichEdit;
+}
+
+// The builder's main window, embedded by the hosting control as a plain widget: the
+// menu bar, the File, Edit, Table, Font, Paragraph and Tools tool bars, the object
+// tool bar at the left and the editing surface of the open exercise (at most one).
+// Hosted, New, Save, Save As, Exit, About and Tutorials are raised to the container
+// as actions; stand-alone, it opens and saves exercise files itself, keeps a recent
+// list and starts new exercises from the layout templates.
+class TfrmMain : public QMainWindow {
  public:
+  // Problem types 0..3: their file extensions and the wording of the type question.
+  static const QStringList& ProblemExtensions();
+  static const QStringList& ProblemDescriptions();
+  static constexpr int kRecentCapacity = 4;
+
   explicit TfrmMain(QWidget* parent = nullptr);
   ~TfrmMain() override;
 
-  // Asks OnDownloadFile for a local copy of `fileName` and opens it. A downloaded
+  // ---- What the hosting control calls ----
+  // Asks OnDownloadFile for a local copy of `fileName` and opens it; a downloaded
   // exercise keeps no file name of its own.
   void OpenFromSource(const QString& fileName, bool isNew);
-  // The open exercise's XML text; empty when none is open.
+  // The open exercise's XML text after StampMeta; empty when none is open.
   QString GetXMLSource();
   void SetControl(QWidget* control);
   QWidget* Control() const { return control_; }
@@ -42,27 +59,67 @@ class TfrmMain : public QWidget {
   void SetShowTutorials(bool show);
   bool ShowTutorials() const;
 
-  // The open exercise, none when nothing is open (or the last open failed).
-  TKRVProblem* Problem() const { return problem_.get(); }
-  // The open exercise as it is now counts as unchanged.
+  // The open exercise (none when nothing is open) and its surface.
+  TKRVProblem* Problem() const;
+  TfrmProblemEdit* Surface() const { return surface_; }
   void TakeSnapshot();
   bool IsModified();
-  // Shows the open exercise's title, meta entries and parse log again.
-  void RefreshView();
+  const QString& CurrentFileName() const { return currentFileName_; }
+  bool Saved() const { return saved_; }
+
+  // ---- Commands ----
+  void New();
+  // Stand-alone New: 0 Full, 1 Top & Bottom, 2 Left & Right.
+  void NewFromTemplate(int layout);
+  void Open();
+  void OpenRecent(const QString& fileName);
+  void Save();
+  void SaveAs();
+  void Close();
+  void Exit();
+  void Preview();
+  void Regenerate();
+  void SetShowValueNames(bool show);
+  void ShowSymbolPalette();
+  void CustomizePalette();
+  void Help();
+  void About();
+  void InsertObject(ObjectKind kind);
+  // Inserts a reference to the variable of a values drop-down item's caption.
+  void InsertVariableItem(const QString& caption);
+
+  // True when the calling command may go on: nothing to lose, or saved, or No.
+  bool ConfirmDiscard();
+  // The first Short Answer, Multiple Choice or True/False without an answer asks
+  // whether to save anyway; true to go on.
+  bool CheckAnswersDefined();
+  // "saved", "atversion", "attype", "atdate", the question types and "format".
+  void StampMeta();
+  void CloseAll();
+  void RefreshViews();
+  // Enables the commands for the focus and the open exercise.
+  void UpdateActions();
+  // Fills the values drop-down afresh.
+  void FillVariablesMenu();
 
   void DoHostAction(const QString& name, const QString& argument);
   void DoHelpTopic(const QString& topic);
-  void CloseAll();
 
-  QAction* SaveAction() const { return actFileSave_; }
-  QAction* ExitAction() const { return actFileExit_; }
-  QAction* TutorialsAction() const { return mniHelpTutorials_; }
-  // The preview that plays the open exercise as a student gets it.
-  TKRVProblemPanel& Panel() const { return *panel_; }
-  // Plays the exercise's XML as it was when opened in the preview again.
-  void ReloadPreview();
-  QTableWidget* MetaTable() const { return metaTable_; }
-  QPlainTextEdit* LogBox() const { return logBox_; }
+  const QStringList& RecentFiles() const { return recent_; }
+  // The preview's "Use spaces for commas (SI format)", remembered between previews.
+  bool CommaSpaces() const { return commaSpaces_; }
+  // The keyboard state the file commands read (tests replace it).
+  std::function<Qt::KeyboardModifiers()> KeyboardState;
+
+  // Named commands, for the host program and tests.
+  QAction* Action(const QString& name) const;
+  QAction* SaveAction() const { return Action(QStringLiteral("actFileSave")); }
+  QAction* ExitAction() const { return Action(QStringLiteral("actFileExit")); }
+  QAction* TutorialsAction() const { return Action(QStringLiteral("mniHelpTutorials")); }
+  QMenu* VariablesMenu() const { return popVariables_; }
+  QComboBox* StyleCombo() const { return cbxStyles_; }
+  QToolBar* ToolBar(const QString& name) const;
+  TdlgSymbolFormula* SymbolPalette() const;
 
   // Set by the host: file name in, local file name out (empty: nothing to open).
   std::function<QString(const QString& fileName)> OnDownloadFile;
@@ -75,28 +132,50 @@ class TfrmMain : public QWidget {
 
  private:
   void OpenProblem(bool isNew);
-  void BuildMenu();
-  void BuildPreview();
-  // Keeps the open exercise's XML and plays it in the preview.
-  void PlayProblem();
+  void BuildActions();
+  void BuildMenus();
+  void BuildToolBars();
+  void BuildObjectBar();
+  QAction* NewAction(const QString& name, const QString& caption, std::function<void()> command,
+                     const QString& shortcut = {});
+  void StyleChosen(int index);
+  void AddRecent(const QString& fileName);
+  void FillRecentMenu();
+  void LoadRecent();
+  void SaveRecent() const;
+  // Writes the exercise to the file through the surface; the name becomes current.
+  void SaveToFile(const QString& fileName);
+  bool LocalSaveHeld() const;
+  bool OpenHeld() const;
+  bool EditorFocused() const;
+  bool InteractionsAllowed() const;
+  bool Loaded() const;
 
-  QMenuBar* menu_ = nullptr;
-  QAction* actFileSave_ = nullptr;
-  QAction* actFileExit_ = nullptr;
-  QAction* mniHelpTutorials_ = nullptr;
-  QLabel* title_ = nullptr;
-  QTableWidget* metaTable_ = nullptr;
-  QPlainTextEdit* logBox_ = nullptr;
-  TKRVProblemPanel* panel_ = nullptr;
-  QByteArray previewXml_;
-  bool previewTestMode_ = false;
+  QStackedWidget* displayMain_ = nullptr;
+  TfrmProblemEdit* surface_ = nullptr;
+  QPointer<rt::RichEdit> styleTarget_;
+  QPointer<TdlgSymbolFormula> symbolPalette_;
+  QMenu* popVariables_ = nullptr;
+  QMenu* mniFileMRU_ = nullptr;
+  QMenu* mniFileNewStandalone_ = nullptr;
+  QComboBox* cbxStyles_ = nullptr;
+  QToolButton* btnVariables_ = nullptr;
+  QHash<QString, QAction*> actions_;
+  QList<QAction*> editorActions_;
+  QList<QAction*> interactionActions_;
+  QList<QAction*> loadedActions_;
 
-  std::unique_ptr<TKRVProblem> problem_;
-  QStringList lastLog_;
-  QByteArray snapshot_;
   QString currentFileName_;
+  QString openDialogFileName_;
+  QString openDialogFolder_;
+  QString saveDialogFileName_;
+  // The exercise came from a package, which Save never writes over.
+  bool fromPackage_ = false;
+  QStringList recent_;
   QPointer<QWidget> control_;
   bool standAlone_ = false;
+  bool saved_ = false;
+  bool commaSpaces_ = false;
 };
 
 }  // namespace krv

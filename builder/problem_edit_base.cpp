@@ -236,11 +236,18 @@ bool TFormProblemEditBase::IsModified() {
 // ---- Display ----
 
 void TFormProblemEditBase::DisplayProblem() {
+  // Every step shows at once while the exercise is laid out for editing; the
+  // exercise's own setting is what it is written and previewed with.
+  const bool unroll = problem_->Unroll();
   problem_->SetUnroll(true);
-  {
+  try {
     EditingDisplayScope editing(*problem_);
     problem_->Display(*contentPanel_);
+  } catch (...) {
+    problem_->SetUnroll(unroll);
+    throw;
   }
+  problem_->SetUnroll(unroll);
   AfterLayout();
   UpdateToolPalette();
   if (OnAfterDisplay) OnAfterDisplay();
@@ -357,7 +364,12 @@ void TFormProblemEditBase::RefreshViews() {
 // ---- The focused editor ----
 
 rt::RichEdit* TFormProblemEditBase::ActiveRichEdit() {
-  return qobject_cast<rt::RichEdit*>(TActiveControlManager::ActiveControl());
+  // The focus may sit in a part of the editor (its viewport) rather than in the editor.
+  for (QWidget* widget = TActiveControlManager::ActiveControl(); widget; widget = widget->parentWidget()) {
+    if (auto* editor = qobject_cast<rt::RichEdit*>(widget)) return editor;
+    if (widget->isWindow()) break;
+  }
+  return nullptr;
 }
 
 rt::RichEdit* TFormProblemEditBase::ClickedEditor() const { return clickedEditor_.data(); }

@@ -71,9 +71,29 @@ class TKRVInputFieldFacts {
   ~TKRVInputFieldFacts() = default;
 };
 
+// An object the drawing grapher requires the student to draw.
+struct TKRVRequiredObject {
+  QString Name;
+  QString TypeName;  // the object type's name ("line", "circle"...)
+  bool Labelled = false;
+  QString Label;
+};
+
+// One of the drawing grapher's validation rules.
+struct TKRVGrapherRule {
+  QString Text;
+  QString MessageSteps;  // the step names of its message as comma text; empty without steps
+};
+
 // Implemented by the drawing grapher.
 class TKRVDrawingGrapherFacts {
  public:
+  // What the values window lists of it; empty until the grapher answers.
+  virtual int GetRequiredCount() const { return 0; }
+  virtual TKRVRequiredObject GetRequired(int /*index*/) const { return {}; }
+  virtual int GetRuleCount() const { return 0; }
+  virtual TKRVGrapherRule GetRule(int /*index*/) const { return {}; }
+
   // The answer it shows is one sample among the correct ones.
   virtual bool ShowsSampleAnswer() const = 0;
   // The status-line text for one of its placed controls; empty in its small form.
@@ -92,6 +112,8 @@ class TKRVCursorFacts {
  public:
   // The status-line text for one of its placed controls; empty without a point cursor.
   virtual QString CursorInstruction(TKRVControlInfo& info) = 0;
+  // The solution values joined by line breaks; empty until the cursor answers.
+  virtual QString GetSolutionValues() { return {}; }
 
  protected:
   ~TKRVCursorFacts() = default;

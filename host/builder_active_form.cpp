@@ -111,7 +111,6 @@ void TBuilderActiveForm::SetMeta(const QString& name, const QString& value) {
   TKRVProblem* problem = mainForm_->Problem();
   if (!problem) return;
   problem->Meta().setValue(name, value);
-  mainForm_->RefreshView();
 }
 
 QString TBuilderActiveForm::XMLSource() const { return mainForm_->GetXMLSource(); }

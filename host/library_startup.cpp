@@ -6,6 +6,7 @@
 #include "answers/answer_objects.h"
 #include "answers/mult_choice_control.h"
 #include "builder/builder_services.h"
+#include "builder/oxa_actions.h"
 #include "charts/chart_objects.h"
 #include "document/at_resources.h"
 #include "document/krv_resources.h"
@@ -45,8 +46,9 @@ void registerSubsystems() {
 
 LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {
   rtl::UseUnitedStatesFormats();
-  // In creation order; the builder's action module and the palette images join here.
+  // In creation order; the palette images join here.
   controller_ = std::make_unique<TfrmAXController>();
+  oxa_ = std::make_unique<TdmOXA>();
   resources_ = std::make_unique<TKRVResources>();
   DrawPanelPictures(*resources_);
   atResources_ = std::make_unique<TdmATResources>();

@@ -7,6 +7,7 @@
 namespace krv {
 
 class TdmATResources;
+class TdmOXA;
 class TfrmAXController;
 class TKRVResources;
 
@@ -27,6 +28,7 @@ class LibraryStartup {
 
  private:
   std::unique_ptr<TfrmAXController> controller_;
+  std::unique_ptr<TdmOXA> oxa_;
   std::unique_ptr<TKRVResources> resources_;
   std::unique_ptr<TdmATResources> atResources_;
 };

@@ -1,16 +1,32 @@
 #include "host/player_window.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QDir>
 #include <QSaveFile>
 #include <QVBoxLayout>
 #include <ostream>
 
+#include "builder/main_form.h"
 #include "host/builder_active_form.h"
 #include "platform/errors.h"
 #include "platform/ui/event_guard.h"
+#include "platform/zip/zip_reader.h"
 
 namespace krv {
+
+namespace {
+
+bool IsZipArchive(const QString& fileName) {
+  try {
+    const zip::ZipReader archive(fileName);
+    return true;
+  } catch (const KrvError&) {
+    return false;
+  }
+}
+
+}  // namespace
 
 PlayerWindow::PlayerWindow(std::ostream& out, QWidget* parent) : QWidget(parent), out_(out) {
   setWindowTitle(QStringLiteral("zelplayer"));
@@ -20,6 +36,12 @@ PlayerWindow::PlayerWindow(std::ostream& out, QWidget* parent) : QWidget(parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(control_);
   resize(control_->size());
+  // New exercises start from the layout templates installed beside the program.
+  control_->MainForm().OnDownloadFile = [this](const QString& address) {
+    const QString installed = QDir(QCoreApplication::applicationDirPath()).filePath(address);
+    const bool isTemplate = address.startsWith(QLatin1String("oxatemplates/")) && QFileInfo::exists(installed);
+    return control_->DownloadToTempFile(isTemplate ? installed : address);
+  };
 
   connect(control_, &TZELPlayerX::OnCreate, this, [this] { Print("OnCreate"); });
   connect(control_, &TZELPlayerX::OnActivate, this, [this] { Print("OnActivate"); });
@@ -47,6 +69,10 @@ void PlayerWindow::SaveToSource() {
   const QUrl address = control_->ResolveAddress(control_->Source());
   if (!address.isLocalFile()) {
     throw KrvError(QStringLiteral("The exercise cannot be saved: \"%1\" is not a local file").arg(control_->Source()));
+  }
+  if (IsZipArchive(address.toLocalFile())) {
+    throw KrvError(QStringLiteral("The exercise cannot be saved over the package \"%1\": save it as an exercise file")
+                       .arg(control_->Source()));
   }
   const QString xml = control_->XMLSource();
   if (xml.isEmpty()) throw KrvError(QStringLiteral("The exercise cannot be saved: no exercise is open"));

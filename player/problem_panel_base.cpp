@@ -26,7 +26,7 @@ namespace krv {
 namespace {
 
 // The window the builder has not supplied yet: it shows nothing.
-class TNullVarList : public TFrmVarList {
+class TNullVarList : public VariableWindow {
  public:
   void SetProblem(TKRVProblem*) override {}
   void Refresh() override {}
@@ -37,8 +37,8 @@ class TNullVarList : public TFrmVarList {
   bool visible_ = false;
 };
 
-TFrmVarList::Factory& varListFactory() {
-  static TFrmVarList::Factory factory;
+VariableWindow::Factory& varListFactory() {
+  static VariableWindow::Factory factory;
   return factory;
 }
 
@@ -48,9 +48,9 @@ bool Inside(const QWidget* control, const QWidget* panel) {
 
 }  // namespace
 
-void TFrmVarList::SetFactory(Factory factory) { varListFactory() = std::move(factory); }
+void VariableWindow::SetFactory(Factory factory) { varListFactory() = std::move(factory); }
 
-std::unique_ptr<TFrmVarList> TFrmVarList::Create(QWidget* owner) {
+std::unique_ptr<VariableWindow> VariableWindow::Create(QWidget* owner) {
   if (varListFactory()) return varListFactory()(owner);
   return std::make_unique<TNullVarList>();
 }
@@ -272,7 +272,7 @@ void TKRVProblemPanelBase::LearningAid(const QString& keyword) {
 
 void TKRVProblemPanelBase::ShowVariables() {
   if (!varList_) {
-    varList_ = TFrmVarList::Create(this);
+    varList_ = VariableWindow::Create(this);
     varList_->OnChange = [this] { RestartDisplay(); };
   }
   varList_->SetProblem(problem_.get());

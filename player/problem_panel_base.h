@@ -18,11 +18,11 @@ namespace rt {
 struct StyleSheet;
 }
 
-// The "Current Variable Values" window as the panel uses it. The builder supplies
-// the real window; until then the panel makes the no-op stand-in.
-class TFrmVarList {
+// The "Current Variable Values" window as the panel uses it. The builder registers
+// the real window at start-up; without it the panel makes a stand-in that shows nothing.
+class VariableWindow {
  public:
-  virtual ~TFrmVarList() = default;
+  virtual ~VariableWindow() = default;
   // Inspects the exercise (none: nothing) and refreshes when visible.
   virtual void SetProblem(TKRVProblem* problem) = 0;
   // Reads the values of the variables, inputs and arrays again.
@@ -33,9 +33,9 @@ class TFrmVarList {
   std::function<void()> OnChange;
 
   // What makes the window for an owner; the stand-in by default.
-  using Factory = std::function<std::unique_ptr<TFrmVarList>(QWidget* owner)>;
+  using Factory = std::function<std::unique_ptr<VariableWindow>(QWidget* owner)>;
   static void SetFactory(Factory factory);
-  static std::unique_ptr<TFrmVarList> Create(QWidget* owner);
+  static std::unique_ptr<VariableWindow> Create(QWidget* owner);
 };
 
 // The engine of the problem panel: it owns one exercise document, shows it in its
@@ -92,7 +92,7 @@ class TKRVProblemPanelBase : public QWidget {
   bool Homework() const { return homework_; }
   bool SimilarPending() const { return similarPending_; }
   const QString& PendingDetour() const { return pendingDetour_; }
-  TFrmVarList* VariableWindow() const { return varList_.get(); }
+  VariableWindow* VarList() const { return varList_.get(); }
   TfrmToolPalette* ToolPalette() const { return toolPalette_; }
 
   // Loads and displays an exercise; a version index or mode of -1 keeps the
@@ -160,7 +160,7 @@ class TKRVProblemPanelBase : public QWidget {
   TKRVFrameHostWidget* mainArea_ = nullptr;
   std::unique_ptr<rt::StyleSheet> style_;
   bool testMode_ = false;
-  std::unique_ptr<TFrmVarList> varList_;
+  std::unique_ptr<VariableWindow> varList_;
   bool showMenu_ = false;
   bool homework_ = false;
   bool updating_ = false;

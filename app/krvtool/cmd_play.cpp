@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 
+#include "builder/preview.h"
 #include "document/frame_panel_widget.h"
 #include "document/named_object.h"
 #include "document/problem.h"
@@ -219,9 +220,7 @@ class Player {
     probe.LoadFromBytes(bytes_);
     testMode_ = probe.HasEssay();
     panel_.reset(TKRVProblemPanelBase::Create<TKRVProblemPanel>());
-    panel_->SetPreviewMode(true);
-    panel_->OnReload = [this](TKRVProblemPanelBase&) { Load(); };
-    panel_->OnDone = [](TKRVProblemPanelBase&) {};
+    SetUpPreviewPanel(*panel_, [this] { Load(); });
     panel_->show();
   }
 

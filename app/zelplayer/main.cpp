@@ -1,21 +1,34 @@
 // zelplayer: creates the player control as a container would, loads its property bag
 // and prints its events. With --screenshot it runs unattended: every message box is
-// printed and answered, and once the control is idle it is grabbed to a PNG.
+// printed and answered, and once the control is idle it is grabbed to a PNG (with
+// --preview, the preview window instead).
 #include <QCommandLineParser>
+#include <QDialog>
+#include <QEventLoop>
 #include <QTimer>
 #include <iostream>
 
+#include "builder/main_form.h"
 #include "document/math_client.h"
 #include "host/builder_active_form.h"
 #include "host/library_startup.h"
 #include "host/player_window.h"
 #include "host/qx_application.h"
+#include "platform/ui/event_guard.h"
 #include "platform/ui/qt_presenter.h"
 #include "platform/ui/scripted_presenter.h"
 
 namespace {
 
-// Prints each box to the error output as it is answered.
+// Lets a window lay itself out and paint: a local loop that runs for a moment.
+void SettleWindow() {
+  QEventLoop loop;
+  QTimer::singleShot(300, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Prints each box to the error output as it is answered. The preview it is asked to
+// run is shown and grabbed to `previewShot` once idle, then closed.
 class PrintingPresenter : public krv::ui::ScriptedPresenter {
  public:
   krv::ui::Answer message(krv::ui::MessageKind kind, const QString& caption, const QString& text,
@@ -25,7 +38,19 @@ class PrintingPresenter : public krv::ui::ScriptedPresenter {
     if (kind == krv::ui::MessageKind::Error) errorShown = true;
     return answer;
   }
+  int exec(QDialog& dialog) override {
+    if (!previewShot.isEmpty() && dialog.objectName() == QLatin1String("frmPreview")) {
+      dialog.show();
+      SettleWindow();
+      shotWritten = dialog.grab().save(previewShot, "PNG");
+      if (!shotWritten) std::cerr << "zelplayer: could not write " << previewShot.toStdString() << "\n";
+      dialog.hide();
+    }
+    return ScriptedPresenter::exec(dialog);
+  }
   bool errorShown = false;
+  QString previewShot;
+  bool shotWritten = false;
 };
 
 }  // namespace
@@ -33,12 +58,13 @@ class PrintingPresenter : public krv::ui::ScriptedPresenter {
 int main(int argc, char** argv) {
   krv::TQXApplication app(argc, argv);
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Plays an exercise in the player control."));
+  parser.setApplicationDescription(QStringLiteral("Opens an exercise in the builder, as the player control does."));
   parser.addHelpOption();
   parser.addOptions({
       {QStringLiteral("standalone"), QStringLiteral("Use the stand-alone file commands.")},
+      {QStringLiteral("preview"), QStringLiteral("Run the builder's Preview once the exercise is open.")},
       {QStringLiteral("source"), QStringLiteral("The exercise to open."), QStringLiteral("FILE|URL")},
-      {QStringLiteral("screenshot"), QStringLiteral("Grab the control to a PNG once idle, then quit."),
+      {QStringLiteral("screenshot"), QStringLiteral("Grab the control (or the preview) to a PNG once idle, then quit."),
        QStringLiteral("PNG")},
       {QStringLiteral("seed"), QStringLiteral("Seed the random generator."), QStringLiteral("N")},
       {QStringLiteral("math-server"), QStringLiteral("The math server's address."), QStringLiteral("URL")},
@@ -58,7 +84,9 @@ int main(int argc, char** argv) {
   if (parser.isSet("math-server")) krv::TMathClient::SetDefaultURL(parser.value("math-server"));
 
   const QString screenshot = parser.value("screenshot");
+  const bool preview = parser.isSet("preview");
   PrintingPresenter scripted;
+  if (preview) scripted.previewShot = screenshot;
   krv::ui::QtPresenter interactive;
   krv::ui::PresenterScope presenterScope(screenshot.isEmpty() ? static_cast<krv::ui::Presenter&>(interactive)
                                                               : scripted);
@@ -66,11 +94,18 @@ int main(int argc, char** argv) {
   krv::PlayerWindow window(std::cout);
   window.show();
   window.Open(parser.value("source"), parser.isSet("standalone"));
-  if (screenshot.isEmpty()) return app.exec();
+  krv::TfrmMain& builder = window.Control().MainForm();
+  if (screenshot.isEmpty()) {
+    if (preview) QTimer::singleShot(0, &builder, [&builder] { krv::ui::guarded("Preview", [&] { builder.Preview(); }); });
+    return app.exec();
+  }
 
   int result = 0;
   QObject::connect(&app, &krv::TQXApplication::idle, &window, [&] {
-    if (!window.Control().grab().save(screenshot, "PNG")) {
+    if (preview) {
+      krv::ui::guarded("Preview", [&] { builder.Preview(); });
+      if (!scripted.shotWritten) result = 1;
+    } else if (!window.Control().grab().save(screenshot, "PNG")) {
       std::cerr << "zelplayer: could not write " << screenshot.toStdString() << "\n";
       result = 1;
     }

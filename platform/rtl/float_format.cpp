@@ -270,4 +270,9 @@ double RoundHalfEven(double x) {
   return r;
 }
 
+QString FormatG(double x, int digits) {
+  // QString::number formats in the C locale whatever the machine's.
+  return QString::number(x, 'g', digits < 1 ? 1 : digits);
+}
+
 }  // namespace krv::rtl

@@ -45,4 +45,8 @@ QString FloatToStrExponent(double x, int significantDigits, int exponentDigits =
 // whatever the floating-point rounding mode.
 double RoundHalfEven(double x);
 
+// C's "%.<digits>g" with "." on every locale: FormatG(2.5, 6) is "2.5", FormatG(1e6, 6)
+// "1e+06". (The C library's own follows the machine's locale.)
+QString FormatG(double x, int digits = 6);
+
 }  // namespace krv::rtl

@@ -25,6 +25,8 @@ struct FileRequest {
   QString fileName;  // proposed name (Save) or the one selected at start (Open)
   QString filter;    // "Exercises (*.krvex);;All Files (*)"
   QString defaultSuffix;  // Save: added to a name typed without one ("csv")
+  QString selectedFilter;  // the entry of `filter` selected at start; empty: the first
+  bool confirmOverwrite = true;  // Save: the dialog asks before it names an existing file
 };
 
 // The one road for message boxes, modal dialogs, file dialogs and modeless windows

@@ -67,12 +67,12 @@ QString QtPresenter::openFileName(const FileRequest& request) {
 QString QtPresenter::saveFileName(const FileRequest& request) {
   const QString start = request.fileName.isEmpty() ? request.directory
                                                    : QDir(request.directory).filePath(request.fileName);
-  if (request.defaultSuffix.isEmpty())
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.caption, start, request.filter);
   // The dialog adds the suffix before it asks whether to overwrite.
   QFileDialog dialog(QApplication::activeWindow(), request.caption, start, request.filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(request.defaultSuffix);
+  if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+  if (!request.selectedFilter.isEmpty()) dialog.selectNameFilter(request.selectedFilter);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
 }

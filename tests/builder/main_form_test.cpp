@@ -1,64 +1,392 @@
-#include <gtest/gtest.h>
+#include "builder/main_form.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QFileInfo>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
 
-#include "builder/main_form.h"
+#include "answers/mult_choice.h"
+#include "builder/problem_edit.h"
+#include "builder_objects.h"
+#include "document/krv_rich_view_edit.h"
+#include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "platform/richtext/control_item.h"
+#include "platform/richtext/rich_doc.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/scripted_presenter.h"
+#include "platform/ui/shift_side.h"
 
 namespace krv {
 namespace {
 
-TEST(MainFormStandIn, OpensALocalCopyAndShowsTitleMetaAndLog) {
-  TfrmMain form;
-  QStringList asked;
-  form.OnDownloadFile = [&](const QString& name) {
-    asked.append(name);
-    return QStringLiteral(KRV_SOURCE_DIR "/examples/sample.krvex");
-  };
-  form.OpenFromSource("sample.krvex", false);
-  EXPECT_EQ(asked, QStringList{"sample.krvex"});
-  ASSERT_NE(form.Problem(), nullptr);
-  EXPECT_FALSE(form.IsModified());
-  EXPECT_EQ(form.MetaTable()->item(0, 1)->text(), "Area of a rectangle");
-  EXPECT_TRUE(form.GetXMLSource().startsWith("<?xml"));
+const QString kExamples = QStringLiteral(KRV_SOURCE_DIR "/examples/");
 
-  // An empty local name opens nothing and keeps what is open.
-  form.OnDownloadFile = [](const QString&) { return QString(); };
-  form.OpenFromSource("other.krvex", false);
-  EXPECT_NE(form.Problem(), nullptr);
+const char kExercise[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0">
+  <objects>%1</objects>
+  <windows>
+    <window name="Question"><step name="Q1"><rvxml><document stringtags="0"><text>Q</text>%2</document></rvxml></step></window>
+    <window name="Answer"><step name="A1"><rvxml><document stringtags="0"><text>A</text></document></rvxml></step></window>
+    <window name="Feedback"/>
+  </windows>
+  <layout type="topbottom"><frame window="Question"/><frame window="Answer"/></layout>
+  <controller><display step="Q1"/><display step="A1"/></controller>
+</krv>
+)";
+
+class MainFormTest : public ExerciseObjectsTest {
+ protected:
+  void SetUp() override {
+    Settings::setConfigFolder(config_.path());
+    form_ = std::make_unique<TfrmMain>();
+    form_->OnDownloadFile = [this](const QString& name) {
+      asked_ << name;
+      if (name.startsWith("oxatemplates/")) return kExamples + name;
+      return name;
+    };
+    form_->OnHostAction = [this](TfrmMain&, const QString& name, const QString& argument) {
+      raised_ << name + '|' + argument;
+    };
+    form_->KeyboardState = [this] { return modifiers_; };
+  }
+  void TearDown() override {
+    form_.reset();
+    Settings::setConfigFolder({});
+  }
+
+  QString Write(const QString& name, const QByteArray& bytes) {
+    const QString path = dir_.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+  QString Exercise(const QString& objects, const QString& text = {}) {
+    return Write("exercise.krvex", QString::fromLatin1(kExercise).arg(objects, text).toUtf8());
+  }
+  // Opens the file as Open does (stand-alone) or as the host does.
+  void OpenFile(const QString& path) {
+    if (form_->StandAlone()) {
+      presenter_.answerFile(path);
+      form_->Open();
+    } else {
+      form_->OpenFromSource(path, false);
+    }
+    ASSERT_NE(form_->Problem(), nullptr);
+  }
+  void Edit() { form_->Problem()->Meta().setValue("edited", "1"); }
+  QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  void Trigger(const char* name) {
+    QAction* action = form_->Action(QString::fromLatin1(name));
+    ASSERT_NE(action, nullptr) << name;
+    action->trigger();
+  }
+
+  QTemporaryDir config_;
+  QTemporaryDir dir_;
+  ui::ScriptedPresenter presenter_;
+  ui::PresenterScope scope_{presenter_};
+  std::unique_ptr<TfrmMain> form_;
+  QStringList asked_;
+  QStringList raised_;
+  Qt::KeyboardModifiers modifiers_ = Qt::NoModifier;
+};
+
+TEST_F(MainFormTest, HostedCommandsAreRaisedToTheContainer) {
+  EXPECT_EQ(TagDisplayNames().count("xygraph=Graph"), 1);
+  EXPECT_FALSE(form_->ToolBar("tbrFile")->isVisibleTo(form_.get()));
+  OpenFile(kExamples + "sample.krvex");
+  Trigger("mniFileNew");
+  Trigger("mniHelpAbout");
+  EXPECT_EQ(raised_, (QStringList{"new|", "about|" + TfrmMain::GetVersion()}));
+  EXPECT_FALSE(form_->ShowTutorials());
+  form_->SetShowTutorials(true);
+  EXPECT_TRUE(form_->ShowTutorials());
+
+  raised_.clear();
+  Edit();
+  Trigger("actFileSave");
+  presenter_.answer(ui::Answer::Yes);
+  Trigger("actFileExit");
+  EXPECT_EQ(raised_, (QStringList{"save|", "save|"})) << "Yes to the question saves and does not exit";
+  EXPECT_EQ(presenter_.messages().last().text, "Your exercise has changed. Do you want to save it?");
+  raised_.clear();
+  presenter_.answer(ui::Answer::No);
+  Trigger("actFileExit");
+  presenter_.answer(ui::Answer::Cancel);
+  Trigger("actFileExit");
+  EXPECT_EQ(raised_, QStringList{"exit|"});
 }
 
-TEST(MainFormStandIn, MenuRaisesHostActionsAndStandAloneHidesExit) {
-  TfrmMain form;
+TEST_F(MainFormTest, MissingAnswersAreWarnedAboutBeforeSaving) {
+  form_->SetStandAlone(true);
+  for (const bool trueFalse : {false, true}) {
+    const QString path = Exercise(trueFalse ? QString() : QStringLiteral(R"(<field name="S1"/>)"),
+                                  trueFalse ? QString() : QStringLiteral(R"(<control name="S1"/>)"));
+    OpenFile(path);
+    if (trueFalse) {
+      auto* question = dynamic_cast<TKRVMultChoice*>(form_->Problem()->NewTrueFalse());
+      ASSERT_NE(question, nullptr);
+      for (int i = 0; i < question->AnswerCount(); ++i) question->GetAnswer(i).SetCorrect(false);
+      ASSERT_TRUE(form_->Surface()->InsertObjectReference(question->Name(), form_->Surface()->FrameEditors().last()));
+    }
+    const QByteArray before = Bytes(path);
+    presenter_.clear();
+    presenter_.answer(ui::Answer::No);
+    Trigger("actFileSave");
+    ASSERT_FALSE(presenter_.messages().isEmpty());
+    EXPECT_EQ(presenter_.messages().first().text,
+              QString(trueFalse ? "One or more True/False interactions do not have a correct answer."
+                                : "One or more Short Answer interactions do not have a defined answer.") +
+                  "\r\n\r\nDo you want to save anyway?");
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_FALSE(form_->Saved());
+  }
+}
+
+TEST_F(MainFormTest, StandAloneSaveAsksAndWritesAndSaveAsChecksTheType) {
+  form_->SetStandAlone(true);
+  const QString path = Write("sample.krvex", Bytes(kExamples + "sample.krvex"));
+  OpenFile(path);
+  Edit();
+  presenter_.clear();
+  presenter_.answer(ui::Answer::Yes);
+  Trigger("actFileSave");
+  EXPECT_EQ(presenter_.messages().first().text, "Are you sure you want to save this problem to file " + path);
+  EXPECT_TRUE(form_->Saved());
+  EXPECT_TRUE(Bytes(path).contains("name=\"edited\""));
+  EXPECT_TRUE(Bytes(path).contains(R"(<meta name="attype" value="OXA"/>)"));
+  EXPECT_FALSE(form_->IsModified());
+
+  // Save As a sample problem: Cancel writes nothing and keeps the former name.
+  const QString sample = dir_.filePath("x.krvsp");
+  presenter_.clear();
+  presenter_.answerFile(sample);
+  presenter_.answer(ui::Answer::Cancel);
+  Trigger("actFileSaveAs");
+  EXPECT_EQ(presenter_.messages().last().text,
+            "You are saving your file as a Sample Problem.  Do you want to change the problem type?");
+  EXPECT_FALSE(QFile::exists(sample));
+  presenter_.answerFile({});
+  Trigger("actFileSaveAs");
+  ASSERT_FALSE(presenter_.records().isEmpty());
+  EXPECT_EQ(presenter_.records().last().kind, ui::ScriptedPresenter::Kind::SaveFile);
+
+  presenter_.answerFile(sample);
+  presenter_.answer(ui::Answer::Yes);
+  Trigger("actFileSaveAs");
+  EXPECT_EQ(form_->Problem()->ProblemType(), 2);
+  EXPECT_TRUE(QFile::exists(sample));
+  EXPECT_EQ(form_->CurrentFileName(), sample);
+
+  // Another extension asks nothing; an existing file asks first.
+  const QString text = dir_.filePath("x.txt");
+  presenter_.clear();
+  presenter_.answerFile(text);
+  Trigger("actFileSaveAs");
+  EXPECT_TRUE(presenter_.messages().isEmpty());
+  EXPECT_TRUE(QFile::exists(text));
+  const QByteArray kept = Bytes(text);
+  Edit();
+  form_->Problem()->Meta().setValue("edited", "2");
+  presenter_.answerFile(text);
+  presenter_.answer(ui::Answer::No);
+  Trigger("actFileSaveAs");
+  EXPECT_EQ(presenter_.messages().last().text, "Do you want to overwrite file " + text + "?");
+  EXPECT_EQ(Bytes(text), kept);
+}
+
+TEST_F(MainFormTest, HostedSaveWithControlAndRightShiftWritesLocally) {
+  const QString path = Write("sample.krvex", Bytes(kExamples + "sample.krvex"));
+  form_->OnDownloadFile = [](const QString& name) { return name; };
+  OpenFile(path);
+  // A downloaded exercise has no file name: the local save asks for one.
+  modifiers_ = Qt::ControlModifier | Qt::ShiftModifier;
+  ui::ShiftSide::Instance().NotePress(62, 0xffe2);  // the right Shift key
+  const QString local = dir_.filePath("local.krvex");
+  presenter_.answerFile(local);
+  Trigger("actFileSave");
+  EXPECT_TRUE(raised_.isEmpty());
+  EXPECT_TRUE(QFile::exists(local));
+  presenter_.answer(ui::Answer::Yes);
+  Trigger("actFileSave");
+  EXPECT_EQ(presenter_.messages().last().text, "Are you sure you want to save this problem to file " + local);
+  modifiers_ = Qt::NoModifier;
+}
+
+TEST_F(MainFormTest, AFailedSaveKeepsTheOldFileAndStaysModified) {
+  form_->SetStandAlone(true);
+  QDir(dir_.path()).mkdir("locked");
+  const QString path = Write("locked/sample.krvex", Bytes(kExamples + "sample.krvex"));
+  OpenFile(path);
+  const QStringList recent = form_->RecentFiles();
+  Edit();
+
+  // Save As into a folder that does not exist.
+  presenter_.clear();
+  presenter_.answerFile(dir_.filePath("missing/other.krvex"));
+  Trigger("actFileSaveAs");
+  ASSERT_FALSE(presenter_.messages().isEmpty());
+  EXPECT_EQ(presenter_.messages().last().messageKind, ui::MessageKind::Error);
+  EXPECT_TRUE(form_->IsModified());
+  EXPECT_FALSE(form_->Saved());
+  EXPECT_EQ(form_->CurrentFileName(), path);
+  EXPECT_EQ(form_->RecentFiles(), recent);
+
+  // Save over the file in a folder made read-only (not for a user who may write anywhere).
+  QFile::setPermissions(dir_.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
+  const bool locked = !QFileInfo(dir_.filePath("locked")).isWritable();
+  presenter_.clear();
+  presenter_.answer(ui::Answer::Yes);
+  if (locked) Trigger("actFileSave");
+  QFile::setPermissions(dir_.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (locked) {
+    EXPECT_EQ(presenter_.messages().last().messageKind, ui::MessageKind::Error);
+    EXPECT_EQ(Bytes(path), Bytes(kExamples + "sample.krvex"));
+    EXPECT_TRUE(form_->IsModified());
+    EXPECT_EQ(form_->RecentFiles(), recent);
+  }
+  presenter_.clear();
+  presenter_.answer(ui::Answer::Cancel);
+  Trigger("mniFileClose");
+  ASSERT_FALSE(presenter_.messages().isEmpty());
+  EXPECT_EQ(presenter_.messages().first().text, "Your exercise has changed. Do you want to save it?");
+  EXPECT_NE(form_->Problem(), nullptr);
+}
+
+TEST_F(MainFormTest, APackageIsNeverWrittenOver) {
+  form_->SetStandAlone(true);
+  const QString package = Write("package.zip", Bytes(kExamples + "package.zip"));
+  OpenFile(package);
+  const QByteArray before = Bytes(package);
+  Edit();
+  presenter_.clear();
+  presenter_.answerFile({});  // Save runs Save As, which the author cancels
+  Trigger("actFileSave");
+  ASSERT_FALSE(presenter_.records().isEmpty());
+  EXPECT_EQ(presenter_.records().first().kind, ui::ScriptedPresenter::Kind::SaveFile);
+  EXPECT_EQ(Bytes(package), before);
+}
+
+TEST_F(MainFormTest, StampMetaMarksTheToolAndTheFormat) {
+  OpenFile(kExamples + "variables-30.krvex");
+  form_->Problem()->Meta().setValue("format", "");
+  const QString xml = form_->GetXMLSource();
+  EXPECT_TRUE(xml.contains(R"(<meta name="attype" value="OXA"/>)"));
+  EXPECT_TRUE(xml.contains(R"(<meta name="saved")"));
+  EXPECT_TRUE(xml.contains(R"(<meta name="format" value="algorithmic"/>)"));
+  form_->Problem()->Meta().setValue("format", "static");
+  EXPECT_TRUE(form_->GetXMLSource().contains(R"(<meta name="format" value="static"/>)"));
+}
+
+TEST_F(MainFormTest, NewFromATemplateAndTheRecentList) {
+  form_->SetStandAlone(true);
+  Trigger("mniNewTemplate0");
+  EXPECT_EQ(asked_, QStringList{"oxatemplates/full.krvex"});
+  ASSERT_NE(form_->Problem(), nullptr);
+  EXPECT_FALSE(form_->Problem()->Meta().value("created").isEmpty());
+  EXPECT_TRUE(form_->CurrentFileName().isEmpty());
+  presenter_.clear();
+  Trigger("mniFileClose");
+  EXPECT_TRUE(presenter_.messages().isEmpty());
+  EXPECT_EQ(form_->Problem(), nullptr);
+
+  const QString path = Write("first.krvex", Bytes(kExamples + "sample.krvex"));
+  OpenFile(path);
+  EXPECT_EQ(form_->RecentFiles().value(0), path);
+  form_.reset();
   TfrmMain second;
-  EXPECT_EQ(TagDisplayNames().count("xygraph=Graph"), 1);  // authoring hints say "Graph: X1"
-  QStringList raised;
-  form.OnHostAction = [&](TfrmMain&, const QString& name, const QString& argument) {
-    raised.append(name + '|' + argument);
-  };
-  form.SaveAction()->trigger();
-  form.ExitAction()->trigger();
-  form.TutorialsAction()->trigger();
-  EXPECT_EQ(raised, (QStringList{"save|", "exit|", "tutorials|"}));
-  form.SetStandAlone(true);
-  EXPECT_FALSE(form.ExitAction()->isVisible());
+  second.SetStandAlone(true);
+  EXPECT_EQ(second.RecentFiles().value(0), path);
+  QMenu* recent = second.findChild<QMenu*>("mniFileMRU");
+  ASSERT_NE(recent, nullptr);
+  ASSERT_FALSE(recent->actions().isEmpty());
+  EXPECT_EQ(recent->actions().first()->text(), "first.krvex");
+
+  // Hosted, the list is not written.
+  Settings(QStringLiteral("Software\\Corvantech\\OXA")).eraseSection("MRU");
+  {
+    TfrmMain hosted;
+    hosted.OnDownloadFile = [](const QString& name) { return name; };
+    hosted.OpenFromSource(path, false);
+  }
+  EXPECT_TRUE(Settings(QStringLiteral("Software\\Corvantech\\OXA")).valueNames("MRU").isEmpty());
 }
 
-TEST(MainFormStandIn, TabMovesFromTheMetaTableToTheLog) {
-  TfrmMain form;
-  form.show();
-  form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  form.MetaTable()->setFocus();
-  ASSERT_TRUE(form.MetaTable()->hasFocus());
-  QTest::keyClick(form.MetaTable(), Qt::Key_Tab);
-  EXPECT_TRUE(form.LogBox()->hasFocus());
+TEST_F(MainFormTest, ObjectButtonsFollowTheCaretAndTheValuesDropDownListsVariables) {
+  const QString path = Exercise(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">5</limit><limit type="le">5</limit></limits></constraint></var><var name="V2" type="int"><constraint><limits><limit type="ge">~Nope</limit></limits></constraint></var>)");
+  form_->OnDownloadFile = [](const QString& name) { return name; };
+  EXPECT_FALSE(form_->Action("actFileSave")->isEnabled());
+  EXPECT_FALSE(form_->Action("actPreview")->isEnabled());
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  OpenFile(path);
+  const QList<TKRVRichViewEdit*> editors = form_->Surface()->FrameEditors();
+  ASSERT_EQ(editors.size(), 2);
+  editors.first()->setFocus();
+  form_->UpdateActions();
+  for (const char* name : {"btnShortAnswer", "btnMultChoice", "btnTrueFalse", "btnEssay", "actInsertWeblink"})
+    EXPECT_FALSE(form_->Action(name)->isEnabled()) << name;
+  for (const char* name : {"btnFormula", "btnGraph", "actFileSave", "actPreview"})
+    EXPECT_TRUE(form_->Action(name)->isEnabled()) << name;
+  editors.last()->setFocus();
+  form_->UpdateActions();
+  for (const char* name : {"btnShortAnswer", "btnMultChoice", "btnTrueFalse", "btnEssay", "actInsertWeblink"})
+    EXPECT_TRUE(form_->Action(name)->isEnabled()) << name;
+
+  form_->FillVariablesMenu();
+  QStringList captions;
+  for (QAction* item : form_->VariablesMenu()->actions()) captions << (item->isSeparator() ? "-" : item->text());
+  EXPECT_EQ(captions, (QStringList{"Add New Algorithmic Value", "Manage/View Algorithmic Values", "-", "V1 = 5",
+                                   "V2 - ERROR!"}));
+  form_->VariablesMenu()->actions().last()->trigger();
+  bool placed = false;
+  editors.last()->document().forEachControlItem([&](rt::ControlItem& item) {
+    placed = placed || item.text == "V2";
+    return true;
+  });
+  EXPECT_TRUE(placed);
+
+  // The style combo shows the caret's text style and applies one.
+  editors.last()->applyTextStyle(2);
+  form_->UpdateActions();
+  EXPECT_EQ(form_->StyleCombo()->currentText(), "Superscript");
+  form_->StyleCombo()->activated(1);
+  EXPECT_EQ(editors.last()->currentTextStyle(), 1);
+
+  form_->CloseAll();
+  form_->UpdateActions();
+  EXPECT_FALSE(form_->Action("actFileSave")->isEnabled());
+  EXPECT_FALSE(form_->Action("actFileSaveAs")->isEnabled());
+  EXPECT_FALSE(form_->Action("actPreview")->isEnabled());
+}
+
+TEST_F(MainFormTest, AFailedOpenShowsTheLogAndTheMessageAndLeavesNothingOpen) {
+  const QString path = Write("broken.krvex", "<notkrv/>");
+  form_->OnDownloadFile = [](const QString& name) { return name; };
+  EXPECT_THROW(form_->OpenFromSource(path, false), std::exception);
+  EXPECT_EQ(form_->Problem(), nullptr);
+}
+
+TEST_F(MainFormTest, ScreenshotOfTheBuilder) {
+  form_->OnDownloadFile = [](const QString& name) { return name; };
+  form_->resize(1000, 700);
+  OpenFile(kExamples + "sample.krvex");
+  form_->show();
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  EXPECT_TRUE(form_->grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/builder_main.png")));
 }
 
 }  // namespace

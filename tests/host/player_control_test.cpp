@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "builder/main_form.h"
+#include "builder/problem_edit.h"
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
@@ -54,11 +55,9 @@ TEST_F(PlayerControl, PropertyBagDownloadsTheSourceOnceAndOpensIt) {
   EXPECT_EQ(control->GetMeta("title"), "Area of a rectangle");
   EXPECT_TRUE(presenter.records().isEmpty());
 
-  // The stand-in shows the title and the meta entries.
-  const QTableWidget& meta = *control->MainForm().MetaTable();
-  ASSERT_GE(meta.rowCount(), 1);
-  EXPECT_EQ(meta.item(0, 0)->text(), "title");
-  EXPECT_EQ(meta.item(0, 1)->text(), "Area of a rectangle");
+  // The builder shows it in its editing surface.
+  ASSERT_NE(control->MainForm().Surface(), nullptr);
+  EXPECT_TRUE(control->MainForm().Surface()->Loaded());
 
   // A later Source is only stored.
   control->SetSource("elsewhere.krvex");
@@ -137,6 +136,7 @@ TEST_F(PlayerControl, MainFormCallbacksBecomeEvents) {
   QSignalSpy actions(&control, &TZELPlayerX::OnAction);
   QSignalSpy topics(&control, &TZELPlayerX::OnHelpTopic);
   QSignalSpy links(&control, &TZELPlayerX::OnLinkClicked);
+  control.Load({{"Source", sampleCopy()}});
   control.MainForm().SaveAction()->trigger();
   control.MainForm().TutorialsAction()->trigger();
   control.MainForm().DoHelpTopic("contents");

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "builder/main_form.h"
+#include "builder/preview.h"
 #include "document/frame_host_widget.h"
 #include "document/problem.h"
 #include "equation/formula_editor.h"
@@ -67,8 +68,15 @@ TEST_F(PreviewPlay, TheSamplePlaysThroughAWrongAndARightAnswer) {
   PlayerWindow window(out);
   window.show();
   window.Open(sampleCopy(), false);
-  TKRVProblemPanel& panel = window.Control().MainForm().Panel();
+  TfrmPreview preview(&window);
+  preview.LoadProblem(*window.Control().MainForm().Problem());
+  preview.show();
+  preview.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+  TKRVProblemPanel& panel = preview.Panel();
   TKRVProblem& problem = panel.Problem();
+  problem.RefreshFocus();  // as on showing, now that the window has the focus
+  QApplication::processEvents();
   ASSERT_EQ(problem.ExerciseState(), esWaitingInput) << out.str();
   EXPECT_EQ(panel.size(), QSize(637, 400));
   EXPECT_TRUE(panel.PreviewMode());
@@ -131,7 +139,10 @@ TEST_F(PreviewPlay, AMissingObjectShowsItsRedLabelAndNoBox) {
   PlayerWindow window(out);
   window.show();
   window.Open(path, false);
-  TKRVProblemPanel& panel = window.Control().MainForm().Panel();
+  TfrmPreview preview(&window);
+  preview.LoadProblem(*window.Control().MainForm().Problem());
+  preview.show();
+  TKRVProblemPanel& panel = preview.Panel();
   QLabel* missing = nullptr;
   for (QLabel* label : panel.MainArea().findChildren<QLabel*>())
     if (label->text() == "Zq7 not found") missing = label;

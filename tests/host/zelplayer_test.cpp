@@ -37,14 +37,20 @@ TEST_F(Zelplayer, ScreenshotOfTheSampleIsTheWholeControl) {
   EXPECT_THAT(run.out.toStdString(), HasSubstr("OnCreate"));
   const QImage image(png);
   EXPECT_EQ(image.size(), QSize(1024, 1024));
+  // The builder fills it: the editing surface's blue around the exercise.
+  int surface = 0;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) surface += image.pixel(x, y) == qRgb(154, 176, 218);
+  EXPECT_GT(surface, 20000);
 }
 
-TEST_F(Zelplayer, ScreenshotShowsTheExerciseInThePreviewPanel) {
+TEST_F(Zelplayer, ScreenshotWithPreviewIsThePreviewWindow) {
   const QString png = folder.filePath("out.png");
-  const test::ToolRun run =
-      runZelplayer({"--source", KRV_SOURCE_DIR "/examples/sample.krvex", "--screenshot", png, "--seed", "3"});
+  const test::ToolRun run = runZelplayer(
+      {"--source", KRV_SOURCE_DIR "/examples/sample.krvex", "--screenshot", png, "--seed", "3", "--preview"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QImage image(png);
+  EXPECT_EQ(image.size(), QSize(644, 418));
   int formColour = 0;
   int meterFill = 0;
   for (int y = 0; y < image.height(); ++y)
@@ -128,6 +134,24 @@ TEST_F(Zelplayer, SaveOfAnUnsavableSourceIsShownAsAnError) {
   window.Control().DoAction("save", "");
   ASSERT_EQ(presenter.messages().size(), 1);
   EXPECT_THAT(presenter.messages().first().text.toStdString(), HasSubstr("cannot be saved"));
+}
+
+TEST_F(Zelplayer, SaveNeverWritesXmlOverAPackage) {
+  const QString package = folder.filePath("package.zip");
+  ASSERT_TRUE(QFile::copy(KRV_SOURCE_DIR "/examples/package.zip", package));
+  QFile original(package);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray before = original.readAll();
+  original.close();
+  std::ostringstream out;
+  PlayerWindow window(out);
+  window.Open(package, false);
+  ASSERT_NE(window.Control().MainForm().Problem(), nullptr);
+  window.Control().DoAction("save", "");
+  ASSERT_EQ(presenter.messages().size(), 1);
+  EXPECT_THAT(presenter.messages().first().text.toStdString(), HasSubstr("over the package"));
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  EXPECT_EQ(original.readAll(), before);
 }
 
 TEST_F(Zelplayer, PrintsActivationOfTheControlsWindow) {

@@ -105,5 +105,14 @@ TEST(FloatFormat, FloatPictures) {
     EXPECT_EQ(FormatFloat(QString::fromLatin1(c.picture), c.x), QString::fromLatin1(c.text)) << c.picture << " " << c.x;
 }
 
+TEST(FloatFormat, GeneralFormOfC) {
+  EXPECT_EQ(FormatG(0), "0");
+  EXPECT_EQ(FormatG(2.5), "2.5");
+  EXPECT_EQ(FormatG(1.0 / 3), "0.333333");
+  EXPECT_EQ(FormatG(1e6), "1e+06");
+  EXPECT_EQ(FormatG(123456789, 4), "1.235e+08");
+  EXPECT_EQ(FormatG(-0.00001), "-1e-05");
+}
+
 }  // namespace
 }  // namespace krv::rtl

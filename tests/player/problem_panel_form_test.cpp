@@ -302,11 +302,11 @@ TEST_F(PanelFormTest, MenuPreferencesAndAbout) {
   ASSERT_EQ(presenter_.records().size(), 1);
   EXPECT_EQ(presenter_.records().first().text, "dlgAbout");
   EXPECT_EQ(version, "4.2.0.0");
-  EXPECT_EQ(Panel().VariableWindow(), nullptr);
+  EXPECT_EQ(Panel().VarList(), nullptr);
   QKeyEvent rightShift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, 62, 0xFFE2, 0);
   QApplication::sendEvent(&Panel(), &rightShift);
   Panel().About1Click(chord, Qt::RightButton);
-  EXPECT_NE(Panel().VariableWindow(), nullptr);
+  EXPECT_NE(Panel().VarList(), nullptr);
   EXPECT_EQ(presenter_.records().size(), 1);
 }
 

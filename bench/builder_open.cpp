@@ -1,0 +1,36 @@
+// Opening an exercise in the builder's main window loads it, lays its frames out as
+// editors with the objects' live controls and takes the snapshot the discard check
+// compares with. On a 200 KB exercise an author expects it in under 0.5 s.
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "bench/builder_bench.h"
+#include "builder/main_form.h"
+#include "host/library_startup.h"
+
+namespace {
+
+void BM_BuilderOpen(benchmark::State& state) {
+  krv::bench::playerApplication();
+  static krv::LibraryStartup startup(7);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("generated.krvex"));
+  QByteArray bytes;
+  if (!krv::bench::writeAuthoredExercise(path, state.range(0) * 1024, bytes)) {
+    state.SkipWithError("cannot write the exercise");
+    return;
+  }
+  krv::TfrmMain form;
+  form.OnDownloadFile = [](const QString& name) { return name; };
+  for (auto _ : state) {
+    form.OpenFromSource(path, false);
+    benchmark::DoNotOptimize(form.Problem());
+  }
+  if (!form.Problem() || form.IsModified()) state.SkipWithError("the exercise did not open unchanged");
+  state.SetLabel(QByteArray::number(bytes.size() / 1024).toStdString() + " KB");
+}
+BENCHMARK(BM_BuilderOpen)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,336 @@
+#include "builder/preview.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "builder/error_report.h"
+#include "builder/var_list.h"
+#include "builder_objects.h"
+#include "document/named_object.h"
+#include "document/object_kinds.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "expr/variable.h"
+#include "platform/richtext/rich_doc.h"
+#include "platform/richtext/rich_view.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/scripted_presenter.h"
+#include "player/problem_panel.h"
+
+namespace krv {
+namespace {
+
+const char kValuesExercise[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0">
+  <meta name="title" value="Values"/>
+  <objects>
+    <var name="V1" common="1" type="int"><constraint><limits><limit type="ge">3</limit><limit type="le">12</limit></limits></constraint></var>
+    <field name="S1" points="2" rule="anyform"><solution><expr>~V1+1</expr></solution></field>
+    <array name="A"><data expr="4"/><data expr="5"/><data expr="6"/></array>
+    %1
+  </objects>
+  <windows>
+    <window name="Question"><step name="Q1"><rvxml><document stringtags="0"><text>%2</text><control name="S1"/></document></rvxml></step></window>
+  </windows>
+  <layout type="full"><frame window="Question"/></layout>
+  <controller><display step="Q1"/></controller>
+</krv>
+)";
+
+const char kNoInputs[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0">
+  <objects><var name="V1" type="int"/></objects>
+  <windows><window name="Question"><step name="Q1"><rvxml><document stringtags="0"><text>Read.</text></document></rvxml></step></window></windows>
+  <layout type="full"><frame window="Question"/></layout>
+</krv>
+)";
+
+// The paragraphs of a view's text.
+QStringList Paragraphs(const rt::RichView& view) {
+  QStringList lines;
+  const rt::RichDoc& doc = const_cast<rt::RichView&>(view).document();
+  for (int i = 0; i < doc.count(); ++i) {
+    if (doc.item(i).newParagraph || lines.isEmpty()) lines.append(QString());
+    lines.last() += doc.item(i).text;
+  }
+  return lines;
+}
+
+class PreviewTest : public ExerciseObjectsTest {
+ protected:
+  void SetUp() override { Settings::setConfigFolder(config_.path()); }
+  void TearDown() override { Settings::setConfigFolder({}); }
+
+  std::unique_ptr<TKRVProblem> Load(const QByteArray& bytes) {
+    auto problem = std::make_unique<TKRVProblem>();
+    problem->LoadFromBytes(bytes);
+    return problem;
+  }
+  std::unique_ptr<TKRVProblem> LoadFile(const QString& name) {
+    auto problem = std::make_unique<TKRVProblem>();
+    problem->LoadFromFile(QStringLiteral(KRV_SOURCE_DIR "/examples/") + name);
+    return problem;
+  }
+  QByteArray ValuesExercise(const QString& extraObjects = {}, const QString& text = {}) {
+    return QString::fromLatin1(kValuesExercise).arg(extraObjects, text).toUtf8();
+  }
+  // The values window of a preview playing the exercise.
+  TFrmVarList& OpenValues(TfrmPreview& preview) {
+    preview.Panel().ShowVariables();
+    auto* window = dynamic_cast<TFrmVarList*>(preview.Panel().VarList());
+    EXPECT_NE(window, nullptr);
+    return *window;
+  }
+  int RowOf(TFrmVarList& window, const QString& name) {
+    for (int row = 0; row < window.Grid()->rowCount(); ++row)
+      if (window.Grid()->Cell(0, row) == name) return row;
+    return -1;
+  }
+
+  QTemporaryDir config_;
+  ui::ScriptedPresenter presenter_;
+  ui::PresenterScope scope_{presenter_};
+};
+
+TEST_F(PreviewTest, PlaysTheExerciseInTestModeOnlyWithAnEssay) {
+  for (const auto& [file, testMode] : {std::pair{"essay.krvex", true}, std::pair{"sample.krvex", false}}) {
+    auto problem = LoadFile(QString::fromLatin1(file));
+    TfrmPreview preview;
+    preview.LoadProblem(*problem);
+    EXPECT_EQ(preview.TestMode(), testMode) << file;
+    EXPECT_EQ(preview.Panel().TestMode(), testMode) << file;
+    EXPECT_EQ(preview.size(), QSize(644, 418)) << file;
+    EXPECT_EQ(preview.Panel().size(), QSize(637, 400)) << file;
+  }
+}
+
+TEST_F(PreviewTest, DoneLeavesItOpenAndShowVariablesOpensTheValuesWindow) {
+  auto problem = LoadFile("sample.krvex");
+  TfrmPreview preview;
+  preview.LoadProblem(*problem);
+  preview.show();
+  preview.Panel().Done();
+  EXPECT_TRUE(preview.isVisible());
+  TFrmVarList& window = OpenValues(preview);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.windowTitle(), "Current Variable Values");
+  EXPECT_EQ(window.Problem(), &preview.Panel().Problem());
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  EXPECT_TRUE(preview.grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/preview_sample.png")));
+}
+
+TEST_F(PreviewTest, CommaSpacesReloadWithSpaceSeparatorsAndReportBack) {
+  auto problem = LoadFile("sample.krvex");
+  TfrmPreview preview;
+  preview.LoadProblem(*problem);
+  EXPECT_FALSE(preview.Panel().Problem().SICommaFormatting());
+  preview.CommaSpacesBox()->click();
+  EXPECT_TRUE(preview.Panel().SIComma());
+  EXPECT_TRUE(preview.Panel().Problem().SICommaFormatting());
+
+  TfrmPreview second;
+  second.SetCommaSpaces(true);
+  second.LoadProblem(*problem);
+  EXPECT_TRUE(second.CommaSpacesBox()->isChecked());
+  EXPECT_TRUE(second.GetCommaSpaces());
+  EXPECT_TRUE(second.Panel().Problem().SICommaFormatting());
+}
+
+// Writes an attribute whose name is no XML name, so the written exercise cannot be read.
+class UnreadableObject : public TKRVNamedObject {
+ public:
+  UnreadableObject() : TKRVNamedObject(ObjectKind::Timeline, QStringLiteral("Timeline")) {}
+  void WriteXML(xml::Element element) override {
+    TKRVNamedObject::WriteXML(element);
+    element.setAttribute(QStringLiteral("no name"), QStringLiteral("x"));
+  }
+};
+
+TEST_F(PreviewTest, ALoadFailureOpensOneErrorReportWithTheLogTheMessageAndTheXml) {
+  auto problem = Load(ValuesExercise());
+  const ObjectFactory saved = ObjectFactoryOf(ObjectKind::Timeline);
+  RegisterObjectFactory(ObjectKind::Timeline, [] { return std::make_unique<UnreadableObject>(); });
+  problem->ObjectManager().NewObject(ObjectKind::Timeline, QStringLiteral("TL1"));
+  RegisterObjectFactory(ObjectKind::Timeline, saved);
+  {
+    TfrmPreview preview;
+    preview.LoadProblem(*problem);
+    TfrmErrorReport* report = TfrmPreview::ErrorReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->windowTitle(), "Error Report");
+    EXPECT_TRUE(report->isVisible());
+    // The text the panel tried to read (the edit shows line breaks as its own).
+    EXPECT_EQ(report->XmlBox()->toPlainText(), QString::fromUtf8(preview.Xml()).replace("\r\n", "\n"));
+    const QStringList errors = report->ErrorsBox()->toPlainText().split(u'\n');
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_FALSE(errors.last().isEmpty());
+
+    report->SetXml("<krv>\n <objects>\n    <var/>\n </objects>\n</krv>");
+    QTextCursor caret(report->XmlBox()->document()->findBlockByNumber(2));
+    caret.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 4);
+    report->XmlBox()->setTextCursor(caret);
+    EXPECT_EQ(report->StatusPanel(0)->text(), "Line: 3");
+    EXPECT_EQ(report->StatusPanel(1)->text(), "Col: 5");
+
+    // A second failure reuses the window, the new message last.
+    preview.ShowLoadError(QStringLiteral("second failure"));
+    EXPECT_EQ(TfrmPreview::ErrorReport(), report);
+    EXPECT_EQ(report->ErrorsBox()->toPlainText().split(u'\n').last(), "second failure");
+  }
+  EXPECT_EQ(TfrmPreview::ErrorReport(), nullptr);  // gone with its preview
+}
+
+TEST_F(PreviewTest, ValuesWindowListsVariablesAndAnswerFields) {
+  auto problem = Load(ValuesExercise({}, QStringLiteral("x")));
+  TfrmPreview preview;
+  preview.LoadProblem(*problem);
+  TFrmVarList& window = OpenValues(preview);
+  const int v1 = RowOf(window, "V1");
+  const int s1 = RowOf(window, "S1");
+  ASSERT_EQ(v1, 0);
+  ASSERT_EQ(s1, 1);
+  TQXStringGrid& grid = *window.Grid();
+  EXPECT_EQ(grid.Cell(3, v1), "yes");
+  EXPECT_EQ(grid.Cell(4, s1), "Points: 2 Earned: 0");
+  EXPECT_EQ(grid.Cell(1, s1), "~V1+1");
+  const QString v1Value = grid.Cell(1, v1);
+  window.ExpandBox()->click();
+  EXPECT_EQ(grid.Cell(1, s1), v1Value + "+1");
+  EXPECT_EQ(grid.rowHeight(v1), TQXStringGrid::kDefaultRowHeight);
+
+  grid.SetCell(4, v1, QString(200, u'w').replace(QRegularExpression("w{10}"), "wwwwwwwww "));
+  grid.AdjustRowHeights();
+  EXPECT_GT(grid.rowHeight(v1), TQXStringGrid::kDefaultRowHeight);
+}
+
+TEST_F(PreviewTest, CurrentInputsAndMetaDataDescribeTheExercise) {
+  auto problem = Load(ValuesExercise());
+  problem->SetSourceID(QStringLiteral("src-7"));
+  TfrmPreview preview;
+  preview.LoadProblem(*problem);
+  preview.Panel().Problem().SetSourceID(QStringLiteral("src-7"));
+  TFrmVarList& window = OpenValues(preview);
+  window.Refresh();
+  const QStringList inputs = Paragraphs(*window.InputsView());
+  EXPECT_GE(inputs.size(), 6);
+  EXPECT_EQ(inputs.value(0), "Input Field: S1");
+  EXPECT_TRUE(inputs.contains("Answer Rule"));
+  EXPECT_TRUE(inputs.contains("Accept any form"));
+  EXPECT_TRUE(inputs.contains("Solutions"));
+  EXPECT_TRUE(inputs.contains("Current Step: Q1"));
+  const QStringList meta = Paragraphs(*window.MetaView());
+  EXPECT_EQ(meta.value(0), "title=Values");
+  const qsizetype blank = meta.indexOf(QString());
+  ASSERT_GT(blank, 0);
+  EXPECT_EQ(meta.value(blank + 1), "SourceId=src-7");
+  EXPECT_EQ(meta.size(), blank + 2);
+
+  auto empty = Load(kNoInputs);
+  TfrmPreview quiet;
+  quiet.LoadProblem(*empty);
+  quiet.Panel().Problem().SetCurrentStep(nullptr);
+  TFrmVarList& none = OpenValues(quiet);
+  none.Refresh();
+  EXPECT_EQ(Paragraphs(*none.InputsView()), QStringList{"There are no inputs currently active."});
+}
+
+TEST_F(PreviewTest, OverrideSetsAVariableOnlyAndKeepsItThroughGeneration) {
+  auto problem = Load(ValuesExercise());
+  TfrmPreview preview;
+  preview.LoadProblem(*problem);
+  TFrmVarList& window = OpenValues(preview);
+  int changes = 0;
+  const auto restart = window.OnChange;
+  window.OnChange = [&] {
+    ++changes;
+    restart();
+  };
+  window.Grid()->setCurrentCell(RowOf(window, "S1"), 0);
+  EXPECT_FALSE(window.OverrideButton()->isEnabled());
+  EXPECT_TRUE(window.ValueField()->isReadOnly());
+
+  window.Grid()->setCurrentCell(RowOf(window, "V1"), 0);
+  EXPECT_TRUE(window.OverrideButton()->isEnabled());
+  EXPECT_FALSE(window.ValueField()->isReadOnly());
+  window.ValueField()->setText("7");
+  window.OverrideButton()->click();
+  EXPECT_EQ(changes, 1);
+  auto* v1 = dynamic_cast<TKRVVariable*>(preview.Panel().Problem().FindObject("V1"));
+  ASSERT_NE(v1, nullptr);
+  EXPECT_EQ(v1->GetValue().toText(), "7");
+  // The generation of the next display keeps it.
+  preview.Panel().Problem().ObjectManager().ResetAllValues();
+  preview.Panel().Problem().ObjectManager().GenerateValues();
+  EXPECT_EQ(v1->GetValue().toText(), "7");
+
+  // A text an integer refuses changes nothing and says why.
+  window.Grid()->setCurrentCell(RowOf(window, "V1"), 0);
+  window.ValueField()->setText("seven");
+  QTest::keyClick(window.ValueField(), Qt::Key_Return);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(v1->GetValue().toText(), "7");
+  EXPECT_FALSE(presenter_.messages().isEmpty());
+
+  // Down and Up move the current row within the data rows; the focus stays.
+  window.Grid()->setCurrentCell(0, 0);
+  QTest::keyClick(window.ValueField(), Qt::Key_Up);
+  EXPECT_EQ(window.Grid()->currentRow(), 0);
+  QTest::keyClick(window.ValueField(), Qt::Key_Down);
+  EXPECT_EQ(window.Grid()->currentRow(), 1);
+  QTest::keyClick(window.ValueField(), Qt::Key_Down);
+  EXPECT_EQ(window.Grid()->currentRow(), 1);
+}
+
+TEST_F(PreviewTest, ColumnWidthsComeBackAndArraysOpenTheirOwnWindow) {
+  auto problem = Load(ValuesExercise());
+  TfrmPreview preview;
+  preview.LoadProblem(*problem);
+  {
+    TFrmVarList window;
+    window.Grid()->setColumnWidth(2, 171);
+    window.close();
+  }
+  {
+    TFrmVarList window;
+    EXPECT_EQ(window.Grid()->columnWidth(2), 171);
+  }
+  Settings(QStringLiteral("Software\\corvantech\\LessonViewer")).writeString("TFrmVarList", "commonwidth", "wide");
+  {
+    TFrmVarList window;
+    EXPECT_EQ(window.Grid()->columnWidth(2), 130);
+  }
+
+  TFrmVarList& window = OpenValues(preview);
+  window.Refresh();
+  const QList<QTreeWidgetItem*> rows = window.ArrayList()->findItems("A", Qt::MatchExactly, 0);
+  ASSERT_EQ(rows.size(), 1);
+  window.ShowArray(rows.first());
+  ASSERT_NE(window.ArrayView(), nullptr);
+  EXPECT_EQ(window.ArrayView()->windowTitle(), "A");
+  QTreeWidget& values = *window.ArrayView()->List();
+  ASSERT_EQ(values.topLevelItemCount(), 3);
+  EXPECT_EQ(values.topLevelItem(0)->text(0), "1");
+  EXPECT_EQ(values.topLevelItem(2)->text(1), "6");
+
+  const QString folder = QStringLiteral(KRV_BINARY_DIR "/test-artifacts/");
+  for (int page = 0; page < window.Pages()->count(); ++page) {
+    window.Pages()->setCurrentIndex(page);
+    EXPECT_TRUE(window.grab().save(folder + QStringLiteral("var_list_page%1.png").arg(page + 1)));
+  }
+}
+
+}  // namespace
+}  // namespace krv
