@@ -18,6 +18,7 @@
 #include "builder/oxa_actions.h"
 #include "builder/preview.h"
 #include "builder/problem_edit.h"
+#include "builder/values_list.h"
 #include "document/control_info.h"
 #include "document/named_object.h"
 #include "document/object_manager.h"
@@ -175,19 +176,15 @@ void TfrmMain::BuildActions() {
   names->setCheckable(true);
   connect(names, &QAction::toggled, this,
           ui::guard("Show Algorithmic Value Names", [this](bool on) { SetShowValueNames(on); }));
-  NewAction("actVarList", "Algorithmic Values List", [] {});
-  NewAction("actConvertToVariable", "Convert to Algorithmic Value", [] {});
-  NewAction("actConvertToFormula", "Convert to Formula", [] {}, "Ctrl+F");
+  NewAction("actVarList", "Algorithmic Values List", [this] { ShowValuesList(); });
+  NewAction("actConvertToVariable", "Convert to Algorithmic Value", [this] { ConvertToVariable(); });
+  NewAction("actConvertToFormula", "Convert to Formula", [this] { ConvertToFormula(); }, "Ctrl+F");
   NewAction("acSymbolPalette", "&Symbol Palette", [this] { ShowSymbolPalette(); }, "Ctrl+E");
   NewAction("actInsertWeblink", "Weblink", [this] { InsertObject(ObjectKind::PopupStep); });
   NewAction("mniCustomizePalette", "Customize Palette", [this] { CustomizePalette(); });
   NewAction("mniHelp", "Help", [this] { Help(); });
   NewAction("mniHelpTutorials", "Tutorials", [this] { DoHostAction("tutorials", {}); })->setVisible(false);
   NewAction("mniHelpAbout", "About", [this] { About(); });
-  // Until the values list, the selection conversions and the palette's surface
-  // operations are built, their commands stay disabled.
-  for (const char* waiting : {"actVarList", "actConvertToVariable", "actConvertToFormula"})
-    actions_.value(waiting)->setEnabled(false);
 }
 
 void TfrmMain::BuildMenus() {
@@ -379,7 +376,8 @@ void TfrmMain::BuildObjectBar() {
   loadedActions_ = {actions_.value("actPreview"),  actions_.value("actPreviewExercise"),
                     actions_.value("actFileSave"), actions_.value("actFileSaveAs"),
                     actions_.value("mniCustomizePalette"), actions_.value("mniFileClose"),
-                    actions_.value("actShowNames")};
+                    actions_.value("actShowNames"), actions_.value("actVarList"),
+                    actions_.value("actConvertToVariable"), actions_.value("actConvertToFormula")};
 }
 
 // ---- Host entry points ----
@@ -458,6 +456,7 @@ void TfrmMain::OpenProblem(bool isNew) {
   surface->SetMathServerPath(mathServerPath);
   surface->SetControl(control_);
   surface->OnHelpTopic = [this](QWidget&, const QString& topic) { DoHelpTopic(topic); };
+  surface->SetMainMenuBar(menuBar());
   try {
     surface->LoadFromFile(currentFileName_);
   } catch (const std::exception& error) {
@@ -760,6 +759,7 @@ void TfrmMain::SetShowValueNames(bool show) {
 
 void TfrmMain::RefreshViews() {
   if (surface_) surface_->RefreshViews();
+  if (valuesList_ && valuesList_->isVisible() && surface_) valuesList_->LoadVariables();
 }
 
 void TfrmMain::ShowSymbolPalette() {
@@ -768,6 +768,29 @@ void TfrmMain::ShowSymbolPalette() {
 }
 
 TdlgSymbolFormula* TfrmMain::SymbolPalette() const { return symbolPalette_; }
+
+void TfrmMain::ShowValuesList() {
+  if (!surface_ || !surface_->Loaded()) return;
+  if (!valuesList_) {
+    valuesList_ = new TfrmVarListMgr(this);
+    valuesList_->HideBackButton();
+    valuesList_->OnReturn = [this](TfrmVarListMgr&) { ReturnFromValuesList(); };
+  }
+  valuesList_->ShowFor(*surface_->Problem(), surface_);
+}
+
+void TfrmMain::ReturnFromValuesList() {
+  if (surface_) displayMain_->setCurrentWidget(surface_);
+  RefreshViews();
+}
+
+void TfrmMain::ConvertToVariable() {
+  if (surface_ && surface_->Loaded()) surface_->ConvertToVariable();
+}
+
+void TfrmMain::ConvertToFormula() {
+  if (surface_ && surface_->Loaded()) surface_->ConvertToFormula();
+}
 
 void TfrmMain::CustomizePalette() {
   if (surface_) surface_->CustomizePalette();

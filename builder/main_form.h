@@ -19,6 +19,7 @@ class QToolButton;
 namespace krv {
 
 class TdlgSymbolFormula;
+class TfrmVarListMgr;
 class TfrmProblemEdit;
 class TKRVProblem;
 
@@ -82,6 +83,12 @@ class TfrmMain : public QMainWindow {
   void SetShowValueNames(bool show);
   void ShowSymbolPalette();
   void CustomizePalette();
+  // The "Algorithmic Values List" over the open exercise, modal; on its return the
+  // surface is shown again and the views refreshed.
+  void ShowValuesList();
+  void ReturnFromValuesList();
+  void ConvertToVariable();
+  void ConvertToFormula();
   void Help();
   void About();
   void InsertObject(ObjectKind kind);
@@ -155,6 +162,7 @@ class TfrmMain : public QMainWindow {
   TfrmProblemEdit* surface_ = nullptr;
   QPointer<rt::RichEdit> styleTarget_;
   QPointer<TdlgSymbolFormula> symbolPalette_;
+  QPointer<TfrmVarListMgr> valuesList_;
   QMenu* popVariables_ = nullptr;
   QMenu* mniFileMRU_ = nullptr;
   QMenu* mniFileNewStandalone_ = nullptr;

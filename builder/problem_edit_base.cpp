@@ -10,6 +10,7 @@
 #include "answers/mult_choice_control.h"
 #include "builder/exercise_package.h"
 #include "builder/mc_toolbar.h"
+#include "builder/oxa_actions.h"
 #include "builder/problem_edit_popups.h"
 #include "equation/more_palette.h"
 #include "equation/symbol_dialog.h"
@@ -116,7 +117,8 @@ TFormProblemEditBase::~TFormProblemEditBase() {
 }
 
 void TFormProblemEditBase::Initialize() {
-  popups_ = std::make_unique<TdmProblemEdit>(*this);
+  // The surface's menus share the builder's rich-text actions when the builder runs.
+  popups_ = std::make_unique<TdmProblemEdit>(*this, TdmOXA::Instance() ? &TdmOXA::Instance()->Actions() : nullptr);
   problem_ = CreateProblem();
   TActiveControlManager::Instance().RegisterForm(this);
   FocusIfRunning();

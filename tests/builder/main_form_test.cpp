@@ -1,4 +1,7 @@
 #include "builder/main_form.h"
+#include "builder/problem_edit_popups.h"
+#include "builder/values_list.h"
+#include "platform/ui/edit_grid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -371,6 +374,33 @@ TEST_F(MainFormTest, ObjectButtonsFollowTheCaretAndTheValuesDropDownListsVariabl
   EXPECT_FALSE(form_->Action("actFileSave")->isEnabled());
   EXPECT_FALSE(form_->Action("actFileSaveAs")->isEnabled());
   EXPECT_FALSE(form_->Action("actPreview")->isEnabled());
+}
+
+// The values list, the selection conversions and the surface's feedback menu reach
+// the open exercise through the main window.
+TEST_F(MainFormTest, ValuesListAndConversionsActOnTheOpenExercise) {
+  const QString path = Exercise(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">5</limit><limit type="le">5</limit></limits></constraint></var>)");
+  form_->OnDownloadFile = [](const QString& name) { return name; };
+  for (const char* name : {"actVarList", "actConvertToVariable", "actConvertToFormula"})
+    EXPECT_FALSE(form_->Action(name)->isEnabled()) << name;
+  OpenFile(path);
+  form_->UpdateActions();
+  for (const char* name : {"actVarList", "actConvertToVariable", "actConvertToFormula"})
+    EXPECT_TRUE(form_->Action(name)->isEnabled()) << name;
+
+  QStringList listed;
+  presenter_.answerDialog([&](QDialog& dialog) {
+    auto* list = dynamic_cast<TfrmVarListMgr*>(&dialog);
+    for (int row = 0; list && list->VariableAt(row); ++row) listed << list->gridVars->CellText(row, TfrmVarListMgr::colName);
+    return int(QDialog::Rejected);
+  });
+  Trigger("actVarList");
+  EXPECT_EQ(listed, QStringList{"V1"});
+
+  // The feedback menu takes the main window's Format, Table and Insert menus.
+  TdmProblemEdit& popups = form_->Surface()->Popups();
+  popups.popEditFeedbackPopup();
+  for (QMenu* menu : {popups.mniFormat, popups.mniTable, popups.mniInsert}) EXPECT_FALSE(menu->isEmpty());
 }
 
 TEST_F(MainFormTest, AFailedOpenShowsTheLogAndTheMessageAndLeavesNothingOpen) {
