@@ -45,15 +45,7 @@ ui::ExpressionMenu SurfaceExpressionMenu(AuthoringSurface* surface) {
 
 void HookFeedbackEditor(TKRVProblem& problem, AuthoringSurface* surface, TKRVRichViewEdit& editor) {
   problem.BindContentView(editor);
-  if (!surface) return;
-  if (auto* base = dynamic_cast<TFormProblemEditBase*>(surface)) base->HookEditor(editor);
-  QMenu* menu = surface->FeedbackPopup();
-  if (!menu) return;
-  editor.setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(&editor, &QWidget::customContextMenuRequested, &editor,
-                   ui::guard("Feedback editor", [menu, &editor](const QPoint& pos) {
-                     menu->exec(editor.viewport()->mapToGlobal(pos));
-                   }));
+  if (auto* base = dynamic_cast<TFormProblemEditBase*>(surface)) base->HookContentEditor(editor);
 }
 
 }  // namespace krv

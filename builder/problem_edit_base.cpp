@@ -305,10 +305,15 @@ void TFormProblemEditBase::HookEditor(rt::RichEdit& editor) {
 
 void TFormProblemEditBase::SetUpContentEditor(rt::RichEdit& editor) {
   AuthoringSurface::SetUpContentEditor(editor);
+  HookContentEditor(editor);
+}
+
+void TFormProblemEditBase::HookContentEditor(rt::RichEdit& editor) {
   editor.setContextMenuPolicy(Qt::CustomContextMenu);
+  // A scroll area reports the menu's position in its viewport's coordinates.
   connect(&editor, &QWidget::customContextMenuRequested, this, ui::guard("Editing surface", [this, &editor](QPoint point) {
             editor.setFocus(Qt::MouseFocusReason);
-            popups_->popEditFeedback->exec(editor.mapToGlobal(point));
+            popups_->popEditFeedback->exec(editor.viewport()->mapToGlobal(point));
           }));
   HookEditor(editor);
 }

@@ -153,6 +153,9 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   // Wires an editor to the surface's mouse, key and double-click handlers (the frame
   // editors, and the editors of dialogs that edit exercise text).
   void HookEditor(rt::RichEdit& editor);
+  // A dialog's rich-text editor over the exercise: the feedback menu on a right click
+  // and the surface's mouse and key handlers (the content binding is the caller's).
+  void HookContentEditor(rt::RichEdit& editor);
 
   // While the multiple-choice tool bar shows, its object takes back the edited
   // choice texts (before a dialog opens).
