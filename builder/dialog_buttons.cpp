@@ -1,14 +1,17 @@
 #include "builder/dialog_buttons.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 
 namespace krv {
 
-QHBoxLayout* NewOkCancelHelpRow(const QString& okCaption, QPushButton*& ok, QPushButton*& cancel, QPushButton*& help) {
+QHBoxLayout* NewOkCancelHelpRow(QDialog& dialog, const QString& okCaption, QPushButton*& ok, QPushButton*& cancel,
+                                QPushButton*& help) {
   ok = new QPushButton(okCaption);
   ok->setDefault(true);
   cancel = new QPushButton(QStringLiteral("Cancel"));
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
   help = new QPushButton(QStringLiteral("&Help"));
   auto* row = new QHBoxLayout;
   row->addStretch();

@@ -146,7 +146,7 @@ TdlgEssayEdit::TdlgEssayEdit(QWidget* owner) : ui::TBaseForm(owner) {
   tools->addWidget(btnInsertSymbol);
   tools->addWidget(btnVariable);
 
-  QHBoxLayout* buttons = NewOkCancelHelpRow(QStringLiteral("OK"), btnOK1, btnCancel, btnHelp1);
+  QHBoxLayout* buttons = NewOkCancelHelpRow(*this, QStringLiteral("OK"), btnOK1, btnCancel, btnHelp1);
   connect(btnHelp1, &QPushButton::released, this, ui::guard(kContext, [this] {
             if (surface_) surface_->ShowHelpTopic(QStringLiteral("essay"));
             edtSample->setFocus();

@@ -77,7 +77,7 @@ TdlgFormulaEdit::TdlgFormulaEdit(QWidget* owner) : ui::TBaseForm(owner) {
   pageMain->addTab(tabFormula, QStringLiteral("Formula"));
   pageMain->addTab(tabText, QStringLiteral("Text"));
 
-  QHBoxLayout* buttons = NewOkCancelHelpRow(QStringLiteral("OK"), btnOK1, btnCancel, btnHelp1);
+  QHBoxLayout* buttons = NewOkCancelHelpRow(*this, QStringLiteral("OK"), btnOK1, btnCancel, btnHelp1);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
@@ -86,7 +86,6 @@ TdlgFormulaEdit::TdlgFormulaEdit(QWidget* owner) : ui::TBaseForm(owner) {
   layout->addLayout(buttons);
 
   connect(btnOK1, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnOK1Click(); }));
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp1, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnHelp1Click(); }));
   connect(btnUndo, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnUndoClick(); }));
   connect(btnClearAll, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnClearAllClick(); }));

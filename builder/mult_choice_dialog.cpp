@@ -64,7 +64,7 @@ TdlgMultChoice::TdlgMultChoice(QWidget* owner) : ui::TBaseForm(owner) {
   pageMain->setTabVisible(2, false);
   pageMain->setCurrentIndex(0);
 
-  QHBoxLayout* buttons = NewOkCancelHelpRow(QStringLiteral("OK"), btnOK1, btnCancel, btnHelp1);
+  QHBoxLayout* buttons = NewOkCancelHelpRow(*this, QStringLiteral("OK"), btnOK1, btnCancel, btnHelp1);
   connect(btnHelp1, &QPushButton::released, this, ui::guard(kContext, [this] {
             if (surface_) surface_->ShowHelpTopic(QStringLiteral("multchoice"));
           }));

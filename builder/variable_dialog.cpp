@@ -63,7 +63,7 @@ TdlgVariableEdit::TdlgVariableEdit(QWidget* owner) : ui::TBaseForm(owner) {
   pages->addTab(tabConstraints, QStringLiteral("Constrain&ts"));
   pages->addTab(tabOptions, QStringLiteral("&Options"));
 
-  QHBoxLayout* buttons = NewOkCancelHelpRow(QStringLiteral("&OK"), btnOK1, btnCancel, btnHelp1);
+  QHBoxLayout* buttons = NewOkCancelHelpRow(*this, QStringLiteral("&OK"), btnOK1, btnCancel, btnHelp1);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -71,7 +71,6 @@ TdlgVariableEdit::TdlgVariableEdit(QWidget* owner) : ui::TBaseForm(owner) {
   layout->addLayout(buttons);
 
   SetupWizard(*pages, *btnOK1, [this] { btnOK1Click(); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp1, &QPushButton::clicked, this, ui::guard("Variable dialog", [this] { btnHelp1MouseUp(); }));
   connect(radType, &QButtonGroup::idClicked, this, ui::guard("Variable dialog", [this](int) { radTypeChange(); }));
   connect(edtName, &QLineEdit::textChanged, this, ui::guard("Variable dialog", [this] { edtNameChange(); }));

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "builder/essay_dialog.h"
 #include "answers/mult_choice.h"
 #include "answers/mult_choice_control.h"
 #include "builder/mc_toolbar.h"
@@ -213,6 +214,27 @@ TEST_F(ChoiceTest, PerChoiceMessagesStayAsTheyWere) {
   dialog.btnOK1->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(Problem().SaveToBytes(), before);
+}
+
+// Cancel closes the dialogs that share the OK, Cancel and Help row, and changes nothing.
+TEST_F(ChoiceTest, CancelClosesTheDialogAndChangesNothing) {
+  Load(ThreeChoices());
+  const QByteArray before = Problem().SaveToBytes();
+  TdlgMultChoice dialog(&surface);
+  dialog.SetSurface(&surface);
+  dialog.LoadMultChoice(Model());
+  dialog.spnColumns->setValue(3);
+  dialog.show();
+  dialog.btnCancel->click();
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(Problem().SaveToBytes(), before);
+
+  TdlgEssayEdit essay(&surface);
+  essay.show();
+  essay.btnCancel->click();
+  EXPECT_EQ(essay.result(), QDialog::Rejected);
+  EXPECT_FALSE(essay.isVisible());
 }
 
 TEST_F(ChoiceTest, FeedbackAndSettingsOpensTheObjectsDialog) {
