@@ -138,6 +138,18 @@ TQXEqTokenKind TQXEqTextParser::ScanNumber() {
   return decimalSeen ? TQXEqTokenKind::Float : TQXEqTokenKind::Integer;
 }
 
+namespace {
+// Whether `c` folds to `foldedOther`, the folded form of `other`. Between two ASCII
+// characters folding is lower-casing, done here without the Unicode tables.
+bool sameFoldedFirst(QChar c, QChar other, QChar foldedOther) {
+  if (c.unicode() < 0x80 && other.unicode() < 0x80) {
+    auto lower = [](char16_t u) { return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u; };
+    return lower(c.unicode()) == lower(other.unicode());
+  }
+  return c.toCaseFolded() == foldedOther;
+}
+}  // namespace
+
 TQXEqTokenKind TQXEqTextParser::ScanFunction() {
   if (!functions_) return TQXEqTokenKind::None;
   const QStringView rest = QStringView(text_).mid(Position - 1);
@@ -150,7 +162,7 @@ TQXEqTokenKind TQXEqTextParser::ScanFunction() {
     if (name.size() <= longest || name.size() > rest.size()) continue;
     const QChar nameFirst = name.front();
     if (!first.isSurrogate() && !nameFirst.isSurrogate() && nameFirst != first &&
-        nameFirst.toCaseFolded() != foldedFirst) {
+        !sameFoldedFirst(nameFirst, first, foldedFirst)) {
       continue;
     }
     // "e" and "i" are functions only in lower case: "E" and "I" stay text.

@@ -1,5 +1,7 @@
 #include "equation/symbol_table.h"
 
+#include "equation/utils.h"
+
 namespace krv {
 
 namespace {
@@ -111,8 +113,17 @@ bool FindSymbol(int& index, Matches matches) {
   return false;
 }
 
-bool SameName(const char* name, const QString& text) {
-  return QLatin1String(name).compare(text, Qt::CaseInsensitive) == 0;
+// The symbols' entity names or long names, for lookups with letter case ignored.
+CaselessNames symbolNames(const char* TQXEqSymbolInfo::*name) {
+  QStringList names;
+  for (const TQXEqSymbolInfo& symbol : kSymbols) names << QString::fromLatin1(symbol.*name);
+  return CaselessNames(names);
+}
+
+bool FoundSymbol(int found, int& index) {
+  if (found < 0) return false;
+  index = found;
+  return true;
 }
 
 }  // namespace
@@ -122,11 +133,13 @@ const TQXEqSymbolInfo& SymbolInfo(int index) {
 }
 
 bool SymbolFromEntity(const QString& name, int& index) {
-  return FindSymbol(index, [&name](const TQXEqSymbolInfo& s) { return SameName(s.entity, name); });
+  static const CaselessNames entities = symbolNames(&TQXEqSymbolInfo::entity);
+  return FoundSymbol(entities.IndexOf(name), index);
 }
 
 bool SymbolFromLongName(const QString& name, int& index) {
-  return FindSymbol(index, [&name](const TQXEqSymbolInfo& s) { return SameName(s.longName, name); });
+  static const CaselessNames longNames = symbolNames(&TQXEqSymbolInfo::longName);
+  return FoundSymbol(longNames.IndexOf(name), index);
 }
 
 bool SymbolFromSymbolChar(unsigned char symbolChar, int& index) {

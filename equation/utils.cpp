@@ -1,11 +1,32 @@
 #include "equation/utils.h"
 
+#include <algorithm>
 #include <array>
 
 #include "equation/operator_node.h"
 #include "platform/text/text_measurer.h"
 
 namespace krv {
+
+CaselessNames::CaselessNames(const QStringList& names) : names_(names) {
+  for (int i = 0; i < names_.size(); ++i) {
+    const QString& name = names_[i];
+    candidates_[KeyOf(name.size(), name.isEmpty() ? QChar() : name.front())].append(i);
+  }
+}
+
+quint32 CaselessNames::KeyOf(qsizetype length, QChar first) {
+  return (static_cast<quint32>(std::min<qsizetype>(length, 0xFFFF)) << 16) | first.toCaseFolded().unicode();
+}
+
+int CaselessNames::IndexOf(const QString& text) const {
+  const auto bucket = candidates_.constFind(KeyOf(text.size(), text.isEmpty() ? QChar() : text.front()));
+  if (bucket == candidates_.constEnd()) return -1;
+  for (int i : *bucket) {
+    if (names_[i].compare(text, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
 
 int EmWidth(const CanvasFont& font) {
   return defaultTextMeasurer().textWidth(font.spec, QStringLiteral("m"), font.pixelsPerInch);
@@ -27,18 +48,15 @@ bool CharToOperator(QChar c, int& code) {
 
 bool OperatorFromMarkup(const QString& text, int& code) {
   // Made once: every operator and entity of every formula is looked up here.
-  static const std::array<QString, kOperatorCount> markups = [] {
-    std::array<QString, kOperatorCount> texts;
-    for (int candidate = 0; candidate < kOperatorCount; ++candidate) texts[candidate] = OperatorMarkup(candidate);
-    return texts;
+  static const CaselessNames markups = [] {
+    QStringList texts;
+    for (int candidate = 0; candidate < kOperatorCount; ++candidate) texts << OperatorMarkup(candidate);
+    return CaselessNames(texts);
   }();
-  for (int candidate = 0; candidate < kOperatorCount; ++candidate) {
-    if (markups[candidate].compare(text, Qt::CaseInsensitive) == 0) {
-      code = candidate;
-      return true;
-    }
-  }
-  return false;
+  const int candidate = markups.IndexOf(text);
+  if (candidate < 0) return false;
+  code = candidate;
+  return true;
 }
 
 namespace {

@@ -1,11 +1,29 @@
 #pragma once
 
 #include <QChar>
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "platform/canvas/canvas_style.h"
 
 namespace krv {
+
+// A fixed table of names looked up with letter case ignored, as QString::compare
+// ignores it; of equal names the first wins. Only names of the text's length whose
+// first letter folds to the text's are compared.
+class CaselessNames {
+ public:
+  explicit CaselessNames(const QStringList& names);
+  // The index of the first name equal to `text`, or -1.
+  int IndexOf(const QString& text) const;
+
+ private:
+  static quint32 KeyOf(qsizetype length, QChar first);
+  QStringList names_;
+  QHash<quint32, QList<int>> candidates_;
+};
 
 // Width of "m" in the font: the em every spacing percentage refers to.
 int EmWidth(const CanvasFont& font);

@@ -39,13 +39,37 @@ Fixed offsetBy(Fixed base, double units) { return clampFixed(base + roundUnits(u
 
 FixedPoint pointAt(std::int64_t x, std::int64_t y) { return {clampFixed(x), clampFixed(y)}; }
 
-int outCode(FixedPoint p, const FixedRect& r) {
-  if (p.X > r.Right) return 1;
-  if (p.Y > r.Bottom) return 3;
-  if (p.X < r.Left) return 0;
-  if (p.Y < r.Top) return 2;
+// A cubic piece of a path, its four control points widened to 64 bits so that sums of
+// far-off points cannot overflow.
+struct Piece {
+  std::int64_t x0, y0, x1, y1, x2, y2, x3, y3;
+};
+
+Piece pieceAt(const FixedPoint* s) { return {s[0].X, s[0].Y, s[1].X, s[1].Y, s[2].X, s[2].Y, s[3].X, s[3].Y}; }
+
+std::int64_t legLength(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
+  return std::llabs(bx - ax) + std::llabs(by - ay);
+}
+
+// Flat enough: the control polygon, measured as |dx| + |dy| over its three legs, is at
+// most 2 pixels long. The chord is never longer than the polygon, so a long chord
+// answers at once.
+bool flatEnough(const Piece& p) {
+  if (legLength(p.x0, p.y0, p.x3, p.y3) > kFlatness) return false;
+  return legLength(p.x0, p.y0, p.x1, p.y1) + legLength(p.x1, p.y1, p.x2, p.y2) +
+             legLength(p.x2, p.y2, p.x3, p.y3) <=
+         kFlatness;
+}
+
+int outCode(std::int64_t x, std::int64_t y, const FixedRect& r) {
+  if (x > r.Right) return 1;
+  if (y > r.Bottom) return 3;
+  if (x < r.Left) return 0;
+  if (y < r.Top) return 2;
   return 4;
 }
+
+int outCode(FixedPoint p, const FixedRect& r) { return outCode(p.X, p.Y, r); }
 
 bool sameOutsideCode(const FixedPoint* points, size_t count, const FixedRect& clip) {
   const int code = outCode(points[0], clip);
@@ -55,58 +79,53 @@ bool sameOutsideCode(const FixedPoint* points, size_t count, const FixedRect& cl
   return true;
 }
 
-std::int64_t legLength(FixedPoint a, FixedPoint b) {
-  return std::llabs(std::int64_t{b.X} - a.X) + std::llabs(std::int64_t{b.Y} - a.Y);
+bool whollyOffOneSide(const Piece& p, const FixedRect& clip) {
+  const int code = outCode(p.x0, p.y0, clip);
+  return code != 4 && outCode(p.x1, p.y1, clip) == code && outCode(p.x2, p.y2, clip) == code &&
+         outCode(p.x3, p.y3, clip) == code;
 }
 
-// Flat enough: the control polygon, measured as |dx| + |dy| over its three legs, is at
-// most 2 pixels long.
-bool flatEnough(const FixedPoint s[4]) {
-  return legLength(s[0], s[1]) + legLength(s[1], s[2]) + legLength(s[2], s[3]) <= kFlatness;
-}
-
-FixedPoint half(FixedPoint a, FixedPoint b) {
-  return {static_cast<Fixed>((std::int64_t{a.X} + b.X) / 2), static_cast<Fixed>((std::int64_t{a.Y} + b.Y) / 2)};
-}
+std::int64_t half(std::int64_t a, std::int64_t b) { return (a + b) / 2; }
 
 // Each split halves a segment's bends four times over, so a few dozen levels take any
 // 32-bit segment down to flat leaves; the limit only guards against the unforeseen.
 constexpr int kMaxDepth = 64;
 
 // de Casteljau's construction at t = 1/2, in integer halves.
-void splitAtMiddle(const FixedPoint q[4], FixedPoint left[4], FixedPoint right[4]) {
-  const FixedPoint p01 = half(q[0], q[1]), p12 = half(q[1], q[2]), p23 = half(q[2], q[3]);
-  const FixedPoint p012 = half(p01, p12), p123 = half(p12, p23);
-  const FixedPoint mid = half(p012, p123);
-  left[0] = q[0], left[1] = p01, left[2] = p012, left[3] = mid;
-  right[0] = mid, right[1] = p123, right[2] = p23, right[3] = q[3];
+void splitAtMiddle(const Piece& q, Piece& left, Piece& right) {
+  const std::int64_t x01 = half(q.x0, q.x1), y01 = half(q.y0, q.y1), x12 = half(q.x1, q.x2),
+                     y12 = half(q.y1, q.y2), x23 = half(q.x2, q.x3), y23 = half(q.y2, q.y3);
+  const std::int64_t x012 = half(x01, x12), y012 = half(y01, y12), x123 = half(x12, x23), y123 = half(y12, y23);
+  const std::int64_t xm = half(x012, x123), ym = half(y012, y123);
+  left = {q.x0, q.y0, x01, y01, x012, y012, xm, ym};
+  right = {xm, ym, x123, y123, x23, y23, q.x3, q.y3};
 }
+
+// Where the leaves of one path go, and whether pieces off the clip are cut short.
+struct LeafSink {
+  const FixedRect& clip;
+  bool clipping;
+  FixedPoints& out;
+};
+
+void splitDown(const Piece& piece, int depth, LeafSink& sink);
 
 // A half: stored as its end when it is flat enough or wholly off one side of the clip,
 // else split again.
-void subdivideHalf(const FixedPoint q[4], const FixedRect& clip, bool clipping, int depth, FixedPoints& out) {
-  if (flatEnough(q) || depth >= kMaxDepth || (clipping && sameOutsideCode(q, 4, clip))) {
-    out.push_back(q[3]);
-    return;
-  }
-  FixedPoint left[4], right[4];
-  splitAtMiddle(q, left, right);
-  subdivideHalf(left, clip, clipping, depth + 1, out);
-  subdivideHalf(right, clip, clipping, depth + 1, out);
+void visitHalf(const Piece& piece, int depth, LeafSink& sink) {
+  if (flatEnough(piece) || depth >= kMaxDepth || (sink.clipping && whollyOffOneSide(piece, sink.clip)))
+    sink.out.push_back({static_cast<Fixed>(piece.x3), static_cast<Fixed>(piece.y3)});
+  else
+    splitDown(piece, depth, sink);
 }
 
-// Splits the segment at its middle and each half again until every leaf is flat
-// enough, storing the end of each leaf in order; with clipping, a piece wholly off one
-// side of the clip stores only its end.
-void subdivide(const FixedPoint s[4], const FixedRect& clip, bool clipping, FixedPoints& out) {
-  if ((s[1] == s[0] && s[2] == s[3]) || (clipping && sameOutsideCode(s, 4, clip))) {
-    out.push_back(s[3]);
-    return;
-  }
-  FixedPoint left[4], right[4];
-  splitAtMiddle(s, left, right);
-  subdivideHalf(left, clip, clipping, 1, out);
-  subdivideHalf(right, clip, clipping, 1, out);
+// Splits the piece at its middle and visits both halves, storing the end of each flat
+// leaf in order.
+void splitDown(const Piece& piece, int depth, LeafSink& sink) {
+  Piece left, right;
+  splitAtMiddle(piece, left, right);
+  visitHalf(left, depth + 1, sink);
+  visitHalf(right, depth + 1, sink);
 }
 
 FixedPolygons single(const FixedPoints& points) { return FixedPolygons{points}; }
@@ -124,7 +143,9 @@ GRFixedMatrix MatrixToMAT2(const GRMatrix& m) {
 
 bool SameFixedPoint(FixedPoint a, FixedPoint b) { return a == b; }
 
-FixedPoint FixedMidPoint(FixedPoint a, FixedPoint b) { return half(a, b); }
+FixedPoint FixedMidPoint(FixedPoint a, FixedPoint b) {
+  return {static_cast<Fixed>(half(a.X, b.X)), static_cast<Fixed>(half(a.Y, b.Y))};
+}
 
 bool IsZeroFixedRect(const FixedRect& rect) {
   return rect.Left == 0 && rect.Top == 0 && rect.Right == 0 && rect.Bottom == 0;
@@ -188,7 +209,17 @@ bool FlattenBezier(const FixedPoints& path, const FixedRect& clip, FixedPoints& 
   if (clipping && std::all_of(path.begin(), path.end(), [&](FixedPoint p) { return outCode(p, clip) == 4; }))
     clipping = false;
   polygon.push_back(path[0]);
-  for (size_t i = 0; i + 3 < path.size(); i += 3) subdivide(&path[i], clip, clipping, polygon);
+  LeafSink sink{clip, clipping, polygon};
+  for (size_t i = 0; i + 3 < path.size(); i += 3) {
+    const FixedPoint* s = &path[i];
+    const Piece piece = pieceAt(s);
+    // A straight segment (both handles on their ends) and a piece off the clip store
+    // only their end.
+    if ((s[1] == s[0] && s[2] == s[3]) || (clipping && whollyOffOneSide(piece, clip)))
+      polygon.push_back(s[3]);
+    else
+      splitDown(piece, 0, sink);
+  }
   return true;
 }
 

@@ -42,6 +42,22 @@ TEST(LeafLookups, FirstMatchInTableOrderIgnoringCase) {
   EXPECT_FALSE(ParenFromEntity("&rbrace", bracket));
 }
 
+// The indexed lookup answers as a walk through the table with QString::compare would,
+// also for letters outside ASCII that fold onto ASCII ones (the Kelvin sign onto "k").
+TEST(LeafLookups, CaselessNamesAgreeWithComparingEveryName) {
+  const QStringList names = {"kappa", "Kappa", "", "beta", "\u00B5m", "b", "&LE;"};
+  const CaselessNames index(names);
+  const QStringList probes = {"KAPPA", "\u212Aappa", "", "Beta", "beta ", "\u039Cm", "\u00B5M", "B", "&le;",
+                              "c", "kapp", "\U0001F600"};
+  for (const QString& probe : probes) {
+    int expected = -1;
+    for (int i = 0; i < names.size() && expected < 0; ++i) {
+      if (names[i].compare(probe, Qt::CaseInsensitive) == 0) expected = i;
+    }
+    EXPECT_EQ(index.IndexOf(probe), expected) << probe.toStdString();
+  }
+}
+
 TEST(LeafWriteBack, MarkupAndXml) {
   for (QChar c : QStringView(u"\"&';@\\^_{}")) {
     EXPECT_EQ(TQXEqChar(c).WriteMarkup(), QString(u'\\') + c) << QString(c).toStdString();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace krv {
@@ -159,6 +161,49 @@ TEST(GrPrimitives, FarOffPointsFlattenWithoutOverflow) {
   for (const FixedPoint& p : polygon) {
     EXPECT_GE(p.X, -big);
     EXPECT_LE(p.X, big);
+  }
+}
+
+// The flattened points of a few paths, pinned by count and an FNV-1a hash of their
+// coordinates: a faster flattener must give the same points to the bit.
+TEST(GrPrimitives, FlattenedPointsArePinnedToTheBit) {
+  auto hashOf = [](const FixedPoints& points) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const FixedPoint& p : points) {
+      h = (h ^ static_cast<std::uint32_t>(p.X)) * 1099511628211ull;
+      h = (h ^ static_cast<std::uint32_t>(p.Y)) * 1099511628211ull;
+    }
+    return h;
+  };
+  const FixedRect clip{0, 0, FixedFromInt(100), FixedFromInt(100)};
+  const Fixed big = std::numeric_limits<Fixed>::max() - 10;
+  struct Case {
+    const char* name;
+    FixedPoints path;
+    FixedRect clip;
+    size_t count;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {"ellipse inside", EllipsePath({FixedFromInt(10), FixedFromInt(20), FixedFromInt(110), FixedFromInt(80)}),
+       {0, 0, FixedFromInt(525), FixedFromInt(570)}, 241, 0x397be944df6d2c03ull},
+      {"ellipse across the edge", EllipsePath({FixedFromInt(-50), FixedFromInt(20), FixedFromInt(50), FixedFromInt(80)}),
+       clip, 135, 0x2aabd93978eddf80ull},
+      {"odd sizes, negative, unclipped", EllipsePath({-1234567, -765431, 3456789, 1234577}), {}, 125,
+       0x331781fb1b96a8b5ull},
+      {"closed spline, clipped", SplineToBezier(px({{5, 5}, {65, 15}, {85, 75}, {25, 85}, {-5, 45}}), true, 0), clip,
+       229, 0x12b0a9967e6c1605ull},
+      {"far off", pts({{-big, -big}, {big, -big}, {big, big}, {-big, big}}), {}, 119047, 0x3d04abad5048abd1ull},
+      {"straight and curved",
+       {{0, 0}, {0, 0}, FixedPointOfInt(40, 40), FixedPointOfInt(40, 40), FixedPointOfInt(90, 0),
+        FixedPointOfInt(-30, 70), FixedPointOfInt(20, 200)},
+       clip, 110, 0x62aa2d079e1ef06cull},
+  };
+  for (const Case& c : cases) {
+    FixedPoints polygon;
+    ASSERT_TRUE(FlattenBezier(c.path, c.clip, polygon)) << c.name;
+    EXPECT_EQ(polygon.size(), c.count) << c.name;
+    EXPECT_EQ(hashOf(polygon), c.hash) << c.name;
   }
 }
 
