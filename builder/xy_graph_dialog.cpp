@@ -161,6 +161,7 @@ QWidget* TdlgXYGraph::BuildAxisPage(AxisControls& axis, bool isY) {
   axis.radLabelSpacing->addButton(every, 1);
   axis.spnLabelSpacing = new QSpinBox;
   axis.spnLabelSpacing->setRange(0, 100);
+  axis.spnLabelSpacing->setMaximumWidth(70);
   spacingLayout->addWidget(ends, 0, 0, 1, 2);
   spacingLayout->addWidget(every, 1, 0);
   spacingLayout->addWidget(axis.spnLabelSpacing, 1, 1);

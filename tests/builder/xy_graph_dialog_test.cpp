@@ -194,15 +194,15 @@ TEST_F(XYGraphDialog, CalculatorModeAndIsotropicScalingDisableWhatTheyOverride) 
                                      dialog.Y.edtTitle,    dialog.X.grpLabelSpacing,     dialog.Y.grpLabelSpacing,
                                      dialog.X.cbxLabelOrigin, dialog.Y.cbxLabelOrigin};
     EXPECT_TRUE(dialog.chbSquare->isEnabled());
+    dialog.radSizingMode->button(0)->click();
+    EXPECT_FALSE(dialog.chbSquare->isEnabled());
+    EXPECT_TRUE(dialog.chbSquare->isChecked());
+
     for (QWidget* widget : overridden) EXPECT_TRUE(widget->isEnabled()) << widget->objectName().toStdString();
     dialog.chbTI82->click();
     for (QWidget* widget : overridden) EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
     EXPECT_TRUE(dialog.PreviewGraph()->ShowOutline());
     EXPECT_FALSE(dialog.PreviewGraph()->ShowGrid());
-
-    dialog.radSizingMode->button(0)->click();
-    EXPECT_FALSE(dialog.chbSquare->isEnabled());
-    EXPECT_TRUE(dialog.chbSquare->isChecked());
     dialog.btnOK1->click();
   }));
   const QString xml = GraphXml("X1");
@@ -214,7 +214,7 @@ TEST_F(XYGraphDialog, CalculatorModeAndIsotropicScalingDisableWhatTheyOverride) 
 TEST_F(XYGraphDialog, AMalformedAxisFieldKeepsTheDialogOpenUntilCorrectedOrCancelled) {
   problem.LoadFromBytes(readExample("xygraph.krvex"));
   const QByteArray before = problem.SaveToBytes();
-  TKRVExpression parsed(&problem, "2+");
+  TKRVExpression parsed(&problem, "1+*2");
   int column = 0;
   QString message;
   try {
@@ -227,7 +227,7 @@ TEST_F(XYGraphDialog, AMalformedAxisFieldKeepsTheDialogOpenUntilCorrectedOrCance
 
   EXPECT_FALSE(Edit("X1", [&](Dialog& dialog) {
     Activate(dialog);
-    Type(*dialog.X.edtMin, "2+");
+    Type(*dialog.X.edtMin, "1+*2");
     dialog.btnOK1->click();
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(presenter.messages().size(), 1);
@@ -236,7 +236,8 @@ TEST_F(XYGraphDialog, AMalformedAxisFieldKeepsTheDialogOpenUntilCorrectedOrCance
     EXPECT_TRUE(presenter.messages()[0].text.contains(message.section('\n', -1).trimmed()))
         << presenter.messages()[0].text.toStdString();
     EXPECT_EQ(QApplication::focusWidget(), dialog.X.edtMin);
-    EXPECT_EQ(dialog.X.edtMin->cursorPosition(), std::max(0, column - 1));
+    // The error column - 1, within the text.
+    EXPECT_EQ(dialog.X.edtMin->cursorPosition(), std::clamp(column - 1, 0, 4));
     EXPECT_EQ(dialog.WorkGraph()->XAxis.Min.Text(), "-6");
 
     // Enter checks too, and is consumed.
