@@ -5,6 +5,7 @@
 // Each form can print its geometry as numbers with --dump.
 #include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
