@@ -11,6 +11,7 @@
 #include "charts/xy_graph.h"
 #include "document/problem.h"
 #include "graph/graph_control.h"
+#include "graph/xy_graph_control.h"
 #include "host/library_startup.h"
 
 namespace {

@@ -79,7 +79,10 @@ TGraphDialogFrame::TGraphDialogFrame(QWidget* owner, const Shape& shape)
   connect(btnHelp1, &QPushButton::released, this, ui::guard(kContext, [this] { btnHelp1MouseUp(); }));
 }
 
-TGraphDialogFrame::~TGraphDialogFrame() = default;
+TGraphDialogFrame::~TGraphDialogFrame() {
+  // The preview's handlers refer to the working copy: it goes first.
+  delete preview_;
+}
 
 void TGraphDialogFrame::SetEditor(AuthoringSurface* surface) {
   editor_ = surface;

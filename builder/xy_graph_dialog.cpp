@@ -22,7 +22,7 @@
 #include "charts/xy_graph.h"
 #include "document/authoring_surface.h"
 #include "document/problem.h"
-#include "graph/graph_control.h"
+#include "graph/xy_graph_control.h"
 #include "platform/errors.h"
 #include "platform/ui/event_guard.h"
 
@@ -199,7 +199,7 @@ QWidget* TdlgXYGraph::BuildAxisPage(AxisControls& axis, bool isY) {
 
 TKRVXYGraph* TdlgXYGraph::Graph() const { return static_cast<TKRVXYGraph*>(Object()); }
 TKRVXYGraph* TdlgXYGraph::WorkGraph() const { return static_cast<TKRVXYGraph*>(WorkObject()); }
-TQXCustomGraph* TdlgXYGraph::PreviewGraph() const { return preview_; }
+TKRVXYGraphControl* TdlgXYGraph::PreviewGraph() const { return preview_; }
 
 void TdlgXYGraph::LoadGraph(TKRVXYGraph& graph) {
   LoadObject(graph);

@@ -14,7 +14,7 @@ namespace krv {
 class TKRVNamedObject;
 class TKRVProblem;
 class TKRVXYGraph;
-class TQXCustomGraph;
+class TKRVXYGraphControl;
 struct TKRVXYAxisSettings;
 
 // "Edit Graph": the XY graph's size, look and title on the "Graph" page, each axis'
@@ -45,7 +45,7 @@ class TdlgXYGraph : public TGraphDialogFrame {
   void LoadGraph(TKRVXYGraph& graph);
   TKRVXYGraph* Graph() const;
   TKRVXYGraph* WorkGraph() const;
-  TQXCustomGraph* PreviewGraph() const;
+  TKRVXYGraphControl* PreviewGraph() const;
 
   void FillControls();
 
@@ -82,7 +82,7 @@ class TdlgXYGraph : public TGraphDialogFrame {
   void UpdateSquareEnabling();
   void UpdateTI82Enabling();
 
-  TQXCustomGraph* preview_;
+  TKRVXYGraphControl* preview_;
 };
 
 // The creating entry: without a graph a new one ("X" and a number, Medium, both axis

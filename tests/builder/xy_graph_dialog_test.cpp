@@ -29,6 +29,7 @@
 #include "fake_surface.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_control.h"
+#include "graph/xy_graph_control.h"
 #include "platform/ui/expression_field.h"
 #include "platform/ui/scripted_presenter.h"
 
@@ -359,6 +360,15 @@ TEST_F(XYGraphDialog, WritesAPictureOfTheAxisPage) {
   });
   TKRVXYGraph* graph = nullptr;
   EditXYGraph(problem, graph, nullptr);
+
+  // A graph with plots, a label, a region and a shape, as its preview draws them.
+  problem.LoadFromBytes(readExample("xygraph.krvex"));
+  Edit("X1", [](Dialog& dialog) {
+    dialog.radGraphSize->button(2)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/xygraph_dialog_plots.png")));
+    dialog.btnCancel->click();
+  });
 }
 
 }  // namespace
