@@ -7,6 +7,7 @@
 #include "builder/var_list.h"
 #include "builder/variable_dialog.h"
 #include "builder/weblink_dialog.h"
+#include "builder/xy_graph_dialog.h"
 #include "document/authoring_surface.h"
 
 namespace krv {
@@ -19,6 +20,7 @@ void registerBuilderServices() {
   RegisterObjectDialog(ObjectKind::MultChoice, EditMultChoiceObject);
   RegisterObjectDialog(ObjectKind::PopupStep, EditWeblinkObject);
   RegisterObjectDialog(ObjectKind::Essay, EditEssayObject);
+  RegisterObjectDialog(ObjectKind::XYGraph, EditXYGraphObject);
   // The problem panel's Show Variables opens the builder's values window.
   TFrmVarList::Register();
 }

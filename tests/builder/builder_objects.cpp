@@ -1,6 +1,7 @@
 #include "builder_objects.h"
 
 #include "answers/answer_objects.h"
+#include "charts/chart_objects.h"
 #include "document/stand_in_object.h"
 #include "equation/equation_objects.h"
 #include "equation/formula_services.h"
@@ -36,6 +37,7 @@ void registerExerciseObjects() {
   registerEquationObjects();
   registerFormulaServices();
   registerAnswerObjects();
+  registerChartObjects();
 }
 
 }  // namespace krv

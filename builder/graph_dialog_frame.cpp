@@ -1,0 +1,231 @@
+#include "builder/graph_dialog_frame.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "builder/dialog_buttons.h"
+#include "builder/dialog_parts.h"
+#include "document/authoring_surface.h"
+#include "document/named_object.h"
+#include "document/object_kinds.h"
+#include "expr/expression.h"
+#include "platform/exception_message.h"
+#include "platform/rtl/float_format.h"
+#include "platform/ui/event_guard.h"
+#include "platform/ui/expression_field.h"
+#include "platform/ui/presenter.h"
+
+namespace krv {
+
+namespace {
+constexpr const char* kContext = "Graph dialog";
+}
+
+TGraphDialogFrame::TGraphDialogFrame(QWidget* owner, const Shape& shape)
+    : ui::TBaseForm(owner), helpTopic_(shape.helpTopic) {
+  setWindowTitle(shape.caption);
+  resize(shape.size);
+
+  pageMain = new QTabWidget(this);
+  pageMain->setObjectName(QStringLiteral("pageMain"));
+  pageMain->setFixedWidth(shape.pagesWidth);
+
+  pnlPreview = new QWidget(this);
+  pnlPreview->setObjectName(QStringLiteral("pnlPreview"));
+  chbPreviewActualSize = new QCheckBox(QStringLiteral("Preview Actual Size"), pnlPreview);
+  chbPreviewActualSize->setChecked(true);
+  pnlGraph = new QFrame(pnlPreview);
+  pnlGraph->setObjectName(QStringLiteral("pnlGraph"));
+  pnlGraph->setAutoFillBackground(true);
+  pnlGraph->installEventFilter(this);
+  pnlStatus = new QLabel(pnlPreview);
+  pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
+  pnlStatus->setFrameShape(QFrame::StyledPanel);
+  pnlStatus->setFrameShadow(QFrame::Sunken);
+  auto* previewLayout = new QVBoxLayout(pnlPreview);
+  previewLayout->setContentsMargins(0, 0, 0, 0);
+  previewLayout->setSpacing(2);
+  previewLayout->addWidget(chbPreviewActualSize);
+  previewLayout->addWidget(pnlGraph, 1);
+  previewLayout->addWidget(pnlStatus);
+
+  auto* body = new QHBoxLayout;
+  body->addWidget(pageMain);
+  body->addWidget(pnlPreview, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(body, 1);
+  layout->addLayout(NewOkCancelHelpRow(*this, QStringLiteral("OK"), btnOK1, btnCancel, btnHelp1));
+  btnOK1->setObjectName(QStringLiteral("btnOK1"));
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  btnHelp1->setObjectName(QStringLiteral("btnHelp1"));
+  btnOK1->setAutoDefault(false);
+  btnOK1->setDefault(false);
+
+  edtName = new QLabel(this);
+  edtName->setObjectName(QStringLiteral("edtName"));
+  edtName->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; background: white; padding: 1px 4px; }"));
+
+  connect(chbPreviewActualSize, &QCheckBox::toggled, this, ui::guard(kContext, [this](bool) { PlacePreview(); }));
+  connect(btnHelp1, &QPushButton::released, this, ui::guard(kContext, [this] { btnHelp1MouseUp(); }));
+}
+
+TGraphDialogFrame::~TGraphDialogFrame() {
+  // The preview's handlers refer to the working copy: it goes first.
+  delete preview_;
+}
+
+void TGraphDialogFrame::SetEditor(AuthoringSurface* surface) {
+  editor_ = surface;
+  for (QLineEdit* field : menuFields_) AttachMenu(*field);
+}
+
+void TGraphDialogFrame::LoadObject(TKRVNamedObject& object) {
+  object_ = &object;
+  work_ = CreateObjectOfKind(object.Kind());
+  work_->Assign(object);
+  edtName->setText(object.Name());
+}
+
+void TGraphDialogFrame::SetPreview(QWidget* preview) {
+  preview_ = preview;
+  if (preview) preview->hide();
+}
+
+void TGraphDialogFrame::UpdatePreview() {
+  if (loading_ || !work_) return;
+  StoreControls();
+  if (!preview_) return;
+  SetupPreview();
+  setupSize_ = preview_->size();
+  PlacePreview();
+  preview_->show();
+}
+
+void TGraphDialogFrame::PlacePreview() {
+  if (!preview_) return;
+  if (!chbPreviewActualSize->isChecked()) {
+    preview_->setGeometry(pnlGraph->rect());
+    return;
+  }
+  const QSize size = setupSize_.isValid() ? setupSize_ : preview_->size();
+  // Integer division truncates toward zero: a graph larger than the panel gets
+  // negative offsets, as the panel's own size (strip and status bar included) says.
+  const int left = (pnlPreview->width() - size.width()) / 2;
+  const int top = (pnlPreview->height() - size.height()) / 2;
+  preview_->setGeometry(left, top, size.width(), size.height());
+}
+
+void TGraphDialogFrame::ShowPointer(double x, double y) {
+  pnlStatus->setText(rtl::FormatG(x, 4) + u',' + rtl::FormatG(y, 4));
+}
+
+bool TGraphDialogFrame::ValidateExpression(QLineEdit& field) {
+  if (validating_ || !object_) return true;
+  TKRVExpression holder(object_->Problem(), field.text());
+  holder.ExpandReferences = true;
+  holder.EmptyIsZero = false;
+  try {
+    holder.Parse();
+  } catch (const std::exception& error) {
+    validating_ = true;
+    field.setFocus();
+    field.setCursorPosition(std::max(0, holder.ErrorColumn() - 1));
+    ui::showError(ExceptionMessage(error));
+    validating_ = false;
+    return false;
+  }
+  UpdatePreview();
+  return true;
+}
+
+void TGraphDialogFrame::btnOK1Click() {
+  if (!object_ || !work_) return;
+  // Taking the focus runs the focused field's own check first; a field that failed
+  // took the focus back, and the dialog stays open.
+  btnOK1->setFocus(Qt::OtherFocusReason);
+  if (QApplication::focusWidget() && QApplication::focusWidget() != btnOK1) return;
+  try {
+    object_->SetName(edtName->text());
+  } catch (const std::exception& error) {
+    // Nothing is written when the name cannot be applied: the author is told it failed.
+    ui::showError(ExceptionMessage(error));
+    return;
+  }
+  StoreControls();
+  object_->Assign(*work_);
+  done(QDialog::Accepted);
+}
+
+void TGraphDialogFrame::btnHelp1MouseUp() {
+  if (editor_) editor_->ShowHelpTopic(helpTopic_);
+}
+
+void TGraphDialogFrame::AddExpressionField(QLineEdit& field, bool withMenu) {
+  expressionFields_ << &field;
+  field.installEventFilter(this);
+  if (withMenu) AttachMenu(field);
+}
+
+void TGraphDialogFrame::AddRebuildField(QLineEdit& field, bool withMenu) {
+  rebuildFields_ << &field;
+  field.installEventFilter(this);
+  if (withMenu) AttachMenu(field);
+}
+
+void TGraphDialogFrame::AttachMenu(QLineEdit& field) {
+  if (!menuFields_.contains(&field)) menuFields_ << &field;
+  ui::LineExpressionField::of(field).setExpressionMenu(SurfaceExpressionMenu(editor_));
+}
+
+void TGraphDialogFrame::showEvent(QShowEvent* event) {
+  ui::TBaseForm::showEvent(event);
+  ui::guarded(kContext, [this] {
+    if (QWidget* owner = parentWidget()) move(owner->window()->geometry().center() - QPoint(width() / 2, height() / 2));
+  });
+}
+
+bool TGraphDialogFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pnlGraph && event->type() == QEvent::Resize) {
+    ui::guarded(kContext, [this] { PlacePreview(); });
+  } else if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+    if (ui::guardedOr(kContext, false, [&] { return FieldEvent(*field, *event); })) return true;
+  }
+  return ui::TBaseForm::eventFilter(watched, event);
+}
+
+// True when the event is consumed.
+bool TGraphDialogFrame::FieldEvent(QLineEdit& field, QEvent& event) {
+  const bool expression = expressionFields_.contains(&field);
+  if (!expression && !rebuildFields_.contains(&field)) return false;
+  const auto run = [&] {
+    if (expression) ValidateExpression(field);
+    else UpdatePreview();
+  };
+  if (event.type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent&>(event).reason();
+    // A menu or another window taking the focus is no leaving of the field, and a
+    // click on Cancel checks nothing.
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+    // Nor is closing the dialog (Escape, Cancel).
+    if (!isVisible() || QApplication::focusWidget() == btnCancel) return false;
+    run();
+  } else if (event.type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent&>(event).key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    run();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace krv

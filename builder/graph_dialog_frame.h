@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+#include "platform/ui/base_form.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace krv {
+
+class AuthoringSurface;
+class TKRVNamedObject;
+
+// The frame the graph and chart dialogs share: pages on the left, a live preview of
+// a private working copy on the right, OK, Cancel and Help below. The dialog never
+// touches the object it edits until OK, which writes the whole working copy back.
+//
+// A dialog built on it fills its pages, makes its preview control (parent pnlGraph),
+// and says how its controls are stored into the working copy and how the preview is
+// set up from it. Every change handler calls UpdatePreview.
+class TGraphDialogFrame : public ui::TBaseForm {
+ public:
+  struct Shape {
+    QString caption;
+    QSize size;
+    int pagesWidth = 385;
+    QString helpTopic;
+  };
+
+  TGraphDialogFrame(QWidget* owner, const Shape& shape);
+  ~TGraphDialogFrame() override;
+
+  // Controls, for the pages and tests.
+  QTabWidget* pageMain;
+  QPushButton* btnOK1;
+  QPushButton* btnCancel;
+  QPushButton* btnHelp1;
+  QWidget* pnlPreview;
+  QCheckBox* chbPreviewActualSize;
+  QWidget* pnlGraph;
+  QLabel* pnlStatus;
+  // The object's name, placed on the dialog's first page; re-applied on OK.
+  QLabel* edtName;
+
+  // The surface the dialog was opened from; may be none. Fields registered with a
+  // menu take the surface's expression menu.
+  void SetEditor(AuthoringSurface* surface);
+  AuthoringSurface* Editor() const { return editor_; }
+
+  bool Loading() const { return loading_; }
+  // Stores the controls, sets the preview up from the working copy and places it.
+  // Nothing while the controls are being filled.
+  void UpdatePreview();
+  // Checked "Preview Actual Size": the preview keeps its set-up size, centred on the
+  // whole preview panel; unchecked it fills pnlGraph.
+  void PlacePreview();
+  // Checks an expression field by parsing its text; on an error the field keeps the
+  // focus, its caret goes to the error and the message is shown. True when it parses.
+  bool ValidateExpression(QLineEdit& field);
+  // The status bar's text for a pointer at graph coordinates (x, y).
+  void ShowPointer(double x, double y);
+
+  void btnOK1Click();
+  void btnHelp1MouseUp();
+
+  TKRVNamedObject* Object() const { return object_; }
+  TKRVNamedObject* WorkObject() const { return work_.get(); }
+
+ protected:
+  // Set while the controls are filled from the working copy; cleared again however
+  // the filling ends.
+  class LoadingScope {
+   public:
+    explicit LoadingScope(TGraphDialogFrame& frame) : frame_(frame), was_(frame.loading_) { frame.loading_ = true; }
+    ~LoadingScope() { frame_.loading_ = was_; }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+   private:
+    TGraphDialogFrame& frame_;
+    bool was_;
+  };
+
+  // Makes the ownerless working copy of the object (through its XML) and shows its name.
+  void LoadObject(TKRVNamedObject& object);
+  // The preview control, a child of pnlGraph made by the dialog.
+  void SetPreview(QWidget* preview);
+  QWidget* Preview() const { return preview_; }
+
+  // What the dialog writes from its controls into the working copy.
+  virtual void StoreControls() = 0;
+  // Configures the preview control from the working copy.
+  virtual void SetupPreview() = 0;
+
+  // An axis-like expression field: checked when it loses the focus and on Enter.
+  void AddExpressionField(QLineEdit& field, bool withMenu);
+  // A text field that rebuilds the preview when it loses the focus and on Enter.
+  void AddRebuildField(QLineEdit& field, bool withMenu);
+
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void AttachMenu(QLineEdit& field);
+  bool FieldEvent(QLineEdit& field, QEvent& event);
+
+  TKRVNamedObject* object_ = nullptr;
+  std::unique_ptr<TKRVNamedObject> work_;
+  AuthoringSurface* editor_ = nullptr;
+  QWidget* preview_ = nullptr;
+  QSize setupSize_;
+  QString helpTopic_;
+  bool loading_ = false;
+  bool validating_ = false;
+  QList<QLineEdit*> expressionFields_;
+  QList<QLineEdit*> rebuildFields_;
+  QList<QLineEdit*> menuFields_;
+};
+
+}  // namespace krv
