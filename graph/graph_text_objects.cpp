@@ -78,20 +78,24 @@ PixelRect TGraphTextObject::CalcTextRect(QPoint anchor, QSize size) {
   return text;
 }
 
-std::unique_ptr<TQXEqDocument> TGraphTextObject::typeset(QString& plain) const {
-  plain = ShownText();
-  if (!formula_) return nullptr;
+std::unique_ptr<TQXEqDocument> TypesetGraphText(const QString& text, const CanvasFont& font, QString& plain) {
+  plain = text;
   auto document = std::make_unique<TQXEqDocument>();
   document->SetInterpretFunctions(false);
-  document->SetFont(font_);
+  document->SetFont(font);
   try {
-    document->SetMarkup(plain);
+    document->SetMarkup(text);
     document->EnsureLayout();
   } catch (const std::exception&) {
-    plain = QStringLiteral("!ERROR-") + plain;
+    plain = QStringLiteral("!ERROR-") + text;
     return nullptr;
   }
   return document;
+}
+
+std::unique_ptr<TQXEqDocument> TGraphTextObject::typeset(QString& plain) const {
+  plain = ShownText();
+  return formula_ ? TypesetGraphText(ShownText(), font_, plain) : nullptr;
 }
 
 QSize TGraphTextObject::measure(Bitmap32& bitmap, TQXEqDocument* document, const QString& plain) const {
@@ -99,14 +103,14 @@ QSize TGraphTextObject::measure(Bitmap32& bitmap, TQXEqDocument* document, const
   return GraphTextSize(bitmap, font_.spec, plain, kAliasLevel);
 }
 
-QPoint TGraphTextObject::anchorPixel(TQXGraphPt point) const {
+QPoint TGraphTextObject::pixelOf(TQXGraphPt point) const {
   const TQXCustomGraph* graph = GetGraph();
   return {graph->AxisX().ValueToPixel(point.X), graph->AxisY().ValueToPixel(point.Y)};
 }
 
 bool TGraphTextObject::UpdateLayout() {
   if (!GetGraph() || GetPointCount() < 1) return false;
-  const QPoint anchor = anchorPixel(GetPoint(0).GetXY());
+  const QPoint anchor = pixelOf(GetPoint(0).GetXY());
   Bitmap32 scratch(1, 1);
   QString plain;
   const std::unique_ptr<TQXEqDocument> document = typeset(plain);
@@ -130,12 +134,12 @@ void TGraphTextObject::Draw(Bitmap32& bitmap, bool, Color32) {
 
 void TGraphTextObject::DrawPoints(Bitmap32& bitmap, const TQXGraphPtArray& points, Color32 color) {
   if (!GetGraph() || points.empty()) return;
-  DrawTextAt(bitmap, anchorPixel(points[0]), color);
+  DrawTextAt(bitmap, pixelOf(points[0]), color);
 }
 
 int TGraphTextObject::PickDistance(double x, double y) {
   if (!UpdateLayout()) return -1;
-  const QPoint p = anchorPixel({x, y});
+  const QPoint p = pixelOf({x, y});
   const bool inside = p.x() >= textRect_.Left && p.x() < textRect_.Right && p.y() >= textRect_.Top &&
                       p.y() < textRect_.Bottom;
   return inside ? 3 : -1;

@@ -14,6 +14,10 @@ namespace krv {
 
 class TQXEqDocument;
 
+// The formula document of a text typeset in the font, or none when the markup does not
+// parse: then `plain` becomes "!ERROR-" + the text (else it is the text).
+std::unique_ptr<TQXEqDocument> TypesetGraphText(const QString& text, const CanvasFont& font, QString& plain);
+
 // A text or typeset formula beside its anchor (its one point), placed by the user with
 // the text tool and typed in place: a second click on the selected text opens an edit
 // over it, and Enter or leaving the edit commits.
@@ -69,10 +73,10 @@ class TGraphTextObject : public TAbstractGraphObject {
 
  private:
   // The formula document of the shown text, or none (plain text, or markup that does
-  // not parse: then `plain` becomes "!ERROR-" + the text).
+  // not parse); `plain` receives what is drawn without a document.
   std::unique_ptr<TQXEqDocument> typeset(QString& plain) const;
   QSize measure(Bitmap32& bitmap, TQXEqDocument* document, const QString& plain) const;
-  QPoint anchorPixel(TQXGraphPt point) const;
+  QPoint pixelOf(TQXGraphPt point) const;
 
   TQXHAlignment hAlignment_ = taLeftJustify;
   TQXVAlignment vAlignment_ = taTop;

@@ -91,22 +91,13 @@ class FormulaMenuEntry : public QWidgetAction {
   };
 
   static QPixmap render(const QString& caption, const CanvasFont& font) {
-    TQXEqDocument document;
-    document.SetInterpretFunctions(false);
-    document.SetFont(font);
-    bool parsed = true;
-    try {
-      document.SetMarkup(caption);
-      document.EnsureLayout();
-    } catch (const std::exception&) {
-      parsed = false;
-    }
+    QString plain;
+    const std::unique_ptr<TQXEqDocument> document = TypesetGraphText(caption, font, plain);
     Bitmap32 scratch(1, 1);
-    const QString plain = QStringLiteral("!ERROR-") + caption;
-    const QSize size = parsed ? QSize(document.Width(), document.Height()) : GraphTextSize(scratch, font.spec, plain, 2);
+    const QSize size = document ? QSize(document->Width(), document->Height()) : GraphTextSize(scratch, font.spec, plain, 2);
     Bitmap32 picture(std::max(1, size.width()), std::max(1, size.height()));
     picture.Clear(0);
-    if (parsed) DrawGraphFormula(picture, document, 0, 0, 0);
+    if (document) DrawGraphFormula(picture, *document, 0, 0, 0);
     else GraphTextOut(picture, font.spec, 0, 0, plain, 2, Color32Of(0, 0, 0));
     return QPixmap::fromImage(picture.Image());
   }
