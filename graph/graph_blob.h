@@ -200,6 +200,8 @@ class TGraphLabelBlob : public TQXGraphShapeBlob {
   TGraphLabelBlob(TQXBlobGroup* group, TGraphLabelTarget* textObject);
 
   TGraphLabelTarget* TextObject() const { return textObject_; }
+  // The label is gone: the frame draws and hits nothing.
+  void ForgetTextObject() { textObject_ = nullptr; }
 
   void DoFocusGained() override;
   void DoFocusLost() override;

@@ -1,7 +1,9 @@
 #include "graph/graph_control.h"
 
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "graph/graph_axis.h"
 #include "graph/graph_part.h"
@@ -24,9 +26,11 @@ TQXCustomGraph::TQXCustomGraph(QWidget* parent)
 TQXCustomGraph::~TQXCustomGraph() {
   // Parts unfile themselves when freed: free them while the lists still exist.
   destroying_ = true;
-  const QObjectList children = this->children();
-  for (QObject* child : children)
-    if (dynamic_cast<TQXGraphPart*>(child)) delete child;
+  // Freeing one part may free others (a drawn object's label): hold them weakly.
+  std::vector<QPointer<QObject>> parts;
+  for (QObject* child : children())
+    if (dynamic_cast<TQXGraphPart*>(child)) parts.emplace_back(child);
+  for (const QPointer<QObject>& part : parts) delete part.data();
 }
 
 void TQXCustomGraph::Changed() {

@@ -5,6 +5,7 @@
 #include "graph/graph_blob.h"
 #include "graph/graph_control.h"
 #include "graph/graph_objects.h"
+#include "graph/graph_text_objects.h"
 #include "graph/graph_tools.h"
 #include "graph/selection_tool.h"
 
@@ -86,7 +87,8 @@ IEditableGraphObject* TGraphObjectFactory::CreateObject(QObject* owner, int kind
     case gkRegion: object = new TGraphRegionObject(owner); break;
     case gkPolygon: object = new TGraphPolygonObject(owner); break;
     case gkPolyline: object = new TGraphPolylineObject(owner); break;
-    default: return nullptr;  // text objects come later
+    case gkText: object = new TGraphTextObject(owner); break;
+    default: return nullptr;
   }
   object->GetGraphPart()->SetTag(-1);
   return object;
@@ -99,7 +101,11 @@ TGraphHandle* TGraphObjectFactory::CreateHandle(QObject* owner, int kind) {
   return handle;
 }
 
-IEditableGraphObject* TGraphObjectFactory::CreateText(QObject*) { return nullptr; }
+IEditableGraphObject* TGraphObjectFactory::CreateText(QObject* owner) { return new TGraphTextObject(owner); }
+
+TGraphLabelBlob* TAbstractGraphFactory::CreateLabelBlob(TQXBlobGroup* group, TGraphObjectLabel* label) {
+  return new TGraphLabelBlob(group, label);
+}
 
 QString TGraphObjectFactory::GetText(int id) {
   static const QHash<int, QString> texts{

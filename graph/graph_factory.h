@@ -13,6 +13,9 @@ namespace krv {
 class TAbstractGraphTool;
 class TGraphCursor;
 class TGraphHandle;
+class TGraphLabelBlob;
+class TGraphObjectLabel;
+class TQXBlobGroup;
 class TQXCustomGraph;
 
 // Tool codes of the graph editor (what SetTool takes).
@@ -55,8 +58,10 @@ class TAbstractGraphFactory {
   // An object of the kind owned by `owner`, Tag -1; none for kinds it cannot make.
   virtual IEditableGraphObject* CreateObject(QObject* owner, int kind) = 0;
   virtual TGraphHandle* CreateHandle(QObject* owner, int kind) = 0;
-  // A free text object (none until text objects exist).
+  // A free text object (its Tag left at 0).
   virtual IEditableGraphObject* CreateText(QObject* owner) = 0;
+  // The frame that drags a label, a member of the selection's handle group.
+  virtual TGraphLabelBlob* CreateLabelBlob(TQXBlobGroup* group, TGraphObjectLabel* label);
   // The instruction text of an id; empty for others.
   virtual QString GetText(int id) = 0;
   virtual rtl::Color GetObjectColor(IEditableGraphObject* object) = 0;

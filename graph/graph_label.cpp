@@ -170,13 +170,7 @@ void TQXGraphLabel::DrawText(Bitmap32& bitmap, QPoint anchor) {
     GraphTextOut(bitmap, font_.spec, x, y, plain, kAliasLevel, Color32FromColor(static_cast<rtl::Color>(font_.color)));
     return;
   }
-  QPainter& painter = bitmap.Painter();
-  painter.setRenderHint(QPainter::Antialiasing);
-  Canvas canvas(painter);
-  canvas.setPen(CanvasPen{font_.color});
-  canvas.setBrush(CanvasBrush{0xFFFFFF, CanvasBrush::Clear});
-  CanvasOriginShift shift(canvas, x, y);
-  document->Draw(canvas);
+  DrawGraphFormula(bitmap, *document, x, y, font_.color);
 }
 
 std::unique_ptr<TQXGraphPart> TQXGraphLabel::Clone() const {

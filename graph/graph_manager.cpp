@@ -229,9 +229,9 @@ double TGraphManager::EvaluateText(const QString& text) const {
 }
 
 TQXGraphEvaluateEvent TGraphManager::Evaluator() const {
-  std::weak_ptr<const TGraphManager*> manager = alive_;
+  std::weak_ptr<TGraphManager*> manager = alive_;
   return [manager](const QString& text) {
-    const std::shared_ptr<const TGraphManager*> live = manager.lock();
+    const std::shared_ptr<TGraphManager*> live = manager.lock();
     return live ? (*live)->EvaluateText(text) : rtl::StrToFloat(text);
   };
 }

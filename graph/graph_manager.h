@@ -102,6 +102,8 @@ class TGraphManager {
   // plain numbers.
   TQXGraphEvaluateEvent Evaluator() const;
   void TranslateLabelText(const QString& raw, QString& display) const;
+  // A weak link to this manager, for parts that may outlive it (labels, text edits).
+  std::weak_ptr<TGraphManager*> WeakLink() const { return alive_; }
   // Styles a finished object as the palette says (colour, line style, shown points,
   // point values, label) and selects it.
   void FinishObject(IEditableGraphObject* object);
@@ -135,7 +137,7 @@ class TGraphManager {
   QPointer<TQXGraphPart> pressedObject_;
   bool leftDown_ = false;
   bool dragged_ = false;
-  std::shared_ptr<const TGraphManager*> alive_ = std::make_shared<const TGraphManager*>(this);
+  std::shared_ptr<TGraphManager*> alive_ = std::make_shared<TGraphManager*>(this);
 };
 
 }  // namespace krv

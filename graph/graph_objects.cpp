@@ -7,6 +7,8 @@
 #include "core/numeric_routines.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_control.h"
+#include "graph/graph_manager.h"
+#include "graph/graph_text_objects.h"
 #include "graph/point_list.h"
 #include "platform/errors.h"
 
@@ -76,6 +78,83 @@ TQXGraphExprPt& TEditableGraphPart<Part>::AddPoint() {
   TQXGraphExprPt& point = *points_.Add(std::make_unique<TQXGraphExprPt>());
   Part::Changed();
   return point;
+}
+
+template <class Part>
+TEditableGraphPart<Part>::~TEditableGraphPart() {
+  delete label_.data();
+}
+
+template <class Part>
+TGraphObjectLabel* TEditableGraphPart<Part>::Label() const {
+  return static_cast<TGraphObjectLabel*>(label_.data());
+}
+
+template <class Part>
+void TEditableGraphPart<Part>::CreateLabel(TGraphManager* manager) {
+  if (label_) return;
+  const bool region = GetObjectType() == gkRegion;
+  auto* label = new TGraphObjectLabel(Part::parent());
+  if (!region) label->SetTranslator(manager);
+  if (manager) label->SetFormula(manager->FormulaLabels);
+  if (!region) label->SetLabelledObject(this);
+  label->SetTag(-1);
+  label->AddPoint();
+  label_ = label;
+  UpdateLabelPosition();
+}
+
+template <class Part>
+QString TEditableGraphPart<Part>::GetLabelText() const {
+  return label_ ? Label()->Text() : QString();
+}
+
+template <class Part>
+void TEditableGraphPart<Part>::SetLabelText(TGraphManager* manager, const QString& text) {
+  CreateLabel(manager);
+  Label()->SetText(text);
+  UpdateLabelPosition();
+}
+
+template <class Part>
+void TEditableGraphPart<Part>::UpdateLabelPosition() {
+  TGraphObjectLabel* label = Label();
+  if (!label || label->GetPointCount() < 1) return;
+  const int count = points_.Count();
+  if (count > 0 && label->PositionSet) return;
+  TQXGraphPtArray values;
+  try {
+    values = PointValues();
+  } catch (const std::exception&) {
+    return;  // placed once the points evaluate
+  }
+  if (count > 0) {
+    int right = 0;
+    for (int i = 1; i < count; ++i)
+      if (values[static_cast<size_t>(i)].X >= values[static_cast<size_t>(right)].X) right = i;
+    label->GetPoint(0).SetXY(values[static_cast<size_t>(right)]);
+    label->RefPoint = right;
+    label->DX = 0;
+    label->DY = 0;
+  }
+  if (!label->PositionSet) {
+    label->SetHAlignment(taLeftJustify);
+    label->SetVAlignment(taMiddle);
+    if (count > 0) {
+      double low = values[0].Y, high = values[0].Y;
+      for (const TQXGraphPt& p : values) {
+        low = std::min(low, p.Y);
+        high = std::max(high, p.Y);
+      }
+      if (low != high) {
+        const double f = (label->GetPoint(0).GetY() - low) / (high - low);
+        if (f > 0.9) label->SetVAlignment(taTop);
+        else if (f < 0.1) label->SetVAlignment(taBottom);
+      }
+    }
+  }
+  label->PositionSet = true;
+  label->Changed();
 }
 
 template <class Part>
@@ -471,6 +550,15 @@ void TGraphRegionObject::DrawPoints(Bitmap32& bitmap, const TQXGraphPtArray& poi
 int TGraphRegionObject::PickDistance(double x, double y) {
   if (GetPointCount() < 1) return -1;
   return PixelDistanceToPoint(GetGraph(), GetPoint(0).GetXY(), x, y);
+}
+
+void TGraphRegionObject::UpdateLabelPosition() {
+  TGraphObjectLabel* label = Label();
+  if (!label || label->GetPointCount() < 1 || GetPointCount() < 1) return;
+  label->GetPoint(0).Assign(GetPoint(0));
+  label->SetHAlignment(taLeftJustify);
+  label->SetVAlignment(taMiddle);
+  label->Changed();
 }
 
 std::unique_ptr<TQXGraphPart> TGraphRegionObject::Clone() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "graph/drawable_geometry.h"
 #include "graph/editable_graph_object.h"
 #include "graph/graph_part.h"
@@ -7,6 +9,8 @@
 #include "graph/object_list.h"
 
 namespace krv {
+
+class TGraphObjectLabel;
 
 // Kind codes of the drawn objects (what GetObjectType answers and the factory makes).
 enum TGraphObjectKind {
@@ -28,8 +32,7 @@ enum TGraphObjectKind {
 };
 
 // What every drawn object shares, over the graph part it is (a plot or a region): its
-// points, the editing flags, and the label operations (labels come with text objects;
-// until then an object has none).
+// points, the editing flags, and its optional label.
 template <class Part>
 class TEditableGraphPart : public Part, public IEditableGraphObject {
  public:
@@ -53,15 +56,21 @@ class TEditableGraphPart : public Part, public IEditableGraphObject {
   void SetStatic(bool value) override { static_ = value; }
   bool GetUndeletable() const override { return undeletable_; }
   void SetUndeletable(bool value) override { undeletable_ = value; }
-  void CreateLabel(TGraphManager*) override {}
-  TQXGraphPart* GetLabel() const override { return nullptr; }
-  QString GetLabelText() const override { return {}; }
-  void SetLabelText(TGraphManager* manager, const QString&) override { CreateLabel(manager); }
+  // Frees the object's label with it.
+  ~TEditableGraphPart() override;
+
+  // Makes the label once: owned by the object's owner, Tag -1, one point, placed.
+  void CreateLabel(TGraphManager* manager) override;
+  TQXGraphPart* GetLabel() const override { return label_.data(); }
+  TGraphObjectLabel* Label() const;
+  QString GetLabelText() const override;
+  void SetLabelText(TGraphManager* manager, const QString& text) override;
   void SetShowPoints(bool value) override;
   bool GetShowPoints() const override { return showPoints_; }
 
-  // Places the label beside the object (nothing without a label).
-  virtual void UpdateLabelPosition() {}
+  // Places the label once on the rightmost point, its text turned away from the
+  // object's vertical extent (nothing without a label or once it is placed).
+  virtual void UpdateLabelPosition();
 
  protected:
   // Gives a clone copies of the point texts (after clearing its own).
@@ -69,6 +78,8 @@ class TEditableGraphPart : public Part, public IEditableGraphObject {
 
  private:
   TQXObjectList<TQXGraphExprPt> points_;
+  // A weak link: a label freed first is forgotten.
+  QPointer<TQXGraphPart> label_;
   bool editable_ = true;
   bool static_ = false;
   bool undeletable_ = false;
@@ -282,6 +293,8 @@ class TGraphRegionObject : public TEditableGraphPart<TQXGraphRegion> {
   bool CanSelect(TGraphManager*) override { return true; }
   void Click(TGraphManager*, double, double) override {}
   int GetDragPointIndex() const override { return -1; }
+  // The label sits on the seed, every time.
+  void UpdateLabelPosition() override;
   std::unique_ptr<TQXGraphPart> Clone() const override;
 };
 

@@ -1,10 +1,13 @@
 #include "graph/graph_text.h"
 
+#include <QPainter>
 #include <QRect>
 #include <algorithm>
 #include <cmath>
 
+#include "equation/formula_document.h"
 #include "graph/gr_utils.h"
+#include "platform/canvas/canvas.h"
 
 namespace krv {
 
@@ -23,6 +26,16 @@ void GraphTextOut(Bitmap32& bitmap, const FontSpec& font, int x, int y, const QS
 
 void DrawPixelLine(Bitmap32& bitmap, int x1, int y1, int x2, int y2, Color32 color) {
   bitmap.FillRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1, color);
+}
+
+void DrawGraphFormula(Bitmap32& bitmap, TQXEqDocument& document, int x, int y, quint32 color) {
+  QPainter& painter = bitmap.Painter();
+  painter.setRenderHint(QPainter::Antialiasing);
+  Canvas canvas(painter);
+  canvas.setPen(CanvasPen{color});
+  canvas.setBrush(CanvasBrush{0xFFFFFF, CanvasBrush::Clear});
+  CanvasOriginShift shift(canvas, x, y);
+  document.Draw(canvas);
 }
 
 Fixed SafeFixed(double pixels) {

@@ -8,6 +8,8 @@
 
 namespace krv {
 
+class TQXEqDocument;
+
 // Small drawing services the axes and parts share.
 
 // The size of a text in a font at an antialiasing level.
@@ -17,6 +19,9 @@ void GraphTextOut(Bitmap32& bitmap, const FontSpec& font, int x, int y, const QS
                   Color32 color);
 // A horizontal or vertical line of whole pixels, both end pixels included.
 void DrawPixelLine(Bitmap32& bitmap, int x1, int y1, int x2, int y2, Color32 color);
+// Draws a laid-out formula with its top-left corner at (x, y), pen in the colour
+// ($00BBGGRR), brush clear, antialiased.
+void DrawGraphFormula(Bitmap32& bitmap, TQXEqDocument& document, int x, int y, quint32 color);
 // A pixel coordinate as fixed point; far-off or undefined values stay drawable.
 Fixed SafeFixed(double pixels);
 

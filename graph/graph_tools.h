@@ -119,7 +119,7 @@ class TPointGraphTool : public TClickGraphTool {
   TPointGraphTool() : TClickGraphTool(4, {107}) {}
 };
 
-// Makes free text objects (none until text objects exist).
+// Makes a free text object (empty, shown as "???").
 class TTextGraphTool : public TClickGraphTool {
  public:
   TTextGraphTool() : TClickGraphTool(11, {121}) {}

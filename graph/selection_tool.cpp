@@ -4,11 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "graph/graph_axis.h"
 #include "graph/graph_control.h"
 #include "graph/graph_factory.h"
 #include "graph/graph_manager.h"
 #include "graph/graph_part.h"
 #include "graph/graph_objects.h"
+#include "graph/graph_text_objects.h"
 #include "platform/ui/presenter.h"
 
 namespace krv {
@@ -96,6 +98,18 @@ void TSelectionTool::buildHandles(IEditableGraphObject* object) {
     handle->SnapToTicks = true;
     handle->CanMove = canMove;
   }
+  if (TGraphObjectLabel* label = dynamic_cast<TGraphObjectLabel*>(object->GetLabel())) {
+    TGraphLabelBlob* frame = manager->Factory()->CreateLabelBlob(group, label);
+    QObject::connect(label, &QObject::destroyed, frame, [frame] { frame->ForgetTextObject(); });
+    const TQXGraphPt p = label->GetPoint(0).GetXY();
+    frame->SetLocationX(p.X);
+    frame->SetLocationY(p.Y);
+    frame->OnMoved = [this](TQXGraphBlob&, double& x, double& y, TQXGraphBlobState state) { labelMoved(x, y, state); };
+    frame->SetVisible(true);
+    frame->SetTag(-1);
+    frame->SnapToTicks = false;
+    frame->CanMove = true;
+  }
   if (count == 1) {
     TQXGraphBlob* only = group->Members().front();
     only->SetFocused(true);
@@ -111,6 +125,18 @@ std::vector<TQXGraphBlob*> TSelectionTool::pointHandles() const {
   for (TQXGraphBlob* member : handles_->Members())
     if (member->Tag() >= 0) out.push_back(member);
   return out;
+}
+
+TQXGraphBlob* TSelectionTool::labelBlob() const {
+  if (!handles_) return nullptr;
+  for (TQXGraphBlob* member : handles_->Members())
+    if (member->Tag() < 0) return member;
+  return nullptr;
+}
+
+TGraphObjectLabel* TSelectionTool::selectedLabel() {
+  IEditableGraphObject* object = GetSelected();
+  return object ? dynamic_cast<TGraphObjectLabel*>(object->GetLabel()) : nullptr;
 }
 
 void TSelectionTool::handleMoved(TQXGraphBlob& handle, double& x, double& y, TQXGraphBlobState state) {
@@ -134,7 +160,45 @@ void TSelectionTool::handleMoved(TQXGraphBlob& handle, double& x, double& y, TQX
     if (TQXCustomGraph* graph = manager->Graph()) graph->Changed();
     manager->DoObjectsMoved();
   }
+  // The label keeps its place beside the point it belongs to.
+  TGraphObjectLabel* label = selectedLabel();
+  TQXGraphBlob* frame = labelBlob();
+  if (label && frame && !keyMoving_ && index == label->RefPoint &&
+      (state == bsDrag || state == bsFollow || state == bsKey))
+    frame->MoveTo(bsFollow, frame->LocationX() + (x - handle.LocationX()), frame->LocationY() + (y - handle.LocationY()));
   if (handle.Focused()) manager->UpdateCursorText({x, y});
+}
+
+void TSelectionTool::labelMoved(double x, double y, TQXGraphBlobState state) {
+  IEditableGraphObject* object = GetSelected();
+  TGraphObjectLabel* label = selectedLabel();
+  TQXCustomGraph* graph = Manager() ? Manager()->Graph() : nullptr;
+  if (!object || !label || !graph) return;
+  label->GetPoint(0).SetXY({x, y});
+  if (state == bsDrag && object->GetPointCount() > 0) {
+    // The label now belongs to the point nearest to it.
+    const TQXGraphAxis& ax = graph->AxisX();
+    const TQXGraphAxis& ay = graph->AxisY();
+    auto pixelDistance = [&](TQXGraphPt a, TQXGraphPt b) {
+      return std::hypot(ax.ValueToPixel(a.X) - ax.ValueToPixel(b.X), ay.ValueToPixel(a.Y) - ay.ValueToPixel(b.Y));
+    };
+    int best = 0;
+    double bestDistance = pixelDistance(object->GetPoint(0).GetXY(), {x, y});
+    for (int i = 1; i < object->GetPointCount(); ++i) {
+      const double d = pixelDistance(object->GetPoint(i).GetXY(), {label->CenterX, label->CenterY});
+      if (d < bestDistance) {
+        best = i;
+        bestDistance = d;
+      }
+    }
+    const TQXGraphPt ref = object->GetPoint(best).GetXY();
+    label->RefPoint = best;
+    label->DX = x - ref.X;
+    label->DY = y - ref.Y;
+    label->PositionSet = true;
+  }
+  label->Changed();
+  graph->Changed();
 }
 
 void TSelectionTool::drawSelection(Bitmap32& bitmap) {
@@ -204,7 +268,7 @@ void TSelectionTool::stepHandles(int dx, int dy) {
   IEditableGraphObject* object = GetSelected();
   if (!object || !handles_ || !Manager()->CanDrag(object)) return;
   keyMoving_ = true;
-  std::vector<TQXGraphBlob*> handles(handles_->Members().begin(), handles_->Members().end());
+  const std::vector<TQXGraphBlob*> handles = pointHandles();
   std::vector<TQXGraphPt> before;
   for (TQXGraphBlob* h : handles) before.push_back({h->LocationX(), h->LocationY()});
   bool allMoved = true;
@@ -212,8 +276,17 @@ void TSelectionTool::stepHandles(int dx, int dy) {
     handles[i]->MoveByStep(dx, dy);
     if (handles[i]->LocationX() == before[i].X && handles[i]->LocationY() == before[i].Y) allMoved = false;
   }
-  if (!allMoved)
+  if (!allMoved) {
     for (size_t i = 0; i < handles.size(); ++i) handles[i]->MoveTo(bsKey, before[i].X, before[i].Y);
+    return;
+  }
+  // The label goes as far as its point went (a step of its own would be one pixel).
+  TGraphObjectLabel* label = selectedLabel();
+  TQXGraphBlob* frame = labelBlob();
+  if (!label || !frame || label->RefPoint < 0 || label->RefPoint >= static_cast<int>(handles.size())) return;
+  const size_t ref = static_cast<size_t>(label->RefPoint);
+  frame->MoveTo(bsKey, frame->LocationX() + handles[ref]->LocationX() - before[ref].X,
+                frame->LocationY() + handles[ref]->LocationY() - before[ref].Y);
 }
 
 void TSelectionTool::KeyDown(int& key) {

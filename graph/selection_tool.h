@@ -8,6 +8,8 @@
 
 namespace krv {
 
+class TGraphObjectLabel;
+
 // Selects drawn objects, shows a handle per point, drags objects whole or by their
 // handles, moves them with the arrow keys and deletes them. The selection is a weak
 // link: when its part is freed elsewhere the handles go too.
@@ -33,7 +35,11 @@ class TSelectionTool : public TAbstractGraphTool {
   void buildHandles(IEditableGraphObject* object);
   // The handles of the object's points (without a label blob).
   std::vector<TQXGraphBlob*> pointHandles() const;
+  // The frame of the selected object's label, or none.
+  TQXGraphBlob* labelBlob() const;
+  TGraphObjectLabel* selectedLabel();
   void handleMoved(TQXGraphBlob& handle, double& x, double& y, TQXGraphBlobState state);
+  void labelMoved(double x, double y, TQXGraphBlobState state);
   void drawSelection(Bitmap32& bitmap);
   // Moves every handle along one axis; puts them all back when one could not follow.
   bool moveHandles(bool alongX, double offset);

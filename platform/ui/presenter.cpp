@@ -89,6 +89,7 @@ QList<Answer> answersOf(Buttons buttons) {
     case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
     case Buttons::YesNo: return {Answer::Yes, Answer::No};
     case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::YesCancel: return {Answer::Yes, Answer::Cancel};
     case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
     case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
   }

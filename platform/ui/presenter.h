@@ -12,7 +12,7 @@ namespace krv::ui {
 enum class MessageKind { Information, Warning, Error, Confirmation };
 
 // The button sets a message box offers, in the order they show.
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesCancel, RetryCancel, AbortRetryIgnore };
 
 // The button the user pressed. The numbers are the standard modal results, so a
 // dialog's own result (for example 123 for Need Help) and these share one range.

@@ -255,7 +255,7 @@ TEST_F(Editor, FindingSelectingAndColours) {
   std::unique_ptr<TGraphHandle> hidden(factory.CreateHandle(nullptr, gkRegion));
   EXPECT_TRUE(round->RoundHandle && !round->HiddenHandle);
   EXPECT_TRUE(hidden->HiddenHandle && !hidden->RoundHandle);
-  EXPECT_EQ(factory.CreateObject(&graph, gkText), nullptr);
+  EXPECT_EQ(factory.CreateObject(&graph, 15), nullptr);
   EXPECT_EQ(GraphToolCode("parabside"), 4);
   EXPECT_EQ(GraphToolCode("ParabUp"), 5);
   EXPECT_EQ(GraphToolCode("polyline"), 16);

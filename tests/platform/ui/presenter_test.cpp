@@ -31,7 +31,7 @@ TEST(ScriptedPresenter, EmptyScriptAnswersTheFirstButtonAndFillsDefaultCaptions)
     Answer expected;
   };
   const Case cases[] = {{Buttons::Ok, Answer::Ok},          {Buttons::OkCancel, Answer::Ok},
-                        {Buttons::YesNo, Answer::Yes},      {Buttons::YesNoCancel, Answer::Yes},
+                        {Buttons::YesNo, Answer::Yes},      {Buttons::YesNoCancel, Answer::Yes}, {Buttons::YesCancel, Answer::Yes},
                         {Buttons::RetryCancel, Answer::Retry}, {Buttons::AbortRetryIgnore, Answer::Abort}};
   ScriptedPresenter presenter;
   for (const Case& c : cases) EXPECT_EQ(presenter.message(MessageKind::Confirmation, {}, "?", c.buttons), c.expected);
