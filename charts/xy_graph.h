@@ -138,6 +138,9 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   void RestoreVariableValues();
   void BuildParamChangeTexts();
   void ClearParamChangeTexts();
+  // Where the data plots labelled name1 and name2 (the last of each, any case) first
+  // cross, segment by segment; NaN when they do not or are not both data plots.
+  TQXGraphPt GetPlotIntersection(const QString& name1, const QString& name2) const;
 
   // --- the named object
   rtl::Color DisplayColor(rtl::Color color) const override { return Style == 1 ? rtl::clBlack : color; }
