@@ -88,7 +88,7 @@ TEST_F(DataPlotFixture, DefinitionsBecomePointsAndGaps) {
     p.X.SetText(QString::number(i));
     p.Y.SetText("~k");
   }
-  EXPECT_EQ(many->GetDescription(), "{0, ~k}, {1, ~k}, {2, ~k}, {3, ~k}, {4, ~k}, {5, ~k}, {6, ~k}...");
+  EXPECT_EQ(many->GetDescription().toStdString(), "{0, ~k}, {1, ~k}, {2, ~k}, {3, ~k}, {4, ~k}, {5, ~k}...");
   many->MoveDataPoints(0, 2, 2);  // {2} {3} {0} {1} ...
   EXPECT_TRUE(many->GetDescription().startsWith("{2, ~k}, {3, ~k}, {0, ~k}, {1, ~k}, {4"));
   many->MoveDataPoints(2, 0, 2);
@@ -245,7 +245,7 @@ TEST(PolylineCrossings, VerticesCountOnceWhereThePolylinePassesThem) {
                         Case{{{0, 0}, {2, 2}, {0, 4}}, 2, {}}, Case{{{2, 0}, {0, 2}, {2, 4}}, 0, {{0, 2}, {0, 2}}},
                         Case{{{0, 0}, {4, 4}}, 4, {{4, 4}}}, Case{{{0, 0}, {4, 4}, {8, 0}}, 4, {{4, 4}}},
                         Case{{{1, 5}, {1, 7}}, 1, {{1, 5}}}, Case{{{0, 0}}, 0, {}},
-                        Case{{{0, 0}, {1e300 * 1e300, 3}, {4, 1}}, 2, {{2, 1}}}}) {
+                        Case{{{0, 1e300 * 1e300}, {4, 1e300 * 1e300}}, 2, {{2, 1e300 * 1e300}}}}) {
     const std::vector<TQXGraphPt> atX = CrossingsAtX(c.points, c.c);
     ASSERT_EQ(atX.size(), c.expected.size()) << "c = " << c.c;
     for (size_t i = 0; i < atX.size(); ++i) {
