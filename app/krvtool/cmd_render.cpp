@@ -5,6 +5,7 @@
 // Each form can print its geometry as numbers with --dump.
 #include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -19,27 +20,27 @@
 #include "expr/expression.h"
 #include "figure/figure.h"
 #include "figure/figure_control.h"
-#include "figure/figure_dump.h"
 #include "graph/graph_axis.h"
-#include "graph/graph_blob.h"
 #include "graph/graph_control.h"
 #include "graph/graph_function.h"
-#include "graph/graph_label.h"
 #include "graph/graph_region.h"
-#include "graph/recorded_strokes.h"
 #include "host/library_startup.h"
 #include "krvtool/command.h"
+#include "krvtool/graph_dump.h"
+#include "krvtool/play_session.h"
+#include "krvtool/render_kinds.h"
 #include "platform/errors.h"
-#include "platform/rtl/float_format.h"
 #include "platform/xml/document.h"
 #include "platform/xml/node.h"
+#include "platform/ui/scripted_presenter.h"
 #include "player/problem_panel.h"
+#include "player/problem_panel_base.h"
 
 namespace krv::tool {
 
 namespace {
 constexpr const char* kHelp =
-    "render [FILE [--object NAME] [--seed N]] [--size WxH] [--x MIN,MAX[,SPACING[,LABELS]]] [--y ...] [--grid] "
+    "render [FILE [--object NAME[.PROPERTY]] [--seed N] [--answer NAME=TEXT]... [--press WORD]... [--enlarged]] [--size WxH] [--x MIN,MAX[,SPACING[,LABELS]]] [--y ...] [--grid] "
     "[--outline] [--free] [--title TEXT] [--plot EXPR]... [--region X,Y[,RRGGBB]]... [--dump] [OUT.png]  draw a "
     "bare graph, a placed control or a figure file to PNG";
 constexpr const char* kDetails =
@@ -58,14 +59,24 @@ constexpr const char* kDetails =
     "is written. Exit 2 for bad usage, 1 when the picture cannot be written.\n"
     "\n"
     "With a FILE:\n"
-    "  render FILE --object NAME   the control the exercise FILE places for object NAME (a figure), as the\n"
-    "                              player shows it\n"
+    "  render FILE --object NAME[.PROPERTY]   the first control the exercise FILE shows for object\n"
+    "                              NAME (any case; without .PROPERTY the one placed without property),\n"
+    "                              as the player shows it\n"
+    "  --answer NAME=TEXT, --press WORD   steps run in order before the control is taken, as\n"
+    "             krvtool play runs them (its report is not printed; the exercise's log lines go\n"
+    "             to stderr)\n"
+    "  --enlarged the object's enlarged view instead (an XY graph's enlarged window); exit 1 when\n"
+    "             the kind has none\n"
     "  render FILE                 a stand-alone figure file (root \"figure\"), at its size\n"
     "  --seed N   repeatable random values of the exercise's variables\n"
-    "  --dump     print the geometry: \"control W H\", then per figure element, back to front,\n"
-    "             \"element TAG NAME points=X,Y;...\" in window pixels\n"
+    "  --dump     print the geometry: \"control W H\" (after \"window W H\" with --enlarged), then\n"
+    "             what the object's kind writes: per figure element, back to front,\n"
+    "             \"element TAG NAME points=X,Y;...\" in window pixels; for an XY graph \"plot L T R B\",\n"
+    "             \"insets L R\", \"button ne|nw|se|sw X Y W H\", the axes with their ticks and one\n"
+    "             \"part ...\" line per part, as the bare graph's dump\n"
     "  OUT.png    the picture (default: FILE's base name + \".png\" in the current folder)\n"
-    "Exit 0 when drawn, 1 when FILE cannot be read or the object is not placed, 2 for bad usage.";
+    "Exit 0 when drawn, 1 when FILE cannot be read, no control is shown for NAME, a step fails or\n"
+    "the kind has no enlarged view, 2 for bad usage.";
 
 struct RegionOption {
   double x = 0;
@@ -225,106 +236,24 @@ void SetUpBareGraph(krv::TQXXYGraph& graph, const RenderOptions& options) {
   }
 }
 
-QString Num(double v) { return krv::rtl::FloatToStr(v); }
-
-const char* PartKind(krv::TQXGraphPartKind kind) {
-  switch (kind) {
-    case krv::TQXGraphPartKind::Plot: return "plot";
-    case krv::TQXGraphPartKind::Region: return "region";
-    case krv::TQXGraphPartKind::Label: return "label";
-    case krv::TQXGraphPartKind::Shape: return "shape";
-    case krv::TQXGraphPartKind::Blob: return "blob";
-    default: return "part";
-  }
-}
-
-void DumpAxis(std::ostream& out, const char* name, krv::TQXGraphAxis& axis) {
-  printLine(out, QStringLiteral("axis %1 visible=%2 min=%3 max=%4 tick=%5 labels=%6 format=%7 title=%8 zoomed=%9 "
-                                "pixels=%10..%11")
-                     .arg(QLatin1String(name), axis.Visible() ? "1" : "0", Num(axis.Minimum()), Num(axis.Maximum()),
-                          Num(axis.TickSpacing()), QString::number(axis.LabelSpacing()), axis.ValueFormat(),
-                          axis.Title(), axis.Zoomed ? "1" : "0")
-                     .arg(axis.PixelMin())
-                     .arg(axis.PixelMax()));
-  if (!axis.Visible()) return;
-  axis.BuildTickList();
-  if (!axis.TickList()) return;
-  static const char* kinds[] = {"none", "minor", "major"};
-  for (const krv::TQXGraphTick& tick : *axis.TickList())
-    printLine(out, QStringLiteral("tick %1 %2 kind=%3 label=%4")
-                       .arg(QLatin1String(name), Num(tick.Value),
-                            QLatin1String(kinds[std::clamp(tick.MarkKind, 0, 2)]), tick.LabelText));
-}
-
-QString PointText(QPoint p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); }
-
-// The strokes the plot draws, recorded from a draw of its own on the laid-out graph.
-void DumpStrokes(std::ostream& out, krv::TQXCustomGraph& graph, krv::TQXGraphFunction& plot) {
-  std::vector<RasterCall> calls;
-  Bitmap32 scratch(graph.width(), graph.height());
-  scratch.SetRecorder(&calls);
-  plot.Draw(scratch, false, 0xFFFFFFFF);
-  for (const std::vector<QPoint>& stroke : RecordedStrokes(calls)) {
-    QStringList points;
-    for (QPoint p : stroke) points << PointText(p);
-    printLine(out, QStringLiteral("stroke ") + points.join(u' '));
-  }
-}
-
-QString ColorText(rtl::Color color) {
-  return QStringLiteral("%1%2%3")
-      .arg(rtl::GetRValue(color), 2, 16, QChar(u'0'))
-      .arg(rtl::GetGValue(color), 2, 16, QChar(u'0'))
-      .arg(rtl::GetBValue(color), 2, 16, QChar(u'0'))
-      .toUpper();
-}
-
-void DumpGraph(std::ostream& out, krv::TQXCustomGraph& graph) {
-  printLine(out, QStringLiteral("control %1 %2").arg(graph.width()).arg(graph.height()));
-  const krv::PixelRect& p = graph.PlotRect();
-  printLine(out, QStringLiteral("plot %1 %2 %3 %4").arg(p.Left).arg(p.Top).arg(p.Right).arg(p.Bottom));
-  DumpAxis(out, "x", graph.AxisX());
-  DumpAxis(out, "y", graph.AxisY());
-  DumpAxis(out, "y2", graph.AltYAxis());
-  for (int i = 0; i < graph.GetPartCount(); ++i) {
-    krv::TQXGraphPart* part = graph.GetPart(i);
-    auto* function = dynamic_cast<krv::TQXGraphFunction*>(part);
-    QString line = QStringLiteral("part %1 tag=%2 visible=%3")
-                       .arg(QLatin1String(function ? "function" : PartKind(part->Kind())))
-                       .arg(part->Tag())
-                       .arg(part->Visible() ? 1 : 0);
-    if (auto* blob = dynamic_cast<krv::TQXGraphBlob*>(part))
-      line += QStringLiteral(" at=%1,%2 pixel=%3,%4")
-                  .arg(Num(blob->LocationX()), Num(blob->LocationY()))
-                  .arg(blob->ViewX())
-                  .arg(blob->ViewY());
-    else if (auto* label = dynamic_cast<krv::TQXGraphLabel*>(part))
-      line += QStringLiteral(" at=%1,%2 text=%3").arg(Num(label->LocationX()), Num(label->LocationY()), label->Text());
-    else if (auto* region = dynamic_cast<krv::TQXGraphRegion*>(part))
-      line += QStringLiteral(" seed=%1,%2 color=%3")
-                  .arg(region->SeedX())
-                  .arg(region->SeedY())
-                  .arg(ColorText(region->Color()));
-    else if (function)
-      line += QStringLiteral(" samples=%1").arg(function->DrawnPoints().size());
-    printLine(out, line);
-    if (function) DumpStrokes(out, graph, *function);
-  }
-}
-
 struct RenderRequest {
   QString file;
-  QString object;
+  QString object;    // NAME[.PROPERTY]
   QString out;
   std::optional<std::uint64_t> seed;
   bool dump = false;
+  bool enlarged = false;
+  PlayScript script;  // --answer and --press steps, run as play runs them
 };
 
 // A positional argument ending in ".png" (any case) is OUT, any other FILE.
 bool ParseRequest(const QStringList& args, RenderRequest& request, CommandContext& c) {
-  for (int i = 0; i < args.size(); ++i) {
+  for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
     const bool hasValue = i + 1 < args.size();
+    bool understood = true;
+    if (ParseScriptStep(args, i, request.script, understood)) continue;
+    if (!understood) return false;
     if (arg == "--object" && hasValue) {
       request.object = args[++i];
     } else if (arg == "--seed" && hasValue) {
@@ -333,6 +262,8 @@ bool ParseRequest(const QStringList& args, RenderRequest& request, CommandContex
       if (!ok) return false;
     } else if (arg == "--dump") {
       request.dump = true;
+    } else if (arg == "--enlarged") {
+      request.enlarged = true;
     } else if (arg.startsWith("--")) {
       printLine(c.err, QStringLiteral("krvtool render: %1 is not an option of this form").arg(arg));
       return false;
@@ -366,6 +297,42 @@ QImage PictureOf(QWidget& control) {
   return control.grab().toImage();
 }
 
+// Takes the first modal window that reaches the Presenter (the enlarged view): its
+// picture and, with --dump, its size and its kind's control; then cancels it.
+class EnlargedViewPresenter : public ui::ScriptedPresenter {
+ public:
+  EnlargedViewPresenter(const RenderKind& kind, TKRVNamedObject& object, bool dump, CommandContext& c)
+      : kind_(kind), object_(object), dump_(dump), c_(c) {}
+
+  int exec(QDialog& dialog) override {
+    if (taken_) return ScriptedPresenter::exec(dialog);
+    taken_ = true;
+    dialog.show();
+    QCoreApplication::processEvents();
+    picture = dialog.grab().toImage();
+    if (dump_) {
+      printLine(c_.out, QStringLiteral("window %1 %2").arg(dialog.width()).arg(dialog.height()));
+      QWidget* control = kind_.enlargedControl ? kind_.enlargedControl(dialog) : nullptr;
+      if (control) {
+        DumpControl(*control, c_);
+        if (kind_.dump) kind_.dump(*control, object_, c_.out);
+      }
+    }
+    dialog.hide();
+    return QDialog::Rejected;
+  }
+
+  bool taken() const { return taken_; }
+  QImage picture;
+
+ private:
+  const RenderKind& kind_;
+  TKRVNamedObject& object_;
+  bool dump_;
+  CommandContext& c_;
+  bool taken_ = false;
+};
+
 // --- the forms
 
 int RenderFigureFile(const RenderRequest& request, CommandContext& c) {
@@ -375,39 +342,77 @@ int RenderFigureFile(const RenderRequest& request, CommandContext& c) {
   figure.UpdateControl(control);
   if (request.dump) {
     DumpControl(control, c);
-    for (const QString& line : fig::DumpFigureElements(figure, control.ViewPort())) printLine(c.out, line);
+    if (const RenderKind* kind = renderKindOf(figure); kind && kind->dump) kind->dump(control, figure, c.out);
   }
   WritePicture(control.Composite(), request.out, c);
   return 0;
 }
 
-int RenderPlacedObject(const RenderRequest& request, const QByteArray& bytes, CommandContext& c) {
-  auto panel = std::unique_ptr<TKRVProblemPanel>(TKRVProblemPanelBase::Create<TKRVProblemPanel>());
-  panel->SetPreviewMode(true);
-  panel->show();
-  QByteArray data = bytes;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  panel->LoadFromStream(buffer, false, -1, -1, false);
-  QCoreApplication::processEvents();
-  TKRVObjectManager& manager = panel->Problem().ObjectManager();
+// The first control the exercise shows for NAME (any case): without ".PROPERTY" the
+// one placed without property.
+const TKRVControlInfo* FindShownControl(TKRVObjectManager& manager, const QString& name) {
+  const qsizetype dot = name.indexOf(u'.');
+  const QString objectName = dot < 0 ? name : name.left(dot);
+  const QString property = dot < 0 ? QString() : name.mid(dot + 1);
   for (int i = 0; i < manager.ControlCount(); ++i) {
     const TKRVControlInfo* info = manager.Controls(i);
-    if (!info->object || info->object->Name().compare(request.object, Qt::CaseInsensitive) != 0) continue;
-    if (!info->control) continue;
-    QWidget& control = *info->control;
-    if (request.dump) {
-      DumpControl(control, c);
-      auto* figure = dynamic_cast<fig::TKRVFigure*>(info->object);
-      auto* figureControl = dynamic_cast<fig::TFigureControl*>(&control);
-      if (figure && figureControl)
-        for (const QString& line : fig::DumpFigureElements(*figure, figureControl->ViewPort())) printLine(c.out, line);
-    }
-    WritePicture(PictureOf(control), request.out, c);
-    return 0;
+    if (!info->object || !info->control) continue;
+    if (info->object->Name().compare(objectName, Qt::CaseInsensitive) != 0) continue;
+    if (info->property.compare(property, Qt::CaseInsensitive) != 0) continue;
+    return info;
   }
-  printLine(c.err, QStringLiteral("krvtool render: no control is placed for %1").arg(request.object));
-  return 1;
+  return nullptr;
+}
+
+int RenderEnlargedView(const RenderRequest& request, QWidget& control, TKRVNamedObject& object, CommandContext& c) {
+  const RenderKind* kind = renderKindOf(object);
+  if (!kind || !kind->openEnlarged) {
+    printLine(c.err, QStringLiteral("krvtool render: %1 has no enlarged view").arg(object.Name()));
+    return 1;
+  }
+  EnlargedViewPresenter presenter(*kind, object, request.dump, c);
+  {
+    ui::PresenterScope scope(presenter);
+    kind->openEnlarged(control, object);
+  }
+  if (!presenter.taken()) {
+    printLine(c.err, QStringLiteral("krvtool render: %1 has no enlarged view").arg(object.Name()));
+    return 1;
+  }
+  WritePicture(presenter.picture, request.out, c);
+  return 0;
+}
+
+// The exercise's log lines of the run, without their time, on stderr.
+void PrintLog(TKRVProblem& problem, CommandContext& c) {
+  for (const QString& line : problem.ActivityLog()) {
+    const qsizetype tab = line.indexOf(u'\t');
+    printLine(c.err, tab < 0 ? line : line.mid(tab + 1));
+  }
+}
+
+int RenderPlacedObject(RenderRequest& request, const QByteArray& bytes, CommandContext& c) {
+  std::ostream quiet(nullptr);  // play's report is not printed
+  request.script.file = request.file;
+  PlaySession session(quiet, request.script, bytes);
+  session.Run();
+  QCoreApplication::processEvents();
+  TKRVProblem& problem = session.Panel().Problem();
+  PrintLog(problem, c);
+  const TKRVControlInfo* info = FindShownControl(problem.ObjectManager(), request.object);
+  if (!info) {
+    printLine(c.err, QStringLiteral("krvtool render: no control is shown for %1").arg(request.object));
+    return 1;
+  }
+  QWidget& control = *info->control;
+  TKRVNamedObject& object = *info->object;
+  if (request.enlarged) return RenderEnlargedView(request, control, object, c);
+  if (request.dump) {
+    DumpControl(control, c);
+    if (const RenderKind* kind = renderKindOf(object); kind && kind->dump) kind->dump(control, object, c.out);
+  }
+  WritePicture(PictureOf(control), request.out, c);
+  return 0;
 }
 
 int RunFileRender(CommandContext& c) {
@@ -448,7 +453,10 @@ int RunBareGraphRender(krv::tool::CommandContext& context) {
     return 2;
   }
   const QImage picture = graph.Render();
-  if (options.dump) DumpGraph(context.out, graph);
+  if (options.dump) {
+    printLine(context.out, QStringLiteral("control %1 %2").arg(graph.width()).arg(graph.height()));
+    DumpGraphGeometry(context.out, graph, true);
+  }
   if (!options.png.isEmpty() && !picture.save(options.png, "PNG")) {
     printLine(context.err, QStringLiteral("render: cannot write ") + options.png);
     return 1;
@@ -467,7 +475,7 @@ bool NamesAFile(const QStringList& args) {
 int RunRender(CommandContext& context) {
   // The values of the bare-graph options are positional too; they always follow their option.
   QStringList positional;
-  static const QStringList valued = {"--size", "--x", "--y", "--title", "--plot", "--region", "--object", "--seed"};
+  static const QStringList valued = {"--size", "--x", "--y", "--title", "--plot", "--region", "--object", "--seed", "--answer", "--press"};
   for (int i = 0; i < context.args.size(); ++i) {
     if (valued.contains(context.args[i])) { ++i; continue; }
     positional << context.args[i];

@@ -1,0 +1,145 @@
+#include "krvtool/graph_dump.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+#include "graph/graph_axis.h"
+#include "graph/graph_blob.h"
+#include "graph/graph_control.h"
+#include "graph/graph_function.h"
+#include "graph/graph_label.h"
+#include "graph/graph_region.h"
+#include "graph/graph_shape.h"
+#include "graph/recorded_strokes.h"
+#include "krvtool/command.h"
+#include "platform/canvas/bitmap32.h"
+#include "platform/rtl/float_format.h"
+
+namespace krv::tool {
+
+namespace {
+
+QString Num(double v) { return rtl::FloatToStr(v); }
+
+const char* PartKind(TQXGraphPartKind kind) {
+  switch (kind) {
+    case TQXGraphPartKind::Plot: return "plot";
+    case TQXGraphPartKind::Region: return "region";
+    case TQXGraphPartKind::Label: return "label";
+    case TQXGraphPartKind::Shape: return "shape";
+    case TQXGraphPartKind::Blob: return "blob";
+    default: return "part";
+  }
+}
+
+void DumpAxis(std::ostream& out, const char* name, TQXGraphAxis& axis) {
+  printLine(out, QStringLiteral("axis %1 visible=%2 min=%3 max=%4 tick=%5 labels=%6 format=%7 title=%8 zoomed=%9 "
+                                "pixels=%10..%11")
+                     .arg(QLatin1String(name), axis.Visible() ? "1" : "0", Num(axis.Minimum()), Num(axis.Maximum()),
+                          Num(axis.TickSpacing()), QString::number(axis.LabelSpacing()), axis.ValueFormat(),
+                          axis.Title(), axis.Zoomed ? "1" : "0")
+                     .arg(axis.PixelMin())
+                     .arg(axis.PixelMax()));
+  if (!axis.Visible()) return;
+  axis.BuildTickList();
+  if (!axis.TickList()) return;
+  static const char* kinds[] = {"none", "minor", "major"};
+  for (const TQXGraphTick& tick : *axis.TickList())
+    printLine(out, QStringLiteral("tick %1 %2 kind=%3 label=%4")
+                       .arg(QLatin1String(name), Num(tick.Value),
+                            QLatin1String(kinds[std::clamp(tick.MarkKind, 0, 2)]), tick.LabelText));
+}
+
+QString PointText(QPoint p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); }
+
+// The strokes the plot draws, recorded from a draw of its own on the laid-out graph.
+void DumpStrokes(std::ostream& out, TQXCustomGraph& graph, TQXGraphFunction& plot) {
+  std::vector<RasterCall> calls;
+  Bitmap32 scratch(graph.width(), graph.height());
+  scratch.SetRecorder(&calls);
+  plot.Draw(scratch, false, 0xFFFFFFFF);
+  for (const std::vector<QPoint>& stroke : RecordedStrokes(calls)) {
+    QStringList points;
+    for (QPoint p : stroke) points << PointText(p);
+    printLine(out, QStringLiteral("stroke ") + points.join(u' '));
+  }
+}
+
+QString ColorText(rtl::Color color) {
+  return QStringLiteral("%1%2%3")
+      .arg(rtl::GetRValue(color), 2, 16, QChar(u'0'))
+      .arg(rtl::GetGValue(color), 2, 16, QChar(u'0'))
+      .arg(rtl::GetBValue(color), 2, 16, QChar(u'0'))
+      .toUpper();
+}
+
+const char* UnitsText(TQXGraphLocationUnits units) {
+  switch (units) {
+    case GraphPercent: return "graph";
+    case XAxis: return "xaxis";
+    case YAxis: return "yaxis";
+    default: return "plot";
+  }
+}
+
+QString PlacePart(TQXGraphPart& part) {
+  if (auto* blob = dynamic_cast<TQXGraphBlob*>(&part)) {
+    auto* shaped = dynamic_cast<TQXGraphShapeBlob*>(blob);
+    return QStringLiteral(" at=%1,%2 pixel=%3,%4 size=%5 focused=%6")
+        .arg(Num(blob->LocationX()), Num(blob->LocationY()))
+        .arg(blob->ViewX())
+        .arg(blob->ViewY())
+        .arg(shaped ? shaped->Size : 0)
+        .arg(blob->Focused() ? 1 : 0);
+  }
+  if (auto* label = dynamic_cast<TQXGraphLabel*>(&part))
+    return QStringLiteral(" at=%1,%2 units=%3 text=%4 symbol=%5 size=%6")
+        .arg(Num(label->LocationX()), Num(label->LocationY()), QLatin1String(UnitsText(label->LocationUnits())),
+             label->Text())
+        .arg(static_cast<int>(label->Symbol()))
+        .arg(label->SymbolSize());
+  if (auto* region = dynamic_cast<TQXGraphRegion*>(&part))
+    return QStringLiteral(" seed=%1,%2 color=%3").arg(region->SeedX()).arg(region->SeedY()).arg(ColorText(region->Color()));
+  if (auto* shape = dynamic_cast<TQXGraphShape*>(&part)) {
+    QStringList points;
+    for (int i = 0; i < shape->GetPointCount(); ++i)
+      points << Num(shape->GetPoint(i).X) + u',' + Num(shape->GetPoint(i).Y);
+    return QStringLiteral(" points=") + points.join(u';');
+  }
+  if (auto* function = dynamic_cast<TQXGraphFunction*>(&part))
+    return QStringLiteral(" samples=%1").arg(function->DrawnPoints().size());
+  return {};
+}
+
+}  // namespace
+
+void DumpGraphGeometry(std::ostream& out, TQXCustomGraph& graph, bool strokes) {
+  DumpPlotRect(out, graph);
+  DumpAxesAndParts(out, graph, strokes);
+}
+
+void DumpPlotRect(std::ostream& out, TQXCustomGraph& graph) {
+  graph.RebuildPicture();
+  const PixelRect& p = graph.PlotRect();
+  printLine(out, QStringLiteral("plot %1 %2 %3 %4").arg(p.Left).arg(p.Top).arg(p.Right).arg(p.Bottom));
+}
+
+void DumpAxesAndParts(std::ostream& out, TQXCustomGraph& graph, bool strokes) {
+  DumpAxis(out, "x", graph.AxisX());
+  DumpAxis(out, "y", graph.AxisY());
+  DumpAxis(out, "y2", graph.AltYAxis());
+  for (int i = 0; i < graph.GetPartCount(); ++i) {
+    TQXGraphPart* part = graph.GetPart(i);
+    auto* function = dynamic_cast<TQXGraphFunction*>(part);
+    printLine(out, QStringLiteral("part %1 tag=%2 visible=%3")
+                           .arg(QLatin1String(function ? "function" : PartKind(part->Kind())))
+                           .arg(part->Tag())
+                           .arg(part->Visible() ? 1 : 0) +
+                       PlacePart(*part));
+    if (function && strokes) DumpStrokes(out, graph, *function);
+  }
+}
+
+}  // namespace krv::tool
