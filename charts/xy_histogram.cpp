@@ -171,6 +171,16 @@ void FrameRect(Bitmap32& bitmap, int left, int top, int right, int bottom, Color
 
 }  // namespace
 
+FixedPoints TQXPlotHistogramKRV::PolygonVertices() const {
+  FixedPoints polygon;
+  for (size_t i = 0; i < Frequencies.size(); ++i) {
+    if (Histogram->GetClass(static_cast<int>(i)).IsEmpty()) continue;
+    const std::int64_t sum = std::int64_t{XToFixed(LowerBounds[i])} + XToFixed(UpperBounds[i]);
+    polygon.push_back({static_cast<Fixed>(sum / 2), YToFixed(Frequencies[i])});
+  }
+  return polygon;
+}
+
 void TQXPlotHistogramKRV::Draw(Bitmap32& bitmap, bool asMask, Color32 maskColor) {
   if (!GetGraph() || !Count()) return;
   auto paint = [&](rtl::Color color) { return asMask ? maskColor : Color32FromColor(color); };
@@ -188,12 +198,7 @@ void TQXPlotHistogramKRV::Draw(Bitmap32& bitmap, bool asMask, Color32 maskColor)
     }
   }
   if (Histogram->ShowPolygon) {
-    FixedPoints polygon;
-    for (int i = 0; i < classes; ++i) {
-      if (Histogram->GetClass(i).IsEmpty()) continue;
-      const Fixed x = static_cast<Fixed>((static_cast<std::int64_t>(XToFixed(LowerBounds[i])) + XToFixed(UpperBounds[i])) / 2);
-      polygon.push_back({x, YToFixed(Frequencies[i])});
-    }
+    const FixedPoints polygon = PolygonVertices();
     if (polygon.size() >= 2)
       GRPolyline(bitmap, polygon, paint(Histogram->LineColor), asMask ? 0 : 1.1,
                  asMask ? grSolid : static_cast<TQXGRLineStyle>(Histogram->LineStyle));

@@ -76,6 +76,9 @@ class TQXPlotHistogramKRV : public TQXGraphCustomPlot {
   // Finds the array and fills the three lists; false when there is nothing to draw
   // (no histogram or array, or a hidden part). A failing bound or element raises.
   bool Count();
+  // The frequency polygon after Count: for each class that is not empty, the integer
+  // mean of its bounds' fixed X pixels and the fixed Y pixel of its frequency.
+  FixedPoints PolygonVertices() const;
 
   void Draw(Bitmap32& bitmap, bool asMask, Color32 maskColor) override;
   std::unique_ptr<TQXGraphPart> Clone() const override;

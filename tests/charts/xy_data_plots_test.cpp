@@ -458,8 +458,8 @@ TEST_F(DataPlotFixture, HistogramBarsFillTheirFramesAndThePolygonJoinsTheMidpoin
   EXPECT_EQ(vertices[1].X, (part->XToFixed(10) + part->XToFixed(20)) / 2);
   EXPECT_EQ(vertices[1].Y, part->YToFixed(2));
 
-  QDir().mkpath("test-artifacts");
-  picture.save("test-artifacts/histogram.png");
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  EXPECT_TRUE(picture.save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/histogram.png")));
 }
 
 }  // namespace
