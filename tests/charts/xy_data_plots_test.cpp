@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <cmath>
 
@@ -460,6 +461,44 @@ TEST_F(DataPlotFixture, HistogramBarsFillTheirFramesAndThePolygonJoinsTheMidpoin
 
   QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
   EXPECT_TRUE(picture.save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/histogram.png")));
+}
+
+}  // namespace
+}  // namespace krv
+
+namespace krv {
+namespace {
+
+// The example's plots drawn on a control as the graph's set-up adds them, and its
+// histogram counted from the array.
+TEST(DataPlotsExample, DrawsEveryKindAndSavesTwiceToTheSameBytes) {
+  QFile file(QStringLiteral(KRV_SOURCE_DIR "/examples/data_plots.krvex"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  TKRVProblem problem;
+  problem.LoadFromBytes(file.readAll());
+  auto* graph = dynamic_cast<TKRVXYGraph*>(problem.FindObject("X1"));
+  ASSERT_TRUE(graph);
+  ASSERT_EQ(graph->PlotCount(), 4);
+  const QByteArray saved = problem.SaveToBytes();
+  TKRVProblem again;
+  again.LoadFromBytes(saved);
+  EXPECT_EQ(again.SaveToBytes(), saved);
+
+  TQXXYGraph control;
+  control.resize(400, 330);
+  control.SetIsotropic(false);
+  control.AxisX().SetRange(-4, 4);
+  control.AxisY().SetRange(-0.1, 0.5);
+  control.AxisY().SetTickSpacing(0.1);
+  for (int i = 0; i < graph->PlotCount(); ++i) graph->GetPlot(i)->AddToGraph(control);
+  const QImage picture = control.Render();
+  auto* histogram = static_cast<TQXPlotHistogramKRV*>(control.GetPlot(0));
+  ASSERT_TRUE(histogram->Count());
+  EXPECT_EQ(histogram->Frequencies, (std::vector<double>{0.05, 0.1, 0.25, 0.35, 0.15, 0.1}));
+  const TQXGraphPt crossing = graph->GetPlotIntersection("P1", "P2");
+  EXPECT_NEAR(crossing.X, 0.075 / (0.05 + 0.1 / 1.5), 1e-9);
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  EXPECT_TRUE(picture.save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/data_plots.png")));
 }
 
 }  // namespace
