@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,9 +45,24 @@ class TKRVXYGraphComponent {
   TKRVXYGraphBase* GraphObject() const { return owner_; }
   TKRVProblem* Problem() const;
   rtl::Color DisplayColor(rtl::Color color) const;
+  // The graph object's name, for messages.
+  QString GraphName() const;
+
+ protected:
+  // Lets the expression use the rule language's object references ("@NAME.PROPERTY"),
+  // resolved while a ReferenceScope of this component is alive.
+  void BindReferences(TKRVExpression& expression);
+  // Logs "<message>" and the error's own message in the problem's log.
+  void LogError(const QString& message, const std::exception& error) const;
 
  private:
+  friend class ReferenceScope;
+  Variant ResolveReference(const QString& objectName, const Variant& arguments, const QString& member);
+
   TKRVXYGraphBase* owner_;
+  // While a scope is alive: vertex numbers first, then the drawing grapher's names.
+  std::function<bool(const QString& objectName, const Variant& arguments, const QString& member, Variant& value)>
+      resolver_;
 };
 
 // A text or formula at a point, with an optional symbol and guide lines to the axes.
@@ -79,9 +96,13 @@ class TKRVXYLabel : public TKRVXYGraphComponent {
   QString LabelYText;
 
   QString GetDescription() const override;
+  void AddToGraph(TQXCustomGraph& control) override;
   void WriteXML(xml::Element element) override;
   void ReadXML(const xml::Element& element) override;
   void SetProblem(TKRVProblem* problem) override;
+
+ private:
+  void PlaceOn(TQXCustomGraph& control);
 };
 
 // A vertex, data point or histogram class whose two values are expressions, bound to
@@ -122,13 +143,26 @@ class TKRVXYShape : public TKRVXYGraphComponent {
   // Appends when the index is negative, else inserts there.
   TKRVXYPlotDataPoint& AddVertex(int index);
 
+  // The evaluated vertices (an array vertex gives several points; a failing one NaN),
+  // evaluated when the cache is empty.
+  int PointCount();
+  TQXGraphPt GetPointValue(int index);
+  // Vertex `index` (from 1) for a numbered reference: "x", "y" or "" (the pair); false
+  // outside 1 .. PointCount or for another property.
+  bool GetVertexValue(int index, const QString& property, Variant& value);
+
   QString GetDescription() const override;
+  void AddToGraph(TQXCustomGraph& control) override;
   void WriteXML(xml::Element element) override;
   void ReadXML(const xml::Element& element) override;
   void Refresh() override { points_.clear(); }
   void SetProblem(TKRVProblem* problem) override;
 
  private:
+  void EvaluateVertices();
+  // The condition's value; false when blank or failing.
+  bool ConditionHolds();
+
   std::vector<std::unique_ptr<TKRVXYPlotDataPoint>> vertices_;
   std::vector<TQXGraphPt> points_;  // evaluated vertices, until Refresh
 };
@@ -145,6 +179,7 @@ class TKRVXYRegion : public TKRVXYGraphComponent {
   int YOffset = 0;
 
   QString GetDescription() const override;
+  void AddToGraph(TQXCustomGraph& control) override;
   void WriteXML(xml::Element element) override;
   void ReadXML(const xml::Element& element) override;
   void SetProblem(TKRVProblem* problem) override;

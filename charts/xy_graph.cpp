@@ -1,5 +1,6 @@
 #include "charts/xy_graph.h"
 
+#include <QMenu>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,8 @@
 #include "document/problem.h"
 #include "document/xml_readers.h"
 #include "expr/variable.h"
+#include "graph/graph_axis.h"
+#include "graph/xy_graph_control.h"
 #include "platform/rtl/string_list.h"
 
 namespace krv {
@@ -88,7 +91,20 @@ TKRVXYGraph::TKRVXYGraph() : TKRVXYGraphBase(ObjectKind::XYGraph, QStringLiteral
   }
 }
 
-TKRVXYGraph::~TKRVXYGraph() = default;
+TKRVXYGraph::~TKRVXYGraph() {
+  // Controls may outlive the object (their rich-text items go later): they keep nothing
+  // that calls back into it.
+  for (TKRVXYGraphControl* control : controls_) {
+    control->Graph = nullptr;
+    control->OnGraphClick = nullptr;
+    control->OnDblClick = nullptr;
+    control->OnHelp = nullptr;
+    control->OnFormatNumber = nullptr;
+    control->AxisX().OnBuildTickList = nullptr;
+    control->AxisY().OnBuildTickList = nullptr;
+    control->ClearParts(-1);
+  }
+}
 
 void TKRVXYGraph::bindAxis(TKRVXYAxisSettings& axis) {
   for (TKRVExpression* e : {&axis.Min, &axis.Max, &axis.TickSpacing, &axis.TickSpacingEnlarged})
@@ -257,7 +273,7 @@ void TKRVXYGraph::ClearParamChangeTexts() {
     }
 }
 
-TQXGraphPt TKRVXYGraph::GetPlotIntersection(const QString& name1, const QString& name2) const {
+TQXGraphPt TKRVXYGraph::GetPlotIntersection(const QString& name1, const QString& name2) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   TQXGraphPt result{nan, nan};
   TKRVXYPlot* first = nullptr;
@@ -475,10 +491,6 @@ bool EvaluateRange(TKRVXYAxisSettings& axis, double& min, double& max) {
 bool TKRVXYGraph::EvaluateXRange(double& min, double& max) { return EvaluateRange(XAxis, min, max); }
 
 bool TKRVXYGraph::EvaluateYRange(double& min, double& max) { return EvaluateRange(YAxis, min, max); }
-
-void TKRVXYGraph::ShowEnlarged() {
-  if (onEnlarge_) onEnlarge_(*this);
-}
 
 void TKRVXYGraph::AddSDGrapher(TKRVNamedObject* grapher) {
   if (grapher && !ObjectIs(*grapher, ObjectKind::SDGrapher)) return;

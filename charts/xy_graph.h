@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,9 +17,16 @@
 #include "graph/xy_graph_link.h"
 #include "platform/xml/document.h"
 
+class QMenu;
+class QObject;
+
 namespace krv {
 
+class TFrmXYGrapher;
 class TKRVXYGraph;
+class TKRVXYGraphControl;
+class TQXGraphAxis;
+class TQXGraphTickList;
 
 // A custom tick of an axis.
 class TKRVXYGraphTick {
@@ -138,9 +149,50 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   void RestoreVariableValues();
   void BuildParamChangeTexts();
   void ClearParamChangeTexts();
+
+  // --- the live controls
+  // The on-screen control made last, the one made while printing, and the one answer
+  // objects draw on (the printing one while printing).
+  TKRVXYGraphControl* Control() const { return control_; }
+  TKRVXYGraphControl* PrintControl() const { return printControl_; }
+  TKRVXYGraphControl* ActiveControl() const;
+  int ControlCount() const { return static_cast<int>(controls_.size()); }
+  TKRVXYGraphControl* GetControl(int i) const { return controls_.at(static_cast<size_t>(i)); }
+  QWidget* NewControl(rt::RichView& view, const QStringList& dataLines, const QString& property) override;
+  void RefreshControl(rt::RichView& view, QWidget* control, int& verticalOffset) override;
+  void Reset() override;
+
+  // The control's size in pixels by size and style, each side within 1 .. 4096 (the
+  // stored custom size is kept as written).
+  QSize GraphSize() const;
+  // Configures the control completely from the object; Interactive adds the enlarge
+  // button and the double click.
+  void SetupControl(TKRVXYGraphControl& control, bool interactive);
+  // One axis setting's value; an ordinary error is logged and gives an unassigned
+  // value (read as 0).
+  Variant EvaluateSetting(TKRVExpression& expression, const QString& settingName);
+  void BuildXTicks(TQXGraphAxis& axis, TQXGraphTickList& ticks, bool& buildDefaults);
+  void BuildYTicks(TQXGraphAxis& axis, TQXGraphTickList& ticks, bool& buildDefaults);
+  // The author preview's right-click menu ("Save GIF Image...", "Copy to Clipboard"),
+  // made on first use; it acts on the control it was last opened on.
+  QMenu* PreviewMenu();
+  void GraphClick(TKRVXYGraphControl& control, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void AddZoomButton(TKRVXYGraphControl& control);
+  // The enlarged window for the control the source belongs to (or OnEnlarge instead).
+  void EnlargeGraph(QObject* source);
+  void ControlDblClick(TKRVXYGraphControl& control);
+  // The data graph comes with the Data Grapher; until then there is none.
+  bool HasDataGraph() const { return false; }
+  // Places the pre-drawn objects into the graph editor.
+  void AddDrawObjectsToManager(TGraphManager& manager);
   // Where the data plots labelled name1 and name2 (the last of each, any case) first
   // cross, segment by segment; NaN when they do not or are not both data plots.
-  TQXGraphPt GetPlotIntersection(const QString& name1, const QString& name2) const;
+  TQXGraphPt GetPlotIntersection(const QString& name1, const QString& name2) override;
+
+  // Set by an answer object that places a point on the graph: fired when the enlarged
+  // window has been built and when it closes with OK.
+  std::function<void(TFrmXYGrapher& window)> OnEnlargeCreated;
+  std::function<void(TFrmXYGrapher& window)> OnEnlargeOK;
 
   // --- the named object
   rtl::Color DisplayColor(rtl::Color color) const override { return Style == 1 ? rtl::clBlack : color; }
@@ -169,9 +221,19 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   int SDGrapherCount() const override { return sdGraphers_ ? static_cast<int>(sdGraphers_->size()) : 0; }
   TKRVNamedObject* GetSDGrapher(int index) const override;
   void DoGraphHelp(QObject* sender, int helpCode) override;
-  TGraphManager* ActiveManager() override { return nullptr; }
+  TGraphManager* ActiveManager() override;
 
  private:
+  void ForgetControl(TKRVXYGraphControl* control);
+  void ShowPreviewMenu(TKRVXYGraphControl& control, int x, int y);
+  void SaveGifImage();
+  void CopyToClipboard();
+  // The enlarged settings apply to the axis of this control.
+  bool EnlargedApplies(const TKRVXYGraphControl& control, const TKRVXYAxisSettings& axis) const;
+  void SetUpAxes(TKRVXYGraphControl& control);
+  void BuildCustomTicks(std::vector<std::unique_ptr<TKRVXYGraphTick>>& ticks, const TKRVXYAxisSettings& axis,
+                        bool hidden, TQXGraphTickList& list, bool& buildDefaults);
+
   void readAxis(const xml::Element& element, TKRVXYAxisSettings& axis, bool isY);
   void writeAxis(xml::Element element, const TKRVXYAxisSettings& axis, bool isY) const;
   void bindAxis(TKRVXYAxisSettings& axis);
@@ -192,6 +254,12 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   XYGraphEnlargeHandler onEnlarge_;
   xml::Document keptDataGraph_;
   xml::Document keptDrawObjects_;
+  std::vector<TKRVXYGraphControl*> controls_;  // each told to us when it goes
+  TKRVXYGraphControl* control_ = nullptr;
+  TKRVXYGraphControl* printControl_ = nullptr;
+  QObject watcher_;  // context of the connections to controls and buttons
+  std::unique_ptr<QMenu> popupMenu_;
+  QPointer<TKRVXYGraphControl> popupControl_;
 };
 
 }  // namespace krv

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+#include "core/segment_intersection.h"
 #include "document/named_object.h"
 #include "platform/rtl/color.h"
 
@@ -12,6 +15,9 @@ class TKRVXYGraphBase : public TKRVNamedObject {
   using TKRVNamedObject::TKRVNamedObject;
 
   virtual rtl::Color DisplayColor(rtl::Color color) const { return color; }
+  // Where the data plots with these labels cross; (NaN, NaN) when they do not (a number
+  // line has no data plots).
+  virtual TQXGraphPt GetPlotIntersection(const QString& name1, const QString& name2);
 };
 
 }  // namespace krv

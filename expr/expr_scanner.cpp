@@ -267,7 +267,13 @@ int TKRVExprParserScanner::ScanEntity(int& length) const {
 int TKRVExprParserScanner::ScanObject(int& length) const {
   const bool doubled = At(pos_ + 1) == u'@';
   int i = pos_ + (doubled ? 2 : 1);
+  // A number names a numbered object (a shape's vertex: "@2.y").
   int nameEnd = NameEnd(i);
+  auto digit = [this](int pos) { return At(pos) >= u'0' && At(pos) <= u'9'; };
+  if (nameEnd < 0 && !doubled && digit(i)) {
+    nameEnd = i;
+    while (digit(nameEnd)) ++nameEnd;
+  }
   if (nameEnd < 0) {
     length = i - pos_;
     return tkNoSym;

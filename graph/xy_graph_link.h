@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "core/segment_intersection.h"
+#include "core/variant.h"
 
 class QObject;
 
@@ -105,5 +107,21 @@ class XYGraphLink {
   // The graph editor of the graph's active control, or none.
   virtual TGraphManager* ActiveManager() = 0;
 };
+
+// Resolves the rule language's object references ("@NAME.PROPERTY") in the expressions
+// of a graph's labels and shapes, the drawing grapher having turned the graph's plots
+// into polylines that such references name. The drawing grapher registers the maker at
+// start-up; until it does, no reference to a plot resolves.
+class XYGraphReferences {
+ public:
+  virtual ~XYGraphReferences() = default;
+  // True, with the value, when the reference names something known.
+  virtual bool Resolve(const QString& objectName, const Variant& arguments, const QString& member,
+                       Variant& value) = 0;
+};
+using XYGraphReferencesMaker = std::function<std::unique_ptr<XYGraphReferences>(XYGraphLink& graph)>;
+void SetXYGraphReferencesMaker(XYGraphReferencesMaker maker);
+// A new resolver for the graph's present plots; null while no maker is registered.
+std::unique_ptr<XYGraphReferences> MakeXYGraphReferences(XYGraphLink& graph);
 
 }  // namespace krv

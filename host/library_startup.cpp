@@ -8,6 +8,7 @@
 #include "builder/builder_services.h"
 #include "builder/oxa_actions.h"
 #include "charts/chart_objects.h"
+#include "charts/xy_graph_pictures.h"
 #include "document/at_resources.h"
 #include "document/krv_resources.h"
 #include "document/stand_in_object.h"
@@ -55,6 +56,7 @@ LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {
   DrawMultChoicePictures(*resources_);
   DrawPopupPictures(*resources_);
   DrawLearningAidPictures(*resources_);
+  DrawXYGraphPictures(*resources_);
   SeedRandom(seed ? *seed : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   registerSubsystems();
 }

@@ -1,0 +1,46 @@
+// The set-up of an extra large XY graph with three function plots, two shaded regions
+// and six labels, and a full repaint of its picture, as every refresh of the exercise
+// makes it: a user expects it within one frame (16 ms).
+#include <benchmark/benchmark.h>
+
+#include "bench/formula_editor_bench.h"
+#include "charts/xy_graph.h"
+#include "document/problem.h"
+#include "graph/xy_graph_control.h"
+#include "host/library_startup.h"
+#include "platform/richtext/rich_view.h"
+
+namespace {
+
+const char* const kGraph =
+    R"(<krv><objects><var name="a" type="int"><constraint><incl><expr>2</expr></incl></constraint></var>)"
+    R"(<xygraph name="G1" grid="1" size="xlarge" title="three curves">)"
+    R"(<xaxis labelspacing="2" title="x" min="-10" max="10" tickspacing="1"/>)"
+    R"(<yaxis labelspacing="2" title="y" min="-10" max="10" tickspacing="1"/>)"
+    R"(<plot linecolor="clBlue" type="function" fx="x^2/~a-5"/>)"
+    R"(<plot linecolor="clRed" type="function" fx="sin(x)*3"/>)"
+    R"(<plot linecolor="clGreen" type="function" fx="x/2+1"/>)"
+    R"(<label x="0" y="-5" symbols="Circle" fillsymbol="1" text="vertex"/>)"
+    R"(<label x="2" y="2" text="A"/><label x="-2" y="2" text="B"/><label x="4" y="-4" text="C"/>)"
+    R"(<label x="-6" y="6" text="x^2" formula="1"/><label x="6" y="6" text="D" symbols="Square"/>)"
+    R"(<region x="0" y="-8" color="$00C0FFC0"/><region x="0" y="8" color="$00FFC0C0"/>)"
+    R"(</xygraph></objects></krv>)";
+
+void XYGraphSetupAndPaint(benchmark::State& state) {
+  krv::bench::EditorApp();
+  krv::registerSubsystems();
+  krv::TKRVProblem problem;
+  problem.LoadFromBytes(kGraph);
+  auto* graph = dynamic_cast<krv::TKRVXYGraph*>(problem.FindObject("G1"));
+  krv::rt::RichView view;
+  std::unique_ptr<QWidget> widget(graph->NewControl(view, {}, {}));
+  auto& control = dynamic_cast<krv::TKRVXYGraphControl&>(*widget);
+  for (auto _ : state) {
+    graph->SetupControl(control, true);
+    control.RebuildPicture();
+    benchmark::DoNotOptimize(control.Picture().Width());
+  }
+}
+BENCHMARK(XYGraphSetupAndPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,18 @@
+// The enlarged window's coordinates label, made apart from the window: the formula
+// label's header and the graph's cannot share a file (both name a TQXVAlignment).
+#include "charts/xy_position_label.h"
+
+#include "equation/formula_label.h"
+
+namespace krv {
+
+TQXEqLabel* NewPositionLabel(QWidget* parent) {
+  auto* label = new TQXEqLabel(parent);
+  label->SetFormulaFont(CanvasFont{FontSpec{QStringLiteral("Arial"), 8}, 0, 96});
+  label->SetText(QStringLiteral("(0,0)"));
+  return label;
+}
+
+QWidget* AsWidget(TQXEqLabel* label) { return label; }
+
+}  // namespace krv

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace krv {
+
+class TQXEqLabel;
+
+// A formula label for a point's coordinates: "(0,0)" in Arial, not editable.
+TQXEqLabel* NewPositionLabel(QWidget* parent);
+QWidget* AsWidget(TQXEqLabel* label);
+
+}  // namespace krv

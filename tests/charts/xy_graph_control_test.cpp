@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "charts/xy_graph.h"
+#include "charts/xy_grapher_window.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "graph/graph_axis.h"
+#include "graph/graph_label.h"
+#include "graph/graph_region.h"
+#include "graph/graph_shape.h"
+#include "graph/xy_graph_control.h"
+#include "platform/canvas/gif_writer.h"
+#include "platform/richtext/rich_view.h"
+#include "platform/ui/face_button.h"
+#include "platform/ui/scripted_presenter.h"
+
+namespace krv {
+namespace {
+
+// An exercise holding the graph element (and variables before it).
+QByteArray Exercise(const QString& objects) {
+  return ("<krv><objects>" + objects + "</objects></krv>").toUtf8();
+}
+
+struct LiveGraph : ::testing::Test {
+  TKRVProblem problem;
+  rt::RichView view;
+  std::vector<std::unique_ptr<QWidget>> controls;
+
+  TKRVXYGraph& load(const QString& objects) {
+    problem.LoadFromBytes(Exercise(objects));
+    auto* graph = dynamic_cast<TKRVXYGraph*>(problem.FindObject("X1"));
+    EXPECT_TRUE(graph);
+    return *graph;
+  }
+  // A control as the rich text places it: made, then refreshed.
+  TKRVXYGraphControl& place(TKRVXYGraph& graph) {
+    controls.emplace_back(graph.NewControl(view, {}, {}));
+    auto& control = dynamic_cast<TKRVXYGraphControl&>(*controls.back());
+    int offset = 0;
+    graph.RefreshControl(view, &control, offset);
+    control.RebuildPicture();
+    return control;
+  }
+  QString log() { return problem.ActivityLog().join(u'\n'); }
+};
+
+TEST_F(LiveGraph, SizesFollowSizeAndStyleAndStayWithinBounds) {
+  struct Case {
+    QString attributes;
+    QSize size;
+  } cases[] = {
+      {"", {105, 105}},
+      {R"(size="medium")", {150, 150}},
+      {R"(size="large")", {230, 230}},
+      {R"(size="xlarge")", {320, 320}},
+      {R"(style="ti82")", {105, 70}},
+      {R"(size="medium" style="ti82")", {150, 100}},
+      {R"(size="large" style="ti82")", {230, 140}},
+      {R"(size="xlarge" style="ti82")", {320, 210}},
+      {R"(size="custom" width="300" height="200")", {300, 200}},
+      {R"(size="custom" width="300" height="200" style="ti82")", {300, 200}},
+      {R"(size="custom" width="100000" height="0")", {4096, 1}},
+  };
+  for (const Case& c : cases) {
+    TKRVXYGraph& graph = load(QString("<xygraph name=\"X1\" %1/>").arg(c.attributes));
+    EXPECT_EQ(place(graph).size(), c.size) << c.attributes.toStdString();
+  }
+  // The stored size is written back as it was read.
+  TKRVXYGraph& graph = load(R"(<xygraph name="X1" size="custom" width="100000" height="230"/>)");
+  place(graph);
+  EXPECT_EQ(graph.CustomWidth, 100000);
+}
+
+TEST_F(LiveGraph, CalculatorStyleDrawsWithoutLabelsTitlesOrGridAndOutlinesThePlot) {
+  TKRVXYGraph& graph = load(
+      R"(<xygraph name="X1" grid="1" style="ti82" size="xlarge" title="T">)"
+      R"(<xaxis title="x" min="-5" max="5" tickspacing="1" labelspacing="1"/>)"
+      R"(<yaxis title="y" min="-5" max="5" tickspacing="1" labelspacing="1"/></xygraph>)");
+  TKRVXYGraphControl& control = place(graph);
+  EXPECT_FALSE(control.ShowGrid());
+  EXPECT_TRUE(control.ShowOutline());
+  EXPECT_FALSE(control.Isotropic());
+  EXPECT_EQ(control.AxisX().LabelSpacing(), 0);
+  EXPECT_EQ(control.AxisX().Title(), "");
+  EXPECT_EQ(control.AxisX().TickStyle(), tkInverted);
+  EXPECT_FALSE(control.AxisY().ShowMaxArrow());
+  EXPECT_EQ(control.AxisX().LabelFont().face, "Courier New");
+  EXPECT_EQ(control.MarginLeft(), 6);
+  EXPECT_EQ(control.MarginTop(), 15);
+}
+
+TEST_F(LiveGraph, AFailingSettingIsLoggedCountsAsZeroAndTheRestIsDrawn) {
+  TKRVXYGraph& graph = load(
+      R"(<xygraph name="X1"><xaxis min="1/" max="10" tickspacing="1"/><yaxis min="-5" max="5" tickspacing="1"/>)"
+      R"(<plot type="function" fx="x"/><label x="1" y="~nosuch+" text="T"/></xygraph>)");
+  TKRVXYGraphControl& control = place(graph);
+  EXPECT_EQ(control.AxisX().Minimum(), 0);
+  EXPECT_EQ(control.AxisX().Maximum(), 10);
+  EXPECT_EQ(control.GetPlotCount(), 1);
+  EXPECT_TRUE(log().contains("Error in object X1 setting xmin")) << log().toStdString();
+  EXPECT_TRUE(log().contains("Error creating graph label <T> for graph X1.")) << log().toStdString();
+  EXPECT_EQ(control.GetLabelCount(), 0);
+}
+
+TEST_F(LiveGraph, PartsArePlacedFromTheirExpressions) {
+  TKRVXYGraph& graph = load(
+      R"(<xygraph name="X1" size="xlarge"><xaxis min="-10" max="10" tickspacing="1"/>)"
+      R"(<yaxis min="-10" max="10" tickspacing="1"/>)"
+      R"(<label x="3" y="4" units="ytick" text="Y"/>)"
+      R"(<region x="2"/><region x="2" y="0" xoff="5"/>)"
+      R"(<shape><data><pt x="1" y="1"/><pt x="2" y="2"/><pt x="3" y="1"/></data></shape>)"
+      R"(<shape linecolor="clRed" condlinecolor="clBlue" condexpr="@2.y=5">)"
+      R"(<data><pt x="1" y="1"/><pt x="2" y="5"/><pt x="3" y="1"/></data></shape>)"
+      R"(<shape><data><pt x="[1,2,3]" y="[1,2]"/></data></shape></xygraph>)");
+  TKRVXYGraphControl& control = place(graph);
+  ASSERT_EQ(control.GetLabelCount(), 1);
+  auto* label = dynamic_cast<TQXGraphLabel*>(control.GetLabel(0));
+  EXPECT_EQ(label->LocationY(), 3);
+  EXPECT_EQ(label->LocationX(), 0);
+  EXPECT_EQ(label->LocationUnits(), YAxis);
+  EXPECT_EQ(label->LabelMargin(), 2 + 4);  // the default margin grown by the offset
+
+  ASSERT_EQ(control.GetRegionCount(), 2);
+  auto* seeded = dynamic_cast<TQXGraphRegion*>(control.GetRegion(0));
+  auto* moved = dynamic_cast<TQXGraphRegion*>(control.GetRegion(1));
+  EXPECT_EQ(seeded->LocationY(), 0);  // a missing "y" reads as 0
+  EXPECT_EQ(moved->SeedX() - seeded->SeedX(), 10);
+
+  // Three vertices against two y values: the third point is not drawn, nor the shape.
+  ASSERT_EQ(control.GetShapeCount(), 2);
+  EXPECT_EQ(graph.GetShape(2)->PointCount(), 3);
+  EXPECT_TRUE(std::isnan(graph.GetShape(2)->GetPointValue(2).Y));
+  // "@2.y" in the condition is the second point's y.
+  auto* conditional = dynamic_cast<TQXGraphShape*>(control.GetShape(1));
+  EXPECT_EQ(conditional->LineColor(), Color32FromColor(rtl::clBlue));
+}
+
+TEST_F(LiveGraph, CustomTicksStayWhenTheAutomaticOnesAreHidden) {
+  TKRVXYGraph& graph = load(
+      R"(<xygraph name="X1" hidexticks="1"><xaxis min="-5" max="5" tickspacing="1"/>)"
+      R"(<yaxis min="-5" max="5" tickspacing="1" enlargedticks="1" tickspacingenlarged="0.5"/>)"
+      R"(<xtick value="2.5" type="major"/><xtick value="1/"/></xygraph>)");
+  TKRVXYGraphControl& control = place(graph);
+  control.AxisX().BuildTickList();
+  ASSERT_TRUE(control.AxisX().TickList());
+  ASSERT_EQ(control.AxisX().TickList()->Count(), 1);
+  EXPECT_EQ((*control.AxisX().TickList())[0].Value, 2.5);
+  EXPECT_EQ((*control.AxisX().TickList())[0].LabelText, "2.5");
+  EXPECT_EQ(control.AxisX().LabelSpacing(), 0);
+  EXPECT_FALSE(control.AxisY().Zoomed);
+
+  // The enlarged view takes the enlarged settings of the axes that have them.
+  ui::ScriptedPresenter presenter;
+  const ui::PresenterScope scope(presenter);
+  double xSpacing = 0, ySpacing = 0;
+  bool xZoomed = true, yZoomed = false;
+  graph.OnEnlargeCreated = [&](TFrmXYGrapher& window) {
+    xSpacing = window.Control().AxisX().TickSpacing();
+    ySpacing = window.Control().AxisY().TickSpacing();
+    xZoomed = window.Control().AxisX().Zoomed;
+    yZoomed = window.Control().AxisY().Zoomed;
+  };
+  graph.ShowEnlarged();
+  EXPECT_EQ(xSpacing, 1);
+  EXPECT_FALSE(xZoomed);
+  EXPECT_EQ(ySpacing, 0.5);
+  EXPECT_TRUE(yZoomed);
+}
+
+TEST_F(LiveGraph, TheZoomButtonSitsInItsCornerAndKeepsTheTitleClear) {
+  struct Case {
+    QString attributes;
+    bool button;
+    bool insets;
+  } cases[] = {
+      {R"(titlepos="top")", true, true},
+      {R"(zoombtn="North-West")", true, false},
+      {R"(zoombtn="south-west")", true, true},
+      {R"(zoombtn="None")", false, false},
+  };
+  for (const Case& c : cases) {
+    TKRVXYGraph& graph = load(QString(R"(<xygraph name="X1" title="T" %1/>)").arg(c.attributes));
+    TKRVXYGraphControl& control = place(graph);
+    ui::FaceButton* button = control.ZoomButtonControl();
+    ASSERT_EQ(button != nullptr, c.button) << c.attributes.toStdString();
+    const int inset = c.insets ? button->width() : 0;
+    EXPECT_EQ(control.TitleInsetLeft, inset) << c.attributes.toStdString();
+    EXPECT_EQ(control.TitleInsetRight, inset);
+    if (!button) continue;
+    EXPECT_EQ(button->toolTip(), "Click to enlarge graph");
+    control.show();
+    control.resize(300, 300);  // the button keeps its corner
+    if (c.attributes.contains("North-West")) EXPECT_EQ(button->pos(), QPoint(0, 0));
+    else if (c.attributes.contains("south-west")) EXPECT_EQ(button->pos(), QPoint(0, 300 - button->height()));
+    else EXPECT_EQ(button->pos(), QPoint(300 - button->width(), 0));
+  }
+}
+
+TEST_F(LiveGraph, ADoubleClickEnlargesUnlessTheGraphHasInteractions) {
+  ui::ScriptedPresenter presenter;
+  const ui::PresenterScope scope(presenter);
+  TKRVXYGraph& graph = load(R"(<xygraph name="X1" size="small" style="ti82"/>)");
+  TKRVXYGraphControl& control = place(graph);
+  QSize panel;
+  graph.OnEnlargeCreated = [&](TFrmXYGrapher& window) {
+    window.adjustSize();
+    panel = window.GraphPanel()->minimumSize();
+  };
+  int okCalls = 0;
+  graph.OnEnlargeOK = [&](TFrmXYGrapher&) { ++okCalls; };
+  presenter.answerDialog(QDialog::Accepted);
+  ASSERT_TRUE(control.OnDblClick);
+  control.OnDblClick(control);
+  ASSERT_EQ(presenter.records().size(), 1);
+  EXPECT_EQ(presenter.records()[0].text, "frmXYGrapher");
+  EXPECT_EQ(panel, QSize(350, 233));
+  EXPECT_EQ(okCalls, 1);
+
+  // A zero custom size counts as ratio 1.
+  TKRVXYGraph& flat = load(R"(<xygraph name="X1" size="custom" width="0" height="0" style="ti82"/>)");
+  place(flat);
+  flat.OnEnlargeCreated = [&](TFrmXYGrapher& window) { panel = window.GraphPanel()->minimumSize(); };
+  flat.ShowEnlarged();
+  EXPECT_EQ(panel, QSize(350, 350));
+
+  // With interactions a double click opens nothing; a click asks for the window.
+  TKRVXYGraph& explored = load(
+      R"(<var name="A" type="int"/><xygraph name="X1"><plot type="function" fx="~A*x">)"
+      R"(<Interaction><Param varname="A" min="1" max="3" inc="1"/></Interaction></plot></xygraph>)");
+  TKRVXYGraphControl& exploredControl = place(explored);
+  presenter.clear();
+  exploredControl.OnDblClick(exploredControl);
+  EXPECT_TRUE(presenter.records().isEmpty());
+  EXPECT_TRUE(exploredControl.OnGraphClick);
+  problem.SetAuthoring(true);
+  TKRVXYGraphControl& authored = place(explored);
+  EXPECT_FALSE(authored.OnGraphClick);
+}
+
+TEST_F(LiveGraph, ThePreviewMenuSavesAGifAndCopiesThePicture) {
+  problem.SetPreviewMode(true);
+  TKRVXYGraph& graph = load(
+      R"(<xygraph name="X1" size="large"><xaxis min="-5" max="5" tickspacing="1"/>)"
+      R"(<yaxis min="-5" max="5" tickspacing="1"/></xygraph>)");
+  TKRVXYGraphControl& control = place(graph);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("graph.gif");
+  ui::ScriptedPresenter presenter;
+  const ui::PresenterScope scope(presenter);
+  presenter.answerFile(file);
+  emit control.PlotRightMouseDown(10, 10, 0, 0);
+  QMenu* menu = graph.PreviewMenu();
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[0]->text(), "Save GIF Image...");
+  EXPECT_EQ(menu->actions()[1]->text(), "Copy to Clipboard");
+  menu->hide();
+  menu->actions()[0]->trigger();
+  ASSERT_EQ(presenter.records().size(), 1);
+  EXPECT_EQ(presenter.records()[0].caption, "Save Graph as GIF image");
+  const QImage gif(file, "GIF");
+  ASSERT_FALSE(gif.isNull());
+  EXPECT_EQ(gif.size(), control.size());
+  // The X axis row: axis colour between the ticks.
+  const int row = control.AxisY().ValueToPixel(0);
+  const int column = control.AxisX().ValueToPixel(0.5);
+  EXPECT_EQ(QColor(gif.pixel(column, row)), QColor(64, 64, 64));
+
+  menu->actions()[1]->trigger();
+  EXPECT_EQ(QApplication::clipboard()->image().size(), control.size());
+}
+
+TEST(GifWriter, WritesAPictureQtReadsBackWithManyColours) {
+  QImage image(300, 40, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x % 256, (x * y) % 256, y * 6));
+  for (int x = 0; x < image.width(); ++x) image.setPixel(x, 20, qRgb(64, 64, 64));
+  const QByteArray bytes = EncodeGif(image);
+  QImage back;
+  ASSERT_TRUE(back.loadFromData(bytes, "GIF"));
+  EXPECT_EQ(back.size(), image.size());
+  EXPECT_EQ(QColor(back.pixel(150, 20)), QColor(64, 64, 64));
+  EXPECT_TRUE(EncodeGif(QImage()).isEmpty());
+}
+
+TEST_F(LiveGraph, ControlsInTheBuilderAndWhilePrinting) {
+  problem.SetEditMode(true);
+  TKRVXYGraph& graph = load(R"(<xygraph name="X1"/>)");
+  TKRVXYGraphControl& edited = place(graph);
+  EXPECT_FALSE(edited.isEnabled());
+  EXPECT_EQ(edited.Color(), problem.ObjectColor());
+  problem.SetEditMode(false);
+  problem.SetPrinting(true);
+  TKRVXYGraphControl& printed = place(graph);
+  EXPECT_EQ(graph.PrintControl(), &printed);
+  EXPECT_EQ(graph.ActiveControl(), &printed);
+  EXPECT_EQ(graph.Control(), &edited);
+  EXPECT_FALSE(printed.ZoomButtonControl());
+  problem.SetPrinting(false);
+  EXPECT_EQ(graph.ActiveControl(), &edited);
+  EXPECT_EQ(graph.ControlCount(), 2);
+  controls.clear();
+  EXPECT_EQ(graph.ControlCount(), 0);
+  EXPECT_EQ(graph.ActiveControl(), nullptr);
+}
+
+TEST_F(LiveGraph, EnterIsTakenOnlyWithAHandler) {
+  TKRVXYGraph& graph = load(R"(<xygraph name="X1"/>)");
+  TKRVXYGraphControl& control = place(graph);
+  QKeyEvent plain(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  plain.ignore();
+  QApplication::sendEvent(&control, &plain);
+  EXPECT_FALSE(plain.isAccepted());
+  int entered = 0;
+  control.OnEnterKey = [&](TKRVXYGraphControl&) { ++entered; };
+  QKeyEvent handled(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&control, &handled);
+  EXPECT_EQ(entered, 1);
+  EXPECT_TRUE(handled.isAccepted());
+}
+
+}  // namespace
+}  // namespace krv
