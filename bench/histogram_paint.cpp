@@ -7,6 +7,7 @@
 #include "charts/xy_histogram.h"
 #include "document/problem.h"
 #include "expr/array.h"
+#include "graph/graph_axis.h"
 #include "graph/graph_control.h"
 #include "host/library_startup.h"
 
