@@ -331,6 +331,12 @@ TEST_F(DataPlotFixture, NormalCurveDensityMarkersAndLabels) {
   EXPECT_TRUE(reread->Markers[TKRVXYPlotNormal::Sig1].ShowLine);
   EXPECT_EQ(reread->Markers[TKRVXYPlotNormal::X1Marker].Offset, 4);
   EXPECT_EQ(reread->X1Value.Text(), "1.5");
+
+  // Both label formats join the exercise's list of formats.
+  normal->X2Format = "0.000";
+  QStringList formats;
+  problem.ListFormats(formats);
+  EXPECT_TRUE(formats.contains("0.000"));
 }
 
 struct HistogramCase {
