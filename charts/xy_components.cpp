@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "charts/chart_xml.h"
+#include "charts/owned_list.h"
 #include "charts/xy_graph_base.h"
 #include "core/ordered_pair.h"
 #include "document/problem.h"
@@ -245,6 +246,28 @@ void TKRVXYLabel::ReadXML(const xml::Element& element) {
   PlotInt2 = element.attribute(u"plotint2");
 }
 
+// ---- data point ----
+
+TKRVXYPlotDataPoint::TKRVXYPlotDataPoint(TKRVXYGraphComponent* owner) : Owner(owner) {
+  SetProblem(owner ? owner->Problem() : nullptr);
+}
+
+void TKRVXYPlotDataPoint::SetProblem(TKRVProblem* problem) {
+  X.SetProblem(problem);
+  Y.SetProblem(problem);
+}
+
+void TKRVXYPlotDataPoint::WriteXML(xml::Element element) const {
+  element.setAttribute("x", X.Text());
+  element.setAttribute("y", Y.Text());
+}
+
+void TKRVXYPlotDataPoint::ReadXML(const xml::Element& element) {
+  SetProblem(Owner ? Owner->Problem() : nullptr);
+  X.SetText(element.attribute(u"x"));
+  Y.SetText(element.attribute(u"y"));
+}
+
 // ---- shape ----
 
 TKRVXYShape::TKRVXYShape(TKRVXYGraphBase* owner) : TKRVXYGraphComponent(owner) {
@@ -345,21 +368,13 @@ void TKRVXYShape::AddToGraph(TQXCustomGraph& control) {
 
 void TKRVXYShape::SetProblem(TKRVProblem* problem) {
   Condition.SetProblem(problem);
-  for (auto& vertex : vertices_) {
-    vertex->X.SetProblem(problem);
-    vertex->Y.SetProblem(problem);
-  }
+  for (auto& vertex : vertices_) vertex->SetProblem(problem);
 }
 
 TKRVXYPlotDataPoint& TKRVXYShape::AddVertex(int index) {
-  auto vertex = std::make_unique<TKRVXYPlotDataPoint>();
-  vertex->X.SetProblem(Problem());
-  vertex->Y.SetProblem(Problem());
-  BindReferences(vertex->X);
-  BindReferences(vertex->Y);
-  TKRVXYPlotDataPoint& added = *vertex;
-  if (index < 0 || index >= VertexCount()) vertices_.push_back(std::move(vertex));
-  else vertices_.insert(vertices_.begin() + index, std::move(vertex));
+  TKRVXYPlotDataPoint& added = InsertAt(vertices_, index, std::make_unique<TKRVXYPlotDataPoint>(this));
+  BindReferences(added.X);
+  BindReferences(added.Y);
   points_.clear();
   return added;
 }
@@ -386,10 +401,7 @@ void TKRVXYShape::WriteXML(xml::Element element) {
   if (!Condition.Text().trimmed().isEmpty()) element.setAttribute("condexpr", Condition.Text().trimmed());
   xml::Element data = element.appendElement("data");
   for (const auto& vertex : vertices_) {
-    if (vertex->X.Text().trimmed().isEmpty() && vertex->Y.Text().trimmed().isEmpty()) continue;
-    xml::Element pt = data.appendElement("pt");
-    pt.setAttribute("x", vertex->X.Text());
-    pt.setAttribute("y", vertex->Y.Text());
+    if (!vertex->IsEmpty()) vertex->WriteXML(data.appendElement("pt"));
   }
 }
 
@@ -405,10 +417,7 @@ void TKRVXYShape::ReadXML(const xml::Element& element) {
   for (const xml::Element& data : element.childElements()) {
     if (!SameXmlName(data.name(), "data")) continue;
     for (const xml::Element& pt : data.childElements()) {
-      if (!SameXmlName(pt.name(), "pt")) continue;
-      TKRVXYPlotDataPoint& vertex = AddVertex(-1);
-      vertex.X.SetText(pt.attribute(u"x"));
-      vertex.Y.SetText(pt.attribute(u"y"));
+      if (SameXmlName(pt.name(), "pt")) AddVertex(-1).ReadXML(pt);
     }
   }
   points_.clear();

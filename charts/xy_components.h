@@ -105,10 +105,25 @@ class TKRVXYLabel : public TKRVXYGraphComponent {
   void PlaceOn(TQXCustomGraph& control);
 };
 
-// A vertex or data point whose coordinates are expressions.
-struct TKRVXYPlotDataPoint {
+// A vertex, data point or histogram class whose two values are expressions, bound to
+// the problem of the component that owns it.
+class TKRVXYPlotDataPoint {
+ public:
+  explicit TKRVXYPlotDataPoint(TKRVXYGraphComponent* owner);
+  virtual ~TKRVXYPlotDataPoint() = default;
+  TKRVXYPlotDataPoint(const TKRVXYPlotDataPoint&) = delete;
+  TKRVXYPlotDataPoint& operator=(const TKRVXYPlotDataPoint&) = delete;
+
+  TKRVXYGraphComponent* Owner;
   TKRVExpression X = TKRVExpression::CreateDefault(nullptr);
   TKRVExpression Y = TKRVExpression::CreateDefault(nullptr);
+
+  // Both texts blank.
+  bool IsEmpty() const { return X.Text().trimmed().isEmpty() && Y.Text().trimmed().isEmpty(); }
+  void SetProblem(TKRVProblem* problem);
+  // A "pt" element: "x" and "y".
+  virtual void WriteXML(xml::Element element) const;
+  virtual void ReadXML(const xml::Element& element);
 };
 
 // A polygon through expression-valued vertices, whose colours switch to a second pair

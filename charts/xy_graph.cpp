@@ -2,8 +2,12 @@
 
 #include <QMenu>
 #include <cmath>
+#include <limits>
 
 #include "charts/chart_xml.h"
+#include "charts/owned_list.h"
+#include "charts/xy_data_plots.h"
+#include "charts/xy_histogram.h"
 #include "document/problem.h"
 #include "document/xml_readers.h"
 #include "expr/variable.h"
@@ -38,12 +42,6 @@ void WriteOrigin(xml::Element& element, const QString& name, int origin) {
 
 void WriteFormat(xml::Element& element, const QString& name, const QString& format) {
   if (format.compare(kDefaultFormat, Qt::CaseInsensitive) != 0) element.setAttribute(name, format);
-}
-
-template <class T>
-void InsertAt(std::vector<std::unique_ptr<T>>& list, int index, std::unique_ptr<T> item) {
-  if (index < 0 || index >= static_cast<int>(list.size())) list.push_back(std::move(item));
-  else list.insert(list.begin() + index, std::move(item));
 }
 
 // Both values rounded to single precision, equal within 0.0001 of the smaller magnitude.
@@ -151,17 +149,11 @@ void TKRVXYGraph::DeleteShape(int i) { shapes_.erase(shapes_.begin() + i); }
 void TKRVXYGraph::DeleteRegion(int i) { regions_.erase(regions_.begin() + i); }
 
 TKRVXYGraphTick* TKRVXYGraph::AddXTick(int index) {
-  auto tick = std::make_unique<TKRVXYGraphTick>(this);
-  TKRVXYGraphTick* added = tick.get();
-  InsertAt(xTicks_, index, std::move(tick));
-  return added;
+  return &InsertAt(xTicks_, index, std::make_unique<TKRVXYGraphTick>(this));
 }
 
 TKRVXYGraphTick* TKRVXYGraph::AddYTick(int index) {
-  auto tick = std::make_unique<TKRVXYGraphTick>(this);
-  TKRVXYGraphTick* added = tick.get();
-  InsertAt(yTicks_, index, std::move(tick));
-  return added;
+  return &InsertAt(yTicks_, index, std::make_unique<TKRVXYGraphTick>(this));
 }
 
 TKRVXYPlot* TKRVXYGraph::FindPlotByLabel(const QString& name) const {
@@ -281,6 +273,28 @@ void TKRVXYGraph::ClearParamChangeTexts() {
     }
 }
 
+TQXGraphPt TKRVXYGraph::GetPlotIntersection(const QString& name1, const QString& name2) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  TQXGraphPt result{nan, nan};
+  TKRVXYPlot* first = nullptr;
+  TKRVXYPlot* second = nullptr;
+  for (const auto& plot : plots_) {
+    if (plot->Label.compare(name1, Qt::CaseInsensitive) == 0) first = plot.get();
+    else if (plot->Label.compare(name2, Qt::CaseInsensitive) == 0) second = plot.get();
+  }
+  auto* a = dynamic_cast<TKRVXYPlotData*>(first);
+  auto* b = dynamic_cast<TKRVXYPlotData*>(second);
+  if (!a || !b) return result;
+  a->Evaluate();
+  b->Evaluate();
+  const std::vector<TQXGraphPt>& p = a->Points;
+  const std::vector<TQXGraphPt>& q = b->Points;
+  for (size_t i = 1; i < p.size(); ++i)
+    for (size_t j = 1; j < q.size(); ++j)
+      if (SegmentIntersection(p[i - 1], p[i], q[j - 1], q[j], result, 0.02)) return result;
+  return result;
+}
+
 // ---- the named object ----
 
 void TKRVXYGraph::Clear() {
@@ -306,6 +320,8 @@ void TKRVXYGraph::ResetValues() {
 
 void TKRVXYGraph::AddFormats(QStringList& formats) {
   formats << XAxis.Format << YAxis.Format;
+  for (auto& plot : plots_)
+    if (auto* normal = dynamic_cast<TKRVXYPlotNormal*>(plot.get())) formats << normal->X1Format << normal->X2Format;
   for (auto* ticks : {&xTicks_, &yTicks_})
     for (auto& tick : *ticks)
       if (!tick->Format.isEmpty()) formats << tick->Format;
@@ -354,7 +370,6 @@ void TKRVXYGraph::writeAxis(xml::Element element, const TKRVXYAxisSettings& axis
 }
 
 void TKRVXYGraph::readPlot(const xml::Element& element) {
-  using K = XYGraphPlotLink::Kind;
   const int type =
       XmlStrToIndex(element.attribute(u"type"), {"function", "parametric", "linear", "data", "normal", "histogram"}, -1);
   std::unique_ptr<TKRVXYPlot> plot;
@@ -362,9 +377,9 @@ void TKRVXYGraph::readPlot(const xml::Element& element) {
     case 0: plot = std::make_unique<TKRVXYPlotFunc>(this); break;
     case 1: plot = std::make_unique<TKRVXYPlotParam>(this); break;
     case 2: plot = std::make_unique<TKRVXYPlotLinear>(this); break;
-    case 3: plot = std::make_unique<TKRVXYPlotKept>(this, K::Data); break;
-    case 4: plot = std::make_unique<TKRVXYPlotKept>(this, K::Normal); break;
-    case 5: plot = std::make_unique<TKRVXYPlotKept>(this, K::Histogram); break;
+    case 3: plot = std::make_unique<TKRVXYPlotData>(this); break;
+    case 4: plot = std::make_unique<TKRVXYPlotNormal>(this); break;
+    case 5: plot = std::make_unique<TKRVXYPlotHistogram>(this); break;
     default: return;  // an unknown type makes no plot
   }
   plot->ReadXML(element);

@@ -185,6 +185,8 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   bool HasDataGraph() const { return false; }
   // Places the pre-drawn objects into the graph editor.
   void AddDrawObjectsToManager(TGraphManager& manager);
+  // Where the data plots labelled name1 and name2 (the last of each, any case) first
+  // cross, segment by segment; NaN when they do not or are not both data plots.
   TQXGraphPt GetPlotIntersection(const QString& name1, const QString& name2) override;
 
   // Set by an answer object that places a point on the graph: fired when the enlarged

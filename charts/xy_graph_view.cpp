@@ -9,6 +9,7 @@
 
 #include "charts/xy_grapher_window.h"
 #include "charts/xy_graph.h"
+#include "charts/xy_histogram.h"
 #include "document/krv_resources.h"
 #include "document/problem.h"
 #include "graph/graph_axis.h"
@@ -320,7 +321,7 @@ void TKRVXYGraph::BuildCustomTicks(std::vector<std::unique_ptr<TKRVXYGraphTick>>
 void TKRVXYGraph::BuildXTicks(TQXGraphAxis& axis, TQXGraphTickList& ticks, bool& buildDefaults) {
   const bool hidden = axis.Zoomed && XAxis.EnlargedTicks ? XAxis.HideTicksEnlarged : XAxis.HideTicks;
   BuildCustomTicks(xTicks_, XAxis, hidden, ticks, buildDefaults);
-  // The histogram classes' ticks come with the histogram plot.
+  AddHistogramTicks(*this, ticks);
 }
 
 void TKRVXYGraph::BuildYTicks(TQXGraphAxis& axis, TQXGraphTickList& ticks, bool& buildDefaults) {
@@ -339,11 +340,6 @@ void TKRVXYGraph::AddDrawObjectsToManager(TGraphManager& manager) {
   // The pre-drawn objects are kept as read until the drawing grapher's objects can be
   // placed; the manager is left as it is.
   (void)manager;
-}
-
-TQXGraphPt TKRVXYGraph::GetPlotIntersection(const QString& name1, const QString& name2) {
-  // Data plots come with their own issue; until then no two plots cross.
-  return TKRVXYGraphBase::GetPlotIntersection(name1, name2);
 }
 
 // ---- the enlarge button and the enlarged window

@@ -325,20 +325,4 @@ void TKRVXYPlotLinear::ReadXML(const xml::Element& element) {
   C.SetText(element.attribute(u"c"));
 }
 
-// ---- kept as read ----
-
-void TKRVXYPlotKept::ReadXML(const xml::Element& element) {
-  TKRVXYGraphComponent::ReadXML(element);
-  xml::Element kept = kept_.createDocumentElement(element.name());
-  for (const xml::Attribute& attribute : element.attributes()) kept.setAttribute(attribute.name, attribute.value);
-  kept.appendImportedChildren(element);
-}
-
-void TKRVXYPlotKept::WriteXML(xml::Element element) {
-  const xml::Element kept = kept_.documentElement();
-  if (kept.isNull()) return;
-  for (const xml::Attribute& attribute : kept.attributes()) element.setAttribute(attribute.name, attribute.value);
-  element.appendImportedChildren(kept);
-}
-
 }  // namespace krv

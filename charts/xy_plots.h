@@ -6,7 +6,7 @@
 
 #include "charts/xy_components.h"
 #include "graph/xy_graph_link.h"
-#include "platform/xml/document.h"
+#include "platform/xml/node.h"
 
 namespace krv {
 
@@ -150,22 +150,6 @@ class TKRVXYPlotLinear : public TKRVXYPlot {
   // or an error.
   bool EvaluateLinear(bool alongY, double s, TQXGraphPt& pt);
   bool GetEndPoints(TQXGraphPt& first, TQXGraphPt& second) override;
-};
-
-// A plot of a kind whose class comes later ("data", "normal", "histogram"): keeps its
-// element and writes it back unchanged, drawing nothing.
-class TKRVXYPlotKept : public TKRVXYPlot {
- public:
-  TKRVXYPlotKept(TKRVXYGraphBase* owner, Kind kind) : TKRVXYPlot(owner), kind_(kind) {}
-
-  Kind PlotKind() const override { return kind_; }
-  QString GetDescription() const override { return Title.isEmpty() ? Label : Title; }
-  void WriteXML(xml::Element element) override;
-  void ReadXML(const xml::Element& element) override;
-
- private:
-  Kind kind_;
-  xml::Document kept_;
 };
 
 }  // namespace krv

@@ -5,12 +5,14 @@
 #include <ostream>
 #include <vector>
 
+#include "charts/xy_histogram.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_blob.h"
 #include "graph/graph_control.h"
 #include "graph/graph_function.h"
 #include "graph/graph_label.h"
 #include "graph/graph_region.h"
+#include "graph/graph_scatter.h"
 #include "graph/graph_shape.h"
 #include "graph/recorded_strokes.h"
 #include "krvtool/command.h"
@@ -113,6 +115,38 @@ QString PlacePart(TQXGraphPart& part) {
   return {};
 }
 
+const char* PartName(TQXGraphPart& part) {
+  if (dynamic_cast<TQXGraphFunction*>(&part)) return "function";
+  if (dynamic_cast<TQXGraphScatter*>(&part)) return "scatter";
+  if (dynamic_cast<TQXPlotHistogramKRV*>(&part)) return "histogram";
+  return PartKind(part.Kind());
+}
+
+// A scatter's points ("gap" where undefined); a histogram's classes as counted for
+// its paint and the vertices of its frequency polygon in pixels.
+void DumpPartData(std::ostream& out, TQXGraphPart& part) {
+  if (auto* scatter = dynamic_cast<TQXGraphScatter*>(&part)) {
+    int start = 0, end = 0;
+    scatter->GetDataRange(start, end);
+    for (int i = start; i < end; ++i) {
+      TQXGraphPt pt;
+      printLine(out, scatter->GetDataPoint(i, pt) ? QStringLiteral("point %1 %2").arg(Num(pt.X), Num(pt.Y))
+                                                  : QStringLiteral("gap"));
+    }
+    return;
+  }
+  auto* histogram = dynamic_cast<TQXPlotHistogramKRV*>(&part);
+  if (!histogram || !histogram->Count()) return;
+  for (size_t i = 0; i < histogram->Frequencies.size(); ++i)
+    printLine(out, QStringLiteral("class %1 %2 %3 %4")
+                       .arg(i)
+                       .arg(Num(histogram->LowerBounds[i]), Num(histogram->UpperBounds[i]),
+                            Num(histogram->Frequencies[i])));
+  if (!histogram->Histogram->ShowPolygon) return;
+  for (const FixedPoint& vertex : histogram->PolygonVertices())
+    printLine(out, QStringLiteral("vertex %1 %2").arg(Num(FixedToFloat(vertex.X)), Num(FixedToFloat(vertex.Y))));
+}
+
 }  // namespace
 
 void DumpGraphGeometry(std::ostream& out, TQXCustomGraph& graph, bool strokes) {
@@ -134,11 +168,12 @@ void DumpAxesAndParts(std::ostream& out, TQXCustomGraph& graph, bool strokes) {
     TQXGraphPart* part = graph.GetPart(i);
     auto* function = dynamic_cast<TQXGraphFunction*>(part);
     printLine(out, QStringLiteral("part %1 tag=%2 visible=%3")
-                           .arg(QLatin1String(function ? "function" : PartKind(part->Kind())))
+                           .arg(QLatin1String(PartName(*part)))
                            .arg(part->Tag())
                            .arg(part->Visible() ? 1 : 0) +
                        PlacePart(*part));
     if (function && strokes) DumpStrokes(out, graph, *function);
+    DumpPartData(out, *part);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "graph/graph_axis.h"
 #include "graph/graph_label.h"
 #include "graph/graph_region.h"
+#include "graph/graph_scatter.h"
 #include "graph/graph_shape.h"
 #include "graph/xy_graph_control.h"
 #include "platform/canvas/gif_writer.h"
@@ -142,6 +143,45 @@ TEST_F(LiveGraph, PartsArePlacedFromTheirExpressions) {
   // "@2.y" in the condition is the second point's y.
   auto* conditional = dynamic_cast<TQXGraphShape*>(control.GetShape(1));
   EXPECT_EQ(conditional->LineColor(), Color32FromColor(rtl::clBlue));
+}
+
+TEST_F(LiveGraph, DataPlotsNormalCurvesAndHistogramsEnterTheSetUp) {
+  TKRVXYGraph& graph = load(
+      R"(<array name="A"><data expr="1"/><data expr="2"/></array>)"
+      R"(<xygraph name="X1" size="xlarge"><xaxis min="-10" max="10" tickspacing="1"/>)"
+      R"(<yaxis min="-10" max="10" tickspacing="1"/>)"
+      R"(<plot hide="1" type="normal" mu="0" sd="1"><sig1marker showline="1"/></plot>)"
+      R"(<plot label="P1" type="data"><data><pt x="0" y="0"/><pt x="4" y="4"/></data></plot>)"
+      R"(<plot label="P2" type="data"><data><pt x="0" y="4"/><pt x="4" y="0"/></data></plot>)"
+      R"(<plot label="F" type="function" fx="4-x"/>)"
+      R"(<plot type="histogram" dataset="1" showhistogram="1" dataarray="A">)"
+      R"(<data><pt x="0" y="2" datalabel="low"/><pt x="2" y="4"/></data></plot>)"
+      R"(<label units="intersect" plotint1="P1" plotint2="P2" text="X"/>)"
+      R"(<label units="intersect" plotint1="P1" plotint2="F" text="none"/>)"
+      R"(<region x="5" y="5"/></xygraph>)");
+  TKRVXYGraphControl& control = place(graph);
+  // The hidden normal curve still brings its marker line when the graph has a region.
+  int lines = 0;
+  for (int i = 0; i < control.GetPlotCount(); ++i) {
+    auto* plot = dynamic_cast<TQXGraphScatter*>(control.GetPlot(i));
+    if (plot && plot->StoreData() && plot->Visible()) ++lines;
+  }
+  EXPECT_EQ(lines, 1);
+  // Only the intersection of the two data plots is labelled.
+  ASSERT_EQ(control.GetLabelCount(), 1);
+  auto* label = dynamic_cast<TQXGraphLabel*>(control.GetLabel(0));
+  EXPECT_DOUBLE_EQ(label->LocationX(), 2);
+  EXPECT_DOUBLE_EQ(label->LocationY(), 2);
+  // The labelled class gives its X tick at its midpoint.
+  control.AxisX().BuildTickList();
+  int found = 0;
+  for (const TQXGraphTick& tick : *control.AxisX().TickList())
+    if (tick.LabelText == "low") {
+      ++found;
+      EXPECT_EQ(tick.Value, 1);
+      EXPECT_EQ(tick.MarkKind, 2);
+    }
+  EXPECT_EQ(found, 1);
 }
 
 TEST_F(LiveGraph, CustomTicksStayWhenTheAutomaticOnesAreHidden) {

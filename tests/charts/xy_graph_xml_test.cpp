@@ -76,11 +76,12 @@ TEST_F(GraphFixture, MissingAttributesReadAsTheElementsDefaults) {
   }
 }
 
-TEST_F(GraphFixture, TicksUnknownChildrenAndKeptPlotsRoundTrip) {
+TEST_F(GraphFixture, TicksUnknownChildrenAndKeptSettingsRoundTrip) {
   TKRVXYGraph& graph = read(
       "<xygraph><xaxis/><yaxis/><bogus/>"
       "<plot type=\"spline\" fx=\"x\"/>"
-      "<plot label=\"D1\" type=\"data\" linecolor=\"clRed\"><pt x=\"1\" y=\"~a\"/><Interaction xaxis=\"1\"/></plot>"
+      "<plot label=\"D1\" type=\"data\" linecolor=\"clRed\"><data><pt x=\"1\" y=\"~a\"/></data>"
+      "<Interaction xaxis=\"1\"/></plot>"
       "<plot type=\"function\" fx=\"x^2\"/>"
       "<datagraph xcol=\"1\"><col name=\"A\"/></datagraph>"
       "<xtick/><drawobjects><object type=\"point\" x=\"1\"/></drawobjects></xygraph>");
@@ -92,8 +93,9 @@ TEST_F(GraphFixture, TicksUnknownChildrenAndKeptPlotsRoundTrip) {
   const QString written = write(graph);
   EXPECT_FALSE(written.contains("bogus"));
   EXPECT_FALSE(written.contains("spline"));
-  EXPECT_TRUE(written.contains("<plot label=\"D1\" type=\"data\" linecolor=\"clRed\"><pt x=\"1\" y=\"~a\"/>"
-                               "<Interaction xaxis=\"1\"/></plot><plot linecolor=\"clBlack\""))
+  EXPECT_TRUE(written.contains("<plot label=\"D1\" linecolor=\"clRed\" linestyle=\"Solid\" type=\"data\">"
+                               "<Interaction xaxis=\"1\"/><data><pt x=\"1\" y=\"~a\"/></data></plot>"
+                               "<plot linecolor=\"clBlack\""))
       << written.toStdString();
   EXPECT_TRUE(written.contains("max=\"\"/><datagraph xcol=\"1\"><col name=\"A\"/></datagraph><xtick/>"
                                "<drawobjects><object type=\"point\" x=\"1\"/></drawobjects></xygraph>"))
