@@ -8,6 +8,7 @@
 #include "builder/variable_dialog.h"
 #include "builder/weblink_dialog.h"
 #include "document/authoring_surface.h"
+#include "figure/figure_editor.h"
 
 namespace krv {
 
@@ -19,6 +20,7 @@ void registerBuilderServices() {
   RegisterObjectDialog(ObjectKind::MultChoice, EditMultChoiceObject);
   RegisterObjectDialog(ObjectKind::PopupStep, EditWeblinkObject);
   RegisterObjectDialog(ObjectKind::Essay, EditEssayObject);
+  RegisterObjectDialog(ObjectKind::Figure, fig::EditFigureObject);
   // The problem panel's Show Variables opens the builder's values window.
   TFrmVarList::Register();
 }
