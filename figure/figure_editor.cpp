@@ -878,6 +878,9 @@ bool EditFigureModal(TKRVProblem& problem, TKRVFigure*& figure, AuthoringSurface
   figure = dynamic_cast<TKRVFigure*>(problem.NewFigure());
   if (!figure) return false;
   figure->SetProblem(&problem);
+  // Without a size of its own the editor gives the new figure its 300 x 200.
+  figure->Width = 0;
+  figure->Height = 0;
   const QString name = figure->Name();
   bool ok = false;
   {

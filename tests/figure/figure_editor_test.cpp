@@ -119,6 +119,7 @@ TEST_F(FigureEditor, NewFigureCancelLeavesNothingAndOkKeepsTheDrawing) {
   ASSERT_TRUE(EditFigureModal(problem, figure, &surface));
   ASSERT_TRUE(figure);
   EXPECT_EQ(figure->Name(), "FIG2");
+  EXPECT_EQ(QSize(figure->Width, figure->Height), QSize(300, 200));  // a new figure's size
   ASSERT_EQ(figure->ElementCount(), 1);
   EXPECT_TRUE(dynamic_cast<TLineElement*>(figure->Element(0)));
   EXPECT_TRUE(QString::fromUtf8(problem.SaveToBytes()).contains(R"(<figure name="FIG2")"));
