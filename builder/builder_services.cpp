@@ -9,6 +9,7 @@
 #include "builder/weblink_dialog.h"
 #include "builder/xy_graph_dialog.h"
 #include "document/authoring_surface.h"
+#include "figure/figure_editor.h"
 
 namespace krv {
 
@@ -21,6 +22,7 @@ void registerBuilderServices() {
   RegisterObjectDialog(ObjectKind::PopupStep, EditWeblinkObject);
   RegisterObjectDialog(ObjectKind::Essay, EditEssayObject);
   RegisterObjectDialog(ObjectKind::XYGraph, EditXYGraphObject);
+  RegisterObjectDialog(ObjectKind::Figure, fig::EditFigureObject);
   // The problem panel's Show Variables opens the builder's values window.
   TFrmVarList::Register();
 }

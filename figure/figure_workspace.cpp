@@ -65,7 +65,8 @@ class TFigureImage : public TImage32 {
     ui::guarded("Figure key", [&] { workspace_.KeyDown(e->key(), e->modifiers()); });
   }
   void keyReleaseEvent(QKeyEvent* e) override {
-    if (e->isAutoRepeat()) return;
+    // Releases that come up from the text tool's edit box are the box's own.
+    if (e->isAutoRepeat() || !hasFocus()) return;
     ui::guarded("Figure key", [&] { workspace_.KeyUp(e->key(), e->modifiers()); });
   }
 
@@ -560,7 +561,7 @@ void TFigureWorkSpace::AfterCreate(TAbstractElement* element) {
   ClearSelection(false);
   NotifyInspector = notify;
   AddToSelection(element);
-  link_->SetPaletteColors(element->ForeColor, element->BackColor);
+  link_->TakePaletteColors(element->ForeColor, element->BackColor);
   element->SetProblem(figure_.Problem());
   Redraw();
 }

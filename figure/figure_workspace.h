@@ -37,7 +37,8 @@ class TFigureEditorLink {
   virtual void UpdateStyleMenus() {}
   // Enter, Esc and the palette's letters.
   virtual void PaletteKey(int, Qt::KeyboardModifiers) {}
-  virtual void SetPaletteColors(rtl::Color, rtl::Color) {}
+  // The palette's colours for a new element.
+  virtual void TakePaletteColors(rtl::Color&, rtl::Color&) {}
   // Object Info: the selection, and a refresh after an edit.
   virtual void ShowSelection(const TElementList&) {}
   virtual void RefreshValues() {}
