@@ -72,7 +72,6 @@ const TKRVPropInfo kBaseProps[] = {
 };
 static_assert(std::size(kBaseProps) == 56);
 
-bool Is(const QString& prop, const char* name) { return prop.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
@@ -84,7 +83,7 @@ void TKRVXYGraphEditObject::ValidateProperty(const QString& propName, int argCou
   tables.push_back(kBaseProps);
   for (const TKRVPropTable& table : tables)
     for (const TKRVPropInfo& info : table) {
-      if (!Is(propName, info.Name)) continue;
+      if (!SameName(propName, info.Name)) continue;
       if (info.Minimum > argCount) RaiseTooFewArguments(propName, info.Minimum);
       return;
     }
@@ -109,32 +108,32 @@ void TKRVXYGraphEditObject::GetBaseProperty(const QString& propName, const Varia
 
   if (prop.isEmpty()) {
     result = QStringLiteral("@") + Name;
-  } else if (Is(prop, "HasPoint")) {
+  } else if (SameName(prop, "HasPoint")) {
     need(2);
     result = HasPointAt(*this, list[0].toDouble(), list[1].toDouble());
-  } else if (Is(prop, "IsRightOf") || Is(prop, "IsLeftOf") || Is(prop, "IsAbove") || Is(prop, "IsBelow")) {
+  } else if (SameName(prop, "IsRightOf") || SameName(prop, "IsLeftOf") || SameName(prop, "IsAbove") || SameName(prop, "IsBelow")) {
     need(1);
-    const int kind = Is(prop, "IsRightOf") ? 0 : Is(prop, "IsLeftOf") ? 1 : Is(prop, "IsAbove") ? 2 : 3;
+    const int kind = SameName(prop, "IsRightOf") ? 0 : SameName(prop, "IsLeftOf") ? 1 : SameName(prop, "IsAbove") ? 2 : 3;
     SideTest(kind, list[0], result);
   } else if (const int index = NamedPointIndex(prop); index >= 0) {
     TQXGraphPt point;
     if (NamedPoint(*this, index, point)) result = PairOf(point);
     pointValued = true;
-  } else if (Is(prop, "Y")) {
+  } else if (SameName(prop, "Y")) {
     need(1);
     result = YAt(XOf(list[0]));
-  } else if (Is(prop, "X")) {
+  } else if (SameName(prop, "X")) {
     need(1);
     result = XAt(YOf(list[0]));
-  } else if (Is(prop, "FofY")) {
+  } else if (SameName(prop, "FofY")) {
     need(1);
     const double y = YOf(list[0]);
     result = PairOf({XAt(y), y});
-  } else if (Is(prop, "FofX")) {
+  } else if (SameName(prop, "FofX")) {
     need(1);
     const double x = XOf(list[0]);
     result = PairOf({x, YAt(x)});
-  } else if (Is(prop, "PassesThrough")) {
+  } else if (SameName(prop, "PassesThrough")) {
     TQXGraphPt p;
     if (count == 1 && PointOf(list[0], p)) {
       PassesThrough(Variant(p.X), Variant(p.Y), result);
@@ -142,46 +141,46 @@ void TKRVXYGraphEditObject::GetBaseProperty(const QString& propName, const Varia
       if (count != 2) RaiseTooFewArguments(propName, 2);
       PassesThrough(list[0], list[1], result);
     }
-  } else if (Is(prop, "Intersects")) {
+  } else if (SameName(prop, "Intersects")) {
     need(1);
     result = EditObjectIntersects(*this, args);
-  } else if (Is(prop, "HasVertices")) {
+  } else if (SameName(prop, "HasVertices")) {
     result = HasVerticesAnyOrder(*this, args);
-  } else if (Is(prop, "MidPt")) {
+  } else if (SameName(prop, "MidPt")) {
     MidPt(result);
     pointValued = true;
-  } else if (Is(prop, "IntPt")) {
+  } else if (SameName(prop, "IntPt")) {
     need(1);
     EditObjectIntersectionPoint(*this, args, result);
-  } else if (Is(prop, "XIntercept") || Is(prop, "YIntercept")) {
-    const double v = Is(prop, "XIntercept") ? XIntercept() : YIntercept();
+  } else if (SameName(prop, "XIntercept") || SameName(prop, "YIntercept")) {
+    const double v = SameName(prop, "XIntercept") ? XIntercept() : YIntercept();
     if (!std::isnan(v)) result = v;
-  } else if (Is(prop, "IsConcave")) {
+  } else if (SameName(prop, "IsConcave")) {
     result = IsConcave();
-  } else if (Is(prop, "IsConvex")) {
+  } else if (SameName(prop, "IsConvex")) {
     result = IsConvex();
-  } else if (Is(prop, "HasNegativeXIntercept") || Is(prop, "HasPositiveXIntercept") ||
-             Is(prop, "HasNegativeYIntercept") || Is(prop, "HasPositiveYIntercept")) {
-    const bool ofX = Is(prop, "HasNegativeXIntercept") || Is(prop, "HasPositiveXIntercept");
-    const bool negative = Is(prop, "HasNegativeXIntercept") || Is(prop, "HasNegativeYIntercept");
+  } else if (SameName(prop, "HasNegativeXIntercept") || SameName(prop, "HasPositiveXIntercept") ||
+             SameName(prop, "HasNegativeYIntercept") || SameName(prop, "HasPositiveYIntercept")) {
+    const bool ofX = SameName(prop, "HasNegativeXIntercept") || SameName(prop, "HasPositiveXIntercept");
+    const bool negative = SameName(prop, "HasNegativeXIntercept") || SameName(prop, "HasNegativeYIntercept");
     const double v = ofX ? XIntercept() : YIntercept();
     result = std::isnan(v) ? false : (negative ? v < 0 : v > 0);
-  } else if (Is(prop, "IsTangentTo")) {
+  } else if (SameName(prop, "IsTangentTo")) {
     need(1);
     IsTangentTo(args, result);
-  } else if (Is(prop, "IsDashed")) {
+  } else if (SameName(prop, "IsDashed")) {
     result = LineStyle == 1;
-  } else if (Is(prop, "IsSolid")) {
+  } else if (SameName(prop, "IsSolid")) {
     result = LineStyle != 1;
-  } else if (Is(prop, "HasNoInflections")) {
+  } else if (SameName(prop, "HasNoInflections")) {
     result = HasNoInflections();
-  } else if (Is(prop, "SlopeIncreasingDecreasing")) {
+  } else if (SameName(prop, "SlopeIncreasingDecreasing")) {
     result = SlopeIncreasingDecreasing();
-  } else if (Is(prop, "SlopeDecreasingIncreasing")) {
+  } else if (SameName(prop, "SlopeDecreasingIncreasing")) {
     result = SlopeDecreasingIncreasing();
-  } else if (Is(prop, "HasPoints")) {
+  } else if (SameName(prop, "HasPoints")) {
     result = HasPointsInOrder(*this, args);
-  } else if (Is(prop, "IsEqual")) {
+  } else if (SameName(prop, "IsEqual")) {
     IsEqual(args, result);
   }
 
@@ -195,8 +194,8 @@ void TKRVXYGraphEditObject::GetBaseProperty(const QString& propName, const Varia
     };
     if (count == 1) {
       TQXGraphPt given;
-      if (Is(sub, "x")) result = xAgrees(XOf(list[0]));
-      else if (Is(sub, "y")) result = yAgrees(YOf(list[0]));
+      if (SameName(sub, "x")) result = xAgrees(XOf(list[0]));
+      else if (SameName(sub, "y")) result = yAgrees(YOf(list[0]));
       else if (sub.isEmpty()) result = PointOf(list[0], given) && xAgrees(given.X) && yAgrees(given.Y);
     } else if (count == 2) {
       TQXGraphPt a, b;
@@ -209,8 +208,8 @@ void TKRVXYGraphEditObject::GetBaseProperty(const QString& propName, const Varia
     }
   }
   if (PointOf(result, point)) {
-    if (Is(sub, "x")) result = point.X;
-    else if (Is(sub, "y")) result = point.Y;
+    if (SameName(sub, "x")) result = point.X;
+    else if (SameName(sub, "y")) result = point.Y;
   }
 }
 

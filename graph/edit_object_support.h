@@ -2,6 +2,9 @@
 
 // Small helpers the edit objects share when they read rule arguments and compare.
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/float_checks.h"
 #include "core/ordered_pair.h"
 #include "core/segment_intersection.h"
@@ -23,6 +26,11 @@ inline bool AtMost(double a, double b) {
 inline bool Below(double a, double b) {
   CheckComparable(a, b);
   return a < b;
+}
+
+// Equal to within a relative 1e-12.
+inline bool SameRelative(double a, double b) {
+  return std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b));
 }
 
 Variant PairOf(TQXGraphPt p);
