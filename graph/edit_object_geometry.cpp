@@ -76,6 +76,31 @@ bool IsInfiniteLine(const TKRVXYGraphEditObject* object) {
   return line && line->Infinite;
 }
 
+// The unit direction of a segment; none for a segment without length (which, as in
+// AngleBetween, makes no angle with anything).
+struct SegmentDirection {
+  double X = 0;
+  double Y = 0;
+  bool None = true;
+};
+
+std::vector<SegmentDirection> SegmentDirections(const TQXGraphPtArray& points) {
+  std::vector<SegmentDirection> directions;
+  for (size_t i = 1; i < points.size(); ++i) {
+    const double dx = points[i].X - points[i - 1].X, dy = points[i].Y - points[i - 1].Y;
+    const double length = std::hypot(dx, dy);
+    if (length > 0 && std::isfinite(length)) directions.push_back({dx / length, dy / length, false});
+    else directions.push_back({});
+  }
+  return directions;
+}
+
+// AngleBetween(...) <= 4 degrees, from the cosine of the acute angle.
+bool WithinAngleTolerance(const SegmentDirection& a, const SegmentDirection& b) {
+  static const double cosLimit = std::cos(kEditAngleTolerance * M_PI / 180);
+  return a.None || b.None || std::fabs(a.X * b.X + a.Y * b.Y) >= cosLimit;
+}
+
 bool SegmentsMeet(const TQXGraphPtArray& a, const TQXGraphPtArray& b, TQXGraphPt* where) {
   for (size_t i = 1; i < a.size(); ++i)
     for (size_t j = 1; j < b.size(); ++j) {
@@ -428,9 +453,11 @@ void TKRVXYGraphEditObject::IsTangentTo(const Variant& args, Variant& result) {
   auto near = [](TQXGraphPt p, TQXGraphPt a, TQXGraphPt b) {
     return AtMost(SegmentDistance(a, b, false, p.X, p.Y), kEditPointTolerance);
   };
+  // Every pair of segments is tried: their directions are worked out once.
+  const std::vector<SegmentDirection> sd = SegmentDirections(s), od = SegmentDirections(o);
   for (size_t i = 1; i < s.size(); ++i)
     for (size_t j = 1; j < o.size(); ++j) {
-      if (!AtMost(AngleBetween(s[i], s[i - 1], o[j - 1], o[j]), kEditAngleTolerance)) continue;
+      if (!WithinAngleTolerance(sd[i - 1], od[j - 1])) continue;
       if (near(s[i - 1], o[j - 1], o[j]) || near(s[i], o[j - 1], o[j]) || near(o[j - 1], s[i - 1], s[i]) ||
           near(o[j], s[i - 1], s[i])) {
         result = true;
