@@ -20,9 +20,12 @@
 #include "expr/expression.h"
 #include "figure/figure.h"
 #include "figure/figure_control.h"
+#include "graph/edit_object.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_control.h"
+#include "graph/graph_factory.h"
 #include "graph/graph_function.h"
+#include "graph/graph_manager.h"
 #include "graph/graph_region.h"
 #include "host/library_startup.h"
 #include "krvtool/command.h"
@@ -41,7 +44,8 @@ namespace krv::tool {
 namespace {
 constexpr const char* kHelp =
     "render [FILE [--object NAME[.PROPERTY]] [--seed N] [--answer NAME=TEXT]... [--press WORD]... [--enlarged]] [--size WxH] [--x MIN,MAX[,SPACING[,LABELS]]] [--y ...] [--grid] "
-    "[--outline] [--free] [--title TEXT] [--plot EXPR]... [--region X,Y[,RRGGBB]]... [--dump] [OUT.png]  draw a "
+    "[--outline] [--free] [--title TEXT] [--plot EXPR]... [--region X,Y[,RRGGBB]]... [--objects FILE] [--dump] "
+    "[OUT.png]  draw a "
     "bare graph, a placed control or a figure file to PNG";
 constexpr const char* kDetails =
     "Draws a bare graph offscreen: 300 x 300 unless --size, axes -10..10 with ticks every 2 and every\n"
@@ -52,6 +56,9 @@ constexpr const char* kDetails =
     "red and green in turn; where EXPR cannot be evaluated or is not a real number the curve has a gap.\n"
     "--region X,Y[,RRGGBB] (repeatable) shades the area around the point (X, Y) bounded by the curves\n"
     "and the plot's edges, in red unless RRGGBB names a colour in hexadecimal.\n"
+    "--objects FILE draws every drawing-grapher \"object\" element found anywhere in FILE (lines,\n"
+    "arrows, circles, parabolas, points, regions, shapes, curves, polygons, polylines) on the graph,\n"
+    "with their colours, dashes and shown points; a file without objects exits 1.\n"
     "--dump prints the control and plot rectangles (right and bottom exclusive), each axis, its ticks\n"
     "and every part: \"part function tag=N visible=0|1 samples=N\" with one \"stroke X,Y X,Y ...\" line\n"
     "per stroke drawn (whole pixels), \"part region tag=N visible=0|1 seed=PX,PY color=RRGGBB\".\n"
@@ -99,6 +106,7 @@ struct RenderOptions {
   bool dump = false;
   QString png;
   QString file;
+  QString objects;  // --objects FILE
 };
 
 class UsageError : public krv::KrvError {
@@ -165,6 +173,8 @@ RenderOptions ReadArguments(const QStringList& args) {
       options.regions.push_back(RegionArgument(value(i)));
     } else if (arg == "--dump") {
       options.dump = true;
+    } else if (arg == "--objects") {
+      options.objects = value(i);
     } else if (arg.startsWith("--")) {
       throw UsageError("render: unknown option " + arg);
     } else if (arg.endsWith(".png", Qt::CaseInsensitive)) {
@@ -235,6 +245,52 @@ void SetUpBareGraph(krv::TQXXYGraph& graph, const RenderOptions& options) {
     region->SetLocationY(options.regions[i].y);
     region->SetColor(options.regions[i].color);
   }
+}
+
+// Every "object" element below `element`, in document order.
+void CollectObjectElements(const xml::Element& element, std::vector<xml::Element>& found) {
+  for (const xml::Element& child : element.childElements()) {
+    if (child.name().compare(u"object", Qt::CaseInsensitive) == 0) found.push_back(child);
+    else CollectObjectElements(child, found);
+  }
+}
+
+// Builds the drawables of the drawing-grapher objects in FILE on the graph; false (with a
+// message) when the file holds none or cannot be read.
+bool AddEditObjects(TGraphManager& manager, const QString& path,
+                    std::vector<std::unique_ptr<TKRVXYGraphEditObject>>& objects, std::ostream& err) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    printLine(err, QStringLiteral("render: cannot open ") + path);
+    return false;
+  }
+  std::vector<xml::Element> elements;
+  xml::Document document;
+  try {
+    document = xml::Document::parse(file.readAll());
+  } catch (const KrvError& e) {
+    printLine(err, QStringLiteral("render: %1: %2").arg(path, e.message()));
+    return false;
+  }
+  const xml::Element root = document.documentElement();
+  if (root.name().compare(u"object", Qt::CaseInsensitive) == 0) elements.push_back(root);
+  else CollectObjectElements(root, elements);
+  for (const xml::Element& element : elements) {
+    std::unique_ptr<TKRVXYGraphEditObject> object = CreateEditObject(element.attribute(u"type"), nullptr);
+    if (!object) {
+      printLine(err, QStringLiteral("render: object type \"%1\" is unknown").arg(element.attribute(u"type")));
+      continue;
+    }
+    object->LoadFromXML(element);
+    try {
+      object->AddToManager(manager);
+    } catch (const KrvError& e) {
+      printLine(err, QStringLiteral("render: object %1 not drawn: %2").arg(object->TypeName, e.message()));
+    }
+    objects.push_back(std::move(object));
+  }
+  if (objects.empty()) printLine(err, QStringLiteral("render: %1 holds no drawing-grapher objects").arg(path));
+  return !objects.empty();
 }
 
 struct RenderRequest {
@@ -453,6 +509,13 @@ int RunBareGraphRender(krv::tool::CommandContext& context) {
     printLine(context.err, e.message());
     return 2;
   }
+  TGraphObjectFactory factory;
+  std::unique_ptr<TGraphManager> manager;
+  std::vector<std::unique_ptr<TKRVXYGraphEditObject>> objects;
+  if (!options.objects.isEmpty()) {
+    manager = std::make_unique<TGraphManager>(&graph, &factory);
+    if (!AddEditObjects(*manager, options.objects, objects, context.err)) return 1;
+  }
   const QImage picture = graph.Render();
   if (options.dump) {
     printLine(context.out, QStringLiteral("control %1 %2").arg(graph.width()).arg(graph.height()));
@@ -476,7 +539,7 @@ bool NamesAFile(const QStringList& args) {
 int RunRender(CommandContext& context) {
   // The values of the bare-graph options are positional too; they always follow their option.
   QStringList positional;
-  static const QStringList valued = {"--size", "--x", "--y", "--title", "--plot", "--region", "--object", "--seed", "--answer", "--press"};
+  static const QStringList valued = {"--size", "--x", "--y", "--title", "--plot", "--region", "--object", "--seed", "--answer", "--press", "--objects"};
   for (int i = 0; i < context.args.size(); ++i) {
     if (valued.contains(context.args[i])) { ++i; continue; }
     positional << context.args[i];

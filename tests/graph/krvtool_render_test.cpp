@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -100,6 +101,27 @@ TEST(KrvtoolRender, PlotsCurvesAndShadesTheRegionsBetweenThem) {
   EXPECT_EQ(test::runKrvtool({"render", "--region", "1"}).exitCode, 2);
   EXPECT_EQ(test::runKrvtool({"render", "--region", "1,2,red"}).exitCode, 2);
   EXPECT_EQ(test::runKrvtool({"render", "--plot"}).exitCode, 2);
+}
+
+TEST(KrvtoolRender, DrawsTheDrawingGrapherObjectsOfAFile) {
+  const QString png = QStringLiteral(KRV_BINARY_DIR "/test-artifacts/krvtool_render_objects.png");
+  QFile::remove(png);
+  const test::ToolRun run = test::runKrvtool(
+      {"render", "--objects", QStringLiteral(KRV_SOURCE_DIR "/examples/grapher_objects.xml"), "--dump", png});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QImage(png).size(), QSize(300, 300));
+  EXPECT_EQ(run.out.count("part plot tag=-1"), 13);
+  EXPECT_TRUE(run.out.contains("part region tag=-1 visible=1 seed="));
+  EXPECT_TRUE(run.out.contains("color=FFFFA6"));
+
+  const QString empty = QStringLiteral(KRV_BINARY_DIR "/test-artifacts/no_objects.xml");
+  QFile file(empty);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<objects><other/></objects>");
+  file.close();
+  const test::ToolRun none = test::runKrvtool({"render", "--objects", empty});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_TRUE(none.err.contains("holds no drawing-grapher objects")) << none.err.toStdString();
 }
 
 }  // namespace
