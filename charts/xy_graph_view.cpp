@@ -104,8 +104,8 @@ void TKRVXYGraph::RefreshControl(rt::RichView&, QWidget* widget, int&) {
   if (!control) return;
   TKRVProblem* problem = Problem();
   SetupControl(*control, !(problem && problem->Printing()));
-  if (problem && problem->PreviewMode() && !control->property("krvPreviewMenu").toBool()) {
-    control->setProperty("krvPreviewMenu", true);
+  if (problem && problem->PreviewMode() && !control->OwnContextMenu) {
+    control->OwnContextMenu = true;
     QObject::connect(control, &TQXCustomGraph::PlotRightMouseDown, &watcher_,
                      [this, control](int x, int y, double, double) { ShowPreviewMenu(*control, x, y); });
   }

@@ -1,5 +1,6 @@
 #include "graph/xy_graph_control.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -42,6 +43,11 @@ void TKRVXYGraphControl::PlaceZoomButton() {
     case 4: zoomButton_->move(0, bottom); break;
     default: zoomButton_->move(right, 0); break;
   }
+}
+
+void TKRVXYGraphControl::contextMenuEvent(QContextMenuEvent* event) {
+  if (OwnContextMenu) event->accept();
+  else event->ignore();
 }
 
 void TKRVXYGraphControl::resizeEvent(QResizeEvent* event) {

@@ -39,6 +39,9 @@ class TKRVXYGraphControl : public TQXXYGraph {
   XYGraphLink* Graph = nullptr;
   // The control is the enlarged view: axes with enlarged settings use them.
   bool IsEnlarged = false;
+  // A right press opens the control's own menu (the author preview's), not its
+  // container's.
+  bool OwnContextMenu = false;
 
   // Fired when Enter is pressed in the control; the key is then consumed.
   TKRVXYGraphControlEvent OnEnterKey;
@@ -67,6 +70,7 @@ class TKRVXYGraphControl : public TQXXYGraph {
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void ManagerChanged(TGraphManager& manager);

@@ -335,6 +335,8 @@ bool ParseRequest(const QStringList& args, RenderRequest& request, CommandContex
   if (request.file.isEmpty()) {
     return false;
   }
+  // A play script and the enlarged view belong to a placed object.
+  if (request.object.isEmpty() && (request.enlarged || !request.script.steps.empty())) return false;
   if (request.out.isEmpty()) request.out = QFileInfo(request.file).completeBaseName() + QStringLiteral(".png");
   if (!request.seed) request.seed = c.seed;
   return true;

@@ -4,6 +4,7 @@
 #include "answers/collection.h"
 #include "answers/collection_control.h"
 #include "answers/timeline_control.h"
+#include "charts/xy_graph.h"
 #include "core/variant.h"
 #include "document/fake_objects.h"
 #include "document/problem.h"
@@ -27,18 +28,6 @@ QString formula(const QString& name, const QString& markup) {
 // The formulas every collection here chooses from, and the integer variable N.
 const QString kChoices = formula("F1", "a") + formula("F2", "b") + formula("F3", "c") + formula("DEF", "d") +
                          "<var name=\"N\" type=\"int\"/>";
-
-// An XY graph as a collection sees one: an output object with a plain control.
-class FakeGraph : public TKRVNamedObject {
- public:
-  FakeGraph() : TKRVNamedObject(ObjectKind::XYGraph, QStringLiteral("xygraph")) {}
-  bool IsOutputObject() override { return true; }
-  QWidget* NewControl(rt::RichView&, const QStringList&, const QString&) override {
-    auto* control = new QWidget;
-    control->resize(120, 80);
-    return control;
-  }
-};
 
 struct Collection : testing::Test {
   Collection() {
@@ -215,14 +204,17 @@ TEST_F(Collection, ShowsATimeLineRefreshedThroughItsOwnItemRefresh) {
 }
 
 TEST_F(Collection, OnlyAShownGraphTakesInputAndNotInTheBuilder) {
-  const ScopedObjectFactory graphs(ObjectKind::XYGraph, [] { return std::make_unique<FakeGraph>(); });
+  const ScopedObjectFactory graphs(ObjectKind::XYGraph, [] { return std::make_unique<TKRVXYGraph>(); });
   load("<xygraph name=\"G1\"/><collection name=\"C1\" defobj=\"DEF\" enumvar=\"N\">"
        "<object name=\"G1\"/><object name=\"F1\"/></collection>");
   setN(1);
   TKRVCollectionControl& control = place("C1");
   EXPECT_EQ(control.Shown(), problem.FindObject("G1"));
   EXPECT_TRUE(control.isEnabled());
-  EXPECT_EQ(control.size(), QSize(120, 80));
+  ASSERT_TRUE(control.Inner());
+  EXPECT_TRUE(control.Inner()->inherits("krv::TQXCustomGraph"));  // the live graph, set up
+  EXPECT_TRUE(control.Inner()->isEnabled());
+  EXPECT_EQ(control.size(), QSize(105, 105));
   setN(2);
   refresh();
   EXPECT_FALSE(control.isEnabled());
