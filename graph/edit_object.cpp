@@ -10,6 +10,7 @@
 #include "graph/graph_manager.h"
 #include "graph/graph_objects.h"
 #include "graph/graph_part.h"
+#include "graph/graph_text_objects.h"
 #include "platform/rtl/float_format.h"
 #include "platform/xml/node.h"
 
@@ -26,9 +27,18 @@ void SetFlag(xml::Element& element, const char* name, bool value) {
 // Gives the drawable's label the placement stored with the object: the label stays
 // where it was put, at its reference point plus the offset.
 void ApplyStoredLabelPlacement(IEditableGraphObject& drawable, const TKRVXYGraphEditObject& object) {
-  // Object labels are not built yet: a drawable has none, so there is nothing to place.
-  (void)drawable;
-  (void)object;
+  auto* label = dynamic_cast<TGraphObjectLabel*>(drawable.GetLabel());
+  if (!label || label->GetPointCount() < 1) return;
+  label->PositionSet = true;
+  label->DX = object.LabelDX;
+  label->DY = object.LabelDY;
+  label->RefPoint = object.LabelRefPoint;
+  const TQXGraphExprPt& ref = drawable.GetPoint(object.LabelRefPoint);
+  try {
+    label->GetPoint(0).SetXY({ref.GetX() + label->DX, ref.GetY() + label->DY});
+  } catch (const std::exception&) {
+    // The point does not evaluate yet: the label keeps its place until it is moved.
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "graph/edit_object_kinds.h"
 
 #include "document/xml_readers.h"
+#include "graph/graph_text_objects.h"
 #include "platform/xml/node.h"
 
 namespace krv {
@@ -62,8 +63,9 @@ TKRVXYGraphEditText::TKRVXYGraphEditText(EditObjectContext* context) : TKRVXYGra
 }
 
 IEditableGraphObject* TKRVXYGraphEditText::CreateGraphObject(TGraphManager& manager) {
-  // Text objects of the graph editor are not built yet: the factory makes none.
-  return TKRVXYGraphEditObject::CreateGraphObject(manager);
+  IEditableGraphObject* drawable = TKRVXYGraphEditObject::CreateGraphObject(manager);
+  if (auto* text = dynamic_cast<TGraphTextObject*>(drawable)) text->SetText(Text);
+  return drawable;
 }
 
 void TKRVXYGraphEditText::SaveToXML(xml::Element& element) const {

@@ -5,9 +5,11 @@
 #include <QMouseEvent>
 
 #include "graph/graph_factory.h"
+#include "graph/graph_palette.h"
 #include "graph/graph_manager.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/face_button.h"
+#include "platform/ui/presenter.h"
 
 namespace krv {
 
@@ -53,10 +55,49 @@ void TKRVXYGraphControl::contextMenuEvent(QContextMenuEvent* event) {
 void TKRVXYGraphControl::resizeEvent(QResizeEvent* event) {
   TQXXYGraph::resizeEvent(event);
   PlaceZoomButton();
+  if (palette_ && showPalette_) palette_->move((width() - palette_->width()) / 2, height() - paletteHeight_);
 }
 
 void TKRVXYGraphControl::ManagerChanged(TGraphManager& manager) {
+  if (palette_ && palette_->isVisible()) palette_->UpdateButtons();
   if (OnManagerChange) OnManagerChange(manager);
+}
+
+void TKRVXYGraphControl::SetShowPalette(bool show) {
+  if (show == showPalette_) return;
+  showPalette_ = show;
+  if (show) {
+    if (!palette_) {
+      palette_ = new TfrmGraphPalette(this);
+      palette_->setProperty("Tag", -1);  // survives the set-up's clearing of child widgets
+      palette_->OnHelp = [this](TfrmGraphPalette&) {
+        if (OnHelp) OnHelp(*this);
+      };
+    }
+    palette_->move((width() - palette_->width()) / 2, height());
+    paletteHeight_ = palette_->height();
+    resize(width(), height() + paletteHeight_);
+    SetExtraMarginBottom(paletteHeight_);
+    palette_->SetManager(graphManager_.get());
+    graphManager_->UpdateSnap();
+    palette_->show();
+  } else {
+    resize(width(), height() - paletteHeight_);
+    paletteHeight_ = 0;
+    SetExtraMarginBottom(0);
+    if (palette_) palette_->hide();
+  }
+}
+
+void TKRVXYGraphControl::SetPaletteColor(const QColor& color) {
+  if (!palette_) return;
+  QPalette colours = palette_->palette();
+  colours.setColor(QPalette::Window, color);
+  palette_->setPalette(colours);
+}
+
+void TKRVXYGraphControl::SetPaletteTools(const QString& commaText) {
+  if (palette_) palette_->SetToolNames(commaText);
 }
 
 void TKRVXYGraphControl::mousePressEvent(QMouseEvent* event) {
@@ -68,7 +109,10 @@ void TKRVXYGraphControl::mousePressEvent(QMouseEvent* event) {
 
 void TKRVXYGraphControl::DoPlotMouseDown(double x, double y) {
   TQXXYGraph::DoPlotMouseDown(x, y);
-  if (OnGraphClick) OnGraphClick(*this, pressButton_, pressShift_, pressPixel_.x(), pressPixel_.y());
+  if (OnGraphClick)
+    OnGraphClick(*this, pressButton_, pressShift_, pressPixel_.x(), pressPixel_.y());
+  else if (palette_ && showPalette_ && graphManager_->ToolCode() == 0)
+    ui::showInformation(QStringLiteral("Select a tool from the palette."));
 }
 
 void TKRVXYGraphControl::keyPressEvent(QKeyEvent* event) {

@@ -10,6 +10,7 @@
 
 namespace krv {
 
+class TfrmGraphPalette;
 class TGraphManager;
 class TGraphObjectFactory;
 class XYGraphLink;
@@ -62,6 +63,15 @@ class TKRVXYGraphControl : public TQXXYGraph {
   // The room the drawing palette takes under the graph (0 while it is hidden).
   int PaletteHeight() const { return paletteHeight_; }
 
+  // The palette of drawing tools under the graph, made on the first show (owned by
+  // the control). Showing grows the control by the palette's height and keeps the plot
+  // above it; hiding shrinks it again.
+  bool ShowPalette() const { return showPalette_; }
+  void SetShowPalette(bool show);
+  void SetPaletteColor(const QColor& color);
+  void SetPaletteTools(const QString& commaText);
+  TfrmGraphPalette* Palette() const { return palette_; }
+
   // The picture the control shows now, blobs included.
   QImage CurrentPicture() { return Render(); }
 
@@ -79,6 +89,8 @@ class TKRVXYGraphControl : public TQXXYGraph {
   std::unique_ptr<TGraphObjectFactory> objectFactory_;
   std::unique_ptr<TGraphManager> graphManager_;
   QPointer<ui::FaceButton> zoomButton_;
+  TfrmGraphPalette* palette_ = nullptr;  // a child of the control
+  bool showPalette_ = false;
   int zoomCorner_ = 0;
   int paletteHeight_ = 0;
   // The press that reached DoPlotMouseDown.

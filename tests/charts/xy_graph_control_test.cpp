@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cmath>
 
 #include "charts/xy_graph.h"
@@ -14,6 +15,7 @@
 #include "document/problem.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_label.h"
+#include "graph/graph_palette.h"
 #include "graph/graph_region.h"
 #include "graph/graph_scatter.h"
 #include "graph/graph_shape.h"
@@ -365,6 +367,25 @@ TEST_F(LiveGraph, EnterIsTakenOnlyWithAHandler) {
   QApplication::sendEvent(&control, &handled);
   EXPECT_EQ(entered, 1);
   EXPECT_TRUE(handled.isAccepted());
+}
+
+TEST_F(LiveGraph, ThePaletteGrowsTheControlOnceAndAsksForAToolOnAPlotClick) {
+  TKRVXYGraph& graph = load(R"(<xygraph name="X1"/>)");
+  TKRVXYGraphControl& control = place(graph);
+  const int height = control.height();
+  control.SetShowPalette(true);
+  control.SetShowPalette(true);
+  ASSERT_NE(control.Palette(), nullptr);
+  EXPECT_EQ(control.height(), height + control.Palette()->height());
+  ui::ScriptedPresenter presenter;
+  const ui::PresenterScope scope(presenter);
+  const PixelRect& plot = control.PlotRect();
+  const QPoint centre((plot.Left + plot.Right) / 2, (plot.Top + plot.Bottom) / 2);
+  QTest::mouseClick(&control, Qt::LeftButton, {}, centre);
+  ASSERT_EQ(presenter.records().size(), 1);
+  EXPECT_EQ(presenter.records()[0].text, "Select a tool from the palette.");
+  control.SetShowPalette(false);
+  EXPECT_EQ(control.height(), height);
 }
 
 }  // namespace

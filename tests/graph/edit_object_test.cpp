@@ -11,6 +11,7 @@
 #include "graph/graph_factory.h"
 #include "graph/graph_manager.h"
 #include "graph/graph_objects.h"
+#include "graph/graph_text_objects.h"
 #include "platform/xml/document.h"
 #include "platform/xml/node.h"
 
@@ -388,6 +389,31 @@ TEST_F(EditObjectDrawables, ADamagedLabelReferenceLeavesTheLaterObjectsBuilt) {
   EXPECT_NE(point.AddToManager(manager), nullptr);
   EXPECT_EQ(manager.ObjectCount(), 2);
   EXPECT_EQ(line.LabelRefPoint, 7);
+}
+
+TEST_F(EditObjectDrawables, AStoredLabelPlacementAndATextReachTheDrawables) {
+  manager.LabelTypes = {gkLine};
+  auto& line = grapher.make<TKRVXYGraphEditLine>({{1, 2}, {3, 4}});
+  line.Label = QStringLiteral(" l ");
+  line.LabelPositionSet = true;
+  line.LabelDX = 0.5;
+  line.LabelDY = -1;
+  line.LabelRefPoint = 0;
+  auto* label = dynamic_cast<TGraphObjectLabel*>(line.AddToManager(manager)->GetLabel());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->Text(), "l");
+  EXPECT_TRUE(label->PositionSet);
+  EXPECT_EQ(label->DX, 0.5);
+  EXPECT_EQ(label->DY, -1);
+  EXPECT_EQ(label->RefPoint, 0);
+  EXPECT_EQ(label->GetPoint(0).GetX(), 1.5);
+  EXPECT_EQ(label->GetPoint(0).GetY(), 1);
+
+  auto& text = grapher.make<TKRVXYGraphEditText>({{2, 2}});
+  text.Text = QStringLiteral("Area");
+  auto* drawn = dynamic_cast<TGraphTextObject*>(text.AddToManager(manager));
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->Text(), "Area");
 }
 
 TEST_F(EditObjectDrawables, FreezeWritesTheValues) {
