@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "charts/pie_chart.h"
 #include "charts/xy_graph.h"
 #include "document/object_kinds.h"
 
@@ -9,6 +10,7 @@ namespace krv {
 
 void registerChartObjects() {
   RegisterObjectFactory(ObjectKind::XYGraph, [] { return std::make_unique<TKRVXYGraph>(); });
+  RegisterObjectFactory(ObjectKind::PieChart, [] { return std::make_unique<TKRVPieChart>(); });
 }
 
 }  // namespace krv

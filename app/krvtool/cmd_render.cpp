@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "charts/chart_dump.h"
 #include "document/control_info.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
@@ -58,12 +59,14 @@ constexpr const char* kDetails =
     "is written. Exit 2 for bad usage, 1 when the picture cannot be written.\n"
     "\n"
     "With a FILE:\n"
-    "  render FILE --object NAME   the control the exercise FILE places for object NAME (a figure), as the\n"
+    "  render FILE --object NAME   the control the exercise FILE places for object NAME (a figure or a chart), as the\n"
     "                              player shows it\n"
     "  render FILE                 a stand-alone figure file (root \"figure\"), at its size\n"
     "  --seed N   repeatable random values of the exercise's variables\n"
     "  --dump     print the geometry: \"control W H\", then per figure element, back to front,\n"
-    "             \"element TAG NAME points=X,Y;...\" in window pixels\n"
+    "             \"element TAG NAME points=X,Y;...\" in window pixels; for a pie chart \"pie CX CY R\",\n"
+    "             \"slice I start=DEG sweep=DEG color=RRGGBB\" (counter-clockwise from three o'clock),\n"
+    "             \"legend L T R B\" and \"row I TEXT\"\n"
     "  OUT.png    the picture (default: FILE's base name + \".png\" in the current folder)\n"
     "Exit 0 when drawn, 1 when FILE cannot be read or the object is not placed, 2 for bad usage.";
 
@@ -402,6 +405,7 @@ int RenderPlacedObject(const RenderRequest& request, const QByteArray& bytes, Co
       auto* figureControl = dynamic_cast<fig::TFigureControl*>(&control);
       if (figure && figureControl)
         for (const QString& line : fig::DumpFigureElements(*figure, figureControl->ViewPort())) printLine(c.out, line);
+      for (const QString& line : DumpChartControl(control)) printLine(c.out, line);
     }
     WritePicture(PictureOf(control), request.out, c);
     return 0;
