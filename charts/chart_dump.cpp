@@ -1,5 +1,6 @@
 #include "charts/chart_dump.h"
 
+#include "charts/bar_chart_control.h"
 #include "charts/pie_chart_control.h"
 #include "platform/rtl/color.h"
 #include "platform/rtl/float_format.h"
@@ -38,12 +39,34 @@ QStringList dumpPie(TQXPieChart& chart) {
   return lines;
 }
 
+// One "bar" line per bar as filled (right and bottom exclusive), the legend band and
+// its rows; the category labels show as the axis' ticks.
+QStringList dumpBars(TQXBarChart& chart) {
+  QStringList lines;
+  for (int i = 0; i < chart.BarCount(); ++i) {
+    const QRect r = chart.GetBar(i)->BarRect();
+    lines << QStringLiteral("bar %1 ").arg(i) + rectText(r);
+  }
+  if (chart.LegendRect().isEmpty()) return lines;
+  lines << QStringLiteral("legend ") + rectText(chart.LegendRect());
+  int row = 0;
+  for (const TQXBar* bar : chart.LegendBars()) {
+    const QString letter = chart.UseLetters() ? TQXBarChart::CategoryLetter(bar->VisibleIndex() + 1) + u':' : QString();
+    lines << QStringLiteral("row %1 %2").arg(row++).arg(letter.isEmpty() ? bar->Text() : letter + u' ' + bar->Text());
+  }
+  return lines;
+}
+
 }  // namespace
 
 QStringList DumpChartControl(QWidget& control) {
   if (auto* pie = dynamic_cast<TQXPieChart*>(&control)) {
     pie->RebuildPicture();
     return dumpPie(*pie);
+  }
+  if (auto* bars = dynamic_cast<TQXBarChart*>(&control)) {
+    bars->RebuildPicture();
+    return dumpBars(*bars);
   }
   return {};
 }

@@ -66,7 +66,8 @@ constexpr const char* kDetails =
     "  --dump     print the geometry: \"control W H\", then per figure element, back to front,\n"
     "             \"element TAG NAME points=X,Y;...\" in window pixels; for a pie chart \"pie CX CY R\",\n"
     "             \"slice I start=DEG sweep=DEG color=RRGGBB\" (counter-clockwise from three o'clock),\n"
-    "             \"legend L T R B\" and \"row I TEXT\"\n"
+    "             \"legend L T R B\" and \"row I TEXT\"; for a bar chart \"bar I L T R B\" per bar as\n"
+    "             filled (right and bottom exclusive), \"legend L T R B\" and \"row I TEXT\"\n"
     "  OUT.png    the picture (default: FILE's base name + \".png\" in the current folder)\n"
     "Exit 0 when drawn, 1 when FILE cannot be read or the object is not placed, 2 for bad usage.";
 

@@ -25,23 +25,11 @@
 #include "graph/graph_axis.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/ui/scripted_presenter.h"
+#include "chart_test_support.h"
 #include "support/run_krvtool.h"
 
 namespace krv {
 namespace {
-
-QString Compact(QString text) { return text.replace(QRegularExpression(">\\s+<"), "><").trimmed(); }
-
-QByteArray exercise(const QString& objects) {
-  return ("<?xml version=\"1.0\"?><krv version=\"1.0\"><objects>" + objects + "</objects></krv>").toUtf8();
-}
-
-QString varOf(const QString& name, int value) {
-  return QStringLiteral("<var name=\"%1\" type=\"int\"><constraint><limits><limit type=\"ge\">%2</limit>"
-                        "<limit type=\"le\">%2</limit></limits></constraint></var>")
-      .arg(name)
-      .arg(value);
-}
 
 TEST(PieLabel, LabelsShowTheShareTheValueOrTheTextOnly) {
   struct Case {
@@ -76,22 +64,13 @@ TEST(PieLabel, LabelsShowTheShareTheValueOrTheTextOnly) {
 // A pie chart of an exercise, shown in a rich view.
 struct PieChart : testing::Test {
   PieChart() { view.setStyles(problem.SharedStyleSheet()); }
-  void load(const QString& objects) { problem.LoadFromBytes(exercise(objects)); }
+  void load(const QString& objects) { problem.LoadFromBytes(test::ExerciseOf(objects)); }
   TKRVPieChart& chart(const QString& name = "P1") { return dynamic_cast<TKRVPieChart&>(*problem.FindObject(name)); }
   TQXPieChart& show(const QString& name = "P1") {
     QWidget* control = problem.CreateObjectControlFor(view, name);
     int offset = 0;
     chart(name).RefreshControl(view, control, offset);
     return dynamic_cast<TQXPieChart&>(*control);
-  }
-  static QString write(TKRVNamedObject& object) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    object.SaveToStream(buffer);
-    QString text = QString::fromUtf8(bytes);
-    text.remove(QRegularExpression("<\\?xml[^>]*\\?>"));
-    return Compact(text);
   }
   QStringList legendRows(TQXPieChart& control) {
     QStringList rows;
@@ -108,7 +87,7 @@ struct PieChart : testing::Test {
 TEST_F(PieChart, ANewChartStartsWithPercentagesAndReadsLabelFormatsByTheirStoredIndex) {
   TKRVNamedObject* created = problem.NewPieChart();
   EXPECT_EQ(created->Name(), "P1");
-  EXPECT_TRUE(Compact(QString::fromUtf8(problem.SaveToBytes()))
+  EXPECT_TRUE(test::Compact(QString::fromUtf8(problem.SaveToBytes()))
                   .contains("<piechart name=\"P1\" title=\"\"><legend visible=\"true\" labelformat=\"percent\"/>"
                             "</piechart>"));
   struct Case {
@@ -128,7 +107,7 @@ TEST_F(PieChart, ANewChartStartsWithPercentagesAndReadsLabelFormatsByTheirStored
   for (const Case& c : cases) {
     load(QStringLiteral("<piechart name=\"P1\">%1</piechart>").arg(c.legend));
     EXPECT_EQ(chart().Legend.LabelFormat, c.format) << c.legend;
-    EXPECT_TRUE(write(chart()).contains(c.written)) << c.legend << " " << write(chart()).toStdString();
+    EXPECT_TRUE(test::WrittenElement(chart()).contains(c.written)) << c.legend << " " << test::WrittenElement(chart()).toStdString();
   }
 }
 
@@ -143,13 +122,13 @@ TEST_F(PieChart, AttributesReadLenientlyAndWriteOnlyWhatDiffersFromTheDefault) {
   EXPECT_FALSE(pie.Legend.Visible);
   ASSERT_EQ(pie.PieceCount(), 2);
   EXPECT_EQ(pie.GetPiece(0)->Color, rtl::clRed);
-  EXPECT_EQ(write(pie).toStdString(),
+  EXPECT_EQ(test::WrittenElement(pie).toStdString(),
             "<piechart title=\"\"><legend visible=\"false\" labelformat=\"fraction\" labelspacing=\"7\" "
             "spacing=\"12\" valueformat=\"#.#\"/><data desc=\"\" color=\"clRed\" value=\"2\"/>"
             "<data desc=\"B\" color=\"clLime\" value=\"x+\"/></piechart>");
   load("<piechart name=\"P1\" size=\"LARGE\" outlinecolor=\"clNavy\"><legend align=\"top\"/></piechart>");
   EXPECT_EQ(chart().Radius(), 100);
-  EXPECT_EQ(write(chart()).toStdString(),
+  EXPECT_EQ(test::WrittenElement(chart()).toStdString(),
             "<piechart size=\"large\" outlinecolor=\"clNavy\" title=\"\"><legend visible=\"true\" align=\"top\" "
             "labelformat=\"fraction\"/></piechart>");
   load("<piechart name=\"P1\" size=\"medium\"/>");
@@ -225,7 +204,7 @@ TEST_F(PieChart, SlicesFillTheirShareOfTheCircleAndTheLegendShowsEachRow) {
 }
 
 TEST_F(PieChart, OneSliceIsAWholeCircleAndNothingToShareAWhiteOne) {
-  load(varOf("a", 7) +
+  load(test::FixedVariable("a", 7) +
        "<piechart name=\"P1\" title=\"Sales ~a\"><legend/><data color=\"clRed\" value=\"5\"/></piechart>"
        "<piechart name=\"P2\"><data value=\"0\"/><data color=\"clBlue\" value=\"0\"/></piechart>"
        "<piechart name=\"P3\"><data value=\"1/0\"/><data color=\"clBlue\" value=\"3\"/></piechart>"
@@ -275,21 +254,11 @@ TEST(PieChartExample, BothChartsAndTheCollectionShowInAFrame) {
   ui::PresenterScope scope(presenter);
   SeedRandom(3);
   TKRVProblem problem;
-  TKRVFrameHostWidget host;
-  host.resize(700, 700);
   problem.LoadFromFile(QStringLiteral(KRV_SOURCE_DIR "/examples/pie_chart.krvex"));
   ASSERT_TRUE(problem.ParseLog()->isEmpty()) << problem.ParseLog()->join('\n').toStdString();
-  problem.LayoutManager().BuildPanels(host);
-  problem.Controller().Rewind();
-  for (int i = 0; i < 10 && !problem.Controller().Advance(); ++i) {
-  }
-  ASSERT_EQ(host.Panels().size(), 1);
-  rt::RichView& view = *host.Panels()[0]->View();
-  std::vector<QWidget*> controls;
-  view.document().forEachControlItem([&](rt::ControlItem& item) {
-    controls.push_back(item.widget());
-    return true;
-  });
+  test::ShownExercise shown(problem);
+  rt::RichView& view = shown.View();
+  const std::vector<QWidget*> controls = shown.Controls();
   ASSERT_EQ(controls.size(), 3u);
   auto* sales = dynamic_cast<TQXPieChart*>(controls[0]);
   auto* budget = dynamic_cast<TQXPieChart*>(controls[1]);
@@ -306,9 +275,9 @@ TEST(PieChartExample, BothChartsAndTheCollectionShowInAFrame) {
   problem.ObjectManager().RefreshControls(view, nullptr);
   EXPECT_EQ(dynamic_cast<TQXPieChart*>(collection->Inner())->PieceCount(), 4);
 
-  host.show();
+  shown.host.show();
   QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
-  EXPECT_TRUE(host.grab().toImage().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/pie_chart.png")));
+  EXPECT_TRUE(shown.host.grab().toImage().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/pie_chart.png")));
 }
 
 // The sample: read and saved gives the same bytes; both charts render.
