@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "charts/bar_chart.h"
+#include "charts/pie_chart.h"
 #include "charts/xy_graph.h"
 #include "document/object_kinds.h"
 
@@ -9,6 +11,8 @@ namespace krv {
 
 void registerChartObjects() {
   RegisterObjectFactory(ObjectKind::XYGraph, [] { return std::make_unique<TKRVXYGraph>(); });
+  RegisterObjectFactory(ObjectKind::PieChart, [] { return std::make_unique<TKRVPieChart>(); });
+  RegisterObjectFactory(ObjectKind::BarChart, [] { return std::make_unique<TKRVBarChart>(); });
 }
 
 }  // namespace krv

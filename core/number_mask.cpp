@@ -168,6 +168,14 @@ TNumberMask ParseNumberMask(const QString& mask) {
   return m;
 }
 
+QString FormatByMaskWithSeparators(TNumberMask mask, TCurrencyType currency, bool siComma, QChar siCommaChar,
+                                   bool siCommaDecimal, double x) {
+  mask.SIComma = siComma;
+  mask.SICommaChar = siCommaChar;
+  mask.SICommaDecimal = siCommaDecimal;
+  return FormatByMaskRecord(mask, currency, x);
+}
+
 QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, double x) {
   QString text = paddedText(mask, numberText(mask, x));
   text = withCurrencyAndParens(mask, currency, x, text);

@@ -42,6 +42,9 @@ TNumberMask ParseNumberMask(const QString& mask);
 // from zero, so 2.675 shows as 2.68 under "-.##"; the step never reaches the digits
 // shown (5e12 under "-.##" stays 5000000000000.00) and scales down with tiny values.
 QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, double x);
+// The same under a document's separator settings, which replace the mask's own.
+QString FormatByMaskWithSeparators(TNumberMask mask, TCurrencyType currency, bool siComma, QChar siCommaChar,
+                                   bool siCommaDecimal, double x);
 // x rounded to a whole number as the mask "#" shows it, read back: the same number as
 // ParseFormattedNumber(FormatNumberByMask("#", x)) (which it raises, for NaN), computed
 // without the text for ordinary values.

@@ -14,6 +14,9 @@ class TErrLabel : public QLabel {
       : QLabel(caption), objectName_(objectName), background_(background) {}
   const QString& ObjectName() const { return objectName_; }
   const QColor& Background() const { return background_; }
+  // Put in place of a control whose refresh failed: the next refresh tries the
+  // object's control again.
+  bool RetryOnRefresh = false;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

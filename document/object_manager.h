@@ -20,6 +20,7 @@ class QWidget;
 namespace krv {
 
 namespace rt {
+class ControlItem;
 class RichView;
 }
 
@@ -160,7 +161,9 @@ class TKRVObjectManager : public TKRVElement {
   // for the non-zero sizes of its record; empty without a record.
   QString GetControlData(const QWidget* control) const;
   // Brings the placed controls of `view` up to date (only `control` when given):
-  // error labels whose object now exists get its control, objects update their items.
+  // error labels whose object now exists, or whose object's refresh failed before, get
+  // its control again; objects update their items, and a control whose refresh raises
+  // gives way to a white "!ERROR" label.
   void RefreshControls(rt::RichView& view, QWidget* control);
   // RefreshControls for every placed control of a grapher or a cursor.
   void RefreshGraphControls();
@@ -275,6 +278,14 @@ class TKRVObjectManager : public TKRVElement {
   TKRVNamedObject* ObjectForControl(const QString& objectName, const QString& property, QString& reference);
   QWidget* NewErrorLabel(rt::RichView& view, const QString& reference, const QString& objectName,
                          bool hasObject) const;
+  // Files the record of a control placed for an object (none for a "not found" label).
+  TKRVControlInfo& AddControlRecord(QWidget& control, TKRVNamedObject* object, rt::RichView& view,
+                                    const QString& property, int width, int height, const QString& error);
+  // A refresh of the item's control raised: the error is logged and the white
+  // "!ERROR" label, with the message as its hint, takes the control's place until a
+  // later refresh makes the object's control again. Returns the label.
+  QWidget* ShowRefreshError(rt::RichView& view, rt::ControlItem& item, TKRVControlInfo& record,
+                            const QString& message);
   // Drops the records of a control that is being destroyed.
   void ControlRemoved(const QObject* control);
   // The answer loops call objects that may take controls out of the text (and so

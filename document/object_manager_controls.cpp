@@ -168,8 +168,19 @@ QWidget* TKRVObjectManager::CreateObjectControl(rt::RichView& view, QString& ref
   if (width != 0) control->resize(width, control->height());
   if (height != 0) control->resize(control->width(), height);
 
+  TKRVControlInfo& placed = AddControlRecord(*control, object, view, property, width, height, error);
+
+  TKRVStep* step = problem ? problem->CurrentStep() : nullptr;
+  if (step && object && !step->WaitsForCheck() && object->TakesPart(placed)) step->SetWaitsForCheck(true);
+  return control;
+}
+
+TKRVControlInfo& TKRVObjectManager::AddControlRecord(QWidget& control, TKRVNamedObject* object, rt::RichView& view,
+                                                     const QString& property, int width, int height,
+                                                     const QString& error) {
+  TKRVProblem* problem = Problem();
   auto record = std::make_unique<TKRVControlInfo>();
-  record->control = control;
+  record->control = &control;
   record->object = object;
   record->step = problem ? problem->CurrentStep() : nullptr;
   record->property = property;
@@ -177,14 +188,30 @@ QWidget* TKRVObjectManager::CreateObjectControl(rt::RichView& view, QString& ref
   record->height = height;
   record->view = &view;
   record->error = error;
-  if (authoring) UpdateHint(*record);
-  QObject::connect(control, &QObject::destroyed, controlWatch_.get(), [this, control] { ControlRemoved(control); });
-  TKRVControlInfo& placed = *record;
+  if (problem && problem->Authoring()) UpdateHint(*record);
+  QWidget* watched = &control;
+  QObject::connect(watched, &QObject::destroyed, controlWatch_.get(), [this, watched] { ControlRemoved(watched); });
   controls_.push_back(std::move(record));
+  return *controls_.back();
+}
 
-  TKRVStep* step = problem ? problem->CurrentStep() : nullptr;
-  if (step && object && !step->WaitsForCheck() && object->TakesPart(placed)) step->SetWaitsForCheck(true);
-  return control;
+QWidget* TKRVObjectManager::ShowRefreshError(rt::RichView& view, rt::ControlItem& item, TKRVControlInfo& record,
+                                             const QString& message) {
+  // The record goes with the control it describes: keep what the label's record needs.
+  TKRVNamedObject* object = record.object;
+  const QString property = record.property;
+  const int width = record.width, height = record.height;
+  if (TKRVProblem* problem = Problem())
+    problem->Log(QStringLiteral("Error refreshing object %1: %2").arg(object->Name(), message));
+  const QString reference = item.text.isEmpty() ? object->Name() : item.text;
+  auto* label = static_cast<TErrLabel*>(NewErrorLabel(view, reference, object->Name(), true));
+  label->RetryOnRefresh = true;
+  label->setToolTip(message);
+  label->adjustSize();
+  AddControlRecord(*label, object, view, property, width, height, message);
+  item.vShift = 0;
+  delete item.setWidget(label);
+  return label;
 }
 
 void TKRVObjectManager::ControlRemoved(const QObject* control) {
@@ -241,7 +268,9 @@ void TKRVObjectManager::RefreshControls(rt::RichView& view, QWidget* control) {
     met = control != nullptr;
     if (auto* label = dynamic_cast<TErrLabel*>(widget)) {
       const TKRVControlInfo* record = FindControlInfo(label);
-      if (record && !record->object && FindObject(label->ObjectName())) {
+      const bool objectNowExists = record && !record->object && FindObject(label->ObjectName());
+      const bool refreshFailedBefore = record && record->object && label->RetryOnRefresh;
+      if (objectNowExists || refreshFailedBefore) {
         // The item keeps its stored reference and data ("S9.output", "width=200"),
         // so the new control is the one the item asked for, sized as it was.
         QString reference = item.text.isEmpty() ? label->ObjectName() : item.text;
@@ -254,11 +283,16 @@ void TKRVObjectManager::RefreshControls(rt::RichView& view, QWidget* control) {
       }
     }
     if (TKRVControlInfo* record = FindControlInfo(widget); record && record->object) {
+      QString error;
       try {
         record->object->UpdateRVItem(view, item);
+      } catch (const std::exception& e) {
+        error = ExceptionMessage(e);
       } catch (...) {
+        error = QStringLiteral("Unknown error");
       }
-      if (authoring) UpdateHint(*record);
+      if (!error.isEmpty()) record = FindControlInfo(ShowRefreshError(view, item, *record, error));
+      if (authoring && record) UpdateHint(*record);
     }
     return control == nullptr;
   });

@@ -191,11 +191,8 @@ QString TKRVProblem::FormatNumber(const QString& format, double value) const {
 }
 
 QString TKRVProblem::FormatNumberRec(const TNumberMask& mask, double value) const {
-  TNumberMask settings = mask;
-  settings.SIComma = siCommaFormatting_;
-  settings.SICommaChar = siCommaChar_;
-  settings.SICommaDecimal = siCommaDecimal_;
-  return FormatByMaskRecord(settings, static_cast<TCurrencyType>(currency_), value);
+  return FormatByMaskWithSeparators(mask, static_cast<TCurrencyType>(currency_), siCommaFormatting_, siCommaChar_,
+                                    siCommaDecimal_, value);
 }
 
 double TKRVProblem::StrToNumber(const QString& text) const {

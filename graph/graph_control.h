@@ -57,6 +57,7 @@ class TQXCustomGraph : public QWidget {
   void SetTitlePosition(TQXGraphTitlePosition position);
   // The control's font; axes take copies of it when they are made.
   const FontSpec& GraphFont() const { return font_; }
+  void SetGraphFont(const FontSpec& font) { store(font_, font); }
 
   // Number display of formula labels.
   TQXEqCurrency CurrencyType() const { return currencyType_; }

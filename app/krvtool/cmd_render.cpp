@@ -81,7 +81,11 @@ constexpr const char* kDetails =
     "             \"element TAG NAME points=X,Y;...\" in window pixels; for an XY graph \"plot L T R B\",\n"
     "             \"insets L R\", \"button ne|nw|se|sw X Y W H\", the axes with their ticks and one\n"
     "             \"part ...\" line per part, as the bare graph's dump, a scatter's \"point X Y\" or\n"
-    "             \"gap\" lines, a histogram's \"class I LOWER UPPER FREQ\" and \"vertex X Y\" lines\n"
+    "             \"gap\" lines, a histogram's \"class I LOWER UPPER FREQ\" and \"vertex X Y\" lines,\n"
+    "             for a pie chart \"pie CX CY R\", \"slice I start=DEG sweep=DEG color=RRGGBB\"\n"
+    "             (counter-clockwise from three o'clock), \"legend L T R B\" and \"row I TEXT\"; for a\n"
+    "             bar chart \"bar I L T R B\" per bar as filled (right and bottom exclusive),\n"
+    "             \"legend L T R B\" and \"row I TEXT\"\n"
     "  OUT.png    the picture (default: FILE's base name + \".png\" in the current folder)\n"
     "Exit 0 when drawn, 1 when FILE cannot be read, no control is shown for NAME, a step fails or\n"
     "the kind has no enlarged view, 2 for bad usage.";

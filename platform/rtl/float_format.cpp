@@ -114,12 +114,15 @@ QString nonFiniteText(double x) {
 
 }  // namespace
 
-QString FloatToStr(double x) {
+QString FloatToStr(double x) { return FloatToStrGeneral(x, kFloatDigits); }
+
+QString FloatToStrGeneral(double x, int significantDigits) {
   if (!std::isfinite(x)) return nonFiniteText(x);
   Decimal d = shortestDecimal(x);
   if (d.digits.empty()) return QStringLiteral("0");
-  roundToDigits(d, kFloatDigits);
-  if (d.point > kFloatDigits || d.point < -3) {
+  const int digits = std::clamp(significantDigits, 1, kFloatDigits);
+  roundToDigits(d, digits);
+  if (d.point > digits || d.point < -3) {
     std::string out;
     if (d.negative) out.push_back('-');
     out.push_back(d.digits[0]);

@@ -19,6 +19,10 @@ inline constexpr int kFloatDigits = 15;
 // zeros and a bare point removed; scientific ("1E20", "1.5E-7") when the value needs
 // more than 15 integer digits or lies below 0.0001.
 QString FloatToStr(double x);
+// The same general form with `significantDigits` (1..15) significant digits: fixed while
+// the integer digits fit in them, scientific otherwise: (3, 33.333) gives "33.3", (3,
+// 1234) "1.23E3", (3, 0.00001234) "1.23E-5".
+QString FloatToStrGeneral(double x, int significantDigits);
 
 // Fixed notation with exactly `decimals` places (none when `decimals` <= 0); with
 // `grouped`, "," between groups of three integer digits.

@@ -8,12 +8,13 @@
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "platform/xml/document.h"
+#include "chart_test_support.h"
 #include "support/run_krvtool.h"
 
 namespace krv {
 namespace {
 
-QString Compact(QString text) { return text.replace(QRegularExpression(">\\s+<"), "><").trimmed(); }
+using test::Compact;
 
 // A graph read from its element in an empty exercise.
 struct GraphFixture : ::testing::Test {
@@ -26,15 +27,7 @@ struct GraphFixture : ::testing::Test {
     graph->LoadFromStream(buffer);
     return *graph;
   }
-  static QString write(TKRVNamedObject& object) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    object.SaveToStream(buffer);
-    QString text = QString::fromUtf8(bytes);
-    text.remove(QRegularExpression("<\\?xml[^>]*\\?>"));
-    return Compact(text);
-  }
+  static QString write(TKRVNamedObject& object) { return test::WrittenElement(object); }
 };
 
 TEST_F(GraphFixture, ANewGraphIsWrittenWithItsNewValues) {

@@ -181,6 +181,12 @@ class LabelControlObject : public FakePropertyObject {
     return new QLabel(Name() + u'.' + property);
   }
   bool TakesPart(TKRVControlInfo&) override { return Kind() == ObjectKind::InputField; }
+  void RefreshControl(rt::RichView&, QWidget*, int&) override {
+    if (!refreshFailure.isEmpty()) throw KrvError(refreshFailure);
+  }
+
+  // Non-empty: refreshing the control raises this message.
+  QString refreshFailure;
 
  private:
   QString failure_;

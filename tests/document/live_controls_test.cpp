@@ -121,6 +121,47 @@ TEST_F(LiveControls, RefreshPutsTheNewObjectsControlInPlaceOfItsLabel) {
   EXPECT_EQ(manager().GetControlData(widgets[1]), "\r\nwidth=200");
 }
 
+// A control whose refresh raises gives way to a white label with the message as its hint
+// until a refresh succeeds again; a control that could not be made at all stays a label.
+TEST_F(LiveControls, AFailingRefreshShowsAnErrorLabelUntilTheNextRefreshWorks) {
+  problem.SetAuthoring(false);
+  problem.SetPreviewMode(true);
+  LabelControlObject& field = addControlObject(problem, ObjectKind::InputField, "S1");
+  addControlObject(problem, ObjectKind::XYGraph, "X1", "boom");
+  place("S1", "width=80");
+  QPointer<QWidget> unmade = place("X1");
+  field.refreshFailure = "Division by zero";
+  manager().RefreshControls(view, nullptr);
+
+  auto widgets = [&] {
+    std::vector<QWidget*> found;
+    view.document().forEachControlItem([&](rt::ControlItem& item) {
+      found.push_back(item.widget());
+      return true;
+    });
+    return found;
+  };
+  auto* label = dynamic_cast<TErrLabel*>(widgets()[0]);
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text(), "!ERROR: S1");
+  EXPECT_EQ(label->Background(), QColor(Qt::white));
+  EXPECT_EQ(label->toolTip(), "Division by zero");
+  EXPECT_EQ(manager().FindControlInfo(label)->object, &field);
+  EXPECT_EQ(manager().GetControlData(label), "\r\nwidth=80");
+  EXPECT_TRUE(problem.ActivityLog().join('\n').contains("Error refreshing object S1: Division by zero"));
+  EXPECT_EQ(manager().ControlCount(), 2);
+
+  manager().RefreshControls(view, nullptr);  // still failing: a label again
+  EXPECT_TRUE(dynamic_cast<TErrLabel*>(widgets()[0]));
+  field.refreshFailure.clear();
+  manager().RefreshControls(view, nullptr);
+  ASSERT_TRUE(qobject_cast<QLabel*>(widgets()[0]));
+  EXPECT_FALSE(dynamic_cast<TErrLabel*>(widgets()[0]));
+  EXPECT_EQ(qobject_cast<QLabel*>(widgets()[0])->text(), "S1.");
+  EXPECT_EQ(widgets()[1], unmade.data());
+  EXPECT_EQ(manager().ControlCount(), 2);
+}
+
 TEST_F(LiveControls, ControlDataAndSizes) {
   addControlObject(problem, ObjectKind::InputField, "S1");
   struct Case {

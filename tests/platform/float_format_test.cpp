@@ -114,5 +114,22 @@ TEST(FloatFormat, GeneralFormOfC) {
   EXPECT_EQ(FormatG(-0.00001), "-1e-05");
 }
 
+// The system's general form with fewer digits: fixed while the integer digits fit and the
+// value is at least 0.0001, else FloatToStr's scientific form.
+TEST(FloatFormat, GeneralFormWithFewerDigits) {
+  struct Case {
+    double x;
+    int digits;
+    const char* text;
+  };
+  const Case cases[] = {{100.0 / 3, 3, "33.3"}, {200.0 / 3, 3, "66.7"}, {0.25, 3, "0.25"}, {50, 3, "50"},
+                        {999.6, 3, "1E3"},      {1234, 3, "1.23E3"},    {0.00012345, 3, "0.000123"},
+                        {0.00001234, 3, "1.23E-5"}, {-2.5, 3, "-2.5"},  {0, 3, "0"},
+                        {1e308, 3, "1E308"},    {2.0 / 3, 15, "0.666666666666667"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(FloatToStrGeneral(c.x, c.digits), QString::fromLatin1(c.text)) << c.x << " " << c.digits;
+  EXPECT_EQ(FloatToStrGeneral(std::numeric_limits<double>::infinity(), 3), "INF");
+}
+
 }  // namespace
 }  // namespace krv::rtl
