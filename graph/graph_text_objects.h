@@ -63,7 +63,7 @@ class TGraphTextObject : public TAbstractGraphObject {
   std::unique_ptr<TQXGraphPart> Clone() const override;
 
   // The in-place edit while it is open (a child of the graph), else none.
-  QWidget* InlineEdit() const { return edit_.data(); }
+  QWidget* InlineEdit() const;
 
  protected:
   void CopyTextTo(TGraphTextObject& copy) const;

@@ -118,6 +118,8 @@ TGraphTextObject::~TGraphTextObject() {
   }
 }
 
+QWidget* TGraphTextObject::InlineEdit() const { return edit_.data(); }
+
 bool TGraphTextObject::BeginEdit(TGraphManager* manager) {
   TQXCustomGraph* graph = GetGraph();
   if (!graph) return false;

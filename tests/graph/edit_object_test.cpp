@@ -387,7 +387,7 @@ TEST_F(EditObjectDrawables, ADamagedLabelReferenceLeavesTheLaterObjectsBuilt) {
   auto& point = grapher.make<TKRVXYGraphEditPoint>({{1, 1}});
   EXPECT_NE(line.AddToManager(manager), nullptr);
   EXPECT_NE(point.AddToManager(manager), nullptr);
-  EXPECT_EQ(manager.ObjectCount(), 2);
+  EXPECT_EQ(manager.ObjectCount(), 4);  // the line and the point, each with its label
   EXPECT_EQ(line.LabelRefPoint, 7);
 }
 
