@@ -110,7 +110,7 @@ TEST(KrvtoolRender, DrawsTheDrawingGrapherObjectsOfAFile) {
       {"render", "--objects", QStringLiteral(KRV_SOURCE_DIR "/examples/grapher_objects.xml"), "--dump", png});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(QImage(png).size(), QSize(300, 300));
-  EXPECT_EQ(run.out.count("part plot tag=-1"), 13);
+  EXPECT_EQ(run.out.count("part plot tag=-1"), 14);  // the text object included
   EXPECT_TRUE(run.out.contains("part region tag=-1 visible=1 seed="));
   EXPECT_TRUE(run.out.contains("color=FFFFA6"));
 
