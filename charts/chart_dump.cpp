@@ -9,14 +9,6 @@ namespace krv {
 
 namespace {
 
-QString colorText(rtl::Color color) {
-  return QStringLiteral("%1%2%3")
-      .arg(rtl::GetRValue(color), 2, 16, QChar(u'0'))
-      .arg(rtl::GetGValue(color), 2, 16, QChar(u'0'))
-      .arg(rtl::GetBValue(color), 2, 16, QChar(u'0'))
-      .toUpper();
-}
-
 QString rectText(const QRect& r) {
   return QStringLiteral("%1 %2 %3 %4").arg(r.left()).arg(r.top()).arg(r.left() + r.width()).arg(r.top() + r.height());
 }
@@ -31,7 +23,7 @@ QStringList dumpPie(TQXPieChart& chart) {
     lines << QStringLiteral("slice %1 start=%2 sweep=%3 color=%4")
                  .arg(slice.Piece)
                  .arg(rtl::FloatToStrGeneral(slice.Start, 6), rtl::FloatToStrGeneral(slice.Sweep, 6),
-                      colorText(chart.GetPiece(slice.Piece)->Color()));
+                      rtl::ColorToHexRGB(chart.GetPiece(slice.Piece)->Color()));
   if (chart.LegendRect().isEmpty()) return lines;
   lines << QStringLiteral("legend ") + rectText(chart.LegendRect());
   for (int i = 0; i < chart.PieceCount(); ++i)

@@ -29,49 +29,53 @@ TGraphTextObject::TGraphTextObject(QObject* owner) : TAbstractGraphObject(owner,
 
 QString TGraphTextObject::ShownText() const { return text_.trimmed().isEmpty() ? QStringLiteral("???") : text_; }
 
+namespace {
+
+enum class SpanSide { After, Before, Centred };
+
+// Places a text of `length` beside the anchor along one axis: after it (right or
+// below), before it, or centred on it; the frame grows the text by the margin on the
+// sides away from the anchor and reaches the anchor on the other.
+void PlaceSpan(int anchor, int length, int margin, SpanSide side, int& textLo, int& textHi, int& frameLo,
+               int& frameHi) {
+  switch (side) {
+    case SpanSide::After:
+      textLo = anchor + margin;
+      textHi = textLo + length;
+      frameLo = anchor;
+      frameHi = textHi + margin;
+      break;
+    case SpanSide::Before:
+      textHi = anchor - margin;
+      textLo = textHi - length;
+      frameLo = textLo - margin;
+      frameHi = anchor;
+      break;
+    case SpanSide::Centred:
+      textLo = anchor - length / 2;
+      textHi = textLo + length;
+      frameLo = textLo - margin;
+      frameHi = textHi + margin;
+      break;
+  }
+}
+
+SpanSide HorizontalSide(TQXHAlignment a) {
+  return a == taLeftJustify ? SpanSide::After : a == taRightJustify ? SpanSide::Before : SpanSide::Centred;
+}
+
+SpanSide VerticalSide(TQXVAlignment a) {
+  return a == taTop ? SpanSide::After : a == taBottom ? SpanSide::Before : SpanSide::Centred;
+}
+
+}  // namespace
+
 PixelRect TGraphTextObject::CalcTextRect(QPoint anchor, QSize size) {
-  const int m = margin_, w = size.width(), h = size.height();
   PixelRect text, frame;
-  switch (hAlignment_) {
-    case taLeftJustify:
-      text.Left = anchor.x() + m;
-      text.Right = text.Left + w;
-      frame.Left = anchor.x();
-      frame.Right = text.Right + m;
-      break;
-    case taRightJustify:
-      text.Right = anchor.x() - m;
-      text.Left = text.Right - w;
-      frame.Left = text.Left - m;
-      frame.Right = anchor.x();
-      break;
-    case taCenter:
-      text.Left = anchor.x() - w / 2;
-      text.Right = text.Left + w;
-      frame.Left = text.Left - m;
-      frame.Right = text.Right + m;
-      break;
-  }
-  switch (vAlignment_) {
-    case taTop:
-      text.Top = anchor.y() + m;
-      text.Bottom = text.Top + h;
-      frame.Top = anchor.y();
-      frame.Bottom = text.Bottom + m;
-      break;
-    case taBottom:
-      text.Bottom = anchor.y() - m;
-      text.Top = text.Bottom - h;
-      frame.Top = text.Top - m;
-      frame.Bottom = anchor.y();
-      break;
-    case taMiddle:
-      text.Top = anchor.y() - h / 2;
-      text.Bottom = text.Top + h;
-      frame.Top = text.Top - m;
-      frame.Bottom = text.Bottom + m;
-      break;
-  }
+  PlaceSpan(anchor.x(), size.width(), margin_, HorizontalSide(hAlignment_), text.Left, text.Right, frame.Left,
+            frame.Right);
+  PlaceSpan(anchor.y(), size.height(), margin_, VerticalSide(vAlignment_), text.Top, text.Bottom, frame.Top,
+            frame.Bottom);
   frameRect_ = frame;
   textRect_ = text;
   hasLayout_ = true;

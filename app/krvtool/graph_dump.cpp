@@ -17,6 +17,7 @@
 #include "graph/recorded_strokes.h"
 #include "krvtool/command.h"
 #include "platform/canvas/bitmap32.h"
+#include "platform/rtl/color.h"
 #include "platform/rtl/float_format.h"
 
 namespace krv::tool {
@@ -69,14 +70,6 @@ void DumpStrokes(std::ostream& out, TQXCustomGraph& graph, TQXGraphFunction& plo
   }
 }
 
-QString ColorText(rtl::Color color) {
-  return QStringLiteral("%1%2%3")
-      .arg(rtl::GetRValue(color), 2, 16, QChar(u'0'))
-      .arg(rtl::GetGValue(color), 2, 16, QChar(u'0'))
-      .arg(rtl::GetBValue(color), 2, 16, QChar(u'0'))
-      .toUpper();
-}
-
 const char* UnitsText(TQXGraphLocationUnits units) {
   switch (units) {
     case GraphPercent: return "graph";
@@ -103,7 +96,7 @@ QString PlacePart(TQXGraphPart& part) {
         .arg(static_cast<int>(label->Symbol()))
         .arg(label->SymbolSize());
   if (auto* region = dynamic_cast<TQXGraphRegion*>(&part))
-    return QStringLiteral(" seed=%1,%2 color=%3").arg(region->SeedX()).arg(region->SeedY()).arg(ColorText(region->Color()));
+    return QStringLiteral(" seed=%1,%2 color=%3").arg(region->SeedX()).arg(region->SeedY()).arg(rtl::ColorToHexRGB(region->Color()));
   if (auto* shape = dynamic_cast<TQXGraphShape*>(&part)) {
     QStringList points;
     for (int i = 0; i < shape->GetPointCount(); ++i)

@@ -132,6 +132,14 @@ QString ColorToString(Color color) {
   return QStringLiteral("$%1").arg(static_cast<std::uint32_t>(color), 8, 16, QChar(u'0')).toUpper();
 }
 
+QString ColorToHexRGB(Color color) {
+  return QStringLiteral("%1%2%3")
+      .arg(GetRValue(color), 2, 16, QChar(u'0'))
+      .arg(GetGValue(color), 2, 16, QChar(u'0'))
+      .arg(GetBValue(color), 2, 16, QChar(u'0'))
+      .toUpper();
+}
+
 std::optional<Color> TryStringToColor(const QString& text) {
   if (std::optional<Color> named = IdentToColor(text)) return named;
   const std::optional<long long> value = TryStrToInt64(text);

@@ -85,6 +85,8 @@ std::optional<QString> ColorToIdent(Color color);
 
 // The constant name when there is one, else "$" and eight upper-case hex digits.
 QString ColorToString(Color color);
+// Red, green and blue as six upper-case hex digits, "RRGGBB".
+QString ColorToHexRGB(Color color);
 // A constant name, else a whole number ("$" or "0x" for hexadecimal, up to
 // $FFFFFFFF; decimal within the 32-bit range).
 std::optional<Color> TryStringToColor(const QString& text);
