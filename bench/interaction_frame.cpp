@@ -38,7 +38,6 @@ void InteractionFrame(benchmark::State& state) {
   krv::registerSubsystems();
   krv::TKRVProblem problem;
   problem.LoadFromBytes(kGraphs);
-  problem.GenerateValues();
   auto* graph = dynamic_cast<krv::TKRVXYGraph*>(problem.FindObject("G1"));
   auto* linked = dynamic_cast<krv::TKRVXYGraph*>(problem.FindObject("G2"));
   krv::rt::RichView view;

@@ -97,7 +97,8 @@ void TfrmDataGrapher::SetGraph(TKRVXYGraph& graph, TKRVXYGraphControl* control) 
   if (Control) QObject::disconnect(Control, nullptr, this, nullptr);
   Graph = &graph;
   Control = control;
-  if (control) QObject::connect(control, &QObject::destroyed, this, [this] { hide(); });
+  if (control)
+    QObject::connect(control, &QObject::destroyed, this, ui::guard("Data Grapher", [this] { hide(); }));
   TKRVDataGraph& data = graph.GetDataGraph();
   Selections.resize(static_cast<size_t>(std::max(0, std::min(data.NumberSets, data.YSeriesCount()))), 0);
 
@@ -208,8 +209,8 @@ void TfrmDataGrapher::btnPlotClick() {
     data.Mode = TKRVDataGraph::ModeScatter;
   } else {
     const bool multiple = radTimeSeries->isChecked();
-    const size_t slots = multiple ? Selections.size() : std::min<size_t>(2, Selections.size());
-    for (size_t i = 0; i < slots; ++i) {
+    const size_t rows = multiple ? Selections.size() : std::min<size_t>(2, Selections.size());
+    for (size_t i = 0; i < rows; ++i) {
       const int series = SeriesOf(Selections[i]);
       if (series >= 0) data.SelectYSeries(series, multiple ? 0 : static_cast<int>(i));
     }

@@ -33,26 +33,12 @@
 
 namespace krv {
 
-// A parameter's slider: its parameter's index, whether its bounds evaluated (a slider
-// whose bounds failed moves without effect), and the release that may start the
-// animation.
-class TInteractionSlider : public QSlider {
- public:
-  explicit TInteractionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
-
-  int Tag = 0;
-  bool Active = true;
-  QLabel* ValueLabel = nullptr;
-  std::function<void()> OnMouseUp;
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    QSlider::mouseReleaseEvent(event);
-    ui::guarded("Graph Interactions", [this] {
-      if (Active && OnMouseUp) OnMouseUp();
-    });
-  }
-};
+void TInteractionSlider::mouseReleaseEvent(QMouseEvent* event) {
+  QSlider::mouseReleaseEvent(event);
+  ui::guarded("Graph Interactions", [this] {
+    if (Active && OnMouseUp) OnMouseUp();
+  });
+}
 
 namespace {
 
@@ -184,11 +170,14 @@ std::vector<TInteractionSlider*> TfrmInteractions::Sliders() const {
 // ---- set-up
 
 void TfrmInteractions::Setup(TKRVXYGraph& graph, TKRVXYGraphControl* control) {
+  // Clicks that arrive while an animation lets pending events through wait for its end:
+  // the slider that started it must not be rebuilt under it.
+  if (animating_) return;
   if (Control) QObject::disconnect(Control, nullptr, this, nullptr);
   Graph = &graph;
   Control = control;
   if (control)
-    QObject::connect(control, &QObject::destroyed, this, [this] { hide(); });
+    QObject::connect(control, &QObject::destroyed, this, ui::guard("Graph Interactions", [this] { hide(); }));
   ValueLabels.clear();
   Curves.clear();
   TKRVProblem* problem = graph.Problem();
@@ -244,7 +233,9 @@ std::vector<TKRVXYGraph*> TfrmInteractions::LinkedGraphs() const {
   return graphs;
 }
 
-void TfrmInteractions::cbxPlotsChange() { BuildParameterControls(); }
+void TfrmInteractions::cbxPlotsChange() {
+  if (!animating_) BuildParameterControls();
+}
 
 // ---- the controls of the chosen curve
 
@@ -309,7 +300,7 @@ void TfrmInteractions::AddSlider(TKRVXYParam& param, int index, int w, int& top,
   try {
     const Variant span = VarSubtract(max, min);
     if (std::fabs(inc.toDouble()) <= 1e-12) {
-      ui::presenter().message(ui::MessageKind::Error, QString(),
+      ui::presenter().message(ui::MessageKind::Information, QString(),
                               QStringLiteral("Increment for parameter %1 is set to zero.  This is not correct.  It "
                                              "must be set to a number greater than zero.")
                                   .arg(param.VarName),
@@ -596,7 +587,7 @@ bool TfrmInteractions::ShowFrame(int i) {
 }
 
 void TfrmInteractions::btnResetGraphClick() {
-  if (!Graph) return;
+  if (!Graph || animating_) return;
   const std::vector<TKRVXYGraph*> linked = LinkedGraphs();
   Graph->EndInteraction();
   Graph->ClearParamChangeTexts();

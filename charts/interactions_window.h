@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSlider>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -16,12 +17,27 @@ class QPushButton;
 
 namespace krv {
 
-class TInteractionSlider;
 class TKRVXYGraph;
 class TKRVXYGraphControl;
 class TKRVXYInteraction;
 class TKRVXYParam;
 class TKRVXYPlot;
+
+// A parameter's slider: its parameter's index, whether its bounds evaluated (a slider
+// whose bounds failed moves without effect), its value label, and the release that may
+// start the animation.
+class TInteractionSlider : public QSlider {
+ public:
+  explicit TInteractionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+  int Tag = 0;
+  bool Active = true;
+  QLabel* ValueLabel = nullptr;
+  std::function<void()> OnMouseUp;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
 
 // "Graph Interactions": the student picks an explorable curve of a graph, marks x or y
 // values on it (linked curves follow) or moves sliders for the exercise's variables;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "charts/chart_window_place.h"
+#include "charts/data_graph.h"
 #include "charts/data_grapher_window.h"
 #include "charts/interactions_window.h"
 #include "charts/xy_data_plots.h"
@@ -61,7 +62,6 @@ struct InteractionsFixture : ::testing::Test {
   InteractionsFixture() {
     SetChartWorkArea([](const QPoint&) { return QRect(0, 0, 1024, 768); });
     problem.LoadFromBytes(kExercise);
-    problem.GenerateValues();
     graph = dynamic_cast<TKRVXYGraph*>(problem.FindObject("G"));
     graph2 = dynamic_cast<TKRVXYGraph*>(problem.FindObject("G2"));
     control = &place(*graph);
@@ -178,9 +178,12 @@ TEST_F(InteractionsFixture, SlidersStandAtTheVariablesValues) {
     EXPECT_TRUE(labels.contains(c.maxText)) << labels.join('|').toStdString();
     EXPECT_TRUE(labels.contains("Slope"));
     EXPECT_TRUE(labels.contains("Current Value:  "));
-    if (c.message.isEmpty()) EXPECT_TRUE(presenter.messages().isEmpty());
-    else ASSERT_EQ(presenter.messages().size(), 1) << c.inc;
-    if (!c.message.isEmpty()) EXPECT_EQ(presenter.messages()[0].text, c.message);
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(presenter.messages().isEmpty());
+    } else {
+      ASSERT_EQ(presenter.messages().size(), 1);
+      EXPECT_EQ(presenter.messages()[0].text, c.message);
+    }
     EXPECT_EQ(window.Sliders().size(), 2u);  // the next slider is built as well
   }
 }
