@@ -190,7 +190,7 @@ void TfrmInteractions::Setup(TKRVXYGraph& graph, TKRVXYGraphControl* control) {
   lbxPlots->clear();
   for (const auto& curve : Curves) lbxPlots->addItem(curve.first);
   if (!Curves.empty()) lbxPlots->setCurrentRow(0);
-  const int frame = lbxPlots->height() - lbxPlots->viewport()->height();
+  const int frame = 2 * lbxPlots->frameWidth();  // its height less its client height
   lbxPlots->resize(lbxPlots->width(), 15 * static_cast<int>(Curves.size()) + frame);
   pnlTop->resize(pnlTop->width(), lbxPlots->y() + lbxPlots->height() + 5);
 

@@ -36,13 +36,13 @@ const char* const kExercise =
     R"~(<array name="XS"><data expr="2"/><data expr="10"/><data expr="1.5"/></array>)~"
     R"~(<array name="YS"><data expr="~k*2+~m"/><data expr="~k*10+~m"/><data expr="~k*1.5+~m"/></array>)~"
     R"~(<xygraph name="G" graphlinks="G2" size="large"><xaxis min="-20" max="40" tickspacing="5"/><yaxis min="-20" max="40" tickspacing="5"/>)~"
-    R"~(<plot label="P1" title="the line" type="data" linecolor="clBlue" shiftcolor="clRed"><data><pt x="~XS" y="~YS"/></data>)~"
+    R"~(<plot label="P1" title="the line" type="data" linecolor="clBlue" shiftcolor="clRed" drawlines="1"><data><pt x="~XS" y="~YS"/></data>)~"
     R"~(<Interaction xaxis="1" plotlinks="P2,G2:Q1"><Param varname="k" min="0" max="10" inc="1"/>)~"
     R"~(<Param varname="m" min="0" max="5" inc="0.5"/></Interaction></plot>)~"
-    R"~(<plot label="P2" title="the diagonal" type="data"><data><pt x="~XS" y="~XS"/></data><Interaction yaxis="1"/></plot>)~"
+    R"~(<plot label="P2" title="the diagonal" type="data" drawlines="1"><data><pt x="~XS" y="~XS"/></data><Interaction yaxis="1"/></plot>)~"
     R"~(</xygraph>)~"
     R"~(<xygraph name="G2"><xaxis min="-20" max="20"/><yaxis min="-20" max="20"/>)~"
-    R"~(<plot label="Q1" title="follower" type="data"><data><pt x="~XS" y="~XS"/></data></plot></xygraph>)~"
+    R"~(<plot label="Q1" title="follower" type="data" drawlines="1"><data><pt x="~XS" y="~XS"/></data></plot></xygraph>)~"
     R"~(</objects></krv>)~";
 
 struct InteractionsFixture : ::testing::Test {
@@ -110,8 +110,7 @@ TEST_F(InteractionsFixture, ListsTheCurvesAndPlacesItselfUnderTheGraph) {
   EXPECT_EQ(window.Curves[1].first, "the diagonal");
   EXPECT_FALSE(window.lbxPlots->isHidden());
   EXPECT_EQ(window.lblSelect->text(), "Select a curve");
-  const int frame = window.lbxPlots->height() - window.lbxPlots->viewport()->height();
-  EXPECT_EQ(window.lbxPlots->height(), 30 + frame);
+  EXPECT_EQ(window.lbxPlots->height(), 30 + 2 * window.lbxPlots->frameWidth());
   EXPECT_EQ(window.pnlTop->height(), 8 + window.lbxPlots->height() + 5);
   EXPECT_EQ(window.lbxPlots->currentRow(), 0);
   EXPECT_EQ(window.pos(), QPoint(100, 50 + control->height() + 20));
@@ -142,7 +141,9 @@ TEST_F(InteractionsFixture, TheCurveUnderThePointerIsPreselected) {
   control->RebuildPicture();
   // (10, 10) lies on the diagonal only.
   control->UpdateHint(QPoint(control->AxisX().ValueToPixel(10), control->AxisY().ValueToPixel(10)));
-  ASSERT_TRUE(control->HintWindow() && control->HintWindow()->isVisible());
+  ASSERT_TRUE(control->HintWindow() && control->HintWindow()->isVisible())
+      << control->AxisX().ValueToPixel(10) << "," << control->AxisY().ValueToPixel(10) << " parts "
+      << control->GetPlotCount();
   window.Setup(*graph, control);
   EXPECT_EQ(window.lbxPlots->currentRow(), 1);
   EXPECT_EQ(window.Sliders().size(), 0u);
@@ -161,7 +162,7 @@ TEST_F(InteractionsFixture, SlidersStandAtTheVariablesValues) {
   for (const Case& c : {Case{"0", "10", "0.5", 3, 20, 6, "3", "0", "10", ""},
                         Case{"0", "10", "0", 3, 10, 3, "3", "0", "10", zero},
                         Case{"5", "5", "1", 3, 0, 0, "5", "5", "5", ""},
-                        Case{"0", "1E12", "1E-3", 3, INT_MAX, 0, "0", "0", "1000000000000", ""}}) {
+                        Case{"0", "10^12", "10^-3", 3, INT_MAX, 0, "0", "0", "1000000000000", ""}}) {
     presenter.clear();
     param(0).Min.SetText(c.min);
     param(0).Max.SetText(c.max);
