@@ -15,8 +15,8 @@ namespace krv {
 
 namespace {
 
-// The given window when it is of the wanted kind, else a new one without owner; bound to
-// the graph and its control and shown without modality.
+// The given window when it is of the wanted kind, else a new one; bound to the graph and
+// its control and shown without modality.
 QWidget* ShowInteractionWindow(TKRVProblem&, TKRVInteractionWindow kind, TKRVNamedObject& object, QWidget* control,
                                QWidget* window) {
   auto* graph = dynamic_cast<TKRVXYGraph*>(&object);
@@ -34,6 +34,11 @@ QWidget* ShowInteractionWindow(TKRVProblem&, TKRVInteractionWindow kind, TKRVNam
     interactions->Setup(*graph, graphControl);
     shown = interactions;
   }
+  // A window without owner is blocked while a modal window (the builder's preview) shows
+  // the graph: it belongs to the graph's window, as a tool window of its own.
+  QWidget* owner = control ? control->window() : nullptr;
+  if (owner == shown) owner = nullptr;
+  if (shown->parentWidget() != owner) shown->setParent(owner, shown->windowFlags());
   shown->show();
   shown->raise();
   return shown;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QSlider>
 #include <climits>
 #include <memory>
@@ -320,10 +321,10 @@ TEST_F(InteractionsFixture, AClickOpensTheWindowOnceAndTheBuilderOpensNothing) {
   // The window of a control that goes hides.
   problem.FreeInteractionWindow();
   graph->GraphClick(*control, Qt::LeftButton, {}, 10, 10);
-  QWidget* again = problem.InteractionWindow();
+  QPointer<QWidget> again = problem.InteractionWindow();
   ASSERT_TRUE(again && again->isVisible());
   controls.front().reset();
-  EXPECT_FALSE(again->isVisible());
+  EXPECT_TRUE(!again || !again->isVisible());
 }
 
 // The window beside its graph, as the student sees them: build/test-artifacts.
