@@ -65,6 +65,16 @@ void TKRVDataGraph::DeleteYSeries(int index) {
   ySeries_.erase(ySeries_.begin() + index);
 }
 
+void TKRVDataGraph::Clear() {
+  XSeries = TKRVDataGraphSet();
+  ySeries_.clear();
+  NumberSets = 5;
+  Mode = ModeNone;
+  ScatterX = ScatterY = 0;
+  PlotLines = false;
+  XArray = YArray = nullptr;
+}
+
 bool TKRVDataGraph::IsEmpty() const { return ySeries_.empty() && XSeries.ArrayName.trimmed().isEmpty(); }
 
 void TKRVDataGraph::ClearSelection() {

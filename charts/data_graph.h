@@ -60,6 +60,8 @@ class TKRVDataGraph {
   TKRVDataGraphSet& AddYSeries(int index);
   void DeleteYSeries(int index);
 
+  // Back to an empty data graph (the object stays: parts drawn from it may still paint).
+  void Clear();
   // No Y series and no X array name.
   bool IsEmpty() const;
   void ClearSelection();

@@ -308,7 +308,7 @@ void TKRVXYGraph::Clear() {
   xTicks_.clear();
   yTicks_.clear();
   keptDrawObjects_ = xml::Document();
-  dataGraph_.reset();
+  if (dataGraph_) dataGraph_->Clear();
   GraphLinks.clear();
 }
 

@@ -190,6 +190,14 @@ TEST_F(DataGraphFixture, AScatterDiagramPlotsOneSeriesAgainstAnother) {
   EXPECT_EQ(p.X, dynamic_cast<TKRVArray*>(problem.FindObject("Cost"))->GetItem(3).toDouble());
   EXPECT_EQ(p.Y, 4);
 
+  // Emptying the graph (as Assign does) leaves the parts on screen able to paint.
+  graph->Clear();
+  control.RebuildPicture();
+  EXPECT_FALSE(graph->HasDataGraph());
+  graph->ReadXML(xml::Document::parse("<xygraph><datagraph><YSeries arrayname=\"Cost\"/>"
+                                      "<YSeries arrayname=\"Odd\"/></datagraph></xygraph>")
+                     .documentElement());
+
   // An index outside the list is a missing array: nothing is drawn, nothing raises.
   data().ScatterY = 7;
   Plot(TKRVDataGraph::ModeScatter);
