@@ -55,11 +55,21 @@ void InteractionFrame(benchmark::State& state) {
   krv::TKRVXYParam& param = graph->GetPlot(0)->Interaction()->GetParam(0);
   param.LastValue = 1.0;
   param.TargetValue = 2.0;
+  auto& firstControl = dynamic_cast<krv::TKRVXYGraphControl&>(*first);
+  auto& secondControl = dynamic_cast<krv::TKRVXYGraphControl&>(*second);
   int frame = 0;
   for (auto _ : state) {
-    window.ShowFrame(frame);
+    if (!window.ShowFrame(frame)) {
+      state.SkipWithError("the window has nothing to animate");
+      break;
+    }
+    // The repaint draws when the platform shows the controls; the pictures are rebuilt
+    // here in any case, as a visible control rebuilds them.
+    firstControl.RebuildPicture();
+    secondControl.RebuildPicture();
     frame = (frame + 1) % 11;
   }
+  state.counters["builds"] = firstControl.PictureBuilds();
 }
 BENCHMARK(InteractionFrame)->Unit(benchmark::kMillisecond);
 
