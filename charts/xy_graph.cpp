@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "charts/chart_xml.h"
+#include "charts/data_graph.h"
 #include "charts/owned_list.h"
 #include "charts/xy_data_plots.h"
 #include "charts/xy_histogram.h"
@@ -42,12 +43,6 @@ void WriteOrigin(xml::Element& element, const QString& name, int origin) {
 
 void WriteFormat(xml::Element& element, const QString& name, const QString& format) {
   if (format.compare(kDefaultFormat, Qt::CaseInsensitive) != 0) element.setAttribute(name, format);
-}
-
-// Both values rounded to single precision, equal within 0.0001 of the smaller magnitude.
-bool SameParamValue(double a, double b) {
-  const double fa = static_cast<float>(a), fb = static_cast<float>(b);
-  return std::fabs(fa - fb) <= 0.0001 * std::min(std::fabs(fa), std::fabs(fb));
 }
 
 }  // namespace
@@ -161,6 +156,13 @@ TKRVXYPlot* TKRVXYGraph::FindPlotByLabel(const QString& name) const {
     if (plot->Label.compare(name, Qt::CaseInsensitive) == 0) return plot.get();
   return nullptr;
 }
+
+TKRVDataGraph& TKRVXYGraph::GetDataGraph() {
+  if (!dataGraph_) dataGraph_ = std::make_unique<TKRVDataGraph>(this);
+  return *dataGraph_;
+}
+
+bool TKRVXYGraph::HasDataGraph() const { return dataGraph_ && !dataGraph_->IsEmpty(); }
 
 bool TKRVXYGraph::HasInteractions() const {
   for (const auto& plot : plots_)
@@ -306,7 +308,7 @@ void TKRVXYGraph::Clear() {
   xTicks_.clear();
   yTicks_.clear();
   keptDrawObjects_ = xml::Document();
-  keptDataGraph_ = xml::Document();
+  if (dataGraph_) dataGraph_->Clear();
   GraphLinks.clear();
 }
 
@@ -325,6 +327,10 @@ void TKRVXYGraph::AddFormats(QStringList& formats) {
   for (auto* ticks : {&xTicks_, &yTicks_})
     for (auto& tick : *ticks)
       if (!tick->Format.isEmpty()) formats << tick->Format;
+  if (dataGraph_) {
+    formats << dataGraph_->XSeries.Format;
+    for (int i = 0; i < dataGraph_->YSeriesCount(); ++i) formats << dataGraph_->GetYSeries(i).Format;
+  }
 }
 
 void TKRVXYGraph::readAxis(const xml::Element& element, TKRVXYAxisSettings& axis, bool isY) {
@@ -426,7 +432,7 @@ void TKRVXYGraph::ReadXML(const xml::Element& element) {
     } else if (SameXmlName(name, "shape")) {
       AddShape()->ReadXML(child);
     } else if (SameXmlName(name, "datagraph")) {
-      keptDataGraph_.createDocumentElement(child.name()).appendImported(child);
+      GetDataGraph().ReadXML(child);
     } else if (SameXmlName(name, "xtick")) {
       AddXTick(-1)->ReadXML(child);
     } else if (SameXmlName(name, "ytick")) {
@@ -466,8 +472,7 @@ void TKRVXYGraph::WriteXML(xml::Element element) {
   for (auto& label : labels_) label->WriteXML(element.appendElement("label"));
   for (auto& region : regions_) region->WriteXML(element.appendElement("region"));
   for (auto& shape : shapes_) shape->WriteXML(element.appendElement("shape"));
-  if (!keptDataGraph_.documentElement().isNull())
-    element.appendImportedChildren(keptDataGraph_.documentElement());
+  if (HasDataGraph()) dataGraph_->WriteXML(element.appendElement("datagraph"));
   for (auto& tick : xTicks_) tick->WriteXML(element.appendElement("xtick"));
   for (auto& tick : yTicks_) tick->WriteXML(element.appendElement("ytick"));
   if (!keptDrawObjects_.documentElement().isNull())

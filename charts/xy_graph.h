@@ -23,6 +23,7 @@ class QObject;
 namespace krv {
 
 class TFrmXYGrapher;
+class TKRVDataGraph;
 class TKRVXYGraph;
 class TKRVXYGraphControl;
 class TQXGraphAxis;
@@ -181,8 +182,11 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   // The enlarged window for the control the source belongs to (or OnEnlarge instead).
   void EnlargeGraph(QObject* source);
   void ControlDblClick(TKRVXYGraphControl& control);
-  // The data graph comes with the Data Grapher; until then there is none.
-  bool HasDataGraph() const { return false; }
+  // The data graph, made on the first call.
+  TKRVDataGraph& GetDataGraph();
+  TKRVDataGraph* DataGraph() const { return dataGraph_.get(); }
+  // There is a data graph and it is not empty.
+  bool HasDataGraph() const;
   // Places the pre-drawn objects into the graph editor.
   void AddDrawObjectsToManager(TGraphManager& manager);
   // Where the data plots labelled name1 and name2 (the last of each, any case) first
@@ -252,7 +256,7 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   int sizeIndex_ = 0;
   bool enlargeEnabled_ = true;
   XYGraphEnlargeHandler onEnlarge_;
-  xml::Document keptDataGraph_;
+  std::unique_ptr<TKRVDataGraph> dataGraph_;
   xml::Document keptDrawObjects_;
   std::vector<TKRVXYGraphControl*> controls_;  // each told to us when it goes
   TKRVXYGraphControl* control_ = nullptr;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/data_graph.h"
 #include "charts/xy_grapher_window.h"
 #include "charts/xy_graph.h"
 #include "charts/xy_histogram.h"
@@ -275,6 +276,7 @@ void TKRVXYGraph::SetupControl(TKRVXYGraphControl& control, bool interactive) {
     if (region->Visible) region->AddToGraph(control);
   for (const auto& shape : shapes_)
     if (shape->Visible) shape->AddToGraph(control);
+  if (dataGraph_) dataGraph_->Build(control);
 
   if (interactive) {
     AddZoomButton(control);

@@ -1,5 +1,6 @@
 #include "charts/xy_interaction.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "charts/chart_xml.h"
@@ -12,6 +13,11 @@
 #include "platform/rtl/string_list.h"
 
 namespace krv {
+
+bool SameParamValue(double a, double b) {
+  const double fa = static_cast<float>(a), fb = static_cast<float>(b);
+  return std::fabs(fa - fb) <= 0.0001 * std::min(std::fabs(fa), std::fabs(fb));
+}
 
 TKRVXYParam::TKRVXYParam(TKRVXYInteraction* interaction) : Interaction(interaction) {}
 

@@ -21,6 +21,10 @@ class TQXCustomGraph;
 class TQXGraphLabel;
 struct TKRVPlotMarker;
 
+// Two values of a parameter count as equal when, both rounded to single precision, they
+// differ by at most 0.0001 times the smaller magnitude (so zero equals only zero).
+bool SameParamValue(double a, double b);
+
 // One slider of an interaction: the variable it changes, its range and step.
 class TKRVXYParam {
  public:

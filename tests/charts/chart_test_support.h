@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
 #include <QRegularExpression>
 #include <QString>
 #include <vector>
@@ -40,6 +44,19 @@ inline QString WrittenElement(TKRVNamedObject& object) {
   QString text = QString::fromUtf8(bytes);
   text.remove(QRegularExpression("<\\?xml[^>]*\\?>"));
   return Compact(text);
+}
+
+// Writes build/test-artifacts/NAME.png: the graph's picture with the window beside it.
+inline bool SavePictureBeside(const QImage& graph, QWidget& window, const QString& name) {
+  const QImage shown = window.grab().toImage();
+  QImage picture(graph.width() + shown.width() + 10, std::max(graph.height(), shown.height()), QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  painter.drawImage(0, 0, graph);
+  painter.drawImage(graph.width() + 10, 0, shown);
+  painter.end();
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  return picture.save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/%1.png").arg(name));
 }
 
 // The loaded exercise shown in frames as the player shows it: its first step displayed.

@@ -76,7 +76,7 @@ TEST_F(GraphFixture, TicksUnknownChildrenAndKeptSettingsRoundTrip) {
       "<plot label=\"D1\" type=\"data\" linecolor=\"clRed\"><data><pt x=\"1\" y=\"~a\"/></data>"
       "<Interaction xaxis=\"1\"/></plot>"
       "<plot type=\"function\" fx=\"x^2\"/>"
-      "<datagraph xcol=\"1\"><col name=\"A\"/></datagraph>"
+      "<datagraph><XSeries arrayname=\"A\"/></datagraph>"
       "<xtick/><drawobjects><object type=\"point\" x=\"1\"/></drawobjects></xygraph>");
   ASSERT_EQ(graph.XTickCount(), 1);
   EXPECT_EQ(graph.GetXTick(0)->Kind, 0);
@@ -90,7 +90,8 @@ TEST_F(GraphFixture, TicksUnknownChildrenAndKeptSettingsRoundTrip) {
                                "<Interaction xaxis=\"1\"/><data><pt x=\"1\" y=\"~a\"/></data></plot>"
                                "<plot linecolor=\"clBlack\""))
       << written.toStdString();
-  EXPECT_TRUE(written.contains("max=\"\"/><datagraph xcol=\"1\"><col name=\"A\"/></datagraph><xtick/>"
+  EXPECT_TRUE(written.contains("max=\"\"/><datagraph><XSeries arrayname=\"A\" min=\"0\" max=\"0\" inc=\"0\"/>"
+                               "</datagraph><xtick/>"
                                "<drawobjects><object type=\"point\" x=\"1\"/></drawobjects></xygraph>"))
       << written.toStdString();
 }
