@@ -163,9 +163,28 @@ const TQXEqMarkupKeyword* FindMarkupKeyword(const QString& upperName) {
   return it != SortedKeywords().end() && QLatin1String((*it)->name) == upperName ? *it : nullptr;
 }
 
-bool IsMarkupKeywordPrefix(const QString& upperPrefix) {
-  const auto it = LowerBound(upperPrefix);
-  return it != SortedKeywords().end() && QLatin1String((*it)->name).startsWith(upperPrefix);
+TQXEqKeywordMatch::TQXEqKeywordMatch()
+    : first_(SortedKeywords().data()), last_(SortedKeywords().data() + SortedKeywords().size()) {}
+
+bool TQXEqKeywordMatch::Extend(QChar upper) {
+  if (upper.unicode() > 0xFF) return false;
+  // The keywords of the range share the letters taken, so those going on with `upper`
+  // stand together; a keyword that ends here sorts before them all.
+  const auto letterAt = [this](const TQXEqMarkupKeyword* keyword) {
+    return static_cast<unsigned char>(keyword->name[length_]);
+  };
+  const auto letter = static_cast<unsigned char>(upper.unicode());
+  const auto* from = std::partition_point(first_, last_, [&](const auto* k) { return letterAt(k) < letter; });
+  const auto* to = std::partition_point(from, last_, [&](const auto* k) { return letterAt(k) == letter; });
+  if (from == to || letter == 0) return false;
+  first_ = from;
+  last_ = to;
+  ++length_;
+  return true;
+}
+
+const TQXEqMarkupKeyword* TQXEqKeywordMatch::Exact() const {
+  return length_ > 0 && first_ != last_ && (*first_)->name[length_] == '\0' ? *first_ : nullptr;
 }
 
 const TQXEqMarkupKeyword* MarkupKeywordByCode(int code) {

@@ -46,8 +46,21 @@ struct TQXEqMarkupEntity {
 
 // The keyword table, sorted by name; none for an unknown name.
 const TQXEqMarkupKeyword* FindMarkupKeyword(const QString& upperName);
-// True when some keyword starts with `upperPrefix` (the scanner's longest match).
-bool IsMarkupKeywordPrefix(const QString& upperPrefix);
+// The scanner's longest match, a letter at a time and without building texts: the
+// keywords that start with the letters taken so far.
+class TQXEqKeywordMatch {
+ public:
+  TQXEqKeywordMatch();
+  // Takes the next (upper-case) letter when some keyword goes on with it.
+  bool Extend(QChar upper);
+  // The keyword spelled exactly by the letters taken; none when only a longer one starts so.
+  const TQXEqMarkupKeyword* Exact() const;
+
+ private:
+  const TQXEqMarkupKeyword* const* first_;
+  const TQXEqMarkupKeyword* const* last_;
+  std::size_t length_ = 0;
+};
 // The keyword whose terminal code is `code`; none when no keyword has it.
 const TQXEqMarkupKeyword* MarkupKeywordByCode(int code);
 // The construct entity written `entity` (letter case ignored); none for others.

@@ -142,14 +142,9 @@ int TQXEqParserScanner::ScanLiteral() {
 
 int TQXEqParserScanner::ScanKeyword() {
   NextCh();
-  QString name;
-  while (!AtEnd()) {
-    const QString longer = name + UpperAscii(Current());
-    if (!IsMarkupKeywordPrefix(longer)) break;
-    name = longer;
-    NextCh();
-  }
-  const TQXEqMarkupKeyword* keyword = FindMarkupKeyword(name);
+  TQXEqKeywordMatch match;
+  while (!AtEnd() && match.Extend(UpperAscii(Current()))) NextCh();
+  const TQXEqMarkupKeyword* keyword = match.Exact();
   return keyword ? keyword->code : tNot;
 }
 

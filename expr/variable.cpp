@@ -640,39 +640,40 @@ void TKRVVariable::Calculate() {
     throw KrvError(QStringLiteral("Variables read each other nested too deeply at variable <%1>").arg(Name()));
   }
   // Marked as being drawn also while the outermost draw waits for a noted variable, so
-  // that a cycle through it is still a circular reference.
+  // that a cycle through it is still a circular reference. The mark is taken off on
+  // every way out, by hand: a draw unwound by a deferral stays on the waiting list.
+  const bool nested = nestedDraws > 0;
+  const std::size_t waitingBelow = waitingDraws.size();
   calculating_ = true;
-  struct DrawnMark {
-    bool& flag;
-    std::size_t waitingBelow;
-    bool stillWaiting = false;  // unwound by a deferral: the draw is tried again
-    ~DrawnMark() {
-      flag = false;
-      if (!stillWaiting) waitingDraws.resize(std::min(waitingDraws.size(), waitingBelow));
-    }
-  } mark{calculating_, waitingDraws.size()};
   waitingDraws.push_back(this);
-  if (nestedDraws > 0) {
-    try {
+  const auto endDraw = [this, waitingBelow](bool stillWaiting) {
+    calculating_ = false;
+    if (!stillWaiting) waitingDraws.resize(std::min(waitingDraws.size(), waitingBelow));
+  };
+  try {
+    if (nested) {
       Draw();
-    } catch (...) {
-      mark.stillWaiting = deferredDraw != nullptr;
-      throw;
+    } else {
+      // The outermost draw: a variable noted at the depth limit is drawn from here, and
+      // the draw is tried again.
+      for (bool drawn = false; !drawn;) {
+        deferredDraw = nullptr;
+        try {
+          Draw();
+          drawn = true;
+        } catch (...) {
+          TKRVVariable* deeper = std::exchange(deferredDraw, nullptr);
+          if (!deeper || deeper == this) throw;
+          deeper->Calculate();  // its own failure is the one to report
+          waitingDraws.resize(waitingBelow + 1);
+        }
+      }
     }
-    return;
+  } catch (...) {
+    endDraw(nested && deferredDraw != nullptr);
+    throw;
   }
-  for (;;) {
-    deferredDraw = nullptr;
-    try {
-      Draw();
-      return;
-    } catch (...) {
-      TKRVVariable* deeper = std::exchange(deferredDraw, nullptr);
-      if (!deeper || deeper == this) throw;
-      deeper->Calculate();  // its own failure is the one to report
-      waitingDraws.resize(mark.waitingBelow + 1);
-    }
-  }
+  endDraw(false);
 }
 
 void TKRVVariable::Draw() {

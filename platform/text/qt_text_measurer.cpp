@@ -46,6 +46,16 @@ FontKey keyOf(const FontSpec& font, const QString& face, int ppi) {
 // of a long exercise, few enough that a stream of new texts cannot grow it for ever.
 constexpr qsizetype kMaxCachedWidths = 4096;
 
+// Layout asks for the same font many times in a row, mostly through copies of one
+// FontSpec: faces that share their text are the same without comparing letters.
+bool sameFont(const FontSpec& a, const FontSpec& b) {
+  if (a.pointSize != b.pointSize || a.bold != b.bold || a.italic != b.italic || a.underline != b.underline ||
+      a.strikeOut != b.strikeOut) {
+    return false;
+  }
+  return (a.face.constData() == b.face.constData() && a.face.size() == b.face.size()) || a.face == b.face;
+}
+
 QFont withoutAntialiasing(QFont font) {
   font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
   return font;
@@ -96,7 +106,7 @@ struct QtTextMeasurer::Cache {
   ~Cache() { qDeleteAll(entries); }
 
   const Entry& get(const FontSpec& font, int ppi) {
-    if (last && ppi == lastPpi && font == lastFont) return *last;
+    if (last && ppi == lastPpi && sameFont(font, lastFont)) return *last;
     const FontKey written = keyOf(font, font.face, ppi);
     Entry* entry = byWrittenFace.value(written);
     if (!entry) {

@@ -87,6 +87,23 @@ TEST_F(MarkupParserTest, ErrorMessageTexts) {
     }
   }
   EXPECT_EQ(keywords, 92);
+
+  // The scanner's longest match takes letters while some keyword goes on with them.
+  const auto match = [](const char* letters) {
+    TQXEqKeywordMatch m;
+    int taken = 0;
+    while (letters[taken] && m.Extend(QChar(letters[taken]))) ++taken;
+    return std::pair{taken, m.Exact()};
+  };
+  for (int code = 12; code <= 107; ++code) {
+    if (const TQXEqMarkupKeyword* keyword = MarkupKeywordByCode(code)) {
+      EXPECT_EQ(match(keyword->name), std::pair(static_cast<int>(qstrlen(keyword->name)), keyword)) << keyword->name;
+    }
+  }
+  EXPECT_EQ(match("DIVSX"), std::pair(4, static_cast<const TQXEqMarkupKeyword*>(nullptr)));
+  EXPECT_EQ(match("DIVX"), std::pair(3, FindMarkupKeyword("DIV")));
+  EXPECT_EQ(match("PRIME23"), std::pair(6, FindMarkupKeyword("PRIME2")));
+  EXPECT_EQ(match("Q"), std::pair(0, static_cast<const TQXEqMarkupKeyword*>(nullptr)));
 }
 
 TEST_F(MarkupParserTest, TreesOfTokensAndNumberForms) {
