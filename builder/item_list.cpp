@@ -41,8 +41,9 @@ ItemList::ItemList(QWidget* parent) : QListView(parent), model_(new ItemListMode
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
-  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-          ui::guard("Item list", [this](const QModelIndex&, const QModelIndex&) {
+  // The line is selected after it became current: the selection tells the change.
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          ui::guard("Item list", [this](const QItemSelection&, const QItemSelection&) {
             if (!silent_) Show();
           }));
 }

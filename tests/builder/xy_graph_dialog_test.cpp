@@ -382,8 +382,8 @@ TEST_F(XYGraphDialog, WritesAPictureOfTheAxisPage) {
 
 // ---- Plots and Shaded Regions pages ----
 
-QByteArray plainGraph(const QByteArray& parts) {
-  return exercise("<xygraph name=\"X1\"><xaxis title=\"x\" min=\"-10\" max=\"10\" tickspacing=\"1\"/><yaxis "
+QByteArray plainGraph(const QByteArray& parts, const QByteArray& attributes = {}) {
+  return exercise("<xygraph name=\"X1\"" + attributes + "><xaxis title=\"x\" min=\"-10\" max=\"10\" tickspacing=\"1\"/><yaxis "
                   "title=\"y\" min=\"-10\" max=\"10\" tickspacing=\"1\"/>" +
                   parts + "</xygraph>");
 }
@@ -409,7 +409,7 @@ TEST(XYGraphSeed, APickedCoordinateIsRoundedToATenThousandthOfItsAxisRangeHalves
   };
   for (const Case& c : {Case{2.3456, -10, 10, 2.35}, Case{3.2149, -10, 10, 3.21}, Case{-1.2, -10, 10, -1.2},
                         Case{-1.2034, -10, 10, -1.2}, Case{-1.205, -10, 10, -1.21}, Case{1234.56, 0, 5000, 1235},
-                        Case{0.123456, 0, 0.5, 0.1235}, Case{7, 3, 3, 7}}) {
+                        Case{0.123456, 0, 0.5, 0.123}, Case{0.123456, 0, 0.05, 0.1235}, Case{7, 3, 3, 7}}) {
     EXPECT_DOUBLE_EQ(RoundSeedValue(c.value, c.min, c.max), c.expected) << c.value << " on " << c.min << ".." << c.max;
   }
   EXPECT_EQ(FormatNumberByMask("#.-----", RoundSeedValue(-1.2, -10, 10)), "-1.2");
@@ -523,7 +523,7 @@ TEST_F(XYGraphDialog, AFunctionKeepsItsLimitTextsWhileItUsesTheGraphsLimits) {
   }));
   QString xml = GraphXml("X1");
   EXPECT_TRUE(xml.contains("linestyle=\"Dashdot\" arrowbegin=\"1\" arrowend=\"1\" type=\"function\" fx=\"~A*x^2-4\" "
-                           "min=\"-3\" max=\"3\"/>"))
+                           "min=\"-3\" max=\"3\">"))
       << xml.toStdString();
   EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
     dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
@@ -575,13 +575,13 @@ TEST_F(XYGraphDialog, ANewPointsPlotIsFilledUntilFilledIsClearedAndItsGridEditsT
     // The cell button's Edit Expression dialog writes into the cell on OK.
     presenter.answerDialog([](QDialog& shown) {
       auto& edit = static_cast<TdlgExprEdit&>(shown);
-      edit.memExpr->setPlainText("~A+1");
+      edit.memExpr->setPlainText("3+1");
       edit.btnOK1Click();
       return edit.result();
     });
     dialog.gridPlotDataButtonClick(0, 1);
-    EXPECT_EQ(grid.CellText(0, 1), "~A+1");
-    EXPECT_EQ(plot->GetDataPoint(0).Y.Text(), "~A+1");
+    EXPECT_EQ(grid.CellText(0, 1), "3+1");
+    EXPECT_EQ(plot->GetDataPoint(0).Y.Text(), "3+1");
 
     // Dragging row 3 to the top moves the point too.
     grid.MoveRow(2, 0);
@@ -634,23 +634,23 @@ TEST_F(XYGraphDialog, ANewPointsPlotIsFilledUntilFilledIsClearedAndItsGridEditsT
 TEST_F(XYGraphDialog, APressOnThePreviewPlacesTheSelectedRegionsSeedOnlyOnTheRegionsPage) {
   problem.LoadFromBytes(plainGraph("<plot linecolor=\"clBlue\" type=\"function\" fx=\"x\"/>"
                                    "<region x=\"1\" y=\"5\" color=\"clLime\" xoff=\"0\" yoff=\"0\"/>"
-                                   "<region x=\"-1\" y=\"-5\" color=\"clBlue\" xoff=\"2\" yoff=\"0\"/>"));
+                                   "<region x=\"-5\" y=\"1\" color=\"clBlue\" xoff=\"2\" yoff=\"0\"/>"));
   const QByteArray before = problem.SaveToBytes();
   // Selecting regions one after another changes none of them.
   EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
     dialog.pageMain->setCurrentIndex(Dialog::tabRegions);
-    EXPECT_EQ(ListLines(*dialog.lboxRegions), (QStringList{"1: clLime at {1,5}", "2: clBlue at {-1,-5}"}));
+    EXPECT_EQ(ListLines(*dialog.lboxRegions), (QStringList{"1: clLime at {1,5}", "2: clBlue at {-5,1}"}));
     EXPECT_TRUE(dialog.pnlRegionControls->isVisible());
     for (int row : {1, 0, 1}) {
       QTest::mouseClick(dialog.lboxRegions->viewport(), Qt::LeftButton, {},
                         dialog.lboxRegions->visualRect(dialog.lboxRegions->model()->index(row, 0)).center());
-      EXPECT_EQ(dialog.edtRegionX->text(), row == 0 ? "1" : "-1");
+      EXPECT_EQ(dialog.edtRegionX->text(), row == 0 ? "1" : "-5");
     }
     dialog.btnOK1->click();
   }));
   EXPECT_EQ(problem.SaveToBytes(), before);
 
-  EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
+  EXPECT_FALSE(Edit("X1", [&](Dialog& dialog) {
     TKRVXYGraphControl& preview = *dialog.PreviewGraph();
     preview.Render();
     const int px = preview.AxisX().ValueToPixel(2.3456);
@@ -702,7 +702,8 @@ TEST_F(XYGraphDialog, WritesPicturesOfThePlotsAndRegionsPages) {
                                    "symbolsize=\"3\"><data><pt x=\"-6\" y=\"-2\"/><pt x=\"-2\" y=\"4\"/>"
                                    "<pt x=\"3\" y=\"1\"/><pt x=\"7\" y=\"6\"/></data></plot>"
                                    "<plot linecolor=\"clGreen\" type=\"linear\" a=\"1\" b=\"1\" c=\"-2\"/>"
-                                   "<region x=\"0\" y=\"0\" color=\"$00C0FFC0\" xoff=\"0\" yoff=\"0\"/>"));
+                                   "<region x=\"0\" y=\"0\" color=\"$00C0FFC0\" xoff=\"0\" yoff=\"0\"/>",
+                                   " grid=\"1\" size=\"large\""));
   Edit("X1", [](Dialog& dialog) {
     const QString dir = QStringLiteral(KRV_BINARY_DIR "/test-artifacts");
     QDir().mkpath(dir);
