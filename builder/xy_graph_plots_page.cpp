@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "builder/color_combo.h"
+#include "builder/dialog_parts.h"
 #include "builder/expr_edit_dialog.h"
 #include "builder/item_list.h"
 #include "builder/xy_graph_dialog.h"
@@ -517,6 +518,10 @@ void TdlgXYGraph::gridPlotDataDeleteRow(int row) {
 }
 
 void TdlgXYGraph::gridPlotDataKeyUp(int key) {
+  if (key == Qt::Key_Insert) {
+    GridInsertDeleteKey(*gridPlotData, key, colX);
+    return;
+  }
   if (key != Qt::Key_Delete || gridPlotData->SelectedRows().isEmpty()) return;
   if (ui::confirm(QStringLiteral("Are you sure you want to delete the selected points?")) != ui::Answer::Yes) return;
   gridPlotData->DeleteSelectedRows();

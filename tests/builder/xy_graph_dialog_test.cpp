@@ -608,6 +608,13 @@ TEST_F(XYGraphDialog, ANewPointsPlotIsFilledUntilFilledIsClearedAndItsGridEditsT
     ASSERT_EQ(plot->DataPointCount(), 1);
     EXPECT_EQ(plot->GetDataPoint(0).X.Text(), "4");
     EXPECT_EQ(grid.RowCount(), 1);
+    // Insert puts an empty point at the current row.
+    grid.SetCurrentCell(0, 1);
+    dialog.gridPlotDataKeyUp(Qt::Key_Insert);
+    ASSERT_EQ(plot->DataPointCount(), 2);
+    EXPECT_TRUE(plot->GetDataPoint(0).IsEmpty());
+    grid.DeleteRow(0);
+    EXPECT_EQ(plot->DataPointCount(), 1);
 
     dialog.DataLine.cbxStyle->setCurrentIndex(3);
     emit dialog.DataLine.cbxStyle->activated(3);
@@ -714,6 +721,10 @@ TEST_F(XYGraphDialog, WritesPicturesOfThePlotsAndRegionsPages) {
     dialog.ShowPlot();
     QApplication::processEvents();
     EXPECT_TRUE(dialog.grab().save(dir + QStringLiteral("/xygraph_plots.png")));
+    dialog.lboxFunctions->Select(-1);
+    dialog.ShowPlot();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(dir + QStringLiteral("/xygraph_plots_help.png")));
     dialog.pageMain->setCurrentIndex(Dialog::tabRegions);
     QApplication::processEvents();
     EXPECT_TRUE(dialog.grab().save(dir + QStringLiteral("/xygraph_regions.png")));
