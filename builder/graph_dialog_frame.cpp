@@ -131,9 +131,17 @@ void TGraphDialogFrame::ShowPointer(double x, double y) {
 
 bool TGraphDialogFrame::ValidateExpression(QLineEdit& field) {
   if (validating_ || !object_) return true;
-  TKRVExpression holder(object_->Problem(), field.text());
+  TKRVExpression holder(object_->Problem());
   holder.ExpandReferences = true;
   holder.EmptyIsZero = false;
+  if (!ParseField(field, holder)) return false;
+  UpdatePreview();
+  return true;
+}
+
+bool TGraphDialogFrame::ParseField(QLineEdit& field, TKRVExpression& holder) {
+  if (validating_) return true;
+  holder.SetText(field.text());
   try {
     holder.Parse();
   } catch (const std::exception& error) {
@@ -144,7 +152,6 @@ bool TGraphDialogFrame::ValidateExpression(QLineEdit& field) {
     validating_ = false;
     return false;
   }
-  UpdatePreview();
   return true;
 }
 
@@ -182,6 +189,12 @@ void TGraphDialogFrame::AddRebuildField(QLineEdit& field, bool withMenu) {
   if (withMenu) AttachMenu(field);
 }
 
+void TGraphDialogFrame::AddCheckedField(QLineEdit& field, bool withMenu, std::function<void(QLineEdit&)> check) {
+  checkedFields_.insert(&field, std::move(check));
+  field.installEventFilter(this);
+  if (withMenu) AttachMenu(field);
+}
+
 void TGraphDialogFrame::AttachMenu(QLineEdit& field) {
   if (!menuFields_.contains(&field)) menuFields_ << &field;
   ui::LineExpressionField::of(field).setExpressionMenu(SurfaceExpressionMenu(editor_));
@@ -206,9 +219,11 @@ bool TGraphDialogFrame::eventFilter(QObject* watched, QEvent* event) {
 // True when the event is consumed.
 bool TGraphDialogFrame::FieldEvent(QLineEdit& field, QEvent& event) {
   const bool expression = expressionFields_.contains(&field);
-  if (!expression && !rebuildFields_.contains(&field)) return false;
+  const auto checked = checkedFields_.constFind(&field);
+  if (!expression && checked == checkedFields_.constEnd() && !rebuildFields_.contains(&field)) return false;
   const auto run = [&] {
     if (expression) ValidateExpression(field);
+    else if (checked != checkedFields_.constEnd()) (*checked)(field);
     else UpdatePreview();
   };
   if (event.type() == QEvent::FocusOut) {

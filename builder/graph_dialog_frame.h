@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "platform/ui/base_form.h"
@@ -16,6 +18,7 @@ class QTabWidget;
 namespace krv {
 
 class AuthoringSurface;
+class TKRVExpression;
 class TKRVNamedObject;
 
 // The frame the graph and chart dialogs share: pages on the left, a live preview of
@@ -64,6 +67,9 @@ class TGraphDialogFrame : public ui::TBaseForm {
   // Checks an expression field by parsing its text; on an error the field keeps the
   // focus, its caret goes to the error and the message is shown. True when it parses.
   bool ValidateExpression(QLineEdit& field);
+  // Parses the field's text in `holder` (its options and symbol check set by the
+  // caller); on an error as ValidateExpression. True when it parses.
+  bool ParseField(QLineEdit& field, TKRVExpression& holder);
   // The status bar's text for a pointer at graph coordinates (x, y).
   void ShowPointer(double x, double y);
 
@@ -103,6 +109,9 @@ class TGraphDialogFrame : public ui::TBaseForm {
   void AddExpressionField(QLineEdit& field, bool withMenu);
   // A text field that rebuilds the preview when it loses the focus and on Enter.
   void AddRebuildField(QLineEdit& field, bool withMenu);
+  // A field that the dialog checks and stores itself (`check`) when it loses the focus
+  // and on Enter, under the same rules as the expression fields.
+  void AddCheckedField(QLineEdit& field, bool withMenu, std::function<void(QLineEdit&)> check);
 
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -121,6 +130,7 @@ class TGraphDialogFrame : public ui::TBaseForm {
   bool validating_ = false;
   QList<QLineEdit*> expressionFields_;
   QList<QLineEdit*> rebuildFields_;
+  QHash<QLineEdit*, std::function<void(QLineEdit&)>> checkedFields_;
   QList<QLineEdit*> menuFields_;
 };
 

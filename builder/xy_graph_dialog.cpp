@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "builder/item_list.h"
 #include "builder/xy_graph_preview.h"
 #include "charts/xy_graph.h"
 #include "document/authoring_surface.h"
@@ -65,9 +66,8 @@ TdlgXYGraph::TdlgXYGraph(QWidget* owner)
   pageMain->addTab(BuildGraphPage(), QStringLiteral("Graph"));
   pageMain->addTab(BuildAxisPage(X, false), QStringLiteral("X-Axis"));
   pageMain->addTab(BuildAxisPage(Y, true), QStringLiteral("Y-Axis"));
-  // Filled by the plots and regions pages; until then the wizard still ends here.
-  pageMain->addTab(new QWidget, QStringLiteral("Plots"));
-  pageMain->addTab(new QWidget, QStringLiteral("Shaded Regions"));
+  pageMain->addTab(BuildPlotsPage(), QStringLiteral("Plots"));
+  pageMain->addTab(BuildRegionsPage(), QStringLiteral("Shaded Regions"));
 
   preview_ = NewXYGraphPreview(pnlGraph);
   preview_->setObjectName(QStringLiteral("Preview"));
@@ -76,6 +76,10 @@ TdlgXYGraph::TdlgXYGraph(QWidget* owner)
           ui::guard(kContext, [this](Qt::KeyboardModifiers, int x, int y) {
             const TQXGraphPt value = preview_->PixelToValue(x, y);
             ShowPointer(value.X, value.Y);
+          }));
+  connect(preview_, &TQXCustomGraph::ImageMouseDown, this,
+          ui::guard(kContext, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+            PreviewMouseDown(button, x, y);
           }));
 
   SetupWizard(*pageMain, *btnOK1, [this] { btnOK1Click(); });
@@ -205,7 +209,7 @@ void TdlgXYGraph::LoadGraph(TKRVXYGraph& graph) {
   LoadObject(graph);
   FillControls();
   UpdatePreview();
-  pageMain->setCurrentIndex(pageGraph);
+  pageMain->setCurrentIndex(tabGraph);
 }
 
 void TdlgXYGraph::FillControls() {
@@ -235,6 +239,8 @@ void TdlgXYGraph::FillControls() {
 
   UpdateTI82Enabling();
   UpdateSquareEnabling();
+  lboxFunctions->Reload();
+  lboxRegions->Reload();
 }
 
 void TdlgXYGraph::LoadAxis(AxisControls& controls, const TKRVXYAxisSettings& axis) {
