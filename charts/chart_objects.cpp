@@ -5,6 +5,7 @@
 #include "charts/bar_chart.h"
 #include "charts/data_grapher_window.h"
 #include "charts/interactions_window.h"
+#include "charts/number_line.h"
 #include "charts/pie_chart.h"
 #include "charts/xy_graph.h"
 #include "document/borrowed_services.h"
@@ -48,6 +49,7 @@ QWidget* ShowInteractionWindow(TKRVProblem&, TKRVInteractionWindow kind, TKRVNam
 
 void registerChartObjects() {
   RegisterObjectFactory(ObjectKind::XYGraph, [] { return std::make_unique<TKRVXYGraph>(); });
+  RegisterObjectFactory(ObjectKind::NumberLine, [] { return std::make_unique<TKRVNumberLine>(); });
   RegisterObjectFactory(ObjectKind::PieChart, [] { return std::make_unique<TKRVPieChart>(); });
   RegisterObjectFactory(ObjectKind::BarChart, [] { return std::make_unique<TKRVBarChart>(); });
   borrowedServices().charts.showInteractionWindow = ShowInteractionWindow;
