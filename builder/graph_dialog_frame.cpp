@@ -18,6 +18,7 @@
 #include "document/authoring_surface.h"
 #include "document/named_object.h"
 #include "document/object_kinds.h"
+#include "graph/graph_control.h"
 #include "expr/expression.h"
 #include "platform/exception_message.h"
 #include "platform/rtl/float_format.h"
@@ -129,11 +130,27 @@ void TGraphDialogFrame::ShowPointer(double x, double y) {
   pnlStatus->setText(rtl::FormatG(x, 4) + u',' + rtl::FormatG(y, 4));
 }
 
+void TGraphDialogFrame::TrackPointer(TQXCustomGraph& graph) {
+  connect(&graph, &TQXCustomGraph::ImageMouseMove, this,
+          ui::guard(kContext, [this, &graph](Qt::KeyboardModifiers, int x, int y) {
+            const TQXGraphPt value = graph.PixelToValue(x, y);
+            ShowPointer(value.X, value.Y);
+          }));
+}
+
 bool TGraphDialogFrame::ValidateExpression(QLineEdit& field) {
   if (validating_ || !object_) return true;
-  TKRVExpression holder(object_->Problem(), field.text());
+  TKRVExpression holder(object_->Problem());
   holder.ExpandReferences = true;
   holder.EmptyIsZero = false;
+  if (!ValidateWith(field, holder)) return false;
+  UpdatePreview();
+  return true;
+}
+
+bool TGraphDialogFrame::ValidateWith(QLineEdit& field, TKRVExpression& holder) {
+  if (validating_) return true;
+  holder.SetText(field.text());
   try {
     holder.Parse();
   } catch (const std::exception& error) {
@@ -144,7 +161,6 @@ bool TGraphDialogFrame::ValidateExpression(QLineEdit& field) {
     validating_ = false;
     return false;
   }
-  UpdatePreview();
   return true;
 }
 
@@ -182,6 +198,12 @@ void TGraphDialogFrame::AddRebuildField(QLineEdit& field, bool withMenu) {
   if (withMenu) AttachMenu(field);
 }
 
+void TGraphDialogFrame::AddExitField(QLineEdit& field, std::function<void()> action, bool withMenu) {
+  exitFields_.append({&field, std::move(action)});
+  field.installEventFilter(this);
+  if (withMenu) AttachMenu(field);
+}
+
 void TGraphDialogFrame::AttachMenu(QLineEdit& field) {
   if (!menuFields_.contains(&field)) menuFields_ << &field;
   ui::LineExpressionField::of(field).setExpressionMenu(SurfaceExpressionMenu(editor_));
@@ -206,9 +228,13 @@ bool TGraphDialogFrame::eventFilter(QObject* watched, QEvent* event) {
 // True when the event is consumed.
 bool TGraphDialogFrame::FieldEvent(QLineEdit& field, QEvent& event) {
   const bool expression = expressionFields_.contains(&field);
-  if (!expression && !rebuildFields_.contains(&field)) return false;
+  std::function<void()> action;
+  for (const auto& [exitField, exitAction] : exitFields_)
+    if (exitField == &field) action = exitAction;
+  if (!expression && !action && !rebuildFields_.contains(&field)) return false;
   const auto run = [&] {
     if (expression) ValidateExpression(field);
+    else if (action) action();
     else UpdatePreview();
   };
   if (event.type() == QEvent::FocusOut) {
@@ -226,6 +252,14 @@ bool TGraphDialogFrame::FieldEvent(QLineEdit& field, QEvent& event) {
     return true;
   }
   return false;
+}
+
+bool ShowGraphDialog(TGraphDialogFrame& dialog, AuthoringSurface* surface, bool wizard,
+                     const std::function<void()>& load) {
+  dialog.SetEditor(surface);
+  load();
+  dialog.SetWizardMode(wizard);
+  return dialog.ShowModal() == QDialog::Accepted;
 }
 
 }  // namespace krv

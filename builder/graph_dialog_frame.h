@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "platform/ui/base_form.h"
@@ -16,7 +17,9 @@ class QTabWidget;
 namespace krv {
 
 class AuthoringSurface;
+class TKRVExpression;
 class TKRVNamedObject;
+class TQXCustomGraph;
 
 // The frame the graph and chart dialogs share: pages on the left, a live preview of
 // a private working copy on the right, OK, Cancel and Help below. The dialog never
@@ -59,13 +62,18 @@ class TGraphDialogFrame : public ui::TBaseForm {
   // Nothing while the controls are being filled.
   void UpdatePreview();
   // Checked "Preview Actual Size": the preview keeps its set-up size, centred on the
-  // whole preview panel; unchecked it fills pnlGraph.
-  void PlacePreview();
+  // whole preview panel; unchecked it fills pnlGraph. Runs again when pnlGraph resizes.
+  virtual void PlacePreview();
   // Checks an expression field by parsing its text; on an error the field keeps the
   // focus, its caret goes to the error and the message is shown. True when it parses.
   bool ValidateExpression(QLineEdit& field);
+  // The same check with a holder the caller configured; the text is set into it and
+  // parsed. Rebuilds nothing.
+  bool ValidateWith(QLineEdit& field, TKRVExpression& holder);
   // The status bar's text for a pointer at graph coordinates (x, y).
   void ShowPointer(double x, double y);
+  // The status bar follows the pointer over the graph.
+  void TrackPointer(TQXCustomGraph& graph);
 
   void btnOK1Click();
   void btnHelp1MouseUp();
@@ -103,6 +111,8 @@ class TGraphDialogFrame : public ui::TBaseForm {
   void AddExpressionField(QLineEdit& field, bool withMenu);
   // A text field that rebuilds the preview when it loses the focus and on Enter.
   void AddRebuildField(QLineEdit& field, bool withMenu);
+  // A field whose own action runs when it loses the focus and on Enter (consumed).
+  void AddExitField(QLineEdit& field, std::function<void()> action, bool withMenu);
 
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -121,7 +131,13 @@ class TGraphDialogFrame : public ui::TBaseForm {
   bool validating_ = false;
   QList<QLineEdit*> expressionFields_;
   QList<QLineEdit*> rebuildFields_;
+  QList<QPair<QLineEdit*, std::function<void()>>> exitFields_;
   QList<QLineEdit*> menuFields_;
 };
+
+// Shows a graph or chart dialog modally from the surface (which may be none): its menus,
+// the object `load` puts in, wizard mode or not. True when it closed with OK.
+bool ShowGraphDialog(TGraphDialogFrame& dialog, AuthoringSurface* surface, bool wizard,
+                     const std::function<void()>& load);
 
 }  // namespace krv
