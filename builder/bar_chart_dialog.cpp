@@ -200,8 +200,8 @@ QWidget* TdlgBarChart::BuildBarsPage() {
 
   connect(btnPlotAdd, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnPlotAddClick(); }));
   connect(btnPlotRemove, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnPlotRemoveClick(); }));
-  AddExitField(*edtPlotFuncExpr, [this] { ValidatePlotExpression(); }, true);
-  AddExitField(*edtBarLabel, [this] { PlotParamChanged(); }, true);
+  AddCheckedField(*edtPlotFuncExpr, true, [this](QLineEdit&) { ValidatePlotExpression(); });
+  AddCheckedField(*edtBarLabel, true, [this](QLineEdit&) { PlotParamChanged(); });
   for (TColorCombo* combo : {cbxPlotFuncColor, cbxBarOutlineColor})
     combo->OnColorChanged = [this](rtl::Color) { ui::guarded(kContext, [this] { PlotParamChanged(); }); };
   for (QSlider* track : {spnBarWidth, spnBarHeight, spnBarGap})
@@ -347,7 +347,7 @@ void TdlgBarChart::ValidatePlotExpression() {
   TKRVBarChart* work = WorkChart();
   if (!work) return;
   TKRVExpression holder = TKRVExpression::CreateDefault(work->Problem());
-  if (!ValidateWith(*edtPlotFuncExpr, holder)) return;
+  if (!ParseField(*edtPlotFuncExpr, holder)) return;
   StoreBar();
   lboxFunctions->Refresh();
   UpdatePreview();

@@ -143,12 +143,12 @@ bool TGraphDialogFrame::ValidateExpression(QLineEdit& field) {
   TKRVExpression holder(object_->Problem());
   holder.ExpandReferences = true;
   holder.EmptyIsZero = false;
-  if (!ValidateWith(field, holder)) return false;
+  if (!ParseField(field, holder)) return false;
   UpdatePreview();
   return true;
 }
 
-bool TGraphDialogFrame::ValidateWith(QLineEdit& field, TKRVExpression& holder) {
+bool TGraphDialogFrame::ParseField(QLineEdit& field, TKRVExpression& holder) {
   if (validating_) return true;
   holder.SetText(field.text());
   try {
@@ -198,8 +198,8 @@ void TGraphDialogFrame::AddRebuildField(QLineEdit& field, bool withMenu) {
   if (withMenu) AttachMenu(field);
 }
 
-void TGraphDialogFrame::AddExitField(QLineEdit& field, std::function<void()> action, bool withMenu) {
-  exitFields_.append({&field, std::move(action)});
+void TGraphDialogFrame::AddCheckedField(QLineEdit& field, bool withMenu, std::function<void(QLineEdit&)> check) {
+  checkedFields_.insert(&field, std::move(check));
   field.installEventFilter(this);
   if (withMenu) AttachMenu(field);
 }
@@ -228,13 +228,11 @@ bool TGraphDialogFrame::eventFilter(QObject* watched, QEvent* event) {
 // True when the event is consumed.
 bool TGraphDialogFrame::FieldEvent(QLineEdit& field, QEvent& event) {
   const bool expression = expressionFields_.contains(&field);
-  std::function<void()> action;
-  for (const auto& [exitField, exitAction] : exitFields_)
-    if (exitField == &field) action = exitAction;
-  if (!expression && !action && !rebuildFields_.contains(&field)) return false;
+  const auto checked = checkedFields_.constFind(&field);
+  if (!expression && checked == checkedFields_.constEnd() && !rebuildFields_.contains(&field)) return false;
   const auto run = [&] {
     if (expression) ValidateExpression(field);
-    else if (action) action();
+    else if (checked != checkedFields_.constEnd()) (*checked)(field);
     else UpdatePreview();
   };
   if (event.type() == QEvent::FocusOut) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -67,9 +68,9 @@ class TGraphDialogFrame : public ui::TBaseForm {
   // Checks an expression field by parsing its text; on an error the field keeps the
   // focus, its caret goes to the error and the message is shown. True when it parses.
   bool ValidateExpression(QLineEdit& field);
-  // The same check with a holder the caller configured; the text is set into it and
-  // parsed. Rebuilds nothing.
-  bool ValidateWith(QLineEdit& field, TKRVExpression& holder);
+  // Parses the field's text in `holder` (its options and symbol check set by the
+  // caller); on an error as ValidateExpression. True when it parses.
+  bool ParseField(QLineEdit& field, TKRVExpression& holder);
   // The status bar's text for a pointer at graph coordinates (x, y).
   void ShowPointer(double x, double y);
   // The status bar follows the pointer over the graph.
@@ -111,8 +112,9 @@ class TGraphDialogFrame : public ui::TBaseForm {
   void AddExpressionField(QLineEdit& field, bool withMenu);
   // A text field that rebuilds the preview when it loses the focus and on Enter.
   void AddRebuildField(QLineEdit& field, bool withMenu);
-  // A field whose own action runs when it loses the focus and on Enter (consumed).
-  void AddExitField(QLineEdit& field, std::function<void()> action, bool withMenu);
+  // A field that the dialog checks and stores itself (`check`) when it loses the focus
+  // and on Enter, under the same rules as the expression fields.
+  void AddCheckedField(QLineEdit& field, bool withMenu, std::function<void(QLineEdit&)> check);
 
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,7 +133,7 @@ class TGraphDialogFrame : public ui::TBaseForm {
   bool validating_ = false;
   QList<QLineEdit*> expressionFields_;
   QList<QLineEdit*> rebuildFields_;
-  QList<QPair<QLineEdit*, std::function<void()>>> exitFields_;
+  QHash<QLineEdit*, std::function<void(QLineEdit&)>> checkedFields_;
   QList<QLineEdit*> menuFields_;
 };
 

@@ -173,8 +173,8 @@ QWidget* TdlgPieChart::BuildDataPage() {
 
   connect(btnAddPiePiece, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnAddPiePieceClick(); }));
   connect(btnPiePieceRemove, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnPiePieceRemoveClick(); }));
-  AddExitField(*edtPieceValue, [this] { ValidatePieValueExpression(); }, true);
-  AddExitField(*edtPieceLabel, [this] { PiePieceParamChanged(); }, true);
+  AddCheckedField(*edtPieceValue, true, [this](QLineEdit&) { ValidatePieValueExpression(); });
+  AddCheckedField(*edtPieceLabel, true, [this](QLineEdit&) { PiePieceParamChanged(); });
   cbxPieceColor->OnColorChanged = [this](rtl::Color) { ui::guarded(kContext, [this] { PiePieceParamChanged(); }); };
   return page;
 }
@@ -397,7 +397,7 @@ void TdlgPieChart::ValidatePieValueExpression() {
   TKRVPieChart* work = WorkChart();
   if (!work) return;
   TKRVExpression holder = TKRVExpression::CreateDefault(work->Problem());
-  if (!ValidateWith(*edtPieceValue, holder)) return;
+  if (!ParseField(*edtPieceValue, holder)) return;
   StorePiece();
   UpdatePreview();
 }
