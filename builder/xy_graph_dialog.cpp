@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "builder/chart_dialog_parts.h"
+#include "builder/item_list.h"
 #include "builder/xy_graph_preview.h"
 #include "charts/xy_graph.h"
 #include "document/authoring_surface.h"
@@ -48,14 +49,17 @@ TdlgXYGraph::TdlgXYGraph(QWidget* owner)
   pageMain->addTab(BuildGraphPage(), QStringLiteral("Graph"));
   pageMain->addTab(BuildAxisPage(X, false), QStringLiteral("X-Axis"));
   pageMain->addTab(BuildAxisPage(Y, true), QStringLiteral("Y-Axis"));
-  // Filled by the plots and regions pages; until then the wizard still ends here.
-  pageMain->addTab(new QWidget, QStringLiteral("Plots"));
-  pageMain->addTab(new QWidget, QStringLiteral("Shaded Regions"));
+  pageMain->addTab(BuildPlotsPage(), QStringLiteral("Plots"));
+  pageMain->addTab(BuildRegionsPage(), QStringLiteral("Shaded Regions"));
 
   preview_ = NewXYGraphPreview(pnlGraph);
   preview_->setObjectName(QStringLiteral("Preview"));
   SetPreview(preview_);
   TrackPointer(*preview_);
+  connect(preview_, &TQXCustomGraph::ImageMouseDown, this,
+          ui::guard(kContext, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+            PreviewMouseDown(button, x, y);
+          }));
 
   SetupWizard(*pageMain, *btnOK1, [this] { btnOK1Click(); });
   HookEdits();
@@ -184,7 +188,7 @@ void TdlgXYGraph::LoadGraph(TKRVXYGraph& graph) {
   LoadObject(graph);
   FillControls();
   UpdatePreview();
-  pageMain->setCurrentIndex(pageGraph);
+  pageMain->setCurrentIndex(tabGraph);
 }
 
 void TdlgXYGraph::FillControls() {
@@ -214,6 +218,8 @@ void TdlgXYGraph::FillControls() {
 
   UpdateTI82Enabling();
   UpdateSquareEnabling();
+  lboxFunctions->Reload();
+  lboxRegions->Reload();
 }
 
 void TdlgXYGraph::LoadAxis(AxisControls& controls, const TKRVXYAxisSettings& axis) {

@@ -2,27 +2,42 @@
 
 #include "builder/graph_dialog_frame.h"
 
+class QAction;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
+class QMenu;
 class QPlainTextEdit;
 class QRadioButton;
+class QSlider;
 class QSpinBox;
+class QStackedWidget;
 
 namespace krv {
 
+class ItemList;
+class TColorCombo;
 class TKRVNamedObject;
 class TKRVProblem;
 class TKRVXYGraph;
 class TKRVXYGraphControl;
+class TKRVXYPlot;
+class TKRVXYRegion;
 struct TKRVXYAxisSettings;
+namespace ui {
+class EditGrid;
+}
+
+// A seed coordinate picked on the preview, rounded on its axis: to 10^(k-3) with k the
+// whole part (toward zero) of log10 |max - min|, halves away from zero.
+double RoundSeedValue(double value, double axisMinimum, double axisMaximum);
 
 // "Edit Graph": the XY graph's size, look and title on the "Graph" page, each axis'
 // label, range, ticks and location on the "X-Axis" and "Y-Axis" pages, and the
 // "Plots" and "Shaded Regions" pages, over a working copy with a live preview.
 class TdlgXYGraph : public TGraphDialogFrame {
  public:
-  enum { pageGraph = 0, pageXAxis = 1, pageYAxis = 2, pagePlots = 3, pageRegions = 4 };
+  enum { tabGraph = 0, tabXAxis = 1, tabYAxis = 2, tabPlots = 3, tabRegions = 4 };
 
   // The controls of one axis page (the X page's or the Y page's).
   struct AxisControls {
@@ -37,6 +52,14 @@ class TdlgXYGraph : public TGraphDialogFrame {
     QButtonGroup* grpAxisLocation;  // 0 "Zero", 1 "Bottom" or "Left"
     QComboBox* cbxLabelFormat;      // hidden
     QComboBox* cbxLabelOrigin;      // hidden
+  };
+
+  // The "Line" group every plot page has.
+  struct LineControls {
+    TColorCombo* cbxColor;
+    QComboBox* cbxStyle;     // "Solid", "Dashed", "Dotted", "Dash-Dot"
+    QCheckBox* chbVisible;   // hidden
+    QCheckBox* chbNoRegion;  // hidden
   };
 
   explicit TdlgXYGraph(QWidget* owner = nullptr);
@@ -64,7 +87,89 @@ class TdlgXYGraph : public TGraphDialogFrame {
   AxisControls X;
   AxisControls Y;
 
+  // Plots page.
+  ItemList* lboxFunctions;
+  QPushButton* btnPlotAdd;
+  QMenu* popAdd;
+  QAction* mniAddFunction;
+  QAction* mniAddParametric;
+  QAction* mniAddPlotLinear;
+  QAction* mniAddPlotData;
+  QPushButton* btnPlotRemove;
+  QStackedWidget* pagePlots;
+  QWidget* shtFunction;
+  QWidget* shtParam;
+  QWidget* shtLinear;
+  QWidget* shtPlotData;
+  QWidget* shtPlotBlank;
+  LineControls FuncLine;
+  LineControls ParamLine;
+  LineControls LinearLine;
+  LineControls DataLine;
+  QLineEdit* edtPlotFuncExpr;
+  QRadioButton* radPlotFuncGraphLimit;
+  QRadioButton* radPlotFuncCustomLimit;
+  QLineEdit* edtPlotFuncMin;
+  QLineEdit* edtPlotFuncMax;
+  QLineEdit* edtPlotParamX;
+  QLineEdit* edtPlotParamY;
+  QLineEdit* edtPlotParamMin;
+  QLineEdit* edtPlotParamMax;
+  QLineEdit* edtPlotLinearA;
+  QLineEdit* edtPlotLinearB;
+  QLineEdit* edtPlotLinearC;
+  ui::EditGrid* gridPlotData;
+  QCheckBox* chbPlotDataShowLines;
+  TColorCombo* cbxPlotDataShiftColor;  // hidden
+  TColorCombo* cbxPlotDataSymbolColor;
+  QCheckBox* chbPointFilled;
+  QSlider* trkPointSize;
+  QComboBox* cbxPlotDataSymbols;  // hidden
+  QLineEdit* edtPlotDataLabel;    // hidden
+  QLineEdit* edtPlotDataTitle;    // hidden
+
+  // Shaded Regions page.
+  ItemList* lboxRegions;
+  QPushButton* btnAddRegion;
+  QPushButton* btnRemoveRegion;
+  QWidget* pnlRegionControls;
+  TColorCombo* cbxRegionColor;
+  QLineEdit* edtRegionX;
+  QLineEdit* edtRegionY;
+  QCheckBox* chbAutoRegion;
+  QSpinBox* spnRegXOff;         // hidden
+  QSpinBox* spnRegYOff;         // hidden
+  QCheckBox* chbRegionVisible;  // hidden
+
+  // The selected plot and region, or none.
+  TKRVXYPlot* SelectedPlot() const;
+  TKRVXYRegion* SelectedRegion() const;
+  // The plot list's line for plot `index`.
+  QString PlotLine(int index) const;
+
   // Handlers.
+  void mniAddPlotClick(QAction* item);
+  void btnPlotRemoveClick();
+  void ShowPlot();
+  void StorePlot();
+  void PlotParamChanged();
+  void PlotFuncLimitClicked();
+  void trkPointSizeChange();
+  void ValidatePlotExpression(QLineEdit& field);
+  bool gridPlotDataEndCellEdit(int row, int column, const QString& text);
+  void gridPlotDataInsertRow(int row);
+  void gridPlotDataDeleteRow(int row);
+  void gridPlotDataKeyUp(int key);
+  void gridPlotDataRowMoved(int from, int to);
+  void gridPlotDataButtonClick(int row, int column);
+  void btnAddRegionClick();
+  void btnRemoveRegionClick();
+  void ShowRegion();
+  void StoreRegion();
+  void RegionParamChanged();
+  void ValidateRegionExpression(QLineEdit& field);
+  void PreviewMouseDown(Qt::MouseButton button, int x, int y);
+
   void radGraphSizeClick();
   void radSizingModeClick();
   void chbTI82Click();
@@ -77,6 +182,20 @@ class TdlgXYGraph : public TGraphDialogFrame {
  private:
   QWidget* BuildGraphPage();
   QWidget* BuildAxisPage(AxisControls& axis, bool isY);
+  QWidget* BuildPlotsPage();
+  QWidget* BuildFunctionPage();
+  QWidget* BuildParamPage();
+  QWidget* BuildLinearPage();
+  QWidget* BuildDataPage();
+  QWidget* BuildRegionsPage();
+  QWidget* BuildLineGroup(LineControls& line, const QString& title);
+  void ShowLine(LineControls& line, const TKRVXYPlot& plot);
+  void StoreLine(LineControls& line, TKRVXYPlot& plot);
+  void FillPointsGrid();
+  void PlotsChanged();
+  void RegionsChanged();
+  // The page's expression fields checked, then stored into the selected plot or region.
+  void AddPlotField(QLineEdit& field);
   void LoadAxis(AxisControls& controls, const TKRVXYAxisSettings& axis);
   void StoreAxis(AxisControls& controls, TKRVXYAxisSettings& axis);
   void UpdateSquareEnabling();

@@ -10,19 +10,27 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "builder/color_combo.h"
+#include "builder/expr_edit_dialog.h"
+#include "builder/item_list.h"
 #include "builder_objects.h"
+#include "charts/xy_data_plots.h"
 #include "charts/xy_graph.h"
+#include "charts/xy_plots.h"
+#include "core/number_mask.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "expr/expression.h"
@@ -30,6 +38,7 @@
 #include "graph/graph_axis.h"
 #include "graph/graph_control.h"
 #include "graph/xy_graph_control.h"
+#include "platform/ui/edit_grid.h"
 #include "platform/ui/expression_field.h"
 #include "platform/ui/scripted_presenter.h"
 
@@ -367,6 +376,347 @@ TEST_F(XYGraphDialog, WritesAPictureOfTheAxisPage) {
     dialog.radGraphSize->button(2)->click();
     QApplication::processEvents();
     EXPECT_TRUE(dialog.grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/xygraph_dialog_plots.png")));
+    dialog.btnCancel->click();
+  });
+}
+
+// ---- Plots and Shaded Regions pages ----
+
+QByteArray plainGraph(const QByteArray& parts, const QByteArray& attributes = {}) {
+  return exercise("<xygraph name=\"X1\"" + attributes + "><xaxis title=\"x\" min=\"-10\" max=\"10\" tickspacing=\"1\"/><yaxis "
+                  "title=\"y\" min=\"-10\" max=\"10\" tickspacing=\"1\"/>" +
+                  parts + "</xygraph>");
+}
+
+QStringList ListLines(const ItemList& list) {
+  QStringList lines;
+  for (int row = 0; row < list.LineCount(); ++row) lines << list.Line(row);
+  return lines;
+}
+
+void AddPlot(Dialog& dialog, QAction* item) { emit dialog.popAdd->triggered(item); }
+
+// Leaves a field as the author does, by moving the focus on.
+void Leave(Dialog& dialog, QLineEdit& field, const QString& text) {
+  field.setFocus();
+  field.setText(text);
+  dialog.lboxFunctions->setFocus();
+}
+
+TEST(XYGraphSeed, APickedCoordinateIsRoundedToATenThousandthOfItsAxisRangeHalvesAwayFromZero) {
+  struct Case {
+    double value, min, max, expected;
+  };
+  for (const Case& c : {Case{2.3456, -10, 10, 2.35}, Case{3.2149, -10, 10, 3.21}, Case{-1.2, -10, 10, -1.2},
+                        Case{-1.2034, -10, 10, -1.2}, Case{-1.205, -10, 10, -1.21}, Case{1234.56, 0, 5000, 1235},
+                        Case{0.123456, 0, 0.5, 0.123}, Case{0.123456, 0, 0.05, 0.1235}, Case{7, 3, 3, 7}}) {
+    EXPECT_DOUBLE_EQ(RoundSeedValue(c.value, c.min, c.max), c.expected) << c.value << " on " << c.min << ".." << c.max;
+  }
+  EXPECT_EQ(FormatNumberByMask("#.-----", RoundSeedValue(-1.2, -10, 10)), "-1.2");
+}
+
+TEST_F(XYGraphDialog, PlotFieldsAcceptOnlyFunctionsOfTheirVariableAndStoreWhenTheyParse) {
+  problem.LoadFromBytes(plainGraph({}));
+  EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
+    Activate(dialog);
+    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+    AddPlot(dialog, dialog.mniAddFunction);
+    auto* plot = dynamic_cast<TKRVXYPlotFunc*>(dialog.WorkGraph()->GetPlot(0));
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(dialog.pagePlots->currentWidget(), dialog.shtFunction);
+
+    Leave(dialog, *dialog.edtPlotFuncExpr, "2*t+1");
+    ASSERT_EQ(presenter.messages().size(), 1);
+    EXPECT_EQ(presenter.messages()[0].text, "Expression must be a function of x.");
+    EXPECT_EQ(QApplication::focusWidget(), dialog.edtPlotFuncExpr);
+    EXPECT_EQ(plot->Fx.Text(), "");
+
+    Leave(dialog, *dialog.edtPlotFuncExpr, "2*X+1");
+    EXPECT_EQ(presenter.messages().size(), 1);
+    EXPECT_EQ(plot->Fx.Text(), "2*X+1");
+    EXPECT_EQ(ListLines(*dialog.lboxFunctions), QStringList{"Function: f(x)=2*X+1"});
+    // Enter checks as well, and an empty f(x) counts as 0.
+    dialog.edtPlotFuncExpr->setFocus();
+    dialog.edtPlotFuncExpr->clear();
+    QTest::keyClick(dialog.edtPlotFuncExpr, Qt::Key_Return);
+    EXPECT_EQ(presenter.messages().size(), 1);
+    EXPECT_EQ(plot->Fx.Text(), "");
+
+    AddPlot(dialog, dialog.mniAddParametric);
+    EXPECT_EQ(dialog.pagePlots->currentWidget(), dialog.shtParam);
+    Leave(dialog, *dialog.edtPlotParamX, "cos(x)");
+    ASSERT_EQ(presenter.messages().size(), 2);
+    EXPECT_EQ(presenter.messages()[1].text, "Expression must be a function of t.");
+    Leave(dialog, *dialog.edtPlotParamX, "cos(T)");
+    EXPECT_EQ(presenter.messages().size(), 2);
+    // Other fields take any expression, but it must parse.
+    Leave(dialog, *dialog.edtPlotParamMax, "2*pi+q");
+    EXPECT_EQ(presenter.messages().size(), 2);
+    Leave(dialog, *dialog.edtPlotParamMin, "1+*2");
+    EXPECT_EQ(presenter.messages().size(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.edtPlotParamMin);
+    dialog.edtPlotParamMin->setText("0");
+    dialog.btnOK1->click();
+  }));
+  const QString xml = GraphXml("X1");
+  EXPECT_TRUE(xml.contains("type=\"parametric\" xt=\"cos(T)\" yt=\"\" min=\"0\" max=\"2*pi+q\"")) << xml.toStdString();
+}
+
+TEST_F(XYGraphDialog, ThePlotListNamesEachPlotAndOtherKindsShowTheHelpAndCanOnlyBeRemoved) {
+  problem.LoadFromBytes(readExample("data_plots.krvex"));
+  EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
+    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+    const QStringList lines = ListLines(*dialog.lboxFunctions);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith("H: ")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "N: Normal Curve - mu=0 sd=1");
+    EXPECT_TRUE(lines[2].startsWith("P1: {")) << lines[2].toStdString();
+    // The first line is selected when the dialog opens; a histogram shows the help.
+    EXPECT_EQ(dialog.lboxFunctions->Selected(), 0);
+    EXPECT_EQ(dialog.pagePlots->currentWidget(), dialog.shtPlotBlank);
+    EXPECT_TRUE(static_cast<QLabel*>(dialog.shtPlotBlank)->text().contains("Graph Plots"));
+
+    // Without labels, the kind's word.
+    for (int i = 0; i < dialog.WorkGraph()->PlotCount(); ++i) dialog.WorkGraph()->GetPlot(i)->Label = "  ";
+    dialog.lboxFunctions->Refresh();
+    EXPECT_EQ(dialog.lboxFunctions->Line(1), "Plot: Normal Curve - mu=0 sd=1");
+    EXPECT_TRUE(dialog.lboxFunctions->Line(2).startsWith("Data Set: {"));
+    QTest::mouseClick(dialog.lboxFunctions->viewport(), Qt::LeftButton, {},
+                      dialog.lboxFunctions->visualRect(dialog.lboxFunctions->model()->index(2, 0)).center());
+    EXPECT_EQ(dialog.pagePlots->currentWidget(), dialog.shtPlotData);
+    dialog.lboxFunctions->Select(1);
+    dialog.ShowPlot();
+    EXPECT_EQ(dialog.pagePlots->currentWidget(), dialog.shtPlotBlank);
+    dialog.btnPlotRemove->click();
+    EXPECT_EQ(dialog.WorkGraph()->PlotCount(), 3);
+    EXPECT_EQ(dialog.lboxFunctions->Selected(), 1);
+    EXPECT_EQ(dialog.pagePlots->currentWidget(), dialog.shtPlotData);
+    EXPECT_EQ(dialog.lboxFunctions->LineCount(), 3);
+
+    // Remove with nothing selected does nothing.
+    dialog.lboxFunctions->Select(-1);
+    dialog.btnPlotRemove->click();
+    EXPECT_EQ(dialog.WorkGraph()->PlotCount(), 3);
+    dialog.btnOK1->click();
+  }));
+  const QString xml = GraphXml("X1");
+  EXPECT_FALSE(xml.contains("type=\"normal\"")) << xml.toStdString();
+  EXPECT_TRUE(xml.contains("type=\"histogram\"")) << xml.toStdString();
+}
+
+TEST_F(XYGraphDialog, AFunctionKeepsItsLimitTextsWhileItUsesTheGraphsLimits) {
+  problem.LoadFromBytes(readExample("xygraph.krvex"));
+  EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
+    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+    ASSERT_EQ(dialog.pagePlots->currentWidget(), dialog.shtFunction);
+    EXPECT_EQ(ListLines(*dialog.lboxFunctions),
+              (QStringList{"P: f(x)=~A*x^2-4", "C: x(t)=2*cos(t), y(t)=2*sin(t)", "L: (1)x+(-1)y=1"}));
+    EXPECT_TRUE(dialog.radPlotFuncCustomLimit->isChecked());
+    EXPECT_TRUE(dialog.edtPlotFuncMin->isEnabled());
+    dialog.radPlotFuncGraphLimit->click();
+    EXPECT_FALSE(dialog.edtPlotFuncMin->isEnabled());
+    EXPECT_FALSE(dialog.edtPlotFuncMax->isEnabled());
+    EXPECT_EQ(dialog.edtPlotFuncMin->text(), "-3");
+    dialog.FuncLine.cbxStyle->setCurrentIndex(3);
+    emit dialog.FuncLine.cbxStyle->activated(3);
+    dialog.btnOK1->click();
+  }));
+  QString xml = GraphXml("X1");
+  EXPECT_TRUE(xml.contains("linestyle=\"Dashdot\" arrowbegin=\"1\" arrowend=\"1\" type=\"function\" fx=\"~A*x^2-4\" "
+                           "min=\"-3\" max=\"3\">"))
+      << xml.toStdString();
+  EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
+    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+    EXPECT_TRUE(dialog.radPlotFuncGraphLimit->isChecked());
+    dialog.radPlotFuncCustomLimit->click();
+    EXPECT_TRUE(dialog.edtPlotFuncMin->isEnabled());
+    EXPECT_TRUE(dialog.edtPlotFuncMax->isEnabled());
+    EXPECT_EQ(dialog.edtPlotFuncMax->text(), "3");
+    dialog.btnOK1->click();
+  }));
+  EXPECT_TRUE(GraphXml("X1").contains("customlimits=\"1\""));
+}
+
+TEST_F(XYGraphDialog, ANewPointsPlotIsFilledUntilFilledIsClearedAndItsGridEditsThePoints) {
+  problem.LoadFromBytes(plainGraph({}));
+  EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
+    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+    AddPlot(dialog, dialog.mniAddPlotData);
+    EXPECT_EQ(dialog.pagePlots->currentWidget(), dialog.shtPlotData);
+    auto* plot = dynamic_cast<TKRVXYPlotData*>(dialog.WorkGraph()->GetPlot(0));
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(dialog.chbPointFilled->isChecked());
+    EXPECT_EQ(plot->SymbolBackground, plot->SymbolColor);
+    EXPECT_EQ(dialog.lboxFunctions->Line(0), "Data Set: ");
+
+    // Typing into the insert row makes points; a malformed cell keeps its old text.
+    ui::EditGrid& grid = *dialog.gridPlotData;
+    const QStringList xs{"1", "2", "3", "4"};
+    for (int i = 0; i < 4; ++i) {
+      grid.model()->setData(grid.model()->index(i, 0), xs[i]);
+      grid.model()->setData(grid.model()->index(i, 1), QString::number(i * i));
+    }
+    ASSERT_EQ(plot->DataPointCount(), 4);
+    EXPECT_EQ(plot->GetDataPoint(3).Y.Text(), "9");
+    EXPECT_EQ(dialog.lboxFunctions->Line(0), "Data Set: {1, 0}, {2, 1}, {3, 4}, {4, 9}");
+    grid.SetCurrentCell(1, 0);
+    grid.StartEdit();
+    grid.SetEditorText("2+");
+    EXPECT_FALSE(grid.EndEdit());
+    ASSERT_EQ(presenter.messages().size(), 1);
+    EXPECT_EQ(presenter.messages()[0].messageKind, ui::MessageKind::Error);
+    EXPECT_TRUE(presenter.messages()[0].text.startsWith("Error in expression: 2+"));
+    EXPECT_EQ(grid.CellText(1, 0), "2");
+    EXPECT_EQ(plot->GetDataPoint(1).X.Text(), "2");
+    grid.SetEditorText("2.5");
+    EXPECT_TRUE(grid.EndEdit());
+    EXPECT_EQ(plot->GetDataPoint(1).X.Text(), "2.5");
+
+    // The cell button's Edit Expression dialog writes into the cell on OK.
+    presenter.answerDialog([](QDialog& shown) {
+      auto& edit = static_cast<TdlgExprEdit&>(shown);
+      edit.memExpr->setPlainText("3+1");
+      edit.btnOK1Click();
+      return edit.result();
+    });
+    dialog.gridPlotDataButtonClick(0, 1);
+    EXPECT_EQ(grid.CellText(0, 1), "3+1");
+    EXPECT_EQ(plot->GetDataPoint(0).Y.Text(), "3+1");
+
+    // Dragging row 3 to the top moves the point too.
+    grid.MoveRow(2, 0);
+    EXPECT_EQ(plot->GetDataPoint(0).X.Text(), "3");
+    EXPECT_EQ(plot->GetDataPoint(1).X.Text(), "1");
+    EXPECT_EQ(plot->GetDataPoint(2).X.Text(), "2.5");
+    EXPECT_EQ(plot->GetDataPoint(3).X.Text(), "4");
+
+    // Rows 1-3 selected and Delete: No keeps them, Yes removes exactly those.
+    const auto selectFirstThree = [&] {
+      grid.clearSelection();
+      grid.selectionModel()->select(QItemSelection(grid.model()->index(0, 0), grid.model()->index(2, 1)),
+                                    QItemSelectionModel::Select);
+    };
+    selectFirstThree();
+    presenter.answer(ui::Answer::No);
+    dialog.gridPlotDataKeyUp(Qt::Key_Delete);
+    EXPECT_EQ(presenter.messages().last().text, "Are you sure you want to delete the selected points?");
+    EXPECT_EQ(presenter.messages().last().buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(plot->DataPointCount(), 4);
+    selectFirstThree();
+    presenter.answer(ui::Answer::Yes);
+    dialog.gridPlotDataKeyUp(Qt::Key_Delete);
+    ASSERT_EQ(plot->DataPointCount(), 1);
+    EXPECT_EQ(plot->GetDataPoint(0).X.Text(), "4");
+    EXPECT_EQ(grid.RowCount(), 1);
+
+    dialog.DataLine.cbxStyle->setCurrentIndex(3);
+    emit dialog.DataLine.cbxStyle->activated(3);
+    dialog.btnOK1->click();
+  }));
+  QString xml = GraphXml("X1");
+  EXPECT_TRUE(xml.contains("linestyle=\"Dashdot\" type=\"data\" symbols=\"Circle\" fillsymbol=\"1\" "
+                           "symbolbg=\"clBlack\" drawlines=\"1\"><data><pt x=\"4\" y=\"9\"/></data>"))
+      << xml.toStdString();
+
+  EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
+    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+    EXPECT_TRUE(dialog.chbPointFilled->isChecked());
+    dialog.chbPointFilled->click();
+    dialog.trkPointSize->setValue(5);
+    dialog.btnOK1->click();
+  }));
+  xml = GraphXml("X1");
+  EXPECT_FALSE(xml.contains("symbolbg")) << xml.toStdString();
+  EXPECT_TRUE(xml.contains("fillsymbol=\"1\"")) << xml.toStdString();
+  EXPECT_TRUE(xml.contains("symbolsize=\"5\"")) << xml.toStdString();
+}
+
+TEST_F(XYGraphDialog, APressOnThePreviewPlacesTheSelectedRegionsSeedOnlyOnTheRegionsPage) {
+  problem.LoadFromBytes(plainGraph("<plot linecolor=\"clBlue\" type=\"function\" fx=\"x\"/>"
+                                   "<region x=\"1\" y=\"5\" color=\"clLime\" xoff=\"0\" yoff=\"0\"/>"
+                                   "<region x=\"-5\" y=\"1\" color=\"clBlue\" xoff=\"2\" yoff=\"0\"/>"));
+  const QByteArray before = problem.SaveToBytes();
+  // Selecting regions one after another changes none of them.
+  EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
+    dialog.pageMain->setCurrentIndex(Dialog::tabRegions);
+    EXPECT_EQ(ListLines(*dialog.lboxRegions), (QStringList{"1: clLime at {1,5}", "2: clBlue at {-5,1}"}));
+    EXPECT_TRUE(dialog.pnlRegionControls->isVisible());
+    for (int row : {1, 0, 1}) {
+      QTest::mouseClick(dialog.lboxRegions->viewport(), Qt::LeftButton, {},
+                        dialog.lboxRegions->visualRect(dialog.lboxRegions->model()->index(row, 0)).center());
+      EXPECT_EQ(dialog.edtRegionX->text(), row == 0 ? "1" : "-5");
+    }
+    dialog.btnOK1->click();
+  }));
+  EXPECT_EQ(problem.SaveToBytes(), before);
+
+  EXPECT_FALSE(Edit("X1", [&](Dialog& dialog) {
+    TKRVXYGraphControl& preview = *dialog.PreviewGraph();
+    preview.Render();
+    const int px = preview.AxisX().ValueToPixel(2.3456);
+    const int py = preview.AxisY().ValueToPixel(-1.2);
+    const TQXGraphPt picked = preview.PixelToValue(px, py);
+    // Not on the Plots page.
+    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+    QTest::mouseClick(&preview, Qt::LeftButton, {}, QPoint(px, py));
+    EXPECT_EQ(dialog.WorkGraph()->GetRegion(0)->X.Text(), "1");
+
+    dialog.pageMain->setCurrentIndex(Dialog::tabRegions);
+    dialog.btnAddRegion->click();
+    EXPECT_EQ(dialog.lboxRegions->Selected(), 2);
+    EXPECT_EQ(dialog.lboxRegions->Line(2), "3: clRed at {,}");
+    EXPECT_EQ(dialog.WorkGraph()->GetRegion(2)->Color, rtl::clRed);
+    EXPECT_TRUE(dialog.chbAutoRegion->isChecked());
+    QTest::mouseClick(&preview, Qt::RightButton, {}, QPoint(px, py));
+    const QString x = FormatNumberByMask("#.-----", RoundSeedValue(picked.X, -10, 10));
+    const QString y = FormatNumberByMask("#.-----", RoundSeedValue(picked.Y, -10, 10));
+    EXPECT_EQ(dialog.edtRegionX->text(), x);
+    EXPECT_EQ(dialog.edtRegionY->text(), y);
+    EXPECT_EQ(dialog.lboxRegions->Line(2), QStringLiteral("3: clRed at {%1,%2}").arg(x, y));
+    // The preview shades from the new seed, below the line y = x.
+    preview.Render();
+    const QImage image = preview.grab().toImage();
+    EXPECT_EQ(image.pixelColor(px + 2, py + 2).red(), 255);
+    EXPECT_EQ(image.pixelColor(px + 2, py + 2).green(), 0);
+
+    // With the box clear a press does nothing.
+    dialog.chbAutoRegion->click();
+    QTest::mouseClick(&preview, Qt::LeftButton, {}, QPoint(px + 30, py));
+    EXPECT_EQ(dialog.edtRegionX->text(), x);
+
+    dialog.btnRemoveRegion->click();
+    EXPECT_EQ(dialog.WorkGraph()->RegionCount(), 2);
+    EXPECT_EQ(dialog.lboxRegions->Selected(), 0);
+    dialog.lboxRegions->Select(-1);
+    dialog.ShowRegion();
+    EXPECT_FALSE(dialog.pnlRegionControls->isVisible());
+    dialog.btnCancel->click();
+  }));
+  EXPECT_EQ(problem.SaveToBytes(), before);
+}
+
+TEST_F(XYGraphDialog, WritesPicturesOfThePlotsAndRegionsPages) {
+  problem.LoadFromBytes(plainGraph("<plot label=\"f\" linecolor=\"clBlue\" type=\"function\" fx=\"x^2/4-3\"/>"
+                                   "<plot label=\"D\" linecolor=\"clRed\" type=\"data\" symbols=\"Circle\" "
+                                   "fillsymbol=\"1\" symbolcolor=\"clRed\" symbolbg=\"clRed\" drawlines=\"1\" "
+                                   "symbolsize=\"3\"><data><pt x=\"-6\" y=\"-2\"/><pt x=\"-2\" y=\"4\"/>"
+                                   "<pt x=\"3\" y=\"1\"/><pt x=\"7\" y=\"6\"/></data></plot>"
+                                   "<plot linecolor=\"clGreen\" type=\"linear\" a=\"1\" b=\"1\" c=\"-2\"/>"
+                                   "<region x=\"0\" y=\"0\" color=\"$00C0FFC0\" xoff=\"0\" yoff=\"0\"/>",
+                                   " grid=\"1\" size=\"large\""));
+  Edit("X1", [](Dialog& dialog) {
+    const QString dir = QStringLiteral(KRV_BINARY_DIR "/test-artifacts");
+    QDir().mkpath(dir);
+    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(dir + QStringLiteral("/xygraph_plots_function.png")));
+    dialog.lboxFunctions->Select(1);
+    dialog.ShowPlot();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(dir + QStringLiteral("/xygraph_plots.png")));
+    dialog.pageMain->setCurrentIndex(Dialog::tabRegions);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(dir + QStringLiteral("/xygraph_regions.png")));
     dialog.btnCancel->click();
   });
 }
