@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "charts/bar_chart.h"
+#include "charts/number_line.h"
 #include "charts/pie_chart.h"
 #include "charts/xy_graph.h"
 #include "document/object_kinds.h"
@@ -11,6 +12,7 @@ namespace krv {
 
 void registerChartObjects() {
   RegisterObjectFactory(ObjectKind::XYGraph, [] { return std::make_unique<TKRVXYGraph>(); });
+  RegisterObjectFactory(ObjectKind::NumberLine, [] { return std::make_unique<TKRVNumberLine>(); });
   RegisterObjectFactory(ObjectKind::PieChart, [] { return std::make_unique<TKRVPieChart>(); });
   RegisterObjectFactory(ObjectKind::BarChart, [] { return std::make_unique<TKRVBarChart>(); });
 }

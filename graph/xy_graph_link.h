@@ -22,7 +22,7 @@ class XYGraphLink;
 // what it does not have.
 class XYGraphPlotLink {
  public:
-  enum class Kind { Function, Parametric, Linear, Data, Normal, Histogram };
+  enum class Kind { Function, Parametric, Linear, Data, Normal, Histogram, Interval };
 
   virtual ~XYGraphPlotLink() = default;
 

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "charts/number_line_control.h"
 #include "charts/xy_histogram.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_blob.h"
@@ -112,12 +113,48 @@ const char* PartName(TQXGraphPart& part) {
   if (dynamic_cast<TQXGraphFunction*>(&part)) return "function";
   if (dynamic_cast<TQXGraphScatter*>(&part)) return "scatter";
   if (dynamic_cast<TQXPlotHistogramKRV*>(&part)) return "histogram";
+  if (dynamic_cast<TQXNumberLinePlot*>(&part)) return "interval";
   return PartKind(part.Kind());
 }
 
+const char* MarkName(TQXNumberLineMark mark) {
+  switch (mark) {
+    case TQXNumberLineMark::HollowCircle: return "hollow";
+    case TQXNumberLineMark::SolidCircle: return "solid";
+    case TQXNumberLineMark::OpenParen:
+    case TQXNumberLineMark::CloseParen: return "paren";
+    case TQXNumberLineMark::OpenBracket:
+    case TQXNumberLineMark::CloseBracket: return "bracket";
+    default: return "none";
+  }
+}
+
+// An interval as its paint places it: the ordered ends, their pixels, the arrows, the
+// marks of the low and the high end and the end labels' top-left corners.
+void DumpInterval(std::ostream& out, TQXCustomGraph& graph, TQXNumberLinePlot& plot) {
+  Bitmap32 scratch(graph.width(), graph.height());
+  const TQXNumberLineGeometry g = plot.Geometry(scratch);
+  if (!g.Drawn) return;
+  const char* arrows = g.LeftArrow ? (g.RightArrow ? "both" : "left") : (g.RightArrow ? "right" : "none");
+  QString line = QStringLiteral("interval lo=%1 hi=%2 x1=%3 x2=%4 y0=%5 arrows=%6 marks=%7,%8")
+                     .arg(Num(g.Low.Value), Num(g.High.Value))
+                     .arg(g.Low.X)
+                     .arg(g.High.X)
+                     .arg(g.Y0)
+                     .arg(QLatin1String(arrows), QLatin1String(MarkName(g.Low.Mark)), QLatin1String(MarkName(g.High.Mark)));
+  for (const TQXNumberLineEnd* end : {&g.Low, &g.High})
+    if (!end->LabelText.isEmpty())
+      line += QStringLiteral(" label=%1@%2").arg(end->LabelText, PointText(end->LabelRect.topLeft()));
+  printLine(out, line);
+}
+
 // A scatter's points ("gap" where undefined); a histogram's classes as counted for
-// its paint and the vertices of its frequency polygon in pixels.
-void DumpPartData(std::ostream& out, TQXGraphPart& part) {
+// its paint and the vertices of its frequency polygon in pixels; an interval's place.
+void DumpPartData(std::ostream& out, TQXCustomGraph& graph, TQXGraphPart& part) {
+  if (auto* interval = dynamic_cast<TQXNumberLinePlot*>(&part)) {
+    DumpInterval(out, graph, *interval);
+    return;
+  }
   if (auto* scatter = dynamic_cast<TQXGraphScatter*>(&part)) {
     int start = 0, end = 0;
     scatter->GetDataRange(start, end);
@@ -166,7 +203,7 @@ void DumpAxesAndParts(std::ostream& out, TQXCustomGraph& graph, bool strokes) {
                            .arg(part->Visible() ? 1 : 0) +
                        PlacePart(*part));
     if (function && strokes) DumpStrokes(out, graph, *function);
-    DumpPartData(out, *part);
+    DumpPartData(out, graph, *part);
   }
 }
 

@@ -1,0 +1,229 @@
+#include "charts/number_line.h"
+
+#include <cmath>
+
+#include "charts/chart_xml.h"
+#include "charts/number_line_control.h"
+#include "document/problem.h"
+#include "document/xml_readers.h"
+#include "equation/rv_items.h"
+#include "graph/graph_axis.h"
+#include "platform/exception_message.h"
+#include "platform/richtext/control_item.h"
+#include "platform/richtext/rich_view.h"
+
+namespace krv {
+
+using namespace chart_xml;
+
+namespace {
+
+const rtl::Color kAxisColor = rtl::RGB(102, 102, 102);
+
+TQXNumberLinePtStyle EndStyle(const TKRVExpression& end, bool include) {
+  if (end.Text().trimmed().isEmpty()) return nlptNone;
+  return include ? nlptClose : nlptOpen;
+}
+
+}  // namespace
+
+// ---- interval
+
+TKRVNumberLinePlot::TKRVNumberLinePlot(TKRVXYGraphBase* owner) : TKRVXYPlot(owner) { SetProblem(Problem()); }
+
+void TKRVNumberLinePlot::SetProblem(TKRVProblem* problem) {
+  Min.SetProblem(problem);
+  Max.SetProblem(problem);
+}
+
+QString TKRVNumberLinePlot::GetDescription() const {
+  return (MinInclude ? u'[' : u'(') + Min.Text() + u',' + Max.Text() + (MaxInclude ? u']' : u')');
+}
+
+void TKRVNumberLinePlot::AddToGraph(TQXCustomGraph& control) {
+  // Both ends are evaluated before the part is made, so a failing end adds nothing.
+  const double minimum = Min.Evaluate().toDouble();
+  const double maximum = Max.Evaluate().toDouble();
+  auto* plot = new TQXNumberLinePlot(&control);
+  plot->SetColor(DisplayColor(LineColor));
+  plot->SetMinimum(minimum);
+  plot->SetMaximum(maximum);
+  plot->SetMinPointStyle(EndStyle(Min, MinInclude));
+  plot->SetMaxPointStyle(EndStyle(Max, MaxInclude));
+  plot->SetMinShowLabel(MinShowLabel && plot->MinPointStyle() != nlptNone);
+  plot->SetMaxShowLabel(MaxShowLabel && plot->MaxPointStyle() != nlptNone);
+  plot->SetShowLine(plot->MinPointStyle() != nlptNone && plot->MaxPointStyle() != nlptNone);
+  plot->SetIntervalNotation(IntervalNotation);
+  // Room below the line for the 15-pixel brackets.
+  if (IntervalNotation) control.AxisX().TickLabelMargin = 4;
+}
+
+void TKRVNumberLinePlot::WriteXML(xml::Element element) {
+  TKRVXYPlot::WriteXML(element);
+  element.setAttribute(QStringLiteral("min"), Min.Text());
+  element.setAttribute(QStringLiteral("max"), Max.Text());
+  SetFlag(element, QStringLiteral("mininclude"), MinInclude);
+  SetFlag(element, QStringLiteral("maxinclude"), MaxInclude);
+  SetFlag(element, QStringLiteral("minshowlabel"), MinShowLabel);
+  SetFlag(element, QStringLiteral("maxshowlabel"), MaxShowLabel);
+  SetFlag(element, QStringLiteral("intervalnotation"), IntervalNotation);
+}
+
+void TKRVNumberLinePlot::ReadXML(const xml::Element& element) {
+  TKRVXYPlot::ReadXML(element);
+  Min.SetText(element.attribute(u"min"));
+  Max.SetText(element.attribute(u"max"));
+  MinInclude = ReadFlag(element, "mininclude");
+  MaxInclude = ReadFlag(element, "maxinclude");
+  MinShowLabel = ReadFlag(element, "minshowlabel");
+  MaxShowLabel = ReadFlag(element, "maxshowlabel");
+  IntervalNotation = ReadFlag(element, "intervalnotation");
+}
+
+// ---- number line
+
+TKRVNumberLine::TKRVNumberLine() : TKRVXYGraphBase(ObjectKind::NumberLine, QStringLiteral("NumberLine")) {
+  Minimum.SetText(QStringLiteral("-10"));
+  Maximum.SetText(QStringLiteral("10"));
+  TickSpacing.SetText(QStringLiteral("1"));
+}
+
+TKRVNumberLine::~TKRVNumberLine() = default;
+
+TKRVNumberLinePlot* TKRVNumberLine::AddPlot() {
+  plots_.push_back(std::make_unique<TKRVNumberLinePlot>(this));
+  return plots_.back().get();
+}
+
+void TKRVNumberLine::DeletePlot(int index) { plots_.erase(plots_.begin() + index); }
+
+TKRVXYLabel* TKRVNumberLine::AddLabel() {
+  labels_.push_back(std::make_unique<TKRVXYLabel>(this));
+  return labels_.back().get();
+}
+
+void TKRVNumberLine::DeleteLabel(int index) { labels_.erase(labels_.begin() + index); }
+
+TQXNumberLine* TKRVNumberLine::Control() const { return control_.data(); }
+TQXNumberLine* TKRVNumberLine::PrintControl() const { return printControl_.data(); }
+
+TQXNumberLine* TKRVNumberLine::ActiveControl() const {
+  return Problem() && Problem()->Printing() ? printControl_.data() : control_.data();
+}
+
+void TKRVNumberLine::bindAxis() {
+  for (TKRVExpression* e : {&Minimum, &Maximum, &TickSpacing}) e->SetProblem(Problem());
+}
+
+void TKRVNumberLine::SetProblem(TKRVProblem* problem) {
+  TKRVXYGraphBase::SetProblem(problem);
+  bindAxis();
+  for (auto& plot : plots_) plot->SetProblem(problem);
+  for (auto& label : labels_) label->SetProblem(problem);
+}
+
+void TKRVNumberLine::Clear() {
+  TKRVXYGraphBase::Clear();
+  while (!plots_.empty()) plots_.pop_back();
+  while (!labels_.empty()) labels_.pop_back();
+}
+
+void TKRVNumberLine::ResetValues() {
+  TKRVXYGraphBase::ResetValues();
+  for (auto& label : labels_) label->Refresh();
+}
+
+void TKRVNumberLine::readAxis(const xml::Element& element) {
+  bindAxis();
+  LabelSpacing = XmlStrToInt(element.attribute(u"labelspacing"), -1);
+  Minimum.SetText(element.attribute(u"min"));
+  Maximum.SetText(element.attribute(u"max"));
+  TickSpacing.SetText(element.attribute(u"tickspacing"));
+}
+
+void TKRVNumberLine::ReadXML(const xml::Element& element) {
+  TKRVXYGraphBase::ReadXML(element);
+  for (const xml::Element& child : element.childElements()) {
+    const QString name = child.name();
+    if (SameXmlName(name, "axis")) readAxis(child);
+    else if (SameXmlName(name, "plot")) AddPlot()->ReadXML(child);
+    else if (SameXmlName(name, "label")) AddLabel()->ReadXML(child);
+  }
+}
+
+void TKRVNumberLine::WriteXML(xml::Element element) {
+  TKRVXYGraphBase::WriteXML(element);
+  xml::Element axis = element.appendElement(QStringLiteral("axis"));
+  if (LabelSpacing != -1) axis.setAttribute(QStringLiteral("labelspacing"), QString::number(LabelSpacing));
+  axis.setAttribute(QStringLiteral("min"), Minimum.Text());
+  axis.setAttribute(QStringLiteral("max"), Maximum.Text());
+  axis.setAttribute(QStringLiteral("tickspacing"), TickSpacing.Text());
+  for (auto& plot : plots_) plot->WriteXML(element.appendElement(QStringLiteral("plot")));
+  for (auto& label : labels_) label->WriteXML(element.appendElement(QStringLiteral("label")));
+}
+
+double TKRVNumberLine::EvaluateSetting(TKRVExpression& expression, const QString& settingName) {
+  try {
+    const double value = expression.Evaluate().toDouble();
+    return std::isfinite(value) ? value : 0;
+  } catch (const std::exception& e) {
+    if (TKRVProblem* problem = Problem()) {
+      problem->Log(QStringLiteral("Error in object %1 setting %2").arg(Name(), settingName));
+      problem->Log(ExceptionMessage(e));
+    }
+    return 0;
+  }
+}
+
+double TKRVNumberLine::TickSpacingValue() { return EvaluateSetting(TickSpacing, QStringLiteral("tick spacing")); }
+
+void TKRVNumberLine::SetupControl(TQXNumberLine& control) {
+  control.ClearParts(-1);
+  TQXGraphAxis& axis = control.Axis();
+  axis.SetLabelFont(FontSpec{QStringLiteral("Arial"), axis.LabelFont().pointSize});
+  axis.SetLabelSpacing(LabelSpacing);
+  const double minimum = EvaluateSetting(Minimum, QStringLiteral("min"));
+  const double maximum = EvaluateSetting(Maximum, QStringLiteral("max"));
+  const double spacing = TickSpacingValue();
+  axis.SetRange(minimum, maximum);
+  axis.SetTickSpacing(spacing);
+  axis.SetColor(kAxisColor);
+  axis.TickLabelMargin = 0;
+  bool notation = false;
+  for (auto& plot : plots_) {
+    if (!plot->Visible) continue;
+    plot->AddToGraph(control);
+    notation |= plot->IntervalNotation;
+  }
+  for (auto& label : labels_)
+    if (label->Visible) label->AddToGraph(control);
+  control.resize(control.width(), notation ? 44 : 40);
+}
+
+QWidget* TKRVNumberLine::NewControl(rt::RichView& view, const QStringList&, const QString&) {
+  auto* control = new TQXNumberLine();
+  TKRVProblem* problem = Problem();
+  if (problem && problem->Printing()) printControl_ = control;
+  else control_ = control;
+  if (problem && problem->EditMode()) {
+    control->SetColor(problem->ObjectColor());
+    control->SetPlotColor(problem->ObjectColor());
+  } else {
+    control->SetColor(rtl::clWhite);
+  }
+  control->resize(1, 40);
+  control->setEnabled(false);
+  if (view.styles()) control->SetGraphFont(FirstStyleCanvasFont(view.styles()).spec);
+  return control;
+}
+
+void TKRVNumberLine::UpdateRVItem(rt::RichView& view, rt::ControlItem& item) {
+  if (dynamic_cast<TQXNumberLine*>(item.widget())) item.widthPercent = 100;
+  TKRVXYGraphBase::UpdateRVItem(view, item);
+}
+
+void TKRVNumberLine::RefreshControl(rt::RichView&, QWidget* control, int&) {
+  if (auto* line = dynamic_cast<TQXNumberLine*>(control)) SetupControl(*line);
+}
+
+}  // namespace krv
