@@ -5,6 +5,7 @@
 #include "builder/formula_dialog.h"
 #include "builder/input_field_dialog.h"
 #include "builder/mult_choice_dialog.h"
+#include "builder/number_line_dialog.h"
 #include "builder/pie_chart_dialog.h"
 #include "builder/var_list.h"
 #include "builder/variable_dialog.h"
@@ -26,6 +27,7 @@ void registerBuilderServices() {
   RegisterObjectDialog(ObjectKind::XYGraph, EditXYGraphObject);
   RegisterObjectDialog(ObjectKind::PieChart, EditPieChartObject);
   RegisterObjectDialog(ObjectKind::BarChart, EditBarChartObject);
+  RegisterObjectDialog(ObjectKind::NumberLine, EditNumberLineObject);
   RegisterObjectDialog(ObjectKind::Figure, fig::EditFigureObject);
   // The problem panel's Show Variables opens the builder's values window.
   TFrmVarList::Register();
