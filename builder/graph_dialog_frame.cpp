@@ -18,6 +18,7 @@
 #include "document/authoring_surface.h"
 #include "document/named_object.h"
 #include "document/object_kinds.h"
+#include "graph/graph_control.h"
 #include "expr/expression.h"
 #include "platform/exception_message.h"
 #include "platform/rtl/float_format.h"
@@ -127,6 +128,14 @@ void TGraphDialogFrame::PlacePreview() {
 
 void TGraphDialogFrame::ShowPointer(double x, double y) {
   pnlStatus->setText(rtl::FormatG(x, 4) + u',' + rtl::FormatG(y, 4));
+}
+
+void TGraphDialogFrame::TrackPointer(TQXCustomGraph& graph) {
+  connect(&graph, &TQXCustomGraph::ImageMouseMove, this,
+          ui::guard(kContext, [this, &graph](Qt::KeyboardModifiers, int x, int y) {
+            const TQXGraphPt value = graph.PixelToValue(x, y);
+            ShowPointer(value.X, value.Y);
+          }));
 }
 
 bool TGraphDialogFrame::ValidateExpression(QLineEdit& field) {
@@ -241,6 +250,14 @@ bool TGraphDialogFrame::FieldEvent(QLineEdit& field, QEvent& event) {
     return true;
   }
   return false;
+}
+
+bool ShowGraphDialog(TGraphDialogFrame& dialog, AuthoringSurface* surface, bool wizard,
+                     const std::function<void()>& load) {
+  dialog.SetEditor(surface);
+  load();
+  dialog.SetWizardMode(wizard);
+  return dialog.ShowModal() == QDialog::Accepted;
 }
 
 }  // namespace krv

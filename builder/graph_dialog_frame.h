@@ -20,6 +20,7 @@ namespace krv {
 class AuthoringSurface;
 class TKRVExpression;
 class TKRVNamedObject;
+class TQXCustomGraph;
 
 // The frame the graph and chart dialogs share: pages on the left, a live preview of
 // a private working copy on the right, OK, Cancel and Help below. The dialog never
@@ -62,8 +63,8 @@ class TGraphDialogFrame : public ui::TBaseForm {
   // Nothing while the controls are being filled.
   void UpdatePreview();
   // Checked "Preview Actual Size": the preview keeps its set-up size, centred on the
-  // whole preview panel; unchecked it fills pnlGraph.
-  void PlacePreview();
+  // whole preview panel; unchecked it fills pnlGraph. Runs again when pnlGraph resizes.
+  virtual void PlacePreview();
   // Checks an expression field by parsing its text; on an error the field keeps the
   // focus, its caret goes to the error and the message is shown. True when it parses.
   bool ValidateExpression(QLineEdit& field);
@@ -72,6 +73,8 @@ class TGraphDialogFrame : public ui::TBaseForm {
   bool ParseField(QLineEdit& field, TKRVExpression& holder);
   // The status bar's text for a pointer at graph coordinates (x, y).
   void ShowPointer(double x, double y);
+  // The status bar follows the pointer over the graph.
+  void TrackPointer(TQXCustomGraph& graph);
 
   void btnOK1Click();
   void btnHelp1MouseUp();
@@ -133,5 +136,10 @@ class TGraphDialogFrame : public ui::TBaseForm {
   QHash<QLineEdit*, std::function<void(QLineEdit&)>> checkedFields_;
   QList<QLineEdit*> menuFields_;
 };
+
+// Shows a graph or chart dialog modally from the surface (which may be none): its menus,
+// the object `load` puts in, wizard mode or not. True when it closed with OK.
+bool ShowGraphDialog(TGraphDialogFrame& dialog, AuthoringSurface* surface, bool wizard,
+                     const std::function<void()>& load);
 
 }  // namespace krv

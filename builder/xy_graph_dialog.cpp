@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "builder/chart_dialog_parts.h"
 #include "builder/item_list.h"
 #include "builder/xy_graph_preview.h"
 #include "charts/xy_graph.h"
@@ -32,24 +33,6 @@ namespace krv {
 namespace {
 
 constexpr const char* kContext = "Edit Graph";
-
-// A titled group of radio buttons in `columns` columns; the buttons' ids are their indexes.
-QGroupBox* RadioGroup(const QString& title, const QStringList& items, int columns, QButtonGroup*& group,
-                      QWidget* owner) {
-  auto* box = new QGroupBox(title);
-  auto* grid = new QGridLayout(box);
-  group = new QButtonGroup(owner);
-  for (int i = 0; i < items.size(); ++i) {
-    auto* radio = new QRadioButton(items[i]);
-    group->addButton(radio, i);
-    grid->addWidget(radio, i / columns, i % columns);
-  }
-  return box;
-}
-
-void Check(QButtonGroup& group, int index) {
-  if (QAbstractButton* button = group.button(index)) button->setChecked(true);
-}
 
 // A combo's text, set only once its list is filled.
 void SetComboText(QComboBox& combo, const QString& text) {
@@ -72,11 +55,7 @@ TdlgXYGraph::TdlgXYGraph(QWidget* owner)
   preview_ = NewXYGraphPreview(pnlGraph);
   preview_->setObjectName(QStringLiteral("Preview"));
   SetPreview(preview_);
-  connect(preview_, &TQXCustomGraph::ImageMouseMove, this,
-          ui::guard(kContext, [this](Qt::KeyboardModifiers, int x, int y) {
-            const TQXGraphPt value = preview_->PixelToValue(x, y);
-            ShowPointer(value.X, value.Y);
-          }));
+  TrackPointer(*preview_);
   connect(preview_, &TQXCustomGraph::ImageMouseDown, this,
           ui::guard(kContext, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
             PreviewMouseDown(button, x, y);
@@ -333,10 +312,7 @@ namespace {
 
 bool RunGraphDialog(TKRVXYGraph& graph, AuthoringSurface* surface, bool wizard) {
   TdlgXYGraph dialog(surface ? surface->DialogOwner() : nullptr);
-  dialog.SetEditor(surface);
-  dialog.LoadGraph(graph);
-  dialog.SetWizardMode(wizard);
-  return dialog.ShowModal() == QDialog::Accepted;
+  return ShowGraphDialog(dialog, surface, wizard, [&] { dialog.LoadGraph(graph); });
 }
 
 }  // namespace
@@ -348,20 +324,9 @@ bool EditXYGraph(TKRVProblem& problem, TKRVXYGraph*& graph, AuthoringSurface* su
   created->XAxis.Format = QStringLiteral("#.-");
   created->YAxis.Format = QStringLiteral("#.-");
   created->SetSizeIndex(1);
-  const QString name = created->Name();
-  bool saved = false;
-  try {
-    saved = RunGraphDialog(*created, surface, true);
-  } catch (...) {
-    problem.RemoveObjectControls(name);
-    throw;
-  }
-  if (saved) {
-    graph = created;
-    return true;
-  }
-  problem.RemoveObjectControls(name);
-  return false;
+  if (!RunOnNewObject(problem, *created, [&] { return RunGraphDialog(*created, surface, true); })) return false;
+  graph = created;
+  return true;
 }
 
 bool EditXYGraphObject(TKRVProblem& problem, AuthoringSurface* surface, TKRVNamedObject* existingOrNull) {

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDialog>
+#include <QDir>
+#include <QString>
+#include <QTabWidget>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+
+#include "document/problem.h"
+#include "platform/ui/scripted_presenter.h"
+
+namespace krv::chart_dialog_test {
+
+inline QByteArray Exercise(const QByteArray& objects) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<krv version=\"1.0\"><objects>" + objects +
+         "</objects><windows><window name=\"Question\"><step name=\"Q1\"/></window></windows>"
+         "<layout type=\"full\"><frame window=\"Question\"/></layout></krv>";
+}
+
+// The object's element as the exercise saves it (tag compared as written).
+inline QString ObjectXml(TKRVProblem& problem, const QByteArray& tag, const QString& name) {
+  const QByteArray bytes = problem.SaveToBytes();
+  const int start = bytes.indexOf("<" + tag + " name=\"" + name.toUtf8() + "\"");
+  if (start < 0) return {};
+  const int close = bytes.indexOf("</" + tag + ">", start);
+  const int open = bytes.indexOf("/>", start);
+  const int end = close < 0 ? open + 2 : close + tag.size() + 3;
+  return QString::fromUtf8(bytes.mid(start, end - start));
+}
+
+// Answers the next modal dialog of type D with the script; the dialog's result when
+// the script closed it, Rejected when it left it open.
+template <class D>
+void AnswerWith(ui::ScriptedPresenter& presenter, std::function<void(D&)> script) {
+  presenter.answerDialog([script](QDialog& shown) {
+    auto& dialog = static_cast<D&>(shown);
+    dialog.show();
+    script(dialog);
+    return dialog.isVisible() ? QDialog::Rejected : dialog.result();
+  });
+}
+
+// The OK button's caption on each page the wizard walks through until it saves.
+inline QStringList WalkWizard(QDialog& dialog, QAbstractButton& ok, QTabWidget& pages, QStringList* pageNames = nullptr) {
+  QStringList captions;
+  for (int i = 0; i < 8 && dialog.isVisible(); ++i) {
+    captions << ok.text();
+    if (pageNames) *pageNames << pages.tabText(pages.currentIndex());
+    ok.click();
+  }
+  return captions;
+}
+
+inline void Activate(QWidget& window) {
+  QApplication::setActiveWindow(&window);
+  QTest::qWaitForWindowActive(&window);
+}
+
+inline bool SavePicture(QWidget& widget, const QString& name) {
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  return widget.grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/") + name);
+}
+
+}  // namespace krv::chart_dialog_test
