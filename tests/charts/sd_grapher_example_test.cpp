@@ -46,7 +46,7 @@ TEST(SDGrapherExample, GradesDrawingsAgainstTheGraphsPlot) {
       {point + "; " + line, 0, ""},
       {line, 7, ""},
       {QStringLiteral("line (0,%1) (1,%2); ").arg(b).arg(b + 2) + point, 5, "LineWrong"},
-      {line + QStringLiteral("; point (0,%1) label=A").arg(b), 5, "PointWrong"},
+      {line + QStringLiteral("; point (%1,%2) label=A").arg(x + 1).arg(x + b + 1), 5, "PointWrong"},
       {line + QStringLiteral("; point (%1,%2)").arg(x).arg(x + b), 5, ""},
   };
   for (const Case& c : cases) {
