@@ -12,6 +12,7 @@
 #include "charts/xy_histogram.h"
 #include "document/krv_resources.h"
 #include "document/problem.h"
+#include "equation/rv_items.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_manager.h"
 #include "graph/xy_graph_control.h"
@@ -67,8 +68,14 @@ TGraphManager* TKRVXYGraph::ActiveManager() {
   return control ? &control->GraphManager() : nullptr;
 }
 
-QWidget* TKRVXYGraph::NewControl(rt::RichView&, const QStringList&, const QString& property) {
+QWidget* TKRVXYGraph::NewControl(rt::RichView& view, const QStringList&, const QString& property) {
   auto* control = new TKRVXYGraphControl();
+  // Times New Roman in the size and style of the exercise's normal text.
+  if (view.styles()) {
+    FontSpec font = FirstStyleCanvasFont(view.styles()).spec;
+    font.face = QStringLiteral("Times New Roman");
+    control->SetGraphFont(font);
+  }
   control->ItemProperty = property;
   control->Graph = this;
   TKRVProblem* problem = Problem();

@@ -22,6 +22,7 @@
 #include "graph/xy_graph_control.h"
 #include "platform/canvas/gif_writer.h"
 #include "platform/richtext/rich_view.h"
+#include "platform/richtext/style_sheet.h"
 #include "platform/ui/face_button.h"
 #include "platform/ui/scripted_presenter.h"
 
@@ -352,6 +353,20 @@ TEST_F(LiveGraph, ControlsInTheBuilderAndWhilePrinting) {
   controls.clear();
   EXPECT_EQ(graph.ControlCount(), 0);
   EXPECT_EQ(graph.ActiveControl(), nullptr);
+}
+
+TEST_F(LiveGraph, TheControlFontIsTimesInTheSizeAndStyleOfTheFirstTextStyle) {
+  TKRVXYGraph& graph = load(R"(<xygraph name="X1"/>)");
+  rt::TextStyle& first = problem.StyleSheet().textStyles.front();
+  first.fontName = QStringLiteral("Arial");
+  first.size = 14;
+  first.bold = true;
+  view.setStyles(problem.SharedStyleSheet());
+  const FontSpec font = place(graph).GraphFont();
+  EXPECT_EQ(font.face, "Times New Roman");
+  EXPECT_EQ(font.pointSize, 14);
+  EXPECT_TRUE(font.bold);
+  EXPECT_FALSE(font.italic);
 }
 
 TEST_F(LiveGraph, EnterIsTakenOnlyWithAHandler) {
