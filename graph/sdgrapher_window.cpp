@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "document/krv_resources.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_manager.h"
 #include "graph/graph_palette.h"
+#include "graph/resource_button.h"
 #include "graph/sdgrapher_pictures.h"
 #include "graph/xy_graph_control.h"
 #include "platform/text/font.h"
@@ -73,26 +73,6 @@ class FramePiece : public QWidget {
  private:
   Edge edge_;
 };
-
-ui::FaceButton* PictureButton(QWidget* parent, const char* name, const QString& strip, const QString& caption,
-                              QSize size) {
-  auto* button = new ui::FaceButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setText(caption);
-  button->setCaptionShown(false);
-  TKRVImageStrip* faces = TKRVResources::Instance() ? TKRVResources::Instance()->FindStrip(strip) : nullptr;
-  if (faces && !faces->Strip.isNull()) {
-    button->setFaceStrip(faces->Strip, size,
-                         {{ui::FaceButton::Face::Normal, 0},
-                          {ui::FaceButton::Face::Hover, 1},
-                          {ui::FaceButton::Face::Down, 2},
-                          {ui::FaceButton::Face::Disabled, 3}});
-  } else {
-    button->setCaptionShown(true);
-  }
-  button->resize(size);
-  return button;
-}
 
 // A size button of the strip on top: its caption on a small rounded face, 15 high.
 ui::FaceButton* CaptionButton(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
@@ -172,9 +152,11 @@ void TfrmSDGrapher::BuildPanels() {
   pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
   pnlButtons->installEventFilter(this);
   pnlButtons->hide();
-  btnOK = PictureButton(pnlButtons, "btnOK", QStringLiteral("SDGrapherOK"), QStringLiteral("OK"), SDGrapherOKSize);
-  btnCancel = PictureButton(pnlButtons, "btnCancel", QStringLiteral("SDGrapherCancel"), QStringLiteral("Cancel"),
-                            SDGrapherCancelSize);
+  btnOK = NewResourceButton(pnlButtons, QStringLiteral("SDGrapherOK"), QStringLiteral("OK"), SDGrapherOKSize);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnCancel =
+      NewResourceButton(pnlButtons, QStringLiteral("SDGrapherCancel"), QStringLiteral("Cancel"), SDGrapherCancelSize);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
   connect(btnOK, &QAbstractButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
   auto* grip = new QSizeGrip(pnlButtons);
