@@ -12,9 +12,13 @@
 #include "charts/xy_histogram.h"
 #include "document/krv_resources.h"
 #include "document/problem.h"
+#include "document/xml_readers.h"
 #include "equation/rv_items.h"
 #include "graph/graph_axis.h"
+#include "graph/edit_object.h"
+#include "graph/editable_graph_object.h"
 #include "graph/graph_manager.h"
+#include "graph/graph_part.h"
 #include "graph/xy_graph_control.h"
 #include "platform/canvas/gif_writer.h"
 #include "platform/errors.h"
@@ -344,9 +348,26 @@ void TKRVXYGraph::GraphClick(TKRVXYGraphControl& control, Qt::MouseButton, Qt::K
 }
 
 void TKRVXYGraph::AddDrawObjectsToManager(TGraphManager& manager) {
-  // The pre-drawn objects are kept as read until the drawing grapher's objects can be
-  // placed; the manager is left as it is.
-  (void)manager;
+  manager.ClearObjects();
+  // The kept document holds the "drawobjects" element as it was read.
+  std::vector<xml::Element> elements;
+  for (const xml::Element& kept : keptDrawObjects_.documentElement().childElements())
+    for (const xml::Element& child : kept.childElements())
+      if (SameXmlName(child.name(), "object")) elements.push_back(child);
+  int placed = 0;
+  for (const xml::Element& element : elements) {
+    std::unique_ptr<TKRVXYGraphEditObject> object = CreateEditObject(element.attribute(u"type"), nullptr);
+    if (!object) continue;
+    // Arrows start in the graph editor's colour of arrows, the rest in their own.
+    if (object->TypeName == QLatin1String("arrow1") || object->TypeName == QLatin1String("arrow2"))
+      object->Color = rtl::RGB(255, 0, 0);
+    object->LoadFromXML(element);
+    // Drawn in advance by the author: the editor does not count them as drawn.
+    if (IEditableGraphObject* drawable = object->AddToManager(manager); drawable && drawable->GetGraphPart())
+      drawable->GetGraphPart()->SetTag(0);
+    ++placed;
+  }
+  if (placed > 0 && !(Problem() && Problem()->ExerciseList())) manager.SetTool(1);
 }
 
 // ---- the enlarge button and the enlarged window

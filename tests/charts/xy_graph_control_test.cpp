@@ -13,7 +13,11 @@
 #include "charts/xy_grapher_window.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "graph/editable_graph_object.h"
 #include "graph/graph_axis.h"
+#include "graph/graph_factory.h"
+#include "graph/graph_objects.h"
+#include "graph/graph_manager.h"
 #include "graph/graph_label.h"
 #include "graph/graph_palette.h"
 #include "graph/graph_region.h"
@@ -367,6 +371,35 @@ TEST_F(LiveGraph, TheControlFontIsTimesInTheSizeAndStyleOfTheFirstTextStyle) {
   EXPECT_EQ(font.pointSize, 14);
   EXPECT_TRUE(font.bold);
   EXPECT_FALSE(font.italic);
+}
+
+TEST_F(LiveGraph, PreDrawnObjectsArePlacedAsTheAuthorsNotAsDrawn) {
+  const QString xml = R"(<xygraph name="X1"><drawobjects><object type="point"><point x="1" y="1"/></object>)"
+                      R"(<object type="arrow1"><point x="-5" y="-5"/><point x="-3" y="-1"/></object><object type="hexagon"/></drawobjects></xygraph>)";
+  TKRVXYGraph& graph = load(xml);
+  TKRVXYGraphControl& control = place(graph);
+  TGraphManager& manager = control.GraphManager();
+  EXPECT_EQ(manager.ObjectCount(), 0);  // tag 0: not the student's
+  int placed = 0;
+  for (int i = 0; i < control.GetPartCount(); ++i) {
+    auto* drawn = dynamic_cast<IEditableGraphObject*>(control.GetPart(i));
+    if (!drawn) continue;
+    ++placed;
+    EXPECT_EQ(control.GetPart(i)->Tag(), 0);
+    if (drawn->GetObjectType() == gkArrow) EXPECT_EQ(drawn->GetColor(), rtl::RGB(255, 0, 0));
+  }
+  EXPECT_EQ(placed, 2);
+  EXPECT_EQ(manager.ToolCode(), 1);
+  // Refreshing places them anew, not twice.
+  int offset = 0;
+  graph.RefreshControl(view, &control, offset);
+  int again = 0;
+  for (int i = 0; i < control.GetPartCount(); ++i) again += dynamic_cast<IEditableGraphObject*>(control.GetPart(i)) != nullptr;
+  EXPECT_EQ(again, 2);
+  // While the player steps through a list of exercises the tool is left alone.
+  problem.SetExerciseList(true);
+  TKRVXYGraphControl& listed = place(graph);
+  EXPECT_EQ(listed.GraphManager().ToolCode(), 0);
 }
 
 TEST_F(LiveGraph, EnterIsTakenOnlyWithAHandler) {
