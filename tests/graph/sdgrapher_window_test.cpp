@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <cstdio>
 
 #include "graph/graph_axis.h"
 #include "graph/graph_factory.h"
 #include "graph/graph_manager.h"
+#include "graph/editable_graph_object.h"
 #include "graph/graph_palette.h"
 #include "graph/sdgrapher_hint.h"
 #include "graph/sdgrapher_window.h"
@@ -185,6 +187,31 @@ TEST(SDGrapherHint, OpensBelowTheButtonOrAboveItAndStaysOnTheScreen) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(TfrmSDGrapherHint::PlaceBeside(c.button, button, hint, screen), c.at) << c.button.x() << "," << c.button.y();
+}
+
+}  // namespace
+}  // namespace krv
+
+namespace krv {
+namespace {
+
+// Shows the Graph Window for a person or xdotool to draw in; prints the objects and
+// the result when it closes.
+TEST(GraphWindowInteractive, ShowsTheWindowToDrawIn) {
+  if (qEnvironmentVariableIsEmpty("KRV_INTERACTIVE")) GTEST_SKIP() << "set KRV_INTERACTIVE to draw in the window";
+  TfrmSDGrapher window;
+  window.move(0, 0);
+  window.ShowButtons();
+  const int result = window.exec();
+  TGraphManager& manager = window.Manager();
+  std::printf("result=%s objects=%d\n", result == QDialog::Accepted ? "OK" : "Cancel", manager.ObjectCount());
+  for (int i = 0; i < manager.ObjectCount(); ++i) {
+    IEditableGraphObject* o = manager.GetObject(i);
+    std::printf("kind%d", o->GetObjectType());
+    for (int p = 0; p < o->GetPointCount(); ++p)
+      std::printf(" (%s,%s)", qPrintable(o->GetPoint(p).XText), qPrintable(o->GetPoint(p).YText));
+    std::printf("\n");
+  }
 }
 
 }  // namespace
