@@ -155,7 +155,7 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   // objects draw on (the printing one while printing).
   TKRVXYGraphControl* Control() const { return control_; }
   TKRVXYGraphControl* PrintControl() const { return printControl_; }
-  TKRVXYGraphControl* ActiveControl() const;
+  TKRVXYGraphControl* ActiveControl() const override;
   int ControlCount() const { return static_cast<int>(controls_.size()); }
   TKRVXYGraphControl* GetControl(int i) const { return controls_.at(static_cast<size_t>(i)); }
   QWidget* NewControl(rt::RichView& view, const QStringList& dataLines, const QString& property) override;
@@ -167,7 +167,8 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   QSize GraphSize() const;
   // Configures the control completely from the object; Interactive adds the enlarge
   // button and the double click.
-  void SetupControl(TKRVXYGraphControl& control, bool interactive);
+  void SetupControl(TKRVXYGraphControl& control, bool interactive) override;
+  std::vector<TKRVXYGraphControl*> GraphControls() const override { return controls_; }
   // One axis setting's value; an ordinary error is logged and gives an unassigned
   // value (read as 0).
   Variant EvaluateSetting(TKRVExpression& expression, const QString& settingName);

@@ -15,7 +15,7 @@
 #include "document/xml_readers.h"
 #include "equation/rv_items.h"
 #include "graph/graph_axis.h"
-#include "graph/edit_object.h"
+#include "graph/drawn_objects_text.h"
 #include "graph/editable_graph_object.h"
 #include "graph/graph_manager.h"
 #include "graph/graph_part.h"
@@ -356,11 +356,8 @@ void TKRVXYGraph::AddDrawObjectsToManager(TGraphManager& manager) {
       if (SameXmlName(child.name(), "object")) elements.push_back(child);
   int placed = 0;
   for (const xml::Element& element : elements) {
-    std::unique_ptr<TKRVXYGraphEditObject> object = CreateEditObject(element.attribute(u"type"), nullptr);
+    std::unique_ptr<TKRVXYGraphEditObject> object = CreateReadObject(element.attribute(u"type"), nullptr);
     if (!object) continue;
-    // Arrows start in the graph editor's colour of arrows, the rest in their own.
-    if (object->TypeName == QLatin1String("arrow1") || object->TypeName == QLatin1String("arrow2"))
-      object->Color = rtl::RGB(255, 0, 0);
     object->LoadFromXML(element);
     // Drawn in advance by the author: the editor does not count them as drawn.
     if (IEditableGraphObject* drawable = object->AddToManager(manager); drawable && drawable->GetGraphPart())

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/segment_intersection.h"
 #include "core/variant.h"
@@ -13,6 +14,7 @@ namespace krv {
 
 class TGraphManager;
 class TKRVNamedObject;
+class TKRVXYGraphControl;
 class XYGraphLink;
 
 // What the drawing grapher reads of one plot of an exercise's XY graph: its "label"
@@ -106,6 +108,13 @@ class XYGraphLink {
 
   // The graph editor of the graph's active control, or none.
   virtual TGraphManager* ActiveManager() = 0;
+  // The graph control of the current display (the normal one or the printing one), or none.
+  virtual TKRVXYGraphControl* ActiveControl() const = 0;
+  // Configures a control completely from the graph; interactive adds the enlarge button
+  // and the double click.
+  virtual void SetupControl(TKRVXYGraphControl& control, bool interactive) = 0;
+  // Every live control the graph made (in the text and for printing).
+  virtual std::vector<TKRVXYGraphControl*> GraphControls() const = 0;
 };
 
 // Resolves the rule language's object references ("@NAME.PROPERTY") in the expressions

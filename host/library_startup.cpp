@@ -18,6 +18,7 @@
 #include "expr/variable.h"
 #include "figure/figure_objects.h"
 #include "figure/figure_palette.h"
+#include "graph/graph_objects_registry.h"
 #include "graph/sdgrapher_pictures.h"
 #include "host/ax_controller.h"
 #include "player/panel_pictures.h"
@@ -42,6 +43,7 @@ void registerSubsystems() {
   registerFormulaServices();
   registerPlayerServices();
   registerPlayerObjects();
+  registerGraphObjects();
   registerChartObjects();
   fig::registerFigureObjects();
   registerBuilderServices();
