@@ -137,6 +137,10 @@ TKRVXYGraphControl* TKRVSDGrapher::GetGraphControl() const {
 
 QWidget* TKRVSDGrapher::GraphControl() const { return GetGraphControl(); }
 
+bool TKRVSDGrapher::GraphActive() const {
+  return GraphWindowOpen || (GetGraphControl() && !Done());
+}
+
 void TKRVSDGrapher::TakeDrawingFromControl() {
   TKRVXYGraphControl* control = GetGraphControl();
   if (control && Problem() && Problem()->AcceptsInput()) CollectDrawnObjects(control->GraphManager(), drawn_);

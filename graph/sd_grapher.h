@@ -177,7 +177,8 @@ class TKRVSDGrapher : public TKRVInputObject, public EditObjectContext, public T
   bool ShowsSampleAnswer() const override { return SampleAnswer; }
   QString DrawingGrapherInstruction(TKRVControlInfo& info) override;
   QWidget* GraphControl() const override;
-  bool GraphActive() const override { return GraphWindowOpen; }
+  // The student draws on it: its graph control is placed and the grapher not locked.
+  bool GraphActive() const override;
   // The status-line text while the grapher's control has the focus.
   QString GetStatusHint();
 
