@@ -22,6 +22,7 @@
 #include "platform/richtext/rich_view.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/scripted_presenter.h"
+#include "support/run_krvtool.h"
 
 namespace krv {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(Grapher, InThePlayerTheGraphBecomesTheDrawingSurface) {
   EXPECT_TRUE(control.ShowPalette());
   EXPECT_EQ(control.height(), heightBefore + control.PaletteHeight());
   EXPECT_EQ(control.Palette()->ToolNames(), QStringList({"line", "parabup"}));
-  EXPECT_EQ(manager.ToolCode(), 5);  // "parabup" draws sideways parabolas
+  EXPECT_EQ(manager.ToolCode(), 1);  // the pre-drawn objects shown after the default tool select
   EXPECT_EQ(graph().SDGrapherCount(), 1);
   EXPECT_TRUE(graph().EnlargeEnabled());
   // The pre-drawn point is on the graph and cannot be deleted.
@@ -117,11 +118,12 @@ TEST_F(Grapher, InThePlayerTheGraphBecomesTheDrawingSurface) {
   EXPECT_EQ(button.hostedDescent(), qRound(button.height() / 4.0));
 }
 
-TEST_F(Grapher, InTestModeThePaletteTakesTheTestColour) {
-  load(R"(<sdgrapher name="SDG1" graph="X1"/>)");
+TEST_F(Grapher, TheDefaultToolAndTheTestModeColour) {
+  load(R"(<sdgrapher name="SDG1" graph="X1" defaulttool="parabup"/>)");
   problem.SetTestMode(true);
   TKRVXYGraphControl& control = placeGraph();
   placeButton();
+  EXPECT_EQ(control.GraphManager().ToolCode(), 5);  // "parabup" draws sideways parabolas
   EXPECT_EQ(control.Palette()->palette().color(QPalette::Window), QColor(107, 162, 156));
 }
 
@@ -239,6 +241,37 @@ TEST_F(Grapher, AFinishedWrongGrapherShowsBothGraphsOnHover) {
   EXPECT_FALSE(hint->isVisible());
   QApplication::sendEvent(&button, &enter);
   EXPECT_EQ(button.Hint(), hint);  // one window for every hover
+}
+
+}  // namespace
+}  // namespace krv
+
+namespace krv {
+namespace {
+
+// The sample played as a student plays it: the drawing goes through the Graph Window.
+TEST(DrawingGrapherSample, DrawingsAreCheckedThroughTheGraphWindow) {
+  const QString file = QStringLiteral(KRV_SOURCE_DIR "/examples/drawing_grapher.krvex");
+  auto play = [&](const QStringList& script) {
+    return test::runKrvtool(QStringList{"--seed", "1", "play", file} + script);
+  };
+  const test::ToolRun right = play({"--answer", "SDG1=line (0,1) (2,5); point (1,3)", "--press", "check"});
+  ASSERT_EQ(right.exitCode, 0) << right.err.toStdString();
+  EXPECT_TRUE(right.out.contains("correct picture=")) << right.out.toStdString();
+  EXPECT_TRUE(right.out.contains("\nstate 3\n")) << right.out.toStdString();
+
+  const test::ToolRun slope = play({"--answer", "SDG1=line (0,1) (1,2); point (1,2)", "--press", "check"});
+  EXPECT_TRUE(slope.out.contains("| Your line does not rise 2 units for every unit to the right.")) << slope.out.toStdString();
+  EXPECT_TRUE(slope.out.contains("\nstate 1\n")) << slope.out.toStdString();
+
+  const test::ToolRun alone = play({"--answer", "SDG1=line (0,1) (2,5)", "--press", "check"});
+  EXPECT_TRUE(alone.out.contains("| Please try again.")) << alone.out.toStdString();
+  const test::ToolRun twice = play({"--answer", "SDG1=line (0,1) (2,5)", "--press", "check", "--press", "check"});
+  EXPECT_TRUE(twice.out.contains("popup modal width=71 banner=wrong")) << twice.out.toStdString();
+
+  const test::ToolRun bad = play({"--answer", "SDG1=hexagon (0,0)"});
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_TRUE(bad.err.contains("Not a drawn object: hexagon")) << bad.err.toStdString();
 }
 
 }  // namespace
