@@ -152,6 +152,16 @@ TEST_F(LiveGraph, PartsArePlacedFromTheirExpressions) {
   EXPECT_EQ(conditional->LineColor(), Color32FromColor(rtl::clBlue));
 }
 
+TEST_F(LiveGraph, LabelsNameTheGraphsLabelledPlots) {
+  TKRVXYGraph& graph = load(R"x(<xygraph name="X1" size="xlarge"><xaxis min="-6" max="6"/><yaxis min="-6" max="6"/>)x"
+                            R"x(<plot label="P" type="function" fx="x^2/2"/><label x="2" y="@P.Y(2)" text="on P"/>)x"
+                            R"x(<label x="1" y="@Q.Y(1)" text="no Q"/></xygraph>)x");
+  TKRVXYGraphControl& control = place(graph);
+  ASSERT_EQ(control.GetLabelCount(), 1);  // the label naming no plot is left out
+  EXPECT_TRUE(std::isfinite(dynamic_cast<TQXGraphLabel*>(control.GetLabel(0))->LocationY()));
+  EXPECT_TRUE(log().contains("no Q")) << log().toStdString();
+}
+
 TEST_F(LiveGraph, DataPlotsNormalCurvesAndHistogramsEnterTheSetUp) {
   TKRVXYGraph& graph = load(
       R"(<array name="A"><data expr="1"/><data expr="2"/></array>)"
