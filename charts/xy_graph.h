@@ -169,6 +169,7 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   // Configures the control completely from the object; Interactive adds the enlarge
   // button and the double click.
   void SetupControl(TKRVXYGraphControl& control, bool interactive) override;
+  std::vector<TKRVXYGraphControl*> GraphControls() const override { return controls_; }
   // One axis setting's value; an ordinary error is logged and gives an unassigned
   // value (read as 0).
   Variant EvaluateSetting(TKRVExpression& expression, const QString& settingName);

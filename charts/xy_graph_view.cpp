@@ -13,8 +13,13 @@
 #include "charts/xy_histogram.h"
 #include "document/krv_resources.h"
 #include "document/problem.h"
+#include "document/xml_readers.h"
+#include "equation/rv_items.h"
 #include "graph/graph_axis.h"
+#include "graph/drawn_objects_text.h"
+#include "graph/editable_graph_object.h"
 #include "graph/graph_manager.h"
+#include "graph/graph_part.h"
 #include "graph/xy_graph_control.h"
 #include "platform/canvas/gif_writer.h"
 #include "platform/errors.h"
@@ -68,8 +73,14 @@ TGraphManager* TKRVXYGraph::ActiveManager() {
   return control ? &control->GraphManager() : nullptr;
 }
 
-QWidget* TKRVXYGraph::NewControl(rt::RichView&, const QStringList&, const QString& property) {
+QWidget* TKRVXYGraph::NewControl(rt::RichView& view, const QStringList&, const QString& property) {
   auto* control = new TKRVXYGraphControl();
+  // Times New Roman in the size and style of the exercise's normal text.
+  if (view.styles()) {
+    FontSpec font = FirstStyleCanvasFont(view.styles()).spec;
+    font.face = QStringLiteral("Times New Roman");
+    control->SetGraphFont(font);
+  }
   control->ItemProperty = property;
   control->Graph = this;
   TKRVProblem* problem = Problem();
@@ -339,9 +350,23 @@ void TKRVXYGraph::GraphClick(TKRVXYGraphControl& control, Qt::MouseButton, Qt::K
 }
 
 void TKRVXYGraph::AddDrawObjectsToManager(TGraphManager& manager) {
-  // The pre-drawn objects are kept as read until the drawing grapher's objects can be
-  // placed; the manager is left as it is.
-  (void)manager;
+  manager.ClearObjects();
+  // The kept document holds the "drawobjects" element as it was read.
+  std::vector<xml::Element> elements;
+  for (const xml::Element& kept : keptDrawObjects_.documentElement().childElements())
+    for (const xml::Element& child : kept.childElements())
+      if (SameXmlName(child.name(), "object")) elements.push_back(child);
+  int placed = 0;
+  for (const xml::Element& element : elements) {
+    std::unique_ptr<TKRVXYGraphEditObject> object = CreateReadObject(element.attribute(u"type"), nullptr);
+    if (!object) continue;
+    object->LoadFromXML(element);
+    // Drawn in advance by the author: the editor does not count them as drawn.
+    if (IEditableGraphObject* drawable = object->AddToManager(manager); drawable && drawable->GetGraphPart())
+      drawable->GetGraphPart()->SetTag(0);
+    ++placed;
+  }
+  if (placed > 0 && !(Problem() && Problem()->ExerciseList())) manager.SetTool(1);
 }
 
 // ---- the enlarge button and the enlarged window

@@ -7,7 +7,7 @@
 
 #include "charts/xy_graph_pictures.h"
 #include "charts/xy_position_label.h"
-#include "document/krv_resources.h"
+#include "graph/resource_button.h"
 #include "graph/xy_graph_control.h"
 #include "platform/ui/face_button.h"
 
@@ -22,26 +22,6 @@ QWidget* ColouredPanel(QWidget* parent, const QColor& colour) {
   palette.setColor(QPalette::Window, colour);
   panel->setPalette(palette);
   return panel;
-}
-
-ui::FaceButton* PictureButton(QWidget* parent, const QString& strip, const QString& caption) {
-  auto* button = new ui::FaceButton(parent);
-  button->setText(caption);
-  button->setCaptionShown(false);
-  if (TKRVImageStrip* faces = TKRVResources::Instance() ? TKRVResources::Instance()->FindStrip(strip) : nullptr;
-      faces && !faces->Strip.isNull()) {
-    const QSize size(faces->FaceWidth, faces->Strip.height());
-    button->setFaceStrip(faces->Strip, size,
-                         {{ui::FaceButton::Face::Normal, 0},
-                          {ui::FaceButton::Face::Hover, 1},
-                          {ui::FaceButton::Face::Down, 2},
-                          {ui::FaceButton::Face::Disabled, 3}});
-    button->resize(size);
-  } else {
-    button->setCaptionShown(true);
-    button->resize(EnlargedButtonSize);
-  }
-  return button;
 }
 
 }  // namespace
@@ -91,9 +71,10 @@ TFrmXYGrapher::TFrmXYGrapher(QWidget* parent) : QDialog(parent) {
   graphLayout->addWidget(pnlStatus_);
   pnlStatus_->hide();
 
-  btnOK_ = PictureButton(pnlButtons_, QStringLiteral("EnlargedOK"), QStringLiteral("OK"));
+  btnOK_ = NewResourceButton(pnlButtons_, QStringLiteral("EnlargedOK"), QStringLiteral("OK"), EnlargedButtonSize);
   btnOK_->setObjectName(QStringLiteral("btnOK"));
-  btnCancel_ = PictureButton(pnlButtons_, QStringLiteral("EnlargedCancel"), QStringLiteral("Cancel"));
+  btnCancel_ =
+      NewResourceButton(pnlButtons_, QStringLiteral("EnlargedCancel"), QStringLiteral("Cancel"), EnlargedButtonSize);
   btnCancel_->setObjectName(QStringLiteral("btnCancel"));
   btnCancel_->hide();
   connect(btnOK_, &QAbstractButton::clicked, this, &QDialog::accept);

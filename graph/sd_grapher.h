@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,6 +16,7 @@
 
 namespace krv {
 
+class TfrmSDGrapherHint;
 class TGraphManager;
 class TKRVExprObject;
 class TKRVXYGraphControl;
@@ -116,6 +118,34 @@ class TKRVSDGrapher : public TKRVInputObject, public EditObjectContext, public T
   void ApplyShowPoints(TGraphManager& manager);
   static TKRVEditObjectRefs Refs(const TKRVEditObjectList& list);
 
+  // --- placing and showing (sd_grapher_display.cpp)
+  QWidget* NewControl(rt::RichView& view, const QStringList& dataLines, const QString& property) override;
+  void RefreshControl(rt::RichView& view, QWidget* control, int& verticalOffset) override;
+  // Wires a placed control: the button to the graph's live control, a view to its drawing.
+  void ControlCreated(QWidget* control);
+  void ShowCorrectAnswer(TKRVControlInfo& info) override;
+  void ClearAnswer(TKRVControlInfo& info) override;
+  void Finish(TKRVControlInfo& info) override;
+  // Loads the objects into every live control of the graph.
+  void ShowOnAllControls(const TKRVEditObjectRefs& list);
+  // The graph's "response" view (the drawings of this grapher and of the correct ones
+  // before it) and its "output" view (the answers), set up on the control.
+  void ShowResponse(TKRVXYGraphControl& control);
+  void ShowAnswer(TKRVXYGraphControl& control);
+  // Fresh copies of the pre-drawn objects into the list and the manager.
+  void ReloadPrepopulated(TGraphManager& manager, TKRVEditObjectList& list, bool clear);
+  // The Graph Window, modal: OK takes its drawing.
+  void OpenGraphWindow();
+  // The review tooltip of a finished grapher's button.
+  std::unique_ptr<TfrmSDGrapherHint> NewReviewHint();
+  // The events the grapher hangs on the graph's control, its manager and its button.
+  void GraphClicked();
+  void GraphChanged();
+  void ManagerChanged();
+  void ManagerReset(TGraphManager& manager);
+  void ExpandLabelText(const QString& raw, QString& display);
+  void ButtonClick();
+
   // --- the check
   // Drops the active lists; when on, keeps the required objects and rules whose active
   // conditions hold (an error of one propagates).
@@ -176,6 +206,9 @@ class TKRVSDGrapher : public TKRVInputObject, public EditObjectContext, public T
   const std::vector<TKRVSDRule*>& RuleView() const;
   // Takes the drawing from the graph control when the exercise accepts input.
   void TakeDrawingFromControl();
+  void WireGraphControl(TKRVXYGraphControl& control, XYGraphLink& graph);
+  void ShowView(TKRVXYGraphControl& control, bool response);
+  static QPoint PlaceGraphWindow(TKRVXYGraphControl& inlineControl, QWidget& window);
   // The drawn object fits the required one: label, kind and line style.
   bool PairMatches(TKRVSDObject& required, TKRVXYGraphEditObject& drawn);
   bool KindAccepts(int kind, TKRVXYGraphEditObject& drawn);

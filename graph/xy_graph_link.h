@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/segment_intersection.h"
 #include "core/variant.h"
@@ -112,6 +113,8 @@ class XYGraphLink {
   // Configures a control completely from the graph; interactive adds the enlarge button
   // and the double click.
   virtual void SetupControl(TKRVXYGraphControl& control, bool interactive) = 0;
+  // Every live control the graph made (in the text and for printing).
+  virtual std::vector<TKRVXYGraphControl*> GraphControls() const = 0;
 };
 
 // Resolves the rule language's object references ("@NAME.PROPERTY") in the expressions

@@ -19,6 +19,7 @@
 #include "figure/figure_objects.h"
 #include "figure/figure_palette.h"
 #include "graph/graph_objects_registry.h"
+#include "graph/sdgrapher_pictures.h"
 #include "host/ax_controller.h"
 #include "player/panel_pictures.h"
 #include "player/learning_aid_pictures.h"
@@ -60,6 +61,7 @@ LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {
   DrawPopupPictures(*resources_);
   DrawLearningAidPictures(*resources_);
   DrawXYGraphPictures(*resources_);
+  DrawSDGrapherPictures(*resources_);
   fig::DrawFigureToolPictures(*resources_);
   SeedRandom(seed ? *seed : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   registerSubsystems();

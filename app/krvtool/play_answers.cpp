@@ -99,6 +99,7 @@ const std::vector<PlayAnswerKind>& playAnswerKinds() {
       {ObjectKind::MultChoice, ClickChoices},
       {ObjectKind::FillIn, PickInFillIn},
       {ObjectKind::AccountingTable, TypeIntoAccountingCell},
+      {ObjectKind::SDGrapher, DrawOnGrapher},
   };
   return kinds;
 }

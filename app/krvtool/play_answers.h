@@ -24,6 +24,10 @@ struct PlayAnswerKind {
   AnswerTyper type;
 };
 
+// A drawing grapher's entry (play_sdgrapher.cpp): the drawing in the text form of drawn
+// objects, drawn in its Graph Window.
+void DrawOnGrapher(QWidget& control, TKRVNamedObject& object, const QString& part, const QString& text);
+
 // One entry per kind of answer object that `krvtool play --answer` can fill.
 const std::vector<PlayAnswerKind>& playAnswerKinds();
 

@@ -6,6 +6,7 @@
 
 #include "charts/xy_graph.h"
 #include "charts/xy_grapher_window.h"
+#include "graph/sdgrapher_window.h"
 #include "graph/xy_graph_control.h"
 #include "krvtool/command.h"
 #include "krvtool/graph_dump.h"
@@ -42,7 +43,9 @@ void OpenEnlargedXYGraph(QWidget&, TKRVNamedObject& object) {
   if (auto* graph = dynamic_cast<TKRVXYGraph*>(&object)) graph->ShowEnlarged();
 }
 
+// The graph's own enlarged window, or the Graph Window of a drawing grapher drawn on it.
 QWidget* EnlargedXYGraphControl(QDialog& window) {
+  if (auto* graphWindow = dynamic_cast<TfrmSDGrapher*>(&window)) return &graphWindow->GraphControl();
   auto* grapher = dynamic_cast<TFrmXYGrapher*>(&window);
   return grapher ? &grapher->Control() : nullptr;
 }

@@ -14,7 +14,7 @@
 namespace krv {
 namespace {
 
-const QString kSample = QStringLiteral(KRV_SOURCE_DIR "/examples/drawing_grapher.krvex");
+const QString kSample = QStringLiteral(KRV_SOURCE_DIR "/examples/drawing_grapher_plot.krvex");
 
 TEST(SDGrapherExample, SavesToTheSameBytes) {
   QTemporaryDir dir;

@@ -13,7 +13,11 @@
 #include "charts/xy_grapher_window.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "graph/editable_graph_object.h"
 #include "graph/graph_axis.h"
+#include "graph/graph_factory.h"
+#include "graph/graph_objects.h"
+#include "graph/graph_manager.h"
 #include "graph/graph_label.h"
 #include "graph/graph_palette.h"
 #include "graph/graph_region.h"
@@ -22,6 +26,7 @@
 #include "graph/xy_graph_control.h"
 #include "platform/canvas/gif_writer.h"
 #include "platform/richtext/rich_view.h"
+#include "platform/richtext/style_sheet.h"
 #include "platform/ui/face_button.h"
 #include "platform/ui/scripted_presenter.h"
 
@@ -145,6 +150,16 @@ TEST_F(LiveGraph, PartsArePlacedFromTheirExpressions) {
   // "@2.y" in the condition is the second point's y.
   auto* conditional = dynamic_cast<TQXGraphShape*>(control.GetShape(1));
   EXPECT_EQ(conditional->LineColor(), Color32FromColor(rtl::clBlue));
+}
+
+TEST_F(LiveGraph, LabelsNameTheGraphsLabelledPlots) {
+  TKRVXYGraph& graph = load(R"x(<xygraph name="X1" size="xlarge"><xaxis min="-6" max="6"/><yaxis min="-6" max="6"/>)x"
+                            R"x(<plot label="P" type="function" fx="x^2/2"/><label x="2" y="@P.Y(2)" text="on P"/>)x"
+                            R"x(<label x="1" y="@Q.Y(1)" text="no Q"/></xygraph>)x");
+  TKRVXYGraphControl& control = place(graph);
+  ASSERT_EQ(control.GetLabelCount(), 1);  // the label naming no plot is left out
+  EXPECT_TRUE(std::isfinite(dynamic_cast<TQXGraphLabel*>(control.GetLabel(0))->LocationY()));
+  EXPECT_TRUE(log().contains("no Q")) << log().toStdString();
 }
 
 TEST_F(LiveGraph, DataPlotsNormalCurvesAndHistogramsEnterTheSetUp) {
@@ -352,6 +367,49 @@ TEST_F(LiveGraph, ControlsInTheBuilderAndWhilePrinting) {
   controls.clear();
   EXPECT_EQ(graph.ControlCount(), 0);
   EXPECT_EQ(graph.ActiveControl(), nullptr);
+}
+
+TEST_F(LiveGraph, TheControlFontIsTimesInTheSizeAndStyleOfTheFirstTextStyle) {
+  TKRVXYGraph& graph = load(R"(<xygraph name="X1"/>)");
+  rt::TextStyle& first = problem.StyleSheet().textStyles.front();
+  first.fontName = QStringLiteral("Arial");
+  first.size = 14;
+  first.bold = true;
+  view.setStyles(problem.SharedStyleSheet());
+  const FontSpec font = place(graph).GraphFont();
+  EXPECT_EQ(font.face, "Times New Roman");
+  EXPECT_EQ(font.pointSize, 14);
+  EXPECT_TRUE(font.bold);
+  EXPECT_FALSE(font.italic);
+}
+
+TEST_F(LiveGraph, PreDrawnObjectsArePlacedAsTheAuthorsNotAsDrawn) {
+  const QString xml = R"(<xygraph name="X1"><drawobjects><object type="point"><point x="1" y="1"/></object>)"
+                      R"(<object type="arrow1"><point x="-5" y="-5"/><point x="-3" y="-1"/></object><object type="hexagon"/></drawobjects></xygraph>)";
+  TKRVXYGraph& graph = load(xml);
+  TKRVXYGraphControl& control = place(graph);
+  TGraphManager& manager = control.GraphManager();
+  EXPECT_EQ(manager.ObjectCount(), 0);  // tag 0: not the student's
+  int placed = 0;
+  for (int i = 0; i < control.GetPartCount(); ++i) {
+    auto* drawn = dynamic_cast<IEditableGraphObject*>(control.GetPart(i));
+    if (!drawn) continue;
+    ++placed;
+    EXPECT_EQ(control.GetPart(i)->Tag(), 0);
+    if (drawn->GetObjectType() == gkArrow) EXPECT_EQ(drawn->GetColor(), rtl::RGB(255, 0, 0));
+  }
+  EXPECT_EQ(placed, 2);
+  EXPECT_EQ(manager.ToolCode(), 1);
+  // Refreshing places them anew, not twice.
+  int offset = 0;
+  graph.RefreshControl(view, &control, offset);
+  int again = 0;
+  for (int i = 0; i < control.GetPartCount(); ++i) again += dynamic_cast<IEditableGraphObject*>(control.GetPart(i)) != nullptr;
+  EXPECT_EQ(again, 2);
+  // While the player steps through a list of exercises the tool is left alone.
+  problem.SetExerciseList(true);
+  TKRVXYGraphControl& listed = place(graph);
+  EXPECT_EQ(listed.GraphManager().ToolCode(), 0);
 }
 
 TEST_F(LiveGraph, EnterIsTakenOnlyWithAHandler) {

@@ -119,6 +119,9 @@ class FakeXYGraph : public TKRVNamedObject, public XYGraphLink {
   TGraphManager* ActiveManager() override { return control ? &control->GraphManager() : nullptr; }
   TKRVXYGraphControl* ActiveControl() const override { return control.get(); }
   void SetupControl(TKRVXYGraphControl&, bool) override {}
+  std::vector<TKRVXYGraphControl*> GraphControls() const override {
+    return control ? std::vector<TKRVXYGraphControl*>{control.get()} : std::vector<TKRVXYGraphControl*>{};
+  }
 };
 
 // Registers the fake graph kind and the drawing grapher (once per process).
