@@ -15,4 +15,14 @@ TQXEqLabel* NewPositionLabel(QWidget* parent) {
 
 QWidget* AsWidget(TQXEqLabel* label) { return label; }
 
+void SetPositionText(TQXEqLabel* label, const QString& text) {
+  try {
+    label->SetText(text);
+  } catch (const std::exception&) {
+    // A mask that makes no formula leaves the last coordinates shown.
+  }
+}
+
+QString PositionText(const TQXEqLabel* label) { return label->Text(); }
+
 }  // namespace krv
