@@ -7,6 +7,7 @@
 #include "charts/interactions_window.h"
 #include "charts/number_line.h"
 #include "charts/pie_chart.h"
+#include "charts/xy_cursor.h"
 #include "charts/xy_graph.h"
 #include "document/borrowed_services.h"
 #include "document/object_kinds.h"
@@ -53,6 +54,7 @@ void registerChartObjects() {
   RegisterObjectFactory(ObjectKind::PieChart, [] { return std::make_unique<TKRVPieChart>(); });
   RegisterObjectFactory(ObjectKind::BarChart, [] { return std::make_unique<TKRVBarChart>(); });
   borrowedServices().charts.showInteractionWindow = ShowInteractionWindow;
+  RegisterObjectFactory(ObjectKind::XYCursor, [] { return std::make_unique<TKRVXYCursor>(); });
 }
 
 }  // namespace krv

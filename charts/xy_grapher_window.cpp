@@ -5,10 +5,14 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
+#include "charts/point_cursor.h"
 #include "charts/xy_graph_pictures.h"
 #include "charts/xy_position_label.h"
 #include "graph/resource_button.h"
+#include "core/number_mask.h"
 #include "graph/xy_graph_control.h"
+#include "platform/rtl/float_format.h"
+#include "platform/ui/event_guard.h"
 #include "platform/ui/face_button.h"
 
 namespace krv {
@@ -86,10 +90,70 @@ TFrmXYGrapher::~TFrmXYGrapher() = default;
 
 void TFrmXYGrapher::SetShowPosition(bool show) { AsWidget(lblPos_)->setVisible(show); }
 
-void TFrmXYGrapher::SetPlacing(bool placing) {
-  pnlStatus_->setVisible(placing);
-  btnCancel_->setVisible(placing);
+void TFrmXYGrapher::SetPointCursor(bool on) {
+  if (on == HasPointCursor()) return;
+  if (!on) {
+    delete pointCursor_;  // its connections go with it
+    pointCursor_ = nullptr;
+  } else {
+    pointCursor_ = new TKRVXYPointCursor(control_);
+    pointCursor_->SetVisible(true);
+    pointCursor_->OnMoved = [this](TQXGraphBlob&, double& x, double& y, TQXGraphBlobState) { PointMoved(x, y); };
+    pointCursor_->OnFocusGained = [this](TQXGraphBlob&) { UpdatePrompt(); };
+    pointCursor_->OnFocusLost = [this](TQXGraphBlob&) { UpdatePrompt(); };
+    connect(control_, &TQXCustomGraph::KeyDown, pointCursor_, [this](int& key, Qt::KeyboardModifiers) {
+      ui::guarded("Graph window", [&] {
+        if (ControlKeyDown(key)) key = 0;
+      });
+    });
+    connect(control_, &TQXCustomGraph::ImageMouseDown, pointCursor_,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ui::guarded("Graph window", [this] { BlobMouseDown(); }); });
+    connect(control_, &TQXCustomGraph::PlotMouseDown, pointCursor_, [this](double x, double y) {
+      ui::guarded("Graph window", [&] {
+        if (pointCursor_) pointCursor_->MoveTo(bsPress, x, y);
+      });
+    });
+  }
+  pnlStatus_->setVisible(on);
+  btnCancel_->setVisible(on);
   PlaceButtons();
+  UpdatePrompt();
+}
+
+void TFrmXYGrapher::UpdatePrompt() {
+  if (!pointCursor_) return;
+  QString prompt;
+  if (pointCursor_->Mode() == TKRVXYPointCursor::mdPlacing) prompt = QStringLiteral("Click on the graph to plot a point.");
+  else if (pointCursor_->Focused()) prompt = QStringLiteral("Click on the graph or use the arrow keys to plot a point.");
+  else prompt = QStringLiteral("Click on the point to select it.");
+  lblPrompt_->setText(u' ' + prompt);
+}
+
+void TFrmXYGrapher::PointMoved(double x, double y) {
+  if (AsWidget(lblPos_)->isHidden()) return;
+  // Without a mask of the exercise the coordinates take the picture "##0.##": up to two
+  // decimals, no trailing zeros.
+  auto text = [this](double v) {
+    return CoordinateFormat.isEmpty() ? rtl::FormatFloat(QStringLiteral("##0.##"), v)
+                                      : FormatNumberByMask(CoordinateFormat, v);
+  };
+  SetPositionText(lblPos_, u'(' + text(x) + u',' + text(y) + QStringLiteral(") "));
+}
+
+void TFrmXYGrapher::BlobMouseDown() {
+  if (!pointCursor_ || pointCursor_->Mode() != TKRVXYPointCursor::mdPlacing) return;
+  pointCursor_->SetMode(TKRVXYPointCursor::mdPlaced);
+  pointCursor_->SetFocused(false);
+  UpdatePrompt();
+}
+
+bool TFrmXYGrapher::ControlKeyDown(int key) {
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (enter && pointCursor_) {
+    if (pointCursor_->Mode() == TKRVXYPointCursor::mdPlacing) BlobMouseDown();
+    else accept();
+  }
+  return enter || key == Qt::Key_Delete;
 }
 
 void TFrmXYGrapher::showEvent(QShowEvent* event) {

@@ -9,6 +9,7 @@ class QWidget;
 namespace krv {
 
 class TKRVXYGraphControl;
+class TKRVXYPointCursor;
 class TQXEqLabel;
 
 namespace ui {
@@ -34,8 +35,20 @@ class TFrmXYGrapher : public QDialog {
   // Number mask of the point's coordinates; empty means "##0.##".
   QString CoordinateFormat;
   void SetShowPosition(bool show);
-  // Shows or hides the status line and Cancel (the point placing of the answer objects).
-  void SetPlacing(bool placing);
+  // A point to place (the answer objects' point): made on, freed off. While it is
+  // there the status line and Cancel show, its moves write its coordinates, a click on
+  // the graph moves it there, and Enter sets it down, then closes the window with OK.
+  void SetPointCursor(bool on);
+  bool HasPointCursor() const { return pointCursor_ != nullptr; }
+  TKRVXYPointCursor* PointCursor() const { return pointCursor_; }
+  // The prompt for the point's mode and focus.
+  void UpdatePrompt();
+  // The coordinates label shows "(x,y) " when it is shown.
+  void PointMoved(double x, double y);
+  // A press on the graph sets a point that is being placed down.
+  void BlobMouseDown();
+  // Enter and Delete on the graph; true when the key was used (both always are).
+  bool ControlKeyDown(int key);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -52,6 +65,7 @@ class TFrmXYGrapher : public QDialog {
   ui::FaceButton* btnOK_ = nullptr;
   ui::FaceButton* btnCancel_ = nullptr;
   TKRVXYGraphControl* control_ = nullptr;
+  TKRVXYPointCursor* pointCursor_ = nullptr;  // a part of control_
 };
 
 }  // namespace krv

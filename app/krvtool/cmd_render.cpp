@@ -15,6 +15,8 @@
 #include <memory>
 
 #include "document/control_info.h"
+#include "document/frame_panel.h"
+#include "document/layout_manager.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "expr/expression.h"
@@ -33,6 +35,8 @@
 #include "krvtool/play_session.h"
 #include "krvtool/render_kinds.h"
 #include "platform/errors.h"
+#include "platform/richtext/control_item.h"
+#include "platform/richtext/rich_view.h"
 #include "platform/xml/document.h"
 #include "platform/xml/node.h"
 #include "platform/ui/scripted_presenter.h"
@@ -427,6 +431,23 @@ const TKRVControlInfo* FindShownControl(TKRVObjectManager& manager, const QStrin
   return nullptr;
 }
 
+// Once the exercise moved on (or ended) its earlier controls are no longer on record but
+// still show in the text: the first control item there whose reference is NAME.
+QWidget* FindControlInText(TKRVProblem& problem, const QString& name) {
+  QWidget* found = nullptr;
+  TKRVLayoutManager& layout = problem.LayoutManager();
+  for (int i = 0; i < layout.FrameCount() && !found; ++i) {
+    TKRVFramePanel* panel = layout.Frames(i).Panel();
+    rt::RichView* view = panel ? panel->View() : nullptr;
+    if (!view) continue;
+    view->document().forEachControlItem([&](rt::ControlItem& item) {
+      if (item.widget() && item.text.compare(name, Qt::CaseInsensitive) == 0) found = item.widget();
+      return !found;
+    });
+  }
+  return found;
+}
+
 int RenderEnlargedView(const RenderRequest& request, QWidget& control, TKRVNamedObject& object, CommandContext& c) {
   const RenderKind* kind = renderKindOf(object);
   if (!kind || !kind->openEnlarged) {
@@ -462,13 +483,20 @@ int RenderPlacedObject(RenderRequest& request, const QByteArray& bytes, CommandC
   QCoreApplication::processEvents();
   TKRVProblem& problem = session.Panel().Problem();
   PrintLog(problem, c);
-  const TKRVControlInfo* info = FindShownControl(problem.ObjectManager(), request.object);
-  if (!info) {
+  QWidget* shown = nullptr;
+  TKRVNamedObject* shownObject = nullptr;
+  if (const TKRVControlInfo* info = FindShownControl(problem.ObjectManager(), request.object)) {
+    shown = info->control;
+    shownObject = info->object;
+  } else if ((shown = FindControlInText(problem, request.object))) {
+    shownObject = problem.FindObject(request.object);
+  }
+  if (!shown || !shownObject) {
     printLine(c.err, QStringLiteral("krvtool render: no control is shown for %1").arg(request.object));
     return 1;
   }
-  QWidget& control = *info->control;
-  TKRVNamedObject& object = *info->object;
+  QWidget& control = *shown;
+  TKRVNamedObject& object = *shownObject;
   if (request.enlarged) return RenderEnlargedView(request, control, object, c);
   if (request.dump) {
     DumpControl(control, c);

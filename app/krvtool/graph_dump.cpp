@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "charts/number_line_control.h"
+#include "charts/point_cursor.h"
 #include "charts/xy_histogram.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_blob.h"
@@ -83,12 +84,15 @@ const char* UnitsText(TQXGraphLocationUnits units) {
 QString PlacePart(TQXGraphPart& part) {
   if (auto* blob = dynamic_cast<TQXGraphBlob*>(&part)) {
     auto* shaped = dynamic_cast<TQXGraphShapeBlob*>(blob);
-    return QStringLiteral(" at=%1,%2 pixel=%3,%4 size=%5 focused=%6")
-        .arg(Num(blob->LocationX()), Num(blob->LocationY()))
-        .arg(blob->ViewX())
-        .arg(blob->ViewY())
-        .arg(shaped ? shaped->Size : 0)
-        .arg(blob->Focused() ? 1 : 0);
+    QString place = QStringLiteral(" at=%1,%2 pixel=%3,%4 size=%5 focused=%6")
+                        .arg(Num(blob->LocationX()), Num(blob->LocationY()))
+                        .arg(blob->ViewX())
+                        .arg(blob->ViewY())
+                        .arg(shaped ? shaped->Size : 0)
+                        .arg(blob->Focused() ? 1 : 0);
+    if (auto* point = dynamic_cast<TKRVXYPointCursor*>(blob))
+      place += point->Mode() == TKRVXYPointCursor::mdPlacing ? QStringLiteral(" mode=placing") : QStringLiteral(" mode=placed");
+    return place;
   }
   if (auto* label = dynamic_cast<TQXGraphLabel*>(&part))
     return QStringLiteral(" at=%1,%2 units=%3 text=%4 symbol=%5 size=%6")

@@ -6,11 +6,13 @@
 #include "answers/grid/inplace_edit.h"
 #include "answers/input_field_controls.h"
 #include "answers/mult_choice_control.h"
+#include "charts/xy_cursor.h"
 #include "document/control_info.h"
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "platform/errors.h"
+#include "platform/rtl/convert.h"
 #include "platform/ui/face_button.h"
 
 namespace krv::tool {
@@ -91,6 +93,19 @@ void TypeIntoAccountingCell(QWidget& control, TKRVNamedObject& object, const QSt
   throw KrvError(QStringLiteral("%1.%2 is no answer cell").arg(object.Name(), part));
 }
 
+// An XY cursor takes a point "(x,y)": two numbers in US form, parentheses and blanks
+// optional.
+void PlaceXYPoint(QWidget&, TKRVNamedObject& object, const QString& part, const QString& text) {
+  auto* cursor = dynamic_cast<TKRVXYCursor*>(&object);
+  QString pair = text.trimmed();
+  if (pair.startsWith(u'(') && pair.endsWith(u')')) pair = pair.mid(1, pair.size() - 2);
+  const QStringList parts = pair.split(u',');
+  const std::optional<double> x = parts.size() == 2 ? rtl::TryStrToFloat(parts[0]) : std::nullopt;
+  const std::optional<double> y = parts.size() == 2 ? rtl::TryStrToFloat(parts[1]) : std::nullopt;
+  if (!cursor || !part.isEmpty() || !x || !y) throw KrvError(QStringLiteral("%1 takes a point (x,y)").arg(object.Name()));
+  MoveAnswerPoint(object, cursor->ActivePointCursor(), *x, *y);
+}
+
 }  // namespace
 
 const std::vector<PlayAnswerKind>& playAnswerKinds() {
@@ -100,6 +115,7 @@ const std::vector<PlayAnswerKind>& playAnswerKinds() {
       {ObjectKind::FillIn, PickInFillIn},
       {ObjectKind::AccountingTable, TypeIntoAccountingCell},
       {ObjectKind::SDGrapher, DrawOnGrapher},
+      {ObjectKind::XYCursor, PlaceXYPoint},
   };
   return kinds;
 }

@@ -11,6 +11,7 @@ namespace krv {
 
 class TKRVNamedObject;
 class TKRVProblem;
+class TKRVXYPointCursor;
 
 namespace tool {
 
@@ -35,6 +36,11 @@ const std::vector<PlayAnswerKind>& playAnswerKinds();
 // NAME (up to its first ".") and types TEXT into it through its kind's entry.
 // Raises KrvError for a name with no shown control or a kind without an entry.
 void TypeAnswer(TKRVProblem& problem, const QString& name, const QString& text);
+
+// The point answer of a graph cursor: moves the object's point there as a program does,
+// so that it is clamped and snapped as a drag would be and the object's response and
+// field follow. Raises KrvError "NAME has no point on a graph" when `point` is null.
+void MoveAnswerPoint(TKRVNamedObject& object, TKRVXYPointCursor* point, double x, double y);
 
 }  // namespace tool
 }  // namespace krv

@@ -1,0 +1,477 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+#include <cmath>
+
+#include "answers/response_hint.h"
+#include "charts/answer_points.h"
+#include "charts/point_cursor.h"
+#include "charts/xy_cursor.h"
+#include "charts/xy_graph.h"
+#include "charts/xy_grapher_window.h"
+#include "charts/xy_position_label.h"
+#include "chart_test_support.h"
+#include "document/control_info.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "graph/graph_axis.h"
+#include "graph/graph_label.h"
+#include "graph/xy_graph_control.h"
+#include "platform/richtext/control_item.h"
+#include "platform/richtext/rich_view.h"
+#include "platform/ui/face_button.h"
+#include "platform/ui/scripted_presenter.h"
+#include "platform/xml/document.h"
+
+namespace krv {
+namespace {
+
+constexpr const char* kGraph =
+    R"(<xygraph name="X1" size="large"><xaxis min="-5" max="5" tickspacing="1"/><yaxis min="-5" max="5" tickspacing="1"/></xygraph>)";
+constexpr const char* kCursor =
+    R"(<xycursor name="XC1" graph="X1" maxtries="3" show="1"><points><pt x="2" y="3"/><pt x="-1" y="4"/></points></xycursor>)";
+
+QRgb PixelAt(const QImage& image, int x, int y) { return image.pixel(x, y); }
+
+bool Near(QRgb pixel, int r, int g, int b, int tolerance = 8) {
+  return std::abs(qRed(pixel) - r) <= tolerance && std::abs(qGreen(pixel) - g) <= tolerance &&
+         std::abs(qBlue(pixel) - b) <= tolerance;
+}
+
+// An exercise with graph X1 and cursor XC1 placed in one text, graph first.
+struct PlacedCursor : ::testing::Test {
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope{presenter};
+  TKRVProblem problem;
+  rt::RichView view;
+  TKRVXYGraphControl* graph = nullptr;
+  TKRVXYEdit* field = nullptr;
+
+  void load(const QString& objects) {
+    view.clear();
+    problem.LoadFromBytes(test::ExerciseOf(objects));
+    view.setStyles(problem.SharedStyleSheet());
+  }
+  QWidget* place(const QString& name) {
+    QString stored = name;
+    QWidget* control = problem.ObjectManager().CreateObjectControl(view, stored, {});
+    auto item = std::make_unique<rt::ControlItem>(control);
+    item->text = stored;
+    view.document().append(std::move(item));
+    problem.ObjectManager().RefreshControls(view, control);
+    return control;
+  }
+  void show(const QString& objects = QString(kGraph) + kCursor) {
+    load(objects);
+    graph = dynamic_cast<TKRVXYGraphControl*>(place("X1"));
+    field = dynamic_cast<TKRVXYEdit*>(place("XC1"));
+    ASSERT_TRUE(graph && field);
+  }
+  TKRVXYCursor& cursor() { return *dynamic_cast<TKRVXYCursor*>(problem.FindObject("XC1")); }
+  TKRVXYPointCursor& point() { return *cursor().ActivePointCursor(); }
+  TKRVControlInfo& record() { return *problem.ObjectManager().FindControlInfo(field); }
+  void moveTo(double x, double y) { point().MoveTo(bsFollow, x, y); }
+  void key(int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(graph, &press);
+  }
+  QImage picture() {
+    graph->RebuildPicture();
+    return graph->CurrentPicture();
+  }
+};
+
+// ---- answer points
+
+TEST(AnswerPoints, ListReadsEveryPtInAnyCaseAppendingAndWritesBothCoordinates) {
+  xml::Document doc = xml::Document::parse(R"(<points><pt x="1" y="2"/><other/><pt x="3"/><PT x="5" y="6"/></points>)");
+  TKRVPointList list;
+  list.AddPoint().X.SetText("9");
+  list.LoadFromXML(doc.documentElement());
+  ASSERT_EQ(list.Count(), 4);
+  EXPECT_EQ(list.GetPoint(0).X.Text(), "9");
+  EXPECT_EQ(list.GetPoint(3).X.Text(), "5");
+  EXPECT_EQ(list.GetPoint(2).Y.Evaluate().toDouble(), 0);  // a missing y is 0
+
+  xml::Document out = xml::Document::parse("<points/>");
+  TKRVPointList written;
+  written.AddPoint().X.SetText("a+1");
+  written.SaveToXML(out.documentElement());
+  EXPECT_EQ(out.documentElement().toXml(), R"(<points><pt x="a+1" y=""/></points>)");
+}
+
+TEST(AnswerPoints, StateTextsKeepFifteenDigitsAndTheInfinities) {
+  EXPECT_EQ(PointValueText(0.1 + 0.2), "0.3");
+  EXPECT_EQ(PointValueText(-INFINITY), "-INF");
+  EXPECT_EQ(PointValueFromText("inf"), INFINITY);
+  EXPECT_EQ(PointValueFromText(" -1.5 "), -1.5);
+  EXPECT_FALSE(PointValueFromText("abc"));
+}
+
+// ---- the point cursor
+
+TEST(PointCursor, SizeAndCrosshairFollowModeFocusAndNumberLine) {
+  for (bool onLine : {false, true}) {
+    TQXXYGraph graph;
+    graph.resize(300, 300);
+    graph.AxisX().SetRange(-10, 10);
+    auto* point = new TKRVXYPointCursor(&graph);
+    point->OnNumberLine = onLine;
+    point->SetMode(TKRVXYPointCursor::mdPlaced);
+    point->SetVisible(true);
+    EXPECT_EQ(point->Size, 3);
+    point->SetFocused(true);
+    EXPECT_EQ(point->Size, 5);
+    EXPECT_EQ(point->ShowVertLine, !onLine);
+    EXPECT_EQ(point->ShowHorzLine, !onLine);
+    EXPECT_TRUE(point->StickyFocus);
+    point->SetFocused(false);
+    EXPECT_EQ(point->Size, 3);
+    EXPECT_FALSE(point->ShowVertLine || point->ShowHorzLine);
+    point->SetMode(TKRVXYPointCursor::mdPlacing);
+    EXPECT_TRUE(point->FollowsMouse());
+    EXPECT_EQ(point->ShowVertLine, !onLine);
+  }
+}
+
+TEST(PointCursor, OnANumberLinePastTheEndsStandsTenPixelsOutOnTheAxis) {
+  TQXXYGraph graph;
+  graph.resize(400, 100);
+  graph.AxisX().SetRange(-10, 10);
+  graph.AxisY().SetRange(-1, 1);
+  graph.RebuildPicture();
+  auto* point = new TKRVXYPointCursor(&graph);
+  point->OnNumberLine = true;
+  point->SetMode(TKRVXYPointCursor::mdPlaced);
+  point->SetSnapIntervalX(1);
+  const double tenPixels = graph.AxisX().PixelsToLength(10);
+  point->MoveTo(bsDrag, -12, 0.7);
+  EXPECT_DOUBLE_EQ(point->LocationX(), -10 - tenPixels);
+  EXPECT_EQ(point->LocationY(), 0);
+  EXPECT_EQ(point->ViewX(), graph.AxisX().ValueToPixel(-10) - 10);
+  point->MoveTo(bsDrag, 30, 0);
+  EXPECT_DOUBLE_EQ(point->LocationX(), 10 + tenPixels);
+  point->MoveTo(bsDrag, 3.4, 0.5);  // inside: snapped, y held on the line
+  EXPECT_EQ(point->LocationX(), 3);
+  EXPECT_EQ(point->LocationY(), 0);
+  double xMin = -10, xMax = 10, yMin = -1, yMax = 1;
+  point->SnapRange(xMin, xMax, yMin, yMax);
+  EXPECT_DOUBLE_EQ(xMin, -10 - tenPixels);
+  EXPECT_EQ(yMin, 0);
+  EXPECT_EQ(yMax, 0);
+}
+
+// ---- the XY cursor object
+
+TEST(XYCursorXml, ReadsAndWritesItsSettings) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(test::ExerciseOf(
+      R"(<xycursor name="XC1" graph="X1" format="#.#" startx="1" starty="~a" clear="1" customcorrectanswer="1" )"
+      R"(customanswerx="~a" customanswery="b"><points><pt x="2" y="3"/></points><Points><pt x="4" y="5"/></Points></xycursor>)"));
+  auto* loaded = dynamic_cast<TKRVXYCursor*>(problem.FindObject("XC1"));
+  ASSERT_TRUE(loaded);
+  TKRVXYCursor& cursor = *loaded;
+  EXPECT_FALSE(cursor.Show);  // not written: hidden
+  EXPECT_EQ(cursor.Points.Count(), 2);
+  EXPECT_EQ(cursor.GetReference(), "(?,?)");
+  EXPECT_EQ(cursor.SolutionTexts(), "(2,3)\r\n(4,5)");
+  EXPECT_EQ(test::WrittenElement(cursor).toStdString(),
+            R"(<xycursor graph="X1" format="#.#" startx="1" starty="~a" clear="1" customcorrectanswer="1" )"
+            R"(customanswerx="~a" customanswery="b"><points><pt x="2" y="3"/><pt x="4" y="5"/></points></xycursor>)");
+  TKRVXYCursor fresh;
+  EXPECT_TRUE(fresh.Show);
+  EXPECT_EQ(test::WrittenElement(fresh).toStdString(), R"(<xycursor show="1"/>)");
+}
+
+TEST_F(PlacedCursor, ChecksAgainstEveryCorrectPointWithTheRelativeTolerance) {
+  show();
+  EXPECT_FALSE(cursor().Empty());  // answered from the start
+  moveTo(-1, 4);
+  EXPECT_EQ(cursor().CheckAnswer(record()), 0);
+  EXPECT_TRUE(cursor().Correct());
+  point().SetFocused(false);
+  moveTo(2, 4);
+  EXPECT_EQ(cursor().CheckAnswer(record()), 5);
+  EXPECT_TRUE(point().Focused());
+  moveTo(2.4, 3);  // snapped to the ticks
+  EXPECT_EQ(cursor().ResponseX, 2);
+  EXPECT_EQ(cursor().CheckAnswer(record()), 0);
+
+  auto& c = cursor();
+  c.Points.Clear();
+  EXPECT_EQ(c.CheckAnswer(record()), 5);
+  c.Points.AddPoint().X.SetText("10^9");
+  point().SetSnapIntervalX(0);
+  graph->AxisX().SetRange(0, 2e9);
+  for (auto [x, code] : {std::pair{1e9 + 5, 0}, {1e9 + 20, 5}}) {
+    moveTo(x, 0);
+    EXPECT_EQ(point().LocationX(), x);
+    EXPECT_EQ(c.CheckAnswer(record()), code) << x;
+  }
+}
+
+TEST_F(PlacedCursor, StateSavesBothCoordinatesAndRestoresWhatReads) {
+  show();
+  moveTo(1.5, -2);  // the default tick snap would round: take it off
+  cursor().ResponseX = 1.5;
+  cursor().ResponseY = -2;
+  xml::Document doc = xml::Document::parse("<states/>");
+  EXPECT_EQ(cursor().SaveState(doc.documentElement()).toXml(), R"(<data valuex="1.5" valuey="-2"/>)");
+  cursor().ResponseX = 0.1 + 0.2;
+  EXPECT_EQ(cursor().SaveState(doc.documentElement()).attribute(u"valuex"), "0.3");
+
+  TKRVXYCursor restored;
+  restored.ResponseY = 7;
+  restored.LoadState(xml::Document::parse(R"(<data valuex="1.5" valuey="abc"/>)").documentElement());
+  EXPECT_EQ(restored.ResponseX, 1.5);
+  EXPECT_EQ(restored.ResponseY, 7);
+  EXPECT_FALSE(restored.Responded());
+  restored.LoadState(xml::Document::parse(R"(<data valuex="-1" valuey="4"/>)").documentElement());
+  EXPECT_TRUE(restored.Responded());
+  restored.StartX.SetText("3");
+  restored.Generate();
+  EXPECT_EQ(restored.ResponseX, -1);
+  TKRVXYCursor unanswered;
+  unanswered.StartX.SetText("3");
+  unanswered.Generate();
+  EXPECT_EQ(unanswered.ResponseX, 3);
+}
+
+TEST_F(PlacedCursor, ThePointLooksAsItsModeAndFocusSay) {
+  show();
+  moveTo(2, 2);  // off the axes, whose dark lines would read as a crosshair
+  QImage image = picture();
+  const int px = point().ViewX(), py = point().ViewY();
+
+
+  EXPECT_TRUE(Near(PixelAt(image, px, py), 0, 0, 0)) << Qt::hex << PixelAt(image, px, py);
+  EXPECT_TRUE(Near(PixelAt(image, px + 4, py), 255, 203, 90)) << Qt::hex << PixelAt(image, px + 4, py);
+  bool crosshair = false;
+  for (int dx = 28; dx <= 32; ++dx) crosshair |= qGray(PixelAt(image, px + dx, py)) < 100;
+  EXPECT_TRUE(crosshair);
+
+  point().SetFocused(false);
+  image = picture();
+  EXPECT_TRUE(Near(PixelAt(image, px, py), 0, 0, 0));
+  EXPECT_TRUE(Near(PixelAt(image, px + 2, py), 0, 0, 0));
+  EXPECT_FALSE(Near(PixelAt(image, px + 5, py), 0, 0, 0));
+  for (int dx = 28; dx <= 32; ++dx) EXPECT_GT(qGray(PixelAt(image, px + dx, py)), 100);
+
+  point().SetMode(TKRVXYPointCursor::mdPlacing);
+  image = picture();
+  EXPECT_TRUE(Near(PixelAt(image, point().ViewX(), point().ViewY()), 153, 153, 153));
+}
+
+TEST_F(PlacedCursor, KeysStepByTheTicksEnterChecksAndDeleteDoesNothing) {
+  show(QString(R"(<xygraph name="X1" size="large"><xaxis min="-5" max="5" tickspacing="0.5"/>)"
+               R"(<yaxis min="-6" max="6" tickspacing="2"/></xygraph>)") +
+       kCursor);
+  moveTo(0, 0);
+  key(Qt::Key_Right);
+  EXPECT_EQ(point().LocationX(), 0.5);
+  key(Qt::Key_Up);
+  EXPECT_EQ(point().LocationY(), 2);
+  EXPECT_EQ(field->Text(), "(1,2)");  // "#" rounds the half
+  key(Qt::Key_Delete);
+  EXPECT_EQ(point().LocationX(), 0.5);
+  EXPECT_TRUE(point().Focused());
+  QWidget* clicked = nullptr;
+  problem.OnObjectClick = [&](QWidget* control) { clicked = control; };
+  key(Qt::Key_Return);
+  EXPECT_EQ(clicked, field);
+
+  // Enter sets a point that is being placed down, without a check.
+  clicked = nullptr;
+  point().SetMode(TKRVXYPointCursor::mdPlacing);
+  key(Qt::Key_Return);
+  EXPECT_EQ(point().Mode(), TKRVXYPointCursor::mdPlaced);
+  EXPECT_FALSE(point().Focused());
+  EXPECT_EQ(clicked, nullptr);
+
+  show(QString(R"(<xygraph name="X1" size="large"><xaxis min="-5" max="5" tickspacing="1/0"/></xygraph>)") + kCursor);
+  moveTo(0, 0);
+  key(Qt::Key_Right);
+  EXPECT_EQ(point().LocationX(), 1);
+}
+
+TEST_F(PlacedCursor, AClickOnTheFieldGivesTheGraphTheKeyboard) {
+  show();
+  view.resize(500, 500);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), field->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(field, &press);
+  EXPECT_EQ(view.window()->focusWidget(), graph);
+}
+
+TEST_F(PlacedCursor, AWrongFinishLeavesARedMarkAtTheCorrectPointWithTheAnswerOnHover) {
+  show();
+  moveTo(2, 4);
+  cursor().CheckAnswer(record());
+  cursor().ShowCorrectAnswer(record());
+  cursor().Finish(record());
+  EXPECT_EQ(cursor().ActivePointCursor(), nullptr);
+  EXPECT_EQ(field->Text(), "(2,3)");
+  ASSERT_EQ(graph->GetLabelCount(), 1);
+  auto* mark = static_cast<TQXGraphLabel*>(graph->GetLabel(0));
+  EXPECT_EQ(mark->Tag(), -1);
+  EXPECT_EQ(mark->SymbolSize(), 4);
+  EXPECT_TRUE(mark->FillSymbol());
+  EXPECT_EQ(mark->SymbolColor(), rtl::RGB(191, 35, 36));
+  EXPECT_EQ(mark->SymbolBackground(), rtl::RGB(154, 176, 216));
+  EXPECT_EQ(mark->LocationX(), 2);
+  EXPECT_EQ(mark->LocationY(), 3);
+
+  // A refresh of the graph keeps the mark.
+  int offset = 0;
+  dynamic_cast<TKRVXYGraph*>(problem.FindObject("X1"))->RefreshControl(view, graph, offset);
+  ASSERT_EQ(graph->GetLabelCount(), 1);
+
+  bool update = false;
+  mark->OnEnter(*graph, *mark, update);
+  TfrmResponseHint* hint = cursor().MarkHint().Window();
+  ASSERT_TRUE(hint);
+  EXPECT_EQ(hint->pos(), graph->mapToGlobal(QPoint(mark->XToPixel(2) + 10, mark->YToPixel(3) + 10)));
+  mark->OnLeave(*graph, *mark, update);
+  EXPECT_EQ(cursor().MarkHint().Window(), nullptr);
+
+  // A new cursor with "clear" takes the old marks away.
+  auto* again = dynamic_cast<TKRVXYCursor*>(problem.ObjectManager().NewXYCursor("XC2"));
+  again->GraphName = "X1";
+  again->ClearMarks = true;
+  again->Reset();
+  cursor().Reset();
+  place("XC2");
+  EXPECT_EQ(graph->GetLabelCount(), 0);
+}
+
+TEST_F(PlacedCursor, ARightFinishMarksTheResponseInBlack) {
+  show();
+  moveTo(-1, 4);
+  cursor().CheckAnswer(record());
+  cursor().Finish(record());
+  ASSERT_EQ(graph->GetLabelCount(), 1);
+  auto* mark = static_cast<TQXGraphLabel*>(graph->GetLabel(0));
+  EXPECT_EQ(mark->SymbolColor(), rtl::clBlack);
+  EXPECT_EQ(mark->LocationX(), -1);
+}
+
+TEST_F(PlacedCursor, StatusTextsFollowThePoint) {
+  show();
+  EXPECT_EQ(cursor().CursorInstruction(record()), "Use the arrow keys to move the graph cursor, then click Check Answer.");
+  problem.SetTestMode(true);
+  EXPECT_EQ(cursor().CursorInstruction(record()),
+            "Use the arrow keys to move the graph cursor, then click Next Question or Previous Question.");
+  point().SetFocused(false);
+  EXPECT_EQ(cursor().CursorInstruction(record()),
+            "Click Check Answer, or click on the point to select it for moving or deleting.");
+  point().SetMode(TKRVXYPointCursor::mdPlacing);
+  EXPECT_EQ(cursor().CursorInstruction(record()),
+            "Use the arrow keys to move the graph cursor, then press enter to plot a point.");
+  cursor().Finish(record());
+  EXPECT_EQ(cursor().CursorInstruction(record()), "");
+}
+
+TEST_F(PlacedCursor, FieldsShowTheOutputAndHideWithoutShow) {
+  show(QString(kGraph) + R"(<var name="a" type="int"><constraint><limits><limit type="ge">7</limit><limit type="le">7</limit></limits></constraint></var>)" +
+       kCursor + R"(<xycursor name="XC2" graph="X1" customcorrectanswer="1" customanswerx="~a" customanswery="1"/>)");
+  auto* output = dynamic_cast<TKRVXYEdit*>(place("XC1.output"));
+  ASSERT_TRUE(output);
+  EXPECT_EQ(output->Text(), "(2,3)");
+  auto* custom = dynamic_cast<TKRVXYEdit*>(place("XC2.output"));
+  EXPECT_EQ(custom->Text(), "(7,1)");
+  EXPECT_EQ(cursor().GetSolutionValues(), "(2,3)\r\n(-1,4)");
+
+  // XC2 has no "show": its answer field takes no room.
+  presenter.clear();
+  QWidget* hidden = place("XC2");
+  EXPECT_EQ(hidden->size(), QSize(0, 0));
+  EXPECT_TRUE(presenter.messages().isEmpty());
+  // XC1 placed again.
+  place("XC1");
+  ASSERT_EQ(presenter.messages().size(), 1);
+  EXPECT_EQ(presenter.messages()[0].text, "Attempt to create to XY-Cursors at the same time.");
+  EXPECT_EQ(presenter.messages()[0].messageKind, ui::MessageKind::Error);
+}
+
+TEST_F(PlacedCursor, InTheBuilderAHiddenFieldIsItalicAndShowsTheStart) {
+  load(QString(kGraph) + R"(<xycursor name="XC1" graph="X1" startx="1" starty="2"/>)");
+  problem.SetEditMode(true);
+  auto* shown = dynamic_cast<TKRVXYEdit*>(place("XC1"));
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(shown->FormulaFont().spec.italic);
+  EXPECT_EQ(shown->Text(), "(1,2)");
+  EXPECT_FALSE(shown->isEnabled());
+}
+
+// ---- the enlarged window
+
+TEST(EnlargedWindowPoint, ButtonsPromptsCoordinatesAndEnterTwice) {
+  TFrmXYGrapher window;
+  window.resize(366, 398);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ui::FaceButton& ok = *window.OKButton();
+  ui::FaceButton& cancel = *window.CancelButton();
+  const int panelWidth = ok.parentWidget()->width();
+  EXPECT_TRUE(cancel.isHidden());
+  EXPECT_EQ(ok.x(), (panelWidth - ok.width()) / 2);
+
+  window.SetPointCursor(true);
+  EXPECT_FALSE(cancel.isHidden());
+  EXPECT_EQ(cancel.x(), ok.x() + ok.width() + 10);
+  EXPECT_EQ(ok.x(), (panelWidth - (ok.width() + 10 + cancel.width())) / 2);
+  EXPECT_EQ(window.PromptLabel()->text(), " Click on the graph to plot a point.");
+  window.PointCursor()->SetMode(TKRVXYPointCursor::mdPlaced);
+  window.PointCursor()->SetFocused(true);
+  EXPECT_EQ(window.PromptLabel()->text(), " Click on the graph or use the arrow keys to plot a point.");
+  window.PointCursor()->SetFocused(false);
+  EXPECT_EQ(window.PromptLabel()->text(), " Click on the point to select it.");
+
+  window.SetShowPosition(true);
+  window.PointMoved(1.5, -2);
+  EXPECT_EQ(PositionText(window.PositionLabel()), "(1.5,-2) ");
+
+  window.PointCursor()->SetMode(TKRVXYPointCursor::mdPlacing);
+  QTest::keyClick(&window.Control(), Qt::Key_Return);
+  EXPECT_EQ(window.PointCursor()->Mode(), TKRVXYPointCursor::mdPlaced);
+  EXPECT_TRUE(window.isVisible());
+  QTest::keyClick(&window.Control(), Qt::Key_Return);
+  EXPECT_EQ(window.result(), QDialog::Accepted);
+
+  window.SetPointCursor(false);
+  EXPECT_TRUE(cancel.isHidden());
+  EXPECT_FALSE(window.HasPointCursor());
+}
+
+TEST_F(PlacedCursor, TheEnlargedWindowTakesThePointAndGivesItBackOnOK) {
+  show();
+  moveTo(1, 2);
+  bool checked = false;
+  presenter.answerDialog([&](QDialog& dialog) {
+    auto& window = dynamic_cast<TFrmXYGrapher&>(dialog);
+    TKRVXYPointCursor* copy = window.PointCursor();
+    EXPECT_TRUE(copy);
+    if (!copy) return QDialog::Rejected;
+    EXPECT_EQ(copy->LocationX(), 1);
+    EXPECT_EQ(copy->LocationY(), 2);
+    EXPECT_EQ(copy->Mode(), TKRVXYPointCursor::mdPlaced);
+    EXPECT_TRUE(copy->Focused());
+    EXPECT_EQ(PositionText(window.PositionLabel()), "(1,2) ");
+    copy->MoveTo(bsPress, -3, 4);
+    checked = true;
+    return QDialog::Accepted;
+  });
+  dynamic_cast<TKRVXYGraph*>(problem.FindObject("X1"))->ShowEnlarged();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(point().LocationX(), -3);
+  EXPECT_EQ(cursor().ResponseY, 4);
+  EXPECT_FALSE(cursor().Empty());
+}
+
+}  // namespace
+}  // namespace krv
