@@ -242,7 +242,10 @@ TQXGraphPtArray TKRVXYGraphEditPolyline::GetPoints() {
   }
   TQXGraphPtArray samples;
   for (size_t i = 1; i < points.size(); ++i) {
-    const int n = RoundToInt32(CheckedDivide(lengths[i - 1], total) * 99);
+    int n = RoundToInt32(CheckedDivide(lengths[i - 1], total) * 99);
+    // A chain of many short segments (a sampled plot) would otherwise lose the vertices of
+    // every segment under half a hundredth of its length and no longer pass through them.
+    if (n == 0 && lengths[i - 1] > 0) n = 1;
     const TQXGraphPt a = points[i - 1], b = points[i];
     for (int j = 0; j < n; ++j) samples.push_back({a.X + j * (b.X - a.X) / n, a.Y + j * (b.Y - a.Y) / n});
   }

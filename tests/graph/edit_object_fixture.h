@@ -33,8 +33,8 @@ class ScriptedGrapher : public EditObjectContext {
   }
 
   // An object of the kind through these points, owned here and named when a name is given.
-  template <class Kind = TKRVXYGraphEditPolygon>
-  Kind& make(std::initializer_list<TQXGraphPt> points, const QString& name = QString()) {
+  template <class Kind = TKRVXYGraphEditPolygon, class Points = std::initializer_list<TQXGraphPt>>
+  Kind& make(const Points& points, const QString& name = QString()) {
     auto object = std::make_unique<Kind>(this);
     for (TQXGraphPt p : points) object->AddPoint().SetXY(p);
     Kind& result = *object;

@@ -139,6 +139,15 @@ TEST(EditObjectProperties, LinesArrowsAndPolylines) {
   EXPECT_NEAR(static_cast<double>(samples.size()), 100, 1);
   EXPECT_DOUBLE_EQ(samples.back().Y, 1);
   EXPECT_THROW(g.make<TKRVXYGraphEditPolyline>({{1, 1}, {1, 1}}).GetPoints(), FloatError);
+  // A polyline through 200 samples of a plot keeps every vertex: its values follow the curve.
+  std::vector<TQXGraphPt> parabola;
+  for (int i = 0; i < 200; ++i) {
+    const double x = -6 + 12.0 * i / 199;
+    parabola.push_back({x, x * x / 4 - 3});
+  }
+  Ask sampled{g.make<TKRVXYGraphEditPolyline>(parabola, "F")};
+  EXPECT_NEAR(sampled("Y", List({0})).toDouble(), -3, 0.01);
+  EXPECT_FALSE(sampled("PassesThrough", List({0, 2})).toBool());
 
   // The side of a point against an infinite line, asked of either.
   auto& upright = g.make<TKRVXYGraphEditLine>({{5, 0}, {5, 3}}, "upright");
