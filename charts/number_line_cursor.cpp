@@ -361,18 +361,7 @@ void TKRVNumberLineCursor::PointMoved(TKRVXYPointCursor& point, double& x, TKRVC
 }
 
 bool TKRVNumberLineCursor::GraphKeyDown(int key, QWidget* field) {
-  if (key == Qt::Key_Delete) return true;
-  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-  if (TKRVXYPointCursor* point = ActivePointCursor()) {
-    if (point->Mode() == TKRVXYPointCursor::mdPlacing) {
-      point->SetMode(TKRVXYPointCursor::mdPlaced);
-      point->SetFocused(false);
-      SetEmpty(false);
-    } else if (Problem()) {
-      Problem()->DoObjectClick(field ? field : point->GetGraph());
-    }
-  }
-  return true;
+  return PointAnswerKeyDown(*this, ActivePointCursor(), key, field);
 }
 
 // ---- the check road's steps that touch the controls
