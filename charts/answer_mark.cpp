@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "answers/input_object.h"
 #include "answers/response_hint.h"
+#include "charts/point_cursor.h"
+#include "document/problem.h"
 #include "graph/graph_control.h"
 #include "graph/graph_label.h"
 #include "platform/rtl/color.h"
@@ -29,6 +32,20 @@ void RemoveAnswerMarks(TQXCustomGraph& graph) {
     if (graph.GetLabel(i)->Tag() == kAnswerMarkTag) marks.push_back(graph.GetLabel(i));
   for (TQXGraphPart* mark : marks) delete mark;
   if (!marks.empty()) graph.Changed();
+}
+
+bool PointAnswerKeyDown(TKRVInputObject& answer, TKRVXYPointCursor* point, int key, QWidget* field) {
+  if (key == Qt::Key_Delete) return true;
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  if (!point) return true;
+  if (point->Mode() == TKRVXYPointCursor::mdPlacing) {
+    point->SetMode(TKRVXYPointCursor::mdPlaced);
+    point->SetFocused(false);
+    answer.SetEmpty(false);
+  } else if (answer.Problem()) {
+    answer.Problem()->DoObjectClick(field ? field : point->GetGraph());
+  }
+  return true;
 }
 
 TKRVMarkHint::TKRVMarkHint() = default;

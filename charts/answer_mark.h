@@ -4,8 +4,12 @@
 #include <QString>
 #include <memory>
 
+class QWidget;
+
 namespace krv {
 
+class TKRVInputObject;
+class TKRVXYPointCursor;
 class TQXCustomGraph;
 class TQXGraphLabel;
 class TfrmResponseHint;
@@ -19,6 +23,11 @@ inline constexpr int kAnswerMarkTag = -1;
 TQXGraphLabel* NewAnswerMark(TQXCustomGraph& graph, bool correct, double x, double y);
 // Frees every answer mark of the graph.
 void RemoveAnswerMarks(TQXCustomGraph& graph);
+
+// Enter and Delete on the graph of a point answer; true when the key was used. Enter
+// sets down a point being placed; on a placed point it is a click on the answer's
+// field (or the graph), which checks the exercise. Delete is swallowed: the point stays.
+bool PointAnswerKeyDown(TKRVInputObject& answer, TKRVXYPointCursor* point, int key, QWidget* field);
 
 // The student's answer shown while the mouse rests on the mark of a wrong answer:
 // "You answered" and the answer, 10 pixels right of and below the mark.

@@ -6,6 +6,7 @@
 #include "charts/data_grapher_window.h"
 #include "charts/interactions_window.h"
 #include "charts/number_line.h"
+#include "charts/number_line_cursor.h"
 #include "charts/pie_chart.h"
 #include "charts/xy_cursor.h"
 #include "charts/xy_graph.h"
@@ -55,6 +56,7 @@ void registerChartObjects() {
   RegisterObjectFactory(ObjectKind::BarChart, [] { return std::make_unique<TKRVBarChart>(); });
   borrowedServices().charts.showInteractionWindow = ShowInteractionWindow;
   RegisterObjectFactory(ObjectKind::XYCursor, [] { return std::make_unique<TKRVXYCursor>(); });
+  RegisterObjectFactory(ObjectKind::NumberLineCursor, [] { return std::make_unique<TKRVNumberLineCursor>(); });
 }
 
 }  // namespace krv

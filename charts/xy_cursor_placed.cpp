@@ -121,18 +121,7 @@ void TKRVXYCursor::PointMoved(double x, double y, TKRVCursorEdit* field) {
 }
 
 bool TKRVXYCursor::GraphKeyDown(int key, QWidget* field) {
-  if (key == Qt::Key_Delete) return true;
-  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-  if (TKRVXYPointCursor* point = ActivePointCursor()) {
-    if (point->Mode() == TKRVXYPointCursor::mdPlacing) {
-      point->SetMode(TKRVXYPointCursor::mdPlaced);
-      point->SetFocused(false);
-      SetEmpty(false);
-    } else if (Problem()) {
-      Problem()->DoObjectClick(field ? field : point->GetGraph());
-    }
-  }
-  return true;
+  return PointAnswerKeyDown(*this, ActivePointCursor(), key, field);
 }
 
 // ---- the check road's steps that touch the controls

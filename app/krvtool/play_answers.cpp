@@ -1,11 +1,14 @@
 #include "krvtool/play_answers.h"
 
+#include <cmath>
+
 #include "answers/accounting_grid.h"
 #include "answers/accounting_table.h"
 #include "answers/fill_in_control.h"
 #include "answers/grid/inplace_edit.h"
 #include "answers/input_field_controls.h"
 #include "answers/mult_choice_control.h"
+#include "charts/number_line_cursor.h"
 #include "charts/xy_cursor.h"
 #include "document/control_info.h"
 #include "document/named_object.h"
@@ -106,6 +109,23 @@ void PlaceXYPoint(QWidget&, TKRVNamedObject& object, const QString& part, const 
   MoveAnswerPoint(object, cursor->ActivePointCursor(), *x, *y);
 }
 
+// A number-line cursor takes a number in US form, or "INF" / "-INF" in any case: the
+// point then stands past that end of the line, where a drag past it leaves it.
+void PlaceNumberLinePoint(QWidget&, TKRVNamedObject& object, const QString& part, const QString& text) {
+  auto* cursor = dynamic_cast<TKRVNumberLineCursor*>(&object);
+  const QString value = text.trimmed();
+  std::optional<double> x = rtl::TryStrToFloat(value);
+  if (x && !std::isfinite(*x)) x.reset();
+  const bool minusInfinity = value.compare(u"-INF", Qt::CaseInsensitive) == 0;
+  const bool plusInfinity = value.compare(u"INF", Qt::CaseInsensitive) == 0;
+  if (!cursor || !part.isEmpty() || (!x && !minusInfinity && !plusInfinity))
+    throw KrvError(QStringLiteral("%1 takes a number, INF or -INF").arg(object.Name()));
+  if (x)
+    MoveAnswerPoint(object, cursor->ActivePointCursor(), *x, 0);
+  else
+    MoveAnswerPointPastEnd(object, cursor->ActivePointCursor(), plusInfinity);
+}
+
 }  // namespace
 
 const std::vector<PlayAnswerKind>& playAnswerKinds() {
@@ -116,6 +136,7 @@ const std::vector<PlayAnswerKind>& playAnswerKinds() {
       {ObjectKind::AccountingTable, TypeIntoAccountingCell},
       {ObjectKind::SDGrapher, DrawOnGrapher},
       {ObjectKind::XYCursor, PlaceXYPoint},
+      {ObjectKind::NumberLineCursor, PlaceNumberLinePoint},
   };
   return kinds;
 }

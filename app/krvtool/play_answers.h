@@ -41,6 +41,9 @@ void TypeAnswer(TKRVProblem& problem, const QString& name, const QString& text);
 // so that it is clamped and snapped as a drag would be and the object's response and
 // field follow. Raises KrvError "NAME has no point on a graph" when `point` is null.
 void MoveAnswerPoint(TKRVNamedObject& object, TKRVXYPointCursor* point, double x, double y);
+// A number-line point pushed past the right end (`right`) or the left one, where it
+// stands for plus or minus infinity.
+void MoveAnswerPointPastEnd(TKRVNamedObject& object, TKRVXYPointCursor* point, bool right);
 
 }  // namespace tool
 }  // namespace krv
