@@ -161,6 +161,14 @@ void TQXCustomGraph::mouseReleaseEvent(QMouseEvent* event) {
   });
 }
 
+// A hover hint belongs to the pointer's place on the graph: it goes when the pointer leaves.
+void TQXCustomGraph::leaveEvent(QEvent* event) {
+  ui::guarded("Graph", [&] {
+    if (hintWindow_) hintWindow_->hide();
+    QWidget::leaveEvent(event);
+  });
+}
+
 void TQXCustomGraph::keyPressEvent(QKeyEvent* event) {
   ui::guarded("Graph", [&] {
     int key = event->key();

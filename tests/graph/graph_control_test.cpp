@@ -170,6 +170,12 @@ TEST_F(ControlFixture, HintsComeFromTheNearestPlot) {
   EXPECT_EQ(graph.HintWindow()->Text(), "shape");
   graph.UpdateHint(at(10, 10));
   EXPECT_FALSE(graph.HintWindow()->isVisible());
+
+  graph.UpdateHint(at(0, 0));
+  ASSERT_TRUE(graph.HintWindow()->isVisible());
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&graph, &leave);
+  EXPECT_FALSE(graph.HintWindow()->isVisible());
 }
 
 TEST_F(ControlFixture, ClearingAndCopyingPartsByTag) {
