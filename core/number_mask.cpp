@@ -28,6 +28,11 @@ double nudged(double x, int lastPlace) {
   return x > 0 ? x + step : x - step;
 }
 
+// A whole number below 1e14 has nothing below its units for the step to carry across,
+// and its leading place is found exactly, so the step would never show. (Nearer 1e15
+// the logarithm can round up to the next place, and the step then shows.)
+bool takesNoStep(double x) { return std::fabs(x) < 1e14 && x == std::trunc(x); }
+
 // The last place of a fixed text with `decimals` places, which shows at most
 // rtl::kFloatDigits significant digits.
 int fixedLastPlace(double x, int decimals) {
@@ -69,7 +74,7 @@ QString exponentText(const TNumberMask& mask, double x) {
 
 QString numberText(const TNumberMask& mask, double x) {
   if (mask.Exponent && !mask.Grouped) return exponentText(mask, x);
-  const double value = nudged(x, fixedLastPlace(x, mask.MaxDecimals));
+  const double value = takesNoStep(x) ? x : nudged(x, fixedLastPlace(x, mask.MaxDecimals));
   return trimmedDecimals(mask, rtl::FloatToStrFixed(value, mask.MaxDecimals, mask.Grouped));
 }
 

@@ -107,6 +107,30 @@ std::string exponentText(int exponent, bool withPlus, int minDigits) {
   return withPlus ? "+" + digits : digits;
 }
 
+// A whole number below 1e15 in magnitude is exact and has at most 15 digits.
+bool isSmallWhole(double x) { return std::fabs(x) < 1e15 && x == std::trunc(x); }
+
+// Such a number in fixed notation: the sign, the digits (grouped by three), then
+// `decimals` zeros. Its shortest text is its digits, so no digit search is needed.
+QString smallWholeFixedText(double x, int decimals, bool grouped) {
+  char digits[16];
+  int count = 0;
+  for (auto whole = static_cast<std::uint64_t>(std::fabs(x)); count == 0 || whole != 0; whole /= 10)
+    digits[count++] = static_cast<char>('0' + whole % 10);
+  QString out;
+  out.reserve(count + count / 3 + 2 + decimals);
+  if (x < 0) out += u'-';
+  for (int i = count - 1; i >= 0; --i) {
+    out += QLatin1Char(digits[i]);
+    if (grouped && i > 0 && i % 3 == 0) out += u',';
+  }
+  if (decimals > 0) {
+    out += u'.';
+    out += QString(decimals, u'0');
+  }
+  return out;
+}
+
 QString nonFiniteText(double x) {
   if (std::isnan(x)) return QStringLiteral("NAN");
   return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
@@ -114,7 +138,10 @@ QString nonFiniteText(double x) {
 
 }  // namespace
 
-QString FloatToStr(double x) { return FloatToStrGeneral(x, kFloatDigits); }
+QString FloatToStr(double x) {
+  if (isSmallWhole(x)) return smallWholeFixedText(x, 0, false);
+  return FloatToStrGeneral(x, kFloatDigits);
+}
 
 QString FloatToStrGeneral(double x, int significantDigits) {
   if (!std::isfinite(x)) return nonFiniteText(x);
@@ -136,6 +163,7 @@ QString FloatToStrGeneral(double x, int significantDigits) {
 QString FloatToStrFixed(double x, int decimals, bool grouped) {
   if (!std::isfinite(x)) return nonFiniteText(x);
   decimals = std::max(0, decimals);
+  if (isSmallWhole(x)) return smallWholeFixedText(x, decimals, grouped);
   return fixedText(roundedToDecimals(x, decimals), decimals, grouped);
 }
 
@@ -238,6 +266,14 @@ QString FormatFloat(const QString& picture, double x) {
 }
 
 double FloatRoundedToWhole(double x) {
+  // Below 1e15 the shortest text's first decimal is 5 or more exactly when the fraction
+  // is at least one half (both sides read back as doubles), so the fraction decides.
+  const double magnitude = std::fabs(x);
+  if (magnitude < 1e15) {
+    const double whole = std::trunc(magnitude);
+    const double rounded = magnitude - whole >= 0.5 ? whole + 1 : whole;
+    return x < 0 && rounded != 0 ? -rounded : rounded;
+  }
   const Decimal d = roundedToDecimals(x, 0);
   // At most 17 integer digits: the whole number is exact in 64 bits, and its conversion
   // rounds to the nearest double as reading the text does.
