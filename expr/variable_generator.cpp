@@ -61,8 +61,19 @@ void TKRVVariableGenerator::Run() {
 
 // ---- Merging ----
 
+void TKRVMergedConstraint::Texts::Clear() {
+  limits.clear();
+  inclusions.clear();
+  exclusions.clear();
+  prime = false;
+  relativePrime.clear();
+}
+
 void TKRVVariableGenerator::MergeConstraints() {
-  TKRVMergedConstraint::Texts texts;
+  std::unique_ptr<TKRVMergedConstraint>& kept = variable_.merged_;
+  if (!kept) kept = std::make_unique<TKRVMergedConstraint>();
+  TKRVMergedConstraint::Texts& texts = kept->merging;
+  texts.Clear();
   texts.problem = &problem_;
   texts.mathValues = variable_.VarType() == TKRVVarType::Math;
   for (int k = 0; k < variable_.ConstraintCount(); ++k) {
@@ -77,11 +88,10 @@ void TKRVVariableGenerator::MergeConstraints() {
                                         .arg(variable_.Name(), ExceptionMessage(e)));
     }
   }
-  std::unique_ptr<TKRVMergedConstraint>& kept = variable_.merged_;
-  if (!kept || kept->texts != texts) {
-    kept = std::make_unique<TKRVMergedConstraint>();
+  if (!kept->constraint || kept->texts != texts) {
     kept->constraint = BuildMerged(texts);
-    kept->texts = std::move(texts);
+    std::swap(kept->texts, texts);
+    kept->shown.clear();
   }
   merged_ = kept->constraint.get();
   CheckShownSettings();
