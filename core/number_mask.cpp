@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/rtl/convert.h"
 #include "platform/rtl/float_format.h"
@@ -120,6 +121,7 @@ QString withCurrencyAndParens(const TNumberMask& mask, TCurrencyType currency, d
 // The separator settings come last, once the text is complete: a group separator that
 // is itself a "." must not be taken for the decimal point by the steps before.
 QString withSeparatorSettings(const TNumberMask& mask, QString text) {
+  if (!mask.SIComma && !mask.SICommaDecimal) return text;
   bool pointDone = false;
   for (QChar& c : text) {
     if (c == u',' && mask.SIComma) {
@@ -183,8 +185,8 @@ QString FormatByMaskWithSeparators(TNumberMask mask, TCurrencyType currency, boo
 
 QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, double x) {
   QString text = paddedText(mask, numberText(mask, x));
-  text = withCurrencyAndParens(mask, currency, x, text);
-  return withSeparatorSettings(mask, text);
+  text = withCurrencyAndParens(mask, currency, x, std::move(text));
+  return withSeparatorSettings(mask, std::move(text));
 }
 
 double WholeNumberShown(double x) {

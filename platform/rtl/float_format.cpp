@@ -117,16 +117,18 @@ QString smallWholeFixedText(double x, int decimals, bool grouped) {
   int count = 0;
   for (auto whole = static_cast<std::uint64_t>(std::fabs(x)); count == 0 || whole != 0; whole /= 10)
     digits[count++] = static_cast<char>('0' + whole % 10);
-  QString out;
-  out.reserve(count + count / 3 + 2 + decimals);
-  if (x < 0) out += u'-';
+  const bool negative = x < 0;
+  const int commas = grouped ? (count - 1) / 3 : 0;
+  QString out(negative + count + commas + (decimals > 0 ? decimals + 1 : 0), Qt::Uninitialized);
+  QChar* p = out.data();
+  if (negative) *p++ = u'-';
   for (int i = count - 1; i >= 0; --i) {
-    out += QLatin1Char(digits[i]);
-    if (grouped && i > 0 && i % 3 == 0) out += u',';
+    *p++ = QLatin1Char(digits[i]);
+    if (grouped && i > 0 && i % 3 == 0) *p++ = u',';
   }
   if (decimals > 0) {
-    out += u'.';
-    out += QString(decimals, u'0');
+    *p++ = u'.';
+    std::fill_n(p, decimals, QChar(u'0'));
   }
   return out;
 }
