@@ -182,7 +182,7 @@ void TKRVVariableGenerator::TakeInitialValue() {
   switch (variable_.VarType()) {
     case TKRVVarType::Integer:
     case TKRVVarType::Real: {
-      SetNumberFromCandidate(entry.text, values.Get(entry.source));
+      SetNumberFromCandidate(entry.text, problem_.StrToNumber(entry.text), values.Get(entry.source));
       CheckLimits(variable_.value_.toDouble());
       break;
     }
@@ -224,8 +224,7 @@ QString TKRVVariableGenerator::FormatListedNumber(double x) {
   return text;
 }
 
-void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, TKRVExpression& source) {
-  const double y = problem_.StrToNumber(text);
+void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source) {
   if (std::isinf(y)) {
     const Variant value = VarFormattedCreate(y > 0 ? QStringLiteral("&inf;") : QStringLiteral("-&inf;"), y);
     variable_.value_ = value;
@@ -383,7 +382,7 @@ void TKRVVariableGenerator::PickNumberInclusion() {
     const Candidate candidate = candidates_[index];
     const double y = problem_.StrToNumber(candidate.text);
     if (lo_ <= y && y <= hi_) {
-      SetNumberFromCandidate(candidate.text, merged_->GetInclusion(candidate.source));
+      SetNumberFromCandidate(candidate.text, y, merged_->GetInclusion(candidate.source));
       CheckLimits(variable_.value_.toDouble());
       picked = candidate.source;
       break;
@@ -419,7 +418,8 @@ void TKRVVariableGenerator::ApplyNumberGroup(int picked) {
   const int position = GroupPosition(picked);
   if (position < 0) return;
   TKRVExpression& inclusion = merged_->GetInclusion(position);
-  SetNumberFromCandidate(FormatListedNumber(NumberOf(inclusion)), inclusion);
+  const QString text = FormatListedNumber(NumberOf(inclusion));
+  SetNumberFromCandidate(text, problem_.StrToNumber(text), inclusion);
   CheckLimits(variable_.value_.toDouble());
   FormattedExclusions excluded;
   if (IsExcludedNumber(ValueText(variable_.value_), excluded)) {

@@ -118,7 +118,8 @@ class TKRVVariableGenerator {
   QString FormatListedNumber(double x);
   // Forgets the remembered texts when what they depend on changed.
   void CheckShownSettings();
-  void SetNumberFromCandidate(const QString& text, TKRVExpression& source);
+  // `y` is the candidate's text read as the exercise reads numbers.
+  void SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source);
   void CheckLimits(double x);
   double NumberOf(TKRVExpression& holder);
   QString Message(const char* format) const;
