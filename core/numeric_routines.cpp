@@ -264,9 +264,12 @@ int PickRelativePrime(int n, int Min, int Max, const std::vector<int>& exclusion
   std::vector<int> candidates;
   candidates.reserve(static_cast<size_t>(std::upper_bound(PrimeTable.begin(), PrimeTable.end(), Max) - PrimeTable.begin()) + 1);
   candidates.push_back(1);
+  // Both the table and the factors ascend: one walk skips the factors.
+  auto factor = factors.cbegin();
   for (int p : PrimeTable) {
     if (p > Max) break;
-    if (std::find(factors.begin(), factors.end(), p) == factors.end()) candidates.push_back(p);
+    while (factor != factors.cend() && *factor < p) ++factor;
+    if (factor == factors.cend() || *factor != p) candidates.push_back(p);
   }
 
   if (primeOnly) {
