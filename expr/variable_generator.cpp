@@ -161,6 +161,7 @@ int TKRVVariableGenerator::InitialValuePosition(int count) {
 void TKRVVariableGenerator::TakeInitialValue() {
   TKRVInitialValues& values = variable_.InitialValues();
   candidates_.clear();
+  candidates_.reserve(values.Count());
   for (int i = 0; i < values.Count(); ++i) {
     TKRVExpression& holder = values.Get(i);
     try {
@@ -355,6 +356,7 @@ void TKRVVariableGenerator::DrawRandomNumber() {
 void TKRVVariableGenerator::PickNumberInclusion() {
   const bool relativePrime = !merged_->RelativePrime.Text().isEmpty();
   candidates_.clear();
+  candidates_.reserve(merged_->InclusionCount());
   try {
     const int n = relativePrime ? RelativePrimeNumber() : 0;
     for (int i = 0; i < merged_->InclusionCount(); ++i) {
@@ -446,6 +448,7 @@ template <typename TextOf>
 int TKRVVariableGenerator::PickListEntry(TextOf textOf, bool caseSensitive, bool fatalWhenEmpty, QString& picked) {
   const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
   candidates_.clear();
+  candidates_.reserve(merged_->InclusionCount());
   for (int i = 0; i < merged_->InclusionCount(); ++i) candidates_.push_back({textOf(merged_->GetInclusion(i)), i});
   for (int i = 0; i < merged_->ExclusionCount(); ++i) {
     const QString excluded = textOf(merged_->GetExclusion(i));
