@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/rtl/convert.h"
 #include "platform/rtl/float_format.h"
@@ -27,6 +28,11 @@ double nudged(double x, int lastPlace) {
   const double step = std::min(scaled, std::pow(10.0, lastPlace - 1));
   return x > 0 ? x + step : x - step;
 }
+
+// A whole number below 1e14 has nothing below its units for the step to carry across,
+// and its leading place is found exactly, so the step would never show. (Nearer 1e15
+// the logarithm can round up to the next place, and the step then shows.)
+bool takesNoStep(double x) { return std::fabs(x) < 1e14 && x == std::trunc(x); }
 
 // The last place of a fixed text with `decimals` places, which shows at most
 // rtl::kFloatDigits significant digits.
@@ -69,7 +75,7 @@ QString exponentText(const TNumberMask& mask, double x) {
 
 QString numberText(const TNumberMask& mask, double x) {
   if (mask.Exponent && !mask.Grouped) return exponentText(mask, x);
-  const double value = nudged(x, fixedLastPlace(x, mask.MaxDecimals));
+  const double value = takesNoStep(x) ? x : nudged(x, fixedLastPlace(x, mask.MaxDecimals));
   return trimmedDecimals(mask, rtl::FloatToStrFixed(value, mask.MaxDecimals, mask.Grouped));
 }
 
@@ -115,6 +121,7 @@ QString withCurrencyAndParens(const TNumberMask& mask, TCurrencyType currency, d
 // The separator settings come last, once the text is complete: a group separator that
 // is itself a "." must not be taken for the decimal point by the steps before.
 QString withSeparatorSettings(const TNumberMask& mask, QString text) {
+  if (!mask.SIComma && !mask.SICommaDecimal) return text;
   bool pointDone = false;
   for (QChar& c : text) {
     if (c == u',' && mask.SIComma) {
@@ -178,8 +185,8 @@ QString FormatByMaskWithSeparators(TNumberMask mask, TCurrencyType currency, boo
 
 QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, double x) {
   QString text = paddedText(mask, numberText(mask, x));
-  text = withCurrencyAndParens(mask, currency, x, text);
-  return withSeparatorSettings(mask, text);
+  text = withCurrencyAndParens(mask, currency, x, std::move(text));
+  return withSeparatorSettings(mask, std::move(text));
 }
 
 double WholeNumberShown(double x) {

@@ -64,6 +64,11 @@ class PartnerFinder {
     result.reserve(candidates_.size());
     Range range{0, 0};
     for (int d : candidates_) {
+      // Without exclusions a factor within the bounds has at least the partner 1.
+      if (exclusions_.empty() && min_ <= d && d <= max_) {
+        result.push_back(d);
+        continue;
+      }
       range = moved(range, d);
       if (hasPartner(d, range)) result.push_back(d);
     }
@@ -71,7 +76,7 @@ class PartnerFinder {
   }
 
   std::vector<int> partners(int d) const {
-    const Range range = moved({0, 0}, d);
+    const Range range = rangeOf(d);
     std::vector<int> result;
     result.reserve(range.last - range.first);
     for (size_t k = range.first; k < range.last; ++k) {
@@ -112,6 +117,13 @@ class PartnerFinder {
     while (last > 0 && candidates_[last - 1] > high) --last;
     while (last < n && candidates_[last] <= high) ++last;
     return {first, std::max(first, last)};
+  }
+
+  // The same range found by bisection.
+  Range rangeOf(int d) const {
+    const auto first = std::lower_bound(candidates_.begin(), candidates_.end(), ceilDiv(min_, d));
+    const auto last = std::upper_bound(first, candidates_.end(), floorDiv(max_, d));
+    return {static_cast<size_t>(first - candidates_.begin()), static_cast<size_t>(last - candidates_.begin())};
   }
 
   const std::vector<int>& candidates_;
@@ -252,9 +264,12 @@ int PickRelativePrime(int n, int Min, int Max, const std::vector<int>& exclusion
   std::vector<int> candidates;
   candidates.reserve(static_cast<size_t>(std::upper_bound(PrimeTable.begin(), PrimeTable.end(), Max) - PrimeTable.begin()) + 1);
   candidates.push_back(1);
+  // Both the table and the factors ascend: one walk skips the factors.
+  auto factor = factors.cbegin();
   for (int p : PrimeTable) {
     if (p > Max) break;
-    if (std::find(factors.begin(), factors.end(), p) == factors.end()) candidates.push_back(p);
+    while (factor != factors.cend() && *factor < p) ++factor;
+    if (factor == factors.cend() || *factor != p) candidates.push_back(p);
   }
 
   if (primeOnly) {

@@ -22,10 +22,11 @@ bool unformattedEvaluation = false;
 
 // Names are ASCII identifiers, so folding ASCII letters is all the comparison needs;
 // other characters stay as they are and so never match a name.
+QChar asciiLower(QChar c) { return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c; }
+
 QString nameKey(QStringView name) {
   QString key(name.size(), Qt::Uninitialized);
-  QChar* out = key.data();
-  for (QChar c : name) *out++ = (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
+  std::transform(name.begin(), name.end(), key.data(), asciiLower);
   return key;
 }
 
@@ -57,7 +58,13 @@ TKRVObjectManager::~TKRVObjectManager() = default;
 
 TKRVNamedObject* TKRVObjectManager::FindByName(QStringView name) const {
   if (name.isEmpty()) return nullptr;
-  return byName_.value(nameKey(name));
+  // Names are looked up at every reference a value reads: short ones are lowered into a
+  // buffer here rather than into a new string.
+  constexpr qsizetype kShortName = 64;
+  if (name.size() > kShortName) return byName_.value(nameKey(name));
+  QChar lowered[kShortName];
+  std::transform(name.begin(), name.end(), lowered, asciiLower);
+  return byName_.value(QString::fromRawData(lowered, name.size()));
 }
 
 TKRVNamedObject* TKRVObjectManager::FindObject(const QString& text) const {

@@ -61,8 +61,19 @@ void TKRVVariableGenerator::Run() {
 
 // ---- Merging ----
 
+void TKRVMergedConstraint::Texts::Clear() {
+  limits.clear();
+  inclusions.clear();
+  exclusions.clear();
+  prime = false;
+  relativePrime.clear();
+}
+
 void TKRVVariableGenerator::MergeConstraints() {
-  TKRVMergedConstraint::Texts texts;
+  std::unique_ptr<TKRVMergedConstraint>& kept = variable_.merged_;
+  if (!kept) kept = std::make_unique<TKRVMergedConstraint>();
+  TKRVMergedConstraint::Texts& texts = kept->merging;
+  texts.Clear();
   texts.problem = &problem_;
   texts.mathValues = variable_.VarType() == TKRVVarType::Math;
   for (int k = 0; k < variable_.ConstraintCount(); ++k) {
@@ -77,11 +88,10 @@ void TKRVVariableGenerator::MergeConstraints() {
                                         .arg(variable_.Name(), ExceptionMessage(e)));
     }
   }
-  std::unique_ptr<TKRVMergedConstraint>& kept = variable_.merged_;
-  if (!kept || kept->texts != texts) {
-    kept = std::make_unique<TKRVMergedConstraint>();
+  if (!kept->constraint || kept->texts != texts) {
     kept->constraint = BuildMerged(texts);
-    kept->texts = std::move(texts);
+    std::swap(kept->texts, texts);
+    kept->shown.clear();
   }
   merged_ = kept->constraint.get();
   CheckShownSettings();
@@ -151,6 +161,7 @@ int TKRVVariableGenerator::InitialValuePosition(int count) {
 void TKRVVariableGenerator::TakeInitialValue() {
   TKRVInitialValues& values = variable_.InitialValues();
   candidates_.clear();
+  candidates_.reserve(values.Count());
   for (int i = 0; i < values.Count(); ++i) {
     TKRVExpression& holder = values.Get(i);
     try {
@@ -172,7 +183,7 @@ void TKRVVariableGenerator::TakeInitialValue() {
   switch (variable_.VarType()) {
     case TKRVVarType::Integer:
     case TKRVVarType::Real: {
-      SetNumberFromCandidate(entry.text, values.Get(entry.source));
+      SetNumberFromCandidate(entry.text, problem_.StrToNumber(entry.text), values.Get(entry.source));
       CheckLimits(variable_.value_.toDouble());
       break;
     }
@@ -214,8 +225,7 @@ QString TKRVVariableGenerator::FormatListedNumber(double x) {
   return text;
 }
 
-void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, TKRVExpression& source) {
-  const double y = problem_.StrToNumber(text);
+void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source) {
   if (std::isinf(y)) {
     const Variant value = VarFormattedCreate(y > 0 ? QStringLiteral("&inf;") : QStringLiteral("-&inf;"), y);
     variable_.value_ = value;
@@ -346,6 +356,7 @@ void TKRVVariableGenerator::DrawRandomNumber() {
 void TKRVVariableGenerator::PickNumberInclusion() {
   const bool relativePrime = !merged_->RelativePrime.Text().isEmpty();
   candidates_.clear();
+  candidates_.reserve(merged_->InclusionCount());
   try {
     const int n = relativePrime ? RelativePrimeNumber() : 0;
     for (int i = 0; i < merged_->InclusionCount(); ++i) {
@@ -373,7 +384,7 @@ void TKRVVariableGenerator::PickNumberInclusion() {
     const Candidate candidate = candidates_[index];
     const double y = problem_.StrToNumber(candidate.text);
     if (lo_ <= y && y <= hi_) {
-      SetNumberFromCandidate(candidate.text, merged_->GetInclusion(candidate.source));
+      SetNumberFromCandidate(candidate.text, y, merged_->GetInclusion(candidate.source));
       CheckLimits(variable_.value_.toDouble());
       picked = candidate.source;
       break;
@@ -409,7 +420,8 @@ void TKRVVariableGenerator::ApplyNumberGroup(int picked) {
   const int position = GroupPosition(picked);
   if (position < 0) return;
   TKRVExpression& inclusion = merged_->GetInclusion(position);
-  SetNumberFromCandidate(FormatListedNumber(NumberOf(inclusion)), inclusion);
+  const QString text = FormatListedNumber(NumberOf(inclusion));
+  SetNumberFromCandidate(text, problem_.StrToNumber(text), inclusion);
   CheckLimits(variable_.value_.toDouble());
   FormattedExclusions excluded;
   if (IsExcludedNumber(ValueText(variable_.value_), excluded)) {
@@ -436,6 +448,7 @@ template <typename TextOf>
 int TKRVVariableGenerator::PickListEntry(TextOf textOf, bool caseSensitive, bool fatalWhenEmpty, QString& picked) {
   const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
   candidates_.clear();
+  candidates_.reserve(merged_->InclusionCount());
   for (int i = 0; i < merged_->InclusionCount(); ++i) candidates_.push_back({textOf(merged_->GetInclusion(i)), i});
   for (int i = 0; i < merged_->ExclusionCount(); ++i) {
     const QString excluded = textOf(merged_->GetExclusion(i));

@@ -38,8 +38,13 @@ struct TKRVMergedConstraint {
     bool prime = false;
     QString relativePrime;
     bool operator==(const Texts&) const = default;
+    // Empties the lists, keeping their room.
+    void Clear();
   };
   Texts texts;
+  // The texts of the generation under way, merged here so that the lists keep their room
+  // from one generation to the next.
+  Texts merging;
   std::unique_ptr<TKRVConstraint> constraint;
 
   // What a number's shown text depends on: the variable's type and format and the
@@ -113,7 +118,8 @@ class TKRVVariableGenerator {
   QString FormatListedNumber(double x);
   // Forgets the remembered texts when what they depend on changed.
   void CheckShownSettings();
-  void SetNumberFromCandidate(const QString& text, TKRVExpression& source);
+  // `y` is the candidate's text read as the exercise reads numbers.
+  void SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source);
   void CheckLimits(double x);
   double NumberOf(TKRVExpression& holder);
   QString Message(const char* format) const;

@@ -107,6 +107,32 @@ std::string exponentText(int exponent, bool withPlus, int minDigits) {
   return withPlus ? "+" + digits : digits;
 }
 
+// A whole number below 1e15 in magnitude is exact and has at most 15 digits.
+bool isSmallWhole(double x) { return std::fabs(x) < 1e15 && x == std::trunc(x); }
+
+// Such a number in fixed notation: the sign, the digits (grouped by three), then
+// `decimals` zeros. Its shortest text is its digits, so no digit search is needed.
+QString smallWholeFixedText(double x, int decimals, bool grouped) {
+  char digits[16];
+  int count = 0;
+  for (auto whole = static_cast<std::uint64_t>(std::fabs(x)); count == 0 || whole != 0; whole /= 10)
+    digits[count++] = static_cast<char>('0' + whole % 10);
+  const bool negative = x < 0;
+  const int commas = grouped ? (count - 1) / 3 : 0;
+  QString out(negative + count + commas + (decimals > 0 ? decimals + 1 : 0), Qt::Uninitialized);
+  QChar* p = out.data();
+  if (negative) *p++ = u'-';
+  for (int i = count - 1; i >= 0; --i) {
+    *p++ = QLatin1Char(digits[i]);
+    if (grouped && i > 0 && i % 3 == 0) *p++ = u',';
+  }
+  if (decimals > 0) {
+    *p++ = u'.';
+    std::fill_n(p, decimals, QChar(u'0'));
+  }
+  return out;
+}
+
 QString nonFiniteText(double x) {
   if (std::isnan(x)) return QStringLiteral("NAN");
   return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
@@ -114,7 +140,10 @@ QString nonFiniteText(double x) {
 
 }  // namespace
 
-QString FloatToStr(double x) { return FloatToStrGeneral(x, kFloatDigits); }
+QString FloatToStr(double x) {
+  if (isSmallWhole(x)) return smallWholeFixedText(x, 0, false);
+  return FloatToStrGeneral(x, kFloatDigits);
+}
 
 QString FloatToStrGeneral(double x, int significantDigits) {
   if (!std::isfinite(x)) return nonFiniteText(x);
@@ -136,6 +165,7 @@ QString FloatToStrGeneral(double x, int significantDigits) {
 QString FloatToStrFixed(double x, int decimals, bool grouped) {
   if (!std::isfinite(x)) return nonFiniteText(x);
   decimals = std::max(0, decimals);
+  if (isSmallWhole(x)) return smallWholeFixedText(x, decimals, grouped);
   return fixedText(roundedToDecimals(x, decimals), decimals, grouped);
 }
 
@@ -238,6 +268,14 @@ QString FormatFloat(const QString& picture, double x) {
 }
 
 double FloatRoundedToWhole(double x) {
+  // Below 1e15 the shortest text's first decimal is 5 or more exactly when the fraction
+  // is at least one half (both sides read back as doubles), so the fraction decides.
+  const double magnitude = std::fabs(x);
+  if (magnitude < 1e15) {
+    const double whole = std::trunc(magnitude);
+    const double rounded = magnitude - whole >= 0.5 ? whole + 1 : whole;
+    return x < 0 && rounded != 0 ? -rounded : rounded;
+  }
   const Decimal d = roundedToDecimals(x, 0);
   // At most 17 integer digits: the whole number is exact in 64 bits, and its conversion
   // rounds to the nearest double as reading the text does.

@@ -195,6 +195,27 @@ TEST(NumberMask, WholeNumberShownIsTheTextReadBack) {
   EXPECT_EQ(errorOf([] { WholeNumberShown(kNaN); }), "'NAN' is not a valid floating point value");
 }
 
+// A whole number below 1e14 skips the rounding step: under every mask it shows as its
+// neighbour a step toward zero, which takes the general road, does. Nearer 1e15 the
+// step still shows, as it always has.
+TEST(NumberMask, WholeNumbersShowAsTheirNeighboursDo) {
+  std::vector<double> values = {0.0, -0.0, 7, -7, 1000, -1234567, 1e13, 9999999999999, -9999999999999};
+  std::mt19937_64 random(91);
+  for (int i = 0; i < 3000; ++i) {
+    const double whole = static_cast<double>(random() % 10000000000000);
+    values.push_back(std::trunc(whole / std::pow(10.0, static_cast<double>(random() % 15))) * (i % 2 ? -1 : 1));
+  }
+  for (const char* text : {"#", "-.###", "$#,###.##", "#,###", "(#.##)", "$(#,###)", "####", "-.-", "#.##E"}) {
+    const TNumberMask mask = ParseNumberMask(QString::fromLatin1(text));
+    for (const double x : values) {
+      ASSERT_EQ(FormatByMaskRecord(mask, currEuro, x), FormatByMaskRecord(mask, currEuro, std::nextafter(x, 0.0)))
+          << text << " " << std::setprecision(17) << x;
+    }
+  }
+  EXPECT_EQ(FormatNumberByMask("#", 999999999999998), "999999999999999");
+  EXPECT_EQ(FormatNumberByMask("#", 99999999999999), "99999999999999");
+}
+
 TEST(NumericRoutines, FloatPrecision) {
   struct Case {
     double x, step;

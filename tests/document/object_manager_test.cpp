@@ -91,6 +91,15 @@ TEST(ObjectManager, FindsObjectsByNameAndReference) {
   // Letters outside ASCII never fold onto a name (the Kelvin sign lower-cases to "k").
   manager.NewVariable("k1");
   EXPECT_EQ(manager.FindObject(QString::fromUtf8("\xE2\x84\xAA" "1")), nullptr);
+  // Names short and long are found in any letter case.
+  for (const int length : {63, 64, 65, 200}) {
+    const QString name = QStringLiteral("Ab").repeated(length / 2) + QString(length % 2, u'c');
+    TKRVNamedObject* object = manager.NewVariable(name);
+    ASSERT_EQ(object->Name(), name);
+    EXPECT_EQ(manager.FindObject(name.toUpper()), object) << length;
+    EXPECT_EQ(manager.FindObject(name.toLower() + QStringLiteral(".output")), object) << length;
+    EXPECT_EQ(manager.FindObject(name + u'x'), nullptr) << length;
+  }
 
   Variant value;
   EXPECT_EQ(errorOf([&] { manager.GetValue("Q9.value", false, value); }), "Variable <Q9> does not exist.");

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "platform/rtl/code_page_1252.h"
 #include "platform/rtl/format_settings.h"
@@ -49,6 +52,36 @@ TEST(FloatFormat, FixedRoundsTheWrittenDigitsHalfAwayFromZero) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(FloatToStrFixed(c.x, c.decimals, c.grouped), QString::fromLatin1(c.text)) << c.text;
+}
+
+// Whole numbers below 1e15 are written without the digit search: the texts must be
+// those of the general road. FloatToStrGeneral takes that road always; a fixed text of
+// the neighbour a step toward zero (not whole) takes it too and rounds to the same text.
+std::vector<double> SmallWholeNumbers() {
+  std::vector<double> values = {0.0, -0.0, 1, -1, 9, 10, 99, 100, 999, 1000, -1000, 1234, 123456, -1234567,
+                                1e14, 1e14 - 1, 123456789012345, 999999999999999, -999999999999999};
+  std::mt19937_64 random(91);
+  for (int i = 0; i < 5000; ++i) {
+    const double whole = static_cast<double>(random() % 1000000000000000);
+    values.push_back(std::trunc(whole / std::pow(10.0, static_cast<double>(random() % 15))));
+    values.push_back(-values.back());
+  }
+  return values;
+}
+
+TEST(FloatFormat, SmallWholeNumbersWriteAsTheGeneralRoadDoes) {
+  for (const double x : SmallWholeNumbers()) {
+    ASSERT_EQ(FloatToStr(x), FloatToStrGeneral(x, kFloatDigits)) << x;
+    const double neighbour = std::nextafter(x, 0.0);
+    for (const int decimals : {0, 2, 3}) {
+      for (const bool grouped : {false, true}) {
+        ASSERT_EQ(FloatToStrFixed(x, decimals, grouped), FloatToStrFixed(neighbour, decimals, grouped))
+            << x << " " << decimals << " " << grouped;
+      }
+    }
+  }
+  EXPECT_EQ(FloatToStrFixed(-1234567, 2, true), "-1,234,567.00");
+  EXPECT_EQ(FloatToStr(1e15), "1E15");
 }
 
 TEST(FloatFormat, ExponentFormHasASignedExponent) {
