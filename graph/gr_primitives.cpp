@@ -87,45 +87,55 @@ bool whollyOffOneSide(const Piece& p, const FixedRect& clip) {
 
 std::int64_t half(std::int64_t a, std::int64_t b) { return (a + b) / 2; }
 
+// The half, and for coordinates known not to be negative the same half as a plain
+// shift. A split never leaves the range of its piece's coordinates (a half rounded
+// toward zero stays between its two whole numbers), so a path with no negative
+// coordinate never meets one.
+template <bool NonNegative>
+std::int64_t halfOf(std::int64_t a, std::int64_t b) {
+  if constexpr (NonNegative) return static_cast<std::int64_t>(static_cast<std::uint64_t>(a + b) >> 1);
+  return half(a, b);
+}
+
 // Each split halves a segment's bends four times over, so a few dozen levels take any
 // 32-bit segment down to flat leaves; the limit only guards against the unforeseen.
 constexpr int kMaxDepth = 64;
 
 // de Casteljau's construction at t = 1/2, in integer halves.
+template <bool NonNegative>
 void splitAtMiddle(const Piece& q, Piece& left, Piece& right) {
-  const std::int64_t x01 = half(q.x0, q.x1), y01 = half(q.y0, q.y1), x12 = half(q.x1, q.x2),
-                     y12 = half(q.y1, q.y2), x23 = half(q.x2, q.x3), y23 = half(q.y2, q.y3);
-  const std::int64_t x012 = half(x01, x12), y012 = half(y01, y12), x123 = half(x12, x23), y123 = half(y12, y23);
-  const std::int64_t xm = half(x012, x123), ym = half(y012, y123);
+  const auto h = halfOf<NonNegative>;
+  const std::int64_t x01 = h(q.x0, q.x1), y01 = h(q.y0, q.y1), x12 = h(q.x1, q.x2), y12 = h(q.y1, q.y2),
+                     x23 = h(q.x2, q.x3), y23 = h(q.y2, q.y3);
+  const std::int64_t x012 = h(x01, x12), y012 = h(y01, y12), x123 = h(x12, x23), y123 = h(y12, y23);
+  const std::int64_t xm = h(x012, x123), ym = h(y012, y123);
   left = {q.x0, q.y0, x01, y01, x012, y012, xm, ym};
   right = {xm, ym, x123, y123, x23, y23, q.x3, q.y3};
 }
 
-// Where the leaves of one path go, and whether pieces off the clip are cut short.
-struct LeafSink {
-  const FixedRect& clip;
-  bool clipping;
-  FixedPoints& out;
-};
-
-void splitDown(const Piece& piece, int depth, LeafSink& sink);
-
-// A half: stored as its end when it is flat enough or wholly off one side of the clip,
-// else split again.
-void visitHalf(const Piece& piece, int depth, LeafSink& sink) {
-  if (flatEnough(piece) || depth >= kMaxDepth || (sink.clipping && whollyOffOneSide(piece, sink.clip)))
-    sink.out.push_back({static_cast<Fixed>(piece.x3), static_cast<Fixed>(piece.y3)});
-  else
-    splitDown(piece, depth, sink);
-}
-
-// Splits the piece at its middle and visits both halves, storing the end of each flat
-// leaf in order.
-void splitDown(const Piece& piece, int depth, LeafSink& sink) {
-  Piece left, right;
-  splitAtMiddle(piece, left, right);
-  visitHalf(left, depth + 1, sink);
-  visitHalf(right, depth + 1, sink);
+// Splits a segment down to leaves (flat enough, at the depth limit, or wholly off one
+// side of the clip) and stores the end of each in order. Depth first without recursion:
+// the left half is worked on at once and stays in registers, the right half waits.
+template <bool Clipping, bool NonNegative>
+void splitDown(const Piece& segment, const FixedRect& clip, FixedPoints& out) {
+  // At most one right half waits per level, so the stack never holds more than kMaxDepth.
+  Piece waiting[kMaxDepth];
+  int waitingDepth[kMaxDepth];
+  int count = 0, depth = 0;
+  Piece piece = segment;
+  for (;;) {
+    Piece left;
+    splitAtMiddle<NonNegative>(piece, left, waiting[count]);
+    waitingDepth[count++] = ++depth;
+    piece = left;
+    while (flatEnough(piece) || depth >= kMaxDepth || (Clipping && whollyOffOneSide(piece, clip))) {
+      out.push_back({static_cast<Fixed>(piece.x3), static_cast<Fixed>(piece.y3)});
+      if (count == 0) return;
+      --count;
+      piece = waiting[count];
+      depth = waitingDepth[count];
+    }
+  }
 }
 
 FixedPolygons single(const FixedPoints& points) { return FixedPolygons{points}; }
@@ -208,8 +218,9 @@ bool FlattenBezier(const FixedPoints& path, const FixedRect& clip, FixedPoints& 
   // A path wholly inside has every piece inside (a Bezier stays in its control hull).
   if (clipping && std::all_of(path.begin(), path.end(), [&](FixedPoint p) { return outCode(p, clip) == 4; }))
     clipping = false;
+  const bool nonNegative =
+      !clipping && std::all_of(path.begin(), path.end(), [](FixedPoint p) { return p.X >= 0 && p.Y >= 0; });
   polygon.push_back(path[0]);
-  LeafSink sink{clip, clipping, polygon};
   for (size_t i = 0; i + 3 < path.size(); i += 3) {
     const FixedPoint* s = &path[i];
     const Piece piece = pieceAt(s);
@@ -217,8 +228,12 @@ bool FlattenBezier(const FixedPoints& path, const FixedRect& clip, FixedPoints& 
     // only their end.
     if ((s[1] == s[0] && s[2] == s[3]) || (clipping && whollyOffOneSide(piece, clip)))
       polygon.push_back(s[3]);
+    else if (clipping)
+      splitDown<true, false>(piece, clip, polygon);
+    else if (nonNegative)
+      splitDown<false, true>(piece, clip, polygon);
     else
-      splitDown(piece, 0, sink);
+      splitDown<false, false>(piece, clip, polygon);
   }
   return true;
 }

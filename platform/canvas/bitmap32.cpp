@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/canvas/polygon_coverage.h"
 #include "platform/errors.h"
 
 namespace krv {
@@ -193,6 +194,11 @@ void Bitmap32::FillPolygons(const FixedPolygons& polygons, Color32 color, int fi
   if (recorder_) record({antialiased ? RasterCall::AntialiasedFill : RasterCall::AliasedFill, polygons, color, fillMode,
           true, 0, {}});
   if (Empty()) return;
+  if (antialiased) {
+    if (!coverage_) coverage_ = std::make_unique<CoverageCells>();
+    FillPolygonsByCoverage(image_, polygons, color, fillMode, *coverage_);
+    return;
+  }
   QPainterPath path;
   path.setFillRule(fillMode == fmWinding ? Qt::WindingFill : Qt::OddEvenFill);
   for (const FixedPoints& points : polygons) {
@@ -201,7 +207,7 @@ void Bitmap32::FillPolygons(const FixedPolygons& polygons, Color32 color, int fi
     path.closeSubpath();
   }
   QPainter& p = Painter();
-  p.setRenderHint(QPainter::Antialiasing, antialiased);
+  p.setRenderHint(QPainter::Antialiasing, false);
   p.fillPath(path, QColor::fromRgba(color));
 }
 
@@ -228,23 +234,7 @@ FixedPolygons Bitmap32::GrowOutline(const FixedPoints& points, bool closed, Fixe
 }
 
 void Bitmap32::StrokeOutline(const FixedPoints& points, bool closed, Fixed width, Color32 color, bool antialiased) {
-  if (recorder_) {
-    // The test hook sees the grow and the fill of its polygons.
-    const FixedPolygons grown = GrowOutline(points, closed, width);
-    record({antialiased ? RasterCall::AntialiasedFill : RasterCall::AliasedFill, grown, color, fmWinding, true, 0,
-            {}});
-  }
-  if (Empty() || points.empty()) return;
-  QPainterPath path;
-  path.moveTo(cornerOf(points.front()));
-  for (size_t i = 1; i < points.size(); ++i) path.lineTo(cornerOf(points[i]));
-  if (closed) path.closeSubpath();
-  QPen pen(QColor::fromRgba(color), std::max(2 * FixedToFloat(width), 0.0001));
-  pen.setCapStyle(Qt::RoundCap);
-  pen.setJoinStyle(Qt::RoundJoin);
-  QPainter& p = Painter();
-  p.setRenderHint(QPainter::Antialiasing, antialiased);
-  p.strokePath(path, pen);
+  FillPolygons(GrowOutline(points, closed, width), color, fmWinding, antialiased);
 }
 
 void Bitmap32::FillRect(int left, int top, int right, int bottom, Color32 color) {

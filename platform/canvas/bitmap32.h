@@ -15,6 +15,8 @@ class QPainter;
 
 namespace krv {
 
+struct CoverageCells;
+
 // A colour with alpha, 0xAARRGGBB (not premultiplied).
 using Color32 = std::uint32_t;
 
@@ -141,8 +143,8 @@ class Bitmap32 {
   // The outline of the points grown by `width` on each side, with round joins and ends,
   // as polygons to fill with the winding rule.
   FixedPolygons GrowOutline(const FixedPoints& points, bool closed, Fixed width);
-  // Fills the outline grown by `width` (as GrowOutline, winding) in one step; the
-  // recorder sees the grow and the fill.
+  // Fills the outline grown by `width` (GrowOutline, winding); the recorder sees the
+  // grow and the fill.
   void StrokeOutline(const FixedPoints& points, bool closed, Fixed width, Color32 color, bool antialiased);
   // Fills left..right-1, top..bottom-1 in whole pixels, blending by the colour's alpha.
   void FillRect(int left, int top, int right, int bottom, Color32 color);
@@ -165,6 +167,7 @@ class Bitmap32 {
   std::vector<Color32> stipple_{0xFF000000};
   double stippleCounter_ = 0;
   std::vector<RasterCall>* recorder_ = nullptr;
+  std::unique_ptr<CoverageCells> coverage_;  // working memory of antialiased fills
 };
 
 }  // namespace krv

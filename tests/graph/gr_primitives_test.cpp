@@ -207,6 +207,37 @@ TEST(GrPrimitives, FlattenedPointsArePinnedToTheBit) {
   }
 }
 
+// Halves round toward zero, so a path mirrored through the origin flattens to the mirror
+// image of its points. Unclipped paths with no negative coordinate take a quicker
+// halving than their mirror images: both must give the same points.
+TEST(GrPrimitives, PathsWithoutNegativeCoordinatesFlattenAsTheirMirrorImages) {
+  auto mirrored = [](FixedPoints points) {
+    for (FixedPoint& p : points) p = {-p.X, -p.Y};
+    return points;
+  };
+  struct Case {
+    const char* name;
+    FixedPoints path;
+  };
+  const Case cases[] = {
+      {"ellipse", EllipsePath({FixedFromInt(10), FixedFromInt(20), FixedFromInt(110), FixedFromInt(80)})},
+      {"odd-sized ellipse", EllipsePath({12345, 67891, 5432109, 2345671})},
+      {"tiny ellipse", EllipsePath({FixedFromInt(3), FixedFromInt(3), FixedFromInt(5), FixedFromInt(4)})},
+      {"wide ellipse", EllipsePath({0, 0, FixedFromInt(3000), FixedFromInt(7)})},
+      {"closed spline", SplineToBezier(px({{5, 5}, {65, 15}, {85, 75}, {25, 85}, {0, 45}}), true, 0)},
+      {"open spline, tension", SplineToBezier(px({{0, 0}, {300, 40}, {10, 90}, {250, 0}}), false, 0.4)},
+      {"loop", pts({{0, 0}, {9000000, 9000000}, {0, 9000000}, {9000000, 0}})},
+      {"far off", pts({{0, 0}, {2147483000, 0}, {2147483000, 2147483000}, {7, 2147483000}})},
+  };
+  for (const Case& c : cases) {
+    FixedPoints polygon, mirror;
+    ASSERT_TRUE(FlattenBezier(c.path, {}, polygon)) << c.name;
+    ASSERT_TRUE(FlattenBezier(mirrored(c.path), {}, mirror)) << c.name;
+    EXPECT_GT(polygon.size(), 4u) << c.name;
+    EXPECT_EQ(mirrored(polygon), mirror) << c.name;
+  }
+}
+
 TEST(GrPrimitives, DispatcherFlagsChooseTheRasterCalls) {
   struct Case {
     int flags;
