@@ -88,7 +88,7 @@ TQXEqTokenKind TQXEqTextParser::SkipToken() { return Scan(false); }
 
 TQXEqTokenKind TQXEqTextParser::Scan(bool withValue) {
   if (!HasMore()) return TQXEqTokenKind::None;
-  const QChar c = text_[Position - 1];
+  const QChar c = text_.at(Position - 1);
   TQXEqTokenKind kind = TQXEqTokenKind::None;
   if (StartsNumber(c)) {
     kind = ScanNumber(withValue);
@@ -128,7 +128,7 @@ TQXEqTokenKind TQXEqTextParser::ScanNumber(bool withValue) {
   const qsizetype start = Position - 1;
   qsizetype i = start;
   while (i < text_.size()) {
-    const QChar ch = text_[i];
+    const QChar ch = text_.at(i);
     if (ch == currency && AllowDollarNumbers && !currencySeen && !groupSeen) {
       currencySeen = true;
       ++i;

@@ -17,7 +17,10 @@ namespace {
 // Characters below "." in code, above "z", and Q g j p q y reach below the baseline.
 bool HasDescender(const QString& text) {
   return std::any_of(text.begin(), text.end(), [](QChar c) {
-    return c < u'.' || c > u'z' || QStringView(u"Qgjpqy").contains(c);
+    switch (c.unicode()) {
+      case u'Q': case u'g': case u'j': case u'p': case u'q': case u'y': return true;
+      default: return c < u'.' || c > u'z';
+    }
   });
 }
 
