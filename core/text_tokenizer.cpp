@@ -16,7 +16,39 @@ bool NextThreeAreDigits(const QString& text, qsizetype from) {
   return IsAsciiDigit(text[from]) && IsAsciiDigit(text[from + 1]) && IsAsciiDigit(text[from + 2]);
 }
 
+// Whether `c` folds to `foldedOther`, the folded form of `other`. Between two ASCII
+// characters folding is lower-casing, done here without the Unicode tables.
+bool sameFoldedFirst(QChar c, QChar other, QChar foldedOther) {
+  if (c.unicode() < 0x80 && other.unicode() < 0x80) {
+    auto lower = [](char16_t u) { return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u; };
+    return lower(c.unicode()) == lower(other.unicode());
+  }
+  return c.toCaseFolded() == foldedOther;
+}
+
+// Whether a name starting with `nameFirst` can match a text starting with `first`:
+// when they fold alike, or when either is half of a surrogate pair.
+bool MayStartAlike(QChar nameFirst, QChar first, QChar foldedFirst) {
+  return first.isSurrogate() || nameFirst.isSurrogate() || nameFirst == first ||
+         sameFoldedFirst(nameFirst, first, foldedFirst);
+}
+
 }  // namespace
+
+TQXEqFunctionNames::TQXEqFunctionNames(QStringList sorted) : names_(std::move(sorted)) {
+  for (int i = 0; i < names_.size(); ++i) {
+    const QString& name = names_[i];
+    if (name.isEmpty()) continue;
+    all_.push_back(i);
+    for (char16_t c = 0; c < byAsciiFirst_.size(); ++c) {
+      if (MayStartAlike(name.front(), QChar(c), QChar(c).toCaseFolded())) byAsciiFirst_[c].push_back(i);
+    }
+  }
+}
+
+const std::vector<int>& TQXEqFunctionNames::Candidates(QChar first) const {
+  return first.unicode() < byAsciiFirst_.size() ? byAsciiFirst_[first.unicode()] : all_;
+}
 
 QString TokenKindNames(TQXEqTokenKind kind) {
   static const char* const names[] = {"none", "text", "integer", "float", "function", "comma", "variable"};
@@ -29,7 +61,7 @@ void TQXEqTextParser::SetFunctionList(const QStringList& names) {
   const Qt::CaseSensitivity cs = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
   std::sort(sorted.begin(), sorted.end(),
             [cs](const QString& a, const QString& b) { return a.compare(b, cs) < 0; });
-  functions_ = sorted;
+  functions_ = std::make_shared<const TQXEqFunctionNames>(sorted);
 }
 
 void TQXEqTextParser::SetText(const QString& text) {
@@ -46,12 +78,21 @@ bool TQXEqTextParser::StartsNumber(QChar c) const {
 
 TQXEqTokenKind TQXEqTextParser::NextToken() {
   if (!HasMore()) return TQXEqTokenKind::None;
-  const QChar c = text_[Position - 1];
+  const int start = Position;
+  const TQXEqTokenKind kind = Scan(true);
+  TokenText = text_.mid(start - 1, Position - start);
+  return kind;
+}
+
+TQXEqTokenKind TQXEqTextParser::SkipToken() { return Scan(false); }
+
+TQXEqTokenKind TQXEqTextParser::Scan(bool withValue) {
+  if (!HasMore()) return TQXEqTokenKind::None;
+  const QChar c = text_.at(Position - 1);
   TQXEqTokenKind kind = TQXEqTokenKind::None;
   if (StartsNumber(c)) {
-    kind = ScanNumber();
+    kind = ScanNumber(withValue);
   } else if (c == CommaChar()) {
-    TokenText = c;
     ++Position;
     kind = TQXEqTokenKind::Comma;
   } else if (c == u'~' && OnVarExists) {
@@ -60,56 +101,57 @@ TQXEqTokenKind TQXEqTextParser::NextToken() {
     kind = ScanFunction();
   }
   if (kind == TQXEqTokenKind::None) {
-    TokenText = c;
     ++Position;
     kind = TQXEqTokenKind::Text;
   }
   return kind;
 }
 
-TQXEqTokenKind TQXEqTextParser::ScanNumber() {
+TQXEqTokenKind TQXEqTextParser::ScanNumber(bool withValue) {
   const QChar currency = CurrencyChar(CurrencyType);
   const QChar comma = CommaChar();
   const QChar decimal = DecimalChar();
-  QString shown;   // what the token shows
-  QString digits;  // what converts to the value
+  // What converts to the value, made only when the value is asked for; its length
+  // decides where thousands groups may follow.
+  QString digits;
+  qsizetype digitsLength = 0;
+  auto addDigits = [&](QStringView added) {
+    if (withValue) digits += added;
+    digitsLength += added.size();
+  };
   bool currencySeen = false;
   bool groupSeen = false;  // since the last decimal separator
   bool digitSeen = false;
   bool minusSeen = false;
   bool decimalSeen = false;
   int parens = 0;  // 0 none, 1 opened, 2 closed
-  qsizetype i = Position - 1;
+  const qsizetype start = Position - 1;
+  qsizetype i = start;
   while (i < text_.size()) {
-    const QChar ch = text_[i];
+    const QChar ch = text_.at(i);
     if (ch == currency && AllowDollarNumbers && !currencySeen && !groupSeen) {
-      shown += ch;
       currencySeen = true;
       ++i;
     } else if (ch == comma) {
       const bool takesGroup = AllowCommaNumbers && !decimalSeen && digitSeen &&
-                              (digits.size() <= 3 || groupSeen) && NextThreeAreDigits(text_, i + 1);
+                              (digitsLength <= 3 || groupSeen) && NextThreeAreDigits(text_, i + 1);
       if (!takesGroup) break;
-      shown += text_.mid(i, 4);
-      digits += text_.mid(i + 1, 3);
+      addDigits(QStringView(text_).mid(i + 1, 3));
       groupSeen = true;
       i += 4;
     } else if (IsAsciiDigit(ch)) {
       if (groupSeen) break;
-      shown += ch;
-      digits += ch;
+      addDigits(QStringView(&ch, 1));
       digitSeen = true;
       ++i;
     } else if (ch == decimal) {
       if (decimalSeen) break;
-      shown += ch;
-      digits += u'.';  // a decimal comma converts as a point
+      addDigits(u".");  // a decimal comma converts as a point
       decimalSeen = true;
       groupSeen = false;
       ++i;
     } else if (ch == u')' && AllowNegParens) {
       if (parens == 1) {
-        shown += ch;
         parens = 2;
         ++i;
       }
@@ -118,37 +160,24 @@ TQXEqTokenKind TQXEqTextParser::ScanNumber() {
       break;
     } else if (ch == u'-' && AllowMinus) {
       if (minusSeen || digitSeen || decimalSeen || parens != 0) break;
-      shown += ch;
       minusSeen = true;
       ++i;
     } else if (ch == u'(' && AllowNegParens) {
       if (parens != 0 || minusSeen || digitSeen || decimalSeen) break;
-      shown += ch;
       parens = 1;
       ++i;
     } else {
       break;
     }
   }
-  if (shown.isEmpty()) return TQXEqTokenKind::None;
+  if (i == start) return TQXEqTokenKind::None;
   Position = static_cast<int>(i) + 1;
-  TokenText = shown;
-  Value = rtl::TryStrToFloat(digits).value_or(0.0);
-  if (minusSeen || parens == 2) Value = -Value;
+  if (withValue) {
+    Value = rtl::TryStrToFloat(digits).value_or(0.0);
+    if (minusSeen || parens == 2) Value = -Value;
+  }
   return decimalSeen ? TQXEqTokenKind::Float : TQXEqTokenKind::Integer;
 }
-
-namespace {
-// Whether `c` folds to `foldedOther`, the folded form of `other`. Between two ASCII
-// characters folding is lower-casing, done here without the Unicode tables.
-bool sameFoldedFirst(QChar c, QChar other, QChar foldedOther) {
-  if (c.unicode() < 0x80 && other.unicode() < 0x80) {
-    auto lower = [](char16_t u) { return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u; };
-    return lower(c.unicode()) == lower(other.unicode());
-  }
-  return c.toCaseFolded() == foldedOther;
-}
-}  // namespace
 
 TQXEqTokenKind TQXEqTextParser::ScanFunction() {
   if (!functions_) return TQXEqTokenKind::None;
@@ -157,14 +186,12 @@ TQXEqTokenKind TQXEqTextParser::ScanFunction() {
   // are passed over without comparing them whole.
   const QChar first = rest.isEmpty() ? QChar() : rest.front();
   const QChar foldedFirst = first.toCaseFolded();
+  const QStringList& names = functions_->Names();
   qsizetype longest = 0;
-  for (const QString& name : std::as_const(*functions_)) {
+  for (const int index : functions_->Candidates(first)) {
+    const QString& name = names[index];
     if (name.size() <= longest || name.size() > rest.size()) continue;
-    const QChar nameFirst = name.front();
-    if (!first.isSurrogate() && !nameFirst.isSurrogate() && nameFirst != first &&
-        !sameFoldedFirst(nameFirst, first, foldedFirst)) {
-      continue;
-    }
+    if (!MayStartAlike(name.front(), first, foldedFirst)) continue;
     // "e" and "i" are functions only in lower case: "E" and "I" stay text.
     const bool exact = CaseSensitive || name == u"e" || name == u"i";
     if (rest.left(name.size()).compare(name, exact ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0) {
@@ -172,7 +199,6 @@ TQXEqTokenKind TQXEqTextParser::ScanFunction() {
     }
   }
   if (longest == 0) return TQXEqTokenKind::None;
-  TokenText = rest.left(longest).toString();
   Position += static_cast<int>(longest);
   return TQXEqTokenKind::Function;
 }
@@ -181,7 +207,6 @@ TQXEqTokenKind TQXEqTextParser::ScanVariable() {
   int count = 0;
   if (!OnVarExists(*this, text_, Position + 1, count)) return TQXEqTokenKind::None;
   count = std::clamp(count, 0, static_cast<int>(text_.size()) - Position);
-  TokenText = text_.mid(Position - 1, count + 1);
   Position += count + 1;
   return TQXEqTokenKind::Variable;
 }

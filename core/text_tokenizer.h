@@ -3,8 +3,10 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
-#include <optional>
+#include <memory>
+#include <vector>
 
 #include "core/number_mask.h"
 
@@ -25,6 +27,21 @@ using TQXEqCurrency = TCurrencyType;
 using TQXEqVarExistsEvent =
     std::function<bool(const TQXEqTextParser& sender, const QString& text, int start, int& count)>;
 
+// A function list sorted by the tokenizer's letter-case rule, with the names that can
+// start at each ASCII character listed apart: scanning a text compares only those.
+class TQXEqFunctionNames {
+ public:
+  explicit TQXEqFunctionNames(QStringList sorted);
+  const QStringList& Names() const { return names_; }
+  // The indexes, in list order, of the names that may start at `first`.
+  const std::vector<int>& Candidates(QChar first) const;
+
+ private:
+  QStringList names_;
+  std::array<std::vector<int>, 128> byAsciiFirst_;
+  std::vector<int> all_;
+};
+
 // Splits the text of a formula's text run into tokens: numbers (with thousands groups,
 // a currency sign and accounting parentheses as the settings allow), function names,
 // separators, ~variables and plain text. It lives below the formula engine because the
@@ -44,13 +61,17 @@ class TQXEqTextParser {
 
   // Sorts a copy of the names by the tokenizer's letter-case rule.
   void SetFunctionList(const QStringList& names);
-  // Takes names that are already sorted (a formula document keeps its list sorted), so
-  // that retokenizing a text run does not sort them again.
-  void SetSortedFunctionList(const QStringList& sorted) { functions_ = sorted; }
+  // Takes a list made once (a formula document keeps its own), so that retokenizing a
+  // text run neither sorts nor indexes the names again.
+  void SetFunctionNames(std::shared_ptr<const TQXEqFunctionNames> names) { functions_ = std::move(names); }
   void ClearFunctionList() { functions_.reset(); }
   void SetText(const QString& text);
   bool HasMore() const { return Position <= text_.size(); }
+  // The next token: its kind, its text in TokenText and, for a number, its value.
   TQXEqTokenKind NextToken();
+  // Steps over the next token as NextToken would, without making its text or value:
+  // the token is the text from the Position before the call to the Position after it.
+  TQXEqTokenKind SkipToken();
 
   QChar CommaChar() const { return SIComma ? SICommaChar : QChar(u','); }
   QChar DecimalChar() const { return SICommaDecimal ? QChar(u',') : QChar(u'.'); }
@@ -75,13 +96,14 @@ class TQXEqTextParser {
   bool AllowLeadingPoint = false;
 
  private:
-  TQXEqTokenKind ScanNumber();
+  TQXEqTokenKind Scan(bool withValue);
+  TQXEqTokenKind ScanNumber(bool withValue);
   TQXEqTokenKind ScanFunction();
   TQXEqTokenKind ScanVariable();
   bool StartsNumber(QChar c) const;
 
   QString text_;
-  std::optional<QStringList> functions_;
+  std::shared_ptr<const TQXEqFunctionNames> functions_;
 };
 
 }  // namespace krv

@@ -50,6 +50,7 @@ class TQXEqParen : public TQXEqChar {
  public:
   explicit TQXEqParen(QChar ch) : TQXEqChar(ch) {}
   ~TQXEqParen() override;
+  TQXEqParen* AsEqParen() override { return this; }
 
   TQXEqMetrics CalcMetrics() override;
   void Paint(Canvas& canvas) override;

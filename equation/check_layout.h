@@ -10,6 +10,7 @@ namespace krv {
 // the heading, then n left entries, then n right entries.
 class TQXEqCheck : public TQXEqStack, public TQXEqMarkupArguments {
  public:
+  TQXEqMarkupArguments* AsMarkupArguments() override { return this; }
   // A heading and `entryPairs` empty left and right entries.
   explicit TQXEqCheck(int entryPairs = 0);
 

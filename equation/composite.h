@@ -12,6 +12,7 @@ class TQXEqComposite : public TQXEqList {
  public:
   // A construct with `rowCount` empty argument rows.
   explicit TQXEqComposite(int rowCount = 0);
+  TQXEqComposite* AsEqComposite() override { return this; }
 
   // Constructs draw only their rows unless they have ink of their own.
   void Paint(Canvas& canvas) override;

@@ -50,9 +50,9 @@ QStringList SortedUniqueNames(const QStringList& names) {
 
 TQXEqDocument::TQXEqDocument() {
   isDocument_ = true;
-  // Every formula starts with the built-in names: they are sorted once for all.
-  static const QStringList builtInNames = SortedUniqueNames(FunctionNames());
-  functionList_ = builtInNames;
+  // Every formula starts with the built-in names: they are sorted and indexed once for all.
+  static const auto builtInNames = std::make_shared<const TQXEqFunctionNames>(SortedUniqueNames(FunctionNames()));
+  functionNames_ = builtInNames;
   SetFont(DefaultFormulaFont());
 }
 
@@ -66,7 +66,7 @@ std::unique_ptr<TQXEqNode> TQXEqDocument::Clone() const {
   copy->editable_ = editable_;
   copy->emptyBoxPen_ = emptyBoxPen_;
   copy->emptyBoxBrush_ = emptyBoxBrush_;
-  copy->functionList_ = functionList_;
+  copy->functionNames_ = functionNames_;
   copy->italicizeVariables_ = italicizeVariables_;
   copy->SetFont(GetFont());
   copy->CopyChildren(*this);
@@ -85,7 +85,7 @@ void TQXEqDocument::CopySettings(const TQXEqDocument& other) {
   allowDollarNumbers_ = other.allowDollarNumbers_;
   allowNegParens_ = other.allowNegParens_;
   interpretFunctions_ = other.interpretFunctions_;
-  functionList_ = other.functionList_;
+  functionNames_ = other.functionNames_;
   editable_ = other.editable_;
   authoring_ = other.authoring_;
   currencyType_ = other.currencyType_;
@@ -119,7 +119,9 @@ void TQXEqDocument::SetInterpretFunctions(bool value) { StoreAndInvalidate(inter
 
 void TQXEqDocument::SetSyntaxColoring(bool value) { StoreAndInvalidate(syntaxColoring_, value); }
 
-void TQXEqDocument::SetFunctionList(const QStringList& names) { functionList_ = SortedUniqueNames(names); }
+void TQXEqDocument::SetFunctionList(const QStringList& names) {
+  functionNames_ = std::make_shared<const TQXEqFunctionNames>(SortedUniqueNames(names));
+}
 
 void TQXEqDocument::SetMarkup(const QString& text) {
   if (text == markup_ && !markupFailed_) return;
@@ -180,7 +182,7 @@ void TQXEqDocument::SetUpTokenizer(TQXEqTextParser& tokenizer) const {
   tokenizer.SICommaChar = siCommaChar_;
   tokenizer.SICommaDecimal = siCommaDecimal_;
   if (interpretFunctions_) {
-    tokenizer.SetSortedFunctionList(functionList_);
+    tokenizer.SetFunctionNames(functionNames_);
   } else {
     tokenizer.ClearFunctionList();
   }

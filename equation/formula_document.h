@@ -66,7 +66,7 @@ class TQXEqDocument : public TQXEqRow {
   bool InterpretFunctions() const { return interpretFunctions_; }
   void SetInterpretFunctions(bool value);
   // Sorted, letter case ignored, without duplicates.
-  const QStringList& FunctionList() const { return functionList_; }
+  const QStringList& FunctionList() const { return functionNames_->Names(); }
   void SetFunctionList(const QStringList& names);
   bool Editable() const { return editable_; }
   void SetEditable(bool value) { editable_ = value; }
@@ -157,7 +157,7 @@ class TQXEqDocument : public TQXEqRow {
   bool allowDollarNumbers_ = false;
   bool allowNegParens_ = false;
   bool interpretFunctions_ = false;
-  QStringList functionList_;
+  std::shared_ptr<const TQXEqFunctionNames> functionNames_;
   bool editable_ = false;
   bool authoring_ = false;
   TQXEqCurrency currencyType_ = currDollar;

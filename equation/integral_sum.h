@@ -15,6 +15,7 @@ namespace krv {
 // their cells. The limits hug the ink, and the two halves of the integral meet.
 class TQXEqBigOperator : public TQXEqStack, public TQXEqMarkupArguments {
  public:
+  TQXEqMarkupArguments* AsMarkupArguments() override { return this; }
   enum : int { kWithLimits = 0, kWithoutLimits = 1, kSign = 2 };
 
   void Layout() override;

@@ -239,9 +239,9 @@ TQXEqNode& TQXEqParser::AddConstruct(TQXEqList& row, const TQXEqMarkupKeyword& k
 
 TQXEqRow& TQXEqParser::ArgumentRow(TQXEqNode& node, int index, bool startsLine) {
   TQXEqRow* row = nullptr;
-  if (auto* arguments = dynamic_cast<TQXEqMarkupArguments*>(&node)) {
+  if (TQXEqMarkupArguments* arguments = node.AsMarkupArguments()) {
     row = arguments->MarkupRow(index, startsLine);
-  } else if (auto* composite = dynamic_cast<TQXEqComposite*>(&node); composite && index < composite->Count()) {
+  } else if (TQXEqComposite* composite = node.AsEqComposite(); composite && index < composite->Count()) {
     row = composite->Child(index);
   }
   if (!row) throw KrvError(QStringLiteral("%1 has no argument row %2").arg(node.Name()).arg(index + 1));
@@ -279,7 +279,7 @@ void TQXEqParser::EqConstruct(TQXEqList& row) {
   Get();
   TQXEqNode& node = AddConstruct(row, keyword, at);
   EqArguments(node, keyword);
-  if (auto* arguments = dynamic_cast<TQXEqMarkupArguments*>(&node)) arguments->MarkupComplete();
+  if (TQXEqMarkupArguments* arguments = node.AsMarkupArguments()) arguments->MarkupComplete();
 }
 
 void TQXEqParser::EqArguments(TQXEqNode& node, const TQXEqMarkupKeyword& keyword) {

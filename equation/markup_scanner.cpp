@@ -83,8 +83,8 @@ QChar TQXEqParserScanner::Upper(int offset) const {
 int TQXEqParserScanner::Column() const { return pos_ - lineStart_; }
 
 void TQXEqParserScanner::NextCh() {
-  const QChar c = source_[pos_];
-  if (c == u'\r' || (c == u'\n' && (pos_ == 0 || source_[pos_ - 1] != u'\r'))) {
+  const QChar c = source_.at(pos_);
+  if (c == u'\r' || (c == u'\n' && (pos_ == 0 || source_.at(pos_ - 1) != u'\r'))) {
     ++line_;
     lineStart_ = pos_;
   }

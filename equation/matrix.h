@@ -17,6 +17,7 @@ namespace krv {
 // the cells of one column.
 class TQXEqMat : public TQXEqStack, public TQXEqMarkupArguments {
  public:
+  TQXEqMarkupArguments* AsMarkupArguments() override { return this; }
   enum : int { kMat = 1, kAugment = 4, kRow = 7, kColumn = 10, kTab = 13, kTable = 16 };
 
   // An empty grid of that kind: the markup reader adds the cells.

@@ -20,6 +20,9 @@ class CanvasStateSaver;
 class TQXEqList;
 class TQXEqRow;
 class TQXEqText;
+class TQXEqParen;
+class TQXEqComposite;
+class TQXEqMarkupArguments;
 class TQXEqDocument;
 struct TQXEqCaretEvent;
 class TQXEqNode;
@@ -95,6 +98,10 @@ class TQXEqNode {
   virtual TQXEqList* AsEqList() { return nullptr; }
   virtual TQXEqRow* AsEqRow() { return nullptr; }
   virtual TQXEqText* AsEqText() { return nullptr; }
+  virtual TQXEqParen* AsEqParen() { return nullptr; }
+  virtual TQXEqComposite* AsEqComposite() { return nullptr; }
+  // Constructs that hand out their own argument rows to the markup reader.
+  virtual TQXEqMarkupArguments* AsMarkupArguments() { return nullptr; }
 
   // --- measuring ----------------------------------------------------------------
   // The cached metrics, measured first when needed; none while the node is measuring.

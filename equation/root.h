@@ -10,6 +10,7 @@ namespace krv {
 // in the index and leaves it from the radicand.
 class TQXEqSqrt : public TQXEqComposite, public TQXEqMarkupArguments {
  public:
+  TQXEqMarkupArguments* AsMarkupArguments() override { return this; }
   explicit TQXEqSqrt(bool withIndex = false) : TQXEqComposite(withIndex ? 2 : 1) {}
 
   TQXEqMetrics CalcMetrics() override;

@@ -337,7 +337,7 @@ void TQXEqRow::MatchBrackets() {
   std::vector<TQXEqParen*> open;
   for (int i = 0; i < Count(); ++i) {
     TQXEqNode* child = Items(i);
-    auto* bracket = dynamic_cast<TQXEqParen*>(child);
+    TQXEqParen* bracket = child->AsEqParen();
     if (!bracket) {
       for (TQXEqParen* opener : open) {
         opener->SetStretchAscent(std::max(opener->StretchAscent(), child->Ascent()));

@@ -1,5 +1,6 @@
 #include "equation/text_run.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "equation/caret_events.h"
@@ -16,7 +17,10 @@ namespace {
 // Characters below "." in code, above "z", and Q g j p q y reach below the baseline.
 bool HasDescender(const QString& text) {
   return std::any_of(text.begin(), text.end(), [](QChar c) {
-    return c < u'.' || c > u'z' || QStringView(u"Qgjpqy").contains(c);
+    switch (c.unicode()) {
+      case u'Q': case u'g': case u'j': case u'p': case u'q': case u'y': return true;
+      default: return c < u'.' || c > u'z';
+    }
   });
 }
 
@@ -43,29 +47,37 @@ void TQXEqText::SetText(const QString& text) {
 int TQXEqText::Retokenize(TQXEqTextParser& tokenizer, int index) {
   TQXEqList* parent = Parent();
   if (!parent) return 0;
+  // The tokens as stretches of the text; adjacent plain text joins into one stretch.
   struct Piece {
-    QString text;
+    int start;
+    int length;
     TQXEqTokenKind kind;
   };
-  std::vector<Piece> pieces;
-  tokenizer.SetText(Text);
+  QVarLengthArray<Piece, 8> pieces;
+  const QString text = Text;
+  tokenizer.SetText(text);
   while (tokenizer.HasMore()) {
-    const TQXEqTokenKind kind = tokenizer.NextToken();
-    if (kind == TQXEqTokenKind::Text && !pieces.empty() && pieces.back().kind == TQXEqTokenKind::Text) {
-      pieces.back().text += tokenizer.TokenText;
+    const int start = tokenizer.Position - 1;
+    const TQXEqTokenKind kind = tokenizer.SkipToken();
+    const int length = tokenizer.Position - 1 - start;
+    if (kind == TQXEqTokenKind::Text && !pieces.isEmpty() && pieces.back().kind == TQXEqTokenKind::Text) {
+      pieces.back().length += length;
     } else {
-      pieces.push_back({tokenizer.TokenText, kind});
+      pieces.push_back({start, length, kind});
     }
   }
-  if (pieces.empty()) return 0;
+  if (pieces.isEmpty()) return 0;
+  auto textOf = [&text](const Piece& piece) {
+    return piece.length == text.size() ? text : text.mid(piece.start, piece.length);
+  };
   Kind = pieces.front().kind;
-  SetText(pieces.front().text);
+  SetText(textOf(pieces.front()));
   TQXEqNodeList rest;
-  for (size_t k = 1; k < pieces.size(); ++k) {
-    rest.push_back(std::make_unique<TQXEqText>(pieces[k].text, pieces[k].kind));
+  for (qsizetype k = 1; k < pieces.size(); ++k) {
+    rest.push_back(std::make_unique<TQXEqText>(textOf(pieces[k]), pieces[k].kind));
   }
   const int added = static_cast<int>(rest.size());
-  parent->InsertNodesAt(std::move(rest), index + 1);
+  if (added > 0) parent->InsertNodesAt(std::move(rest), index + 1);
   return added;
 }
 

@@ -1,6 +1,7 @@
 #include "expr/model_registration.h"
 
 #include <memory>
+#include <vector>
 
 #include "document/model_manager.h"
 #include "expr/equilibrium_models.h"
@@ -81,30 +82,64 @@ void addCodedModels(TKRVModelManager& manager) {
 
 }  // namespace
 
+namespace {
+
+// Parses a formula model as a problem registers it: a formula that does not parse keeps
+// its error text, and the problem logs it.
+void CheckModelFormula(TKRVModelManager& manager, TKRVModelDefExpr& model) {
+  model.Tree.reset();
+  try {
+    model.Parse();
+  } catch (const std::exception&) {
+    if (TKRVProblem* problem = manager.Problem()) {
+      exprHost().Log(*problem, QStringLiteral("Error model definition %1 - %2").arg(model.Name, model.ErrorText));
+    }
+  }
+  model.Tree.reset();
+}
+
+std::unique_ptr<TKRVModelDefExpr> MakeFormulaModel(const FormulaModel& model) {
+  return std::make_unique<TKRVModelDefExpr>(QString::fromLatin1(model.name), QString::fromLatin1(model.formula),
+                                            QString::fromLatin1(model.parameters));
+}
+
+// The built-in formulas are fixed texts: whether each one parses is found once per
+// process, not again for every problem that registers them.
+const std::vector<bool>& BuiltInFormulaParses() {
+  static const std::vector<bool> parses = [] {
+    std::vector<bool> result;
+    for (const FormulaModel& model : kFormulaModels) {
+      bool parsed = true;
+      try {
+        MakeFormulaModel(model)->Parse();
+      } catch (const std::exception&) {
+        parsed = false;
+      }
+      result.push_back(parsed);
+    }
+    return result;
+  }();
+  return parses;
+}
+
+}  // namespace
+
 void CheckModelFormulas(TKRVModelManager& manager) {
   for (const std::unique_ptr<TKRVModelDef>& model : manager.Models()) {
-    auto* formulaModel = dynamic_cast<TKRVModelDefExpr*>(model.get());
-    if (!formulaModel) continue;
-    formulaModel->Tree.reset();
-    try {
-      formulaModel->Parse();
-    } catch (const std::exception&) {
-      if (TKRVProblem* problem = manager.Problem()) {
-        exprHost().Log(
-            *problem,
-            QStringLiteral("Error model definition %1 - %2").arg(formulaModel->Name, formulaModel->ErrorText));
-      }
-    }
-    formulaModel->Tree.reset();
+    if (auto* formulaModel = dynamic_cast<TKRVModelDefExpr*>(model.get())) CheckModelFormula(manager, *formulaModel);
   }
 }
 
 void RegisterModels(TKRVModelManager& manager) {
-  for (const FormulaModel& model : kFormulaModels) {
-    manager.AddModel(std::make_unique<TKRVModelDefExpr>(
-        QString::fromLatin1(model.name), QString::fromLatin1(model.formula), QString::fromLatin1(model.parameters)));
+  const std::vector<bool>& parses = BuiltInFormulaParses();
+  for (size_t i = 0; i < std::size(kFormulaModels); ++i) {
+    std::unique_ptr<TKRVModelDefExpr> model = MakeFormulaModel(kFormulaModels[i]);
+    TKRVModelDefExpr& added = *model;
+    manager.AddModel(std::move(model));
+    // One that does not parse is checked as any formula model is, to keep its error
+    // text and log it for this problem.
+    if (!parses[i]) CheckModelFormula(manager, added);
   }
-  CheckModelFormulas(manager);
   addCodedModels(manager);
 }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace krv {
@@ -89,6 +90,9 @@ struct QtTextMeasurer::Cache {
     QFont font;
     QFontMetrics fontMetrics;
     FontMetricsInfo info;
+    // The widths of single ASCII characters (-1 until asked for): layout measures them
+    // most, and looks them up here without hashing.
+    mutable std::array<int, 128> asciiWidths;
     // The widths, ink boxes and glyphs (without [0] and with [1] antialiasing) of texts
     // asked for so far.
     mutable QHash<QString, int> widths;
@@ -99,23 +103,31 @@ struct QtTextMeasurer::Cache {
   QHash<FontKey, Entry*> entries;
   // The entry of each face name as written, so that a name is case-folded only once.
   QHash<FontKey, Entry*> byWrittenFace;
-  // Layout measures many texts in a row in one font.
-  const Entry* last = nullptr;
-  FontSpec lastFont;
-  int lastPpi = 0;
+  // The fonts asked for last, the latest first: layout switches between a few fonts
+  // (the text's, italic variables, bold function names, smaller scripts) all the time.
+  struct Recent {
+    FontSpec font;
+    int ppi = 0;
+    const Entry* entry = nullptr;
+  };
+  std::array<Recent, 4> recent;
   ~Cache() { qDeleteAll(entries); }
 
   const Entry& get(const FontSpec& font, int ppi) {
-    if (last && ppi == lastPpi && sameFont(font, lastFont)) return *last;
+    for (auto at = recent.begin(); at != recent.end() && at->entry; ++at) {
+      if (at->ppi == ppi && sameFont(font, at->font)) {
+        std::rotate(recent.begin(), at, at + 1);
+        return *recent.front().entry;
+      }
+    }
     const FontKey written = keyOf(font, font.face, ppi);
     Entry* entry = byWrittenFace.value(written);
     if (!entry) {
       entry = find(font, ppi);
       byWrittenFace.insert(written, entry);
     }
-    last = entry;
-    lastFont = font;
-    lastPpi = ppi;
+    std::rotate(recent.begin(), recent.end() - 1, recent.end());
+    recent.front() = Recent{font, ppi, entry};
     return *entry;
   }
 
@@ -130,7 +142,9 @@ struct QtTextMeasurer::Cache {
     info.descent = fm.descent();
     info.internalLeading = info.ascent + info.descent - info.pixelSize;
     info.averageCharWidth = fm.averageCharWidth();
-    return *entries.insert(key, new Entry{qfont, fm, info, {}, {}, {}});
+    Entry* entry = *entries.insert(key, new Entry{qfont, fm, info, {}, {}, {}, {}});
+    entry->asciiWidths.fill(-1);
+    return entry;
   }
 };
 
@@ -143,6 +157,11 @@ FontMetricsInfo QtTextMeasurer::metrics(const FontSpec& font, int ppi) const {
 
 int QtTextMeasurer::textWidth(const FontSpec& font, const QString& text, int ppi) const {
   const Cache::Entry& entry = cache_->get(font, ppi);
+  if (text.size() == 1 && text.front().unicode() < entry.asciiWidths.size()) {
+    int& width = entry.asciiWidths[text.front().unicode()];
+    if (width < 0) width = entry.fontMetrics.horizontalAdvance(text);
+    return width;
+  }
   const auto known = entry.widths.constFind(text);
   if (known != entry.widths.constEnd()) return *known;
   if (entry.widths.size() >= kMaxCachedWidths) entry.widths.clear();

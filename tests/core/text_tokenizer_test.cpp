@@ -84,6 +84,51 @@ TEST(TextTokenizer, FunctionNamesTakeTheLongestMatch) {
   EXPECT_EQ(Tokens(tokenizer, "arcsin2"), (std::vector<Token>{{kFunction, "arcsin"}, {kInteger, "2", 2}}));
 }
 
+TEST(TextTokenizer, NamesBeyondAsciiAndTextBeyondAsciiStillMatch) {
+  TQXEqTextParser tokenizer;
+  tokenizer.SetFunctionList({u"\u00C9tat"_qs, "sen", u"\U0001D465f"_qs});
+  EXPECT_EQ(Tokens(tokenizer, u"\u00E9tatx"_qs), (std::vector<Token>{{kFunction, u"\u00E9tat"_qs}, {kText, "x"}}));
+  EXPECT_EQ(Tokens(tokenizer, "SEN"), (std::vector<Token>{{kFunction, "SEN"}}));
+  EXPECT_EQ(Tokens(tokenizer, u"\U0001D465f1"_qs),
+            (std::vector<Token>{{kFunction, u"\U0001D465f"_qs}, {kInteger, "1", 1}}));
+}
+
+// Layout steps over tokens without making their texts: it must end every token where
+// NextToken ends it, with the same kind, whatever the settings.
+TEST(TextTokenizer, SkipTokenEndsEveryTokenWhereNextTokenDoes) {
+  const QStringList texts = {"12,345.5x",  "1234,567",  "1 234,5 a b", "(12)-(x)",  u"\u00A35$5\u20AC7"_qs,
+                             "sinhx+Sin2", "E+e^arcsin", "~a1+~b",      ".5-.5,5",   "3,14159.2.5",
+                             "log2(x)",    "1,2345",     "",            "$(1,234.50)"};
+  for (int settings = 0; settings < 64; ++settings) {
+    TQXEqTextParser skipping;
+    skipping.AllowCommaNumbers = settings & 1;
+    skipping.AllowDollarNumbers = settings & 2;
+    skipping.AllowNegParens = settings & 4;
+    skipping.SIComma = settings & 8;
+    skipping.SICommaDecimal = settings & 16;
+    skipping.AllowMinus = settings & 32;
+    skipping.AllowLeadingPoint = settings & 32;
+    skipping.SetFunctionList({"sin", "sinh", "e", "arcsin", "log"});
+    skipping.OnVarExists = [](const TQXEqTextParser&, const QString& text, int start, int& count) {
+      count = start <= text.size() && text[start - 1] == u'a' ? 2 : 0;
+      return count > 0;
+    };
+    TQXEqTextParser reading = skipping;
+    for (const QString& text : texts) {
+      skipping.SetText(text);
+      reading.SetText(text);
+      while (reading.HasMore()) {
+        const int start = reading.Position;
+        const TQXEqTokenKind kind = reading.NextToken();
+        ASSERT_EQ(skipping.SkipToken(), kind) << text.toStdString() << " settings " << settings;
+        ASSERT_EQ(skipping.Position, reading.Position) << text.toStdString() << " settings " << settings;
+        EXPECT_EQ(reading.TokenText, text.mid(start - 1, reading.Position - start)) << text.toStdString();
+      }
+      EXPECT_FALSE(skipping.HasMore());
+    }
+  }
+}
+
 TEST(TextTokenizer, VariablesAreWhatTheCallbackAccepts) {
   TQXEqTextParser tokenizer;
   EXPECT_EQ(Tokens(tokenizer, "~a1+2"),

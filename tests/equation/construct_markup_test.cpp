@@ -1,6 +1,7 @@
 // Markup, XML and clones of the drawn constructs: fractions, roots, divisions, frames,
 // the T layout, decorations, fences, grids, integrals and sums.
 #include "equation/fraction.h"
+#include "equation/markup_constructs.h"
 #include "markup_test_support.h"
 #include "support/error_of.h"
 
@@ -8,6 +9,29 @@ namespace krv::test {
 namespace {
 
 using ConstructMarkupTest = FakeMetricsTest;
+
+// The markup reader and the bracket pass ask nodes what they are instead of casting:
+// every construct the markup can make must answer as its type says.
+TEST_F(ConstructMarkupTest, EveryConstructAnswersItsKindAsItsTypeSays) {
+  auto check = [](TQXEqNode& node, const std::string& name) {
+    EXPECT_EQ(node.AsMarkupArguments(), dynamic_cast<TQXEqMarkupArguments*>(&node)) << name;
+    EXPECT_EQ(node.AsEqComposite(), dynamic_cast<TQXEqComposite*>(&node)) << name;
+    EXPECT_EQ(node.AsEqParen(), dynamic_cast<TQXEqParen*>(&node)) << name;
+  };
+  int made = 0;
+  for (int code = 0; code < 256; ++code) {
+    const TQXEqMarkupKeyword* keyword = MarkupKeywordByCode(code);
+    if (!keyword || !keyword->create) continue;
+    check(*keyword->create(QStringLiteral("box")), keyword->name);
+    ++made;
+  }
+  EXPECT_GT(made, 40);
+  for (const char* entity : {"&integral;", "&contourintegral;", "&sum;"}) {
+    check(*FindMarkupEntity(QString::fromLatin1(entity))->create(QString()), entity);
+  }
+  TQXEqParen bracket(u'(');
+  check(bracket, "bracket");
+}
 
 TEST_F(ConstructMarkupTest, ReadAndWrittenBack) {
   const std::pair<QString, QString> cases[] = {

@@ -239,6 +239,7 @@ TEST_F(MarkupParserTest, NestingIsLimitedTo256Levels) {
 class RecordingConstruct : public TestConstruct, public TQXEqMarkupArguments {
  public:
   RecordingConstruct() : TestConstruct(0) {}
+  TQXEqMarkupArguments* AsMarkupArguments() override { return this; }
   TQXEqRow* MarkupRow(int index, bool startsLine) override {
     log << QString("%1%2:%3").arg(index).arg(startsLine ? "*" : "").arg(ChildrenOf(*this, ","));
     while (Count() <= index) Add(std::make_unique<TQXEqRow>());

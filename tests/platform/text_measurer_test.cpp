@@ -1,6 +1,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "platform/text/fake_text_measurer.h"
@@ -40,6 +41,39 @@ TEST(QtTextMeasurer, LiberationSerifMetricsMatchTheOriginalFaces) {
   EXPECT_EQ(m13.ascent, 15);
   EXPECT_EQ(m13.descent, 4);
   EXPECT_EQ(measurer.textWidth(FontSpec{"Times New Roman", 13}, "9", 96), 9);
+}
+
+// Layout switches fonts all the time; whatever font was asked for before, a text's
+// width and metrics are those of the font asked for now.
+TEST(QtTextMeasurer, WidthsAndMetricsFollowEveryFontChange) {
+  std::vector<FontSpec> fonts;
+  for (const int points : {20, 13}) {
+    FontSpec font{"Times New Roman", points};
+    fonts.push_back(font);
+    font.italic = true;
+    fonts.push_back(font);
+    font.italic = false;
+    font.bold = true;
+    fonts.push_back(font);
+    fonts.push_back(FontSpec{"Symbol", points});
+    fonts.push_back(FontSpec{"times new roman", points + 1});
+  }
+  QtTextMeasurer measurer;
+  for (int round = 0; round < 3; ++round) {
+    for (size_t i = 0; i < fonts.size(); ++i) {
+      // Every font twice in a row, then the next; each round in another order.
+      const FontSpec& font = fonts[round == 1 ? fonts.size() - 1 - i : (i * 7 + round) % fonts.size()];
+      const QFontMetrics expected(makeQFont(font, 96));
+      for (const QString& text : {QStringLiteral("m"), QStringLiteral("W"), QStringLiteral("sin"), u"\u00E9"_qs}) {
+        for (int twice = 0; twice < 2; ++twice) {
+          EXPECT_EQ(measurer.textWidth(font, text, 96), expected.horizontalAdvance(text))
+              << font.face.toStdString() << " " << font.pointSize << " " << text.toStdString();
+          EXPECT_EQ(measurer.metrics(font, 96).ascent, expected.ascent()) << font.face.toStdString();
+        }
+      }
+      EXPECT_EQ(measurer.metrics(font, 72).pixelSize, font.pointSize) << "another resolution is another font";
+    }
+  }
 }
 
 TEST(QtTextMeasurer, InkBoundsAreThePixelsDrawn) {
