@@ -32,15 +32,6 @@ bool isRealArithmetic(VarOp op) {
   return op == VarOp::Add || op == VarOp::Subtract || op == VarOp::Multiply || op == VarOp::Divide;
 }
 
-double realArithmetic(VarOp op, double a, double b) {
-  switch (op) {
-    case VarOp::Add: return CheckFloatResult(a + b, {a, b});
-    case VarOp::Subtract: return CheckFloatResult(a - b, {a, b});
-    case VarOp::Multiply: return CheckFloatResult(a * b, {a, b});
-    default: return CheckedDivide(a, b);
-  }
-}
-
 // A number as a complex one; reals and formatted numbers without the general conversion.
 std::complex<double> complexOf(const Variant& v) {
   return isRealNumber(v) ? std::complex<double>(v.toDouble(), 0.0) : v.toComplex();
@@ -189,7 +180,7 @@ const CustomVariantType* CustomTypeOf(const Variant& value) {
 
 Variant VarBinaryOp(VarOp op, const Variant& left, const Variant& right) {
   if (isRealArithmetic(op) && isRealNumber(left) && isRealNumber(right)) {
-    return realArithmetic(op, left.toDouble(), right.toDouble());
+    return VarRealArithmetic(op, left.toDouble(), right.toDouble());
   }
   if (left.isArray() || right.isArray() || op == VarOp::Compare) RaiseInvalidVariantOperation();
   if (left.isNull() || right.isNull()) return Variant::Null();
@@ -226,10 +217,24 @@ Variant VarPower(const Variant& base, const Variant& exponent) {
     if (p.real() > 0) return 0.0;
     RaiseFloatDivisionByZero();
   }
-  if (b.imag() == 0 && p.imag() == 0 && (b.real() > 0 || p.real() == std::trunc(p.real()))) {
-    return CheckFloatResult(std::pow(b.real(), p.real()), {b.real(), p.real()});
+  if (b.imag() == 0 && p.imag() == 0) {
+    if (const std::optional<double> power = VarRealPower(b.real(), p.real())) return *power;
   }
   return CheckComplexResult(std::pow(b, p), b, p);
+}
+
+double VarRealArithmetic(VarOp op, double a, double b) {
+  switch (op) {
+    case VarOp::Add: return CheckFloatResult(a + b, {a, b});
+    case VarOp::Subtract: return CheckFloatResult(a - b, {a, b});
+    case VarOp::Multiply: return CheckFloatResult(a * b, {a, b});
+    default: return CheckedDivide(a, b);
+  }
+}
+
+std::optional<double> VarRealPower(double base, double exponent) {
+  if (base == 0 || !(base > 0 || exponent == std::trunc(exponent))) return std::nullopt;
+  return CheckFloatResult(std::pow(base, exponent), {base, exponent});
 }
 
 void SimplifyComplex(Variant& value) {

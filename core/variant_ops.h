@@ -51,6 +51,13 @@ inline bool VarEquals(const Variant& l, const Variant& r) { return VarCompare(Va
 // raises the division-by-zero error; otherwise the complex power.
 Variant VarPower(const Variant& base, const Variant& exponent);
 
+// The operations on two real numbers (doubles or formatted numbers, which take part by
+// their numbers alone), for evaluating arithmetic without making values: what
+// VarBinaryOp gives them for + - * / (op is one of these four), and what VarPower gives
+// them when the power is real and the base is not 0 (nothing otherwise).
+double VarRealArithmetic(VarOp op, double a, double b);
+std::optional<double> VarRealPower(double base, double exponent);
+
 // The value as operators and functions leave it: a complex number whose imaginary part
 // is within max(1e-9 * |real part|, 1e-9) of zero becomes the real number of its real
 // part; every other value is returned unchanged.

@@ -176,10 +176,18 @@ double magnitude(const Variant& value) {
   return isRealKind(value) ? std::fabs(value.toDouble()) : std::abs(value.toComplex());
 }
 
+std::uint8_t standardCode(std::uint8_t code) { return code >= fcSen ? FunctionTwinTable[code] : code; }
+
 }  // namespace
 
+std::optional<double> RealFunctionValue(std::uint8_t code, double x) {
+  const std::uint8_t function = standardCode(code);
+  if (function == fcAbs) return std::fabs(x);
+  return realValue(function, x);
+}
+
 Variant FunctionValue(std::uint8_t code, const Variant& a, const Variant& b, const Variant& c) {
-  const std::uint8_t function = code >= fcSen ? FunctionTwinTable[code] : code;
+  const std::uint8_t function = standardCode(code);
   switch (function) {
     case fcAbs: return magnitude(a);
     case fcLogX: {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/variant.h"
 
@@ -13,6 +14,11 @@ namespace krv {
 // take principal complex values; the others work on reals, whole numbers, texts and
 // arrays. min and max are not computed here (ExtremeValue).
 Variant FunctionValue(std::uint8_t code, const Variant& a, const Variant& b, const Variant& c);
+
+// The value FunctionValue gives for a real number x (a double or a formatted number) as
+// first argument, when the function is computed on reals for it (abs, and sin, cos, exp,
+// sqrt, ln and log where their real and complex values agree); nothing otherwise.
+std::optional<double> RealFunctionValue(std::uint8_t code, double x);
 
 // min and max: the smallest (or, with `largest`, the largest) of the argument values, an
 // array among them contributing its elements (one level). Compared by magnitude when one
