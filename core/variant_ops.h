@@ -57,6 +57,9 @@ Variant VarPower(const Variant& base, const Variant& exponent);
 // them when the power is real and the base is not 0 (nothing otherwise).
 double VarRealArithmetic(VarOp op, double a, double b);
 std::optional<double> VarRealPower(double base, double exponent);
+// Whether x * x is exact in doubles (x has at most 26 significant bits and the square
+// stays in the normal range).
+bool SquareIsExact(double x);
 
 // The value as operators and functions leave it: a complex number whose imaginary part
 // is within max(1e-9 * |real part|, 1e-9) of zero becomes the real number of its real
