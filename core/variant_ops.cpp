@@ -219,7 +219,8 @@ Variant VarPower(const Variant& base, const Variant& exponent) {
     RaiseFloatDivisionByZero();
   }
   if (b.imag() == 0 && p.imag() == 0) {
-    if (const std::optional<double> power = VarRealPower(b.real(), p.real())) return *power;
+    double power = 0;
+    if (VarRealPower(b.real(), p.real(), power)) return power;
   }
   return CheckComplexResult(std::pow(b, p), b, p);
 }
@@ -233,13 +234,14 @@ double VarRealArithmetic(VarOp op, double a, double b) {
   }
 }
 
-std::optional<double> VarRealPower(double base, double exponent) {
-  if (base == 0 || !(base > 0 || exponent == std::trunc(exponent))) return std::nullopt;
+bool VarRealPower(double base, double exponent, double& power) {
+  if (base == 0 || !(base > 0 || exponent == std::trunc(exponent))) return false;
   // pow errs by less than half a unit in the last place and a little (0.52 ulp), so a
   // square that a double holds exactly is what it returns: such a square is multiplied.
   // Any other square is left to pow, whose last bit can differ from the rounded product.
-  if (exponent == 2 && SquareIsExact(base)) return base * base;
-  return CheckFloatResult(std::pow(base, exponent), {base, exponent});
+  power = exponent == 2 && SquareIsExact(base) ? base * base
+                                                : CheckFloatResult(std::pow(base, exponent), {base, exponent});
+  return true;
 }
 
 bool SquareIsExact(double x) {

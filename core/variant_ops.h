@@ -54,9 +54,10 @@ Variant VarPower(const Variant& base, const Variant& exponent);
 // The operations on two real numbers (doubles or formatted numbers, which take part by
 // their numbers alone), for evaluating arithmetic without making values: what
 // VarBinaryOp gives them for + - * / (op is one of these four), and what VarPower gives
-// them when the power is real and the base is not 0 (nothing otherwise).
+// them when the power is real and the base is not 0 (false otherwise). A result flag
+// and an out value rather than an optional, which costs a stalled reload per call.
 double VarRealArithmetic(VarOp op, double a, double b);
-std::optional<double> VarRealPower(double base, double exponent);
+bool VarRealPower(double base, double exponent, double& power);
 // Whether x * x is exact in doubles (x has at most 26 significant bits and the square
 // stays in the normal range).
 bool SquareIsExact(double x);

@@ -149,11 +149,10 @@ void TKRVExprFunction::EvaluateOperand(OperandValue& out) const {
     return;
   }
   OperandValue argument(*Arguments.front());
-  if (argument.IsRealNumber()) {
-    if (const std::optional<double> value = RealFunctionValue(Code, argument.RealNumber())) {
-      out.SetReal(*value);
-      return;
-    }
+  double value = 0;
+  if (argument.IsRealNumber() && RealFunctionValue(Code, argument.RealNumber(), value)) {
+    out.SetReal(value);
+    return;
   }
   static const Variant absent(0);
   out.Set(valueFor(Code, argument, absent, absent));

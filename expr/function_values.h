@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "core/variant.h"
 
@@ -17,8 +16,8 @@ Variant FunctionValue(std::uint8_t code, const Variant& a, const Variant& b, con
 
 // The value FunctionValue gives for a real number x (a double or a formatted number) as
 // first argument, when the function is computed on reals for it (abs, and sin, cos, exp,
-// sqrt, ln and log where their real and complex values agree); nothing otherwise.
-std::optional<double> RealFunctionValue(std::uint8_t code, double x);
+// sqrt, ln and log where their real and complex values agree); false otherwise.
+bool RealFunctionValue(std::uint8_t code, double x, double& value);
 
 // min and max: the smallest (or, with `largest`, the largest) of the argument values, an
 // array among them contributing its elements (one level). Compared by magnitude when one

@@ -41,15 +41,15 @@ Variant applyBinary(TKRVBinaryOp op, const Variant& l, const Variant& r) {
   RaiseInvalidVariantOperation();
 }
 
-// The value applyBinary gives two real numbers, when it is a real number.
-std::optional<double> realBinary(TKRVBinaryOp op, double a, double b) {
+// The value applyBinary gives two real numbers, when it is a real number (true).
+bool realBinary(TKRVBinaryOp op, double a, double b, double& result) {
   switch (op) {
-    case TKRVBinaryOp::Add: return VarRealArithmetic(VarOp::Add, a, b);
-    case TKRVBinaryOp::Subtract: return VarRealArithmetic(VarOp::Subtract, a, b);
-    case TKRVBinaryOp::Multiply: return VarRealArithmetic(VarOp::Multiply, a, b);
-    case TKRVBinaryOp::Divide: return VarRealArithmetic(VarOp::Divide, a, b);
-    case TKRVBinaryOp::Power: return VarRealPower(a, b);
-    default: return std::nullopt;
+    case TKRVBinaryOp::Add: result = VarRealArithmetic(VarOp::Add, a, b); return true;
+    case TKRVBinaryOp::Subtract: result = VarRealArithmetic(VarOp::Subtract, a, b); return true;
+    case TKRVBinaryOp::Multiply: result = VarRealArithmetic(VarOp::Multiply, a, b); return true;
+    case TKRVBinaryOp::Divide: result = VarRealArithmetic(VarOp::Divide, a, b); return true;
+    case TKRVBinaryOp::Power: return VarRealPower(a, b, result);
+    default: return false;
   }
 }
 
@@ -150,11 +150,10 @@ Variant TKRVExprBinary::Evaluate() const { return OperandValue(*this).take(); }
 void TKRVExprBinary::EvaluateOperand(OperandValue& out) const {
   OperandValue left(*Left);
   OperandValue right(*Right);
-  if (left.IsRealNumber() && right.IsRealNumber()) {
-    if (const std::optional<double> value = realBinary(Op, left.RealNumber(), right.RealNumber())) {
-      out.SetReal(*value);
-      return;
-    }
+  double value = 0;
+  if (left.IsRealNumber() && right.IsRealNumber() && realBinary(Op, left.RealNumber(), right.RealNumber(), value)) {
+    out.SetReal(value);
+    return;
   }
   const Variant& l = left.get();
   const Variant& r = right.get();
