@@ -189,6 +189,26 @@ void BM_OrdinaryEval(benchmark::State& state) {
 }
 BENCHMARK(BM_OrdinaryEval)->Unit(benchmark::kNanosecond);
 
+// The floor: the eight written as C++ on doubles with the C library's functions, pow
+// for every power but the exact square of x (which pow gives as x * x), without the
+// checks of floating-point faults.
+void BM_OrdinaryEval_plainCpp(benchmark::State& state) {
+  double x = kOrdinaryX;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(x);
+    benchmark::DoNotOptimize(2 * (x * x) - 3 * x + 1);
+    benchmark::DoNotOptimize(std::pow(std::sin(x), 2.0) + std::pow(std::cos(x), 2.0));
+    benchmark::DoNotOptimize(std::sqrt(x * x + 1) / (x + 2));
+    benchmark::DoNotOptimize(std::exp(-x / 2) * std::cos(3 * x));
+    benchmark::DoNotOptimize((x + 1) * (x - 1) * (x + 2) * (x - 2));
+    benchmark::DoNotOptimize(std::log(x + 10) / std::log(10.0) + std::log(x + 1));
+    benchmark::DoNotOptimize(std::fabs(x - 3) + std::fabs(x + 3));
+    benchmark::DoNotOptimize(std::pow(1 + x / 12, 12.0));
+  }
+  state.SetItemsProcessed(state.iterations() * std::size(kOrdinary));
+}
+BENCHMARK(BM_OrdinaryEval_plainCpp)->Unit(benchmark::kNanosecond);
+
 void BM_OrdinaryParseEval(benchmark::State& state) {
   for (auto _ : state) {
     for (const SideBySide& e : kOrdinary) benchmark::DoNotOptimize(parseOrdinary(e.krv)->Evaluate());

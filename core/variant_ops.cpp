@@ -1,6 +1,7 @@
 #include "core/variant_ops.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/complex_variant.h"
@@ -30,15 +31,6 @@ bool isRealNumber(const Variant& v) {
 // real numbers.
 bool isRealArithmetic(VarOp op) {
   return op == VarOp::Add || op == VarOp::Subtract || op == VarOp::Multiply || op == VarOp::Divide;
-}
-
-double realArithmetic(VarOp op, double a, double b) {
-  switch (op) {
-    case VarOp::Add: return CheckFloatResult(a + b, {a, b});
-    case VarOp::Subtract: return CheckFloatResult(a - b, {a, b});
-    case VarOp::Multiply: return CheckFloatResult(a * b, {a, b});
-    default: return CheckedDivide(a, b);
-  }
 }
 
 // A number as a complex one; reals and formatted numbers without the general conversion.
@@ -189,7 +181,7 @@ const CustomVariantType* CustomTypeOf(const Variant& value) {
 
 Variant VarBinaryOp(VarOp op, const Variant& left, const Variant& right) {
   if (isRealArithmetic(op) && isRealNumber(left) && isRealNumber(right)) {
-    return realArithmetic(op, left.toDouble(), right.toDouble());
+    return VarRealArithmetic(op, left.toDouble(), right.toDouble());
   }
   if (left.isArray() || right.isArray() || op == VarOp::Compare) RaiseInvalidVariantOperation();
   if (left.isNull() || right.isNull()) return Variant::Null();
@@ -226,10 +218,38 @@ Variant VarPower(const Variant& base, const Variant& exponent) {
     if (p.real() > 0) return 0.0;
     RaiseFloatDivisionByZero();
   }
-  if (b.imag() == 0 && p.imag() == 0 && (b.real() > 0 || p.real() == std::trunc(p.real()))) {
-    return CheckFloatResult(std::pow(b.real(), p.real()), {b.real(), p.real()});
+  if (b.imag() == 0 && p.imag() == 0) {
+    double power = 0;
+    if (VarRealPower(b.real(), p.real(), power)) return power;
   }
   return CheckComplexResult(std::pow(b, p), b, p);
+}
+
+double VarRealArithmetic(VarOp op, double a, double b) {
+  switch (op) {
+    case VarOp::Add: return CheckFloatResult(a + b, {a, b});
+    case VarOp::Subtract: return CheckFloatResult(a - b, {a, b});
+    case VarOp::Multiply: return CheckFloatResult(a * b, {a, b});
+    default: return CheckedDivide(a, b);
+  }
+}
+
+bool VarRealPower(double base, double exponent, double& power) {
+  if (base == 0 || !(base > 0 || exponent == std::trunc(exponent))) return false;
+  // pow errs by less than half a unit in the last place and a little (0.52 ulp), so a
+  // square that a double holds exactly is what it returns: such a square is multiplied.
+  // Any other square is left to pow, whose last bit can differ from the rounded product.
+  power = exponent == 2 && SquareIsExact(base) ? base * base
+                                                : CheckFloatResult(std::pow(base, exponent), {base, exponent});
+  return true;
+}
+
+bool SquareIsExact(double x) {
+  // At most 26 significant bits (the low 27 of the 52 stored are clear) and a magnitude
+  // between 2^-500 and 2^500, so the square neither rounds nor leaves the normal range.
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  return (bits & ((std::uint64_t{1} << 27) - 1)) == 0 && exponent > -500 && exponent < 500;
 }
 
 void SimplifyComplex(Variant& value) {

@@ -51,6 +51,17 @@ inline bool VarEquals(const Variant& l, const Variant& r) { return VarCompare(Va
 // raises the division-by-zero error; otherwise the complex power.
 Variant VarPower(const Variant& base, const Variant& exponent);
 
+// The operations on two real numbers (doubles or formatted numbers, which take part by
+// their numbers alone), for evaluating arithmetic without making values: what
+// VarBinaryOp gives them for + - * / (op is one of these four), and what VarPower gives
+// them when the power is real and the base is not 0 (false otherwise). A result flag
+// and an out value rather than an optional, which costs a stalled reload per call.
+double VarRealArithmetic(VarOp op, double a, double b);
+bool VarRealPower(double base, double exponent, double& power);
+// Whether x * x is exact in doubles (x has at most 26 significant bits and the square
+// stays in the normal range).
+bool SquareIsExact(double x);
+
 // The value as operators and functions leave it: a complex number whose imaginary part
 // is within max(1e-9 * |real part|, 1e-9) of zero becomes the real number of its real
 // part; every other value is returned unchanged.

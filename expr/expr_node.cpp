@@ -8,6 +8,8 @@ TKRVExpr* TKRVExpr::Child(int) const { RaiseExpressionIndexError(); }
 
 void TKRVExpr::SetChild(int, ExprPtr) { RaiseExpressionIndexError(); }
 
+void TKRVExpr::EvaluateOperand(OperandValue& out) const { out.Set(Evaluate()); }
+
 Variant TKRVExpr::EvaluateAsText() const { return Variant(GetText(false)); }
 
 bool TKRVExpr::IsSimilar(const TKRVExpr& other, bool) const { return IsEqual(other); }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/variant.h"
@@ -10,6 +11,7 @@ namespace krv {
 
 class TKRVProblem;
 class TKRVExpr;
+class OperandValue;
 
 // A tree of expression nodes is owned from its root: every node owns its children.
 using ExprPtr = std::unique_ptr<TKRVExpr>;
@@ -27,8 +29,10 @@ class TKRVExpr {
 
   // The node's value; failures are exceptions.
   virtual Variant Evaluate() const = 0;
-  // The value a constant holds, for reading without a copy; nullptr for other nodes.
-  virtual const Variant* HeldValue() const { return nullptr; }
+  // The node's value as an operator reads it (see OperandValue): by default the value of
+  // Evaluate. A constant lends the value it holds; arithmetic on real numbers hands on a
+  // plain double, which is the double value Evaluate would give.
+  virtual void EvaluateOperand(OperandValue& out) const;
   // A bracketed prefix form for log lines: Multiply[2,3].
   virtual QString DebugText() const;
 
@@ -77,25 +81,56 @@ class TKRVExpr {
 };
 
 // An operand's value as an operator reads it: the value a constant holds, borrowed
-// rather than copied, or else the node's evaluated value.
+// rather than copied; a real number that arithmetic computed, as a plain double (so
+// that nested arithmetic on reals makes no Variant); or else the node's evaluated value.
 class OperandValue {
  public:
-  explicit OperandValue(const TKRVExpr& node)
-      : held_(node.HeldValue()), evaluated_(held_ ? Variant() : node.Evaluate()) {}
-  const Variant& get() const { return held_ ? *held_ : evaluated_; }
+  explicit OperandValue(const TKRVExpr& node) { node.EvaluateOperand(*this); }
+  OperandValue(const OperandValue&) = delete;
+  OperandValue& operator=(const OperandValue&) = delete;
+
+  // What a node's EvaluateOperand fills in: one of the three.
+  void Lend(const Variant& held) { held_ = &held; }
+  void SetReal(double value) {
+    real_ = value;
+    isReal_ = true;
+  }
+  void Set(Variant value) { evaluated_.emplace(std::move(value)); }
+
+  // A double, or a formatted number: both take part in real arithmetic by their number
+  // alone, and the arithmetic of two of them is the arithmetic of their numbers.
+  bool IsRealNumber() const {
+    if (isReal_) return true;
+    const VarKind kind = get().kind();
+    return kind == VarKind::Double || kind == VarKind::Formatted;
+  }
+  // The number of a value for which IsRealNumber holds.
+  double RealNumber() const { return isReal_ ? real_ : get().toDouble(); }
+
+  const Variant& get() const {
+    if (held_) return *held_;
+    if (isReal_ && !evaluated_) evaluated_.emplace(real_);
+    return *evaluated_;
+  }
   // The items of an evaluated list of `size` elements, for building a result of the same
   // length in their place; nullptr for a node's held value or any other value. A list
   // shared with another owner is copied first, so no one else sees the change.
   VariantArray* reusableItems(std::size_t size) {
-    if (held_ || !evaluated_.isArray() || evaluated_.asArray().size() != size) return nullptr;
-    return &evaluated_.mutableArray();
+    if (held_ || isReal_ || !evaluated_->isArray() || evaluated_->asArray().size() != size) return nullptr;
+    return &evaluated_->mutableArray();
   }
-  // The evaluated value, moved out (after its items were reused).
-  Variant take() { return std::move(evaluated_); }
+  // The value, moved out when it was evaluated.
+  Variant take() {
+    if (held_) return *held_;
+    if (isReal_) return real_;
+    return std::move(*evaluated_);
+  }
 
  private:
-  const Variant* held_;
-  Variant evaluated_;
+  const Variant* held_ = nullptr;
+  double real_ = 0;
+  bool isReal_ = false;
+  mutable std::optional<Variant> evaluated_;
 };
 
 // "Expression index out of bounds".

@@ -132,6 +132,7 @@ Variant valueFor(std::uint8_t code, OperandValue& first, const Variant& b, const
 // first argument element by element. Arguments beyond those given are the integer 0.
 Variant TKRVExprFunction::Evaluate() const {
   if (Code == fcMin || Code == fcMax) return VarSimplify(ExtremeValue(Code == fcMax, ArgumentValues()));
+  if (Arguments.size() == 1) return OperandValue(*this).take();
   static const Variant absent(0);
   OperandValue first = ArgumentValue(0);
   if (Arguments.size() <= 1) return valueFor(Code, first, absent, absent);
@@ -139,6 +140,22 @@ Variant TKRVExprFunction::Evaluate() const {
   if (Arguments.size() == 2) return valueFor(Code, first, second.get(), absent);
   const OperandValue third = ArgumentValue(2);
   return valueFor(Code, first, second.get(), third.get());
+}
+
+// A function of one real number computed on reals gives its value as a plain double.
+void TKRVExprFunction::EvaluateOperand(OperandValue& out) const {
+  if (Arguments.size() != 1 || Code == fcMin || Code == fcMax) {
+    out.Set(Evaluate());
+    return;
+  }
+  OperandValue argument(*Arguments.front());
+  double value = 0;
+  if (argument.IsRealNumber() && RealFunctionValue(Code, argument.RealNumber(), value)) {
+    out.SetReal(value);
+    return;
+  }
+  static const Variant absent(0);
+  out.Set(valueFor(Code, argument, absent, absent));
 }
 
 TMixedParts TKRVExprFunction::SplitFraction() const {

@@ -67,6 +67,7 @@ class TKRVExprFunction final : public TKRVExpr {
   TMixedParts SplitFraction() const;
 
   Variant Evaluate() const override;
+  void EvaluateOperand(OperandValue& out) const override;
   QString DebugText() const override;
   int ChildCount() const override { return static_cast<int>(Arguments.size()); }
   TKRVExpr* Child(int index) const override;

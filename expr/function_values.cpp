@@ -3,7 +3,6 @@
 #include <cfloat>
 #include <cmath>
 #include <complex>
-#include <optional>
 
 #include "core/complex_variant.h"
 #include "core/float_checks.h"
@@ -86,27 +85,30 @@ bool logarithmIsReal(double x) { return (x >= DBL_MIN && x < 0.5) || (x >= 2 && 
 // where that gives the very bits of the complex computation (whose imaginary part is
 // zero there): sine and cosine of finite numbers, exp up to where the complex
 // exponential starts scaling, sqrt of positive numbers and the logarithms above.
-// Nothing for every other function and argument.
-std::optional<double> realValue(std::uint8_t code, double x) {
-  if (!std::isfinite(x)) return std::nullopt;
+// False for every other function and argument.
+bool realValue(std::uint8_t code, double x, double& value) {
+  if (!std::isfinite(x)) return false;
   switch (code) {
-    case fcSin: return std::sin(x);
-    case fcCos: return std::cos(x);
+    case fcSin: value = std::sin(x); return true;
+    case fcCos: value = std::cos(x); return true;
     case fcExp:
-      if (x <= 709) return std::exp(x);
-      break;
+      if (x > 709) return false;
+      value = std::exp(x);
+      return true;
     case fcSqrt:
-      if (x > 0) return std::sqrt(x);  // the complex root of -0 is +0
-      break;
+      if (!(x > 0)) return false;  // the complex root of -0 is +0
+      value = std::sqrt(x);
+      return true;
     case fcLn:
-      if (logarithmIsReal(x)) return std::log(x);
-      break;
+      if (!logarithmIsReal(x)) return false;
+      value = std::log(x);
+      return true;
     case fcLog:
-      if (logarithmIsReal(x)) return std::log(x) / std::log(10.0);
-      break;
-    default: break;
+      if (!logarithmIsReal(x)) return false;
+      value = std::log(x) / std::log(10.0);
+      return true;
+    default: return false;
   }
-  return std::nullopt;
 }
 
 bool isRealKind(const Variant& a) {
@@ -115,9 +117,8 @@ bool isRealKind(const Variant& a) {
 }
 
 Variant complexValue(std::uint8_t code, const Variant& a) {
-  if (isRealKind(a)) {
-    if (const std::optional<double> value = realValue(code, a.toDouble())) return *value;
-  }
+  double value = 0;
+  if (isRealKind(a) && realValue(code, a.toDouble(), value)) return value;
   const Complex z = a.toComplex();
   return CheckComplexResult(elementary(code, z), z, z);
 }
@@ -176,10 +177,19 @@ double magnitude(const Variant& value) {
   return isRealKind(value) ? std::fabs(value.toDouble()) : std::abs(value.toComplex());
 }
 
+std::uint8_t standardCode(std::uint8_t code) { return code >= fcSen ? FunctionTwinTable[code] : code; }
+
 }  // namespace
 
+bool RealFunctionValue(std::uint8_t code, double x, double& value) {
+  const std::uint8_t function = standardCode(code);
+  if (function != fcAbs) return realValue(function, x, value);
+  value = std::fabs(x);
+  return true;
+}
+
 Variant FunctionValue(std::uint8_t code, const Variant& a, const Variant& b, const Variant& c) {
-  const std::uint8_t function = code >= fcSen ? FunctionTwinTable[code] : code;
+  const std::uint8_t function = standardCode(code);
   switch (function) {
     case fcAbs: return magnitude(a);
     case fcLogX: {

@@ -14,6 +14,11 @@ namespace krv {
 // arrays. min and max are not computed here (ExtremeValue).
 Variant FunctionValue(std::uint8_t code, const Variant& a, const Variant& b, const Variant& c);
 
+// The value FunctionValue gives for a real number x (a double or a formatted number) as
+// first argument, when the function is computed on reals for it (abs, and sin, cos, exp,
+// sqrt, ln and log where their real and complex values agree); false otherwise.
+bool RealFunctionValue(std::uint8_t code, double x, double& value);
+
 // min and max: the smallest (or, with `largest`, the largest) of the argument values, an
 // array among them contributing its elements (one level). Compared by magnitude when one
 // of them is complex, else by the tagged-value comparison; a tie keeps the earlier value.

@@ -41,6 +41,18 @@ Variant applyBinary(TKRVBinaryOp op, const Variant& l, const Variant& r) {
   RaiseInvalidVariantOperation();
 }
 
+// The value applyBinary gives two real numbers, when it is a real number (true).
+bool realBinary(TKRVBinaryOp op, double a, double b, double& result) {
+  switch (op) {
+    case TKRVBinaryOp::Add: result = VarRealArithmetic(VarOp::Add, a, b); return true;
+    case TKRVBinaryOp::Subtract: result = VarRealArithmetic(VarOp::Subtract, a, b); return true;
+    case TKRVBinaryOp::Multiply: result = VarRealArithmetic(VarOp::Multiply, a, b); return true;
+    case TKRVBinaryOp::Divide: result = VarRealArithmetic(VarOp::Divide, a, b); return true;
+    case TKRVBinaryOp::Power: return VarRealPower(a, b, result);
+    default: return false;
+  }
+}
+
 int highBound(const Variant& v) { return v.isArray() ? static_cast<int>(v.asArray().size()) - 1 : -1; }
 
 // Element i of an operand of an element-wise operation: a value that is no array takes
@@ -133,15 +145,25 @@ VarCompareOp compareOp(TKRVRelOp op) {
 TKRVExprBinary::TKRVExprBinary(TKRVBinaryOp op, ExprPtr left, ExprPtr right)
     : Left(std::move(left)), Right(std::move(right)), Op(op) {}
 
-Variant TKRVExprBinary::Evaluate() const {
+Variant TKRVExprBinary::Evaluate() const { return OperandValue(*this).take(); }
+
+void TKRVExprBinary::EvaluateOperand(OperandValue& out) const {
   OperandValue left(*Left);
   OperandValue right(*Right);
+  double value = 0;
+  if (left.IsRealNumber() && right.IsRealNumber() && realBinary(Op, left.RealNumber(), right.RealNumber(), value)) {
+    out.SetReal(value);
+    return;
+  }
   const Variant& l = left.get();
   const Variant& r = right.get();
-  if (l.isArray() || r.isArray()) return elementWise(Op, left, right);
+  if (l.isArray() || r.isArray()) {
+    out.Set(elementWise(Op, left, right));
+    return;
+  }
   Variant result = applyBinary(Op, l, r);
   if (result.kind() == VarKind::Complex) SimplifyComplex(result);
-  return result;
+  out.Set(std::move(result));
 }
 
 QString TKRVExprBinary::DebugText() const {
@@ -305,11 +327,19 @@ ExprPtr TKRVExprRelational::Clone() const {
 
 TKRVExprUnary::TKRVExprUnary(TKRVUnaryOp op, ExprPtr operand) : Operand(std::move(operand)), Op(op) {}
 
-Variant TKRVExprUnary::Evaluate() const {
+Variant TKRVExprUnary::Evaluate() const { return OperandValue(*this).take(); }
+
+// The negation of a real number is the negation of its number.
+void TKRVExprUnary::EvaluateOperand(OperandValue& out) const {
+  const OperandValue operand(*Operand);
+  if (Op == TKRVUnaryOp::Minus && operand.IsRealNumber()) {
+    out.SetReal(-operand.RealNumber());
+    return;
+  }
   const VarUnaryOp op = Op == TKRVUnaryOp::Minus ? VarUnaryOp::Negate : VarUnaryOp::Not;
-  Variant result = VarUnary(op, OperandValue(*Operand).get());
+  Variant result = VarUnary(op, operand.get());
   if (result.kind() == VarKind::Complex) SimplifyComplex(result);
-  return result;
+  out.Set(std::move(result));
 }
 
 QString TKRVExprUnary::DebugText() const { return OpName(Op) + u'[' + Operand->DebugText() + u']'; }

@@ -25,6 +25,7 @@ class TKRVExprBinary final : public TKRVExpr {
   bool FunctionPowerMark = false;  // a power written as sin^2 x
 
   Variant Evaluate() const override;
+  void EvaluateOperand(OperandValue& out) const override;
   QString DebugText() const override;
   int ChildCount() const override { return 2; }
   TKRVExpr* Child(int index) const override;
@@ -92,6 +93,7 @@ class TKRVExprUnary final : public TKRVExpr {
   TKRVUnaryOp Op;
 
   Variant Evaluate() const override;
+  void EvaluateOperand(OperandValue& out) const override;
   QString DebugText() const override;
   int ChildCount() const override { return 1; }
   TKRVExpr* Child(int index) const override;

@@ -16,7 +16,7 @@ class TKRVExprLiteral final : public TKRVExpr {
   QString SourceText;  // how the literal is written back; may be empty
 
   Variant Evaluate() const override { return Value; }
-  const Variant* HeldValue() const override { return &Value; }
+  void EvaluateOperand(OperandValue& out) const override { out.Lend(Value); }
   QString DebugText() const override;
   bool IsNumberConstant() const override { return true; }
   bool IsNumeric() const override { return true; }

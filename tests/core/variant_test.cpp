@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfloat>
 #include <climits>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "core/float_checks.h"
 #include "core/variant_ops.h"
@@ -121,6 +125,32 @@ TEST(Variant, PowersArePrincipalValues) {
   const Variant complexPower = VarSimplify(VarPower(std::complex<double>(0, 1), 2));
   ASSERT_EQ(complexPower.kind(), VarKind::Double);  // i^2 = -1 as a plain real
   EXPECT_EQ(complexPower.asDouble(), -1.0);
+}
+
+// A square that doubles hold exactly is multiplied rather than raised by pow: pow must
+// give those very bits, and the exactness test must admit no square that rounds.
+TEST(Variant, ExactSquaresAreWhatPowGives) {
+  std::mt19937_64 random(11);
+  std::uniform_int_distribution<std::uint64_t> significand(0, (std::uint64_t{1} << 25) - 1);
+  std::uniform_int_distribution<int> exponent(-499, 499);
+  std::vector<double> bases = {1.5, -1.5, 0.25, 3.0, 1e-100, 1.0 / 3, std::ldexp(1.0, -499), std::ldexp(1.0, -500),
+                               std::ldexp(1.0, 499), std::ldexp(1.0, 500), 1 + std::ldexp(1.0, -25),
+                               1 + std::ldexp(1.0, -26), std::nextafter(1.0, 2.0), DBL_MIN, DBL_MAX, 0.1};
+  for (int i = 0; i < 2000000; ++i) {
+    const double x = std::ldexp(static_cast<double>(significand(random) | (std::uint64_t{1} << 25)), exponent(random) - 25);
+    bases.push_back((random() & 1) ? x : -x);
+  }
+  int exact = 0;
+  for (const double x : bases) {
+    if (!SquareIsExact(x)) continue;
+    ++exact;
+    ASSERT_EQ(std::fma(x, x, -(x * x)), 0.0) << x;  // the product does not round
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(std::pow(x, 2.0)), std::bit_cast<std::uint64_t>(x * x)) << x;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(VarPower(x, 2).asDouble()), std::bit_cast<std::uint64_t>(x * x)) << x;
+  }
+  EXPECT_GT(exact, 2000000);
+  for (const double x : {1 + std::ldexp(1.0, -26), std::nextafter(1.0, 2.0), std::ldexp(1.0, 500), DBL_MIN, 0.1, 1.0 / 3})
+    EXPECT_FALSE(SquareIsExact(x)) << x;
 }
 
 TEST(Variant, ComplexValues) {

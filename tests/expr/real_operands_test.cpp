@@ -1,0 +1,126 @@
+// Arithmetic on real numbers hands plain doubles from node to node instead of values.
+// These tests hold it to the value operations it stands for: every expression of a
+// table, at several values of x, evaluates to the same kind, the same bits and the same
+// error as a walk of the tree that applies the value operations node by node.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "core/formatted_number.h"
+#include "core/variant_ops.h"
+#include "expr/function_node.h"
+#include "expr/function_values.h"
+#include "expr/operator_nodes.h"
+#include "expr/reference_nodes.h"
+#include "expr/simple_nodes.h"
+#include "expr_test_support.h"
+#include "platform/exception_message.h"
+
+namespace krv {
+namespace {
+
+Variant applyOperator(TKRVBinaryOp op, const Variant& l, const Variant& r) {
+  switch (op) {
+    case TKRVBinaryOp::Add: return VarAdd(l, r);
+    case TKRVBinaryOp::Subtract: return VarSubtract(l, r);
+    case TKRVBinaryOp::Multiply: return VarMultiply(l, r);
+    case TKRVBinaryOp::Divide: return VarDivide(l, r);
+    case TKRVBinaryOp::Power: return VarPower(l, r);
+    case TKRVBinaryOp::Or: return VarBinaryOp(VarOp::Or, l, r);
+    case TKRVBinaryOp::And: return VarBinaryOp(VarOp::And, l, r);
+  }
+  return {};
+}
+
+// The value of a tree of operators, one-argument functions, constants and symbols on
+// scalar values, by the value operations alone; any other node evaluates itself.
+Variant referenceValue(const TKRVExpr& node) {
+  if (const auto* literal = ExprAs<TKRVExprLiteral>(node)) return literal->Value;
+  if (const auto* binary = ExprAs<TKRVExprBinary>(node)) {
+    const Variant l = referenceValue(*binary->Left);
+    const Variant r = referenceValue(*binary->Right);
+    if (!l.isArray() && !r.isArray()) return VarSimplify(applyOperator(binary->Op, l, r));
+  }
+  if (const auto* unary = ExprAs<TKRVExprUnary>(node)) {
+    const Variant operand = referenceValue(*unary->Operand);
+    if (!operand.isArray()) {
+      return VarSimplify(VarUnary(unary->Op == TKRVUnaryOp::Minus ? VarUnaryOp::Negate : VarUnaryOp::Not, operand));
+    }
+  }
+  if (const auto* function = ExprAs<TKRVExprFunction>(node)) {
+    if (function->Arguments.size() == 1 && function->Code != fcMin && function->Code != fcMax) {
+      const Variant argument = referenceValue(*function->Arguments.front());
+      if (!argument.isArray()) return VarSimplify(FunctionValue(function->Code, argument, 0, 0));
+    }
+  }
+  return node.Evaluate();
+}
+
+// Kind, bits and error of an evaluation, as one text.
+template <typename Evaluation>
+std::string outcomeOf(Evaluation evaluate) {
+  try {
+    const Variant value = evaluate();
+    std::string text = VarKindName(value.kind()).toStdString() + ":";
+    if (value.kind() == VarKind::Double) return text + std::to_string(std::bit_cast<std::uint64_t>(value.asDouble()));
+    if (value.kind() == VarKind::Complex) {
+      return text + std::to_string(std::bit_cast<std::uint64_t>(value.asComplex().real())) + "," +
+             std::to_string(std::bit_cast<std::uint64_t>(value.asComplex().imag()));
+    }
+    return text + value.toText().toStdString();
+  } catch (const std::exception& error) {
+    return "error:" + ExceptionMessage(error).toStdString();
+  }
+}
+
+QStringList corpus() {
+  QStringList texts{
+      "1/0",           "0/0",           "x/0",          "1e308*10*x",   "-1e308*10*x",  "(x-x)/(x-x)", "0^0",
+      "0^x",           "0^(-x)",        "(-8)^(1/3)",   "(-x)^2.5",     "(-x)^3",       "x^-2",        "x^0.5",
+      "1e200^x",       "2^1024",        "ln(0)",        "ln(x-x)",      "ln(-x)",       "log(-x)",     "sqrt(-x)",
+      "sqrt(x-x)",     "sqrt(-(x-x))",  "exp(710)",     "exp(x*500)",   "exp(-x*500)",  "sin(x*1e22)", "cos(-x)",
+      "tan(x)",        "arcsin(x)",     "arccos(x/10)", "arctan(x)",    "sinh(x)",      "sen(x)",      "tg(x)",
+      "abs(-x)",       "abs(x-5)",      "-abs(x)",      "-(-x)",        "-(x-x)",       "--x",         "NOT x",
+      "x OR 1",        "x AND 3",       "floor(x)+0.5", "ceil(-x)*2",   "round(x,1)/3", "5 mod 3 + x", "x+'a'",
+      "'a'+x",         "x+TRUE",        "(x,2)*2",      "[x,2]*x",      "[x]/0",        "sin([x,1])",  "-[x,2]",
+      "@MNUM{1;1;2}*x", "min(x,2)^2",   "IfThen(x>1,x,2)*2", "2*x^2-3*x+1", "3.50*x",  "x*1,000.5",   "1.5E+3-x",
+      "x^2",           "x^3",           "(x+0.1)^2",    "(1+x/12)^12",  "x^x",          "x^(-x)",      "(-x)^x",
+  };
+  QFile file(QStringLiteral(KRV_SOURCE_DIR "/tests/document/data/identity/expressions.txt"));
+  if (file.open(QIODevice::ReadOnly)) texts += QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+  return texts;
+}
+
+TEST(RealOperands, GiveTheKindsBitsAndErrorsOfTheValueOperations) {
+  const std::vector<Variant> xs = {
+      1.5,  0.0,  -0.0, -2.0, 3.0, 0.1, 1e-310, 1e300, -1e300, std::numeric_limits<double>::infinity(),
+      std::nan(""), Variant(3), Variant(TKRVData(QStringLiteral("2.50"), 2.5)), Variant(QStringLiteral("x")),
+      Variant(std::complex<double>(1, 2)),
+  };
+  int compared = 0;
+  for (const QString& text : corpus()) {
+    for (const Variant& x : xs) {
+      TKRVExprParserX parser;
+      parser.OnSymbolValue = [&x](const TKRVExprSymbolicVar&, const QString&) { return x; };
+      ExprPtr tree;
+      try {
+        tree = test::ParseText(text, parser);
+      } catch (const std::exception&) {
+        continue;
+      }
+      const std::string expected = outcomeOf([&] { return referenceValue(*tree); });
+      ASSERT_EQ(outcomeOf([&] { return tree->Evaluate(); }), expected)
+          << text.toStdString() << " at x = " << x.toText().toStdString();
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 1000);
+}
+
+}  // namespace
+}  // namespace krv
