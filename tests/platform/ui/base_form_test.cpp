@@ -98,9 +98,12 @@ TEST(BaseForm, RightClickFocusesAnUnfocusedEditWithTheCaretAtTheEnd) {
   EXPECT_TRUE(edit->hasFocus());
   EXPECT_EQ(edit->cursorPosition(), 3);
   EXPECT_FALSE(edit->hasSelectedText());
+  // Each press is released: the test library keeps a held button for every later test.
+  QTest::mouseRelease(edit, Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
   // A right press on the focused field leaves its caret alone.
   edit->setCursorPosition(1);
   QTest::mousePress(edit, Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+  QTest::mouseRelease(edit, Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
   EXPECT_EQ(edit->cursorPosition(), 1);
 }
 
