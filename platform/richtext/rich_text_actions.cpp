@@ -169,7 +169,12 @@ void RichTextActions::setTarget(RichEdit* target) {
     connections_.push_back(connect(target, &RichEdit::selectionChanged, this, update));
     connections_.push_back(connect(target, &RichEdit::undoChanged, this, update));
     connections_.push_back(connect(target, &RichEdit::changed, this, update));
-    connections_.push_back(connect(target, &QObject::destroyed, this, update));
+    // The editor is only a QWidget by the time it says it is destroyed: forget it before
+    // anything reads it.
+    connections_.push_back(connect(target, &QObject::destroyed, this, [this] {
+      target_.clear();
+      updateStates();
+    }));
   }
   updateStates();
 }

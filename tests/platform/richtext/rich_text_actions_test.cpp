@@ -62,6 +62,16 @@ TEST_F(RichTextActionsTest, CaptionsShortcutsAndStatesFollowTheTarget) {
   EXPECT_FALSE(actions.action(RichTextActions::Paste)->isEnabled());
 }
 
+// The editor is gone when it says so: the actions must not read it any more.
+TEST_F(RichTextActionsTest, ADestroyedTargetDisablesEveryAction) {
+  auto* other = new RichEdit;
+  actions.setTarget(other);
+  ASSERT_TRUE(actions.action(RichTextActions::Paste)->isEnabled());
+  delete other;
+  EXPECT_FALSE(actions.action(RichTextActions::Paste)->isEnabled());
+  EXPECT_FALSE(actions.action(RichTextActions::ShowGridLines)->isEnabled());
+}
+
 TEST_F(RichTextActionsTest, AlignmentReusesStylesAndEachChangeIsOneUndoStep) {
   setText(QStringLiteral("abc"));
   const size_t styles = sheet().paraStyles.size();
