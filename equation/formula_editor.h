@@ -111,8 +111,8 @@ class TQXEqEditor : public ui::BevelPanel, public TQXEqHostedFormula {
   void InsertSmallFraction() { RunCommand(TQXEqCommand::SmallFraction); }
   void InsertMixedFraction() { RunCommand(TQXEqCommand::MixedFraction); }
   void InsertPair() { RunCommand(TQXEqCommand::Pair); }
-  void InsertSymbol(int index) { RunCommand(TQXEqCommand::Symbol, {index}); }
-  void InsertOperator(int code) { RunCommand(TQXEqCommand::Operator, {code}); }
+  void InsertSymbol(int index) { RunCommand(TQXEqCommand::Symbol, TQXEqCommandArgs::Number(index)); }
+  void InsertOperator(int code) { RunCommand(TQXEqCommand::Operator, TQXEqCommandArgs::Number(code)); }
   void InsertOverUnder() { RunCommand(TQXEqCommand::OverUnder); }
   void InsertOver() { RunCommand(TQXEqCommand::Over); }
   void InsertUnder() { RunCommand(TQXEqCommand::Under); }
@@ -170,7 +170,7 @@ class TQXEqEditor : public ui::BevelPanel, public TQXEqHostedFormula {
   void InsertTableL() { RunCommand(TQXEqCommand::TableL); }
   void InsertTableR() { RunCommand(TQXEqCommand::TableR); }
   void InsertCheck() { RunCommand(TQXEqCommand::Check); }
-  void InsertCheckN(int pairs) { RunCommand(TQXEqCommand::CheckN, {pairs}); }
+  void InsertCheckN(int pairs) { RunCommand(TQXEqCommand::CheckN, TQXEqCommandArgs::Number(pairs)); }
   void InsertIntegral() { RunCommand(TQXEqCommand::Integral); }
   void InsertIntegralWithLimits() { RunCommand(TQXEqCommand::IntegralWithLimits); }
   void InsertIntegralSign() { RunCommand(TQXEqCommand::IntegralSign); }
@@ -197,7 +197,7 @@ class TQXEqEditor : public ui::BevelPanel, public TQXEqHostedFormula {
   void InsertHBraceB() { RunCommand(TQXEqCommand::HBraceB); }
   void InsertBold() { RunCommand(TQXEqCommand::Bold); }
   void InsertItalic() { RunCommand(TQXEqCommand::Italic); }
-  void InsertSize(int points) { RunCommand(TQXEqCommand::Size, {points}); }
+  void InsertSize(int points) { RunCommand(TQXEqCommand::Size, TQXEqCommandArgs::Number(points)); }
   void InsertInputBox(const QString& name) { RunCommand(TQXEqCommand::InputBox, {0, 0, 0, 0, name}); }
 
  signals:

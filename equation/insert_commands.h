@@ -114,6 +114,12 @@ struct TQXEqCommandArgs {
   int boxesPerGroup = 0;
   int kind = 0;
   QString name;
+
+  static TQXEqCommandArgs Number(int number) {
+    TQXEqCommandArgs args;
+    args.number = number;
+    return args;
+  }
 };
 
 // One command: the editor method that runs it, the nodes it inserts, the index of
