@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/number_mask.h"
+#include "core/variant.h"
 
 namespace krv {
 
@@ -46,6 +47,23 @@ struct TKRVMergedConstraint {
   // from one generation to the next.
   Texts merging;
   std::unique_ptr<TKRVConstraint> constraint;
+
+  // The value of one of the constraint's expressions, kept from its first evaluation
+  // when the expression is a fixed value (TKRVExpression::TreeIsFixedValue).
+  struct KnownValue {
+    enum class State { Unread, Fixed, Varies };
+    State state = State::Unread;
+    Variant value;
+  };
+  // One for each limit, inclusion and exclusion of `constraint` and its relative prime;
+  // made afresh with the constraint.
+  struct KnownValues {
+    std::vector<KnownValue> limits;
+    std::vector<KnownValue> inclusions;
+    std::vector<KnownValue> exclusions;
+    KnownValue relativePrime;
+  };
+  KnownValues known;
 
   // What a number's shown text depends on: the variable's type and format and the
   // document's number settings.
@@ -119,9 +137,17 @@ class TKRVVariableGenerator {
   // Forgets the remembered texts when what they depend on changed.
   void CheckShownSettings();
   // `y` is the candidate's text read as the exercise reads numbers.
-  void SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source);
+  // `known` is the source's known value, when it is an expression of the merged constraint.
+  void SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,
+                              const TKRVMergedConstraint::KnownValue* known = nullptr);
+  // Checks x against the bounds ComputeBounds read.
   void CheckLimits(double x);
   double NumberOf(TKRVExpression& holder);
+  // The value of an expression of the merged constraint, whose known value is `known`.
+  Variant ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
+  Variant InclusionValue(int index);
+  Variant ExclusionValue(int index);
+  QString EvaluatedText(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
   QString Message(const char* format) const;
 
   TKRVVariable& variable_;
@@ -130,6 +156,9 @@ class TKRVVariableGenerator {
   double lo_ = -std::numeric_limits<double>::infinity();
   double hi_ = std::numeric_limits<double>::infinity();
   double eps_ = 1;
+  // The value of each limit of the merged constraint, read once per generation: the
+  // variables they refer to keep their values while this one is drawn.
+  std::vector<double> bounds_;
   std::vector<Candidate> candidates_;
 };
 

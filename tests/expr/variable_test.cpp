@@ -166,6 +166,29 @@ TEST_F(VariableTest, ConstraintChangesTakeEffectAtTheNextGeneration) {
   EXPECT_EQ(Shown("N"), "40");
 }
 
+// Bounds, inclusions and exclusions written as fixed values are read once and kept
+// with the merged constraint; editing their texts must still change the draw.
+TEST_F(VariableTest, KeptFixedValuesFollowEditedTexts) {
+  Load(R"(<var name="I" type="int"><constraint><limits><limit type="ge">3</limit><limit type="le">3</limit></limits></constraint></var>)"
+       R"(<var name="P" type="int"><constraint><limits><limit type="ge">2</limit><limit type="le">12</limit></limits>)"
+       R"(<rprime>30</rprime><excl><expr>7</expr></excl></constraint></var>)"
+       R"(<var name="T" type="text"><constraint><incl><expr>'a'</expr><expr>'b'</expr></incl><excl><expr>'a'</expr></excl></constraint></var>)"
+       R"(<var name="N" type="int"><constraint><incl><expr>4</expr><expr>~I</expr></incl><excl><expr>4</expr></excl></constraint></var>)");
+  const auto generated = [this] {
+    GenerateValues(problem);
+    return Shown("I") + " " + Shown("P") + " " + Shown("T") + " " + Shown("N");
+  };
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "3 11 b 3");
+  Var("I").GetConstraint(0).GetLimit(0).Bound.SetText("5");
+  Var("I").GetConstraint(0).GetLimit(1).Bound.SetText("5");
+  Var("P").GetConstraint(0).RelativePrime.SetText("2");
+  Var("P").GetConstraint(0).GetExclusion(0).SetText("1");
+  Var("P").GetConstraint(0).GetLimit(1).Bound.SetText("3");
+  Var("T").GetConstraint(0).GetExclusion(0).SetText("'b'");
+  Var("N").GetConstraint(0).GetExclusion(0).SetText("5");
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "5 3 a 4");
+}
+
 TEST_F(VariableTest, GroupOfUnequalSizeIsFatal) {
   Load(R"(<var name="V1" type="text" group="G"><constraint><incl><expr>'a'</expr><expr>'b'</expr><expr>'c'</expr></incl></constraint></var>)"
        R"(<var name="V3" type="text" group="G"><constraint><incl><expr>'x'</expr><expr>'y'</expr></incl></constraint></var>)");
