@@ -221,9 +221,20 @@ Variant TKRVVariableGenerator::ExclusionValue(int index) {
 }
 
 // An integer variable shows its numbers as whole numbers, then in its own format.
-QString TKRVVariableGenerator::FormatForVariable(double x) const {
-  if (variable_.VarType() == TKRVVarType::Integer) x = WholeNumberShown(x);
-  return problem_.FormatNumberRec(variable_.NumberFormat(), x);
+double TKRVVariableGenerator::ShownValue(double x) const {
+  return variable_.VarType() == TKRVVarType::Integer ? WholeNumberShown(x) : x;
+}
+
+// A whole number below 1e15 under a mask without separators, currency, parentheses,
+// decimals, exponent or padding is written as its bare digits, which read back as itself.
+bool TKRVVariableGenerator::ReadsBackAsItself(double shown) const {
+  const TNumberMask& mask = variable_.NumberFormat();
+  return variable_.VarType() == TKRVVarType::Integer && !mask.Grouped && !mask.Currency && !mask.NegParens &&
+         !mask.Exponent && mask.MaxDecimals == 0 && mask.IntDigits <= 1 && std::fabs(shown) < 1e15;
+}
+
+double TKRVVariableGenerator::ReadBack(const QString& text, double shown) const {
+  return ReadsBackAsItself(shown) ? shown + 0.0 : problem_.StrToNumber(text);  // + 0.0: "0" reads as +0
 }
 
 void TKRVVariableGenerator::CheckShownSettings() {
@@ -235,17 +246,17 @@ void TKRVVariableGenerator::CheckShownSettings() {
   kept.shown.clear();
 }
 
-QString TKRVVariableGenerator::FormatListedNumber(double x) {
+const TKRVMergedConstraint::Listed& TKRVVariableGenerator::ListedNumber(double x) {
   constexpr size_t kMostRemembered = 64;
-  std::vector<std::pair<std::uint64_t, QString>>& shown = variable_.merged_->shown;
+  std::vector<TKRVMergedConstraint::Listed>& listed = variable_.merged_->shown;
   const auto bits = std::bit_cast<std::uint64_t>(x);
-  for (const auto& [key, text] : shown) {
-    if (key == bits) return text;
+  for (const TKRVMergedConstraint::Listed& entry : listed) {
+    if (entry.bits == bits) return entry;
   }
-  QString text = FormatForVariable(x);
-  if (shown.size() == kMostRemembered) shown.clear();
-  shown.emplace_back(bits, text);
-  return text;
+  const double shown = ShownValue(x);
+  QString text = problem_.FormatNumberRec(variable_.NumberFormat(), shown);
+  if (listed.size() == kMostRemembered) listed.clear();
+  return listed.emplace_back(TKRVMergedConstraint::Listed{bits, std::move(text), shown});
 }
 
 void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,
@@ -342,7 +353,13 @@ void TKRVVariableGenerator::PickPrime(int n) {
     exclusions.push_back(ClampToInt(std::trunc(ExclusionValue(i).toDouble())));
   }
   const int x = PickRelativePrime(n, ClampToInt(std::ceil(lo_)), ClampToInt(std::floor(hi_)), exclusions, merged_->Prime);
-  variable_.SetNumberValue(FormatForVariable(x), x);
+  const double shown = ShownValue(x);
+  const QString text = problem_.FormatNumberRec(variable_.NumberFormat(), shown);
+  if (ReadsBackAsItself(shown)) {
+    variable_.SetNumberValue(text, shown + 0.0, x);
+  } else {
+    variable_.SetNumberValue(text, x);
+  }
   CheckLimits(variable_.value_.toDouble());
 }
 
@@ -368,13 +385,14 @@ void TKRVVariableGenerator::DrawRandomNumber() {
   for (int attempt = 0; attempt < variable_.MaxAttempts(); ++attempt) {
     const double r = RandomReal();
     double x = real ? lo_ + r * (hi_ - lo_) : std::clamp(r * (hi_ - lo_ + 1) + (lo_ - 0.5), lo_, hi_);
-    const QString t = FormatForVariable(x);
+    const double shown = ShownValue(x);
+    const QString t = problem_.FormatNumberRec(variable_.NumberFormat(), shown);
     if (real && t.endsWith(u'0')) {
       const qsizetype dot = t.indexOf(u'.');
       if (dot < 0 || dot < t.size() - 1) continue;
     }
     if (excluded.contains(t, Qt::CaseInsensitive)) continue;
-    const double y = problem_.StrToNumber(t);
+    const double y = ReadBack(t, shown);
     variable_.SetNumberValue(t, y, y);
     CheckLimits(y);
     return;
@@ -398,7 +416,8 @@ void TKRVVariableGenerator::PickNumberInclusion() {
           continue;
         }
       }
-      candidates_.push_back({FormatListedNumber(x), i});
+      const TKRVMergedConstraint::Listed& listed = ListedNumber(x);
+      candidates_.push_back({listed.text, i, listed.shown});
     }
   } catch (const std::exception& e) {
     if (IsConversionFailure(e)) throw KrvError(QStringLiteral("Variable type doesn't match constraints"));
@@ -411,7 +430,7 @@ void TKRVVariableGenerator::PickNumberInclusion() {
   while (!candidates_.empty()) {
     const int index = RandomInt(static_cast<int>(candidates_.size()));
     const Candidate candidate = candidates_[index];
-    const double y = problem_.StrToNumber(candidate.text);
+    const double y = ReadBack(candidate.text, candidate.shown);
     if (lo_ <= y && y <= hi_) {
       SetNumberFromCandidate(candidate.text, y, merged_->GetInclusion(candidate.source),
                              &variable_.merged_->known.inclusions[candidate.source]);
@@ -449,8 +468,9 @@ int TKRVVariableGenerator::GroupPosition(int picked) {
 void TKRVVariableGenerator::ApplyNumberGroup(int picked) {
   const int position = GroupPosition(picked);
   if (position < 0) return;
-  const QString text = FormatListedNumber(InclusionValue(position).toDouble());
-  SetNumberFromCandidate(text, problem_.StrToNumber(text), merged_->GetInclusion(position),
+  const TKRVMergedConstraint::Listed listed = ListedNumber(InclusionValue(position).toDouble());
+  const QString& text = listed.text;
+  SetNumberFromCandidate(text, ReadBack(text, listed.shown), merged_->GetInclusion(position),
                          &variable_.merged_->known.inclusions[position]);
   CheckLimits(variable_.value_.toDouble());
   FormattedExclusions excluded;

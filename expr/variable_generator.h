@@ -79,7 +79,12 @@ struct TKRVMergedConstraint {
   // variable shows them, keyed by the number's bits: they come back at every generation.
   // Valid under `shownUnder`; bounded, emptied when full.
   ShownSettings shownUnder;
-  std::vector<std::pair<std::uint64_t, QString>> shown;
+  struct Listed {
+    std::uint64_t bits;
+    QString text;
+    double shown;  // the number the text shows (TKRVVariableGenerator::ShownValue)
+  };
+  std::vector<Listed> shown;
 };
 
 // Draws one value for a variable: merges its constraints, then takes an alternate
@@ -96,6 +101,7 @@ class TKRVVariableGenerator {
   struct Candidate {
     QString text;
     int source;  // position of the inclusion or initial value it came from
+    double shown = 0;  // for a number, the number the text shows
   };
 
   void MergeConstraints();
@@ -131,9 +137,16 @@ class TKRVVariableGenerator {
   // recording this variable's choice) when it is the first.
   int GroupPosition(int picked);
 
-  QString FormatForVariable(double x) const;
-  // The same for a listed value's number, remembered between generations.
-  QString FormatListedNumber(double x);
+  // The number the variable's text shows for x: an integer variable's whole number.
+  double ShownValue(double x) const;
+  // The number the variable's text of `shown` (a ShownValue) reads back as as the
+  // exercise reads numbers; ReadsBackAsItself when that is `shown` itself.
+  bool ReadsBackAsItself(double shown) const;
+  double ReadBack(const QString& text, double shown) const;
+  // A listed value's number shown in the variable's format, remembered between
+  // generations.
+  const TKRVMergedConstraint::Listed& ListedNumber(double x);
+  QString FormatListedNumber(double x) { return ListedNumber(x).text; }
   // Forgets the remembered texts when what they depend on changed.
   void CheckShownSettings();
   // `y` is the candidate's text read as the exercise reads numbers.

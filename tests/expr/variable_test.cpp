@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -187,6 +189,27 @@ TEST_F(VariableTest, KeptFixedValuesFollowEditedTexts) {
   Var("T").GetConstraint(0).GetExclusion(0).SetText("'b'");
   Var("N").GetConstraint(0).GetExclusion(0).SetText("5");
   for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "5 3 a 4");
+}
+
+// An integer variable's number is its shown text read back as the exercise reads
+// numbers, to the bit, under formats of plain digits and others alike.
+TEST_F(VariableTest, IntegerNumberIsItsShownTextReadBack) {
+  for (const char* format : {"#", "-", "###", "#,###", "$#", "(#)", "#.##", "#.##E"}) {
+    Load(QString(R"(<var name="V" type="int" format="%1"><constraint><limits><limit type="ge">-2000</limit>)"
+                 R"(<limit type="le">2000</limit></limits></constraint></var>)"
+                 R"(<var name="P" type="int" format="%1"><constraint><limits><limit type="ge">-30</limit>)"
+                 R"(<limit type="le">3000</limit></limits><rprime>6</rprime></constraint></var>)")
+             .arg(format));
+    for (int i = 0; i < 200; ++i) {
+      GenerateValues(problem);
+      for (const char* name : {"V", "P"}) {
+        const Variant value = Var(name).GetValue();
+        const double readBack = problem.StrToNumber(ValueText(value));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(value.toDouble()), std::bit_cast<std::uint64_t>(readBack))
+            << format << " " << name << " " << ValueText(value).toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(VariableTest, GroupOfUnequalSizeIsFatal) {
