@@ -192,7 +192,14 @@ QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, doub
 double WholeNumberShown(double x) {
   // Below 1e15 the text has at most 15 digits and no exponent, so the digits need not
   // become text; beyond, and for the infinities and NaN, the text decides.
-  if (std::isfinite(x) && std::fabs(x) < 1e15) return rtl::FloatRoundedToWhole(nudged(x, fixedLastPlace(x, 0)));
+  if (std::isfinite(x) && std::fabs(x) < 1e15) {
+    // The step moves a value by less than 1e-13 of itself, so only a fraction just below
+    // one half can round otherwise with it than without; elsewhere it is not taken.
+    const double magnitude = std::fabs(x);
+    const double fraction = magnitude - std::trunc(magnitude);
+    if (fraction >= 0.5 || fraction < 0.5 - 1e-12 * std::max(1.0, magnitude)) return rtl::FloatRoundedToWhole(x);
+    return rtl::FloatRoundedToWhole(nudged(x, fixedLastPlace(x, 0)));
+  }
   return ParseFormattedNumber(FormatNumberByMask(QStringLiteral("#"), x), currDollar);
 }
 

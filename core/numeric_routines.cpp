@@ -86,11 +86,19 @@ class PartnerFinder {
     return result;
   }
 
- private:
   // Indexes into the candidates: [first, last) are the e with Min <= d·e <= Max.
   struct Range {
     size_t first, last;
   };
+
+  // The same range found by bisection.
+  Range rangeOf(int d) const {
+    const auto first = std::lower_bound(candidates_.begin(), candidates_.end(), ceilDiv(min_, d));
+    const auto last = std::upper_bound(first, candidates_.end(), floorDiv(max_, d));
+    return {static_cast<size_t>(first - candidates_.begin()), static_cast<size_t>(last - candidates_.begin())};
+  }
+
+ private:
 
   bool hasPartner(int d, Range range) const {
     long long count = static_cast<long long>(range.last) - static_cast<long long>(range.first);
@@ -119,17 +127,32 @@ class PartnerFinder {
     return {first, std::max(first, last)};
   }
 
-  // The same range found by bisection.
-  Range rangeOf(int d) const {
-    const auto first = std::lower_bound(candidates_.begin(), candidates_.end(), ceilDiv(min_, d));
-    const auto last = std::upper_bound(first, candidates_.end(), floorDiv(max_, d));
-    return {static_cast<size_t>(first - candidates_.begin()), static_cast<size_t>(last - candidates_.begin())};
-  }
-
   const std::vector<int>& candidates_;
   std::int64_t min_, max_;
   std::vector<int> exclusions_;
 };
+// PickRelativePrime's draw when nothing is excluded, without listing the factors and
+// partners: every candidate within the bounds has the partner 1 and the candidates never
+// exceed Max, so the factors with partners are those below Min that have one, then the
+// run of candidates from Min on; and a factor's partners are one run of the candidates.
+// The same two draws as the listing pick, over the same counts.
+int pickWithoutExclusions(const std::vector<int>& candidates, int Min, int Max) {
+  const PartnerFinder finder(candidates, Min, Max, {});
+  const auto withinBounds = std::lower_bound(candidates.begin(), candidates.end(), Min);
+  std::vector<int> below;
+  for (auto it = candidates.begin(); it != withinBounds; ++it) {
+    const PartnerFinder::Range range = finder.rangeOf(*it);
+    if (range.first < range.last) below.push_back(*it);
+  }
+  const auto within = std::upper_bound(withinBounds, candidates.end(), Max) - withinBounds;
+  const auto count = static_cast<std::ptrdiff_t>(below.size()) + within;
+  if (count == 0) raiseNoRelativePrime();
+  const int k = RandomInt(static_cast<int>(count));
+  const int d = k < static_cast<int>(below.size()) ? below[k] : withinBounds[k - static_cast<std::ptrdiff_t>(below.size())];
+  const PartnerFinder::Range partners = finder.rangeOf(d);
+  return d * candidates[partners.first + RandomInt(static_cast<int>(partners.last - partners.first))];
+}
+
 }  // namespace
 
 const std::array<int, 1229> PrimeTable = makePrimeTable();
@@ -282,6 +305,7 @@ int PickRelativePrime(int n, int Min, int Max, const std::vector<int>& exclusion
     return acceptable[RandomInt(static_cast<int>(acceptable.size()))];
   }
 
+  if (exclusions.empty()) return pickWithoutExclusions(candidates, Min, Max);
   const PartnerFinder finder(candidates, Min, Max, exclusions);
   const std::vector<int> firstFactors = finder.withPartners();
   if (firstFactors.empty()) raiseNoRelativePrime();

@@ -7,6 +7,7 @@
 #include "expr/expr_host.h"
 #include "expr/expr_parser.h"
 #include "expr/expression_messages.h"
+#include "expr/operator_nodes.h"
 #include "expr/simple_nodes.h"
 #include "platform/exception_message.h"
 #include "platform/rtl/trim.h"
@@ -74,7 +75,18 @@ void TKRVExpression::SetOnNamedObject(TKRVNamedObjectEvent handler) {
   Invalidate();
 }
 
-bool TKRVExpression::IsEmpty() const { return rtl::Trim(text_).isEmpty(); }
+bool TKRVExpression::IsEmpty() const { return rtl::IsBlank(text_); }
+
+bool TKRVExpression::TreeIsFixedValue() const {
+  if (!tree_ || (ExpandReferences && text_.contains(u'~'))) return false;
+  const TKRVExpr* node = tree_.get();
+  if (const auto* unary = ExprAs<TKRVExprUnary>(*node); unary && unary->Op == TKRVUnaryOp::Minus) {
+    node = unary->Operand.get();
+  }
+  if (ExprAs<TKRVExprLiteral>(*node)) return true;
+  const auto* text = ExprAs<TKRVExprStringLiteral>(*node);
+  return text && !text->Text.contains(u'~');
+}
 
 int TKRVExpression::SubstitutionFlags() const {
   return efExpressionNumbers | (ParenthesizeValues ? efParenthesize : 0) |

@@ -76,6 +76,10 @@ class TKRVExpression {
   int ErrorLine() const { return errorLine_; }
   // The cached tree (borrowed), null until Parse has built one.
   const TKRVExpr* Tree() const { return tree_.get(); }
+  // The cached tree gives the same value at every evaluation while the holder keeps it:
+  // a number or a text without "~" written out, perhaps with a minus, and no reference
+  // substituted into it.
+  bool TreeIsFixedValue() const;
 
   // Options and callbacks; they take effect at the next parse (an owner that changes
   // them once a tree is cached calls Invalidate).

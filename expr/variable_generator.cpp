@@ -92,6 +92,10 @@ void TKRVVariableGenerator::MergeConstraints() {
     kept->constraint = BuildMerged(texts);
     std::swap(kept->texts, texts);
     kept->shown.clear();
+    kept->known = {};
+    kept->known.limits.resize(kept->constraint->LimitCount());
+    kept->known.inclusions.resize(kept->constraint->InclusionCount());
+    kept->known.exclusions.resize(kept->constraint->ExclusionCount());
   }
   merged_ = kept->constraint.get();
   CheckShownSettings();
@@ -197,10 +201,40 @@ void TKRVVariableGenerator::TakeInitialValue() {
 
 double TKRVVariableGenerator::NumberOf(TKRVExpression& holder) { return holder.Evaluate().toDouble(); }
 
+Variant TKRVVariableGenerator::ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
+  using State = TKRVMergedConstraint::KnownValue::State;
+  if (known.state == State::Fixed) return known.value;
+  Variant value = holder.Evaluate();
+  if (known.state == State::Unread) {
+    known.state = holder.TreeIsFixedValue() ? State::Fixed : State::Varies;
+    if (known.state == State::Fixed) known.value = value;
+  }
+  return value;
+}
+
+Variant TKRVVariableGenerator::InclusionValue(int index) {
+  return ValueOf(merged_->GetInclusion(index), variable_.merged_->known.inclusions[index]);
+}
+
+Variant TKRVVariableGenerator::ExclusionValue(int index) {
+  return ValueOf(merged_->GetExclusion(index), variable_.merged_->known.exclusions[index]);
+}
+
 // An integer variable shows its numbers as whole numbers, then in its own format.
-QString TKRVVariableGenerator::FormatForVariable(double x) const {
-  if (variable_.VarType() == TKRVVarType::Integer) x = WholeNumberShown(x);
-  return problem_.FormatNumberRec(variable_.NumberFormat(), x);
+double TKRVVariableGenerator::ShownValue(double x) const {
+  return variable_.VarType() == TKRVVarType::Integer ? WholeNumberShown(x) : x;
+}
+
+// A whole number below 1e15 under a mask without separators, currency, parentheses,
+// decimals, exponent or padding is written as its bare digits, which read back as itself.
+bool TKRVVariableGenerator::ReadsBackAsItself(double shown) const {
+  const TNumberMask& mask = variable_.NumberFormat();
+  return variable_.VarType() == TKRVVarType::Integer && !mask.Grouped && !mask.Currency && !mask.NegParens &&
+         !mask.Exponent && mask.MaxDecimals == 0 && mask.IntDigits <= 1 && std::fabs(shown) < 1e15;
+}
+
+double TKRVVariableGenerator::ReadBack(const QString& text, double shown) const {
+  return ReadsBackAsItself(shown) ? shown + 0.0 : problem_.StrToNumber(text);  // + 0.0: "0" reads as +0
 }
 
 void TKRVVariableGenerator::CheckShownSettings() {
@@ -212,20 +246,21 @@ void TKRVVariableGenerator::CheckShownSettings() {
   kept.shown.clear();
 }
 
-QString TKRVVariableGenerator::FormatListedNumber(double x) {
+const TKRVMergedConstraint::Listed& TKRVVariableGenerator::ListedNumber(double x) {
   constexpr size_t kMostRemembered = 64;
-  std::vector<std::pair<std::uint64_t, QString>>& shown = variable_.merged_->shown;
+  std::vector<TKRVMergedConstraint::Listed>& listed = variable_.merged_->shown;
   const auto bits = std::bit_cast<std::uint64_t>(x);
-  for (const auto& [key, text] : shown) {
-    if (key == bits) return text;
+  for (const TKRVMergedConstraint::Listed& entry : listed) {
+    if (entry.bits == bits) return entry;
   }
-  QString text = FormatForVariable(x);
-  if (shown.size() == kMostRemembered) shown.clear();
-  shown.emplace_back(bits, text);
-  return text;
+  const double shown = ShownValue(x);
+  QString text = problem_.FormatNumberRec(variable_.NumberFormat(), shown);
+  if (listed.size() == kMostRemembered) listed.clear();
+  return listed.emplace_back(TKRVMergedConstraint::Listed{bits, std::move(text), shown});
 }
 
-void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source) {
+void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,
+                                                   const TKRVMergedConstraint::KnownValue* known) {
   if (std::isinf(y)) {
     const Variant value = VarFormattedCreate(y > 0 ? QStringLiteral("&inf;") : QStringLiteral("-&inf;"), y);
     variable_.value_ = value;
@@ -233,13 +268,15 @@ void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y
     return;
   }
   variable_.value_ = VarFormattedCreate(text, y);
-  variable_.unformattedValue_ = source.EvaluateUnformatted();
+  // A fixed value reads no variable, so it is its own unformatted value.
+  const bool fixed = known && known->state == TKRVMergedConstraint::KnownValue::State::Fixed;
+  variable_.unformattedValue_ = fixed ? known->value : source.EvaluateUnformatted();
 }
 
 void TKRVVariableGenerator::CheckLimits(double x) {
   for (int i = 0; i < merged_->LimitCount(); ++i) {
-    TKRVConstraintLimit& limit = merged_->GetLimit(i);
-    const double b = NumberOf(limit.Bound);
+    const TKRVConstraintLimit& limit = merged_->GetLimit(i);
+    const double b = bounds_[i];
     bool fails = false;
     switch (limit.LimitType) {
       case TKRVLimitType::Gt: fails = x <= b; break;
@@ -257,9 +294,11 @@ void TKRVVariableGenerator::CheckLimits(double x) {
 void TKRVVariableGenerator::ComputeBounds() {
   eps_ = 1;
   if (variable_.VarType() == TKRVVarType::Real) eps_ = std::pow(10.0, -(variable_.NumberFormat().MaxDecimals + 1));
+  bounds_.clear();
   for (int i = 0; i < merged_->LimitCount(); ++i) {
     TKRVConstraintLimit& limit = merged_->GetLimit(i);
-    const double x = NumberOf(limit.Bound);
+    const double x = ValueOf(limit.Bound, variable_.merged_->known.limits[i]).toDouble();
+    bounds_.push_back(x);
     switch (limit.LimitType) {
       case TKRVLimitType::Gt:
         if (lo_ + eps_ < x) lo_ = x + eps_;
@@ -300,7 +339,8 @@ void TKRVVariableGenerator::GenerateNumber() {
 // The number the value must be prime to, truncated; one beyond the int range is a range
 // error rather than a wrapped number.
 int TKRVVariableGenerator::RelativePrimeNumber() {
-  return RoundToInt32(std::trunc(NumberOf(merged_->RelativePrime)));
+  const Variant n = ValueOf(merged_->RelativePrime, variable_.merged_->known.relativePrime);
+  return RoundToInt32(std::trunc(n.toDouble()));
 }
 
 // Without bounds on both sides there is nothing to draw from.
@@ -310,17 +350,23 @@ void TKRVVariableGenerator::PickPrime(int n) {
   }
   std::vector<int> exclusions;
   for (int i = 0; i < merged_->ExclusionCount(); ++i) {
-    exclusions.push_back(ClampToInt(std::trunc(NumberOf(merged_->GetExclusion(i)))));
+    exclusions.push_back(ClampToInt(std::trunc(ExclusionValue(i).toDouble())));
   }
   const int x = PickRelativePrime(n, ClampToInt(std::ceil(lo_)), ClampToInt(std::floor(hi_)), exclusions, merged_->Prime);
-  variable_.SetNumberValue(FormatForVariable(x), x);
+  const double shown = ShownValue(x);
+  const QString text = problem_.FormatNumberRec(variable_.NumberFormat(), shown);
+  if (ReadsBackAsItself(shown)) {
+    variable_.SetNumberValue(text, shown + 0.0, x);
+  } else {
+    variable_.SetNumberValue(text, x);
+  }
   CheckLimits(variable_.value_.toDouble());
 }
 
 bool TKRVVariableGenerator::IsExcludedNumber(const QString& text, FormattedExclusions& formatted) {
   formatted.resize(merged_->ExclusionCount());
   for (int i = 0; i < merged_->ExclusionCount(); ++i) {
-    if (!formatted[i]) formatted[i] = FormatListedNumber(NumberOf(merged_->GetExclusion(i)));
+    if (!formatted[i]) formatted[i] = FormatListedNumber(ExclusionValue(i).toDouble());
     if (formatted[i]->compare(text, Qt::CaseInsensitive) == 0) return true;
   }
   return false;
@@ -334,18 +380,19 @@ void TKRVVariableGenerator::DrawRandomNumber() {
     throw TKRVConstraintException(Message("Could not find a valid random value for <%1> given its constraints"));
   }
   QStringList excluded;
-  for (int i = 0; i < merged_->ExclusionCount(); ++i) excluded << FormatListedNumber(NumberOf(merged_->GetExclusion(i)));
+  for (int i = 0; i < merged_->ExclusionCount(); ++i) excluded << FormatListedNumber(ExclusionValue(i).toDouble());
   const bool real = variable_.VarType() == TKRVVarType::Real;
   for (int attempt = 0; attempt < variable_.MaxAttempts(); ++attempt) {
     const double r = RandomReal();
     double x = real ? lo_ + r * (hi_ - lo_) : std::clamp(r * (hi_ - lo_ + 1) + (lo_ - 0.5), lo_, hi_);
-    const QString t = FormatForVariable(x);
+    const double shown = ShownValue(x);
+    const QString t = problem_.FormatNumberRec(variable_.NumberFormat(), shown);
     if (real && t.endsWith(u'0')) {
       const qsizetype dot = t.indexOf(u'.');
       if (dot < 0 || dot < t.size() - 1) continue;
     }
     if (excluded.contains(t, Qt::CaseInsensitive)) continue;
-    const double y = problem_.StrToNumber(t);
+    const double y = ReadBack(t, shown);
     variable_.SetNumberValue(t, y, y);
     CheckLimits(y);
     return;
@@ -360,7 +407,7 @@ void TKRVVariableGenerator::PickNumberInclusion() {
   try {
     const int n = relativePrime ? RelativePrimeNumber() : 0;
     for (int i = 0; i < merged_->InclusionCount(); ++i) {
-      double x = NumberOf(merged_->GetInclusion(i));
+      double x = InclusionValue(i).toDouble();
       if (relativePrime || merged_->Prime) {
         if (std::fabs(x) > kLargestTablePrime || x != std::trunc(x)) continue;
         try {
@@ -369,7 +416,8 @@ void TKRVVariableGenerator::PickNumberInclusion() {
           continue;
         }
       }
-      candidates_.push_back({FormatListedNumber(x), i});
+      const TKRVMergedConstraint::Listed& listed = ListedNumber(x);
+      candidates_.push_back({listed.text, i, listed.shown});
     }
   } catch (const std::exception& e) {
     if (IsConversionFailure(e)) throw KrvError(QStringLiteral("Variable type doesn't match constraints"));
@@ -382,9 +430,10 @@ void TKRVVariableGenerator::PickNumberInclusion() {
   while (!candidates_.empty()) {
     const int index = RandomInt(static_cast<int>(candidates_.size()));
     const Candidate candidate = candidates_[index];
-    const double y = problem_.StrToNumber(candidate.text);
+    const double y = ReadBack(candidate.text, candidate.shown);
     if (lo_ <= y && y <= hi_) {
-      SetNumberFromCandidate(candidate.text, y, merged_->GetInclusion(candidate.source));
+      SetNumberFromCandidate(candidate.text, y, merged_->GetInclusion(candidate.source),
+                             &variable_.merged_->known.inclusions[candidate.source]);
       CheckLimits(variable_.value_.toDouble());
       picked = candidate.source;
       break;
@@ -419,9 +468,10 @@ int TKRVVariableGenerator::GroupPosition(int picked) {
 void TKRVVariableGenerator::ApplyNumberGroup(int picked) {
   const int position = GroupPosition(picked);
   if (position < 0) return;
-  TKRVExpression& inclusion = merged_->GetInclusion(position);
-  const QString text = FormatListedNumber(NumberOf(inclusion));
-  SetNumberFromCandidate(text, problem_.StrToNumber(text), inclusion);
+  const TKRVMergedConstraint::Listed listed = ListedNumber(InclusionValue(position).toDouble());
+  const QString& text = listed.text;
+  SetNumberFromCandidate(text, ReadBack(text, listed.shown), merged_->GetInclusion(position),
+                         &variable_.merged_->known.inclusions[position]);
   CheckLimits(variable_.value_.toDouble());
   FormattedExclusions excluded;
   if (IsExcludedNumber(ValueText(variable_.value_), excluded)) {
@@ -431,11 +481,9 @@ void TKRVVariableGenerator::ApplyNumberGroup(int picked) {
 
 // ---- Text, symbolic and math ----
 
-namespace {
-
-QString EvaluatedText(TKRVExpression& holder) { return ValueText(holder.Evaluate()); }
-
-}  // namespace
+QString TKRVVariableGenerator::EvaluatedText(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
+  return ValueText(ValueOf(holder, known));
+}
 
 bool TKRVVariableGenerator::MergeAndTakeInitialValue() {
   MergeConstraints();
@@ -449,9 +497,12 @@ int TKRVVariableGenerator::PickListEntry(TextOf textOf, bool caseSensitive, bool
   const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
   candidates_.clear();
   candidates_.reserve(merged_->InclusionCount());
-  for (int i = 0; i < merged_->InclusionCount(); ++i) candidates_.push_back({textOf(merged_->GetInclusion(i)), i});
+  TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
+  for (int i = 0; i < merged_->InclusionCount(); ++i) {
+    candidates_.push_back({textOf(merged_->GetInclusion(i), known.inclusions[i]), i});
+  }
   for (int i = 0; i < merged_->ExclusionCount(); ++i) {
-    const QString excluded = textOf(merged_->GetExclusion(i));
+    const QString excluded = textOf(merged_->GetExclusion(i), known.exclusions[i]);
     std::erase_if(candidates_, [&](const Candidate& c) { return c.text.compare(excluded, cs) == 0; });
   }
   if (candidates_.empty()) {
@@ -466,7 +517,7 @@ int TKRVVariableGenerator::PickListEntry(TextOf textOf, bool caseSensitive, bool
 template <typename TextOf>
 void TKRVVariableGenerator::CheckGroupExclusion(const QString& text, TextOf textOf) {
   for (int i = 0; i < merged_->ExclusionCount(); ++i) {
-    if (textOf(merged_->GetExclusion(i)).compare(text, Qt::CaseInsensitive) == 0) {
+    if (textOf(merged_->GetExclusion(i), variable_.merged_->known.exclusions[i]).compare(text, Qt::CaseInsensitive) == 0) {
       throw TKRVConstraintException(Message("Value for <%1> determined by groupId is excluded base on exclusion list"));
     }
   }
@@ -475,26 +526,31 @@ void TKRVVariableGenerator::CheckGroupExclusion(const QString& text, TextOf text
 void TKRVVariableGenerator::GenerateText() {
   if (MergeAndTakeInitialValue()) return;
   QString text;
-  const int source = PickListEntry(EvaluatedText, false, false, text);
+  const auto evaluatedText = [this](TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
+    return EvaluatedText(holder, known);
+  };
+  const int source = PickListEntry(evaluatedText, false, false, text);
   variable_.SetValue(Variant(text));
   if (variable_.Group().trimmed().isEmpty()) return;
   const int position = GroupPosition(source);
   if (position < 0) return;
-  const Variant value = merged_->GetInclusion(position).Evaluate();
+  const Variant value = InclusionValue(position);
   variable_.SetValue(value);
-  CheckGroupExclusion(ValueText(value), EvaluatedText);
+  CheckGroupExclusion(ValueText(value), evaluatedText);
 }
 
 void TKRVVariableGenerator::GenerateSymbolic() {
   if (MergeAndTakeInitialValue()) return;
-  const auto expanded = [this](TKRVExpression& holder) { return problem_.ExpandText(holder.Text()); };
+  const auto expanded = [this](TKRVExpression& holder, TKRVMergedConstraint::KnownValue&) {
+    return problem_.ExpandText(holder.Text());
+  };
   QString text;
   const int source = PickListEntry(expanded, false, true, text);
   variable_.SetSymbolicValue(text);
   if (variable_.Group().trimmed().isEmpty()) return;
   const int position = GroupPosition(source);
   if (position < 0) return;
-  const QString groupText = expanded(merged_->GetInclusion(position));
+  const QString groupText = problem_.ExpandText(merged_->GetInclusion(position).Text());
   variable_.SetSymbolicValue(groupText);
   CheckGroupExclusion(groupText, expanded);
 }
@@ -502,12 +558,15 @@ void TKRVVariableGenerator::GenerateSymbolic() {
 void TKRVVariableGenerator::GenerateMath() {
   if (MergeAndTakeInitialValue()) return;
   QString text;
-  const int source = PickListEntry(EvaluatedText, true, false, text);
+  const auto evaluatedText = [this](TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
+    return EvaluatedText(holder, known);
+  };
+  const int source = PickListEntry(evaluatedText, true, false, text);
   if (!variable_.Group().trimmed().isEmpty()) {
     const int position = GroupPosition(source);
     if (position >= 0) {
-      text = EvaluatedText(merged_->GetInclusion(position));
-      CheckGroupExclusion(text, EvaluatedText);
+      text = ValueText(InclusionValue(position));
+      CheckGroupExclusion(text, evaluatedText);
     }
   }
   variable_.SetMathValue(text);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/number_mask.h"
+#include "core/variant.h"
 
 namespace krv {
 
@@ -47,6 +48,23 @@ struct TKRVMergedConstraint {
   Texts merging;
   std::unique_ptr<TKRVConstraint> constraint;
 
+  // The value of one of the constraint's expressions, kept from its first evaluation
+  // when the expression is a fixed value (TKRVExpression::TreeIsFixedValue).
+  struct KnownValue {
+    enum class State { Unread, Fixed, Varies };
+    State state = State::Unread;
+    Variant value;
+  };
+  // One for each limit, inclusion and exclusion of `constraint` and its relative prime;
+  // made afresh with the constraint.
+  struct KnownValues {
+    std::vector<KnownValue> limits;
+    std::vector<KnownValue> inclusions;
+    std::vector<KnownValue> exclusions;
+    KnownValue relativePrime;
+  };
+  KnownValues known;
+
   // What a number's shown text depends on: the variable's type and format and the
   // document's number settings.
   struct ShownSettings {
@@ -61,7 +79,12 @@ struct TKRVMergedConstraint {
   // variable shows them, keyed by the number's bits: they come back at every generation.
   // Valid under `shownUnder`; bounded, emptied when full.
   ShownSettings shownUnder;
-  std::vector<std::pair<std::uint64_t, QString>> shown;
+  struct Listed {
+    std::uint64_t bits;
+    QString text;
+    double shown;  // the number the text shows (TKRVVariableGenerator::ShownValue)
+  };
+  std::vector<Listed> shown;
 };
 
 // Draws one value for a variable: merges its constraints, then takes an alternate
@@ -78,6 +101,7 @@ class TKRVVariableGenerator {
   struct Candidate {
     QString text;
     int source;  // position of the inclusion or initial value it came from
+    double shown = 0;  // for a number, the number the text shows
   };
 
   void MergeConstraints();
@@ -113,15 +137,30 @@ class TKRVVariableGenerator {
   // recording this variable's choice) when it is the first.
   int GroupPosition(int picked);
 
-  QString FormatForVariable(double x) const;
-  // The same for a listed value's number, remembered between generations.
-  QString FormatListedNumber(double x);
+  // The number the variable's text shows for x: an integer variable's whole number.
+  double ShownValue(double x) const;
+  // The number the variable's text of `shown` (a ShownValue) reads back as as the
+  // exercise reads numbers; ReadsBackAsItself when that is `shown` itself.
+  bool ReadsBackAsItself(double shown) const;
+  double ReadBack(const QString& text, double shown) const;
+  // A listed value's number shown in the variable's format, remembered between
+  // generations.
+  const TKRVMergedConstraint::Listed& ListedNumber(double x);
+  QString FormatListedNumber(double x) { return ListedNumber(x).text; }
   // Forgets the remembered texts when what they depend on changed.
   void CheckShownSettings();
   // `y` is the candidate's text read as the exercise reads numbers.
-  void SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source);
+  // `known` is the source's known value, when it is an expression of the merged constraint.
+  void SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,
+                              const TKRVMergedConstraint::KnownValue* known = nullptr);
+  // Checks x against the bounds ComputeBounds read.
   void CheckLimits(double x);
   double NumberOf(TKRVExpression& holder);
+  // The value of an expression of the merged constraint, whose known value is `known`.
+  Variant ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
+  Variant InclusionValue(int index);
+  Variant ExclusionValue(int index);
+  QString EvaluatedText(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
   QString Message(const char* format) const;
 
   TKRVVariable& variable_;
@@ -130,6 +169,9 @@ class TKRVVariableGenerator {
   double lo_ = -std::numeric_limits<double>::infinity();
   double hi_ = std::numeric_limits<double>::infinity();
   double eps_ = 1;
+  // The value of each limit of the merged constraint, read once per generation: the
+  // variables they refer to keep their values while this one is drawn.
+  std::vector<double> bounds_;
   std::vector<Candidate> candidates_;
 };
 

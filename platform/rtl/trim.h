@@ -8,5 +8,7 @@ namespace krv::rtl {
 // the space character), as exercise texts have always been trimmed. Unlike
 // QString::trimmed, other Unicode spaces stay.
 QString Trim(const QString& text);
+// True when Trim would leave nothing.
+bool IsBlank(QStringView text);
 
 }  // namespace krv::rtl

@@ -186,6 +186,11 @@ TEST(NumberMask, WholeNumberShownIsTheTextReadBack) {
     const double unit = std::pow(10.0, place);
     values.push_back((static_cast<double>(random() % 2000001) - 1000000.0) / 1000.0 * unit);
     values.push_back(std::round(static_cast<double>(random() % 20001) - 10000.0) + 0.5);
+    // Just below a half, where the rounding step decides.
+    double below = std::trunc((static_cast<double>(random() % 2000001) - 1000000.0) * unit) + 0.5;
+    for (int k = static_cast<int>(random() % 64); k >= 0 && below != 0; --k) below = std::nextafter(below, 0.0);
+    values.push_back(below);
+    values.push_back(-below);
   }
   for (const double x : values) {
     const double fast = WholeNumberShown(x);

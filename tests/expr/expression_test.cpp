@@ -65,6 +65,31 @@ TEST(Holder, BlankTextIsZeroOnlyInTheDefaultForm) {
   EXPECT_EQ(errorOf([&] { plain.Evaluate(); }), "Error in expression: \r\ninvalid Expression near column 1");
 }
 
+// Only a tree that evaluates alike at every use counts as a fixed value: nothing read
+// from the exercise, no "~" in a text, and the answer follows a new text.
+TEST_F(HolderTest, FixedValuesAreWrittenOutNumbersAndTexts) {
+  const std::pair<const char*, bool> cases[] = {
+      {"5", true},      {"-2.5", true},   {"'abc'", true}, {"", true},      {"~V", false},
+      {"'x~V'", false}, {"-~V", false},   {"1+2", false},  {"abs(-1)", false}, {"@F.value", false},
+  };
+  for (const auto& [text, fixed] : cases) {
+    TKRVExpression holder(&problem, text);
+    holder.EmptyIsZero = true;
+    EXPECT_FALSE(holder.TreeIsFixedValue()) << text;  // nothing parsed yet
+    try {
+      holder.Evaluate();
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(holder.TreeIsFixedValue(), fixed) << text;
+  }
+  TKRVExpression holder(&problem, "5");
+  holder.Evaluate();
+  holder.SetText("~V");
+  EXPECT_FALSE(holder.TreeIsFixedValue());
+  holder.Evaluate();
+  EXPECT_FALSE(holder.TreeIsFixedValue());
+}
+
 TEST(Holder, SyntaxErrorsKeepTheirPosition) {
   struct Case {
     const char* text;

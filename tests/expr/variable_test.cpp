@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -164,6 +166,50 @@ TEST_F(VariableTest, ConstraintChangesTakeEffectAtTheNextGeneration) {
   second.AddInclusion("40");
   GenerateValues(problem);
   EXPECT_EQ(Shown("N"), "40");
+}
+
+// Bounds, inclusions and exclusions written as fixed values are read once and kept
+// with the merged constraint; editing their texts must still change the draw.
+TEST_F(VariableTest, KeptFixedValuesFollowEditedTexts) {
+  Load(R"(<var name="I" type="int"><constraint><limits><limit type="ge">3</limit><limit type="le">3</limit></limits></constraint></var>)"
+       R"(<var name="P" type="int"><constraint><limits><limit type="ge">2</limit><limit type="le">12</limit></limits>)"
+       R"(<rprime>30</rprime><excl><expr>7</expr></excl></constraint></var>)"
+       R"(<var name="T" type="text"><constraint><incl><expr>'a'</expr><expr>'b'</expr></incl><excl><expr>'a'</expr></excl></constraint></var>)"
+       R"(<var name="N" type="int"><constraint><incl><expr>4</expr><expr>~I</expr></incl><excl><expr>4</expr></excl></constraint></var>)");
+  const auto generated = [this] {
+    GenerateValues(problem);
+    return Shown("I") + " " + Shown("P") + " " + Shown("T") + " " + Shown("N");
+  };
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "3 11 b 3");
+  Var("I").GetConstraint(0).GetLimit(0).Bound.SetText("5");
+  Var("I").GetConstraint(0).GetLimit(1).Bound.SetText("5");
+  Var("P").GetConstraint(0).RelativePrime.SetText("2");
+  Var("P").GetConstraint(0).GetExclusion(0).SetText("1");
+  Var("P").GetConstraint(0).GetLimit(1).Bound.SetText("3");
+  Var("T").GetConstraint(0).GetExclusion(0).SetText("'b'");
+  Var("N").GetConstraint(0).GetExclusion(0).SetText("5");
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "5 3 a 4");
+}
+
+// An integer variable's number is its shown text read back as the exercise reads
+// numbers, to the bit, under formats of plain digits and others alike.
+TEST_F(VariableTest, IntegerNumberIsItsShownTextReadBack) {
+  for (const char* format : {"#", "-", "###", "#,###", "$#", "(#)", "#.##", "#.##E"}) {
+    Load(QString(R"(<var name="V" type="int" format="%1"><constraint><limits><limit type="ge">-2000</limit>)"
+                 R"(<limit type="le">2000</limit></limits></constraint></var>)"
+                 R"(<var name="P" type="int" format="%1"><constraint><limits><limit type="ge">-30</limit>)"
+                 R"(<limit type="le">3000</limit></limits><rprime>6</rprime></constraint></var>)")
+             .arg(format));
+    for (int i = 0; i < 200; ++i) {
+      GenerateValues(problem);
+      for (const char* name : {"V", "P"}) {
+        const Variant value = Var(name).GetValue();
+        const double readBack = problem.StrToNumber(ValueText(value));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(value.toDouble()), std::bit_cast<std::uint64_t>(readBack))
+            << format << " " << name << " " << ValueText(value).toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(VariableTest, GroupOfUnequalSizeIsFatal) {
