@@ -10,7 +10,7 @@
 #include "expr/evaluation_budget.h"
 #include "expr/expr_host.h"
 #include "expr/function_node.h"
-#include "expr/real_arithmetic.h"
+#include "expr/real_program.h"
 #include "expr/reference_nodes.h"
 #include "expr/simple_nodes.h"
 #include "platform/exception_message.h"
@@ -42,6 +42,18 @@ Variant applyBinary(TKRVBinaryOp op, const Variant& l, const Variant& r) {
     case TKRVBinaryOp::And: return VarBinaryOp(VarOp::And, l, r);
   }
   RaiseInvalidVariantOperation();
+}
+
+// The value applyBinary gives two real numbers, when it is a real number (true).
+bool realBinary(TKRVBinaryOp op, double a, double b, double& result) {
+  switch (op) {
+    case TKRVBinaryOp::Add: result = VarRealArithmetic(VarOp::Add, a, b); return true;
+    case TKRVBinaryOp::Subtract: result = VarRealArithmetic(VarOp::Subtract, a, b); return true;
+    case TKRVBinaryOp::Multiply: result = VarRealArithmetic(VarOp::Multiply, a, b); return true;
+    case TKRVBinaryOp::Divide: result = VarRealArithmetic(VarOp::Divide, a, b); return true;
+    case TKRVBinaryOp::Power: return VarRealPower(a, b, result);
+    default: return false;
+  }
 }
 
 int highBound(const Variant& v) { return v.isArray() ? static_cast<int>(v.asArray().size()) - 1 : -1; }
@@ -180,7 +192,7 @@ bool TKRVExprBinary::EvaluateReal(OperandValue& out, double& value) const {
   double r = 0;
   const bool leftReal = EvaluateRealOperand(*Left, left, l);
   const bool rightReal = EvaluateRealOperand(*Right, right, r);
-  if (leftReal && rightReal && RealBinaryValue(Op, l, r, value)) {
+  if (leftReal && rightReal && realBinary(Op, l, r, value)) {
     out.SetReal(value);
     return true;
   }

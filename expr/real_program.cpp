@@ -6,7 +6,6 @@
 #include "expr/function_node.h"
 #include "expr/function_values.h"
 #include "expr/operator_nodes.h"
-#include "expr/real_arithmetic.h"
 #include "expr/reference_nodes.h"
 #include "expr/simple_nodes.h"
 
@@ -17,9 +16,14 @@ namespace {
 // Deeper trees are walked.
 constexpr int kStackSize = 32;
 
-// One node of the tree in postfix order, with the children it had when compiled.
+// What a step computes: the operators and functions are taken into the step, so that a
+// run reads only the values of constants and symbols from the tree.
+enum class StepKind : std::uint8_t { Literal, Symbol, Add, Subtract, Multiply, Divide, Power, Negate, Function };
+
+// One node of the tree in postfix order, with what it was when compiled.
 struct Step {
-  TKRVExprForm form;
+  StepKind kind;
+  std::uint8_t code;  // of a function
   const TKRVExpr* node;
   const TKRVExpr* first = nullptr;
   const TKRVExpr* second = nullptr;
@@ -36,6 +40,45 @@ inline bool realNumberOf(const Variant& v, double& number) {
 template <typename Node>
 const Node& as(const TKRVExpr* node) {
   return static_cast<const Node&>(*node);
+}
+
+// The step of a binary operator; false for OR and AND.
+bool binaryStep(TKRVBinaryOp op, StepKind& kind) {
+  switch (op) {
+    case TKRVBinaryOp::Add: kind = StepKind::Add; return true;
+    case TKRVBinaryOp::Subtract: kind = StepKind::Subtract; return true;
+    case TKRVBinaryOp::Multiply: kind = StepKind::Multiply; return true;
+    case TKRVBinaryOp::Divide: kind = StepKind::Divide; return true;
+    case TKRVBinaryOp::Power: kind = StepKind::Power; return true;
+    default: return false;
+  }
+}
+
+// Whether a node is what `step` recorded: kind, operator or function and children.
+bool stillIs(const Step& step) {
+  const TKRVExpr& node = *step.node;
+  switch (step.kind) {
+    case StepKind::Literal: return node.Form == TKRVExprForm::Literal;
+    case StepKind::Symbol: return node.Form == TKRVExprForm::Symbol;
+    case StepKind::Negate: {
+      if (node.Form != TKRVExprForm::Unary) return false;
+      const auto& unary = static_cast<const TKRVExprUnary&>(node);
+      return unary.Op == TKRVUnaryOp::Minus && unary.Operand.get() == step.first;
+    }
+    case StepKind::Function: {
+      if (node.Form != TKRVExprForm::Function) return false;
+      const auto& function = static_cast<const TKRVExprFunction&>(node);
+      return function.Code == step.code && function.Arguments.size() == 1 &&
+             function.Arguments.front().get() == step.first;
+    }
+    default: {
+      if (node.Form != TKRVExprForm::Binary) return false;
+      const auto& binary = static_cast<const TKRVExprBinary&>(node);
+      StepKind kind{};
+      return binaryStep(binary.Op, kind) && kind == step.kind && binary.Left.get() == step.first &&
+             binary.Right.get() == step.second;
+    }
+  }
 }
 
 }  // namespace
@@ -55,23 +98,7 @@ class RealProgram {
   bool Matches(const TKRVExpr& root) const {
     if (steps_.empty() || steps_.back().node != &root) return steps_.empty();
     for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
-      if (step->node->Form != step->form) return false;
-      switch (step->form) {
-        case TKRVExprForm::Binary: {
-          const auto& binary = as<TKRVExprBinary>(step->node);
-          if (binary.Left.get() != step->first || binary.Right.get() != step->second) return false;
-          break;
-        }
-        case TKRVExprForm::Unary:
-          if (as<TKRVExprUnary>(step->node).Operand.get() != step->first) return false;
-          break;
-        case TKRVExprForm::Function: {
-          const auto& function = as<TKRVExprFunction>(step->node);
-          if (function.Arguments.size() != 1 || function.Arguments.front().get() != step->first) return false;
-          break;
-        }
-        default: break;
-      }
+      if (!stillIs(*step)) return false;
     }
     return true;
   }
@@ -84,11 +111,11 @@ class RealProgram {
     int height = 0;
     double top = 0;
     for (const Step& step : steps_) {
-      switch (step.form) {
-        case TKRVExprForm::Literal:
-        case TKRVExprForm::Symbol: {
+      switch (step.kind) {
+        case StepKind::Literal:
+        case StepKind::Symbol: {
           double number = 0;
-          const bool real = step.form == TKRVExprForm::Literal
+          const bool real = step.kind == StepKind::Literal
                                 ? realNumberOf(as<TKRVExprLiteral>(step.node).Value, number)
                                 : realNumberOf(as<TKRVExprSymbolicVar>(step.node).Evaluate(), number);
           if (!real) return false;
@@ -96,19 +123,17 @@ class RealProgram {
           top = number;
           break;
         }
-        case TKRVExprForm::Binary:
-          if (!RealBinaryValue(as<TKRVExprBinary>(step.node).Op, below[--height], top, top)) return false;
+        case StepKind::Add: top = VarRealArithmetic(VarOp::Add, below[--height], top); break;
+        case StepKind::Subtract: top = VarRealArithmetic(VarOp::Subtract, below[--height], top); break;
+        case StepKind::Multiply: top = VarRealArithmetic(VarOp::Multiply, below[--height], top); break;
+        case StepKind::Divide: top = VarRealArithmetic(VarOp::Divide, below[--height], top); break;
+        case StepKind::Power:
+          if (!VarRealPower(below[--height], top, top)) return false;
           break;
-        case TKRVExprForm::Unary:
-          if (as<TKRVExprUnary>(step.node).Op != TKRVUnaryOp::Minus) return false;
-          top = -top;
+        case StepKind::Negate: top = -top; break;
+        case StepKind::Function:
+          if (!RealFunctionValue(step.code, top, top)) return false;
           break;
-        case TKRVExprForm::Function: {
-          const std::uint8_t code = as<TKRVExprFunction>(step.node).Code;
-          if (code == fcMin || code == fcMax || !RealFunctionValue(code, top, top)) return false;
-          break;
-        }
-        case TKRVExprForm::Other: return false;
       }
     }
     value = top;
@@ -124,28 +149,30 @@ class RealProgram {
       case TKRVExprForm::Literal: {
         double number = 0;
         if (!realNumberOf(static_cast<const TKRVExprLiteral&>(node).Value, number)) return false;
-        steps_.push_back({node.Form, &node});
+        steps_.push_back({StepKind::Literal, 0, &node});
         return true;
       }
-      case TKRVExprForm::Symbol: steps_.push_back({node.Form, &node}); return true;
+      case TKRVExprForm::Symbol: steps_.push_back({StepKind::Symbol, 0, &node}); return true;
       case TKRVExprForm::Binary: {
         const auto& binary = static_cast<const TKRVExprBinary&>(node);
-        if (binary.Op == TKRVBinaryOp::Or || binary.Op == TKRVBinaryOp::And) return false;
-        if (!Add(*binary.Left, height) || !Add(*binary.Right, height + 1)) return false;
-        steps_.push_back({node.Form, &node, binary.Left.get(), binary.Right.get()});
+        StepKind kind{};
+        if (!binaryStep(binary.Op, kind) || !Add(*binary.Left, height) || !Add(*binary.Right, height + 1)) {
+          return false;
+        }
+        steps_.push_back({kind, 0, &node, binary.Left.get(), binary.Right.get()});
         return true;
       }
       case TKRVExprForm::Unary: {
         const auto& unary = static_cast<const TKRVExprUnary&>(node);
         if (unary.Op != TKRVUnaryOp::Minus || !Add(*unary.Operand, height)) return false;
-        steps_.push_back({node.Form, &node, unary.Operand.get()});
+        steps_.push_back({StepKind::Negate, 0, &node, unary.Operand.get()});
         return true;
       }
       case TKRVExprForm::Function: {
         const auto& function = static_cast<const TKRVExprFunction&>(node);
         if (function.Arguments.size() != 1 || !HasRealFunctionValue(function.Code)) return false;
         if (!Add(*function.Arguments.front(), height)) return false;
-        steps_.push_back({node.Form, &node, function.Arguments.front().get()});
+        steps_.push_back({StepKind::Function, function.Code, &node, function.Arguments.front().get()});
         return true;
       }
       case TKRVExprForm::Other: return false;
