@@ -106,10 +106,12 @@ class RealProgram {
   // The same operations as the tree walk on real numbers, in the same order; false as
   // soon as a value or a result is no real number.
   bool Run(double& value) const {
-    // The top of the stack is kept apart, in `top`, and the rest in `below`.
+    // The top of the stack is kept apart, in `top`, and the rest in `below`; results
+    // come through `result` so that `top` can stay in a register.
     double below[kStackSize];
     int height = 0;
     double top = 0;
+    double result = 0;
     for (const Step& step : steps_) {
       switch (step.kind) {
         case StepKind::Literal:
@@ -128,11 +130,13 @@ class RealProgram {
         case StepKind::Multiply: top = VarRealArithmetic(VarOp::Multiply, below[--height], top); break;
         case StepKind::Divide: top = VarRealArithmetic(VarOp::Divide, below[--height], top); break;
         case StepKind::Power:
-          if (!VarRealPower(below[--height], top, top)) return false;
+          if (!VarRealPower(below[--height], top, result)) return false;
+          top = result;
           break;
         case StepKind::Negate: top = -top; break;
         case StepKind::Function:
-          if (!RealFunctionValue(step.code, top, top)) return false;
+          if (!RealFunctionValue(step.code, top, result)) return false;
+          top = result;
           break;
       }
     }
