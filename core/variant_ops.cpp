@@ -225,15 +225,6 @@ Variant VarPower(const Variant& base, const Variant& exponent) {
   return CheckComplexResult(std::pow(b, p), b, p);
 }
 
-double VarRealArithmetic(VarOp op, double a, double b) {
-  switch (op) {
-    case VarOp::Add: return CheckFloatResult(a + b, {a, b});
-    case VarOp::Subtract: return CheckFloatResult(a - b, {a, b});
-    case VarOp::Multiply: return CheckFloatResult(a * b, {a, b});
-    default: return CheckedDivide(a, b);
-  }
-}
-
 bool VarRealPower(double base, double exponent, double& power) {
   if (base == 0 || !(base > 0 || exponent == std::trunc(exponent))) return false;
   // pow errs by less than half a unit in the last place and a little (0.52 ulp), so a

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+
+#include "core/float_checks.h"
 #include "core/variant.h"
 
 namespace krv {
@@ -56,7 +59,19 @@ Variant VarPower(const Variant& base, const Variant& exponent);
 // VarBinaryOp gives them for + - * / (op is one of these four), and what VarPower gives
 // them when the power is real and the base is not 0 (false otherwise). A result flag
 // and an out value rather than an optional, which costs a stalled reload per call.
-double VarRealArithmetic(VarOp op, double a, double b);
+inline double VarRealArithmetic(VarOp op, double a, double b) {
+  double result = 0;
+  switch (op) {
+    case VarOp::Add: result = a + b; break;
+    case VarOp::Subtract: result = a - b; break;
+    case VarOp::Multiply: result = a * b; break;
+    default:
+      if (b == 0) return CheckedDivide(a, b);
+      result = a / b;
+  }
+  // A finite result is never a fault: only the rare others take the full check.
+  return std::isfinite(result) ? result : CheckFloatResult(result, {a, b});
+}
 bool VarRealPower(double base, double exponent, double& power);
 // Whether x * x is exact in doubles (x has at most 26 significant bits and the square
 // stays in the normal range).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +17,10 @@ class OperandValue;
 // A tree of expression nodes is owned from its root: every node owns its children.
 using ExprPtr = std::unique_ptr<TKRVExpr>;
 
+// The node kinds that arithmetic on real numbers evaluates without a virtual call (see
+// EvaluateRealOperand); every other kind is Other.
+enum class TKRVExprForm : std::uint8_t { Other, Literal, Symbol, Binary, Unary, Function };
+
 // Base of every expression node. Its 26 operations are the whole contract between a tree
 // and its users: evaluate, give text and debug text, walk the children, answer form
 // questions, compare structurally or by similar form, copy, normalise and fold constants.
@@ -23,6 +28,7 @@ using ExprPtr = std::unique_ptr<TKRVExpr>;
 class TKRVExpr {
  public:
   TKRVExpr() = default;
+  explicit TKRVExpr(TKRVExprForm form) : Form(form) {}
   TKRVExpr(const TKRVExpr&) = delete;
   TKRVExpr& operator=(const TKRVExpr&) = delete;
   virtual ~TKRVExpr() = default;
@@ -78,6 +84,8 @@ class TKRVExpr {
 
   // The markup text of the tree; `keepReferences` keeps ~name references as written.
   virtual QString GetText(bool keepReferences) const = 0;
+
+  const TKRVExprForm Form = TKRVExprForm::Other;
 };
 
 // An operand's value as an operator reads it: the value a constant holds, borrowed
@@ -85,6 +93,8 @@ class TKRVExpr {
 // that nested arithmetic on reals makes no Variant); or else the node's evaluated value.
 class OperandValue {
  public:
+  // No value yet: for a node's EvaluateOperand or EvaluateRealOperand to fill in.
+  OperandValue() = default;
   explicit OperandValue(const TKRVExpr& node) { node.EvaluateOperand(*this); }
   OperandValue(const OperandValue&) = delete;
   OperandValue& operator=(const OperandValue&) = delete;
@@ -132,6 +142,11 @@ class OperandValue {
   bool isReal_ = false;
   mutable std::optional<Variant> evaluated_;
 };
+
+// What node.EvaluateOperand(out) does, with the kinds of TKRVExprForm evaluated without
+// a virtual call, so that arithmetic on real numbers runs as one tight walk of the tree.
+// True when the value is a real number (IsRealNumber), which is then also in `value`.
+bool EvaluateRealOperand(const TKRVExpr& node, OperandValue& out, double& value);
 
 // "Expression index out of bounds".
 [[noreturn]] void RaiseExpressionIndexError();

@@ -80,7 +80,8 @@ std::uint8_t InverseFunctionCode(std::uint8_t base) {
   return base;
 }
 
-TKRVExprFunction::TKRVExprFunction(std::uint8_t code, std::vector<ExprPtr> arguments) : Code(code) {
+TKRVExprFunction::TKRVExprFunction(std::uint8_t code, std::vector<ExprPtr> arguments)
+    : TKRVExpr(TKRVExprForm::Function), Code(code) {
   for (ExprPtr& argument : arguments) AddArgument(std::move(argument));
 }
 
@@ -132,7 +133,11 @@ Variant valueFor(std::uint8_t code, OperandValue& first, const Variant& b, const
 // first argument element by element. Arguments beyond those given are the integer 0.
 Variant TKRVExprFunction::Evaluate() const {
   if (Code == fcMin || Code == fcMax) return VarSimplify(ExtremeValue(Code == fcMax, ArgumentValues()));
-  if (Arguments.size() == 1) return OperandValue(*this).take();
+  if (Arguments.size() == 1) {
+    double value = 0;
+    if (program_.Evaluate(*this, value)) return value;
+    return OperandValue(*this).take();
+  }
   static const Variant absent(0);
   OperandValue first = ArgumentValue(0);
   if (Arguments.size() <= 1) return valueFor(Code, first, absent, absent);
@@ -142,20 +147,26 @@ Variant TKRVExprFunction::Evaluate() const {
   return valueFor(Code, first, second.get(), third.get());
 }
 
-// A function of one real number computed on reals gives its value as a plain double.
 void TKRVExprFunction::EvaluateOperand(OperandValue& out) const {
+  double value = 0;
+  EvaluateReal(out, value);
+}
+
+// A function of one real number computed on reals gives its value as a plain double.
+bool TKRVExprFunction::EvaluateReal(OperandValue& out, double& value) const {
   if (Arguments.size() != 1 || Code == fcMin || Code == fcMax) {
     out.Set(Evaluate());
-    return;
+  } else {
+    OperandValue argument;
+    double x = 0;
+    if (EvaluateRealOperand(*Arguments.front(), argument, x) && RealFunctionValue(Code, x, value)) {
+      out.SetReal(value);
+      return true;
+    }
+    static const Variant absent(0);
+    out.Set(valueFor(Code, argument, absent, absent));
   }
-  OperandValue argument(*Arguments.front());
-  double value = 0;
-  if (argument.IsRealNumber() && RealFunctionValue(Code, argument.RealNumber(), value)) {
-    out.SetReal(value);
-    return;
-  }
-  static const Variant absent(0);
-  out.Set(valueFor(Code, argument, absent, absent));
+  return out.IsRealNumber() && (value = out.RealNumber(), true);
 }
 
 TMixedParts TKRVExprFunction::SplitFraction() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "expr/expr_node.h"
+#include "expr/real_program.h"
 
 namespace krv {
 
@@ -68,6 +69,8 @@ class TKRVExprFunction final : public TKRVExpr {
 
   Variant Evaluate() const override;
   void EvaluateOperand(OperandValue& out) const override;
+  // EvaluateOperand, telling whether the value is a real number (then also in `value`).
+  bool EvaluateReal(OperandValue& out, double& value) const;
   QString DebugText() const override;
   int ChildCount() const override { return static_cast<int>(Arguments.size()); }
   TKRVExpr* Child(int index) const override;
@@ -89,6 +92,8 @@ class TKRVExprFunction final : public TKRVExpr {
   VariantArray ArgumentValues() const;
   QString CallName() const;
   ExprPtr RoundedSquareRoot(TKRVProblem* problem, const QString& format) const;
+
+  RealProgramCache program_;
 };
 
 }  // namespace krv

@@ -188,6 +188,19 @@ bool RealFunctionValue(std::uint8_t code, double x, double& value) {
   return true;
 }
 
+bool HasRealFunctionValue(std::uint8_t code) {
+  switch (standardCode(code)) {
+    case fcAbs:
+    case fcSin:
+    case fcCos:
+    case fcExp:
+    case fcSqrt:
+    case fcLn:
+    case fcLog: return true;
+    default: return false;
+  }
+}
+
 Variant FunctionValue(std::uint8_t code, const Variant& a, const Variant& b, const Variant& c) {
   const std::uint8_t function = standardCode(code);
   switch (function) {

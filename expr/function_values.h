@@ -18,6 +18,8 @@ Variant FunctionValue(std::uint8_t code, const Variant& a, const Variant& b, con
 // first argument, when the function is computed on reals for it (abs, and sin, cos, exp,
 // sqrt, ln and log where their real and complex values agree); false otherwise.
 bool RealFunctionValue(std::uint8_t code, double x, double& value);
+// Whether RealFunctionValue computes the function for some real numbers.
+bool HasRealFunctionValue(std::uint8_t code);
 
 // min and max: the smallest (or, with `largest`, the largest) of the argument values, an
 // array among them contributing its elements (one level). Compared by magnitude when one

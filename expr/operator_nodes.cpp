@@ -10,6 +10,9 @@
 #include "expr/evaluation_budget.h"
 #include "expr/expr_host.h"
 #include "expr/function_node.h"
+#include "expr/real_program.h"
+#include "expr/reference_nodes.h"
+#include "expr/simple_nodes.h"
 #include "platform/exception_message.h"
 
 namespace krv {
@@ -140,21 +143,66 @@ VarCompareOp compareOp(TKRVRelOp op) {
 
 }  // namespace
 
+// ---- the real walk
+
+bool EvaluateRealOperand(const TKRVExpr& node, OperandValue& out, double& value) {
+  switch (node.Form) {
+    case TKRVExprForm::Binary: return static_cast<const TKRVExprBinary&>(node).EvaluateReal(out, value);
+    case TKRVExprForm::Unary: return static_cast<const TKRVExprUnary&>(node).EvaluateReal(out, value);
+    case TKRVExprForm::Function: return static_cast<const TKRVExprFunction&>(node).EvaluateReal(out, value);
+    case TKRVExprForm::Literal: out.Lend(static_cast<const TKRVExprLiteral&>(node).Value); break;
+    case TKRVExprForm::Symbol: {
+      // A double is handed on as its number, which spares storing the value.
+      const Variant symbolValue = static_cast<const TKRVExprSymbolicVar&>(node).Evaluate();
+      if (symbolValue.kind() == VarKind::Double) {
+        value = symbolValue.asDouble();
+        out.SetReal(value);
+        return true;
+      }
+      out.Set(symbolValue);
+      break;
+    }
+    case TKRVExprForm::Other: node.EvaluateOperand(out); break;
+  }
+  if (!out.IsRealNumber()) return false;
+  value = out.RealNumber();
+  return true;
+}
+
 // ---- TKRVExprBinary
 
 TKRVExprBinary::TKRVExprBinary(TKRVBinaryOp op, ExprPtr left, ExprPtr right)
-    : Left(std::move(left)), Right(std::move(right)), Op(op) {}
+    : TKRVExpr(TKRVExprForm::Binary), Left(std::move(left)), Right(std::move(right)), Op(op) {}
 
-Variant TKRVExprBinary::Evaluate() const { return OperandValue(*this).take(); }
+Variant TKRVExprBinary::Evaluate() const {
+  double value = 0;
+  if (program_.Evaluate(*this, value)) return value;
+  return OperandValue(*this).take();
+}
 
 void TKRVExprBinary::EvaluateOperand(OperandValue& out) const {
-  OperandValue left(*Left);
-  OperandValue right(*Right);
   double value = 0;
-  if (left.IsRealNumber() && right.IsRealNumber() && realBinary(Op, left.RealNumber(), right.RealNumber(), value)) {
+  EvaluateReal(out, value);
+}
+
+bool TKRVExprBinary::EvaluateReal(OperandValue& out, double& value) const {
+  OperandValue left;
+  OperandValue right;
+  double l = 0;
+  double r = 0;
+  const bool leftReal = EvaluateRealOperand(*Left, left, l);
+  const bool rightReal = EvaluateRealOperand(*Right, right, r);
+  if (leftReal && rightReal && realBinary(Op, l, r, value)) {
     out.SetReal(value);
-    return;
+    return true;
   }
+  EvaluateGeneral(left, right, out);
+  return out.IsRealNumber() && (value = out.RealNumber(), true);
+}
+
+// Kept out of line: the real walk above stays small.
+[[gnu::noinline]] void TKRVExprBinary::EvaluateGeneral(OperandValue& left, OperandValue& right,
+                                                       OperandValue& out) const {
   const Variant& l = left.get();
   const Variant& r = right.get();
   if (l.isArray() || r.isArray()) {
@@ -325,21 +373,31 @@ ExprPtr TKRVExprRelational::Clone() const {
 
 // ---- TKRVExprUnary
 
-TKRVExprUnary::TKRVExprUnary(TKRVUnaryOp op, ExprPtr operand) : Operand(std::move(operand)), Op(op) {}
+TKRVExprUnary::TKRVExprUnary(TKRVUnaryOp op, ExprPtr operand)
+    : TKRVExpr(TKRVExprForm::Unary), Operand(std::move(operand)), Op(op) {}
 
-Variant TKRVExprUnary::Evaluate() const { return OperandValue(*this).take(); }
+Variant TKRVExprUnary::Evaluate() const {
+  double value = 0;
+  if (program_.Evaluate(*this, value)) return value;
+  return OperandValue(*this).take();
+}
+
+void TKRVExprUnary::EvaluateOperand(OperandValue& out) const {
+  double value = 0;
+  EvaluateReal(out, value);
+}
 
 // The negation of a real number is the negation of its number.
-void TKRVExprUnary::EvaluateOperand(OperandValue& out) const {
-  const OperandValue operand(*Operand);
-  if (Op == TKRVUnaryOp::Minus && operand.IsRealNumber()) {
-    out.SetReal(-operand.RealNumber());
-    return;
+bool TKRVExprUnary::EvaluateReal(OperandValue& out, double& value) const {
+  OperandValue operand;
+  if (EvaluateRealOperand(*Operand, operand, value) && Op == TKRVUnaryOp::Minus) {
+    value = -value;
+    out.SetReal(value);
+    return true;
   }
   const VarUnaryOp op = Op == TKRVUnaryOp::Minus ? VarUnaryOp::Negate : VarUnaryOp::Not;
-  Variant result = VarUnary(op, operand.get());
-  if (result.kind() == VarKind::Complex) SimplifyComplex(result);
-  out.Set(std::move(result));
+  out.Set(VarSimplify(VarUnary(op, operand.get())));
+  return out.IsRealNumber() && (value = out.RealNumber(), true);
 }
 
 QString TKRVExprUnary::DebugText() const { return OpName(Op) + u'[' + Operand->DebugText() + u']'; }

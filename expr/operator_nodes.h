@@ -1,6 +1,7 @@
 #pragma once
 
 #include "expr/expr_node.h"
+#include "expr/real_program.h"
 
 namespace krv {
 
@@ -26,6 +27,8 @@ class TKRVExprBinary final : public TKRVExpr {
 
   Variant Evaluate() const override;
   void EvaluateOperand(OperandValue& out) const override;
+  // EvaluateOperand, telling whether the value is a real number (then also in `value`).
+  bool EvaluateReal(OperandValue& out, double& value) const;
   QString DebugText() const override;
   int ChildCount() const override { return 2; }
   TKRVExpr* Child(int index) const override;
@@ -52,6 +55,13 @@ class TKRVExprBinary final : public TKRVExpr {
   // Markup with the parentheses and product signs the operands need; a REDUCE operand is
   // written as its folded tree.
   QString GetText(bool keepReferences) const override;
+
+ private:
+  // The value of operands that are not both real numbers, or whose real operation gives
+  // no real number.
+  void EvaluateGeneral(OperandValue& left, OperandValue& right, OperandValue& out) const;
+
+  RealProgramCache program_;
 };
 
 // The one relation of an expression: > >= < <= = <> CONTAINS ONLY. An "=" may compare
@@ -94,6 +104,8 @@ class TKRVExprUnary final : public TKRVExpr {
 
   Variant Evaluate() const override;
   void EvaluateOperand(OperandValue& out) const override;
+  // EvaluateOperand, telling whether the value is a real number (then also in `value`).
+  bool EvaluateReal(OperandValue& out, double& value) const;
   QString DebugText() const override;
   int ChildCount() const override { return 1; }
   TKRVExpr* Child(int index) const override;
@@ -116,6 +128,9 @@ class TKRVExprUnary final : public TKRVExpr {
   // (-1) × the operand's normal form.
   ExprPtr Normalize() const override;
   QString GetText(bool keepReferences) const override;
+
+ private:
+  RealProgramCache program_;
 };
 
 }  // namespace krv

@@ -33,7 +33,7 @@ Variant ArgumentValues(const std::vector<ExprPtr>& arguments) {
 // ---- TKRVExprSymbolicVar
 
 TKRVExprSymbolicVar::TKRVExprSymbolicVar(TKRVProblem* problem, QString name)
-    : Name(std::move(name)), Problem(problem) {}
+    : TKRVExpr(TKRVExprForm::Symbol), Name(std::move(name)), Problem(problem) {}
 
 Variant TKRVExprSymbolicVar::Evaluate() const {
   if (OnSymbolValue) return OnSymbolValue(*this, Name);

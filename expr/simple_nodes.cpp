@@ -14,7 +14,7 @@ namespace krv {
 // ---- TKRVExprLiteral
 
 TKRVExprLiteral::TKRVExprLiteral(Variant value, QString sourceText)
-    : Value(std::move(value)), SourceText(std::move(sourceText)) {}
+    : TKRVExpr(TKRVExprForm::Literal), Value(std::move(value)), SourceText(std::move(sourceText)) {}
 
 QString TKRVExprLiteral::DebugText() const { return Value.toText(); }
 

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -114,12 +115,44 @@ TEST(RealOperands, GiveTheKindsBitsAndErrorsOfTheValueOperations) {
         continue;
       }
       const std::string expected = outcomeOf([&] { return referenceValue(*tree); });
-      ASSERT_EQ(outcomeOf([&] { return tree->Evaluate(); }), expected)
-          << text.toStdString() << " at x = " << x.toText().toStdString();
+      // The first evaluation walks the tree, the later ones run its compiled program.
+      for (int evaluation = 1; evaluation <= 3; ++evaluation) {
+        ASSERT_EQ(outcomeOf([&] { return tree->Evaluate(); }), expected)
+            << text.toStdString() << " at x = " << x.toText().toStdString() << ", evaluation " << evaluation;
+      }
       ++compared;
     }
   }
   EXPECT_GT(compared, 1000);
+}
+
+// A tree changed after it was compiled is evaluated as it now stands: each change is
+// made between evaluations of a compiled "2*x^2-3*x+1" (x = 1.5, value 1).
+TEST(RealOperands, AChangedTreeIsEvaluatedAsItNowStands) {
+  const auto literal = [](TKRVExpr* node) { return dynamic_cast<TKRVExprLiteral*>(node); };
+  const struct {
+    const char* change;
+    std::function<void(TKRVExpr& root)> apply;
+  } cases[] = {
+      {"a literal's value", [&](TKRVExpr& root) { literal(root.Child(1))->Value = 4.0; }},
+      {"a literal turned integer", [&](TKRVExpr& root) { literal(root.Child(1))->Value = 4; }},
+      {"an operator", [](TKRVExpr& root) { dynamic_cast<TKRVExprBinary&>(root).Op = TKRVBinaryOp::Subtract; }},
+      {"a replaced child", [](TKRVExpr& root) { root.SetChild(1, test::ParseText("10")); }},
+      {"a replaced grandchild", [](TKRVExpr& root) { root.Child(0)->Child(0)->SetChild(1, test::ParseText("x")); }},
+      {"a child no program computes", [](TKRVExpr& root) { root.SetChild(1, test::ParseText("[1,2]")); }},
+  };
+  for (const auto& c : cases) {
+    TKRVExprParserX parser;
+    parser.OnSymbolValue = [](const TKRVExprSymbolicVar&, const QString&) { return Variant(1.5); };
+    ExprPtr tree = test::ParseText("2*x^2-3*x+1", parser);
+    const std::string before = outcomeOf([&] { return tree->Evaluate(); });
+    ASSERT_EQ(outcomeOf([&] { return tree->Evaluate(); }), before);
+    c.apply(*tree);
+    const std::string expected = outcomeOf([&] { return referenceValue(*tree); });
+    EXPECT_NE(expected, before) << c.change;
+    EXPECT_EQ(outcomeOf([&] { return tree->Evaluate(); }), expected) << c.change;
+    EXPECT_EQ(outcomeOf([&] { return tree->Evaluate(); }), expected) << c.change;
+  }
 }
 
 }  // namespace

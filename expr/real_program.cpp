@@ -1,0 +1,203 @@
+#include "expr/real_program.h"
+
+#include <vector>
+
+#include "core/variant_ops.h"
+#include "expr/function_node.h"
+#include "expr/function_values.h"
+#include "expr/operator_nodes.h"
+#include "expr/reference_nodes.h"
+#include "expr/simple_nodes.h"
+
+namespace krv {
+
+namespace {
+
+// Deeper trees are walked.
+constexpr int kStackSize = 32;
+
+// What a step computes: the operators and functions are taken into the step, so that a
+// run reads only the values of constants and symbols from the tree.
+enum class StepKind : std::uint8_t { Literal, Symbol, Add, Subtract, Multiply, Divide, Power, Negate, Function };
+
+// One node of the tree in postfix order, with what it was when compiled.
+struct Step {
+  StepKind kind;
+  std::uint8_t code;  // of a function
+  const TKRVExpr* node;
+  const TKRVExpr* first = nullptr;
+  const TKRVExpr* second = nullptr;
+};
+
+// The number of a double or a formatted number, the values arithmetic reads as numbers.
+inline bool realNumberOf(const Variant& v, double& number) {
+  const VarKind kind = v.kind();
+  if (kind != VarKind::Double && kind != VarKind::Formatted) return false;
+  number = v.toDouble();
+  return true;
+}
+
+template <typename Node>
+const Node& as(const TKRVExpr* node) {
+  return static_cast<const Node&>(*node);
+}
+
+// The step of a binary operator; false for OR and AND.
+bool binaryStep(TKRVBinaryOp op, StepKind& kind) {
+  switch (op) {
+    case TKRVBinaryOp::Add: kind = StepKind::Add; return true;
+    case TKRVBinaryOp::Subtract: kind = StepKind::Subtract; return true;
+    case TKRVBinaryOp::Multiply: kind = StepKind::Multiply; return true;
+    case TKRVBinaryOp::Divide: kind = StepKind::Divide; return true;
+    case TKRVBinaryOp::Power: kind = StepKind::Power; return true;
+    default: return false;
+  }
+}
+
+// Whether a node is what `step` recorded: kind, operator or function and children.
+bool stillIs(const Step& step) {
+  const TKRVExpr& node = *step.node;
+  switch (step.kind) {
+    case StepKind::Literal: return node.Form == TKRVExprForm::Literal;
+    case StepKind::Symbol: return node.Form == TKRVExprForm::Symbol;
+    case StepKind::Negate: {
+      if (node.Form != TKRVExprForm::Unary) return false;
+      const auto& unary = static_cast<const TKRVExprUnary&>(node);
+      return unary.Op == TKRVUnaryOp::Minus && unary.Operand.get() == step.first;
+    }
+    case StepKind::Function: {
+      if (node.Form != TKRVExprForm::Function) return false;
+      const auto& function = static_cast<const TKRVExprFunction&>(node);
+      return function.Code == step.code && function.Arguments.size() == 1 &&
+             function.Arguments.front().get() == step.first;
+    }
+    default: {
+      if (node.Form != TKRVExprForm::Binary) return false;
+      const auto& binary = static_cast<const TKRVExprBinary&>(node);
+      StepKind kind{};
+      return binaryStep(binary.Op, kind) && kind == step.kind && binary.Left.get() == step.first &&
+             binary.Right.get() == step.second;
+    }
+  }
+}
+
+}  // namespace
+
+class RealProgram {
+ public:
+  // The program of the tree under `root`; it has no steps when the tree is not made of
+  // real arithmetic alone.
+  explicit RealProgram(const TKRVExpr& root) {
+    if (!Add(root, 1)) steps_.clear();
+  }
+
+  bool HasSteps() const { return !steps_.empty(); }
+
+  // The tree under `root` still has the compiled shape. The steps are checked from the
+  // root down, so that a node is only read once its parent is known to hold it.
+  bool Matches(const TKRVExpr& root) const {
+    if (steps_.empty() || steps_.back().node != &root) return steps_.empty();
+    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
+      if (!stillIs(*step)) return false;
+    }
+    return true;
+  }
+
+  // The same operations as the tree walk on real numbers, in the same order; false as
+  // soon as a value or a result is no real number.
+  bool Run(double& value) const {
+    // The top of the stack is kept apart, in `top`, and the rest in `below`; results
+    // come through `result` so that `top` can stay in a register.
+    double below[kStackSize];
+    int height = 0;
+    double top = 0;
+    double result = 0;
+    for (const Step& step : steps_) {
+      switch (step.kind) {
+        case StepKind::Literal:
+        case StepKind::Symbol: {
+          double number = 0;
+          const bool real = step.kind == StepKind::Literal
+                                ? realNumberOf(as<TKRVExprLiteral>(step.node).Value, number)
+                                : realNumberOf(as<TKRVExprSymbolicVar>(step.node).Evaluate(), number);
+          if (!real) return false;
+          below[height++] = top;
+          top = number;
+          break;
+        }
+        case StepKind::Add: top = VarRealArithmetic(VarOp::Add, below[--height], top); break;
+        case StepKind::Subtract: top = VarRealArithmetic(VarOp::Subtract, below[--height], top); break;
+        case StepKind::Multiply: top = VarRealArithmetic(VarOp::Multiply, below[--height], top); break;
+        case StepKind::Divide: top = VarRealArithmetic(VarOp::Divide, below[--height], top); break;
+        case StepKind::Power:
+          if (!VarRealPower(below[--height], top, result)) return false;
+          top = result;
+          break;
+        case StepKind::Negate: top = -top; break;
+        case StepKind::Function:
+          if (!RealFunctionValue(step.code, top, result)) return false;
+          top = result;
+          break;
+      }
+    }
+    value = top;
+    return true;
+  }
+
+ private:
+  // Appends the steps of the tree under `node`, whose value lands at stack height
+  // `height`; false when the tree has a node no step computes.
+  bool Add(const TKRVExpr& node, int height) {
+    if (height > kStackSize) return false;
+    switch (node.Form) {
+      case TKRVExprForm::Literal: {
+        double number = 0;
+        if (!realNumberOf(static_cast<const TKRVExprLiteral&>(node).Value, number)) return false;
+        steps_.push_back({StepKind::Literal, 0, &node});
+        return true;
+      }
+      case TKRVExprForm::Symbol: steps_.push_back({StepKind::Symbol, 0, &node}); return true;
+      case TKRVExprForm::Binary: {
+        const auto& binary = static_cast<const TKRVExprBinary&>(node);
+        StepKind kind{};
+        if (!binaryStep(binary.Op, kind) || !Add(*binary.Left, height) || !Add(*binary.Right, height + 1)) {
+          return false;
+        }
+        steps_.push_back({kind, 0, &node, binary.Left.get(), binary.Right.get()});
+        return true;
+      }
+      case TKRVExprForm::Unary: {
+        const auto& unary = static_cast<const TKRVExprUnary&>(node);
+        if (unary.Op != TKRVUnaryOp::Minus || !Add(*unary.Operand, height)) return false;
+        steps_.push_back({StepKind::Negate, 0, &node, unary.Operand.get()});
+        return true;
+      }
+      case TKRVExprForm::Function: {
+        const auto& function = static_cast<const TKRVExprFunction&>(node);
+        if (function.Arguments.size() != 1 || !HasRealFunctionValue(function.Code)) return false;
+        if (!Add(*function.Arguments.front(), height)) return false;
+        steps_.push_back({StepKind::Function, function.Code, &node, function.Arguments.front().get()});
+        return true;
+      }
+      case TKRVExprForm::Other: return false;
+    }
+    return false;
+  }
+
+  std::vector<Step> steps_;
+};
+
+RealProgramCache::RealProgramCache() = default;
+
+RealProgramCache::~RealProgramCache() = default;
+
+bool RealProgramCache::Evaluate(const TKRVExpr& root, double& value) const {
+  if (!evaluatedOnce_) {
+    evaluatedOnce_ = true;
+    return false;
+  }
+  if (!program_ || !program_->Matches(root)) program_ = std::make_unique<RealProgram>(root);
+  return program_->HasSteps() && program_->Run(value);
+}
+
+}  // namespace krv
