@@ -65,6 +65,34 @@ TEST(Xml, AttributesKeepTheirOrderAndAreFoundExactlyOrInAnyCase) {
   EXPECT_EQ(e.toXml(), "<e b=\"two\" A=\"1\" d=\"&lt;&amp;&quot;&gt;\"/>");
 }
 
+// Names are compared without converting them; every kind of name must still match
+// only itself: prefixed names, names that begin another, letters outside ASCII.
+TEST(Xml, AttributeNamesMatchWholeNamesWithPrefixesAndLettersOutsideAscii) {
+  const Document doc = Document::parse(
+      "<e xmlns:p=\"urn:p\" name=\"1\" names=\"2\" p:name=\"3\" \xC3\xA9t\xC3\xA9=\"4\" \xC3\x89T\xC3\x89=\"5\" "
+      "Wid=\"6\" empty=\"\"><Child>x</Child></e>");
+  const Element e = doc.documentElement();
+  struct Case {
+    const char16_t* name;
+    const char* exact;
+    const char* anyCase;
+  };
+  const Case cases[] = {
+      {u"name", "1", "1"},   {u"NAME", "", "1"},      {u"nam", "", ""},     {u"names", "2", "2"},
+      {u"namesx", "", ""},   {u"p:name", "3", "3"},   {u"P:NAME", "", "3"}, {u"p:nam", "", ""},
+      {u"p:", "", ""},       {u"q:name", "", ""},     {u"été", "4", "4"},   {u"ÉTÉ", "5", "4"},
+      {u"wid", "", "6"},     {u"w\u0130d", "", ""}, {u"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(e.attribute(c.name), QString::fromUtf8(c.exact)) << QStringView(c.name).toString().toStdString();
+    EXPECT_EQ(e.attributeNoCase(c.name), QString::fromUtf8(c.anyCase)) << QStringView(c.name).toString().toStdString();
+  }
+  EXPECT_TRUE(e.hasAttribute(u"empty"));
+  EXPECT_TRUE(e.attribute(u"missing").isNull());
+  EXPECT_EQ(e.firstChildElementNoCase(u"child").text(), "x");
+  EXPECT_TRUE(e.firstChildElementNoCase(u"chil").isNull());
+}
+
 TEST(Xml, FatalErrorsThrowWithTheLineAndPrintNothing) {
   testing::internal::CaptureStderr();
   try {
