@@ -200,6 +200,16 @@ TEST(Xml, WriterEscapesSoThatWritingAgainGivesTheSameBytes) {
             QString::fromUtf8("line1\nline2\r\ttab \"q\" <&>  \xC3\xA9"));
 }
 
+// Text goes out in runs between the characters that are escaped or left out: each of
+// them ends one run and starts the next, at any place in the text.
+TEST(Xml, CharactersLeftOutOrEscapedInsideTextKeepTheRestInOrder) {
+  Document doc;
+  Element root = doc.createDocumentElement("r");
+  root.appendText(QString::fromUtf8("ab") + QChar(0xFFFE) + QString::fromUtf8("cd\x01\xC3\xA9&\x02") + QChar(0xFFFF));
+  root.setAttribute("v", QString::fromUtf8("\xE2\x82\xAC\tx\n"));
+  EXPECT_EQ(root.toXml(), QString::fromUtf8("<r v=\"\xE2\x82\xAC&#9;x&#10;\">abcd\xC3\xA9&amp;</r>"));
+}
+
 TEST(Xml, ReadsOtherEncodingsAndWritesUtf8) {
   const QByteArray latin = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r v=\"\x80\">caf\xE9</r>";
   const Document doc = Document::parse(latin);
