@@ -30,9 +30,10 @@ class TKRVModelDef {
 };
 
 // The document's registry of named models. Models never appear in exercise files:
-// reading and writing do nothing. A new manager is filled by the expression engine's
-// borrowed service `registerModels` (document/borrowed_services.h); without it the
-// manager knows no model.
+// reading and writing do nothing. The manager is filled by the expression engine's
+// borrowed service `registerModels` (document/borrowed_services.h) when it is first
+// asked for a model or given one, so that problems that never call a model (most of
+// them) do not build the built-in ones; without the service the manager knows no model.
 class TKRVModelManager : public TKRVElement {
  public:
   explicit TKRVModelManager(TKRVElement* owner);
@@ -47,7 +48,7 @@ class TKRVModelManager : public TKRVElement {
   // The model of that name, letter case ignored, with or without a leading "$"; null
   // for an empty name or no such model.
   TKRVModelDef* FindModel(const QString& name) const;
-  const std::vector<std::unique_ptr<TKRVModelDef>>& Models() const { return models_; }
+  const std::vector<std::unique_ptr<TKRVModelDef>>& Models() const;
 
   // The model's declared argument count; 0 for a name that is no model.
   int GetArgCount(const QString& name) const;
@@ -56,8 +57,13 @@ class TKRVModelManager : public TKRVElement {
   void EvaluateModel(const QString& name, const Variant& arguments, Variant& value);
 
  private:
-  std::vector<std::unique_ptr<TKRVModelDef>> models_;
-  QHash<QString, TKRVModelDef*> modelIndex_;  // by upper-cased name
+  void RegisterBuiltInModels() const;
+  void Index(std::unique_ptr<TKRVModelDef> model) const;
+
+  // Filled on first use by RegisterBuiltInModels, also from the const finders.
+  mutable bool registered_ = false;
+  mutable std::vector<std::unique_ptr<TKRVModelDef>> models_;
+  mutable QHash<QString, TKRVModelDef*> modelIndex_;  // by upper-cased name
 };
 
 }  // namespace krv

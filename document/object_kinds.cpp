@@ -54,7 +54,7 @@ const ObjectKindFacts& KindFacts(ObjectKind kind) { return factsTable()[indexOf(
 
 std::optional<ObjectKind> KindOfTag(QStringView tag) {
   for (const ObjectKindFacts& facts : factsTable()) {
-    if (tag.compare(facts.tag, Qt::CaseInsensitive) == 0) return facts.kind;
+    if (tag.size() == facts.tag.size() && tag.compare(facts.tag, Qt::CaseInsensitive) == 0) return facts.kind;
   }
   return std::nullopt;
 }

@@ -67,9 +67,9 @@ TKRVNamedObject* TKRVObjectManager::FindByName(QStringView name) const {
   return byName_.value(QString::fromRawData(lowered, name.size()));
 }
 
-TKRVNamedObject* TKRVObjectManager::FindObject(const QString& text) const {
+TKRVNamedObject* TKRVObjectManager::FindObject(QStringView text) const {
   const qsizetype dot = text.indexOf(u'.');
-  return FindByName(dot > 0 ? QStringView(text).left(dot) : QStringView(text));
+  return FindByName(dot > 0 ? text.left(dot) : text);
 }
 
 QString TKRVObjectManager::UniqueName(const QString& prefix) const {

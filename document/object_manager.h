@@ -71,7 +71,8 @@ class TKRVObjectManager : public TKRVElement {
   TKRVNamedObject* Objects(int index) const { return objects_[index].get(); }
   // The object named by the text, compared without regard to letter case; a text
   // with a "." after its first character is cut at the first ".". Null when none.
-  TKRVNamedObject* FindObject(const QString& text) const;
+  TKRVNamedObject* FindObject(QStringView text) const;
+  TKRVNamedObject* FindObject(const QString& text) const { return FindObject(QStringView(text)); }
   // The prefix and the smallest number from 1 that names no object.
   QString UniqueName(const QString& prefix) const;
   // Appends every object with its name, in order.

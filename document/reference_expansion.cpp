@@ -44,7 +44,7 @@ qsizetype endOfBracketPart(const QString& text, qsizetype from, bool periodEnds)
 qsizetype longestObjectName(TKRVObjectManager& objects, const QString& text, qsizetype start,
                             TKRVNamedObject*& object) {
   for (qsizetype length = endOfNameRun(text, start) - start; length > 0; --length) {
-    object = objects.FindObject(text.mid(start, length));
+    object = objects.FindObject(QStringView(text).mid(start, length));
     if (object) return length;
   }
   object = nullptr;
@@ -54,7 +54,7 @@ qsizetype longestObjectName(TKRVObjectManager& objects, const QString& text, qsi
 // An array's index property: "~" and the name of an existing object.
 bool isArrayIndex(TKRVObjectManager& objects, TKRVNamedObject& array, const QString& property) {
   return ObjectIs(array, ObjectKind::Array) && property.size() > 1 && property[0] == u'~' &&
-         objects.FindObject(property.mid(1));
+         objects.FindObject(QStringView(property).mid(1));
 }
 
 void matchPlainProperty(TKRVObjectManager& objects, const QString& text, TKRVReference& reference) {
@@ -93,7 +93,7 @@ TKRVReference matchBracketed(TKRVObjectManager& objects, const QString& text, qs
   const qsizetype nameStart = start + 1;
   const qsizetype nameEnd = endOfBracketPart(text, nameStart, true);
   if (nameEnd == nameStart) return reference;
-  reference.object = objects.FindObject(text.mid(nameStart, nameEnd - nameStart));
+  reference.object = objects.FindObject(QStringView(text).mid(nameStart, nameEnd - nameStart));
   if (!reference.object) return reference;
   reference.bracketed = true;
   reference.nameEnd = reference.end = nameEnd;

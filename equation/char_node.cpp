@@ -17,7 +17,7 @@ TQXEqMetrics TQXEqChar::CalcMetrics() {
   const FontMetricsInfo metrics = GetTextMetrics();
   // The vertical bar keeps its full cell height.
   InternalLeading = Char == u'|' ? 0 : metrics.internalLeading;
-  return TQXEqMetrics(metrics.ascent - InternalLeading, metrics.descent, TextExtent(GlyphText()).width(),
+  return TQXEqMetrics(metrics.ascent - InternalLeading, metrics.descent, TextWidth(GlyphText()),
                       EmWidth(GetFont()));
 }
 

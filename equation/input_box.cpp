@@ -55,7 +55,7 @@ TQXEqMetrics TQXEqObject::CalcMetrics() {
     return TQXEqMetrics(control->height() + baselineOffset_, -baselineOffset_, control->width(), em);
   }
   const FontMetricsInfo font = GetTextMetrics();
-  return TQXEqMetrics(font.ascent, font.descent, TextExtent(name_).width() + 2 * PercentOf(kSideSpacing, em), em);
+  return TQXEqMetrics(font.ascent, font.descent, TextWidth(name_) + 2 * PercentOf(kSideSpacing, em), em);
 }
 
 void TQXEqObject::Paint(Canvas& canvas) {

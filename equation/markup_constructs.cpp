@@ -194,7 +194,7 @@ const TQXEqMarkupKeyword* MarkupKeywordByCode(int code) {
   return nullptr;
 }
 
-const TQXEqMarkupEntity* FindMarkupEntity(const QString& entity) {
+const TQXEqMarkupEntity* FindMarkupEntity(QStringView entity) {
   for (const TQXEqMarkupEntity& candidate : kEntities) {
     if (QLatin1String(candidate.entity).compare(entity, Qt::CaseInsensitive) == 0) return &candidate;
   }

@@ -64,7 +64,7 @@ class TQXEqKeywordMatch {
 // The keyword whose terminal code is `code`; none when no keyword has it.
 const TQXEqMarkupKeyword* MarkupKeywordByCode(int code);
 // The construct entity written `entity` (letter case ignored); none for others.
-const TQXEqMarkupEntity* FindMarkupEntity(const QString& entity);
+const TQXEqMarkupEntity* FindMarkupEntity(QStringView entity);
 
 // Replaces the factory of a keyword ("DIV") or construct entity ("&sum;") and answers
 // the one it had (none for an unknown name). Tests stand in constructs with it.

@@ -88,6 +88,7 @@ QString TQXEqParser::ErrorMessage(int code, const QString& data) {
 // --- machinery -----------------------------------------------------------------
 
 bool TQXEqParser::Execute(const QString& source) {
+  token_ = lookahead_ = TQXEqToken();  // they view the text of the scanner replaced here
   scanner_.emplace(source);
   depth_ = 0;
   try {
@@ -155,7 +156,7 @@ void TQXEqParser::EqNode(TQXEqList& row) {
       return;
     case tDollar:
       Get();
-      row.Add(std::make_unique<TQXEqText>(token_.Text));
+      row.Add(std::make_unique<TQXEqText>(token_.Text.toString()));
       return;
     case tParen:
     case tLParen:
@@ -181,7 +182,7 @@ void TQXEqParser::EqNode(TQXEqList& row) {
 void TQXEqParser::EqText(TQXEqList& row) {
   if (lookahead_.Kind == tText) {
     Get();
-    row.Add(std::make_unique<TQXEqText>(token_.Text));
+    row.Add(std::make_unique<TQXEqText>(token_.Text.toString()));
   } else if (lookahead_.Kind == tLiteral) {
     Get();
     row.Add(std::make_unique<TQXEqChar>(token_.Text.at(1)));
@@ -193,7 +194,7 @@ void TQXEqParser::EqText(TQXEqList& row) {
 void TQXEqParser::EqEntity(TQXEqList& row) {
   const TQXEqToken at = lookahead_;
   Expect(tEntText);
-  const QString& entity = token_.Text;
+  const QStringView entity = token_.Text;
   int code = 0;
   int symbol = 0;
   QChar bracket;
@@ -207,7 +208,7 @@ void TQXEqParser::EqEntity(TQXEqList& row) {
     if (!construct->create) Error(kErrNotAvailable, at, QLatin1String(construct->entity));
     row.Add(construct->create(QString()));
   } else {
-    row.Add(std::make_unique<TQXEqText>(entity));
+    row.Add(std::make_unique<TQXEqText>(entity.toString()));
   }
 }
 
@@ -218,7 +219,7 @@ void TQXEqParser::EqOperator(TQXEqList& row) {
   if (OperatorFromMarkup(token_.Text, code)) {
     row.Add(std::make_unique<TQXEqOp>(code));
   } else {
-    row.Add(std::make_unique<TQXEqText>(token_.Text));
+    row.Add(std::make_unique<TQXEqText>(token_.Text.toString()));
   }
 }
 
@@ -333,7 +334,7 @@ void TQXEqParser::EqSize(TQXEqNode& node) {
     QString size;
     if (lookahead_.Kind == tOperator || lookahead_.Kind == tMinus) {
       Get();
-      size = token_.Text;
+      size = token_.Text.toString();
     }
     Expect(tText);
     size += token_.Text;
@@ -385,7 +386,7 @@ void TQXEqParser::EqInput(TQXEqList& row, const TQXEqMarkupKeyword& keyword, con
   Get();
   OpenBrace();
   Expect(tText);
-  AddConstruct(row, keyword, at, token_.Text);
+  AddConstruct(row, keyword, at, token_.Text.toString());
   CloseBrace();
 }
 
@@ -394,7 +395,7 @@ void TQXEqParser::EqInput(TQXEqList& row, const TQXEqMarkupKeyword& keyword, con
 void TQXEqParser::EqMixedNum(TQXEqList& row, const TQXEqToken& at) {
   const TQXEqMarkupKeyword* fraction = FindMarkupKeyword(QStringLiteral("DIV"));
   const bool authoring = target_.Authoring();
-  if (!authoring && !fraction->create) Error(kErrNotAvailable, at, u'@' + at.Text.mid(1).toUpper());
+  if (!authoring && !fraction->create) Error(kErrNotAvailable, at, u'@' + at.Text.mid(1).toString().toUpper());
   Get();
   if (authoring) {
     TQXEqNode& node = *row.Add(std::make_unique<TQXEqMnum>());
@@ -420,7 +421,7 @@ void TQXEqParser::EqMixedNum(TQXEqList& row, const TQXEqToken& at) {
 
 QString TQXEqParser::EqNumberText() {
   Expect(tText);
-  QString text = token_.Text;
+  QString text = token_.Text.toString();
   while (lookahead_.Kind == tOperator) {
     Get();
     text += token_.Text;
@@ -434,11 +435,12 @@ QString TQXEqParser::EqNumberText() {
 void TQXEqParser::EqNumQuoted(TQXEqList& row) {
   Expect(tNumQuoted);
   Expect(tText);
-  QString text = token_.Text;
+  QString text = token_.Text.toString();
   while (lookahead_.Kind == tMinus) {
     Get();
     Expect(tText);
-    text += u'-' + token_.Text;
+    text += u'-';
+    text += token_.Text;
   }
   Expect(tRParen);
   row.Add(std::make_unique<TQXEqText>(UnquoteNumText(rtl::Trim(text))));
@@ -482,7 +484,7 @@ void TQXEqParser::EqCNum(TQXEqList& row) {
   QString sign;
   if (lookahead_.Kind == tDollar) {
     Get();
-    sign = token_.Text;
+    sign = token_.Text.toString();
   }
   bool parens = false;
   const QString number = EqNumberForm(114, parens);

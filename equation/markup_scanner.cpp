@@ -115,7 +115,7 @@ TQXEqToken TQXEqParserScanner::Get() {
     NextCh();
     token.Kind = SingleCharKind(c);
   }
-  token.Text = source_.mid(start, pos_ - start);
+  token.Text = QStringView(source_).mid(start, pos_ - start);
   return token;
 }
 

@@ -26,11 +26,12 @@ enum TQXEqTerminal : int {
   tNot = 108,
 };
 
-// One token: its terminal code, its text as written, and where it starts (line and
-// column as the parser's error positions count them).
+// One token: its terminal code, its text as written (a view into the scanned text,
+// valid while the scanner lives), and where it starts (line and column as the parser's
+// error positions count them).
 struct TQXEqToken {
   int Kind = tEOF;
-  QString Text;
+  QStringView Text;
   int Line = 1;
   int Column = 0;
 };

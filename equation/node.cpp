@@ -131,7 +131,7 @@ QRect TQXEqNode::SelectionRect(int /*from*/, int /*to*/) {
 }
 
 void TQXEqNode::OwnFont() {
-  ownFont_ = std::make_unique<CanvasFont>(parent_ ? parent_->GetFont() : DefaultFormulaFont());
+  ownFont_ = parent_ ? parent_->GetFont() : DefaultFormulaFont();
 }
 
 namespace {
@@ -268,7 +268,7 @@ CanvasFont& TQXEqNode::OwnFontRef() {
 }
 
 void TQXEqNode::SetFont(const CanvasFont& font) {
-  ownFont_ = std::make_unique<CanvasFont>(font);
+  ownFont_ = font;
   Invalidate();
 }
 
@@ -279,9 +279,12 @@ FontMetricsInfo TQXEqNode::GetTextMetrics(const CanvasFont* font) const {
 
 QSize TQXEqNode::TextExtent(const QString& text, const CanvasFont* font) const {
   const CanvasFont& f = font ? *font : GetFont();
-  const TextMeasurer& measurer = defaultTextMeasurer();
-  return QSize(measurer.textWidth(f.spec, text, f.pixelsPerInch),
-               measurer.metrics(f.spec, f.pixelsPerInch).height());
+  return QSize(TextWidth(text, &f), defaultTextMeasurer().metrics(f.spec, f.pixelsPerInch).height());
+}
+
+int TQXEqNode::TextWidth(const QString& text, const CanvasFont* font) const {
+  const CanvasFont& f = font ? *font : GetFont();
+  return defaultTextMeasurer().textWidth(f.spec, text, f.pixelsPerInch);
 }
 
 }  // namespace krv

@@ -131,13 +131,14 @@ class TQXEqNode {
 
   // --- fonts and text -----------------------------------------------------------
   const CanvasFont& GetFont() const;
-  bool HasOwnFont() const { return ownFont_ != nullptr; }
+  bool HasOwnFont() const { return ownFont_.has_value(); }
   // Gives the node an own copy of `font`. A node with a parent loses it again at its
   // next Invalidate, so only a document keeps a font given this way.
   void SetFont(const CanvasFont& font);
   FontMetricsInfo GetTextMetrics(const CanvasFont* font = nullptr) const;
   // Width of the text and height (ascent + descent) of the font.
   QSize TextExtent(const QString& text, const CanvasFont* font = nullptr) const;
+  int TextWidth(const QString& text, const CanvasFont* font = nullptr) const;
 
  protected:
   // The own font, created by OwnFont when missing.
@@ -163,7 +164,8 @@ class TQXEqNode {
   bool measuring_ = false;
   int left_ = 0;
   int top_ = 0;
-  std::unique_ptr<CanvasFont> ownFont_;
+  // Held in the node: most text runs take one at every layout.
+  std::optional<CanvasFont> ownFont_;
   bool laidOut_ = false;
 };
 

@@ -78,7 +78,7 @@ TQXEqMetrics TQXEqOp::CalcMetrics() {
   const FontMetricsInfo metrics = GetTextMetrics();
   const int em = EmWidth(GetFont());
   InternalLeading = metrics.internalLeading;
-  const int width = TextExtent(GlyphText()).width() + 2 * PercentOf(SideSpacing, em);
+  const int width = TextWidth(GlyphText()) + 2 * PercentOf(SideSpacing, em);
   // Operators sit on the baseline: no descent.
   return TQXEqMetrics(metrics.ascent - metrics.internalLeading, 0, width, em);
 }

@@ -29,7 +29,7 @@ TQXEqMetrics TQXEqSymbolW::CalcMetrics() {
   if (Parent() && UsesSymbolFont()) OwnFontFace(QStringLiteral("Symbol"), 1);
   const FontMetricsInfo metrics = GetTextMetrics();
   InternalLeading = metrics.internalLeading;
-  return TQXEqMetrics(metrics.ascent - metrics.internalLeading, metrics.descent, TextExtent(GlyphText()).width(),
+  return TQXEqMetrics(metrics.ascent - metrics.internalLeading, metrics.descent, TextWidth(GlyphText()),
                       EmWidth(GetFont()));
 }
 

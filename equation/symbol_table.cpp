@@ -132,7 +132,7 @@ const TQXEqSymbolInfo& SymbolInfo(int index) {
   return index >= 0 && index < kSymbolCount ? kSymbols[index] : kSymbols[0];
 }
 
-bool SymbolFromEntity(const QString& name, int& index) {
+bool SymbolFromEntity(QStringView name, int& index) {
   static const CaselessNames entities = symbolNames(&TQXEqSymbolInfo::entity);
   return FoundSymbol(entities.IndexOf(name), index);
 }

@@ -29,7 +29,7 @@ const TQXEqSymbolInfo& SymbolInfo(int index);
 
 // Lookups over the table: the first match in index order, names compared without
 // regard to letter case; false when nothing matches.
-bool SymbolFromEntity(const QString& name, int& index);
+bool SymbolFromEntity(QStringView name, int& index);
 bool SymbolFromLongName(const QString& name, int& index);
 bool SymbolFromSymbolChar(unsigned char symbolChar, int& index);
 

@@ -118,7 +118,7 @@ TQXEqMetrics TQXEqText::CalcMetrics() {
 
 void TQXEqText::Paint(Canvas& canvas) { canvas.textOut(SideSpacing, -InternalLeading, Text); }
 
-int TQXEqText::PrefixWidth(int length) const { return TextExtent(Text.left(length)).width(); }
+int TQXEqText::PrefixWidth(int length) const { return TextWidth(Text.left(length)); }
 
 QRect TQXEqText::CaretRect(int index) {
   const QPoint origin = AbsoluteOrigin();

@@ -19,7 +19,7 @@ quint32 CaselessNames::KeyOf(qsizetype length, QChar first) {
   return (static_cast<quint32>(std::min<qsizetype>(length, 0xFFFF)) << 16) | first.toCaseFolded().unicode();
 }
 
-int CaselessNames::IndexOf(const QString& text) const {
+int CaselessNames::IndexOf(QStringView text) const {
   const auto bucket = candidates_.constFind(KeyOf(text.size(), text.isEmpty() ? QChar() : text.front()));
   if (bucket == candidates_.constEnd()) return -1;
   for (int i : *bucket) {
@@ -46,7 +46,7 @@ bool CharToOperator(QChar c, int& code) {
   return index >= 0;
 }
 
-bool OperatorFromMarkup(const QString& text, int& code) {
+bool OperatorFromMarkup(QStringView text, int& code) {
   // Made once: every operator and entity of every formula is looked up here.
   static const CaselessNames markups = [] {
     QStringList texts;
@@ -68,7 +68,7 @@ constexpr BracketEntity kBracketEntities[] = {
     {"&lbracket;", u'['}, {"&rbracket;", u']'}, {"&lbrace;", u'{'}, {"&rbrace;", u'}'}};
 }  // namespace
 
-bool ParenFromEntity(const QString& text, QChar& bracket) {
+bool ParenFromEntity(QStringView text, QChar& bracket) {
   for (const BracketEntity& entry : kBracketEntities) {
     if (QLatin1String(entry.entity).compare(text, Qt::CaseInsensitive) == 0) {
       bracket = QChar(entry.bracket);

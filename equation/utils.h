@@ -17,7 +17,7 @@ class CaselessNames {
  public:
   explicit CaselessNames(const QStringList& names);
   // The index of the first name equal to `text`, or -1.
-  int IndexOf(const QString& text) const;
+  int IndexOf(QStringView text) const;
 
  private:
   static quint32 KeyOf(qsizetype length, QChar first);
@@ -36,10 +36,10 @@ bool IsTextRunChar(QChar c);
 // Operator code of a typed character: + 2, - 3, * 4, / 5, = 6, ^ 7, < 8, > 9.
 bool CharToOperator(QChar c, int& code);
 // Operator code whose markup equals `text`, letter case ignored.
-bool OperatorFromMarkup(const QString& text, int& code);
+bool OperatorFromMarkup(QStringView text, int& code);
 // The bracket of "&lbracket;", "&rbracket;", "&lbrace;" or "&rbrace;", letter case
 // ignored.
-bool ParenFromEntity(const QString& text, QChar& bracket);
+bool ParenFromEntity(QStringView text, QChar& bracket);
 // The entity written for "[", "]", "{" or "}"; empty for any other character.
 QString ParenEntity(QChar bracket);
 

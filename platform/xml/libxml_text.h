@@ -42,16 +42,6 @@ inline QByteArray qualifiedName(const xmlNs* ns, const xmlChar* name) {
   return result;
 }
 
-// Whether the qualified name equals `utf8`, without building it.
-inline bool qualifiedNameEquals(const xmlNs* ns, const xmlChar* name, QByteArrayView utf8) {
-  if (ns && ns->prefix) {
-    const QByteArrayView prefix(chars(ns->prefix));
-    if (!utf8.startsWith(prefix) || utf8.size() <= prefix.size() || utf8[prefix.size()] != ':') return false;
-    utf8 = utf8.sliced(prefix.size() + 1);
-  }
-  return utf8 == QByteArrayView(chars(name));
-}
-
 // The text of an attribute that holds plain text only, else null.
 inline const char* plainAttributeValue(const xmlAttr* attribute) {
   const xmlNode* first = attribute->children;
@@ -68,6 +58,20 @@ inline QByteArray attributeValueUtf8(const xmlAttr* attribute) {
   QByteArray result(chars(joined));
   xmlFree(joined);
   return result;
+}
+
+// The value of an attribute as text, converted straight from libxml2's string when the
+// attribute holds plain text.
+inline QString attributeValue(const xmlAttr* attribute) {
+  const xmlNode* first = attribute->children;
+  if (first && first->type == XML_TEXT_NODE && !first->next) return QString::fromUtf8(QByteArrayView(chars(first->content)));
+  return QString::fromUtf8(attributeValueUtf8(attribute));
+}
+
+// The qualified name as text.
+inline QString qualifiedNameText(const xmlNs* ns, const xmlChar* name) {
+  if (ns && ns->prefix) return QString::fromUtf8(qualifiedName(ns, name));
+  return QString::fromUtf8(QByteArrayView(chars(name)));
 }
 
 }  // namespace krv::xml::detail

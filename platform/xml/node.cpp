@@ -3,6 +3,8 @@
 #include <libxml/entities.h>
 #include <libxml/tree.h>
 
+#include <optional>
+
 #include "platform/xml/libxml_text.h"
 #include "platform/xml/writer.h"
 
@@ -12,14 +14,40 @@ using namespace detail;
 
 namespace {
 
+char16_t lowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
+
+// Compares the ASCII bytes of `part` with `text` from `at` on, moving `at` past them.
+// Empty when a byte outside ASCII leaves the answer to the general comparison.
+std::optional<bool> matchAsciiPart(const char* part, QStringView text, qsizetype& at, Qt::CaseSensitivity sensitivity) {
+  for (; *part; ++part, ++at) {
+    const auto byte = static_cast<unsigned char>(*part);
+    if (byte >= 0x80) return std::nullopt;
+    if (at >= text.size()) return false;
+    const char16_t c = text[at].unicode();
+    if (c >= 0x80) return std::nullopt;
+    if (c != byte && (sensitivity == Qt::CaseSensitive || lowerAscii(c) != lowerAscii(byte))) return false;
+  }
+  return true;
+}
+
+// Whether the qualified name equals `text`: ASCII names byte by byte, without building
+// either side as a string; others as QString compares them.
+bool qualifiedNameEquals(const xmlNs* ns, const xmlChar* name, QStringView text, Qt::CaseSensitivity sensitivity) {
+  qsizetype at = 0;
+  std::optional<bool> same = true;
+  if (ns && ns->prefix) {
+    same = matchAsciiPart(chars(ns->prefix), text, at, sensitivity);
+    if (same == true) same = matchAsciiPart(":", text, at, sensitivity);
+  }
+  if (same == true) same = matchAsciiPart(chars(name), text, at, sensitivity);
+  if (same) return *same && at == text.size();
+  return QString::fromUtf8(qualifiedName(ns, name)).compare(text, sensitivity) == 0;
+}
+
 xmlAttr* findAttribute(xmlNode* node, QStringView name, Qt::CaseSensitivity sensitivity) {
   if (!node || node->type != XML_ELEMENT_NODE) return nullptr;
-  const QByteArray utf8 = name.toUtf8();
   for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
-    if (sensitivity == Qt::CaseSensitive
-            ? qualifiedNameEquals(attribute->ns, attribute->name, utf8)
-            : QString::fromUtf8(qualifiedName(attribute->ns, attribute->name)).compare(name, sensitivity) == 0)
-      return attribute;
+    if (qualifiedNameEquals(attribute->ns, attribute->name, name, sensitivity)) return attribute;
   }
   return nullptr;
 }
@@ -93,7 +121,7 @@ NodeKind Node::kind() const {
 QString Node::name() const {
   if (!node_) return QString();
   switch (node_->type) {
-    case XML_ELEMENT_NODE: return QString::fromUtf8(qualifiedName(node_->ns, node_->name));
+    case XML_ELEMENT_NODE: return qualifiedNameText(node_->ns, node_->name);
     case XML_PI_NODE:
     case XML_ENTITY_REF_NODE:
     case XML_DTD_NODE:
@@ -110,6 +138,9 @@ QString Node::text() const {
     case XML_COMMENT_NODE:
     case XML_PI_NODE: return toQString(node_->content);
     case XML_ELEMENT_NODE:
+      if (const xmlNode* only = node_->children; only && !only->next && only->type == XML_TEXT_NODE)
+        return toQString(only->content);
+      return takeQString(xmlNodeGetContent(node_));
     case XML_ENTITY_REF_NODE: return takeQString(xmlNodeGetContent(node_));
     default: return QString();
   }
@@ -150,8 +181,7 @@ std::vector<Attribute> Element::attributes() const {
   std::vector<Attribute> result;
   if (!node_) return result;
   for (xmlAttr* attribute = node_->properties; attribute; attribute = attribute->next) {
-    result.push_back({QString::fromUtf8(qualifiedName(attribute->ns, attribute->name)),
-                      QString::fromUtf8(attributeValueUtf8(attribute))});
+    result.push_back({qualifiedNameText(attribute->ns, attribute->name), attributeValue(attribute)});
   }
   return result;
 }
@@ -169,12 +199,12 @@ bool Element::hasAttribute(QStringView name) const {
 
 QString Element::attribute(QStringView name) const {
   const xmlAttr* attribute = findAttribute(node_, name, Qt::CaseSensitive);
-  return attribute ? QString::fromUtf8(attributeValueUtf8(attribute)) : QString();
+  return attribute ? attributeValue(attribute) : QString();
 }
 
 QString Element::attributeNoCase(QStringView name) const {
   const xmlAttr* attribute = findAttribute(node_, name, Qt::CaseInsensitive);
-  return attribute ? QString::fromUtf8(attributeValueUtf8(attribute)) : QString();
+  return attribute ? attributeValue(attribute) : QString();
 }
 
 void Element::setAttribute(const QString& name, const QString& value) {
@@ -200,7 +230,8 @@ std::vector<Element> Element::childElements() const {
 
 Element Element::firstChildElementNoCase(QStringView name) const {
   for (Node child = firstChild(); child; child = child.nextSibling())
-    if (child.isElement() && child.name().compare(name, Qt::CaseInsensitive) == 0) return Element(child.raw());
+    if (child.isElement() && qualifiedNameEquals(child.raw()->ns, child.raw()->name, name, Qt::CaseInsensitive))
+      return Element(child.raw());
   return Element();
 }
 

@@ -57,28 +57,33 @@ const char* replacementFor(unsigned char c, Escape escape, LineEnd lineEnd) {
   }
 }
 
+// Bytes that stand as they are go out in runs, one append per run.
 void appendFiltered(QByteArray& out, const char* utf8, Escape escape, LineEnd lineEnd) {
   if (!utf8) return;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  const unsigned char* run = p;
+  auto endRun = [&] { out.append(reinterpret_cast<const char*>(run), p - run); };
   while (*p) {
     if (*p >= 0x80) {
       const int length = allowedSequenceLength(p);
-      if (length == 0) {  // leave the byte out and resynchronise
-        ++p;
+      if (length > 0) {
+        p += length;
         continue;
       }
-      out.append(reinterpret_cast<const char*>(p), length);
-      p += length;
+      endRun();  // leave the byte out and resynchronise
+      run = ++p;
       continue;
     }
     const char* replacement = replacementFor(*p, escape, lineEnd);
-    if (replacement) {
-      out.append(replacement);
-    } else {
-      out.append(static_cast<char>(*p));
+    if (!replacement) {
+      ++p;
+      continue;
     }
-    ++p;
+    endRun();
+    out.append(replacement);
+    run = ++p;
   }
+  endRun();
 }
 
 void appendCData(QByteArray& out, const xmlChar* content, LineEnd lineEnd) {

@@ -10,14 +10,14 @@ namespace {
 
 TEST(LeafLookups, FirstMatchInTableOrderIgnoringCase) {
   int index = -1;
-  EXPECT_TRUE(SymbolFromEntity("ALPHA", index));
+  EXPECT_TRUE(SymbolFromEntity(u"ALPHA", index));
   EXPECT_EQ(index, 1);
-  EXPECT_TRUE(SymbolFromEntity("le", index));
+  EXPECT_TRUE(SymbolFromEntity(u"le", index));
   EXPECT_EQ(index, 25);
-  EXPECT_TRUE(SymbolFromEntity("inf", index)) << "a duplicate glyph keeps its own entry";
+  EXPECT_TRUE(SymbolFromEntity(u"inf", index)) << "a duplicate glyph keeps its own entry";
   EXPECT_EQ(index, 39);
   index = -1;
-  EXPECT_FALSE(SymbolFromEntity("bogus", index));
+  EXPECT_FALSE(SymbolFromEntity(u"bogus", index));
   EXPECT_EQ(index, -1);
   EXPECT_TRUE(SymbolFromLongName("infinity", index));
   EXPECT_EQ(index, 28);
@@ -26,20 +26,20 @@ TEST(LeafLookups, FirstMatchInTableOrderIgnoringCase) {
   EXPECT_FALSE(SymbolFromSymbolChar(0xFF, index));
 
   int code = -1;
-  EXPECT_TRUE(OperatorFromMarkup("&LE;", code));
+  EXPECT_TRUE(OperatorFromMarkup(u"&LE;", code));
   EXPECT_EQ(code, 10);
-  EXPECT_TRUE(OperatorFromMarkup("+", code));
+  EXPECT_TRUE(OperatorFromMarkup(u"+", code));
   EXPECT_EQ(code, 2);
-  EXPECT_FALSE(OperatorFromMarkup(",", code));
+  EXPECT_FALSE(OperatorFromMarkup(u",", code));
   EXPECT_TRUE(CharToOperator(u'^', code));
   EXPECT_EQ(code, 7);
   EXPECT_FALSE(CharToOperator(u'a', code));
   EXPECT_EQ(code, 0);
 
   QChar bracket;
-  EXPECT_TRUE(ParenFromEntity("&RBrace;", bracket));
+  EXPECT_TRUE(ParenFromEntity(u"&RBrace;", bracket));
   EXPECT_EQ(bracket, u'}');
-  EXPECT_FALSE(ParenFromEntity("&rbrace", bracket));
+  EXPECT_FALSE(ParenFromEntity(u"&rbrace", bracket));
 }
 
 // The indexed lookup answers as a walk through the table with QString::compare would,

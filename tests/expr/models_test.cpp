@@ -11,6 +11,7 @@
 #include "expr/newton_ramson.h"
 #include "expr/value_text.h"
 #include "fake_expr_host.h"
+#include "platform/errors.h"
 #include "platform/exception_message.h"
 #include "support/error_of.h"
 
@@ -196,6 +197,19 @@ TEST_F(ModelsTest, MissingArgumentsReadAsZeroAndTheArgumentStackIsKeptOnFailure)
   EXPECT_EQ(failure("$BudgetConstraint(1,100,5,0)"), "Floating point division by zero");
   EXPECT_TRUE(budget.ArgumentStack.empty());
   EXPECT_TRUE(taxDemand.ArgumentStack.empty());
+}
+
+// The built-in models are made when the manager is first used; one given to a manager
+// before any lookup still comes after them and cannot take a built-in name.
+TEST_F(ModelsTest, AModelGivenBeforeAnyLookupFollowsTheBuiltInOnes) {
+  problem.LoadFromBytes(R"(<krv version="1.0"><objects/></krv>)");
+  problem.ModelManager().AddModel(std::make_unique<TKRVModelDefExpr>("Own", "~A*2", "A"));
+  EXPECT_THROW(problem.ModelManager().AddModel(std::make_unique<TKRVModelDefExpr>("demand", "~A", "A")), KrvError);
+  const auto& models = problem.ModelManager().Models();
+  ASSERT_EQ(models.size(), 45u);
+  EXPECT_EQ(models.front()->Name, "Demand");
+  EXPECT_EQ(models.back()->Name, "Own");
+  EXPECT_EQ(outcome("$Own(21)"), "42");
 }
 
 TEST_F(ModelsTest, AFormulaThatFailsToParseFailsOnEveryEvaluation) {

@@ -65,6 +65,34 @@ TEST(Xml, AttributesKeepTheirOrderAndAreFoundExactlyOrInAnyCase) {
   EXPECT_EQ(e.toXml(), "<e b=\"two\" A=\"1\" d=\"&lt;&amp;&quot;&gt;\"/>");
 }
 
+// Names are compared without converting them; every kind of name must still match
+// only itself: prefixed names, names that begin another, letters outside ASCII.
+TEST(Xml, AttributeNamesMatchWholeNamesWithPrefixesAndLettersOutsideAscii) {
+  const Document doc = Document::parse(
+      "<e xmlns:p=\"urn:p\" name=\"1\" names=\"2\" p:name=\"3\" \xC3\xA9t\xC3\xA9=\"4\" \xC3\x89T\xC3\x89=\"5\" "
+      "Wid=\"6\" empty=\"\"><Child>x</Child></e>");
+  const Element e = doc.documentElement();
+  struct Case {
+    const char16_t* name;
+    const char* exact;
+    const char* anyCase;
+  };
+  const Case cases[] = {
+      {u"name", "1", "1"},   {u"NAME", "", "1"},      {u"nam", "", ""},     {u"names", "2", "2"},
+      {u"namesx", "", ""},   {u"p:name", "3", "3"},   {u"P:NAME", "", "3"}, {u"p:nam", "", ""},
+      {u"p:", "", ""},       {u"q:name", "", ""},     {u"été", "4", "4"},   {u"ÉTÉ", "5", "4"},
+      {u"wid", "", "6"},     {u"w\u0130d", "", ""}, {u"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(e.attribute(c.name), QString::fromUtf8(c.exact)) << QStringView(c.name).toString().toStdString();
+    EXPECT_EQ(e.attributeNoCase(c.name), QString::fromUtf8(c.anyCase)) << QStringView(c.name).toString().toStdString();
+  }
+  EXPECT_TRUE(e.hasAttribute(u"empty"));
+  EXPECT_TRUE(e.attribute(u"missing").isNull());
+  EXPECT_EQ(e.firstChildElementNoCase(u"child").text(), "x");
+  EXPECT_TRUE(e.firstChildElementNoCase(u"chil").isNull());
+}
+
 TEST(Xml, FatalErrorsThrowWithTheLineAndPrintNothing) {
   testing::internal::CaptureStderr();
   try {
@@ -170,6 +198,16 @@ TEST(Xml, WriterEscapesSoThatWritingAgainGivesTheSameBytes) {
   EXPECT_EQ(second, first);
   EXPECT_EQ(Document::parse(second).documentElement().attribute(u"a"),
             QString::fromUtf8("line1\nline2\r\ttab \"q\" <&>  \xC3\xA9"));
+}
+
+// Text goes out in runs between the characters that are escaped or left out: each of
+// them ends one run and starts the next, at any place in the text.
+TEST(Xml, CharactersLeftOutOrEscapedInsideTextKeepTheRestInOrder) {
+  Document doc;
+  Element root = doc.createDocumentElement("r");
+  root.appendText(QString::fromUtf8("ab") + QChar(0xFFFE) + QString::fromUtf8("cd\x01\xC3\xA9&\x02") + QChar(0xFFFF));
+  root.setAttribute("v", QString::fromUtf8("\xE2\x82\xAC\tx\n"));
+  EXPECT_EQ(root.toXml(), QString::fromUtf8("<r v=\"\xE2\x82\xAC&#9;x&#10;\">abcd\xC3\xA9&amp;</r>"));
 }
 
 TEST(Xml, ReadsOtherEncodingsAndWritesUtf8) {
