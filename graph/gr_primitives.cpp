@@ -103,6 +103,21 @@ void splitAtMiddle(const Piece& q, Piece& left, Piece& right) {
   right = {xm, ym, x123, y123, x23, y23, q.x3, q.y3};
 }
 
+// The two halves of a piece, each with whether its control polygon is flat enough.
+template <class PieceType>
+struct Halves {
+  PieceType left, right;
+  bool leftFlat, rightFlat;
+};
+
+Halves<Piece> splitInHalves(const Piece& q) {
+  Halves<Piece> h;
+  splitAtMiddle(q, h.left, h.right);
+  h.leftFlat = flatEnough(h.left);
+  h.rightFlat = flatEnough(h.right);
+  return h;
+}
+
 // A segment whose coordinates all lie in [0, 2^29) splits the same way in 32 bits: a half never
 // leaves the range of its operands, so every sum fits 32 unsigned bits, rounding toward
 // zero is a plain shift, and the six legs of a control polygon add up to less than
@@ -131,50 +146,74 @@ FixedPoint endOf(const LanePiece& p) { return {static_cast<Fixed>(p.tail[2]), st
 
 SignedLanes absolute(SignedLanes v) { return v < 0 ? -v : v; }
 
-bool flatEnough(const LanePiece& p) {
-  const Lanes inner = __builtin_shufflevector(p.head, p.tail, 2, 3, 4, 5);  // p1, p2
-  const SignedLanes firstLegs = (SignedLanes)(inner - p.head);                 // p1 - p0, p2 - p1
-  const SignedLanes lastLeg = (SignedLanes)(p.tail - __builtin_shufflevector(p.tail, p.tail, 0, 1, 0, 1));  // 0, p3 - p2
-  const Lanes sums = (Lanes)(absolute(firstLegs) + absolute(lastLeg));
-  const Lanes pairs = sums + __builtin_shufflevector(sums, sums, 2, 3, 0, 1);
-  return pairs[0] + pairs[1] <= kFlatness;
-}
-
-void splitAtMiddle(const LanePiece& q, LanePiece& left, LanePiece& right) {
-  const Lanes inner = __builtin_shufflevector(q.head, q.tail, 2, 3, 4, 5);          // p1, p2
-  const Lanes first = (q.head + inner) >> 1;                                         // p01, p12
-  const Lanes last = (inner + q.tail) >> 1;                                          // p12, p23
-  const Lanes second = (first + last) >> 1;                                          // p012, p123
+// de Casteljau's halving, and both halves' control polygons measured together: their
+// six legs in three vectors, summed pairwise down to one length per half.
+Halves<LanePiece> splitInHalves(const LanePiece& q) {
+  const Lanes inner = __builtin_shufflevector(q.head, q.tail, 2, 3, 4, 5);                  // p1, p2
+  const Lanes first = (q.head + inner) >> 1;                                                 // p01, p12
+  const Lanes last = (inner + q.tail) >> 1;                                                  // p12, p23
+  const Lanes second = (first + last) >> 1;                                                  // p012, p123
   const Lanes middle = (second + __builtin_shufflevector(second, second, 2, 3, 0, 1)) >> 1;  // pm, pm
-  left = {__builtin_shufflevector(q.head, first, 0, 1, 4, 5), __builtin_shufflevector(second, middle, 0, 1, 4, 5)};
-  right = {__builtin_shufflevector(middle, second, 0, 1, 6, 7), __builtin_shufflevector(last, q.tail, 2, 3, 6, 7)};
+  Halves<LanePiece> h;
+  h.left = {__builtin_shufflevector(q.head, first, 0, 1, 4, 5), __builtin_shufflevector(second, middle, 0, 1, 4, 5)};
+  h.right = {__builtin_shufflevector(middle, second, 0, 1, 6, 7), __builtin_shufflevector(last, q.tail, 2, 3, 6, 7)};
+  // p01 - p0, p012 - p01 | p123 - pm, p23 - p123 | pm - p012, p3 - p23
+  const SignedLanes leftLegs = (SignedLanes)(__builtin_shufflevector(first, second, 0, 1, 4, 5) - h.left.head);
+  const SignedLanes rightLegs = (SignedLanes)(__builtin_shufflevector(second, last, 2, 3, 6, 7) - h.right.head);
+  const SignedLanes lastLegs = (SignedLanes)(__builtin_shufflevector(middle, q.tail, 0, 1, 6, 7) -
+                                             __builtin_shufflevector(second, last, 0, 1, 6, 7));
+  const Lanes l = (Lanes)absolute(leftLegs), r = (Lanes)absolute(rightLegs);
+  const Lanes sums = __builtin_shufflevector(l, r, 0, 1, 4, 5) + __builtin_shufflevector(l, r, 2, 3, 6, 7) +
+                     (Lanes)absolute(lastLegs);
+  const Lanes lengths = sums + __builtin_shufflevector(sums, sums, 1, 0, 3, 2);  // left, left, right, right
+  h.leftFlat = lengths[0] <= kFlatness;
+  h.rightFlat = lengths[2] <= kFlatness;
+  return h;
 }
 
 // Splits a segment down to leaves (flat enough, at the depth limit, or wholly off one
 // side of the clip) and stores the end of each in order. Depth first without recursion:
-// the left half is worked on at once and stays in registers, the right half waits.
+// the left half is worked on at once and stays in registers, the right half waits
+// with whether it is a leaf.
 template <bool Clipping, class PieceType>
 void splitDown(const PieceType& segment, const FixedRect& clip, FixedPoints& out) {
+  struct Waiting {
+    PieceType piece;
+    int depth;
+    bool leaf;
+  };
   // At most one right half waits per level, so the stack never holds more than kMaxDepth.
-  PieceType waiting[kMaxDepth];
-  int waitingDepth[kMaxDepth];
+  Waiting waiting[kMaxDepth];
   int count = 0, depth = 0;
   PieceType piece = segment;
-  const auto isLeaf = [&](const PieceType& p) {
-    if constexpr (Clipping) return flatEnough(p) || depth >= kMaxDepth || whollyOffOneSide(p, clip);
-    else return flatEnough(p) || depth >= kMaxDepth;
+  const auto isLeaf = [&](const PieceType& p, bool flat) {
+    if constexpr (Clipping) return flat || depth >= kMaxDepth || whollyOffOneSide(p, clip);
+    else return flat || depth >= kMaxDepth;
   };
   for (;;) {
-    PieceType left;
-    splitAtMiddle(piece, left, waiting[count]);
-    waitingDepth[count++] = ++depth;
-    piece = left;
-    while (isLeaf(piece)) {
-      out.push_back(endOf(piece));
+    const Halves<PieceType> h = splitInHalves(piece);
+    ++depth;
+    const bool rightLeaf = isLeaf(h.right, h.rightFlat);
+    if (!isLeaf(h.left, h.leftFlat)) {
+      waiting[count++] = {h.right, depth, rightLeaf};
+      piece = h.left;
+      continue;
+    }
+    out.push_back(endOf(h.left));
+    if (!rightLeaf) {
+      piece = h.right;
+      continue;
+    }
+    out.push_back(endOf(h.right));
+    for (;;) {
       if (count == 0) return;
-      --count;
-      piece = waiting[count];
-      depth = waitingDepth[count];
+      const Waiting& next = waiting[--count];
+      if (!next.leaf) {
+        piece = next.piece;
+        depth = next.depth;
+        break;
+      }
+      out.push_back(endOf(next.piece));
     }
   }
 }
