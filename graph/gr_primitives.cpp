@@ -118,11 +118,12 @@ Halves<Piece> splitInHalves(const Piece& q) {
   return h;
 }
 
-// A segment whose coordinates all lie in [0, 2^29) splits the same way in 32 bits: a half never
-// leaves the range of its operands, so every sum fits 32 unsigned bits, rounding toward
-// zero is a plain shift, and the six legs of a control polygon add up to less than
-// 6 * 2^29. A piece then fits two four-lane vectors (x, y of two points each), and a
-// split or a length test takes a few vector operations instead of dozens of 64-bit ones.
+// A segment whose coordinates all lie in [0, 2^29) splits the same way in 32 bits: a
+// half never leaves the range of its operands, so every sum fits 32 unsigned bits,
+// rounding toward zero is a plain shift, and the six legs of a control polygon add up
+// to less than 6 * 2^29. A piece then fits two four-lane vectors (x, y of two points
+// each), and a split with its length tests takes a few vector operations instead of
+// dozens of 64-bit ones.
 constexpr std::uint32_t kLaneLimit = 1u << 29;
 
 using Lanes = std::uint32_t __attribute__((vector_size(16)));
