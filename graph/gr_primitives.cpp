@@ -47,6 +47,8 @@ struct Piece {
 
 Piece pieceAt(const FixedPoint* s) { return {s[0].X, s[0].Y, s[1].X, s[1].Y, s[2].X, s[2].Y, s[3].X, s[3].Y}; }
 
+FixedPoint endOf(const Piece& p) { return {static_cast<Fixed>(p.x3), static_cast<Fixed>(p.y3)}; }
+
 std::int64_t legLength(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
   return std::llabs(bx - ax) + std::llabs(by - ay);
 }
@@ -87,53 +89,132 @@ bool whollyOffOneSide(const Piece& p, const FixedRect& clip) {
 
 std::int64_t half(std::int64_t a, std::int64_t b) { return (a + b) / 2; }
 
-// The half, and for coordinates known not to be negative the same half as a plain
-// shift. A split never leaves the range of its piece's coordinates (a half rounded
-// toward zero stays between its two whole numbers), so a path with no negative
-// coordinate never meets one.
-template <bool NonNegative>
-std::int64_t halfOf(std::int64_t a, std::int64_t b) {
-  if constexpr (NonNegative) return static_cast<std::int64_t>(static_cast<std::uint64_t>(a + b) >> 1);
-  return half(a, b);
-}
-
 // Each split halves a segment's bends four times over, so a few dozen levels take any
 // 32-bit segment down to flat leaves; the limit only guards against the unforeseen.
 constexpr int kMaxDepth = 64;
 
 // de Casteljau's construction at t = 1/2, in integer halves.
-template <bool NonNegative>
 void splitAtMiddle(const Piece& q, Piece& left, Piece& right) {
-  const auto h = halfOf<NonNegative>;
-  const std::int64_t x01 = h(q.x0, q.x1), y01 = h(q.y0, q.y1), x12 = h(q.x1, q.x2), y12 = h(q.y1, q.y2),
-                     x23 = h(q.x2, q.x3), y23 = h(q.y2, q.y3);
-  const std::int64_t x012 = h(x01, x12), y012 = h(y01, y12), x123 = h(x12, x23), y123 = h(y12, y23);
-  const std::int64_t xm = h(x012, x123), ym = h(y012, y123);
+  const std::int64_t x01 = half(q.x0, q.x1), y01 = half(q.y0, q.y1), x12 = half(q.x1, q.x2),
+                     y12 = half(q.y1, q.y2), x23 = half(q.x2, q.x3), y23 = half(q.y2, q.y3);
+  const std::int64_t x012 = half(x01, x12), y012 = half(y01, y12), x123 = half(x12, x23), y123 = half(y12, y23);
+  const std::int64_t xm = half(x012, x123), ym = half(y012, y123);
   left = {q.x0, q.y0, x01, y01, x012, y012, xm, ym};
   right = {xm, ym, x123, y123, x23, y23, q.x3, q.y3};
 }
 
+// The two halves of a piece, each with whether its control polygon is flat enough.
+template <class PieceType>
+struct Halves {
+  PieceType left, right;
+  bool leftFlat, rightFlat;
+};
+
+Halves<Piece> splitInHalves(const Piece& q) {
+  Halves<Piece> h;
+  splitAtMiddle(q, h.left, h.right);
+  h.leftFlat = flatEnough(h.left);
+  h.rightFlat = flatEnough(h.right);
+  return h;
+}
+
+// A segment whose coordinates all lie in [0, 2^29) splits the same way in 32 bits: a
+// half never leaves the range of its operands, so every sum fits 32 unsigned bits,
+// rounding toward zero is a plain shift, and the six legs of a control polygon add up
+// to less than 6 * 2^29. A piece then fits two four-lane vectors (x, y of two points
+// each), and a split with its length tests takes a few vector operations instead of
+// dozens of 64-bit ones.
+constexpr std::uint32_t kLaneLimit = 1u << 29;
+
+using Lanes = std::uint32_t __attribute__((vector_size(16)));
+using SignedLanes = std::int32_t __attribute__((vector_size(16)));
+
+struct LanePiece {
+  Lanes head;  // x0, y0, x1, y1
+  Lanes tail;  // x2, y2, x3, y3
+};
+
+bool fitsLanes(FixedPoint p) {
+  return static_cast<std::uint32_t>(p.X) < kLaneLimit && static_cast<std::uint32_t>(p.Y) < kLaneLimit;
+}
+
+LanePiece lanePieceAt(const FixedPoint* s) {
+  const auto u = [](Fixed v) { return static_cast<std::uint32_t>(v); };
+  return {Lanes{u(s[0].X), u(s[0].Y), u(s[1].X), u(s[1].Y)}, Lanes{u(s[2].X), u(s[2].Y), u(s[3].X), u(s[3].Y)}};
+}
+
+FixedPoint endOf(const LanePiece& p) { return {static_cast<Fixed>(p.tail[2]), static_cast<Fixed>(p.tail[3])}; }
+
+SignedLanes absolute(SignedLanes v) { return v < 0 ? -v : v; }
+
+// de Casteljau's halving, and both halves' control polygons measured together: their
+// six legs in three vectors, summed pairwise down to one length per half.
+Halves<LanePiece> splitInHalves(const LanePiece& q) {
+  const Lanes inner = __builtin_shufflevector(q.head, q.tail, 2, 3, 4, 5);                  // p1, p2
+  const Lanes first = (q.head + inner) >> 1;                                                 // p01, p12
+  const Lanes last = (inner + q.tail) >> 1;                                                  // p12, p23
+  const Lanes second = (first + last) >> 1;                                                  // p012, p123
+  const Lanes middle = (second + __builtin_shufflevector(second, second, 2, 3, 0, 1)) >> 1;  // pm, pm
+  Halves<LanePiece> h;
+  h.left = {__builtin_shufflevector(q.head, first, 0, 1, 4, 5), __builtin_shufflevector(second, middle, 0, 1, 4, 5)};
+  h.right = {__builtin_shufflevector(middle, second, 0, 1, 6, 7), __builtin_shufflevector(last, q.tail, 2, 3, 6, 7)};
+  // p01 - p0, p012 - p01 | p123 - pm, p23 - p123 | pm - p012, p3 - p23
+  const SignedLanes leftLegs = (SignedLanes)(__builtin_shufflevector(first, second, 0, 1, 4, 5) - h.left.head);
+  const SignedLanes rightLegs = (SignedLanes)(__builtin_shufflevector(second, last, 2, 3, 6, 7) - h.right.head);
+  const SignedLanes lastLegs = (SignedLanes)(__builtin_shufflevector(middle, q.tail, 0, 1, 6, 7) -
+                                             __builtin_shufflevector(second, last, 0, 1, 6, 7));
+  const Lanes l = (Lanes)absolute(leftLegs), r = (Lanes)absolute(rightLegs);
+  const Lanes sums = __builtin_shufflevector(l, r, 0, 1, 4, 5) + __builtin_shufflevector(l, r, 2, 3, 6, 7) +
+                     (Lanes)absolute(lastLegs);
+  const Lanes lengths = sums + __builtin_shufflevector(sums, sums, 1, 0, 3, 2);  // left, left, right, right
+  h.leftFlat = lengths[0] <= kFlatness;
+  h.rightFlat = lengths[2] <= kFlatness;
+  return h;
+}
+
 // Splits a segment down to leaves (flat enough, at the depth limit, or wholly off one
 // side of the clip) and stores the end of each in order. Depth first without recursion:
-// the left half is worked on at once and stays in registers, the right half waits.
-template <bool Clipping, bool NonNegative>
-void splitDown(const Piece& segment, const FixedRect& clip, FixedPoints& out) {
+// the left half is worked on at once and stays in registers, the right half waits
+// with whether it is a leaf.
+template <bool Clipping, class PieceType>
+void splitDown(const PieceType& segment, const FixedRect& clip, FixedPoints& out) {
+  struct Waiting {
+    PieceType piece;
+    int depth;
+    bool leaf;
+  };
   // At most one right half waits per level, so the stack never holds more than kMaxDepth.
-  Piece waiting[kMaxDepth];
-  int waitingDepth[kMaxDepth];
+  Waiting waiting[kMaxDepth];
   int count = 0, depth = 0;
-  Piece piece = segment;
+  PieceType piece = segment;
+  const auto isLeaf = [&](const PieceType& p, bool flat) {
+    if constexpr (Clipping) return flat || depth >= kMaxDepth || whollyOffOneSide(p, clip);
+    else return flat || depth >= kMaxDepth;
+  };
   for (;;) {
-    Piece left;
-    splitAtMiddle<NonNegative>(piece, left, waiting[count]);
-    waitingDepth[count++] = ++depth;
-    piece = left;
-    while (flatEnough(piece) || depth >= kMaxDepth || (Clipping && whollyOffOneSide(piece, clip))) {
-      out.push_back({static_cast<Fixed>(piece.x3), static_cast<Fixed>(piece.y3)});
+    const Halves<PieceType> h = splitInHalves(piece);
+    ++depth;
+    const bool rightLeaf = isLeaf(h.right, h.rightFlat);
+    if (!isLeaf(h.left, h.leftFlat)) {
+      waiting[count++] = {h.right, depth, rightLeaf};
+      piece = h.left;
+      continue;
+    }
+    out.push_back(endOf(h.left));
+    if (!rightLeaf) {
+      piece = h.right;
+      continue;
+    }
+    out.push_back(endOf(h.right));
+    for (;;) {
       if (count == 0) return;
-      --count;
-      piece = waiting[count];
-      depth = waitingDepth[count];
+      const Waiting& next = waiting[--count];
+      if (!next.leaf) {
+        piece = next.piece;
+        depth = next.depth;
+        break;
+      }
+      out.push_back(endOf(next.piece));
     }
   }
 }
@@ -218,8 +299,7 @@ bool FlattenBezier(const FixedPoints& path, const FixedRect& clip, FixedPoints& 
   // A path wholly inside has every piece inside (a Bezier stays in its control hull).
   if (clipping && std::all_of(path.begin(), path.end(), [&](FixedPoint p) { return outCode(p, clip) == 4; }))
     clipping = false;
-  const bool nonNegative =
-      !clipping && std::all_of(path.begin(), path.end(), [](FixedPoint p) { return p.X >= 0 && p.Y >= 0; });
+  const bool inLanes = !clipping && std::all_of(path.begin(), path.end(), fitsLanes);
   polygon.push_back(path[0]);
   for (size_t i = 0; i + 3 < path.size(); i += 3) {
     const FixedPoint* s = &path[i];
@@ -228,12 +308,12 @@ bool FlattenBezier(const FixedPoints& path, const FixedRect& clip, FixedPoints& 
     // only their end.
     if ((s[1] == s[0] && s[2] == s[3]) || (clipping && whollyOffOneSide(piece, clip)))
       polygon.push_back(s[3]);
+    else if (inLanes)
+      splitDown<false>(lanePieceAt(s), clip, polygon);
     else if (clipping)
-      splitDown<true, false>(piece, clip, polygon);
-    else if (nonNegative)
-      splitDown<false, true>(piece, clip, polygon);
+      splitDown<true>(piece, clip, polygon);
     else
-      splitDown<false, false>(piece, clip, polygon);
+      splitDown<false>(piece, clip, polygon);
   }
   return true;
 }

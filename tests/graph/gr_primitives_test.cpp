@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <random>
 
 namespace krv {
 namespace {
@@ -210,11 +211,12 @@ TEST(GrPrimitives, FlattenedPointsArePinnedToTheBit) {
 // Halves round toward zero, so a path mirrored through the origin flattens to the mirror
 // image of its points. Unclipped paths with no negative coordinate take a quicker
 // halving than their mirror images: both must give the same points.
+FixedPoints mirrored(FixedPoints points) {
+  for (FixedPoint& p : points) p = {-p.X, -p.Y};
+  return points;
+}
+
 TEST(GrPrimitives, PathsWithoutNegativeCoordinatesFlattenAsTheirMirrorImages) {
-  auto mirrored = [](FixedPoints points) {
-    for (FixedPoint& p : points) p = {-p.X, -p.Y};
-    return points;
-  };
   struct Case {
     const char* name;
     FixedPoints path;
@@ -235,6 +237,24 @@ TEST(GrPrimitives, PathsWithoutNegativeCoordinatesFlattenAsTheirMirrorImages) {
     ASSERT_TRUE(FlattenBezier(mirrored(c.path), {}, mirror)) << c.name;
     EXPECT_GT(polygon.size(), 4u) << c.name;
     EXPECT_EQ(mirrored(polygon), mirror) << c.name;
+  }
+}
+
+// The same comparison over random segments, from a few pixels across to the largest
+// coordinates the quicker halving takes (2^29) and just beyond them.
+TEST(GrPrimitives, RandomPathsFlattenAsTheirMirrorImages) {
+  std::mt19937 random(43);
+  const std::uint32_t ranges[] = {40u << 16, 600u << 16, 1u << 29, (1u << 29) + 4096};
+  for (const std::uint32_t range : ranges) {
+    std::uniform_int_distribution<std::uint32_t> coordinate(0, range - 1);
+    for (int i = 0; i < 150; ++i) {
+      FixedPoints path(1 + 3 * (1 + i % 3));
+      for (FixedPoint& p : path) p = {Fixed(coordinate(random)), Fixed(coordinate(random))};
+      FixedPoints polygon, mirror;
+      ASSERT_TRUE(FlattenBezier(path, {}, polygon));
+      ASSERT_TRUE(FlattenBezier(mirrored(path), {}, mirror));
+      ASSERT_EQ(mirrored(polygon), mirror) << "range " << range << ", path " << i;
+    }
   }
 }
 
