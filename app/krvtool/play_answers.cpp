@@ -114,14 +114,14 @@ void PlaceXYPoint(QWidget&, TKRVNamedObject& object, const QString& part, const 
 void PlaceNumberLinePoint(QWidget&, TKRVNamedObject& object, const QString& part, const QString& text) {
   auto* cursor = dynamic_cast<TKRVNumberLineCursor*>(&object);
   const QString value = text.trimmed();
-  std::optional<double> x = rtl::TryStrToFloat(value);
-  if (x && !std::isfinite(*x)) x.reset();
+  const std::optional<double> parsed = rtl::TryStrToFloat(value);
+  const bool finite = parsed && std::isfinite(*parsed);
   const bool minusInfinity = value.compare(u"-INF", Qt::CaseInsensitive) == 0;
   const bool plusInfinity = value.compare(u"INF", Qt::CaseInsensitive) == 0;
-  if (!cursor || !part.isEmpty() || (!x && !minusInfinity && !plusInfinity))
+  if (!cursor || !part.isEmpty() || (!finite && !minusInfinity && !plusInfinity))
     throw KrvError(QStringLiteral("%1 takes a number, INF or -INF").arg(object.Name()));
-  if (x)
-    MoveAnswerPoint(object, cursor->ActivePointCursor(), *x, 0);
+  if (finite)
+    MoveAnswerPoint(object, cursor->ActivePointCursor(), *parsed, 0);
   else
     MoveAnswerPointPastEnd(object, cursor->ActivePointCursor(), plusInfinity);
 }

@@ -57,7 +57,8 @@ inline QStringList WalkWizard(QDialog& dialog, QAbstractButton& ok, QTabWidget& 
 
 inline void Activate(QWidget& window) {
   QApplication::setActiveWindow(&window);
-  QTest::qWaitForWindowActive(&window);
+  // Offscreen windows may never report active; the tests check what they need themselves.
+  static_cast<void>(QTest::qWaitForWindowActive(&window));
 }
 
 inline bool SavePicture(QWidget& widget, const QString& name) {

@@ -396,7 +396,9 @@ TEST_F(LiveGraph, PreDrawnObjectsArePlacedAsTheAuthorsNotAsDrawn) {
     if (!drawn) continue;
     ++placed;
     EXPECT_EQ(control.GetPart(i)->Tag(), 0);
-    if (drawn->GetObjectType() == gkArrow) EXPECT_EQ(drawn->GetColor(), rtl::RGB(255, 0, 0));
+    if (drawn->GetObjectType() == gkArrow) {
+      EXPECT_EQ(drawn->GetColor(), rtl::RGB(255, 0, 0));
+    }
   }
   EXPECT_EQ(placed, 2);
   EXPECT_EQ(manager.ToolCode(), 1);
