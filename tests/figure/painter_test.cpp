@@ -79,7 +79,9 @@ TEST(FigurePainter, AliasedFilledRectangleIsExact) {
     for (int x = 0; x < 20; ++x) {
       const bool inside = x >= 2 && x <= 12 && y >= 3 && y <= 9;
       EXPECT_EQ(b.Pixel(x, y), inside ? 0xFF0000FFu : 0x00FFFFFFu & b.Pixel(x, y)) << x << "," << y;
-      if (!inside) EXPECT_EQ(AlphaOf(b.Pixel(x, y)), 0) << x << "," << y;
+      if (!inside) {
+        EXPECT_EQ(AlphaOf(b.Pixel(x, y)), 0) << x << "," << y;
+      }
     }
 }
 

@@ -76,7 +76,7 @@ class UrlLoaderTest : public testing::Test {
     watch(loader, record);
     loader.SetURL(stub.url("/slow"));
     loader.Download(false, nullptr);
-    QTest::qWaitFor([&] { return stub.requests().size() == 1; }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stub.requests().size() == 1; }, 5000));
   }
 
   LoopbackHttpStub stub;

@@ -62,8 +62,8 @@ TEST(ScriptedPresenter, DialogsAndFileDialogsAnswerFromTheScriptWithoutShowing) 
   EXPECT_EQ(presenter.exec(dialog), QDialog::Rejected);  // script used up
 
   presenter.answerFile("/tmp/a.krvex");
-  EXPECT_EQ(presenter.openFileName({"Open", "/tmp", {}, "Exercises (*.krvex)"}), "/tmp/a.krvex");
-  EXPECT_EQ(presenter.saveFileName({"Save As", "/tmp", "b.krvex", {}}), QString());  // cancelled
+  EXPECT_EQ(presenter.openFileName({"Open", "/tmp", {}, "Exercises (*.krvex)", {}, {}, true}), "/tmp/a.krvex");
+  EXPECT_EQ(presenter.saveFileName({"Save As", "/tmp", "b.krvex", {}, {}, {}, true}), QString());  // cancelled
 
   QWidget popup;
   popup.setWindowTitle("Feedback");
