@@ -63,8 +63,8 @@ inline QByteArray attributeValueUtf8(const xmlAttr* attribute) {
 // The value of an attribute as text, converted straight from libxml2's string when the
 // attribute holds plain text.
 inline QString attributeValue(const xmlAttr* attribute) {
-  const xmlNode* first = attribute->children;
-  if (first && first->type == XML_TEXT_NODE && !first->next) return QString::fromUtf8(QByteArrayView(chars(first->content)));
+  if (!attribute->children) return QString();
+  if (const char* plain = plainAttributeValue(attribute)) return QString::fromUtf8(QByteArrayView(plain));
   return QString::fromUtf8(attributeValueUtf8(attribute));
 }
 
