@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/rtl/ascii.h"
 #include "platform/rtl/convert.h"
 
 namespace krv {
@@ -20,8 +21,7 @@ bool NextThreeAreDigits(const QString& text, qsizetype from) {
 // characters folding is lower-casing, done here without the Unicode tables.
 bool sameFoldedFirst(QChar c, QChar other, QChar foldedOther) {
   if (c.unicode() < 0x80 && other.unicode() < 0x80) {
-    auto lower = [](char16_t u) { return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u; };
-    return lower(c.unicode()) == lower(other.unicode());
+    return rtl::AsciiLower(c) == rtl::AsciiLower(other);
   }
   return c.toCaseFolded() == foldedOther;
 }

@@ -12,6 +12,7 @@
 #include "platform/exception_message.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_view.h"
+#include "platform/rtl/ascii.h"
 #include "platform/rtl/string_list.h"
 
 namespace krv {
@@ -22,11 +23,9 @@ bool unformattedEvaluation = false;
 
 // Names are ASCII identifiers, so folding ASCII letters is all the comparison needs;
 // other characters stay as they are and so never match a name.
-QChar asciiLower(QChar c) { return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c; }
-
 QString nameKey(QStringView name) {
   QString key(name.size(), Qt::Uninitialized);
-  std::transform(name.begin(), name.end(), key.data(), asciiLower);
+  std::transform(name.begin(), name.end(), key.data(), [](QChar c) { return rtl::AsciiLower(c); });
   return key;
 }
 
@@ -63,7 +62,7 @@ TKRVNamedObject* TKRVObjectManager::FindByName(QStringView name) const {
   constexpr qsizetype kShortName = 64;
   if (name.size() > kShortName) return byName_.value(nameKey(name));
   QChar lowered[kShortName];
-  std::transform(name.begin(), name.end(), lowered, asciiLower);
+  std::transform(name.begin(), name.end(), lowered, [](QChar c) { return rtl::AsciiLower(c); });
   return byName_.value(QString::fromRawData(lowered, name.size()));
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/rtl/ascii.h"
 #include "platform/xml/libxml_text.h"
 #include "platform/xml/writer.h"
 
@@ -13,8 +14,6 @@ namespace krv::xml {
 using namespace detail;
 
 namespace {
-
-char16_t lowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
 
 // Compares the ASCII bytes of `part` with `text` from `at` on, moving `at` past them.
 // Empty when a byte outside ASCII leaves the answer to the general comparison.
@@ -25,7 +24,7 @@ std::optional<bool> matchAsciiPart(const char* part, QStringView text, qsizetype
     if (at >= text.size()) return false;
     const char16_t c = text[at].unicode();
     if (c >= 0x80) return std::nullopt;
-    if (c != byte && (sensitivity == Qt::CaseSensitive || lowerAscii(c) != lowerAscii(byte))) return false;
+    if (c != byte && (sensitivity == Qt::CaseSensitive || rtl::AsciiLower(c) != rtl::AsciiLower(char16_t(byte)))) return false;
   }
   return true;
 }

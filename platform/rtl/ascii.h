@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QChar>
+
+namespace krv::rtl {
+
+// Lower-cases the ASCII letters A to Z and leaves every other character as it is: names,
+// tags and keywords compare this way without the Unicode case tables.
+constexpr char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+inline QChar AsciiLower(QChar c) { return QChar(AsciiLower(c.unicode())); }
+
+}  // namespace krv::rtl
