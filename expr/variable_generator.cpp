@@ -255,22 +255,19 @@ void TKRVVariableGenerator::TakeInitialValue() {
 
 double TKRVVariableGenerator::NumberOf(TKRVExpression& holder) { return holder.Evaluate().toDouble(); }
 
-Variant TKRVVariableGenerator::ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
+const Variant& TKRVVariableGenerator::ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
   using State = TKRVMergedConstraint::KnownValue::State;
   if (known.state == State::Fixed) return known.value;
-  Variant value = holder.Evaluate();
-  if (known.state == State::Unread) {
-    known.state = holder.TreeIsFixedValue() ? State::Fixed : State::Varies;
-    if (known.state == State::Fixed) known.value = value;
-  }
-  return value;
+  known.value = holder.Evaluate();
+  if (known.state == State::Unread) known.state = holder.TreeIsFixedValue() ? State::Fixed : State::Varies;
+  return known.value;
 }
 
-Variant TKRVVariableGenerator::InclusionValue(int index) {
+const Variant& TKRVVariableGenerator::InclusionValue(int index) {
   return ValueOf(merged_->GetInclusion(index), variable_.merged_->known.inclusions[index]);
 }
 
-Variant TKRVVariableGenerator::ExclusionValue(int index) {
+const Variant& TKRVVariableGenerator::ExclusionValue(int index) {
   return ValueOf(merged_->GetExclusion(index), variable_.merged_->known.exclusions[index]);
 }
 

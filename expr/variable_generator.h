@@ -62,7 +62,8 @@ struct TKRVMergedConstraint {
   std::unique_ptr<TKRVConstraint> constraint;
 
   // The value of one of the constraint's expressions, kept from its first evaluation
-  // when the expression is a fixed value (TKRVExpression::TreeIsFixedValue).
+  // when the expression is a fixed value (TKRVExpression::TreeIsFixedValue); the last
+  // value read when it varies.
   struct KnownValue {
     enum class State { Unread, Fixed, Varies };
     State state = State::Unread;
@@ -179,10 +180,11 @@ class TKRVVariableGenerator {
   // Checks x against the bounds ComputeBounds read.
   void CheckLimits(double x);
   double NumberOf(TKRVExpression& holder);
-  // The value of an expression of the merged constraint, whose known value is `known`.
-  Variant ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
-  Variant InclusionValue(int index);
-  Variant ExclusionValue(int index);
+  // The value of an expression of the merged constraint, whose known value is `known`;
+  // it stays with `known` until the expression is evaluated again.
+  const Variant& ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
+  const Variant& InclusionValue(int index);
+  const Variant& ExclusionValue(int index);
   QString EvaluatedText(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
   QString Message(const char* format) const;
 
