@@ -6,6 +6,7 @@
 #include "core/variant.h"
 #include "document/control_info.h"
 #include "document/named_object.h"
+#include "document/object_lookup.h"
 #include "document/problem.h"
 #include "document/window_manager.h"
 #include "platform/errors.h"
@@ -230,20 +231,46 @@ TKRVNamedObject& TKRVObjectManager::ObjectOfReference(const QString& reference, 
   return *object;
 }
 
+TKRVNamedObject* TKRVObjectManager::LookUp(const QString& reference, TKRVObjectLookup& lookup) {
+  const TKRVProblem* problem = Problem();
+  if (problem && lookup.problem == problem && lookup.namesVersion == problem->ObjectNamesVersion() &&
+      lookup.reference == reference) {
+    return lookup.object;
+  }
+  const qsizetype dot = reference.indexOf(u'.');
+  TKRVNamedObject* object = FindByName(dot >= 0 ? QStringView(reference).left(dot) : QStringView(reference));
+  lookup.reference = reference;
+  lookup.problem = problem;
+  lookup.namesVersion = problem ? problem->ObjectNamesVersion() : 0;
+  lookup.object = object;
+  lookup.property = dot >= 0 ? reference.mid(dot + 1) : QString();
+  lookup.isVariable = object && ObjectIs(*object, ObjectKind::Variable);
+  lookup.variable = lookup.isVariable ? dynamic_cast<const TKRVVariableFacts*>(object) : nullptr;
+  lookup.inputField =
+      object && ObjectIs(*object, ObjectKind::InputField) ? dynamic_cast<const TKRVInputFieldFacts*>(object) : nullptr;
+  return object;
+}
+
 void TKRVObjectManager::GetValue(const QString& reference, bool raw, Variant& value) {
-  QString property;
-  TKRVNamedObject& object = ObjectOfReference(reference, property);
-  const bool isVariable = ObjectIs(object, ObjectKind::Variable);
-  if (isVariable && unformattedEvaluation) property = QStringLiteral("unf");
-  const auto* facts = dynamic_cast<const TKRVVariableFacts*>(&object);
-  if (!raw && isVariable && facts && facts->IsMathKind()) {
+  TKRVObjectLookup lookup;
+  GetValue(reference, raw, value, lookup);
+}
+
+void TKRVObjectManager::GetValue(const QString& reference, bool raw, Variant& value, TKRVObjectLookup& lookup) {
+  TKRVNamedObject* object = LookUp(reference, lookup);
+  if (!object) {
+    const qsizetype dot = reference.indexOf(u'.');
+    throw KrvError(QStringLiteral("Variable <%1> does not exist.").arg(dot >= 0 ? reference.left(dot) : reference));
+  }
+  const QString property = lookup.isVariable && unformattedEvaluation ? QStringLiteral("unf") : lookup.property;
+  if (!raw && lookup.variable && lookup.variable->IsMathKind()) {
     Variant produced;
-    object.GetProperty(property, produced);
+    object->GetProperty(property, produced);
     const QString result = produced.toText();
     value = Variant(Problem() ? Problem()->MathResultToMarkup(result) : result);
     return;
   }
-  object.GetProperty(property, value);
+  object->GetProperty(property, value);
 }
 
 QString TKRVObjectManager::GetText(const QString& reference) {
@@ -389,6 +416,7 @@ void TKRVObjectManager::ValidateRename(const TKRVNamedObject& object, const QStr
 }
 
 void TKRVObjectManager::NameChanged(TKRVNamedObject& object, const QString& oldName, const QString& newName) {
+  if (TKRVProblem* problem = Problem()) problem->ObjectNamesMoved();
   if (!oldName.isEmpty()) {
     const auto found = byName_.constFind(nameKey(oldName));
     if (found != byName_.constEnd() && *found == &object) byName_.erase(found);

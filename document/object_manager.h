@@ -27,6 +27,7 @@ class RichView;
 class TKRVNamedObject;
 class Variant;
 struct TKRVControlInfo;
+struct TKRVObjectLookup;
 
 // The process-wide unformatted-read switch, set by the expression engine while it
 // evaluates with unformatted values: variables are then read through "unf".
@@ -131,6 +132,11 @@ class TKRVObjectManager : public TKRVElement {
   // unformatted-read switch is on; unless raw, a math-kind variable gives its
   // value as expression text.
   void GetValue(const QString& reference, bool raw, Variant& value);
+  // The same through a lookup its caller keeps for the reference.
+  void GetValue(const QString& reference, bool raw, Variant& value, TKRVObjectLookup& lookup);
+  // The object a reference names (cut at the first "."), as FindObject finds it;
+  // reuses what `lookup` found while it holds, else looks again and refills it.
+  TKRVNamedObject* LookUp(const QString& reference, TKRVObjectLookup& lookup);
   QString GetText(const QString& reference);
   void GetPropertyValue(const QString& reference, Variant& value);
 

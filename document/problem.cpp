@@ -75,6 +75,7 @@ void TKRVProblem::InitParts() {
   layoutManager_ = std::make_unique<TKRVLayoutManager>(this);
   controller_ = std::make_unique<TKRVController>(this);
   objectManager_ = std::make_unique<TKRVObjectManager>(this);
+  ObjectNamesMoved();
   modelManager_ = std::make_unique<TKRVModelManager>(this);
   meta_.clear();
   toolButtonNames_ = DefaultToolButtonNames();

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -138,6 +139,10 @@ class TKRVProblem : public TKRVElement {
   TKRVController& Controller() { return *controller_; }
   TKRVObjectManager& ObjectManager() { return *objectManager_; }
   TKRVModelManager& ModelManager() { return *modelManager_; }
+  // Moves on whenever an object is added, removed or renamed and whenever the objects
+  // are made anew: a TKRVObjectLookup holds while it stays the same.
+  std::uint64_t ObjectNamesVersion() const { return objectNamesVersion_; }
+  void ObjectNamesMoved() { ++objectNamesVersion_; }
 
   // Root attributes.
   const QString& Version() const { return version_; }
@@ -724,6 +729,7 @@ class TKRVProblem : public TKRVElement {
   std::unique_ptr<TKRVController> controller_;
   std::unique_ptr<TKRVObjectManager> objectManager_;
   std::unique_ptr<TKRVModelManager> modelManager_;
+  std::uint64_t objectNamesVersion_ = 0;
   std::shared_ptr<rt::StyleSheet> styleSheet_;
 };
 

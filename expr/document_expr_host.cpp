@@ -5,6 +5,7 @@
 
 #include "document/math_client.h"
 #include "document/named_object.h"
+#include "document/object_lookup.h"
 #include "document/object_facts.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
@@ -38,8 +39,14 @@ QString DocumentExprHost::ExpandTextEx(TKRVProblem& problem, const QString& text
 }
 
 Variant DocumentExprHost::EvaluateReference(TKRVProblem& problem, const QString& reference, bool keepMathResults) {
+  TKRVObjectLookup lookup;
+  return EvaluateReference(problem, reference, keepMathResults, lookup);
+}
+
+Variant DocumentExprHost::EvaluateReference(TKRVProblem& problem, const QString& reference, bool keepMathResults,
+                                            TKRVObjectLookup& lookup) {
   Variant value;
-  problem.EvaluateReference(reference, keepMathResults, value);
+  problem.ObjectManager().GetValue(reference, keepMathResults, value, lookup);
   return value;
 }
 
@@ -54,11 +61,14 @@ QString DocumentExprHost::ReparseObjectText(TKRVProblem& problem, const QString&
 }
 
 std::optional<int> DocumentExprHost::AnswerFieldRule(TKRVProblem& problem, const QString& reference) {
-  TKRVNamedObject* object = problem.FindObject(reference);
-  if (!object || !ObjectIs(*object, ObjectKind::InputField)) return std::nullopt;
-  const auto* field = dynamic_cast<const TKRVInputFieldFacts*>(object);
-  if (!field) return std::nullopt;
-  return field->AnswerRule();
+  TKRVObjectLookup lookup;
+  return AnswerFieldRule(problem, reference, lookup);
+}
+
+std::optional<int> DocumentExprHost::AnswerFieldRule(TKRVProblem& problem, const QString& reference,
+                                                     TKRVObjectLookup& lookup) {
+  if (!problem.ObjectManager().LookUp(reference, lookup) || !lookup.inputField) return std::nullopt;
+  return lookup.inputField->AnswerRule();
 }
 
 QString DocumentExprHost::FormatNumber(TKRVProblem& problem, const QString& mask, double value) {

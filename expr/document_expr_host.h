@@ -11,9 +11,12 @@ class DocumentExprHost : public ExprHost {
   void Log(TKRVProblem& problem, const QString& line) override;
   QString ExpandTextEx(TKRVProblem& problem, const QString& text, int flags) override;
   Variant EvaluateReference(TKRVProblem& problem, const QString& reference, bool keepMathResults) override;
+  Variant EvaluateReference(TKRVProblem& problem, const QString& reference, bool keepMathResults,
+                            TKRVObjectLookup& lookup) override;
   Variant GetPropertyValue(TKRVProblem& problem, const QString& reference) override;
   QString ReparseObjectText(TKRVProblem& problem, const QString& reference) override;
   std::optional<int> AnswerFieldRule(TKRVProblem& problem, const QString& reference) override;
+  std::optional<int> AnswerFieldRule(TKRVProblem& problem, const QString& reference, TKRVObjectLookup& lookup) override;
   QString FormatNumber(TKRVProblem& problem, const QString& mask, double value) override;
   QString FormatNumberRec(TKRVProblem& problem, const TNumberMask& mask, double value) override;
   double StrToNumber(TKRVProblem& problem, const QString& text) override;

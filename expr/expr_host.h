@@ -14,6 +14,7 @@ namespace krv {
 
 class TKRVProblem;
 struct TKRVGroupInfo;
+struct TKRVObjectLookup;
 
 // The math server as MATH and MEVAL nodes use it. Failures of the server or the
 // transport come back as a result text beginning with "Error: ", not as exceptions.
@@ -60,12 +61,17 @@ class ExprHost {
   // The object manager's value of "object" or "object.property"; unless keepMathResults,
   // a math variable's value comes as expression text.
   virtual Variant EvaluateReference(TKRVProblem& problem, const QString& reference, bool keepMathResults) = 0;
+  // The same through the lookup the caller keeps for the reference.
+  virtual Variant EvaluateReference(TKRVProblem& problem, const QString& reference, bool keepMathResults,
+                                    TKRVObjectLookup& lookup) = 0;
   virtual Variant GetPropertyValue(TKRVProblem& problem, const QString& reference) = 0;
   // The referenced object's text parsed and written back as display text.
   virtual QString ReparseObjectText(TKRVProblem& problem, const QString& reference) = 0;
   // The answer rule of the answer field the reference names; none when it names no
   // answer field.
   virtual std::optional<int> AnswerFieldRule(TKRVProblem& problem, const QString& reference) = 0;
+  virtual std::optional<int> AnswerFieldRule(TKRVProblem& problem, const QString& reference,
+                                             TKRVObjectLookup& lookup) = 0;
 
   // Numbers shown by a mask with the document's currency and separators, and read back.
   virtual QString FormatNumber(TKRVProblem& problem, const QString& mask, double value) = 0;

@@ -57,7 +57,7 @@ TKRVExprVariable::TKRVExprVariable(TKRVProblem* problem, const QString& referenc
 
 Variant TKRVExprVariable::Evaluate() const {
   if (!Problem) throw KrvError(QStringLiteral("Object or variable <%1> not found.").arg(Name));
-  return exprHost().EvaluateReference(*Problem, Name, KeepMathResults);
+  return exprHost().EvaluateReference(*Problem, Name, KeepMathResults, lookup_);
 }
 
 Variant TKRVExprVariable::EvaluateAsText() const {
@@ -67,7 +67,7 @@ Variant TKRVExprVariable::EvaluateAsText() const {
 
 int TKRVExprVariable::InputKind() const {
   if (!Problem) return 0;
-  const std::optional<int> rule = exprHost().AnswerFieldRule(*Problem, Name);
+  const std::optional<int> rule = exprHost().AnswerFieldRule(*Problem, Name, lookup_);
   if (!rule) return 0;
   return *rule == kRuleText ? 1 : 2;
 }

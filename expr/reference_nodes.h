@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "document/object_lookup.h"
 #include "expr/expr_host.h"
 #include "expr/expr_node.h"
 
@@ -58,6 +59,11 @@ class TKRVExprVariable final : public TKRVExpr {
   bool IsEqual(const TKRVExpr& other) const override;
   ExprPtr Clone() const override;
   QString GetText(bool keepReferences) const override;
+
+ private:
+  // The object the reference named at the last read, kept while the document's
+  // object names stay the same.
+  mutable TKRVObjectLookup lookup_;
 };
 
 // A quoted string; "~" references in it are expanded when it is evaluated.

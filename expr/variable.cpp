@@ -462,8 +462,9 @@ void TKRVVariable::SetMathValue(const QString& text) {
 }
 
 void TKRVVariable::ClearValue() {
-  value_ = Variant();
-  unformattedValue_ = Variant();
+  // Cleared several times per generation, mostly when already empty.
+  if (!value_.isEmpty()) value_ = Variant();
+  if (!unformattedValue_.isEmpty()) unformattedValue_ = Variant();
   onCycle_ = false;
 }
 

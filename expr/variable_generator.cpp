@@ -40,8 +40,16 @@ int ClampToInt(double x) {
 
 }  // namespace
 
+TKRVMergedConstraint& TKRVVariableGenerator::KeptMerge(TKRVVariable& variable) {
+  if (!variable.merged_) variable.merged_ = std::make_unique<TKRVMergedConstraint>();
+  return *variable.merged_;
+}
+
 TKRVVariableGenerator::TKRVVariableGenerator(TKRVVariable& variable)
-    : variable_(variable), problem_(ProblemOf(variable)) {}
+    : variable_(variable),
+      problem_(ProblemOf(variable)),
+      bounds_(KeptMerge(variable).bounds),
+      candidates_(KeptMerge(variable).candidates) {}
 
 TKRVVariableGenerator::~TKRVVariableGenerator() = default;
 
@@ -61,25 +69,69 @@ void TKRVVariableGenerator::Run() {
 
 // ---- Merging ----
 
-void TKRVMergedConstraint::Texts::Clear() {
+void TKRVMergedConstraint::Merging::Clear() {
   limits.clear();
   inclusions.clear();
   exclusions.clear();
   prime = false;
-  relativePrime.clear();
+  relativePrime = nullptr;
+}
+
+namespace {
+
+// A kept text shares its characters with the constraint's text it was copied from, so
+// that any change of that text detaches it from them: while both still share them they
+// are the same text, which spares comparing the characters.
+bool SameText(const QString& kept, const QString& text) {
+  return (kept.isSharedWith(text) && kept.constData() == text.constData() && kept.size() == text.size()) ||
+         kept == text;
+}
+
+bool SameTexts(const std::vector<QString>& texts, const std::vector<const QString*>& merged) {
+  return std::equal(texts.begin(), texts.end(), merged.begin(), merged.end(),
+                    [](const QString& text, const QString* mergedText) { return SameText(text, *mergedText); });
+}
+
+void CopyTexts(const std::vector<const QString*>& merged, std::vector<QString>& texts) {
+  texts.clear();
+  for (const QString* text : merged) texts.push_back(*text);
+}
+
+const QString& TextOrEmpty(const QString* text) {
+  static const QString empty;
+  return text ? *text : empty;
+}
+
+}  // namespace
+
+bool TKRVMergedConstraint::Holds(const Merging& merged) const {
+  return std::equal(texts.limits.begin(), texts.limits.end(), merged.limits.begin(), merged.limits.end(),
+                    [](const Limit& limit, const Merging::Limit& mergedLimit) {
+                      return limit.type == mergedLimit.type && SameText(limit.text, *mergedLimit.text);
+                    }) &&
+         SameTexts(texts.inclusions, merged.inclusions) && SameTexts(texts.exclusions, merged.exclusions) &&
+         texts.prime == merged.prime && SameText(texts.relativePrime, TextOrEmpty(merged.relativePrime));
+}
+
+void TKRVMergedConstraint::TakeTexts(TKRVProblem* problem, bool mathValues) {
+  texts.problem = problem;
+  texts.mathValues = mathValues;
+  texts.limits.clear();
+  for (const Merging::Limit& limit : merging.limits) texts.limits.push_back({limit.type, *limit.text});
+  CopyTexts(merging.inclusions, texts.inclusions);
+  CopyTexts(merging.exclusions, texts.exclusions);
+  texts.prime = merging.prime;
+  texts.relativePrime = TextOrEmpty(merging.relativePrime);
 }
 
 void TKRVVariableGenerator::MergeConstraints() {
-  std::unique_ptr<TKRVMergedConstraint>& kept = variable_.merged_;
-  if (!kept) kept = std::make_unique<TKRVMergedConstraint>();
-  TKRVMergedConstraint::Texts& texts = kept->merging;
-  texts.Clear();
-  texts.problem = &problem_;
-  texts.mathValues = variable_.VarType() == TKRVVarType::Math;
+  TKRVMergedConstraint& kept = *variable_.merged_;
+  TKRVMergedConstraint::Merging& merging = kept.merging;
+  merging.Clear();
   for (int k = 0; k < variable_.ConstraintCount(); ++k) {
     try {
       TKRVConstraint& constraint = variable_.GetConstraint(k);
-      if (constraint.ConditionHolds()) MergeOne(constraint, texts);
+      if (constraint.ConditionHolds()) MergeOne(constraint, merging);
     } catch (const TKRVCircularReferenceException&) {
       throw;
     } catch (const std::exception& e) {
@@ -88,16 +140,18 @@ void TKRVVariableGenerator::MergeConstraints() {
                                         .arg(variable_.Name(), ExceptionMessage(e)));
     }
   }
-  if (!kept->constraint || kept->texts != texts) {
-    kept->constraint = BuildMerged(texts);
-    std::swap(kept->texts, texts);
-    kept->shown.clear();
-    kept->known = {};
-    kept->known.limits.resize(kept->constraint->LimitCount());
-    kept->known.inclusions.resize(kept->constraint->InclusionCount());
-    kept->known.exclusions.resize(kept->constraint->ExclusionCount());
+  const bool mathValues = variable_.VarType() == TKRVVarType::Math;
+  if (!kept.constraint || kept.texts.problem != &problem_ || kept.texts.mathValues != mathValues ||
+      !kept.Holds(merging)) {
+    kept.TakeTexts(&problem_, mathValues);
+    kept.constraint = BuildMerged(kept.texts);
+    kept.shown.clear();
+    kept.known = {};
+    kept.known.limits.resize(kept.constraint->LimitCount());
+    kept.known.inclusions.resize(kept.constraint->InclusionCount());
+    kept.known.exclusions.resize(kept.constraint->ExclusionCount());
   }
-  merged_ = kept->constraint.get();
+  merged_ = kept.constraint.get();
   CheckShownSettings();
   if (merged_->LimitCount() == 0 && merged_->InclusionCount() == 0 && merged_->ExclusionCount() == 0 &&
       !merged_->Prime && merged_->RelativePrime.Text().isEmpty()) {
@@ -107,28 +161,28 @@ void TKRVVariableGenerator::MergeConstraints() {
 
 // A later constraint replaces the bounds of a side and the inclusions of the earlier
 // ones and adds to their exclusions.
-void TKRVVariableGenerator::MergeOne(TKRVConstraint& constraint, TKRVMergedConstraint::Texts& merged) {
+void TKRVVariableGenerator::MergeOne(TKRVConstraint& constraint, TKRVMergedConstraint::Merging& merged) {
   for (const bool lower : {true, false}) {
     bool first = true;
     for (int i = 0; i < constraint.LimitCount(); ++i) {
       TKRVConstraintLimit& limit = constraint.GetLimit(i);
       if (limit.IsLower() != lower) continue;
       if (first) {
-        std::erase_if(merged.limits, [lower](const TKRVMergedConstraint::Limit& l) {
+        std::erase_if(merged.limits, [lower](const TKRVMergedConstraint::Merging::Limit& l) {
           return (l.type == TKRVLimitType::Gt || l.type == TKRVLimitType::Ge) == lower;
         });
       }
       first = false;
-      merged.limits.push_back({limit.LimitType, limit.Bound.Text()});
+      merged.limits.push_back({limit.LimitType, &limit.Bound.Text()});
     }
   }
   if (constraint.InclusionCount() > 0) {
     merged.inclusions.clear();
-    for (int i = 0; i < constraint.InclusionCount(); ++i) merged.inclusions.push_back(constraint.GetInclusion(i).Text());
+    for (int i = 0; i < constraint.InclusionCount(); ++i) merged.inclusions.push_back(&constraint.GetInclusion(i).Text());
   }
-  for (int i = 0; i < constraint.ExclusionCount(); ++i) merged.exclusions.push_back(constraint.GetExclusion(i).Text());
+  for (int i = 0; i < constraint.ExclusionCount(); ++i) merged.exclusions.push_back(&constraint.GetExclusion(i).Text());
   if (constraint.Prime) merged.prime = true;
-  if (!constraint.RelativePrime.Text().isEmpty()) merged.relativePrime = constraint.RelativePrime.Text();
+  if (!constraint.RelativePrime.Text().isEmpty()) merged.relativePrime = &constraint.RelativePrime.Text();
 }
 
 std::unique_ptr<TKRVConstraint> TKRVVariableGenerator::BuildMerged(const TKRVMergedConstraint::Texts& texts) {
@@ -201,22 +255,19 @@ void TKRVVariableGenerator::TakeInitialValue() {
 
 double TKRVVariableGenerator::NumberOf(TKRVExpression& holder) { return holder.Evaluate().toDouble(); }
 
-Variant TKRVVariableGenerator::ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
+const Variant& TKRVVariableGenerator::ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
   using State = TKRVMergedConstraint::KnownValue::State;
   if (known.state == State::Fixed) return known.value;
-  Variant value = holder.Evaluate();
-  if (known.state == State::Unread) {
-    known.state = holder.TreeIsFixedValue() ? State::Fixed : State::Varies;
-    if (known.state == State::Fixed) known.value = value;
-  }
-  return value;
+  known.value = holder.Evaluate();
+  if (known.state == State::Unread) known.state = holder.TreeIsFixedValue() ? State::Fixed : State::Varies;
+  return known.value;
 }
 
-Variant TKRVVariableGenerator::InclusionValue(int index) {
+const Variant& TKRVVariableGenerator::InclusionValue(int index) {
   return ValueOf(merged_->GetInclusion(index), variable_.merged_->known.inclusions[index]);
 }
 
-Variant TKRVVariableGenerator::ExclusionValue(int index) {
+const Variant& TKRVVariableGenerator::ExclusionValue(int index) {
   return ValueOf(merged_->GetExclusion(index), variable_.merged_->known.exclusions[index]);
 }
 
@@ -482,7 +533,11 @@ void TKRVVariableGenerator::ApplyNumberGroup(int picked) {
 // ---- Text, symbolic and math ----
 
 QString TKRVVariableGenerator::EvaluatedText(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
-  return ValueText(ValueOf(holder, known));
+  using State = TKRVMergedConstraint::KnownValue::State;
+  if (known.state == State::Fixed && known.text) return *known.text;
+  QString text = ValueText(ValueOf(holder, known));
+  if (known.state == State::Fixed) known.text = text;
+  return text;
 }
 
 bool TKRVVariableGenerator::MergeAndTakeInitialValue() {

@@ -28,7 +28,6 @@ struct TKRVMergedConstraint {
   struct Limit {
     TKRVLimitType type;
     QString text;
-    bool operator==(const Limit&) const = default;
   };
   struct Texts {
     TKRVProblem* problem = nullptr;
@@ -38,22 +37,38 @@ struct TKRVMergedConstraint {
     std::vector<QString> exclusions;
     bool prime = false;
     QString relativePrime;
-    bool operator==(const Texts&) const = default;
+  };
+  // The texts of the generation under way, pointing into the variable's constraints,
+  // merged here so that the lists keep their room from one generation to the next.
+  struct Merging {
+    struct Limit {
+      TKRVLimitType type;
+      const QString* text;
+    };
+    std::vector<Limit> limits;
+    std::vector<const QString*> inclusions;
+    std::vector<const QString*> exclusions;
+    bool prime = false;
+    const QString* relativePrime = nullptr;
     // Empties the lists, keeping their room.
     void Clear();
   };
   Texts texts;
-  // The texts of the generation under way, merged here so that the lists keep their room
-  // from one generation to the next.
-  Texts merging;
+  Merging merging;
+  // `texts` holds what `merging` points to.
+  bool Holds(const Merging& merged) const;
+  // Copies the texts `merging` points to into `texts`.
+  void TakeTexts(TKRVProblem* problem, bool mathValues);
   std::unique_ptr<TKRVConstraint> constraint;
 
   // The value of one of the constraint's expressions, kept from its first evaluation
-  // when the expression is a fixed value (TKRVExpression::TreeIsFixedValue).
+  // when the expression is a fixed value (TKRVExpression::TreeIsFixedValue); the last
+  // value read when it varies.
   struct KnownValue {
     enum class State { Unread, Fixed, Varies };
     State state = State::Unread;
     Variant value;
+    std::optional<QString> text;  // ValueText of a fixed value, once asked for
   };
   // One for each limit, inclusion and exclusion of `constraint` and its relative prime;
   // made afresh with the constraint.
@@ -85,6 +100,16 @@ struct TKRVMergedConstraint {
     double shown;  // the number the text shows (TKRVVariableGenerator::ShownValue)
   };
   std::vector<Listed> shown;
+
+  // Room the generator reuses from one generation to the next: the value of each limit
+  // and the candidates of a pick.
+  struct Candidate {
+    QString text;
+    int source;        // position of the inclusion or initial value it came from
+    double shown = 0;  // for a number, the number the text shows
+  };
+  std::vector<double> bounds;
+  std::vector<Candidate> candidates;
 };
 
 // Draws one value for a variable: merges its constraints, then takes an alternate
@@ -98,14 +123,13 @@ class TKRVVariableGenerator {
   void Run();
 
  private:
-  struct Candidate {
-    QString text;
-    int source;  // position of the inclusion or initial value it came from
-    double shown = 0;  // for a number, the number the text shows
-  };
+  using Candidate = TKRVMergedConstraint::Candidate;
+
+  // The variable's merged constraint, made at its first generation and kept after.
+  static TKRVMergedConstraint& KeptMerge(TKRVVariable& variable);
 
   void MergeConstraints();
-  static void MergeOne(TKRVConstraint& constraint, TKRVMergedConstraint::Texts& merged);
+  static void MergeOne(TKRVConstraint& constraint, TKRVMergedConstraint::Merging& merged);
   static std::unique_ptr<TKRVConstraint> BuildMerged(const TKRVMergedConstraint::Texts& texts);
   bool UsesInitialValues() const;
   void TakeInitialValue();
@@ -156,10 +180,11 @@ class TKRVVariableGenerator {
   // Checks x against the bounds ComputeBounds read.
   void CheckLimits(double x);
   double NumberOf(TKRVExpression& holder);
-  // The value of an expression of the merged constraint, whose known value is `known`.
-  Variant ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
-  Variant InclusionValue(int index);
-  Variant ExclusionValue(int index);
+  // The value of an expression of the merged constraint, whose known value is `known`;
+  // it stays with `known` until the expression is evaluated again.
+  const Variant& ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
+  const Variant& InclusionValue(int index);
+  const Variant& ExclusionValue(int index);
   QString EvaluatedText(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
   QString Message(const char* format) const;
 
@@ -171,8 +196,8 @@ class TKRVVariableGenerator {
   double eps_ = 1;
   // The value of each limit of the merged constraint, read once per generation: the
   // variables they refer to keep their values while this one is drawn.
-  std::vector<double> bounds_;
-  std::vector<Candidate> candidates_;
+  std::vector<double>& bounds_;
+  std::vector<Candidate>& candidates_;
 };
 
 }  // namespace krv

@@ -246,6 +246,20 @@ class FakeAnswerField : public FakePropertyObject, public TKRVInputFieldFacts {
   int rule_;
 };
 
+// One node asked again and again finds the field the name stands for at each time.
+TEST(ExprServices, AReferenceFollowsItsNameToTheFieldItNames) {
+  TKRVProblem problem;
+  const TKRVExprVariable node(&problem, "S.output");
+  EXPECT_EQ(node.InputKind(), 0);
+  addFake<FakeAnswerField>(problem, ObjectKind::InputField, "s", kRuleText);
+  EXPECT_EQ(node.InputKind(), 1);
+  problem.ObjectManager().DeleteObject("S");
+  addFake<FakeAnswerField>(problem, ObjectKind::InputField, "S", kRuleNumeric);
+  EXPECT_EQ(node.InputKind(), 2);
+  problem.FindObject("S")->SetName("S2");
+  EXPECT_EQ(node.InputKind(), 0);
+}
+
 TEST(ExprServices, MathNodesAskTheClient) {
   test::FakeExprHost host;
   EXPECT_EQ(Outcome("MATH('x^2')*2"), "84");

@@ -149,6 +149,29 @@ TEST_F(HolderTest, ReferencesOfTheDocument) {
             "Error evaluating expression: ~NOPE\r\nVariable <NOPE> does not exist.");
 }
 
+// A reference node keeps the object it found between evaluations of one tree; every
+// change of the document's names must send it looking again.
+TEST_F(HolderTest, AKeptTreeFollowsRenamesRemovalsAndReloads) {
+  const std::string missing = "Error evaluating expression: ~V\r\nVariable <V> does not exist.";
+  TKRVExpression plain(&problem, "~V");
+  EXPECT_EQ(outcome(plain), "@CNUM{1234}");
+  const TKRVExpr* tree = plain.Tree();
+  V.SetName("V2");
+  EXPECT_EQ(outcome(plain), missing) << "renamed away";
+  T.SetName("v");
+  EXPECT_EQ(outcome(plain), "abc") << "another object took the name";
+  problem.ObjectManager().DeleteObject("v");
+  EXPECT_EQ(outcome(plain), missing) << "removed";
+  addVariable(problem, "V", "5");
+  EXPECT_EQ(outcome(plain), "5") << "added";
+  EXPECT_EQ(plain.Tree(), tree) << "all along one tree";
+
+  const ScopedObjectFactory variables(ObjectKind::Variable, fakeVariables());
+  problem.LoadFromBytes(R"(<krv><objects><var name="V" value="9"/></objects></krv>)");
+  EXPECT_EQ(outcome(plain), "9") << "objects made anew";
+  EXPECT_EQ(plain.Tree(), tree);
+}
+
 TEST_F(HolderTest, TheDocumentParsesObjectTextsThroughTheEngine) {
   addVariable(problem, "W", "2+");
   EXPECT_EQ(problem.ReparseObjectText("V").toStdString(), "@CNUM{1234}");

@@ -166,6 +166,12 @@ TEST_F(VariableTest, ConstraintChangesTakeEffectAtTheNextGeneration) {
   second.AddInclusion("40");
   GenerateValues(problem);
   EXPECT_EQ(Shown("N"), "40");
+  second.AddLimit(TKRVLimitType::Gt, "40");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "!ERROR Could not find acceptable value from inclusion list for variable <N>");
+  second.GetLimit(0).LimitType = TKRVLimitType::Ge;
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "40");
 }
 
 // Bounds, inclusions and exclusions written as fixed values are read once and kept
