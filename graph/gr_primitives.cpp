@@ -3,8 +3,10 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -177,7 +179,7 @@ Halves<LanePiece> splitInHalves(const LanePiece& q) {
 // the left half is worked on at once and stays in registers, the right half waits
 // with whether it is a leaf.
 template <bool Clipping, class PieceType>
-void splitDown(const PieceType& segment, const FixedRect& clip, FixedPoints& out) {
+void splitDown(const PieceType& segment, const FixedRect& clip, FixedPoints& out, int depth = 0) {
   struct Waiting {
     PieceType piece;
     int depth;
@@ -185,7 +187,7 @@ void splitDown(const PieceType& segment, const FixedRect& clip, FixedPoints& out
   };
   // At most one right half waits per level, so the stack never holds more than kMaxDepth.
   Waiting waiting[kMaxDepth];
-  int count = 0, depth = 0;
+  int count = 0;
   PieceType piece = segment;
   const auto isLeaf = [&](const PieceType& p, bool flat) {
     if constexpr (Clipping) return flat || depth >= kMaxDepth || whollyOffOneSide(p, clip);
@@ -216,6 +218,127 @@ void splitDown(const PieceType& segment, const FixedRect& clip, FixedPoints& out
       }
       out.push_back(endOf(next.piece));
     }
+  }
+}
+
+// A lane segment split level by level: every piece of a level is halved at once, so
+// the work does not wait on whether each piece is a leaf. A piece is live while it and
+// all its ancestors are too bent to stop; the leaves' ends, in order, are the middles
+// of the live pieces and the segment's end. Halving a whole level also halves pieces
+// below leaves, whose ends repeat their leaf's end: a piece's end is stored only where
+// the piece that holds the boundary after it is live. The levels stop when no piece is
+// live, or too few are to pay for halving them all; the live pieces left then go depth
+// first.
+//
+// A level holds its pieces coordinate by coordinate, so that four pieces split in one
+// set of vector operations. The halves of piece i go to i and i + count: a piece's
+// place in its level is its path from the segment read backwards (left 0, right 1).
+constexpr int kLevelBits = 7;
+constexpr int kLevelSize = 1 << kLevelBits;
+static_assert(kLevelBits < kMaxDepth);
+
+struct Level {
+  // x0, y0, x1, y1, x2, y2, x3, y3 of each piece; four spare places take the halves of
+  // the unused lanes while a level has fewer than four pieces.
+  alignas(16) std::uint32_t coords[8][kLevelSize + 4];
+  alignas(16) std::uint32_t live[kLevelSize + 4];       // all ones where the piece is split
+  alignas(16) std::uint32_t endStored[kLevelSize + 4];  // all ones where the boundary after it is a leaf's end
+};
+
+Lanes loadLanes(const std::uint32_t* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void storeLanes(std::uint32_t* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+Lanes absoluteDifference(Lanes a, Lanes b) { return (Lanes)absolute((SignedLanes)(a - b)); }
+
+// Halves the first count pieces of a level into the next; returns how many halves are live.
+int splitLevel(const Level& level, int count, Level& next) {
+  Lanes liveHalves = {0, 0, 0, 0};
+  for (int i = 0; i < count; i += 4) {
+    Lanes leftLength = {0, 0, 0, 0}, rightLength = {0, 0, 0, 0};
+    for (int axis = 0; axis < 2; ++axis) {
+      const Lanes p0 = loadLanes(level.coords[axis] + i), p1 = loadLanes(level.coords[2 + axis] + i),
+                  p2 = loadLanes(level.coords[4 + axis] + i), p3 = loadLanes(level.coords[6 + axis] + i);
+      const Lanes p01 = (p0 + p1) >> 1, p12 = (p1 + p2) >> 1, p23 = (p2 + p3) >> 1;
+      const Lanes p012 = (p01 + p12) >> 1, p123 = (p12 + p23) >> 1;
+      const Lanes pm = (p012 + p123) >> 1;
+      // Left halves first: while a level has fewer than four pieces, the right halves
+      // overwrite the unused lanes' left halves.
+      storeLanes(next.coords[axis] + i, p0);
+      storeLanes(next.coords[2 + axis] + i, p01);
+      storeLanes(next.coords[4 + axis] + i, p012);
+      storeLanes(next.coords[6 + axis] + i, pm);
+      storeLanes(next.coords[axis] + i + count, pm);
+      storeLanes(next.coords[2 + axis] + i + count, p123);
+      storeLanes(next.coords[4 + axis] + i + count, p23);
+      storeLanes(next.coords[6 + axis] + i + count, p3);
+      leftLength += absoluteDifference(p01, p0) + absoluteDifference(p012, p01) + absoluteDifference(pm, p012);
+      rightLength += absoluteDifference(p123, pm) + absoluteDifference(p23, p123) + absoluteDifference(p3, p23);
+    }
+    const Lanes live = loadLanes(level.live + i);
+    const Lanes leftLive = live & (Lanes)(leftLength > kFlatness);
+    const Lanes rightLive = live & (Lanes)(rightLength > kFlatness);
+    storeLanes(next.live + i, leftLive);
+    storeLanes(next.endStored + i, live);  // the boundary after a left half is its parent's middle
+    storeLanes(next.live + i + count, rightLive);
+    storeLanes(next.endStored + i + count, loadLanes(level.endStored + i));
+    liveHalves -= leftLive;
+    liveHalves -= rightLive;
+  }
+  return static_cast<int>(liveHalves[0] + liveHalves[1] + liveHalves[2] + liveHalves[3]);
+}
+
+// Place in a level of 2^kLevelBits pieces of the piece at each position along the segment.
+constexpr std::array<std::uint8_t, kLevelSize> kPlaceOfPosition = [] {
+  std::array<std::uint8_t, kLevelSize> places{};
+  for (int position = 0; position < kLevelSize; ++position)
+    for (int bit = 0; bit < kLevelBits; ++bit)
+      if (position & (1 << bit)) places[position] |= std::uint8_t(1 << (kLevelBits - 1 - bit));
+  return places;
+}();
+
+LanePiece lanePieceAt(const Level& level, int place) {
+  const auto c = [&](int k) { return level.coords[k][place]; };
+  return {Lanes{c(0), c(1), c(2), c(3)}, Lanes{c(4), c(5), c(6), c(7)}};
+}
+
+void splitByLevels(const LanePiece& segment, FixedPoints& out) {
+  Level levels[2];
+  Level* level = &levels[0];
+  Level* next = &levels[1];
+  for (int k = 0; k < 8; ++k) storeLanes(level->coords[k], Lanes{k < 4 ? segment.head[k] : segment.tail[k - 4], 0, 0, 0});
+  storeLanes(level->live, Lanes{~0u, 0, 0, 0});
+  storeLanes(level->endStored, Lanes{~0u, 0, 0, 0});
+  int count = 1, depth = 0, liveCount = 1;
+  while (liveCount > 0 && count < kLevelSize && 4 * liveCount >= count) {
+    liveCount = splitLevel(*level, count, *next);
+    std::swap(level, next);
+    count *= 2;
+    ++depth;
+  }
+  const int shift = kLevelBits - depth;
+  if (liveCount == 0) {
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(count));
+    FixedPoint* o = out.data() + start;
+    for (int position = 0; position < count; ++position) {
+      const int place = kPlaceOfPosition[position] >> shift;
+      *o = {static_cast<Fixed>(level->coords[6][place]), static_cast<Fixed>(level->coords[7][place])};
+      o += level->endStored[place] & 1;
+    }
+    out.resize(static_cast<size_t>(o - out.data()));
+    return;
+  }
+  for (int position = 0; position < count; ++position) {
+    const int place = kPlaceOfPosition[position] >> shift;
+    if (level->live[place])
+      splitDown<false>(lanePieceAt(*level, place), {}, out, depth);
+    else if (level->endStored[place])
+      out.push_back({static_cast<Fixed>(level->coords[6][place]), static_cast<Fixed>(level->coords[7][place])});
   }
 }
 
@@ -309,7 +432,7 @@ bool FlattenBezier(const FixedPoints& path, const FixedRect& clip, FixedPoints& 
     if ((s[1] == s[0] && s[2] == s[3]) || (clipping && whollyOffOneSide(piece, clip)))
       polygon.push_back(s[3]);
     else if (inLanes)
-      splitDown<false>(lanePieceAt(s), clip, polygon);
+      splitByLevels(lanePieceAt(s), polygon);
     else if (clipping)
       splitDown<true>(piece, clip, polygon);
     else
