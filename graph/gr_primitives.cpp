@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "core/float_checks.h"
 #include "platform/text/qt_text_measurer.h"
@@ -230,44 +231,60 @@ void splitDown(const PieceType& segment, const FixedRect& clip, FixedPoints& out
 // live, or too few are to pay for halving them all; the live pieces left then go depth
 // first.
 //
-// A level holds its pieces coordinate by coordinate, so that four pieces split in one
-// set of vector operations. The halves of piece i go to i and i + count: a piece's
-// place in its level is its path from the segment read backwards (left 0, right 1).
+// A level holds its pieces coordinate by coordinate, so that four (or eight) pieces
+// split in one set of vector operations. The halves of piece i go to i and i + count:
+// a piece's place in its level is its path from the segment read backwards (left 0,
+// right 1).
 constexpr int kLevelBits = 7;
 constexpr int kLevelSize = 1 << kLevelBits;
 static_assert(kLevelBits < kMaxDepth);
 
 struct Level {
-  // x0, y0, x1, y1, x2, y2, x3, y3 of each piece; four spare places take the halves of
-  // the unused lanes while a level has fewer than four pieces.
-  alignas(16) std::uint32_t coords[8][kLevelSize + 4];
-  alignas(16) std::uint32_t live[kLevelSize + 4];       // all ones where the piece is split
-  alignas(16) std::uint32_t endStored[kLevelSize + 4];  // all ones where the boundary after it is a leaf's end
+  alignas(32) std::uint32_t coords[8][kLevelSize];  // x0, y0, x1, y1, x2, y2, x3, y3 of each piece
+  alignas(32) std::uint32_t live[kLevelSize];       // all ones where the piece is split
+  alignas(32) std::uint32_t endStored[kLevelSize];  // all ones where the boundary after it is a leaf's end
 };
 
-Lanes loadLanes(const std::uint32_t* p) {
-  Lanes v;
+using WideLanes = std::uint32_t __attribute__((vector_size(32)));
+using SignedWideLanes = std::int32_t __attribute__((vector_size(32)));
+
+// The lane helpers are always inlined: no 32-byte vector crosses a call, so the
+// compiler's note on how such vectors would pass between functions does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+template <class V>
+[[gnu::always_inline]] inline V loadLanes(const std::uint32_t* p) {
+  V v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
 
-void storeLanes(std::uint32_t* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+template <class V>
+[[gnu::always_inline]] inline void storeLanes(std::uint32_t* p, V v) {
+  std::memcpy(p, &v, sizeof v);
+}
 
-Lanes absoluteDifference(Lanes a, Lanes b) { return (Lanes)absolute((SignedLanes)(a - b)); }
+template <class V, class S>
+[[gnu::always_inline]] inline V absoluteDifference(V a, V b) {
+  const S d = (S)(a - b);
+  return (V)(d < 0 ? -d : d);
+}
 
-// Halves the first count pieces of a level into the next; returns how many halves are live.
-int splitLevel(const Level& level, int count, Level& next) {
-  Lanes liveHalves = {0, 0, 0, 0};
-  for (int i = 0; i < count; i += 4) {
-    Lanes leftLength = {0, 0, 0, 0}, rightLength = {0, 0, 0, 0};
+// Halves the first count pieces of a level into the next (count a multiple of the
+// lanes); returns how many halves are live.
+template <class V, class S>
+[[gnu::always_inline]] inline int splitLevelIn(const Level& level, int count, Level& next) {
+  constexpr int kLanes = sizeof(V) / sizeof(std::uint32_t);
+  const V flatness = V{} + static_cast<std::uint32_t>(kFlatness);
+  V liveHalves = {};
+  for (int i = 0; i < count; i += kLanes) {
+    V leftLength = {}, rightLength = {};
     for (int axis = 0; axis < 2; ++axis) {
-      const Lanes p0 = loadLanes(level.coords[axis] + i), p1 = loadLanes(level.coords[2 + axis] + i),
-                  p2 = loadLanes(level.coords[4 + axis] + i), p3 = loadLanes(level.coords[6 + axis] + i);
-      const Lanes p01 = (p0 + p1) >> 1, p12 = (p1 + p2) >> 1, p23 = (p2 + p3) >> 1;
-      const Lanes p012 = (p01 + p12) >> 1, p123 = (p12 + p23) >> 1;
-      const Lanes pm = (p012 + p123) >> 1;
-      // Left halves first: while a level has fewer than four pieces, the right halves
-      // overwrite the unused lanes' left halves.
+      const V p0 = loadLanes<V>(level.coords[axis] + i), p1 = loadLanes<V>(level.coords[2 + axis] + i),
+              p2 = loadLanes<V>(level.coords[4 + axis] + i), p3 = loadLanes<V>(level.coords[6 + axis] + i);
+      const V p01 = (p0 + p1) >> 1, p12 = (p1 + p2) >> 1, p23 = (p2 + p3) >> 1;
+      const V p012 = (p01 + p12) >> 1, p123 = (p12 + p23) >> 1;
+      const V pm = (p012 + p123) >> 1;
       storeLanes(next.coords[axis] + i, p0);
       storeLanes(next.coords[2 + axis] + i, p01);
       storeLanes(next.coords[4 + axis] + i, p012);
@@ -276,20 +293,36 @@ int splitLevel(const Level& level, int count, Level& next) {
       storeLanes(next.coords[2 + axis] + i + count, p123);
       storeLanes(next.coords[4 + axis] + i + count, p23);
       storeLanes(next.coords[6 + axis] + i + count, p3);
-      leftLength += absoluteDifference(p01, p0) + absoluteDifference(p012, p01) + absoluteDifference(pm, p012);
-      rightLength += absoluteDifference(p123, pm) + absoluteDifference(p23, p123) + absoluteDifference(p3, p23);
+      leftLength += absoluteDifference<V, S>(p01, p0) + absoluteDifference<V, S>(p012, p01) +
+                    absoluteDifference<V, S>(pm, p012);
+      rightLength += absoluteDifference<V, S>(p123, pm) + absoluteDifference<V, S>(p23, p123) +
+                     absoluteDifference<V, S>(p3, p23);
     }
-    const Lanes live = loadLanes(level.live + i);
-    const Lanes leftLive = live & (Lanes)(leftLength > kFlatness);
-    const Lanes rightLive = live & (Lanes)(rightLength > kFlatness);
+    const V live = loadLanes<V>(level.live + i);
+    const V leftLive = live & (V)(leftLength > flatness);
+    const V rightLive = live & (V)(rightLength > flatness);
     storeLanes(next.live + i, leftLive);
     storeLanes(next.endStored + i, live);  // the boundary after a left half is its parent's middle
     storeLanes(next.live + i + count, rightLive);
-    storeLanes(next.endStored + i + count, loadLanes(level.endStored + i));
+    storeLanes(next.endStored + i + count, loadLanes<V>(level.endStored + i));
     liveHalves -= leftLive;
     liveHalves -= rightLive;
   }
-  return static_cast<int>(liveHalves[0] + liveHalves[1] + liveHalves[2] + liveHalves[3]);
+  int halves = 0;
+  for (int k = 0; k < kLanes; ++k) halves += static_cast<int>(liveHalves[k]);
+  return halves;
+}
+
+[[gnu::target("avx2")]] int splitWideLevel(const Level& level, int count, Level& next) {
+  return splitLevelIn<WideLanes, SignedWideLanes>(level, count, next);
+}
+
+// Eight lanes where the processor has them and the level fills them, else four: both
+// halve in the same integer steps.
+int splitLevel(const Level& level, int count, Level& next) {
+  static const bool hasWideLanes = __builtin_cpu_supports("avx2");
+  if (hasWideLanes && count >= 8) return splitWideLevel(level, count, next);
+  return splitLevelIn<Lanes, SignedLanes>(level, count, next);
 }
 
 // Place in a level of 2^kLevelBits pieces of the piece at each position along the segment.
@@ -306,14 +339,32 @@ LanePiece lanePieceAt(const Level& level, int place) {
   return {Lanes{c(0), c(1), c(2), c(3)}, Lanes{c(4), c(5), c(6), c(7)}};
 }
 
-void splitByLevels(const LanePiece& segment, FixedPoints& out) {
+// The room the level split works in, made once per path.
+struct LevelWork {
+  LevelWork() {}  // leaves the levels unwritten: every level is written before it is read
   Level levels[2];
-  Level* level = &levels[0];
-  Level* next = &levels[1];
-  for (int k = 0; k < 8; ++k) storeLanes(level->coords[k], Lanes{k < 4 ? segment.head[k] : segment.tail[k - 4], 0, 0, 0});
-  storeLanes(level->live, Lanes{~0u, 0, 0, 0});
-  storeLanes(level->endStored, Lanes{~0u, 0, 0, 0});
-  int count = 1, depth = 0, liveCount = 1;
+  FixedPoint ends[kLevelSize];
+};
+
+void splitByLevels(const LanePiece& segment, LevelWork& work, FixedPoints& out) {
+  Level* level = &work.levels[0];
+  Level* next = &work.levels[1];
+  // The first two levels split one piece at a time and fill the first vector level.
+  const Halves<LanePiece> top = splitInHalves(segment);
+  const Halves<LanePiece> left = splitInHalves(top.left), right = splitInHalves(top.right);
+  const LanePiece quarters[4] = {left.left, right.left, left.right, right.right};
+  for (int k = 0; k < 8; ++k) {
+    const auto c = [&](int place) { return k < 4 ? quarters[place].head[k] : quarters[place].tail[k - 4]; };
+    storeLanes(level->coords[k], Lanes{c(0), c(1), c(2), c(3)});
+  }
+  const auto mask = [](bool b) { return b ? ~0u : 0u; };
+  const bool leftLive = !top.leftFlat, rightLive = !top.rightFlat;
+  const Lanes live = {mask(leftLive && !left.leftFlat), mask(rightLive && !right.leftFlat),
+                      mask(leftLive && !left.rightFlat), mask(rightLive && !right.rightFlat)};
+  storeLanes(level->live, live);
+  storeLanes(level->endStored, Lanes{mask(leftLive), mask(rightLive), ~0u, ~0u});
+  int count = 4, depth = 2;
+  int liveCount = static_cast<int>((live[0] & 1) + (live[1] & 1) + (live[2] & 1) + (live[3] & 1));
   while (liveCount > 0 && count < kLevelSize && 4 * liveCount >= count) {
     liveCount = splitLevel(*level, count, *next);
     std::swap(level, next);
@@ -322,15 +373,13 @@ void splitByLevels(const LanePiece& segment, FixedPoints& out) {
   }
   const int shift = kLevelBits - depth;
   if (liveCount == 0) {
-    const size_t start = out.size();
-    out.resize(start + static_cast<size_t>(count));
-    FixedPoint* o = out.data() + start;
+    FixedPoint* o = work.ends;
     for (int position = 0; position < count; ++position) {
       const int place = kPlaceOfPosition[position] >> shift;
       *o = {static_cast<Fixed>(level->coords[6][place]), static_cast<Fixed>(level->coords[7][place])};
       o += level->endStored[place] & 1;
     }
-    out.resize(static_cast<size_t>(o - out.data()));
+    out.insert(out.end(), work.ends, o);
     return;
   }
   for (int position = 0; position < count; ++position) {
@@ -423,6 +472,8 @@ bool FlattenBezier(const FixedPoints& path, const FixedRect& clip, FixedPoints& 
   if (clipping && std::all_of(path.begin(), path.end(), [&](FixedPoint p) { return outCode(p, clip) == 4; }))
     clipping = false;
   const bool inLanes = !clipping && std::all_of(path.begin(), path.end(), fitsLanes);
+  std::optional<LevelWork> work;
+  if (inLanes) work.emplace();
   polygon.push_back(path[0]);
   for (size_t i = 0; i + 3 < path.size(); i += 3) {
     const FixedPoint* s = &path[i];
@@ -432,7 +483,7 @@ bool FlattenBezier(const FixedPoints& path, const FixedRect& clip, FixedPoints& 
     if ((s[1] == s[0] && s[2] == s[3]) || (clipping && whollyOffOneSide(piece, clip)))
       polygon.push_back(s[3]);
     else if (inLanes)
-      splitByLevels(lanePieceAt(s), polygon);
+      splitByLevels(lanePieceAt(s), *work, polygon);
     else if (clipping)
       splitDown<true>(piece, clip, polygon);
     else
