@@ -9,7 +9,6 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
-#include <optional>
 
 #include "core/float_checks.h"
 #include "platform/text/qt_text_measurer.h"
@@ -339,11 +338,17 @@ LanePiece lanePieceAt(const Level& level, int place) {
   return {Lanes{c(0), c(1), c(2), c(3)}, Lanes{c(4), c(5), c(6), c(7)}};
 }
 
+// A leaf's end as the level split gathers it: unlike FixedPoint, an array of these is
+// not cleared when made.
+struct LeafEnd {
+  std::uint32_t X, Y;
+  operator FixedPoint() const { return {static_cast<Fixed>(X), static_cast<Fixed>(Y)}; }
+};
+
 // The room the level split works in, made once per path.
 struct LevelWork {
-  LevelWork() {}  // leaves the levels unwritten: every level is written before it is read
   Level levels[2];
-  FixedPoint ends[kLevelSize];
+  LeafEnd ends[kLevelSize];
 };
 
 void splitByLevels(const LanePiece& segment, LevelWork& work, FixedPoints& out) {
@@ -373,11 +378,18 @@ void splitByLevels(const LanePiece& segment, LevelWork& work, FixedPoints& out) 
   }
   const int shift = kLevelBits - depth;
   if (liveCount == 0) {
-    FixedPoint* o = work.ends;
-    for (int position = 0; position < count; ++position) {
-      const int place = kPlaceOfPosition[position] >> shift;
-      *o = {static_cast<Fixed>(level->coords[6][place]), static_cast<Fixed>(level->coords[7][place])};
+    // Positions 2j and 2j + 1 are the halves of the piece at position j one level up:
+    // they sit at places r and r + count / 2, r that piece's place.
+    const int halfCount = count / 2;
+    LeafEnd* o = work.ends;
+    const auto store = [&](int place) {
+      *o = {level->coords[6][place], level->coords[7][place]};
       o += level->endStored[place] & 1;
+    };
+    for (int position = 0; position < halfCount; ++position) {
+      const int place = kPlaceOfPosition[position] >> (shift + 1);
+      store(place);
+      store(place + halfCount);
     }
     out.insert(out.end(), work.ends, o);
     return;
@@ -472,8 +484,7 @@ bool FlattenBezier(const FixedPoints& path, const FixedRect& clip, FixedPoints& 
   if (clipping && std::all_of(path.begin(), path.end(), [&](FixedPoint p) { return outCode(p, clip) == 4; }))
     clipping = false;
   const bool inLanes = !clipping && std::all_of(path.begin(), path.end(), fitsLanes);
-  std::optional<LevelWork> work;
-  if (inLanes) work.emplace();
+  LevelWork work;  // not cleared: each part is written before it is read
   polygon.push_back(path[0]);
   for (size_t i = 0; i + 3 < path.size(); i += 3) {
     const FixedPoint* s = &path[i];
@@ -483,7 +494,7 @@ bool FlattenBezier(const FixedPoints& path, const FixedRect& clip, FixedPoints& 
     if ((s[1] == s[0] && s[2] == s[3]) || (clipping && whollyOffOneSide(piece, clip)))
       polygon.push_back(s[3]);
     else if (inLanes)
-      splitByLevels(lanePieceAt(s), *work, polygon);
+      splitByLevels(lanePieceAt(s), work, polygon);
     else if (clipping)
       splitDown<true>(piece, clip, polygon);
     else
