@@ -151,7 +151,7 @@ SignedLanes absolute(SignedLanes v) { return v < 0 ? -v : v; }
 
 // de Casteljau's halving, and both halves' control polygons measured together: their
 // six legs in three vectors, summed pairwise down to one length per half.
-Halves<LanePiece> splitInHalves(const LanePiece& q) {
+[[gnu::always_inline]] inline Halves<LanePiece> splitInHalves(const LanePiece& q) {
   const Lanes inner = __builtin_shufflevector(q.head, q.tail, 2, 3, 4, 5);                  // p1, p2
   const Lanes first = (q.head + inner) >> 1;                                                 // p01, p12
   const Lanes last = (inner + q.tail) >> 1;                                                  // p12, p23
