@@ -312,15 +312,19 @@ template <class V, class S>
   return halves;
 }
 
+#if defined(__x86_64__)
 [[gnu::target("avx2")]] int splitWideLevel(const Level& level, int count, Level& next) {
   return splitLevelIn<WideLanes, SignedWideLanes>(level, count, next);
 }
+#endif
 
 // Eight lanes where the processor has them and the level fills them, else four: both
 // halve in the same integer steps.
 int splitLevel(const Level& level, int count, Level& next) {
+#if defined(__x86_64__)
   static const bool hasWideLanes = __builtin_cpu_supports("avx2");
   if (hasWideLanes && count >= 8) return splitWideLevel(level, count, next);
+#endif
   return splitLevelIn<Lanes, SignedLanes>(level, count, next);
 }
 
