@@ -342,17 +342,10 @@ LanePiece lanePieceAt(const Level& level, int place) {
   return {Lanes{c(0), c(1), c(2), c(3)}, Lanes{c(4), c(5), c(6), c(7)}};
 }
 
-// A leaf's end as the level split gathers it: unlike FixedPoint, an array of these is
-// not cleared when made.
-struct LeafEnd {
-  std::uint32_t X, Y;
-  operator FixedPoint() const { return {static_cast<Fixed>(X), static_cast<Fixed>(Y)}; }
-};
-
 // The room the level split works in, made once per path.
 struct LevelWork {
   Level levels[2];
-  LeafEnd ends[kLevelSize];
+  FixedPoint ends[kLevelSize];
 };
 
 void splitByLevels(const LanePiece& segment, LevelWork& work, FixedPoints& out) {
@@ -385,9 +378,9 @@ void splitByLevels(const LanePiece& segment, LevelWork& work, FixedPoints& out) 
     // Positions 2j and 2j + 1 are the halves of the piece at position j one level up:
     // they sit at places r and r + count / 2, r that piece's place.
     const int halfCount = count / 2;
-    LeafEnd* o = work.ends;
+    FixedPoint* o = work.ends;
     const auto store = [&](int place) {
-      *o = {level->coords[6][place], level->coords[7][place]};
+      *o = {static_cast<Fixed>(level->coords[6][place]), static_cast<Fixed>(level->coords[7][place])};
       o += level->endStored[place] & 1;
     };
     for (int position = 0; position < halfCount; ++position) {
@@ -488,7 +481,7 @@ bool FlattenBezier(const FixedPoints& path, const FixedRect& clip, FixedPoints& 
   if (clipping && std::all_of(path.begin(), path.end(), [&](FixedPoint p) { return outCode(p, clip) == 4; }))
     clipping = false;
   const bool inLanes = !clipping && std::all_of(path.begin(), path.end(), fitsLanes);
-  LevelWork work;  // not cleared: each part is written before it is read
+  LevelWork work;  // the levels are not cleared: each is written before it is read
   polygon.push_back(path[0]);
   for (size_t i = 0; i + 3 < path.size(); i += 3) {
     const FixedPoint* s = &path[i];
