@@ -174,10 +174,10 @@ SignedLanes absolute(SignedLanes v) { return v < 0 ? -v : v; }
   return h;
 }
 
-// Splits a segment down to leaves (flat enough, at the depth limit, or wholly off one
-// side of the clip) and stores the end of each in order. Depth first without recursion:
-// the left half is worked on at once and stays in registers, the right half waits
-// with whether it is a leaf.
+// Splits a segment (or a piece already at the given depth) down to leaves (flat enough,
+// at the depth limit, or wholly off one side of the clip) and stores the end of each in
+// order. Depth first without recursion: the left half is worked on at once and stays in
+// registers, the right half waits with whether it is a leaf.
 template <bool Clipping, class PieceType>
 void splitDown(const PieceType& segment, const FixedRect& clip, FixedPoints& out, int depth = 0) {
   struct Waiting {
