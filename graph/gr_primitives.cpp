@@ -3,8 +3,10 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -149,7 +151,7 @@ SignedLanes absolute(SignedLanes v) { return v < 0 ? -v : v; }
 
 // de Casteljau's halving, and both halves' control polygons measured together: their
 // six legs in three vectors, summed pairwise down to one length per half.
-Halves<LanePiece> splitInHalves(const LanePiece& q) {
+[[gnu::always_inline]] inline Halves<LanePiece> splitInHalves(const LanePiece& q) {
   const Lanes inner = __builtin_shufflevector(q.head, q.tail, 2, 3, 4, 5);                  // p1, p2
   const Lanes first = (q.head + inner) >> 1;                                                 // p01, p12
   const Lanes last = (inner + q.tail) >> 1;                                                  // p12, p23
@@ -172,12 +174,12 @@ Halves<LanePiece> splitInHalves(const LanePiece& q) {
   return h;
 }
 
-// Splits a segment down to leaves (flat enough, at the depth limit, or wholly off one
-// side of the clip) and stores the end of each in order. Depth first without recursion:
-// the left half is worked on at once and stays in registers, the right half waits
-// with whether it is a leaf.
+// Splits a segment (or a piece already at the given depth) down to leaves (flat enough,
+// at the depth limit, or wholly off one side of the clip) and stores the end of each in
+// order. Depth first without recursion: the left half is worked on at once and stays in
+// registers, the right half waits with whether it is a leaf.
 template <bool Clipping, class PieceType>
-void splitDown(const PieceType& segment, const FixedRect& clip, FixedPoints& out) {
+void splitDown(const PieceType& segment, const FixedRect& clip, FixedPoints& out, int depth = 0) {
   struct Waiting {
     PieceType piece;
     int depth;
@@ -185,7 +187,7 @@ void splitDown(const PieceType& segment, const FixedRect& clip, FixedPoints& out
   };
   // At most one right half waits per level, so the stack never holds more than kMaxDepth.
   Waiting waiting[kMaxDepth];
-  int count = 0, depth = 0;
+  int count = 0;
   PieceType piece = segment;
   const auto isLeaf = [&](const PieceType& p, bool flat) {
     if constexpr (Clipping) return flat || depth >= kMaxDepth || whollyOffOneSide(p, clip);
@@ -216,6 +218,185 @@ void splitDown(const PieceType& segment, const FixedRect& clip, FixedPoints& out
       }
       out.push_back(endOf(next.piece));
     }
+  }
+}
+
+// A lane segment split level by level: every piece of a level is halved at once, so
+// the work does not wait on whether each piece is a leaf. A piece is live while it and
+// all its ancestors are too bent to stop; the leaves' ends, in order, are the middles
+// of the live pieces and the segment's end. Halving a whole level also halves pieces
+// below leaves, whose ends repeat their leaf's end: a piece's end is stored only where
+// the piece that holds the boundary after it is live. The levels stop when no piece is
+// live, or too few are to pay for halving them all; the live pieces left then go depth
+// first.
+//
+// A level holds its pieces coordinate by coordinate, so that four (or eight) pieces
+// split in one set of vector operations. The halves of piece i go to i and i + count:
+// a piece's place in its level is its path from the segment read backwards (left 0,
+// right 1).
+constexpr int kLevelBits = 7;
+constexpr int kLevelSize = 1 << kLevelBits;
+static_assert(kLevelBits < kMaxDepth);
+
+struct Level {
+  alignas(32) std::uint32_t coords[8][kLevelSize];  // x0, y0, x1, y1, x2, y2, x3, y3 of each piece
+  alignas(32) std::uint32_t live[kLevelSize];       // all ones where the piece is split
+  alignas(32) std::uint32_t endStored[kLevelSize];  // all ones where the boundary after it is a leaf's end
+};
+
+using WideLanes = std::uint32_t __attribute__((vector_size(32)));
+using SignedWideLanes = std::int32_t __attribute__((vector_size(32)));
+
+// The lane helpers are always inlined: no 32-byte vector crosses a call, so the
+// compiler's note on how such vectors would pass between functions does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+template <class V>
+[[gnu::always_inline]] inline V loadLanes(const std::uint32_t* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <class V>
+[[gnu::always_inline]] inline void storeLanes(std::uint32_t* p, V v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+template <class V, class S>
+[[gnu::always_inline]] inline V absoluteDifference(V a, V b) {
+  const S d = (S)(a - b);
+  return (V)(d < 0 ? -d : d);
+}
+
+// Halves the first count pieces of a level into the next (count a multiple of the
+// lanes); returns how many halves are live.
+template <class V, class S>
+[[gnu::always_inline]] inline int splitLevelIn(const Level& level, int count, Level& next) {
+  constexpr int kLanes = sizeof(V) / sizeof(std::uint32_t);
+  const V flatness = V{} + static_cast<std::uint32_t>(kFlatness);
+  V liveHalves = {};
+  for (int i = 0; i < count; i += kLanes) {
+    V leftLength = {}, rightLength = {};
+    for (int axis = 0; axis < 2; ++axis) {
+      const V p0 = loadLanes<V>(level.coords[axis] + i), p1 = loadLanes<V>(level.coords[2 + axis] + i),
+              p2 = loadLanes<V>(level.coords[4 + axis] + i), p3 = loadLanes<V>(level.coords[6 + axis] + i);
+      const V p01 = (p0 + p1) >> 1, p12 = (p1 + p2) >> 1, p23 = (p2 + p3) >> 1;
+      const V p012 = (p01 + p12) >> 1, p123 = (p12 + p23) >> 1;
+      const V pm = (p012 + p123) >> 1;
+      storeLanes(next.coords[axis] + i, p0);
+      storeLanes(next.coords[2 + axis] + i, p01);
+      storeLanes(next.coords[4 + axis] + i, p012);
+      storeLanes(next.coords[6 + axis] + i, pm);
+      storeLanes(next.coords[axis] + i + count, pm);
+      storeLanes(next.coords[2 + axis] + i + count, p123);
+      storeLanes(next.coords[4 + axis] + i + count, p23);
+      storeLanes(next.coords[6 + axis] + i + count, p3);
+      leftLength += absoluteDifference<V, S>(p01, p0) + absoluteDifference<V, S>(p012, p01) +
+                    absoluteDifference<V, S>(pm, p012);
+      rightLength += absoluteDifference<V, S>(p123, pm) + absoluteDifference<V, S>(p23, p123) +
+                     absoluteDifference<V, S>(p3, p23);
+    }
+    const V live = loadLanes<V>(level.live + i);
+    const V leftLive = live & (V)(leftLength > flatness);
+    const V rightLive = live & (V)(rightLength > flatness);
+    storeLanes(next.live + i, leftLive);
+    storeLanes(next.endStored + i, live);  // the boundary after a left half is its parent's middle
+    storeLanes(next.live + i + count, rightLive);
+    storeLanes(next.endStored + i + count, loadLanes<V>(level.endStored + i));
+    liveHalves -= leftLive;
+    liveHalves -= rightLive;
+  }
+  int halves = 0;
+  for (int k = 0; k < kLanes; ++k) halves += static_cast<int>(liveHalves[k]);
+  return halves;
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] int splitWideLevel(const Level& level, int count, Level& next) {
+  return splitLevelIn<WideLanes, SignedWideLanes>(level, count, next);
+}
+#endif
+
+// Eight lanes where the processor has them and the level fills them, else four: both
+// halve in the same integer steps.
+int splitLevel(const Level& level, int count, Level& next) {
+#if defined(__x86_64__)
+  static const bool hasWideLanes = __builtin_cpu_supports("avx2");
+  if (hasWideLanes && count >= 8) return splitWideLevel(level, count, next);
+#endif
+  return splitLevelIn<Lanes, SignedLanes>(level, count, next);
+}
+
+// Place in a level of 2^kLevelBits pieces of the piece at each position along the segment.
+constexpr std::array<std::uint8_t, kLevelSize> kPlaceOfPosition = [] {
+  std::array<std::uint8_t, kLevelSize> places{};
+  for (int position = 0; position < kLevelSize; ++position)
+    for (int bit = 0; bit < kLevelBits; ++bit)
+      if (position & (1 << bit)) places[position] |= std::uint8_t(1 << (kLevelBits - 1 - bit));
+  return places;
+}();
+
+LanePiece lanePieceAt(const Level& level, int place) {
+  const auto c = [&](int k) { return level.coords[k][place]; };
+  return {Lanes{c(0), c(1), c(2), c(3)}, Lanes{c(4), c(5), c(6), c(7)}};
+}
+
+// The room the level split works in, made once per path.
+struct LevelWork {
+  Level levels[2];
+  FixedPoint ends[kLevelSize];
+};
+
+void splitByLevels(const LanePiece& segment, LevelWork& work, FixedPoints& out) {
+  Level* level = &work.levels[0];
+  Level* next = &work.levels[1];
+  // The first two levels split one piece at a time and fill the first vector level.
+  const Halves<LanePiece> top = splitInHalves(segment);
+  const Halves<LanePiece> left = splitInHalves(top.left), right = splitInHalves(top.right);
+  const LanePiece quarters[4] = {left.left, right.left, left.right, right.right};
+  for (int k = 0; k < 8; ++k) {
+    const auto c = [&](int place) { return k < 4 ? quarters[place].head[k] : quarters[place].tail[k - 4]; };
+    storeLanes(level->coords[k], Lanes{c(0), c(1), c(2), c(3)});
+  }
+  const auto mask = [](bool b) { return b ? ~0u : 0u; };
+  const bool leftLive = !top.leftFlat, rightLive = !top.rightFlat;
+  const Lanes live = {mask(leftLive && !left.leftFlat), mask(rightLive && !right.leftFlat),
+                      mask(leftLive && !left.rightFlat), mask(rightLive && !right.rightFlat)};
+  storeLanes(level->live, live);
+  storeLanes(level->endStored, Lanes{mask(leftLive), mask(rightLive), ~0u, ~0u});
+  int count = 4, depth = 2;
+  int liveCount = static_cast<int>((live[0] & 1) + (live[1] & 1) + (live[2] & 1) + (live[3] & 1));
+  while (liveCount > 0 && count < kLevelSize && 4 * liveCount >= count) {
+    liveCount = splitLevel(*level, count, *next);
+    std::swap(level, next);
+    count *= 2;
+    ++depth;
+  }
+  const int shift = kLevelBits - depth;
+  if (liveCount == 0) {
+    // Positions 2j and 2j + 1 are the halves of the piece at position j one level up:
+    // they sit at places r and r + count / 2, r that piece's place.
+    const int halfCount = count / 2;
+    FixedPoint* o = work.ends;
+    const auto store = [&](int place) {
+      *o = {static_cast<Fixed>(level->coords[6][place]), static_cast<Fixed>(level->coords[7][place])};
+      o += level->endStored[place] & 1;
+    };
+    for (int position = 0; position < halfCount; ++position) {
+      const int place = kPlaceOfPosition[position] >> (shift + 1);
+      store(place);
+      store(place + halfCount);
+    }
+    out.insert(out.end(), work.ends, o);
+    return;
+  }
+  for (int position = 0; position < count; ++position) {
+    const int place = kPlaceOfPosition[position] >> shift;
+    if (level->live[place])
+      splitDown<false>(lanePieceAt(*level, place), {}, out, depth);
+    else if (level->endStored[place])
+      out.push_back({static_cast<Fixed>(level->coords[6][place]), static_cast<Fixed>(level->coords[7][place])});
   }
 }
 
@@ -300,6 +481,7 @@ bool FlattenBezier(const FixedPoints& path, const FixedRect& clip, FixedPoints& 
   if (clipping && std::all_of(path.begin(), path.end(), [&](FixedPoint p) { return outCode(p, clip) == 4; }))
     clipping = false;
   const bool inLanes = !clipping && std::all_of(path.begin(), path.end(), fitsLanes);
+  LevelWork work;  // the levels are not cleared: each is written before it is read
   polygon.push_back(path[0]);
   for (size_t i = 0; i + 3 < path.size(); i += 3) {
     const FixedPoint* s = &path[i];
@@ -309,7 +491,7 @@ bool FlattenBezier(const FixedPoints& path, const FixedRect& clip, FixedPoints& 
     if ((s[1] == s[0] && s[2] == s[3]) || (clipping && whollyOffOneSide(piece, clip)))
       polygon.push_back(s[3]);
     else if (inLanes)
-      splitDown<false>(lanePieceAt(s), clip, polygon);
+      splitByLevels(lanePieceAt(s), work, polygon);
     else if (clipping)
       splitDown<true>(piece, clip, polygon);
     else

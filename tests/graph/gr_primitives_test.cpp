@@ -241,15 +241,26 @@ TEST(GrPrimitives, PathsWithoutNegativeCoordinatesFlattenAsTheirMirrorImages) {
 }
 
 // The same comparison over random segments, from a few pixels across to the largest
-// coordinates the quicker halving takes (2^29) and just beyond them.
+// coordinates the quicker halving takes (2^29) and just beyond them. The mirror images
+// take the plain depth-first walk, so this also checks the level-by-level split against
+// it: on spread-out segments, and on segments with a sharp bend near one end, whose
+// pieces stop at very different depths.
 TEST(GrPrimitives, RandomPathsFlattenAsTheirMirrorImages) {
   std::mt19937 random(43);
   const std::uint32_t ranges[] = {40u << 16, 600u << 16, 1u << 29, (1u << 29) + 4096};
   for (const std::uint32_t range : ranges) {
     std::uniform_int_distribution<std::uint32_t> coordinate(0, range - 1);
-    for (int i = 0; i < 150; ++i) {
+    std::uniform_int_distribution<std::uint32_t> nearby(0, range / 2000 + 2);
+    for (int i = 0; i < 300; ++i) {
       FixedPoints path(1 + 3 * (1 + i % 3));
       for (FixedPoint& p : path) p = {Fixed(coordinate(random)), Fixed(coordinate(random))};
+      if (i % 2 == 1) {
+        // A sharp bend: the first three points of each segment close together.
+        for (size_t k = 0; k + 3 < path.size(); k += 3)
+          for (size_t j = k + 1; j <= k + 2; ++j)
+            path[j] = {Fixed(std::min(range - 1, std::uint32_t(path[k].X) + nearby(random))),
+                       Fixed(std::min(range - 1, std::uint32_t(path[k].Y) + nearby(random)))};
+      }
       FixedPoints polygon, mirror;
       ASSERT_TRUE(FlattenBezier(path, {}, polygon));
       ASSERT_TRUE(FlattenBezier(mirrored(path), {}, mirror));
