@@ -139,16 +139,22 @@ class PartnerFinder {
 int pickWithoutExclusions(const std::vector<int>& candidates, int Min, int Max) {
   const PartnerFinder finder(candidates, Min, Max, {});
   const auto withinBounds = std::lower_bound(candidates.begin(), candidates.end(), Min);
-  std::vector<int> below;
-  for (auto it = candidates.begin(); it != withinBounds; ++it) {
-    const PartnerFinder::Range range = finder.rangeOf(*it);
-    if (range.first < range.last) below.push_back(*it);
-  }
+  const auto hasPartner = [&finder](int d) {
+    const PartnerFinder::Range range = finder.rangeOf(d);
+    return range.first < range.last;
+  };
+  const auto below = std::count_if(candidates.begin(), withinBounds, hasPartner);
   const auto within = std::upper_bound(withinBounds, candidates.end(), Max) - withinBounds;
-  const auto count = static_cast<std::ptrdiff_t>(below.size()) + within;
-  if (count == 0) raiseNoRelativePrime();
-  const int k = RandomInt(static_cast<int>(count));
-  const int d = k < static_cast<int>(below.size()) ? below[k] : withinBounds[k - static_cast<std::ptrdiff_t>(below.size())];
+  if (below + within == 0) raiseNoRelativePrime();
+  auto k = static_cast<std::ptrdiff_t>(RandomInt(static_cast<int>(below + within)));
+  int d = 0;
+  if (k < below) {
+    for (auto it = candidates.begin(); d == 0; ++it) {
+      if (hasPartner(*it) && k-- == 0) d = *it;
+    }
+  } else {
+    d = withinBounds[k - below];
+  }
   const PartnerFinder::Range partners = finder.rangeOf(d);
   return d * candidates[partners.first + RandomInt(static_cast<int>(partners.last - partners.first))];
 }
@@ -244,6 +250,7 @@ int PrimeFactors(int n, TPrimeList& factors) {
   if (n == 0) return 0;
   constexpr std::size_t kMaxFactors = 100;
   std::int64_t c = std::abs(static_cast<std::int64_t>(n));
+  factors.reserve(31);  // no int has more
   std::size_t i = 0;
   while (factors.size() < kMaxFactors) {
     if (i == PrimeTable.size()) RaiseRangeError();  // a factor above the table remains
@@ -281,19 +288,32 @@ long double SquareFreePart(long double x) {
   return CheckedDivide(x, root * root);
 }
 
+namespace {
+
+// The numbers a relative prime is made of: 1, then every prime of the table up to Max
+// that is not one of the ascending `factors`.
+std::vector<int> relativePrimeCandidates(const TPrimeList& factors, int Max) {
+  const auto end = std::upper_bound(PrimeTable.begin(), PrimeTable.end(), Max);
+  std::vector<int> candidates;
+  candidates.reserve(static_cast<size_t>(end - PrimeTable.begin()) + 1);
+  candidates.push_back(1);
+  // The runs of primes between the factors are copied whole.
+  auto from = PrimeTable.begin();
+  for (const int factor : factors) {
+    const auto at = std::lower_bound(from, end, factor);
+    candidates.insert(candidates.end(), from, at);
+    from = at != end && *at == factor ? at + 1 : at;
+  }
+  candidates.insert(candidates.end(), from, end);
+  return candidates;
+}
+
+}  // namespace
+
 int PickRelativePrime(int n, int Min, int Max, const std::vector<int>& exclusions, bool primeOnly) {
   TPrimeList factors;
   PrimeFactors(n, factors);
-  std::vector<int> candidates;
-  candidates.reserve(static_cast<size_t>(std::upper_bound(PrimeTable.begin(), PrimeTable.end(), Max) - PrimeTable.begin()) + 1);
-  candidates.push_back(1);
-  // Both the table and the factors ascend: one walk skips the factors.
-  auto factor = factors.cbegin();
-  for (int p : PrimeTable) {
-    if (p > Max) break;
-    while (factor != factors.cend() && *factor < p) ++factor;
-    if (factor == factors.cend() || *factor != p) candidates.push_back(p);
-  }
+  const std::vector<int> candidates = relativePrimeCandidates(factors, Max);
 
   if (primeOnly) {
     std::vector<int> acceptable;
