@@ -27,6 +27,9 @@ QString FloatToStrGeneral(double x, int significantDigits);
 // Fixed notation with exactly `decimals` places (none when `decimals` <= 0); with
 // `grouped`, "," between groups of three integer digits.
 QString FloatToStrFixed(double x, int decimals, bool grouped = false);
+// The same text always found through the shortest digits. FloatToStrFixed reaches most
+// texts by shorter roads; this one is what they must agree with.
+QString FloatToStrFixedByDigits(double x, int decimals, bool grouped = false);
 
 // x through a float picture: "0" is a digit always shown, "#" a digit shown when
 // significant, "." the decimal point (left out when no decimal follows), "," anywhere
