@@ -79,42 +79,42 @@ QString numberText(const TNumberMask& mask, double x) {
   return trimmedDecimals(mask, rtl::FloatToStrFixed(value, mask.MaxDecimals, mask.Grouped));
 }
 
-// Pads the integer part on the left with blanks to IntDigits places. The integer part
-// is counted up to the point without its group commas; a text without a point counts
-// whole.
-QString paddedText(const TNumberMask& mask, QString text) {
-  qsizetype integerLength = text.size();
+// The length of the integer part: up to the point without its group commas; a text
+// without a point counts whole.
+qsizetype integerLength(const QString& text) {
   qsizetype commas = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (text[i] == u',') {
       ++commas;
     } else if (text[i] == u'.') {
-      integerLength = i - commas;
-      break;
+      return i - commas;
     }
   }
-  if (integerLength < mask.IntDigits) text.prepend(QString(mask.IntDigits - integerLength, u' '));
-  return text;
+  return text.size();
 }
 
-QString withCurrencyAndParens(const TNumberMask& mask, TCurrencyType currency, double x,
-                              QString text) {
-  if (!mask.Currency && !mask.NegParens) return text;
+// The number's text padded on the left with blanks to IntDigits integer places, with the
+// currency character and parentheses. A negative value's minus (none when it rounded to
+// zero) becomes the parentheses around the rest, or a minus before the currency character.
+QString decoratedText(const TNumberMask& mask, TCurrencyType currency, double x, const QString& number) {
+  const qsizetype blanks = std::max<qsizetype>(0, mask.IntDigits - integerLength(number));
+  const bool decorated = mask.Currency || mask.NegParens;
+  if (blanks == 0 && !decorated) return number;
+  const qsizetype minus = decorated && x < 0 ? number.indexOf(u'-') : -1;
   const QChar symbol = CurrencyChar(currency);
-  const qsizetype minus = x < 0 ? text.indexOf(u'-') : -1;
-  if (minus < 0) {
-    // Not negative, or negative but shown without a minus (it rounded to zero).
-    if (mask.Currency && !std::isnan(x)) text.prepend(symbol);
-    return text;
-  }
-  text.remove(minus, 1);
+  QString text;
+  text.reserve(number.size() + blanks + 3);
+  if (mask.Currency && (minus >= 0 ? mask.NegParens : !std::isnan(x))) text.append(symbol);
+  text.append(QString(blanks, u' '));
+  if (minus < 0) return text.append(number);
+  text.append(QStringView(number).left(minus));
   if (mask.NegParens) {
-    text.insert(minus, u'(');
-    text.append(u')');
-    if (mask.Currency) text.prepend(symbol);
+    text.append(u'(');
   } else {
-    text.insert(minus, QString(u'-') + symbol);
+    text.append(u'-').append(symbol);
   }
+  text.append(QStringView(number).mid(minus + 1));
+  if (mask.NegParens) text.append(u')');
   return text;
 }
 
@@ -184,9 +184,7 @@ QString FormatByMaskWithSeparators(TNumberMask mask, TCurrencyType currency, boo
 }
 
 QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, double x) {
-  QString text = paddedText(mask, numberText(mask, x));
-  text = withCurrencyAndParens(mask, currency, x, std::move(text));
-  return withSeparatorSettings(mask, std::move(text));
+  return withSeparatorSettings(mask, decoratedText(mask, currency, x, numberText(mask, x)));
 }
 
 double WholeNumberShown(double x) {
@@ -219,12 +217,13 @@ QString MakeNumberMask(int decimals, bool required, bool grouped) {
 
 double ParseFormattedNumber(const QString& text, TCurrencyType currency) {
   const QChar currencyChar = CurrencyChar(currency);
+  const auto dropped = [currencyChar](QChar c) { return c == u',' || c == u' ' || c == currencyChar; };
   QString t = text;
   // Most texts are plain numbers, with nothing to drop.
-  if (std::any_of(text.cbegin(), text.cend(), [currencyChar](QChar c) { return c == u',' || c == u' ' || c == currencyChar; })) {
-    t.remove(u',');
-    t.remove(u' ');
-    t.remove(currencyChar);
+  if (std::any_of(text.cbegin(), text.cend(), dropped)) {
+    t = QString(text.size(), Qt::Uninitialized);
+    const QChar* kept = std::remove_copy_if(text.cbegin(), text.cend(), t.data(), dropped);
+    t.truncate(kept - t.constData());
   }
   if (t.startsWith(QLatin1String("@CNUM{")) && t.indexOf(u'}') == t.size() - 1)
     t = t.mid(6, t.size() - 7);

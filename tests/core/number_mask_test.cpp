@@ -41,7 +41,10 @@ TEST(NumberMask, FormatsByMask) {
       {"#.-----", 1.5, u"1.5"},       {"#.-----", 2, u"2"},         {"#.-----", 0.1 + 0.2, u"0.3"},
       // Negative values that round to zero show no minus; the currency stays.
       {"-.##", -0.001, u"0.00"},      {"$#.##", -0.001, u"$0.00"},  {"$(#.##)", -0.001, u"$0.00"},
-      {"-.##", kInf, u"INF"},         {"$#.##", -kInf, u"-$INF"},
+      {"-.##", kInf, u"INF"},         {"$#.##", -kInf, u"-$INF"},   {"$#.##", kNaN, u"NAN"},
+      // Blanks pad before the minus, the parentheses and the currency's minus.
+      {"$###.##", -5, u" -$5.00"},    {"$(###.##)", -5, u"$ (5.00)"}, {"(###)", -7, u" (7)"},
+      {"$###.##", 5, u"$  5.00"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FormatNumberByMask(c.mask, c.x), QString::fromUtf16(c.text)) << c.mask << " " << c.x;
