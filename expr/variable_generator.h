@@ -139,6 +139,12 @@ class TKRVVariableGenerator {
 
   // The number the variable's text shows for x: an integer variable's whole number.
   double ShownValue(double x) const;
+  // x as the variable shows it: the ShownValue and its text in the variable's format.
+  struct ShownNumber {
+    QString text;
+    double shown;
+  };
+  ShownNumber Shown(double x) const;
   // The number the variable's text of `shown` (a ShownValue) reads back as as the
   // exercise reads numbers; ReadsBackAsItself when that is `shown` itself.
   bool ReadsBackAsItself(double shown) const;
