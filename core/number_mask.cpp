@@ -102,19 +102,25 @@ QString decoratedText(const TNumberMask& mask, TCurrencyType currency, double x,
   if (blanks == 0 && !decorated) return number;
   const qsizetype minus = decorated && x < 0 ? number.indexOf(u'-') : -1;
   const QChar symbol = CurrencyChar(currency);
-  QString text;
-  text.reserve(number.size() + blanks + 3);
-  if (mask.Currency && (minus >= 0 ? mask.NegParens : !std::isnan(x))) text.append(symbol);
-  text.append(QString(blanks, u' '));
-  if (minus < 0) return text.append(number);
-  text.append(QStringView(number).left(minus));
-  if (mask.NegParens) {
-    text.append(u'(');
-  } else {
-    text.append(u'-').append(symbol);
+  const bool leadingSymbol = mask.Currency && (minus >= 0 ? mask.NegParens : !std::isnan(x));
+  // A minus turns into "(" and ")" or into "-" and the currency character: one more.
+  QString text(leadingSymbol + blanks + number.size() + (minus >= 0 ? 1 : 0), Qt::Uninitialized);
+  QChar* p = text.data();
+  if (leadingSymbol) *p++ = symbol;
+  p = std::fill_n(p, blanks, QChar(u' '));
+  if (minus < 0) {
+    std::copy(number.cbegin(), number.cend(), p);
+    return text;
   }
-  text.append(QStringView(number).mid(minus + 1));
-  if (mask.NegParens) text.append(u')');
+  p = std::copy_n(number.cbegin(), minus, p);
+  if (mask.NegParens) {
+    *p++ = u'(';
+  } else {
+    *p++ = u'-';
+    *p++ = symbol;
+  }
+  p = std::copy(number.cbegin() + minus + 1, number.cend(), p);
+  if (mask.NegParens) *p = u')';
   return text;
 }
 
