@@ -238,6 +238,12 @@ bool TKRVVariableGenerator::ReadsBackAsItself(double shown) const {
          !mask.Exponent && mask.MaxDecimals == 0 && mask.IntDigits <= 1 && std::fabs(shown) < 1e15;
 }
 
+// Such a number's bare digits are also its unformatted text.
+void TKRVVariableGenerator::SetNumberReadingBackAsItself(const QString& text, double y) {
+  variable_.value_ = VarFormattedCreate(text, y);
+  variable_.unformattedValue_ = VarFormattedCreate(text, y);
+}
+
 double TKRVVariableGenerator::ReadBack(const QString& text, double shown) const {
   return ReadsBackAsItself(shown) ? shown + 0.0 : problem_.StrToNumber(text);  // + 0.0: "0" reads as +0
 }
@@ -359,7 +365,7 @@ void TKRVVariableGenerator::PickPrime(int n) {
   const int x = PickRelativePrime(n, ClampToInt(std::ceil(lo_)), ClampToInt(std::floor(hi_)), exclusions, merged_->Prime);
   const ShownNumber number = Shown(x);
   if (ReadsBackAsItself(number.shown)) {
-    variable_.SetNumberValue(number.text, number.shown + 0.0, x);
+    SetNumberReadingBackAsItself(number.text, number.shown + 0.0);
   } else {
     variable_.SetNumberValue(number.text, x);
   }
@@ -396,7 +402,11 @@ void TKRVVariableGenerator::DrawRandomNumber() {
     }
     if (excluded.contains(t, Qt::CaseInsensitive)) continue;
     const double y = ReadBack(t, number.shown);
-    variable_.SetNumberValue(t, y, y);
+    if (ReadsBackAsItself(number.shown)) {
+      SetNumberReadingBackAsItself(t, y);
+    } else {
+      variable_.SetNumberValue(t, y, y);
+    }
     CheckLimits(y);
     return;
   }

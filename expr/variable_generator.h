@@ -149,6 +149,8 @@ class TKRVVariableGenerator {
   // exercise reads numbers; ReadsBackAsItself when that is `shown` itself.
   bool ReadsBackAsItself(double shown) const;
   double ReadBack(const QString& text, double shown) const;
+  // Sets the value of a text that ReadsBackAsItself as `y`.
+  void SetNumberReadingBackAsItself(const QString& text, double y);
   // A listed value's number shown in the variable's format, remembered between
   // generations.
   const TKRVMergedConstraint::Listed& ListedNumber(double x);
