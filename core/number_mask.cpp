@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "core/numeric_routines.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/float_format.h"
 
@@ -13,8 +15,33 @@ namespace krv {
 
 namespace {
 
-// The place (a power of ten) of a value's leading digit: 2 for 345.6, -3 for 0.0012.
-int leadingPlace(double x) { return static_cast<int>(std::floor(std::log10(std::fabs(x)))); }
+// The place of |x|'s leading digit when 1 <= |x| < 1e15 and it lies well between two
+// powers of ten: log10 |x| is then far from a whole number, so that its floor and
+// ceiling are this place and the next whatever the logarithm's last bits. Nothing
+// otherwise.
+std::optional<int> placeBetweenPowersOfTen(double x) {
+  const double magnitude = std::fabs(x);
+  if (!(magnitude >= 1 && magnitude < 1e15)) return std::nullopt;
+  int place = 0;
+  while (magnitude >= rtl::kExactPowersOfTen[place + 1]) ++place;
+  if (magnitude <= rtl::kExactPowersOfTen[place] * (1 + 1e-9) ||
+      magnitude >= rtl::kExactPowersOfTen[place + 1] * (1 - 1e-9))
+    return std::nullopt;
+  return place;
+}
+
+// The place (a power of ten) of a value's leading digit: 2 for 345.6, -3 for 0.0012;
+// floor(log10 |x|).
+int leadingPlace(double x) {
+  if (const std::optional<int> place = placeBetweenPowersOfTen(x)) return *place;
+  return static_cast<int>(std::floor(std::log10(std::fabs(x))));
+}
+
+// ceil(log10 |x|): 3 for 345.6 and for 1000.
+int placeAbove(double x) {
+  if (const std::optional<int> place = placeBetweenPowersOfTen(x)) return *place + 1;
+  return static_cast<int>(std::ceil(std::log10(std::fabs(x))));
+}
 
 // One precision step away from zero, so that a value stored just below a half
 // (2.675 as 2.67499999...) shows as written. The step is ten to the power
@@ -24,8 +51,7 @@ int leadingPlace(double x) { return static_cast<int>(std::floor(std::log10(std::
 // decimals stays 5000000000000.00).
 double nudged(double x, int lastPlace) {
   if (x == 0 || !std::isfinite(x)) return x;
-  const double scaled = std::pow(10.0, std::ceil(std::log10(std::fabs(x))) - 14.0);
-  const double step = std::min(scaled, std::pow(10.0, lastPlace - 1));
+  const double step = std::min(PowerOfTen(placeAbove(x) - 14), PowerOfTen(lastPlace - 1));
   return x > 0 ? x + step : x - step;
 }
 

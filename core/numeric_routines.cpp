@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <numbers>
 #include <utility>
 
@@ -178,6 +179,13 @@ bool FloatsEqual(long double A, long double B, long double Eps) {
 
 bool SameWithinDefaultTolerance(double A, double B) {
   return std::fabs(A - B) <= std::max(1e-12, 1e-12 * std::min(std::fabs(A), std::fabs(B)));
+}
+
+double PowerOfTen(int n) {
+  static constexpr int kLowest = -30;
+  static constexpr double kPowers[] = {1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (n >= kLowest && n < kLowest + static_cast<int>(std::size(kPowers))) return kPowers[n - kLowest];
+  return std::pow(10.0, n);
 }
 
 long double RoundToPowerOfTen(long double x, int n) {

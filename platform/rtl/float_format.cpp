@@ -110,12 +110,10 @@ std::string exponentText(int exponent, bool withPlus, int minDigits) {
 // A whole number below 1e15 in magnitude is exact and has at most 15 digits.
 bool isSmallWhole(double x) { return std::fabs(x) < 1e15 && x == std::trunc(x); }
 
-// The powers of ten up to 10^15, exact as doubles and as whole numbers.
 constexpr int kMostScaledDecimals = 15;
-constexpr std::uint64_t kPowersOfTen[kMostScaledDecimals + 1] = {
-    1ULL,          10ULL,          100ULL,          1000ULL,          10000ULL,          100000ULL,
-    1000000ULL,    10000000ULL,    100000000ULL,    1000000000ULL,    10000000000ULL,    100000000000ULL,
-    1000000000000ULL, 10000000000000ULL, 100000000000000ULL, 1000000000000000ULL};
+
+// 10^n for 0 <= n <= 15 as a whole number.
+std::uint64_t wholePowerOfTen(int n) { return static_cast<std::uint64_t>(kExactPowersOfTen[n]); }
 
 // |x| with `decimals` places as a whole number of the last place (2.675 with two places:
 // 268), found from the product |x|·10^decimals without the digit search. Below 1e13 that
@@ -124,7 +122,7 @@ constexpr std::uint64_t kPowersOfTen[kMostScaledDecimals + 1] = {
 // of one half; then, and beyond 1e13, nothing.
 std::optional<std::uint64_t> scaledByProduct(double x, int decimals) {
   if (decimals > kMostScaledDecimals) return std::nullopt;
-  const double scaled = std::fabs(x) * static_cast<double>(kPowersOfTen[decimals]);
+  const double scaled = std::fabs(x) * kExactPowersOfTen[decimals];
   if (!(scaled < 1e13)) return std::nullopt;
   const double whole = std::trunc(scaled);
   const double fraction = scaled - whole;
@@ -165,12 +163,12 @@ std::optional<QString> shortFixedText(double x) {
   const double magnitude = std::fabs(x);
   if (!(magnitude >= 1e-3 && magnitude < 1e15)) return std::nullopt;
   for (int places = 1; places <= kMostScaledDecimals; ++places) {
-    const double unit = static_cast<double>(kPowersOfTen[places]);
+    const double unit = kExactPowersOfTen[places];
     const double scaled = std::round(magnitude * unit);
     if (scaled >= 1e15) return std::nullopt;
     if (scaled / unit == magnitude) {
       const auto whole = static_cast<std::uint64_t>(scaled);
-      return fixedNumberText(x < 0, whole / kPowersOfTen[places], whole % kPowersOfTen[places], places, false);
+      return fixedNumberText(x < 0, whole / wholePowerOfTen(places), whole % wholePowerOfTen(places), places, false);
     }
   }
   return std::nullopt;
@@ -211,7 +209,7 @@ QString FloatToStrFixed(double x, int decimals, bool grouped) {
   decimals = std::max(0, decimals);
   if (isSmallWhole(x)) return fixedNumberText(x < 0, static_cast<std::uint64_t>(std::fabs(x)), 0, decimals, grouped);
   if (const std::optional<std::uint64_t> scaled = scaledByProduct(x, decimals)) {
-    const std::uint64_t unit = kPowersOfTen[decimals];
+    const std::uint64_t unit = wholePowerOfTen(decimals);
     return fixedNumberText(x < 0 && *scaled != 0, *scaled / unit, *scaled % unit, decimals, grouped);
   }
   return FloatToStrFixedByDigits(x, decimals, grouped);
