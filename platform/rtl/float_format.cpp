@@ -116,10 +116,11 @@ constexpr int kMostScaledDecimals = 15;
 std::uint64_t wholePowerOfTen(int n) { return static_cast<std::uint64_t>(kExactPowersOfTen[n]); }
 
 // |x| with `decimals` places as a whole number of the last place (2.675 with two places:
-// 268), found from the product |x|·10^decimals without the digit search. Below 1e13 that
-// product and the shortest text times 10^decimals are each within 2^-9 of the exact
-// |x|·10^decimals, so both round alike unless the product's fraction lies within 1/64
-// of one half; then, and beyond 1e13, nothing.
+// 268), found from the product |x|·10^decimals without the digit search. Below 1e13 the
+// text keeps fewer than 15 digits, and that product and the shortest text times
+// 10^decimals are each within 2^-9 of the exact |x|·10^decimals, so both round alike
+// unless the product's fraction lies within 1/64 of one half; then, and beyond 1e13,
+// nothing.
 std::optional<std::uint64_t> scaledByProduct(double x, int decimals) {
   if (decimals > kMostScaledDecimals) return std::nullopt;
   const double scaled = std::fabs(x) * kExactPowersOfTen[decimals];
