@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "core/numeric_routines.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/float_format.h"
 
@@ -13,8 +15,33 @@ namespace krv {
 
 namespace {
 
-// The place (a power of ten) of a value's leading digit: 2 for 345.6, -3 for 0.0012.
-int leadingPlace(double x) { return static_cast<int>(std::floor(std::log10(std::fabs(x)))); }
+// The place of |x|'s leading digit when 1 <= |x| < 1e15 and it lies well between two
+// powers of ten: log10 |x| is then far from a whole number, so that its floor and
+// ceiling are this place and the next whatever the logarithm's last bits. Nothing
+// otherwise.
+std::optional<int> placeBetweenPowersOfTen(double x) {
+  const double magnitude = std::fabs(x);
+  if (!(magnitude >= 1 && magnitude < 1e15)) return std::nullopt;
+  int place = 0;
+  while (magnitude >= rtl::kExactPowersOfTen[place + 1]) ++place;
+  if (magnitude <= rtl::kExactPowersOfTen[place] * (1 + 1e-9) ||
+      magnitude >= rtl::kExactPowersOfTen[place + 1] * (1 - 1e-9))
+    return std::nullopt;
+  return place;
+}
+
+// The place (a power of ten) of a value's leading digit: 2 for 345.6, -3 for 0.0012;
+// floor(log10 |x|).
+int leadingPlace(double x) {
+  if (const std::optional<int> place = placeBetweenPowersOfTen(x)) return *place;
+  return static_cast<int>(std::floor(std::log10(std::fabs(x))));
+}
+
+// ceil(log10 |x|): 3 for 345.6 and for 1000.
+int placeAbove(double x) {
+  if (const std::optional<int> place = placeBetweenPowersOfTen(x)) return *place + 1;
+  return static_cast<int>(std::ceil(std::log10(std::fabs(x))));
+}
 
 // One precision step away from zero, so that a value stored just below a half
 // (2.675 as 2.67499999...) shows as written. The step is ten to the power
@@ -24,8 +51,7 @@ int leadingPlace(double x) { return static_cast<int>(std::floor(std::log10(std::
 // decimals stays 5000000000000.00).
 double nudged(double x, int lastPlace) {
   if (x == 0 || !std::isfinite(x)) return x;
-  const double scaled = std::pow(10.0, std::ceil(std::log10(std::fabs(x))) - 14.0);
-  const double step = std::min(scaled, std::pow(10.0, lastPlace - 1));
+  const double step = std::min(PowerOfTen(placeAbove(x) - 14), PowerOfTen(lastPlace - 1));
   return x > 0 ? x + step : x - step;
 }
 
@@ -79,42 +105,48 @@ QString numberText(const TNumberMask& mask, double x) {
   return trimmedDecimals(mask, rtl::FloatToStrFixed(value, mask.MaxDecimals, mask.Grouped));
 }
 
-// Pads the integer part on the left with blanks to IntDigits places. The integer part
-// is counted up to the point without its group commas; a text without a point counts
-// whole.
-QString paddedText(const TNumberMask& mask, QString text) {
-  qsizetype integerLength = text.size();
+// The length of the integer part: up to the point without its group commas; a text
+// without a point counts whole.
+qsizetype integerLength(const QString& text) {
   qsizetype commas = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (text[i] == u',') {
       ++commas;
     } else if (text[i] == u'.') {
-      integerLength = i - commas;
-      break;
+      return i - commas;
     }
   }
-  if (integerLength < mask.IntDigits) text.prepend(QString(mask.IntDigits - integerLength, u' '));
-  return text;
+  return text.size();
 }
 
-QString withCurrencyAndParens(const TNumberMask& mask, TCurrencyType currency, double x,
-                              QString text) {
-  if (!mask.Currency && !mask.NegParens) return text;
+// The number's text padded on the left with blanks to IntDigits integer places, with the
+// currency character and parentheses. A negative value's minus (none when it rounded to
+// zero) becomes the parentheses around the rest, or a minus before the currency character.
+QString decoratedText(const TNumberMask& mask, TCurrencyType currency, double x, const QString& number) {
+  const qsizetype blanks = std::max<qsizetype>(0, mask.IntDigits - integerLength(number));
+  const bool decorated = mask.Currency || mask.NegParens;
+  if (blanks == 0 && !decorated) return number;
+  const qsizetype minus = decorated && x < 0 ? number.indexOf(u'-') : -1;
   const QChar symbol = CurrencyChar(currency);
-  const qsizetype minus = x < 0 ? text.indexOf(u'-') : -1;
+  const bool leadingSymbol = mask.Currency && (minus >= 0 ? mask.NegParens : !std::isnan(x));
+  // A minus turns into "(" and ")" or into "-" and the currency character: one more.
+  QString text(leadingSymbol + blanks + number.size() + (minus >= 0 ? 1 : 0), Qt::Uninitialized);
+  QChar* p = text.data();
+  if (leadingSymbol) *p++ = symbol;
+  p = std::fill_n(p, blanks, QChar(u' '));
   if (minus < 0) {
-    // Not negative, or negative but shown without a minus (it rounded to zero).
-    if (mask.Currency && !std::isnan(x)) text.prepend(symbol);
+    std::copy(number.cbegin(), number.cend(), p);
     return text;
   }
-  text.remove(minus, 1);
+  p = std::copy_n(number.cbegin(), minus, p);
   if (mask.NegParens) {
-    text.insert(minus, u'(');
-    text.append(u')');
-    if (mask.Currency) text.prepend(symbol);
+    *p++ = u'(';
   } else {
-    text.insert(minus, QString(u'-') + symbol);
+    *p++ = u'-';
+    *p++ = symbol;
   }
+  p = std::copy(number.cbegin() + minus + 1, number.cend(), p);
+  if (mask.NegParens) *p = u')';
   return text;
 }
 
@@ -184,9 +216,7 @@ QString FormatByMaskWithSeparators(TNumberMask mask, TCurrencyType currency, boo
 }
 
 QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, double x) {
-  QString text = paddedText(mask, numberText(mask, x));
-  text = withCurrencyAndParens(mask, currency, x, std::move(text));
-  return withSeparatorSettings(mask, std::move(text));
+  return withSeparatorSettings(mask, decoratedText(mask, currency, x, numberText(mask, x)));
 }
 
 double WholeNumberShown(double x) {
@@ -219,12 +249,13 @@ QString MakeNumberMask(int decimals, bool required, bool grouped) {
 
 double ParseFormattedNumber(const QString& text, TCurrencyType currency) {
   const QChar currencyChar = CurrencyChar(currency);
+  const auto dropped = [currencyChar](QChar c) { return c == u',' || c == u' ' || c == currencyChar; };
   QString t = text;
   // Most texts are plain numbers, with nothing to drop.
-  if (std::any_of(text.cbegin(), text.cend(), [currencyChar](QChar c) { return c == u',' || c == u' ' || c == currencyChar; })) {
-    t.remove(u',');
-    t.remove(u' ');
-    t.remove(currencyChar);
+  if (std::any_of(text.cbegin(), text.cend(), dropped)) {
+    t = QString(text.size(), Qt::Uninitialized);
+    const QChar* kept = std::remove_copy_if(text.cbegin(), text.cend(), t.data(), dropped);
+    t.truncate(kept - t.constData());
   }
   if (t.startsWith(QLatin1String("@CNUM{")) && t.indexOf(u'}') == t.size() - 1)
     t = t.mid(6, t.size() - 7);

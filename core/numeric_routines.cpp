@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <numbers>
 #include <utility>
 
@@ -139,16 +140,22 @@ class PartnerFinder {
 int pickWithoutExclusions(const std::vector<int>& candidates, int Min, int Max) {
   const PartnerFinder finder(candidates, Min, Max, {});
   const auto withinBounds = std::lower_bound(candidates.begin(), candidates.end(), Min);
-  std::vector<int> below;
-  for (auto it = candidates.begin(); it != withinBounds; ++it) {
-    const PartnerFinder::Range range = finder.rangeOf(*it);
-    if (range.first < range.last) below.push_back(*it);
-  }
+  const auto hasPartner = [&finder](int d) {
+    const PartnerFinder::Range range = finder.rangeOf(d);
+    return range.first < range.last;
+  };
+  const auto below = std::count_if(candidates.begin(), withinBounds, hasPartner);
   const auto within = std::upper_bound(withinBounds, candidates.end(), Max) - withinBounds;
-  const auto count = static_cast<std::ptrdiff_t>(below.size()) + within;
-  if (count == 0) raiseNoRelativePrime();
-  const int k = RandomInt(static_cast<int>(count));
-  const int d = k < static_cast<int>(below.size()) ? below[k] : withinBounds[k - static_cast<std::ptrdiff_t>(below.size())];
+  if (below + within == 0) raiseNoRelativePrime();
+  auto k = static_cast<std::ptrdiff_t>(RandomInt(static_cast<int>(below + within)));
+  int d = 0;
+  if (k < below) {
+    for (auto it = candidates.begin(); d == 0; ++it) {
+      if (hasPartner(*it) && k-- == 0) d = *it;
+    }
+  } else {
+    d = withinBounds[k - below];
+  }
   const PartnerFinder::Range partners = finder.rangeOf(d);
   return d * candidates[partners.first + RandomInt(static_cast<int>(partners.last - partners.first))];
 }
@@ -172,6 +179,13 @@ bool FloatsEqual(long double A, long double B, long double Eps) {
 
 bool SameWithinDefaultTolerance(double A, double B) {
   return std::fabs(A - B) <= std::max(1e-12, 1e-12 * std::min(std::fabs(A), std::fabs(B)));
+}
+
+double PowerOfTen(int n) {
+  static constexpr int kLowest = -30;
+  static constexpr double kPowers[] = {1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (n >= kLowest && n < kLowest + static_cast<int>(std::size(kPowers))) return kPowers[n - kLowest];
+  return std::pow(10.0, n);
 }
 
 long double RoundToPowerOfTen(long double x, int n) {
@@ -244,6 +258,7 @@ int PrimeFactors(int n, TPrimeList& factors) {
   if (n == 0) return 0;
   constexpr std::size_t kMaxFactors = 100;
   std::int64_t c = std::abs(static_cast<std::int64_t>(n));
+  factors.reserve(31);  // no int has more
   std::size_t i = 0;
   while (factors.size() < kMaxFactors) {
     if (i == PrimeTable.size()) RaiseRangeError();  // a factor above the table remains
@@ -281,19 +296,32 @@ long double SquareFreePart(long double x) {
   return CheckedDivide(x, root * root);
 }
 
+namespace {
+
+// The numbers a relative prime is made of: 1, then every prime of the table up to Max
+// that is not one of the ascending `factors`.
+std::vector<int> relativePrimeCandidates(const TPrimeList& factors, int Max) {
+  const auto end = std::upper_bound(PrimeTable.begin(), PrimeTable.end(), Max);
+  std::vector<int> candidates;
+  candidates.reserve(static_cast<size_t>(end - PrimeTable.begin()) + 1);
+  candidates.push_back(1);
+  // The runs of primes between the factors are copied whole.
+  auto from = PrimeTable.begin();
+  for (const int factor : factors) {
+    const auto at = std::lower_bound(from, end, factor);
+    candidates.insert(candidates.end(), from, at);
+    from = at != end && *at == factor ? at + 1 : at;
+  }
+  candidates.insert(candidates.end(), from, end);
+  return candidates;
+}
+
+}  // namespace
+
 int PickRelativePrime(int n, int Min, int Max, const std::vector<int>& exclusions, bool primeOnly) {
   TPrimeList factors;
   PrimeFactors(n, factors);
-  std::vector<int> candidates;
-  candidates.reserve(static_cast<size_t>(std::upper_bound(PrimeTable.begin(), PrimeTable.end(), Max) - PrimeTable.begin()) + 1);
-  candidates.push_back(1);
-  // Both the table and the factors ascend: one walk skips the factors.
-  auto factor = factors.cbegin();
-  for (int p : PrimeTable) {
-    if (p > Max) break;
-    while (factor != factors.cend() && *factor < p) ++factor;
-    if (factor == factors.cend() || *factor != p) candidates.push_back(p);
-  }
+  const std::vector<int> candidates = relativePrimeCandidates(factors, Max);
 
   if (primeOnly) {
     std::vector<int> acceptable;

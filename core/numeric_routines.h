@@ -29,6 +29,9 @@ bool FloatsEqual(long double A, long double B, long double Eps);
 // min(|A|, |B|)). Used where the drawing code asks whether two points coincide.
 bool SameWithinDefaultTolerance(double A, double B);
 
+// 10^n: the same double as std::pow(10.0, n), without its cost for -30 <= n <= 22.
+double PowerOfTen(int n);
+
 // x rounded to a multiple of 10^n, halves away from zero; the precision step makes a
 // stored 2.675 round to 2.68.
 long double RoundToPowerOfTen(long double x, int n);

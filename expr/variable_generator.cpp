@@ -276,12 +276,23 @@ double TKRVVariableGenerator::ShownValue(double x) const {
   return variable_.VarType() == TKRVVarType::Integer ? WholeNumberShown(x) : x;
 }
 
+TKRVVariableGenerator::ShownNumber TKRVVariableGenerator::Shown(double x) const {
+  const double shown = ShownValue(x);
+  return {problem_.FormatNumberRec(variable_.NumberFormat(), shown), shown};
+}
+
 // A whole number below 1e15 under a mask without separators, currency, parentheses,
 // decimals, exponent or padding is written as its bare digits, which read back as itself.
 bool TKRVVariableGenerator::ReadsBackAsItself(double shown) const {
   const TNumberMask& mask = variable_.NumberFormat();
   return variable_.VarType() == TKRVVarType::Integer && !mask.Grouped && !mask.Currency && !mask.NegParens &&
          !mask.Exponent && mask.MaxDecimals == 0 && mask.IntDigits <= 1 && std::fabs(shown) < 1e15;
+}
+
+// Such a number's bare digits are also its unformatted text.
+void TKRVVariableGenerator::SetNumberReadingBackAsItself(const QString& text, double y) {
+  variable_.value_ = VarFormattedCreate(text, y);
+  variable_.unformattedValue_ = VarFormattedCreate(text, y);
 }
 
 double TKRVVariableGenerator::ReadBack(const QString& text, double shown) const {
@@ -304,10 +315,9 @@ const TKRVMergedConstraint::Listed& TKRVVariableGenerator::ListedNumber(double x
   for (const TKRVMergedConstraint::Listed& entry : listed) {
     if (entry.bits == bits) return entry;
   }
-  const double shown = ShownValue(x);
-  QString text = problem_.FormatNumberRec(variable_.NumberFormat(), shown);
+  ShownNumber number = Shown(x);
   if (listed.size() == kMostRemembered) listed.clear();
-  return listed.emplace_back(TKRVMergedConstraint::Listed{bits, std::move(text), shown});
+  return listed.emplace_back(TKRVMergedConstraint::Listed{bits, std::move(number.text), number.shown});
 }
 
 void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,
@@ -404,12 +414,11 @@ void TKRVVariableGenerator::PickPrime(int n) {
     exclusions.push_back(ClampToInt(std::trunc(ExclusionValue(i).toDouble())));
   }
   const int x = PickRelativePrime(n, ClampToInt(std::ceil(lo_)), ClampToInt(std::floor(hi_)), exclusions, merged_->Prime);
-  const double shown = ShownValue(x);
-  const QString text = problem_.FormatNumberRec(variable_.NumberFormat(), shown);
-  if (ReadsBackAsItself(shown)) {
-    variable_.SetNumberValue(text, shown + 0.0, x);
+  const ShownNumber number = Shown(x);
+  if (ReadsBackAsItself(number.shown)) {
+    SetNumberReadingBackAsItself(number.text, number.shown + 0.0);
   } else {
-    variable_.SetNumberValue(text, x);
+    variable_.SetNumberValue(number.text, x);
   }
   CheckLimits(variable_.value_.toDouble());
 }
@@ -436,15 +445,19 @@ void TKRVVariableGenerator::DrawRandomNumber() {
   for (int attempt = 0; attempt < variable_.MaxAttempts(); ++attempt) {
     const double r = RandomReal();
     double x = real ? lo_ + r * (hi_ - lo_) : std::clamp(r * (hi_ - lo_ + 1) + (lo_ - 0.5), lo_, hi_);
-    const double shown = ShownValue(x);
-    const QString t = problem_.FormatNumberRec(variable_.NumberFormat(), shown);
+    const ShownNumber number = Shown(x);
+    const QString& t = number.text;
     if (real && t.endsWith(u'0')) {
       const qsizetype dot = t.indexOf(u'.');
       if (dot < 0 || dot < t.size() - 1) continue;
     }
     if (excluded.contains(t, Qt::CaseInsensitive)) continue;
-    const double y = ReadBack(t, shown);
-    variable_.SetNumberValue(t, y, y);
+    const double y = ReadBack(t, number.shown);
+    if (ReadsBackAsItself(number.shown)) {
+      SetNumberReadingBackAsItself(t, y);
+    } else {
+      variable_.SetNumberValue(t, y, y);
+    }
     CheckLimits(y);
     return;
   }

@@ -163,10 +163,18 @@ class TKRVVariableGenerator {
 
   // The number the variable's text shows for x: an integer variable's whole number.
   double ShownValue(double x) const;
+  // x as the variable shows it: the ShownValue and its text in the variable's format.
+  struct ShownNumber {
+    QString text;
+    double shown;
+  };
+  ShownNumber Shown(double x) const;
   // The number the variable's text of `shown` (a ShownValue) reads back as as the
   // exercise reads numbers; ReadsBackAsItself when that is `shown` itself.
   bool ReadsBackAsItself(double shown) const;
   double ReadBack(const QString& text, double shown) const;
+  // Sets the value of a text that ReadsBackAsItself as `y`.
+  void SetNumberReadingBackAsItself(const QString& text, double y);
   // A listed value's number shown in the variable's format, remembered between
   // generations.
   const TKRVMergedConstraint::Listed& ListedNumber(double x);

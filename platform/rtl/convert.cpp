@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/rtl/float_format.h"
 
 namespace krv::rtl {
 
@@ -16,8 +17,6 @@ bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 // Whole numbers of up to 15 digits and powers of ten up to 10^15 are exact doubles.
 constexpr int kExactDigits = 15;
-constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 int hexDigit(QChar c) {
   const char16_t u = c.unicode();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace krv::rtl {
@@ -12,14 +13,17 @@ namespace krv::rtl {
 namespace {
 
 // A finite value as 0.<digits> x 10^point, digits without leading or trailing zeros
-// (empty for zero).
+// (none for zero).
 struct Decimal {
+  static constexpr int kMostDigits = 17;  // of a shortest text
   bool negative = false;
-  std::string digits;
+  char digits[kMostDigits] = {};
+  int count = 0;
   int point = 0;
 
-  char digitAt(int k) const {
-    return k >= 0 && k < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(k)] : '0';
+  char digitAt(int k) const { return k >= 0 && k < count ? digits[k] : '0'; }
+  void dropTrailingZeros() {
+    while (count > 0 && digits[count - 1] == '0') --count;
   }
 };
 
@@ -37,66 +41,62 @@ Decimal shortestDecimal(double x) {
   const char* end = result.ptr;
   const char* e = std::find(p, end, 'e');
   for (; p < e; ++p) {
-    if (*p != '.') d.digits.push_back(*p);
+    if (*p != '.') d.digits[d.count++] = *p;
   }
   const char* exponent = e + 1;
   if (*exponent == '+') ++exponent;
   std::from_chars(exponent, end, d.point);
   ++d.point;
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  d.dropTrailingZeros();
   return d;
 }
 
 // Keeps the first `count` digits, rounding half away from zero; count <= 0 keeps none
 // (count 0 still rounds up to one unit of the place before the first digit).
 void roundToDigits(Decimal& d, int count) {
-  if (count >= static_cast<int>(d.digits.size())) return;
+  if (count >= d.count) return;
   if (count < 0) {
-    d.digits.clear();
+    d.count = 0;
     return;
   }
-  const bool up = d.digits[static_cast<size_t>(count)] >= '5';
-  d.digits.resize(static_cast<size_t>(count));
+  const bool up = d.digits[count] >= '5';
+  d.count = count;
   if (up) {
-    while (!d.digits.empty() && d.digits.back() == '9') d.digits.pop_back();
-    if (d.digits.empty()) {
-      d.digits = "1";
+    while (d.count > 0 && d.digits[d.count - 1] == '9') --d.count;
+    if (d.count == 0) {
+      d.digits[0] = '1';
+      d.count = 1;
       ++d.point;
     } else {
-      ++d.digits.back();
+      ++d.digits[d.count - 1];
     }
   }
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  d.dropTrailingZeros();
 }
 
 Decimal roundedToDecimals(double x, int decimals) {
   Decimal d = shortestDecimal(x);
-  if (!d.digits.empty()) roundToDigits(d, std::min(kFloatDigits, d.point + decimals));
+  if (d.count > 0) roundToDigits(d, std::min(kFloatDigits, d.point + decimals));
   return d;
 }
 
-std::string groupedThousands(const std::string& integerDigits) {
-  std::string out;
-  const size_t n = integerDigits.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
-    out.push_back(integerDigits[i]);
+QString fixedText(const Decimal& d, int decimals, bool grouped) {
+  const bool negative = d.negative && d.count > 0;
+  const int integerCount = std::max(d.point, 1);
+  const int commas = grouped ? (integerCount - 1) / 3 : 0;
+  QString out(negative + integerCount + commas + (decimals > 0 ? decimals + 1 : 0), Qt::Uninitialized);
+  QChar* p = out.data();
+  if (negative) *p++ = u'-';
+  if (d.point <= 0) *p++ = u'0';
+  for (int k = 0; k < d.point; ++k) {
+    if (grouped && k > 0 && (d.point - k) % 3 == 0) *p++ = u',';
+    *p++ = QLatin1Char(d.digitAt(k));
+  }
+  if (decimals > 0) {
+    *p++ = u'.';
+    for (int k = d.point; k < d.point + decimals; ++k) *p++ = QLatin1Char(d.digitAt(k));
   }
   return out;
-}
-
-QString fixedText(const Decimal& d, int decimals, bool grouped) {
-  std::string integerDigits;
-  for (int k = 0; k < d.point; ++k) integerDigits.push_back(d.digitAt(k));
-  if (integerDigits.empty()) integerDigits = "0";
-  std::string out;
-  if (d.negative && !d.digits.empty()) out.push_back('-');
-  out += grouped ? groupedThousands(integerDigits) : integerDigits;
-  if (decimals > 0) {
-    out.push_back('.');
-    for (int k = d.point; k < d.point + decimals; ++k) out.push_back(d.digitAt(k));
-  }
-  return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
 std::string exponentText(int exponent, bool withPlus, int minDigits) {
@@ -110,27 +110,69 @@ std::string exponentText(int exponent, bool withPlus, int minDigits) {
 // A whole number below 1e15 in magnitude is exact and has at most 15 digits.
 bool isSmallWhole(double x) { return std::fabs(x) < 1e15 && x == std::trunc(x); }
 
-// Such a number in fixed notation: the sign, the digits (grouped by three), then
-// `decimals` zeros. Its shortest text is its digits, so no digit search is needed.
-QString smallWholeFixedText(double x, int decimals, bool grouped) {
-  char digits[16];
+constexpr int kMostScaledDecimals = 15;
+
+// 10^n for 0 <= n <= 15 as a whole number.
+std::uint64_t wholePowerOfTen(int n) { return static_cast<std::uint64_t>(kExactPowersOfTen[n]); }
+
+// |x| with `decimals` places as a whole number of the last place (2.675 with two places:
+// 268), found from the product |x|·10^decimals without the digit search. Below 1e13 the
+// text keeps fewer than 15 digits, and that product and the shortest text times
+// 10^decimals are each within 2^-9 of the exact |x|·10^decimals, so both round alike
+// unless the product's fraction lies within 1/64 of one half; then, and beyond 1e13,
+// nothing.
+std::optional<std::uint64_t> scaledByProduct(double x, int decimals) {
+  if (decimals > kMostScaledDecimals) return std::nullopt;
+  const double scaled = std::fabs(x) * kExactPowersOfTen[decimals];
+  if (!(scaled < 1e13)) return std::nullopt;
+  const double whole = std::trunc(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) <= 1.0 / 64) return std::nullopt;
+  return static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+}
+
+// A number in fixed notation from its whole units and the first `decimals` places of its
+// fraction (`fraction` < 10^decimals): the sign, the integer digits (grouped by three),
+// then the places.
+QString fixedNumberText(bool negative, std::uint64_t whole, std::uint64_t fraction, int decimals, bool grouped) {
+  char integerDigits[20];
   int count = 0;
-  for (auto whole = static_cast<std::uint64_t>(std::fabs(x)); count == 0 || whole != 0; whole /= 10)
-    digits[count++] = static_cast<char>('0' + whole % 10);
-  const bool negative = x < 0;
+  for (; count == 0 || whole != 0; whole /= 10) integerDigits[count++] = static_cast<char>('0' + whole % 10);
   const int commas = grouped ? (count - 1) / 3 : 0;
   QString out(negative + count + commas + (decimals > 0 ? decimals + 1 : 0), Qt::Uninitialized);
   QChar* p = out.data();
   if (negative) *p++ = u'-';
   for (int i = count - 1; i >= 0; --i) {
-    *p++ = QLatin1Char(digits[i]);
+    *p++ = QLatin1Char(integerDigits[i]);
     if (grouped && i > 0 && i % 3 == 0) *p++ = u',';
   }
   if (decimals > 0) {
     *p++ = u'.';
-    std::fill_n(p, decimals, QChar(u'0'));
+    for (QChar* place = p + decimals - 1; place >= p; --place, fraction /= 10)
+      *place = QLatin1Char(static_cast<char>('0' + fraction % 10));
   }
   return out;
+}
+
+// The shortest text of x when it is a fixed text of at most 15 significant digits and
+// 0.001 <= |x| < 1e15, found without the digit search: the fewest places at which a
+// whole number N of the last place reads back as x (N / 10^places, both exact, is the
+// text read as a double). Below 10^15 units such an N and the product |x|·10^places
+// each lie within 0.12 units of the exact |x|·10^places, so N is the rounded product.
+// Nothing otherwise.
+std::optional<QString> shortFixedText(double x) {
+  const double magnitude = std::fabs(x);
+  if (!(magnitude >= 1e-3 && magnitude < 1e15)) return std::nullopt;
+  for (int places = 1; places <= kMostScaledDecimals; ++places) {
+    const double unit = kExactPowersOfTen[places];
+    const double scaled = std::round(magnitude * unit);
+    if (scaled >= 1e15) return std::nullopt;
+    if (scaled / unit == magnitude) {
+      const auto whole = static_cast<std::uint64_t>(scaled);
+      return fixedNumberText(x < 0, whole / wholePowerOfTen(places), whole % wholePowerOfTen(places), places, false);
+    }
+  }
+  return std::nullopt;
 }
 
 QString nonFiniteText(double x) {
@@ -141,31 +183,42 @@ QString nonFiniteText(double x) {
 }  // namespace
 
 QString FloatToStr(double x) {
-  if (isSmallWhole(x)) return smallWholeFixedText(x, 0, false);
+  if (isSmallWhole(x)) return fixedNumberText(x < 0, static_cast<std::uint64_t>(std::fabs(x)), 0, 0, false);
+  if (std::optional<QString> text = shortFixedText(x)) return *std::move(text);
   return FloatToStrGeneral(x, kFloatDigits);
 }
 
 QString FloatToStrGeneral(double x, int significantDigits) {
   if (!std::isfinite(x)) return nonFiniteText(x);
   Decimal d = shortestDecimal(x);
-  if (d.digits.empty()) return QStringLiteral("0");
+  if (d.count == 0) return QStringLiteral("0");
   const int digits = std::clamp(significantDigits, 1, kFloatDigits);
   roundToDigits(d, digits);
   if (d.point > digits || d.point < -3) {
     std::string out;
     if (d.negative) out.push_back('-');
     out.push_back(d.digits[0]);
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    if (d.count > 1) out.append(".").append(d.digits + 1, static_cast<size_t>(d.count - 1));
     out += "E" + exponentText(d.point - 1, false, 1);
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
   }
-  return fixedText(d, std::max(0, static_cast<int>(d.digits.size()) - d.point), false);
+  return fixedText(d, std::max(0, d.count - d.point), false);
 }
 
 QString FloatToStrFixed(double x, int decimals, bool grouped) {
   if (!std::isfinite(x)) return nonFiniteText(x);
   decimals = std::max(0, decimals);
-  if (isSmallWhole(x)) return smallWholeFixedText(x, decimals, grouped);
+  if (isSmallWhole(x)) return fixedNumberText(x < 0, static_cast<std::uint64_t>(std::fabs(x)), 0, decimals, grouped);
+  if (const std::optional<std::uint64_t> scaled = scaledByProduct(x, decimals)) {
+    const std::uint64_t unit = wholePowerOfTen(decimals);
+    return fixedNumberText(x < 0 && *scaled != 0, *scaled / unit, *scaled % unit, decimals, grouped);
+  }
+  return FloatToStrFixedByDigits(x, decimals, grouped);
+}
+
+QString FloatToStrFixedByDigits(double x, int decimals, bool grouped) {
+  if (!std::isfinite(x)) return nonFiniteText(x);
+  decimals = std::max(0, decimals);
   return fixedText(roundedToDecimals(x, decimals), decimals, grouped);
 }
 
@@ -290,12 +343,12 @@ QString FloatToStrExponent(double x, int significantDigits, int exponentDigits) 
   significantDigits = std::max(1, significantDigits);
   Decimal d = shortestDecimal(x);
   int exponent = 0;
-  if (!d.digits.empty()) {
+  if (d.count > 0) {
     roundToDigits(d, std::min(kFloatDigits, significantDigits));
     exponent = d.point - 1;
   }
   std::string out;
-  if (d.negative && !d.digits.empty()) out.push_back('-');
+  if (d.negative && d.count > 0) out.push_back('-');
   out.push_back(d.digitAt(0));
   if (significantDigits > 1) {
     out.push_back('.');

@@ -15,6 +15,10 @@ namespace krv::rtl {
 
 inline constexpr int kFloatDigits = 15;
 
+// 10^0 to 10^15, exact as doubles, as is every whole number of up to 15 digits.
+inline constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // The general form, the system's one text of a number: fixed notation with trailing
 // zeros and a bare point removed; scientific ("1E20", "1.5E-7") when the value needs
 // more than 15 integer digits or lies below 0.0001.
@@ -27,6 +31,9 @@ QString FloatToStrGeneral(double x, int significantDigits);
 // Fixed notation with exactly `decimals` places (none when `decimals` <= 0); with
 // `grouped`, "," between groups of three integer digits.
 QString FloatToStrFixed(double x, int decimals, bool grouped = false);
+// The same text always found through the shortest digits. FloatToStrFixed reaches most
+// texts by shorter roads; this one is what they must agree with.
+QString FloatToStrFixedByDigits(double x, int decimals, bool grouped = false);
 
 // x through a float picture: "0" is a digit always shown, "#" a digit shown when
 // significant, "." the decimal point (left out when no decimal follows), "," anywhere

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "core/numeric_routines.h"
+#include "platform/rtl/float_format.h"
 #include "platform/errors.h"
 #include "support/error_of.h"
 
@@ -41,7 +42,10 @@ TEST(NumberMask, FormatsByMask) {
       {"#.-----", 1.5, u"1.5"},       {"#.-----", 2, u"2"},         {"#.-----", 0.1 + 0.2, u"0.3"},
       // Negative values that round to zero show no minus; the currency stays.
       {"-.##", -0.001, u"0.00"},      {"$#.##", -0.001, u"$0.00"},  {"$(#.##)", -0.001, u"$0.00"},
-      {"-.##", kInf, u"INF"},         {"$#.##", -kInf, u"-$INF"},
+      {"-.##", kInf, u"INF"},         {"$#.##", -kInf, u"-$INF"},   {"$#.##", kNaN, u"NAN"},
+      // Blanks pad before the minus, the parentheses and the currency's minus.
+      {"$###.##", -5, u" -$5.00"},    {"$(###.##)", -5, u"$ (5.00)"}, {"(###)", -7, u" (7)"},
+      {"$###.##", 5, u"$  5.00"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FormatNumberByMask(c.mask, c.x), QString::fromUtf16(c.text)) << c.mask << " " << c.x;
@@ -219,6 +223,43 @@ TEST(NumberMask, WholeNumbersShowAsTheirNeighboursDo) {
   }
   EXPECT_EQ(FormatNumberByMask("#", 999999999999998), "999999999999999");
   EXPECT_EQ(FormatNumberByMask("#", 99999999999999), "99999999999999");
+}
+
+// The precision step finds the places of a value by comparison where it can: the texts
+// must be those of the step taken with the logarithm and the power, also at and beside
+// the powers of ten.
+TEST(NumberMask, PrecisionStepFollowsTheLogarithm) {
+  const auto steppedByLogarithm = [](double x, int decimals) {
+    if (std::fabs(x) < 1e14 && x == std::trunc(x)) return rtl::FloatToStrFixed(x, decimals);
+    const double magnitude = std::fabs(x);
+    const int lastPlace = std::max(-decimals, static_cast<int>(std::floor(std::log10(magnitude))) + 1 - rtl::kFloatDigits);
+    const double step = std::min(std::pow(10.0, std::ceil(std::log10(magnitude)) - 14.0), std::pow(10.0, lastPlace - 1));
+    return rtl::FloatToStrFixed(x > 0 ? x + step : x - step, decimals);
+  };
+  std::vector<double> values = {2.675, 1.005, 999.995, 0.125, 4.35 * 100};
+  std::mt19937_64 random(84);
+  for (int place = -6; place <= 16; ++place) {
+    const double power = std::pow(10.0, place);
+    for (const double factor : {1.0, 1 + 1e-9, 1 - 1e-9, 1 + 1e-15, 1 - 1e-16, 5.0, 0.5}) {
+      values.push_back(power * factor);
+      values.push_back(std::nextafter(power * factor, 0.0));
+      values.push_back(std::nextafter(power * factor, 1e300));
+    }
+  }
+  for (int i = 0; i < 20000; ++i) {
+    // Halves of the last place as authors write them, and values of every size.
+    values.push_back(static_cast<double>(random() % 100000000) / 1000 + 0.0005);
+    values.push_back(std::ldexp(static_cast<double>(random() % (1ULL << 53)), static_cast<int>(random() % 120) - 100));
+  }
+  for (const double x : values) {
+    for (const int decimals : {0, 2, 3}) {
+      const TNumberMask mask = ParseNumberMask(decimals == 0 ? QStringLiteral("-") : "-." + QString(decimals, u'#'));
+      ASSERT_EQ(FormatByMaskRecord(mask, currDollar, x), steppedByLogarithm(x, decimals))
+          << std::setprecision(17) << x << " " << decimals;
+      ASSERT_EQ(FormatByMaskRecord(mask, currDollar, -x), steppedByLogarithm(-x, decimals))
+          << std::setprecision(17) << -x << " " << decimals;
+    }
+  }
 }
 
 TEST(NumericRoutines, FloatPrecision) {

@@ -27,6 +27,10 @@ TEST(NumericRoutines, FloatsEqual) {
   EXPECT_EQ(errorOf([] { FloatsEqual(NAN, 1, 0); }), "Invalid floating point operation");
 }
 
+TEST(NumericRoutines, PowersOfTenAreThoseOfPow) {
+  for (int n = -400; n <= 400; ++n) ASSERT_EQ(PowerOfTen(n), std::pow(10.0, n)) << n;
+}
+
 TEST(NumericRoutines, RoundingToPowersOfTen) {
   EXPECT_DOUBLE_EQ(static_cast<double>(RoundToPowerOfTen(2.675, -2)), 2.68);  // stored as 2.67499...
   EXPECT_DOUBLE_EQ(static_cast<double>(RoundToPowerOfTen(-2.5, 0)), -3);

@@ -385,6 +385,23 @@ TEST_F(VariableTest, ValueDoesNotDependOnReadOrder) {
   EXPECT_EQ(Var("c").GetPropertyText("unf"), "2.5");
 }
 
+// A drawn whole number's unformatted text is its digits, whether it is shown bare or
+// padded, drawn within limits or as a relative prime, negative or zero.
+TEST_F(VariableTest, DrawnWholeNumbersAreTheirOwnUnformattedText) {
+  Load(R"(<var name="D" type="int"><constraint><limits><limit type="ge">-3</limit><limit type="le">3</limit></limits></constraint></var>)"
+       R"(<var name="P" type="int"><constraint><limits><limit type="ge">-40</limit><limit type="le">40</limit></limits><rprime>6</rprime></constraint></var>)"
+       R"(<var name="W" type="int" format="###"><constraint><limits><limit type="ge">-9</limit><limit type="le">9</limit></limits></constraint></var>)");
+  for (int seed = 1; seed <= 30; ++seed) {
+    SeedRandom(seed);
+    GenerateValues(problem);
+    for (const QString name : {"D", "P", "W"}) {
+      const QString shown = Var(name).GetFormattedText();
+      EXPECT_EQ(Var(name).GetPropertyText("unf"), shown.trimmed()) << name.toStdString() << " seed " << seed;
+      EXPECT_EQ(Evaluate("~" + name + ".unf*1", false), shown.trimmed().toStdString());
+    }
+  }
+}
+
 TEST_F(VariableTest, StateRestoresALockedValue) {
   Load(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">1000</limit></limits></constraint></var>)");
   xml::Document document = xml::Document::parse("<state/>");

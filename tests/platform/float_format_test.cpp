@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -82,6 +83,57 @@ TEST(FloatFormat, SmallWholeNumbersWriteAsTheGeneralRoadDoes) {
   }
   EXPECT_EQ(FloatToStrFixed(-1234567, 2, true), "-1,234,567.00");
   EXPECT_EQ(FloatToStr(1e15), "1E15");
+}
+
+// Fixed texts of values that are not small whole numbers mostly come from the value
+// scaled by the power of ten: they must be those of the shortest digits, also at the
+// halves the written digits hold (2.675) and their neighbours, and at every magnitude.
+TEST(FloatFormat, FixedTextsAgreeWithTheShortestDigits) {
+  std::vector<double> values = {0.5,     2.675,   -2.675,  9.995,   0.005,   0.0049999, 1.0 / 3,    -0.001,
+                                1e-300,  5e-324,  -5e-324, 2.2e-308, 0.1 + 0.2, 1e13 - 0.5, 9999999999999.995,
+                                1e13,    1e15 + 0.5, 123456789012.345, 1e300, -1e300, 4503599627370495.5};
+  std::mt19937_64 random(82);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 20000; ++i) {
+    // Halves of the last written place, as authors write them, and what generation draws.
+    const double written = static_cast<double>(random() % 100000000) / 1000 + 0.0005;
+    values.push_back(written);
+    values.push_back(std::nextafter(written, 0.0));
+    values.push_back(std::nextafter(written, 1e9));
+    values.push_back(7 + unit(random) * 993);
+    values.push_back((unit(random) - 0.5) * std::pow(10.0, static_cast<double>(random() % 40) - 20));
+    values.push_back(std::bit_cast<double>(random()));
+  }
+  for (const double x : values) {
+    for (const int decimals : {0, 1, 2, 3, 5, 8, 15, 17}) {
+      for (const bool grouped : {false, true}) {
+        ASSERT_EQ(FloatToStrFixed(x, decimals, grouped), FloatToStrFixedByDigits(x, decimals, grouped))
+            << std::hexfloat << x << " " << decimals << " " << grouped;
+      }
+    }
+  }
+  EXPECT_EQ(FloatToStrFixed(-0.0, 2), "0.00");
+  EXPECT_EQ(FloatToStrFixed(-0.004, 2), "0.00");
+  EXPECT_EQ(FloatToStrFixed(-1234.5678, 2, true), "-1,234.57");
+}
+
+// FloatToStr finds short texts without the digit search: they must be those of the
+// general form, also where two short texts read back as the value or none does.
+TEST(FloatFormat, ShortTextsAgreeWithTheGeneralForm) {
+  std::vector<double> values = {0.001, 0.0011, 0.00099, 0.1 + 0.2, 1.0 / 3, 523.46, -523.46, 2.675, 1e15 - 0.5,
+                                123456789012.345, 99999999999999.98, 0.3, 5e-324, 1e-300, 4503599627370495.5};
+  std::mt19937_64 random(83);
+  for (int i = 0; i < 20000; ++i) {
+    const double written = static_cast<double>(random() % 1000000000000000) /
+                           std::pow(10.0, static_cast<double>(1 + random() % 15));
+    values.push_back(written);
+    values.push_back(-std::nextafter(written, 0.0));
+    values.push_back(std::nextafter(written, 1e300));
+    values.push_back(std::bit_cast<double>(random()));
+  }
+  for (const double x : values) ASSERT_EQ(FloatToStr(x), FloatToStrGeneral(x, kFloatDigits)) << std::hexfloat << x;
+  EXPECT_EQ(FloatToStr(-523.46), "-523.46");
+  EXPECT_EQ(FloatToStr(0.0011), "0.0011");
 }
 
 TEST(FloatFormat, ExponentFormHasASignedExponent) {
