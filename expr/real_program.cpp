@@ -20,13 +20,13 @@ constexpr int kStackSize = 32;
 // run reads only the values of constants and symbols from the tree.
 enum class StepKind : std::uint8_t { Literal, Symbol, Add, Subtract, Multiply, Divide, Power, Negate, Function };
 
-// One node of the tree in postfix order, with what it was when compiled.
+// One node of the tree in postfix order. A constant's value and a symbol are read at
+// each run: a constant may be given another value between runs.
 struct Step {
   StepKind kind;
-  std::uint8_t code;  // of a function
-  const TKRVExpr* node;
-  const TKRVExpr* first = nullptr;
-  const TKRVExpr* second = nullptr;
+  std::uint8_t code = 0;  // of a function
+  const Variant* literal = nullptr;
+  const TKRVExprSymbolicVar* symbol = nullptr;
 };
 
 // The number of a double or a formatted number, the values arithmetic reads as numbers.
@@ -35,11 +35,6 @@ inline bool realNumberOf(const Variant& v, double& number) {
   if (kind != VarKind::Double && kind != VarKind::Formatted) return false;
   number = v.toDouble();
   return true;
-}
-
-template <typename Node>
-const Node& as(const TKRVExpr* node) {
-  return static_cast<const Node&>(*node);
 }
 
 // The step of a binary operator; false for OR and AND.
@@ -51,33 +46,6 @@ bool binaryStep(TKRVBinaryOp op, StepKind& kind) {
     case TKRVBinaryOp::Divide: kind = StepKind::Divide; return true;
     case TKRVBinaryOp::Power: kind = StepKind::Power; return true;
     default: return false;
-  }
-}
-
-// Whether a node is what `step` recorded: kind, operator or function and children.
-bool stillIs(const Step& step) {
-  const TKRVExpr& node = *step.node;
-  switch (step.kind) {
-    case StepKind::Literal: return node.Form == TKRVExprForm::Literal;
-    case StepKind::Symbol: return node.Form == TKRVExprForm::Symbol;
-    case StepKind::Negate: {
-      if (node.Form != TKRVExprForm::Unary) return false;
-      const auto& unary = static_cast<const TKRVExprUnary&>(node);
-      return unary.Op == TKRVUnaryOp::Minus && unary.Operand.get() == step.first;
-    }
-    case StepKind::Function: {
-      if (node.Form != TKRVExprForm::Function) return false;
-      const auto& function = static_cast<const TKRVExprFunction&>(node);
-      return function.Code == step.code && function.Arguments.size() == 1 &&
-             function.Arguments.front().get() == step.first;
-    }
-    default: {
-      if (node.Form != TKRVExprForm::Binary) return false;
-      const auto& binary = static_cast<const TKRVExprBinary&>(node);
-      StepKind kind{};
-      return binaryStep(binary.Op, kind) && kind == step.kind && binary.Left.get() == step.first &&
-             binary.Right.get() == step.second;
-    }
   }
 }
 
@@ -93,16 +61,6 @@ class RealProgram {
 
   bool HasSteps() const { return !steps_.empty(); }
 
-  // The tree under `root` still has the compiled shape. The steps are checked from the
-  // root down, so that a node is only read once its parent is known to hold it.
-  bool Matches(const TKRVExpr& root) const {
-    if (steps_.empty() || steps_.back().node != &root) return steps_.empty();
-    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
-      if (!stillIs(*step)) return false;
-    }
-    return true;
-  }
-
   // The same operations as the tree walk on real numbers, in the same order; false as
   // soon as a value or a result is no real number.
   bool Run(double& value) const {
@@ -117,9 +75,8 @@ class RealProgram {
         case StepKind::Literal:
         case StepKind::Symbol: {
           double number = 0;
-          const bool real = step.kind == StepKind::Literal
-                                ? realNumberOf(as<TKRVExprLiteral>(step.node).Value, number)
-                                : realNumberOf(as<TKRVExprSymbolicVar>(step.node).Evaluate(), number);
+          const bool real = step.kind == StepKind::Literal ? realNumberOf(*step.literal, number)
+                                                           : realNumberOf(step.symbol->Evaluate(), number);
           if (!real) return false;
           below[height++] = top;
           top = number;
@@ -151,32 +108,35 @@ class RealProgram {
     if (height > kStackSize) return false;
     switch (node.Form) {
       case TKRVExprForm::Literal: {
+        const Variant& value = static_cast<const TKRVExprLiteral&>(node).Value;
         double number = 0;
-        if (!realNumberOf(static_cast<const TKRVExprLiteral&>(node).Value, number)) return false;
-        steps_.push_back({StepKind::Literal, 0, &node});
+        if (!realNumberOf(value, number)) return false;
+        steps_.push_back({StepKind::Literal, 0, &value});
         return true;
       }
-      case TKRVExprForm::Symbol: steps_.push_back({StepKind::Symbol, 0, &node}); return true;
+      case TKRVExprForm::Symbol:
+        steps_.push_back({StepKind::Symbol, 0, nullptr, &static_cast<const TKRVExprSymbolicVar&>(node)});
+        return true;
       case TKRVExprForm::Binary: {
         const auto& binary = static_cast<const TKRVExprBinary&>(node);
         StepKind kind{};
-        if (!binaryStep(binary.Op, kind) || !Add(*binary.Left, height) || !Add(*binary.Right, height + 1)) {
+        if (!binaryStep(binary.Op, kind) || !Add(*binary.Left(), height) || !Add(*binary.Right(), height + 1)) {
           return false;
         }
-        steps_.push_back({kind, 0, &node, binary.Left.get(), binary.Right.get()});
+        steps_.push_back({kind});
         return true;
       }
       case TKRVExprForm::Unary: {
         const auto& unary = static_cast<const TKRVExprUnary&>(node);
-        if (unary.Op != TKRVUnaryOp::Minus || !Add(*unary.Operand, height)) return false;
-        steps_.push_back({StepKind::Negate, 0, &node, unary.Operand.get()});
+        if (unary.Op != TKRVUnaryOp::Minus || !Add(*unary.Operand(), height)) return false;
+        steps_.push_back({StepKind::Negate});
         return true;
       }
       case TKRVExprForm::Function: {
         const auto& function = static_cast<const TKRVExprFunction&>(node);
-        if (function.Arguments.size() != 1 || !HasRealFunctionValue(function.Code)) return false;
-        if (!Add(*function.Arguments.front(), height)) return false;
-        steps_.push_back({StepKind::Function, function.Code, &node, function.Arguments.front().get()});
+        if (function.Arguments().size() != 1 || !HasRealFunctionValue(function.Code())) return false;
+        if (!Add(*function.Arguments().front(), height)) return false;
+        steps_.push_back({StepKind::Function, function.Code()});
         return true;
       }
       case TKRVExprForm::Other: return false;
@@ -191,12 +151,14 @@ RealProgramCache::RealProgramCache() = default;
 
 RealProgramCache::~RealProgramCache() = default;
 
+void RealProgramCache::Drop() { program_.reset(); }
+
 bool RealProgramCache::Evaluate(const TKRVExpr& root, double& value) const {
   if (!evaluatedOnce_) {
     evaluatedOnce_ = true;
     return false;
   }
-  if (!program_ || !program_->Matches(root)) program_ = std::make_unique<RealProgram>(root);
+  if (!program_) program_ = std::make_unique<RealProgram>(root);
   return program_->HasSteps() && program_->Run(value);
 }
 
