@@ -17,11 +17,25 @@ namespace {
 constexpr int kStackSize = 32;
 
 // What a step computes: the operators and functions are taken into the step, so that a
-// run reads only the values of constants and symbols from the tree.
-enum class StepKind : std::uint8_t { Literal, Symbol, Add, Subtract, Multiply, Divide, Power, Negate, Function };
+// run reads only the values of constants and symbols from the tree. A binary operator
+// takes both operands from the stack; or, as ...Leaf, its right operand straight from a
+// constant or symbol node (the push and the operation in one step); or, as Literal...,
+// its left operand from a constant, read after the right operand is computed (the value
+// of a constant does not depend on when it is read).
+enum class StepKind : std::uint8_t {
+  Push, Negate, Function,
+  Add, Subtract, Multiply, Divide, Power,
+  AddLeaf, SubtractLeaf, MultiplyLeaf, DivideLeaf, PowerLeaf,
+  LiteralAdd, LiteralSubtract, LiteralMultiply, LiteralDivide, LiteralPower,
+};
 
-// One node of the tree in postfix order. A constant's value and a symbol are read at
-// each run: a constant may be given another value between runs.
+// The three forms of a binary operator lie at fixed distances in StepKind.
+constexpr int kLeafOffset = static_cast<int>(StepKind::AddLeaf) - static_cast<int>(StepKind::Add);
+constexpr int kLiteralOffset = static_cast<int>(StepKind::LiteralAdd) - static_cast<int>(StepKind::Add);
+
+// One node of the tree in postfix order, or an operator with the constant or symbol it
+// reads. A constant's value and a symbol are read at each run: a constant may be given
+// another value between runs.
 struct Step {
   StepKind kind;
   std::uint8_t code = 0;  // of a function
@@ -37,7 +51,12 @@ inline bool realNumberOf(const Variant& v, double& number) {
   return true;
 }
 
-// The step of a binary operator; false for OR and AND.
+// The number of the constant or symbol a step reads; false when it is no real number.
+inline bool leafNumber(const Step& step, double& number) {
+  return step.literal ? realNumberOf(*step.literal, number) : realNumberOf(step.symbol->Evaluate(), number);
+}
+
+// The stack form of a binary operator's step; false for OR and AND.
 bool binaryStep(TKRVBinaryOp op, StepKind& kind) {
   switch (op) {
     case TKRVBinaryOp::Add: kind = StepKind::Add; return true;
@@ -47,6 +66,16 @@ bool binaryStep(TKRVBinaryOp op, StepKind& kind) {
     case TKRVBinaryOp::Power: kind = StepKind::Power; return true;
     default: return false;
   }
+}
+
+StepKind withOffset(StepKind kind, int offset) { return static_cast<StepKind>(static_cast<int>(kind) + offset); }
+
+// A constant whose value is a real number: a step can read it in place of a push.
+const Variant* realLiteral(const TKRVExpr& node) {
+  if (node.Form != TKRVExprForm::Literal) return nullptr;
+  const Variant& value = static_cast<const TKRVExprLiteral&>(node).Value;
+  double number = 0;
+  return realNumberOf(value, number) ? &value : nullptr;
 }
 
 }  // namespace
@@ -64,24 +93,24 @@ class RealProgram {
   // The same operations as the tree walk on real numbers, in the same order; false as
   // soon as a value or a result is no real number.
   bool Run(double& value) const {
-    // The top of the stack is kept apart, in `top`, and the rest in `below`; results
-    // come through `result` so that `top` can stay in a register.
+    // The top of the stack is kept apart, in `top`, and the rest in `below`.
     double below[kStackSize];
     int height = 0;
     double top = 0;
+    double operand = 0;
     double result = 0;
     for (const Step& step : steps_) {
       switch (step.kind) {
-        case StepKind::Literal:
-        case StepKind::Symbol: {
-          double number = 0;
-          const bool real = step.kind == StepKind::Literal ? realNumberOf(*step.literal, number)
-                                                           : realNumberOf(step.symbol->Evaluate(), number);
-          if (!real) return false;
+        case StepKind::Push:
+          if (!leafNumber(step, operand)) return false;
           below[height++] = top;
-          top = number;
+          top = operand;
           break;
-        }
+        case StepKind::Negate: top = -top; break;
+        case StepKind::Function:
+          if (!RealFunctionValue(step.code, top, result)) return false;
+          top = result;
+          break;
         case StepKind::Add: top = VarRealArithmetic(VarOp::Add, below[--height], top); break;
         case StepKind::Subtract: top = VarRealArithmetic(VarOp::Subtract, below[--height], top); break;
         case StepKind::Multiply: top = VarRealArithmetic(VarOp::Multiply, below[--height], top); break;
@@ -90,9 +119,44 @@ class RealProgram {
           if (!VarRealPower(below[--height], top, result)) return false;
           top = result;
           break;
-        case StepKind::Negate: top = -top; break;
-        case StepKind::Function:
-          if (!RealFunctionValue(step.code, top, result)) return false;
+        case StepKind::AddLeaf:
+          if (!leafNumber(step, operand)) return false;
+          top = VarRealArithmetic(VarOp::Add, top, operand);
+          break;
+        case StepKind::SubtractLeaf:
+          if (!leafNumber(step, operand)) return false;
+          top = VarRealArithmetic(VarOp::Subtract, top, operand);
+          break;
+        case StepKind::MultiplyLeaf:
+          if (!leafNumber(step, operand)) return false;
+          top = VarRealArithmetic(VarOp::Multiply, top, operand);
+          break;
+        case StepKind::DivideLeaf:
+          if (!leafNumber(step, operand)) return false;
+          top = VarRealArithmetic(VarOp::Divide, top, operand);
+          break;
+        case StepKind::PowerLeaf:
+          if (!leafNumber(step, operand) || !VarRealPower(top, operand, result)) return false;
+          top = result;
+          break;
+        case StepKind::LiteralAdd:
+          if (!leafNumber(step, operand)) return false;
+          top = VarRealArithmetic(VarOp::Add, operand, top);
+          break;
+        case StepKind::LiteralSubtract:
+          if (!leafNumber(step, operand)) return false;
+          top = VarRealArithmetic(VarOp::Subtract, operand, top);
+          break;
+        case StepKind::LiteralMultiply:
+          if (!leafNumber(step, operand)) return false;
+          top = VarRealArithmetic(VarOp::Multiply, operand, top);
+          break;
+        case StepKind::LiteralDivide:
+          if (!leafNumber(step, operand)) return false;
+          top = VarRealArithmetic(VarOp::Divide, operand, top);
+          break;
+        case StepKind::LiteralPower:
+          if (!leafNumber(step, operand) || !VarRealPower(operand, top, result)) return false;
           top = result;
           break;
       }
@@ -108,21 +172,32 @@ class RealProgram {
     if (height > kStackSize) return false;
     switch (node.Form) {
       case TKRVExprForm::Literal: {
-        const Variant& value = static_cast<const TKRVExprLiteral&>(node).Value;
-        double number = 0;
-        if (!realNumberOf(value, number)) return false;
-        steps_.push_back({StepKind::Literal, 0, &value});
+        const Variant* literal = realLiteral(node);
+        if (!literal) return false;
+        steps_.push_back({StepKind::Push, 0, literal});
         return true;
       }
       case TKRVExprForm::Symbol:
-        steps_.push_back({StepKind::Symbol, 0, nullptr, &static_cast<const TKRVExprSymbolicVar&>(node)});
+        steps_.push_back({StepKind::Push, 0, nullptr, &static_cast<const TKRVExprSymbolicVar&>(node)});
         return true;
       case TKRVExprForm::Binary: {
         const auto& binary = static_cast<const TKRVExprBinary&>(node);
         StepKind kind{};
-        if (!binaryStep(binary.Op, kind) || !Add(*binary.Left(), height) || !Add(*binary.Right(), height + 1)) {
-          return false;
+        if (!binaryStep(binary.Op, kind)) return false;
+        const TKRVExpr& left = *binary.Left();
+        const TKRVExpr& right = *binary.Right();
+        if (right.Form == TKRVExprForm::Literal || right.Form == TKRVExprForm::Symbol) {
+          if (!Add(left, height) || !Add(right, height + 1)) return false;
+          // The push of the right operand becomes part of the operation.
+          steps_.back().kind = withOffset(kind, kLeafOffset);
+          return true;
         }
+        if (const Variant* literal = realLiteral(left)) {
+          if (!Add(right, height)) return false;
+          steps_.push_back({withOffset(kind, kLiteralOffset), 0, literal});
+          return true;
+        }
+        if (!Add(left, height) || !Add(right, height + 1)) return false;
         steps_.push_back({kind});
         return true;
       }

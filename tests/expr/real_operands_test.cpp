@@ -91,6 +91,8 @@ QStringList corpus() {
       "'a'+x",         "x+TRUE",        "(x,2)*2",      "[x,2]*x",      "[x]/0",        "sin([x,1])",  "-[x,2]",
       "@MNUM{1;1;2}*x", "min(x,2)^2",   "IfThen(x>1,x,2)*2", "2*x^2-3*x+1", "3.50*x",  "x*1,000.5",   "1.5E+3-x",
       "x^2",           "x^3",           "(x+0.1)^2",    "(1+x/12)^12",  "x^x",          "x^(-x)",      "(-x)^x",
+      "1-(x*3)",       "1/(x-x)",       "2^(x*400)",    "(-2)^(x*2)",   "0^(x-x)",      "1e308*(x*x)", "x-(x-1e-17)",
+      "sin(x)/x",      "x/x^0.5",       "-x-x",         "x*(0-x)",      "(x-2)^-x",     "3.50/(x+1)",  "2.5^(x+0.5)",
   };
   QFile file(QStringLiteral(KRV_SOURCE_DIR "/tests/document/data/identity/expressions.txt"));
   if (file.open(QIODevice::ReadOnly)) texts += QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
