@@ -51,7 +51,7 @@ class ReducedForm {
       if (ExprAs<TKRVExprLiteral>(operand) || IsConstantDivision(operand)) return u'-' + Of(operand);
       return {};
     }
-    if (const auto* literal = ExprAs<TKRVExprLiteral>(node)) return Number(literal->Value.toDouble());
+    if (const auto* literal = ExprAs<TKRVExprLiteral>(node)) return Number(literal->Value().toDouble());
     if (IsConstantDivision(node)) {
       const auto& division = static_cast<const TKRVExprBinary&>(node);
       return Fraction(division.Left()->Evaluate().toDouble(), division.Right()->Evaluate().toDouble());

@@ -56,7 +56,7 @@ NodeList signedFactors(const TKRVExpr& node) {
     if (const auto* literal = ExprAs<TKRVExprLiteral>(*factor)) {
       double value = 0;
       try {
-        value = literal->Value.toDouble();
+        value = literal->Value().toDouble();
       } catch (const KrvError&) {
         value = 0;
       }
@@ -186,14 +186,14 @@ ExprPtr InverseExponent() { return BinaryNode(TKRVBinaryOp::Multiply, IntegerLit
 
 bool IsLiteralEqualTo(const TKRVExpr& node, int value) {
   const auto* literal = ExprAs<TKRVExprLiteral>(node);
-  return literal && VarEquals(literal->Value, Variant(value));
+  return literal && VarEquals(literal->Value(), Variant(value));
 }
 
 // ---- literals and lists
 
 ExprPtr TKRVExprLiteral::Normalize() const {
-  if (!VarCompare(VarCompareOp::LT, Value, 0)) return Clone();
-  return BinaryNode(TKRVBinaryOp::Multiply, std::make_unique<TKRVExprLiteral>(Variant(std::fabs(Value.toDouble()))),
+  if (!VarCompare(VarCompareOp::LT, Value(), 0)) return Clone();
+  return BinaryNode(TKRVBinaryOp::Multiply, std::make_unique<TKRVExprLiteral>(Variant(std::fabs(Value().toDouble()))),
                     IntegerLiteral(-1));
 }
 
@@ -227,7 +227,7 @@ ExprPtr TKRVExprBinary::Normalize() const {
       ExprPtr subtrahend = Right()->Normalize();
       ExprPtr left = Left()->Normalize();
       if (TKRVExprLiteral* literal = asLiteral(subtrahend)) {
-        literal->Value = VarUnary(VarUnaryOp::Negate, literal->Value);
+        literal->SetValue(VarUnary(VarUnaryOp::Negate, literal->Value()));
         return BinaryNode(TKRVBinaryOp::Add, std::move(left), literal->Normalize());
       }
       return BinaryNode(TKRVBinaryOp::Add, std::move(left),
@@ -248,7 +248,7 @@ ExprPtr TKRVExprBinary::Normalize() const {
       auto* power = dynamic_cast<TKRVExprBinary*>(divisor.get());
       TKRVExprLiteral* exponent = power && power->Op == TKRVBinaryOp::Power ? asLiteral(power->Right()) : nullptr;
       if (exponent) {
-        exponent->Value = VarUnary(VarUnaryOp::Negate, exponent->Value);
+        exponent->SetValue(VarUnary(VarUnaryOp::Negate, exponent->Value()));
         inverse = divisor->Normalize();
       } else if (const auto* negation = ExprAs<TKRVExprUnary>(*Right())) {
         inverse = BinaryNode(TKRVBinaryOp::Multiply, IntegerLiteral(-1),

@@ -150,7 +150,7 @@ bool EvaluateRealOperand(const TKRVExpr& node, OperandValue& out, double& value)
     case TKRVExprForm::Binary: return static_cast<const TKRVExprBinary&>(node).EvaluateReal(out, value);
     case TKRVExprForm::Unary: return static_cast<const TKRVExprUnary&>(node).EvaluateReal(out, value);
     case TKRVExprForm::Function: return static_cast<const TKRVExprFunction&>(node).EvaluateReal(out, value);
-    case TKRVExprForm::Literal: out.Lend(static_cast<const TKRVExprLiteral&>(node).Value); break;
+    case TKRVExprForm::Literal: out.Lend(static_cast<const TKRVExprLiteral&>(node).Value()); break;
     case TKRVExprForm::Symbol: {
       // A double is handed on as its number, which spares storing the value.
       const Variant symbolValue = static_cast<const TKRVExprSymbolicVar&>(node).Evaluate();

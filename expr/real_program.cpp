@@ -16,12 +16,11 @@ namespace {
 // Deeper trees are walked.
 constexpr int kStackSize = 32;
 
-// What a step computes: the operators and functions are taken into the step, so that a
-// run reads only the values of constants and symbols from the tree. A binary operator
-// takes both operands from the stack; or, as ...Leaf, its right operand straight from a
-// constant or symbol node (the push and the operation in one step); or, as Literal...,
-// its left operand from a constant, read after the right operand is computed (the value
-// of a constant does not depend on when it is read).
+// What a step computes: the operators, functions and constants are taken into the
+// steps, so that a run reads only the symbols from the tree. A binary operator takes
+// both operands from the stack; or, as ...Leaf, its right operand straight from a
+// constant or symbol (the push and the operation in one step); or, as Literal..., its
+// left operand from a constant, once the right operand is computed.
 enum class StepKind : std::uint8_t {
   Push, Negate, Function,
   Add, Subtract, Multiply, Divide, Power,
@@ -34,12 +33,11 @@ constexpr int kLeafOffset = static_cast<int>(StepKind::AddLeaf) - static_cast<in
 constexpr int kLiteralOffset = static_cast<int>(StepKind::LiteralAdd) - static_cast<int>(StepKind::Add);
 
 // One node of the tree in postfix order, or an operator with the constant or symbol it
-// reads. A constant's value and a symbol are read at each run: a constant may be given
-// another value between runs.
+// reads: a constant's number is taken in, a symbol is read at each run.
 struct Step {
   StepKind kind;
   std::uint8_t code = 0;  // of a function
-  const Variant* literal = nullptr;
+  double number = 0;      // of a constant
   const TKRVExprSymbolicVar* symbol = nullptr;
 };
 
@@ -53,7 +51,11 @@ inline bool realNumberOf(const Variant& v, double& number) {
 
 // The number of the constant or symbol a step reads; false when it is no real number.
 inline bool leafNumber(const Step& step, double& number) {
-  return step.literal ? realNumberOf(*step.literal, number) : realNumberOf(step.symbol->Evaluate(), number);
+  if (!step.symbol) {
+    number = step.number;
+    return true;
+  }
+  return realNumberOf(step.symbol->Evaluate(), number);
 }
 
 // The stack form of a binary operator's step; false for OR and AND.
@@ -70,12 +72,9 @@ bool binaryStep(TKRVBinaryOp op, StepKind& kind) {
 
 StepKind withOffset(StepKind kind, int offset) { return static_cast<StepKind>(static_cast<int>(kind) + offset); }
 
-// A constant whose value is a real number: a step can read it in place of a push.
-const Variant* realLiteral(const TKRVExpr& node) {
-  if (node.Form != TKRVExprForm::Literal) return nullptr;
-  const Variant& value = static_cast<const TKRVExprLiteral&>(node).Value;
-  double number = 0;
-  return realNumberOf(value, number) ? &value : nullptr;
+// Whether the node is a constant whose value is a real number, then in `number`.
+bool isRealLiteral(const TKRVExpr& node, double& number) {
+  return node.Form == TKRVExprForm::Literal && realNumberOf(static_cast<const TKRVExprLiteral&>(node).Value(), number);
 }
 
 }  // namespace
@@ -172,13 +171,13 @@ class RealProgram {
     if (height > kStackSize) return false;
     switch (node.Form) {
       case TKRVExprForm::Literal: {
-        const Variant* literal = realLiteral(node);
-        if (!literal) return false;
-        steps_.push_back({StepKind::Push, 0, literal});
+        double number = 0;
+        if (!isRealLiteral(node, number)) return false;
+        steps_.push_back({StepKind::Push, 0, number});
         return true;
       }
       case TKRVExprForm::Symbol:
-        steps_.push_back({StepKind::Push, 0, nullptr, &static_cast<const TKRVExprSymbolicVar&>(node)});
+        steps_.push_back({StepKind::Push, 0, 0, &static_cast<const TKRVExprSymbolicVar&>(node)});
         return true;
       case TKRVExprForm::Binary: {
         const auto& binary = static_cast<const TKRVExprBinary&>(node);
@@ -192,9 +191,9 @@ class RealProgram {
           steps_.back().kind = withOffset(kind, kLeafOffset);
           return true;
         }
-        if (const Variant* literal = realLiteral(left)) {
+        if (double number = 0; isRealLiteral(left, number)) {
           if (!Add(right, height)) return false;
-          steps_.push_back({withOffset(kind, kLiteralOffset), 0, literal});
+          steps_.push_back({withOffset(kind, kLiteralOffset), 0, number});
           return true;
         }
         if (!Add(left, height) || !Add(right, height + 1)) return false;

@@ -41,7 +41,7 @@ Variant applyOperator(TKRVBinaryOp op, const Variant& l, const Variant& r) {
 // The value of a tree of operators, one-argument functions, constants and symbols on
 // scalar values, by the value operations alone; any other node evaluates itself.
 Variant referenceValue(const TKRVExpr& node) {
-  if (const auto* literal = ExprAs<TKRVExprLiteral>(node)) return literal->Value;
+  if (const auto* literal = ExprAs<TKRVExprLiteral>(node)) return literal->Value();
   if (const auto* binary = ExprAs<TKRVExprBinary>(node)) {
     const Variant l = referenceValue(*binary->Left());
     const Variant r = referenceValue(*binary->Right());
@@ -139,9 +139,11 @@ TEST(RealOperands, AChangedTreeIsEvaluatedAsItNowStands) {
     const char* text;
     std::function<void(TKRVExpr& root)> apply;
   } cases[] = {
-      {"a literal's value", polynomial, [&](TKRVExpr& root) { literal(root.Child(1))->Value = 4.0; }},
-      {"a literal turned integer", polynomial, [&](TKRVExpr& root) { literal(root.Child(1))->Value = 4; }},
-      {"a literal turned text", polynomial, [&](TKRVExpr& root) { literal(root.Child(1))->Value = "a"; }},
+      {"a literal's value", polynomial, [&](TKRVExpr& root) { literal(root.Child(1))->SetValue(4.0); }},
+      {"a literal turned integer", polynomial, [&](TKRVExpr& root) { literal(root.Child(1))->SetValue(4); }},
+      {"a literal turned text", polynomial, [&](TKRVExpr& root) { literal(root.Child(1))->SetValue("a"); }},
+      {"a deeper literal's value", polynomial,
+       [&](TKRVExpr& root) { literal(root.Child(0)->Child(0)->Child(0))->SetValue(5.0); }},
       {"a replaced child", polynomial, [](TKRVExpr& root) { root.SetChild(1, test::ParseText("10")); }},
       {"a replaced grandchild", polynomial,
        [](TKRVExpr& root) { root.Child(0)->Child(0)->SetChild(1, test::ParseText("x")); }},
