@@ -49,13 +49,17 @@ inline bool realNumberOf(const Variant& v, double& number) {
   return true;
 }
 
+// The number of a symbol's value; false when it is no real number. Out of line, so that
+// a step that reads a constant stays small.
+[[gnu::noinline]] bool symbolNumber(const TKRVExprSymbolicVar& symbol, double& number) {
+  return realNumberOf(symbol.Evaluate(), number);
+}
+
 // The number of the constant or symbol a step reads; false when it is no real number.
 inline bool leafNumber(const Step& step, double& number) {
-  if (!step.symbol) {
-    number = step.number;
-    return true;
-  }
-  return realNumberOf(step.symbol->Evaluate(), number);
+  if (step.symbol) return symbolNumber(*step.symbol, number);
+  number = step.number;
+  return true;
 }
 
 // The stack form of a binary operator's step; false for OR and AND.
