@@ -171,7 +171,8 @@ TEST(RealOperands, AChangedTreeIsEvaluatedAsItNowStands) {
     EXPECT_EQ(outcomeOf([&] { return tree->Evaluate(); }), expected) << c.change;
     EXPECT_EQ(outcomeOf([&] { return tree->Evaluate(); }), expected) << c.change;
     const TKRVExpr& first = *tree->Child(0);
-    EXPECT_EQ(outcomeOf([&] { return first.Evaluate(); }), outcomeOf([&] { return referenceValue(first); })) << c.change;
+    EXPECT_EQ(outcomeOf([&] { return first.Evaluate(); }), outcomeOf([&] { return referenceValue(first); }))
+        << c.change;
   }
 }
 
