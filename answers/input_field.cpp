@@ -33,8 +33,8 @@ TQXEqEditor* EditorOf(const TKRVControlInfo& info) { return qobject_cast<TQXEqEd
 
 bool IsConstantDivision(const TKRVExpr& node) {
   const auto* division = ExprAs<TKRVExprBinary>(node);
-  return division && division->Op == TKRVBinaryOp::Divide && division->Left->IsNumberConstant() &&
-         division->Right->IsNumberConstant();
+  return division && division->Op == TKRVBinaryOp::Divide && division->Left()->IsNumberConstant() &&
+         division->Right()->IsNumberConstant();
 }
 
 // The reduced form of a reducednum answer: whole numbers as they are, fractions of
@@ -47,14 +47,14 @@ class ReducedForm {
   QString Of(const TKRVExpr& node) const {
     if (const auto* pair = ExprAs<TKRVExprOrderedPair>(node)) return u'(' + Of(*pair->X) + u',' + Of(*pair->Y) + u')';
     if (const auto* unary = ExprAs<TKRVExprUnary>(node)) {
-      const TKRVExpr& operand = *unary->Operand;
+      const TKRVExpr& operand = *unary->Operand();
       if (ExprAs<TKRVExprLiteral>(operand) || IsConstantDivision(operand)) return u'-' + Of(operand);
       return {};
     }
-    if (const auto* literal = ExprAs<TKRVExprLiteral>(node)) return Number(literal->Value.toDouble());
+    if (const auto* literal = ExprAs<TKRVExprLiteral>(node)) return Number(literal->Value().toDouble());
     if (IsConstantDivision(node)) {
       const auto& division = static_cast<const TKRVExprBinary&>(node);
-      return Fraction(division.Left->Evaluate().toDouble(), division.Right->Evaluate().toDouble());
+      return Fraction(division.Left()->Evaluate().toDouble(), division.Right()->Evaluate().toDouble());
     }
     return {};
   }

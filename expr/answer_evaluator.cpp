@@ -85,7 +85,7 @@ const TKRVExprBinary* asDivision(const TKRVExpr& node) {
 // The operand of a leading unary operator, else the node itself.
 const TKRVExpr& stripUnary(const TKRVExpr& node) {
   const auto* unary = dynamic_cast<const TKRVExprUnary*>(&node);
-  return unary ? *unary->Operand : node;
+  return unary ? *unary->Operand() : node;
 }
 
 bool isFloatKind(const Variant& value) {
@@ -107,7 +107,7 @@ bool isFullyReduced(const TKRVExpr& node) {
   long double numerator = 0;
   long double denominator = 0;
   if (const auto* division = asDivision(node)) {
-    return isWhole(*division->Left, numerator) && isWhole(*division->Right, denominator) &&
+    return isWhole(*division->Left(), numerator) && isWhole(*division->Right(), denominator) &&
            std::fabs(denominator) != 1 && coprime(numerator, denominator);
   }
   if (const auto* mixed = dynamic_cast<const TKRVExprMixedNum*>(&node)) {
@@ -122,7 +122,7 @@ bool isFullyReduced(const TKRVExpr& node) {
 bool isNegatedZero(const TKRVExpr& response) {
   try {
     const auto* unary = dynamic_cast<const TKRVExprUnary*>(&response);
-    return unary && unary->Op == TKRVUnaryOp::Minus && dynamic_cast<const TKRVExprLiteral*>(unary->Operand.get()) &&
+    return unary && unary->Op == TKRVUnaryOp::Minus && dynamic_cast<const TKRVExprLiteral*>(unary->Operand().get()) &&
            response.Evaluate().toDouble() == 0;
   } catch (const std::exception&) {
     return false;
@@ -484,8 +484,8 @@ void TKRVEvaluator::CheckStructure(const TKRVExpr& answer, const TKRVExpr& respo
         const auto* responseDivision = asDivision(responsePart);
         if (!responseDivision) throw TKRVBadFormException("your answer must be a fraction.");
         const auto realOf = [](const TKRVExpr& node) { return node.Evaluate().toComplex().real(); };
-        if (realOf(*answerDivision->Left) != realOf(*responseDivision->Left) ||
-            realOf(*answerDivision->Right) != realOf(*responseDivision->Right)) {
+        if (realOf(*answerDivision->Left()) != realOf(*responseDivision->Left()) ||
+            realOf(*answerDivision->Right()) != realOf(*responseDivision->Right())) {
           throw TKRVBadFormException(kFractionPartsMessage);
         }
       }

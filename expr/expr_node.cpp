@@ -8,6 +8,10 @@ TKRVExpr* TKRVExpr::Child(int) const { RaiseExpressionIndexError(); }
 
 void TKRVExpr::SetChild(int, ExprPtr) { RaiseExpressionIndexError(); }
 
+void TKRVExpr::SubtreeChanged() {
+  for (TKRVExpr* node = this; node; node = node->parent_) node->DropCompiledTree();
+}
+
 void TKRVExpr::EvaluateOperand(OperandValue& out) const { out.Set(Evaluate()); }
 
 Variant TKRVExpr::EvaluateAsText() const { return Variant(GetText(false)); }

@@ -86,6 +86,22 @@ class TKRVExpr {
   virtual QString GetText(bool keepReferences) const = 0;
 
   const TKRVExprForm Form = TKRVExprForm::Other;
+
+ protected:
+  // Makes `child` (may be absent) a child of this node: a node that compiles its tree
+  // learns of changes below it through these links.
+  void Adopt(TKRVExpr* child) {
+    if (child) child->parent_ = this;
+  }
+  // A child of this node was replaced or added: this node and every node above it drop
+  // what they compiled from their trees.
+  void SubtreeChanged();
+  // Drops what the node compiled from its tree; nothing by default.
+  virtual void DropCompiledTree() {}
+
+ private:
+  // The node that owns this one, where that node compiles its tree; else nullptr.
+  TKRVExpr* parent_ = nullptr;
 };
 
 // An operand's value as an operator reads it: the value a constant holds, borrowed

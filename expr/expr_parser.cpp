@@ -573,9 +573,7 @@ class ExprGrammar {
     Parsed call = Call(code, FunctionParam());
     if (!exponent.node) return call;
     if (exponent.node->IsNumberConstant() && VarEquals(exponent.node->Evaluate(), -1)) {
-      auto& function = static_cast<TKRVExprFunction&>(*call.node);
-      function.Code = InverseFunctionCode(code);
-      function.InverseNotation = true;
+      static_cast<TKRVExprFunction&>(*call.node).MarkInverseNotation();
       return call;
     }
     return Power(std::move(call), std::move(exponent), true);

@@ -81,7 +81,7 @@ bool TKRVExpression::TreeIsFixedValue() const {
   if (!tree_ || (ExpandReferences && text_.contains(u'~'))) return false;
   const TKRVExpr* node = tree_.get();
   if (const auto* unary = ExprAs<TKRVExprUnary>(*node); unary && unary->Op == TKRVUnaryOp::Minus) {
-    node = unary->Operand.get();
+    node = unary->Operand().get();
   }
   if (ExprAs<TKRVExprLiteral>(*node)) return true;
   const auto* text = ExprAs<TKRVExprStringLiteral>(*node);

@@ -81,26 +81,35 @@ std::uint8_t InverseFunctionCode(std::uint8_t base) {
 }
 
 TKRVExprFunction::TKRVExprFunction(std::uint8_t code, std::vector<ExprPtr> arguments)
-    : TKRVExpr(TKRVExprForm::Function), Code(code) {
+    : TKRVExpr(TKRVExprForm::Function), code_(code) {
   for (ExprPtr& argument : arguments) AddArgument(std::move(argument));
 }
 
 void TKRVExprFunction::AddArgument(ExprPtr node) {
-  if (node) Arguments.push_back(std::move(node));
+  if (!node) return;
+  Adopt(node.get());
+  arguments_.push_back(std::move(node));
+  SubtreeChanged();
+}
+
+void TKRVExprFunction::MarkInverseNotation() {
+  code_ = InverseFunctionCode(code_);
+  InverseNotation = true;
+  SubtreeChanged();
 }
 
 // ---- evaluation
 
 OperandValue TKRVExprFunction::ArgumentValue(int index) const {
   static const TKRVExprLiteral absent(0);
-  if (index < static_cast<int>(Arguments.size())) return OperandValue(*Arguments[index]);
+  if (index < static_cast<int>(arguments_.size())) return OperandValue(*arguments_[index]);
   return OperandValue(index > 0 ? absent : Argument(index));
 }
 
 VariantArray TKRVExprFunction::ArgumentValues() const {
   VariantArray values;
-  values.reserve(Arguments.size());
-  for (const ExprPtr& argument : Arguments) values.push_back(argument->Evaluate());
+  values.reserve(arguments_.size());
+  for (const ExprPtr& argument : arguments_) values.push_back(argument->Evaluate());
   return values;
 }
 
@@ -132,19 +141,19 @@ Variant valueFor(std::uint8_t code, OperandValue& first, const Variant& b, const
 // min and max range over all their arguments; every other function maps an array in its
 // first argument element by element. Arguments beyond those given are the integer 0.
 Variant TKRVExprFunction::Evaluate() const {
-  if (Code == fcMin || Code == fcMax) return VarSimplify(ExtremeValue(Code == fcMax, ArgumentValues()));
-  if (Arguments.size() == 1) {
+  if (code_ == fcMin || code_ == fcMax) return VarSimplify(ExtremeValue(code_ == fcMax, ArgumentValues()));
+  if (arguments_.size() == 1) {
     double value = 0;
     if (program_.Evaluate(*this, value)) return value;
     return OperandValue(*this).take();
   }
   static const Variant absent(0);
   OperandValue first = ArgumentValue(0);
-  if (Arguments.size() <= 1) return valueFor(Code, first, absent, absent);
+  if (arguments_.size() <= 1) return valueFor(code_, first, absent, absent);
   const OperandValue second = ArgumentValue(1);
-  if (Arguments.size() == 2) return valueFor(Code, first, second.get(), absent);
+  if (arguments_.size() == 2) return valueFor(code_, first, second.get(), absent);
   const OperandValue third = ArgumentValue(2);
-  return valueFor(Code, first, second.get(), third.get());
+  return valueFor(code_, first, second.get(), third.get());
 }
 
 void TKRVExprFunction::EvaluateOperand(OperandValue& out) const {
@@ -154,17 +163,17 @@ void TKRVExprFunction::EvaluateOperand(OperandValue& out) const {
 
 // A function of one real number computed on reals gives its value as a plain double.
 bool TKRVExprFunction::EvaluateReal(OperandValue& out, double& value) const {
-  if (Arguments.size() != 1 || Code == fcMin || Code == fcMax) {
+  if (arguments_.size() != 1 || code_ == fcMin || code_ == fcMax) {
     out.Set(Evaluate());
   } else {
     OperandValue argument;
     double x = 0;
-    if (EvaluateRealOperand(*Arguments.front(), argument, x) && RealFunctionValue(Code, x, value)) {
+    if (EvaluateRealOperand(*arguments_.front(), argument, x) && RealFunctionValue(code_, x, value)) {
       out.SetReal(value);
       return true;
     }
     static const Variant absent(0);
-    out.Set(valueFor(Code, argument, absent, absent));
+    out.Set(valueFor(code_, argument, absent, absent));
   }
   return out.IsRealNumber() && (value = out.RealNumber(), true);
 }
@@ -194,15 +203,19 @@ TMixedParts TKRVExprFunction::SplitFraction() const {
 // ---- structure
 
 QString TKRVExprFunction::DebugText() const {
-  return Name() + u'[' + JoinTexts(Arguments, [](const TKRVExpr& e) { return e.DebugText(); }) + u']';
+  return Name() + u'[' + JoinTexts(arguments_, [](const TKRVExpr& e) { return e.DebugText(); }) + u']';
 }
 
-TKRVExpr* TKRVExprFunction::Child(int index) const { return ListChild(Arguments, index); }
+TKRVExpr* TKRVExprFunction::Child(int index) const { return ListChild(arguments_, index); }
 
-void TKRVExprFunction::SetChild(int index, ExprPtr node) { SetListChild(Arguments, index, std::move(node)); }
+void TKRVExprFunction::SetChild(int index, ExprPtr node) {
+  Adopt(node.get());
+  SetListChild(arguments_, index, std::move(node));
+  SubtreeChanged();
+}
 
 bool TKRVExprFunction::GroupingOK() const {
-  for (const ExprPtr& argument : Arguments) {
+  for (const ExprPtr& argument : arguments_) {
     if (!argument->GroupingOK()) return false;
   }
   return true;
@@ -210,37 +223,37 @@ bool TKRVExprFunction::GroupingOK() const {
 
 bool TKRVExprFunction::IsEqual(const TKRVExpr& other) const {
   if (const auto* function = ExprAs<TKRVExprFunction>(other)) {
-    if (!sameFunction(Code, function->Code) || function->Arguments.size() != Arguments.size()) return false;
-    for (std::size_t i = 0; i < Arguments.size(); ++i) {
-      if (!function->Arguments[i]->IsEqual(*Arguments[i])) return false;
+    if (!sameFunction(code_, function->Code()) || function->Arguments().size() != arguments_.size()) return false;
+    for (std::size_t i = 0; i < arguments_.size(); ++i) {
+      if (!function->Arguments()[i]->IsEqual(*arguments_[i])) return false;
     }
     return true;
   }
   // divx(a, b) is the division a / b.
   const auto* division = ExprAs<TKRVExprBinary>(other);
-  return Code == fcDivX && Arguments.size() == 2 && division && division->Op == TKRVBinaryOp::Divide &&
-         division->Left->IsEqual(*Arguments[0]) && division->Right->IsEqual(*Arguments[1]);
+  return code_ == fcDivX && arguments_.size() == 2 && division && division->Op == TKRVBinaryOp::Divide &&
+         division->Left()->IsEqual(*arguments_[0]) && division->Right()->IsEqual(*arguments_[1]);
 }
 
 bool TKRVExprFunction::IsSimilar(const TKRVExpr& other, bool flag) const {
   const auto* function = ExprAs<TKRVExprFunction>(other);
-  if (!function || !sameFunction(Code, function->Code) || function->Arguments.size() != Arguments.size()) {
+  if (!function || !sameFunction(code_, function->Code()) || function->Arguments().size() != arguments_.size()) {
     return false;
   }
-  for (std::size_t i = 0; i < Arguments.size(); ++i) {
-    if (!function->Arguments[i]->IsSimilar(*Arguments[i], flag)) return false;
+  for (std::size_t i = 0; i < arguments_.size(); ++i) {
+    if (!function->Arguments()[i]->IsSimilar(*arguments_[i], flag)) return false;
   }
   return true;
 }
 
 ExprPtr TKRVExprFunction::Clone() const {
-  return std::make_unique<TKRVExprFunction>(Code, CloneAll(Arguments));
+  return std::make_unique<TKRVExprFunction>(code_, CloneAll(arguments_));
 }
 
 // ---- normal form and folding
 
 ExprPtr TKRVExprFunction::Normalize() const {
-  switch (Code) {
+  switch (code_) {
     case fcDivX:
       return TKRVExprBinary(TKRVBinaryOp::Divide, Argument(0).Clone(), Argument(1).Clone()).Normalize();
     case fcSqrt: {
@@ -268,19 +281,19 @@ ExprPtr TKRVExprFunction::Normalize() const {
     }
     default: {
       std::vector<ExprPtr> arguments;
-      arguments.reserve(Arguments.size());
-      for (const ExprPtr& argument : Arguments) arguments.push_back(argument->Normalize());
-      return std::make_unique<TKRVExprFunction>(Code, std::move(arguments));
+      arguments.reserve(arguments_.size());
+      for (const ExprPtr& argument : arguments_) arguments.push_back(argument->Normalize());
+      return std::make_unique<TKRVExprFunction>(code_, std::move(arguments));
     }
   }
 }
 
 ExprPtr TKRVExprFunction::RoundConstants(TKRVProblem* problem, const QString& format) const {
-  if (Code == fcSqrt) return RoundedSquareRoot(problem, format);
+  if (code_ == fcSqrt) return RoundedSquareRoot(problem, format);
   std::vector<ExprPtr> arguments;
-  arguments.reserve(Arguments.size());
-  for (const ExprPtr& argument : Arguments) arguments.push_back(argument->RoundConstants(problem, format));
-  return std::make_unique<TKRVExprFunction>(Code, std::move(arguments));
+  arguments.reserve(arguments_.size());
+  for (const ExprPtr& argument : arguments_) arguments.push_back(argument->RoundConstants(problem, format));
+  return std::make_unique<TKRVExprFunction>(code_, std::move(arguments));
 }
 
 // sqrt of a whole number with its square factor taken out: sqrt 12 is 2·sqrt 3, sqrt 16
@@ -301,20 +314,20 @@ ExprPtr TKRVExprFunction::RoundedSquareRoot(TKRVProblem* problem, const QString&
 // ---- text
 
 QString TKRVExprFunction::ArgumentText(bool keepReferences) const {
-  if (Arguments.empty()) return {};
-  if (Arguments.size() > 1) {
-    return u'(' + JoinTexts(Arguments, [&](const TKRVExpr& e) { return e.GetText(keepReferences); }) + u')';
+  if (arguments_.empty()) return {};
+  if (arguments_.size() > 1) {
+    return u'(' + JoinTexts(arguments_, [&](const TKRVExpr& e) { return e.GetText(keepReferences); }) + u')';
   }
-  const TKRVExpr& argument = *Arguments.front();
+  const TKRVExpr& argument = *arguments_.front();
   const QString text = argument.GetText(keepReferences);
   return argument.IsSelfDelimited() ? u' ' + text : u'(' + text + u')';
 }
 
 // The table name, or for an inverse written as a power -1 the base name with that power.
 QString TKRVExprFunction::CallName() const {
-  if (InverseNotation && Arguments.size() == 1) {
+  if (InverseNotation && arguments_.size() == 1) {
     for (const TInverseNotation& entry : InverseNotationTable) {
-      if (entry.Inverse == Code) return QLatin1String(FunctionNameTable[entry.Base]) + QStringLiteral("@SUP{-1}");
+      if (entry.Inverse == code_) return QLatin1String(FunctionNameTable[entry.Base]) + QStringLiteral("@SUP{-1}");
     }
   }
   return Name();
@@ -322,7 +335,7 @@ QString TKRVExprFunction::CallName() const {
 
 QString TKRVExprFunction::GetText(bool keepReferences) const {
   const auto text = [&](int index) { return Argument(index).GetText(keepReferences); };
-  switch (Code) {
+  switch (code_) {
     case fcAbs: return QStringLiteral("@ABS{") + text(0) + u'}';
     case fcExp: return QStringLiteral("e@SUP{") + text(0) + u'}';
     case fcSqrt: return QStringLiteral("@RT{") + text(0) + u'}';

@@ -54,13 +54,17 @@ class TKRVExprFunction final : public TKRVExpr {
   // The arguments in order; absent ones are skipped.
   TKRVExprFunction(std::uint8_t code, std::vector<ExprPtr> arguments);
 
-  std::uint8_t Code;
-  std::vector<ExprPtr> Arguments;
+  std::uint8_t Code() const { return code_; }
+  // The arguments; AddArgument and SetChild change them.
+  const std::vector<ExprPtr>& Arguments() const { return arguments_; }
   bool InverseNotation = false;  // written as the base function to the power -1
 
   // Appends an argument; an absent node is ignored.
   void AddArgument(ExprPtr node);
-  QString Name() const { return QLatin1String(FunctionNameTable[Code]); }
+  // The call written as its base function to the power -1 (sin^-1 x): it becomes the
+  // inverse function (arcsin x).
+  void MarkInverseNotation();
+  QString Name() const { return QLatin1String(FunctionNameTable[code_]); }
   // The text after the name: " x" for a self-delimited argument, "(2x)" otherwise,
   // "(a,b)" for several arguments, nothing for none.
   QString ArgumentText(bool keepReferences) const;
@@ -72,7 +76,7 @@ class TKRVExprFunction final : public TKRVExpr {
   // EvaluateOperand, telling whether the value is a real number (then also in `value`).
   bool EvaluateReal(OperandValue& out, double& value) const;
   QString DebugText() const override;
-  int ChildCount() const override { return static_cast<int>(Arguments.size()); }
+  int ChildCount() const override { return static_cast<int>(arguments_.size()); }
   TKRVExpr* Child(int index) const override;
   void SetChild(int index, ExprPtr node) override;
   bool GroupingOK() const override;
@@ -92,7 +96,10 @@ class TKRVExprFunction final : public TKRVExpr {
   VariantArray ArgumentValues() const;
   QString CallName() const;
   ExprPtr RoundedSquareRoot(TKRVProblem* problem, const QString& format) const;
+  void DropCompiledTree() override { program_.Drop(); }
 
+  std::uint8_t code_;
+  std::vector<ExprPtr> arguments_;
   RealProgramCache program_;
 };
 

@@ -86,7 +86,7 @@ bool logarithmIsReal(double x) { return (x >= DBL_MIN && x < 0.5) || (x >= 2 && 
 // zero there): sine and cosine of finite numbers, exp up to where the complex
 // exponential starts scaling, sqrt of positive numbers and the logarithms above.
 // False for every other function and argument.
-bool realValue(std::uint8_t code, double x, double& value) {
+inline bool realValue(std::uint8_t code, double x, double& value) {
   if (!std::isfinite(x)) return false;
   switch (code) {
     case fcSin: value = std::sin(x); return true;

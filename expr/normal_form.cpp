@@ -24,8 +24,8 @@ using NodeList = std::vector<const TKRVExpr*>;
 void collectOperands(const TKRVExpr& node, TKRVBinaryOp op, int neutral, NodeList& operands) {
   const auto* binary = ExprAs<TKRVExprBinary>(node);
   if (binary && binary->Op == op) {
-    collectOperands(*binary->Left, op, neutral, operands);
-    collectOperands(*binary->Right, op, neutral, operands);
+    collectOperands(*binary->Left(), op, neutral, operands);
+    collectOperands(*binary->Right(), op, neutral, operands);
   } else if (!IsLiteralEqualTo(node, neutral)) {
     operands.push_back(&node);
   }
@@ -56,7 +56,7 @@ NodeList signedFactors(const TKRVExpr& node) {
     if (const auto* literal = ExprAs<TKRVExprLiteral>(*factor)) {
       double value = 0;
       try {
-        value = literal->Value.toDouble();
+        value = literal->Value().toDouble();
       } catch (const KrvError&) {
         value = 0;
       }
@@ -186,14 +186,14 @@ ExprPtr InverseExponent() { return BinaryNode(TKRVBinaryOp::Multiply, IntegerLit
 
 bool IsLiteralEqualTo(const TKRVExpr& node, int value) {
   const auto* literal = ExprAs<TKRVExprLiteral>(node);
-  return literal && VarEquals(literal->Value, Variant(value));
+  return literal && VarEquals(literal->Value(), Variant(value));
 }
 
 // ---- literals and lists
 
 ExprPtr TKRVExprLiteral::Normalize() const {
-  if (!VarCompare(VarCompareOp::LT, Value, 0)) return Clone();
-  return BinaryNode(TKRVBinaryOp::Multiply, std::make_unique<TKRVExprLiteral>(Variant(std::fabs(Value.toDouble()))),
+  if (!VarCompare(VarCompareOp::LT, Value(), 0)) return Clone();
+  return BinaryNode(TKRVBinaryOp::Multiply, std::make_unique<TKRVExprLiteral>(Variant(std::fabs(Value().toDouble()))),
                     IntegerLiteral(-1));
 }
 
@@ -212,7 +212,7 @@ ExprPtr TKRVExprList::Normalize() const {
 // ---- operators
 
 ExprPtr TKRVExprUnary::Normalize() const {
-  return BinaryNode(TKRVBinaryOp::Multiply, IntegerLiteral(-1), Operand->Normalize());
+  return BinaryNode(TKRVBinaryOp::Multiply, IntegerLiteral(-1), Operand()->Normalize());
 }
 
 ExprPtr TKRVExprRelational::Normalize() const {
@@ -224,35 +224,35 @@ ExprPtr TKRVExprBinary::Normalize() const {
   switch (Op) {
     case TKRVBinaryOp::Subtract: {
       // L - R is L + (-1)·R; a literal R is negated instead.
-      ExprPtr subtrahend = Right->Normalize();
-      ExprPtr left = Left->Normalize();
+      ExprPtr subtrahend = Right()->Normalize();
+      ExprPtr left = Left()->Normalize();
       if (TKRVExprLiteral* literal = asLiteral(subtrahend)) {
-        literal->Value = VarUnary(VarUnaryOp::Negate, literal->Value);
+        literal->SetValue(VarUnary(VarUnaryOp::Negate, literal->Value()));
         return BinaryNode(TKRVBinaryOp::Add, std::move(left), literal->Normalize());
       }
       return BinaryNode(TKRVBinaryOp::Add, std::move(left),
                         BinaryNode(TKRVBinaryOp::Multiply, IntegerLiteral(-1), subtrahend->Normalize()));
     }
     case TKRVBinaryOp::Multiply: {
-      ExprPtr left = Left->Normalize();
-      if (IsLiteralEqualTo(*left, 1)) return Right->Normalize();
-      ExprPtr right = Right->Normalize();
+      ExprPtr left = Left()->Normalize();
+      if (IsLiteralEqualTo(*left, 1)) return Right()->Normalize();
+      ExprPtr right = Right()->Normalize();
       if (IsLiteralEqualTo(*right, 1)) return left;
       return BinaryNode(TKRVBinaryOp::Multiply, std::move(left), std::move(right));
     }
     case TKRVBinaryOp::Divide: {
       // L / R is L · R^((-1)·1); a power R = x^e becomes x^(-e).
-      ExprPtr dividend = Left->Normalize();
-      ExprPtr divisor = Right->Normalize();
+      ExprPtr dividend = Left()->Normalize();
+      ExprPtr divisor = Right()->Normalize();
       ExprPtr inverse;
       auto* power = dynamic_cast<TKRVExprBinary*>(divisor.get());
-      TKRVExprLiteral* exponent = power && power->Op == TKRVBinaryOp::Power ? asLiteral(power->Right) : nullptr;
+      TKRVExprLiteral* exponent = power && power->Op == TKRVBinaryOp::Power ? asLiteral(power->Right()) : nullptr;
       if (exponent) {
-        exponent->Value = VarUnary(VarUnaryOp::Negate, exponent->Value);
+        exponent->SetValue(VarUnary(VarUnaryOp::Negate, exponent->Value()));
         inverse = divisor->Normalize();
-      } else if (const auto* negation = ExprAs<TKRVExprUnary>(*Right)) {
+      } else if (const auto* negation = ExprAs<TKRVExprUnary>(*Right())) {
         inverse = BinaryNode(TKRVBinaryOp::Multiply, IntegerLiteral(-1),
-                             BinaryNode(TKRVBinaryOp::Power, negation->Operand->Normalize(), InverseExponent()));
+                             BinaryNode(TKRVBinaryOp::Power, negation->Operand()->Normalize(), InverseExponent()));
       } else {
         inverse = BinaryNode(TKRVBinaryOp::Power, divisor->Normalize(), InverseExponent());
       }
@@ -260,8 +260,8 @@ ExprPtr TKRVExprBinary::Normalize() const {
       return BinaryNode(TKRVBinaryOp::Multiply, dividend->Normalize(), std::move(inverse));
     }
     default: {
-      ExprPtr left = Left->Normalize();
-      return BinaryNode(Op, std::move(left), Right->Normalize());
+      ExprPtr left = Left()->Normalize();
+      return BinaryNode(Op, std::move(left), Right()->Normalize());
     }
   }
 }
@@ -271,18 +271,18 @@ bool TKRVExprBinary::IsSimilar(const TKRVExpr& other, bool flag) const {
   if (!binary) return false;
   if (Op == TKRVBinaryOp::Add) return listsMatch(terms(*this), terms(other), flag);
   if (Op == TKRVBinaryOp::Multiply) return listsMatch(signedFactors(*this), signedFactors(other), flag);
-  return binary->Op == Op && Left->IsSimilar(*binary->Left, flag) && Right->IsSimilar(*binary->Right, flag);
+  return binary->Op == Op && Left()->IsSimilar(*binary->Left(), flag) && Right()->IsSimilar(*binary->Right(), flag);
 }
 
 ExprPtr TKRVExprBinary::RoundConstants(TKRVProblem* problem, const QString& format) const {
-  ExprPtr left = Left->RoundConstants(problem, format);
-  ExprPtr right = Right->RoundConstants(problem, format);
+  ExprPtr left = Left()->RoundConstants(problem, format);
+  ExprPtr right = Right()->RoundConstants(problem, format);
   if (!foldsConstants(Op) || !left->IsNumberConstant() || !right->IsNumberConstant()) {
     return BinaryNode(Op, std::move(left), std::move(right));
   }
   // The operands' own values, not those of their folded copies.
-  const double a = Left->Evaluate().toDouble();
-  const double b = Right->Evaluate().toDouble();
+  const double a = Left()->Evaluate().toDouble();
+  const double b = Right()->Evaluate().toDouble();
   double value = 0;
   switch (Op) {
     case TKRVBinaryOp::Add: value = CheckFloatResult(a + b, {a, b}); break;

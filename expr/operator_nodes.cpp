@@ -150,7 +150,7 @@ bool EvaluateRealOperand(const TKRVExpr& node, OperandValue& out, double& value)
     case TKRVExprForm::Binary: return static_cast<const TKRVExprBinary&>(node).EvaluateReal(out, value);
     case TKRVExprForm::Unary: return static_cast<const TKRVExprUnary&>(node).EvaluateReal(out, value);
     case TKRVExprForm::Function: return static_cast<const TKRVExprFunction&>(node).EvaluateReal(out, value);
-    case TKRVExprForm::Literal: out.Lend(static_cast<const TKRVExprLiteral&>(node).Value); break;
+    case TKRVExprForm::Literal: out.Lend(static_cast<const TKRVExprLiteral&>(node).Value()); break;
     case TKRVExprForm::Symbol: {
       // A double is handed on as its number, which spares storing the value.
       const Variant symbolValue = static_cast<const TKRVExprSymbolicVar&>(node).Evaluate();
@@ -172,7 +172,10 @@ bool EvaluateRealOperand(const TKRVExpr& node, OperandValue& out, double& value)
 // ---- TKRVExprBinary
 
 TKRVExprBinary::TKRVExprBinary(TKRVBinaryOp op, ExprPtr left, ExprPtr right)
-    : TKRVExpr(TKRVExprForm::Binary), Left(std::move(left)), Right(std::move(right)), Op(op) {}
+    : TKRVExpr(TKRVExprForm::Binary), Op(op), left_(std::move(left)), right_(std::move(right)) {
+  Adopt(left_.get());
+  Adopt(right_.get());
+}
 
 Variant TKRVExprBinary::Evaluate() const {
   double value = 0;
@@ -190,8 +193,8 @@ bool TKRVExprBinary::EvaluateReal(OperandValue& out, double& value) const {
   OperandValue right;
   double l = 0;
   double r = 0;
-  const bool leftReal = EvaluateRealOperand(*Left, left, l);
-  const bool rightReal = EvaluateRealOperand(*Right, right, r);
+  const bool leftReal = EvaluateRealOperand(*left_, left, l);
+  const bool rightReal = EvaluateRealOperand(*right_, right, r);
   if (leftReal && rightReal && realBinary(Op, l, r, value)) {
     out.SetReal(value);
     return true;
@@ -215,37 +218,41 @@ bool TKRVExprBinary::EvaluateReal(OperandValue& out, double& value) const {
 }
 
 QString TKRVExprBinary::DebugText() const {
-  return OpName(Op) + u'[' + Left->DebugText() + u',' + Right->DebugText() + u']';
+  return OpName(Op) + u'[' + left_->DebugText() + u',' + right_->DebugText() + u']';
 }
 
-TKRVExpr* TKRVExprBinary::Child(int index) const { return OperandChild(Left, Right, index); }
+TKRVExpr* TKRVExprBinary::Child(int index) const { return OperandChild(left_, right_, index); }
 
-void TKRVExprBinary::SetChild(int index, ExprPtr node) { SetOperandChild(Left, Right, index, std::move(node)); }
+void TKRVExprBinary::SetChild(int index, ExprPtr node) {
+  Adopt(node.get());
+  SetOperandChild(left_, right_, index, std::move(node));
+  SubtreeChanged();
+}
 
-bool TKRVExprBinary::IsNumeric() const { return Left->IsNumeric() && Right->IsNumeric(); }
+bool TKRVExprBinary::IsNumeric() const { return left_->IsNumeric() && right_->IsNumeric(); }
 
 bool TKRVExprBinary::IsFraction() const {
-  return Op == TKRVBinaryOp::Divide && Left->IsSelfDelimited() && Right->IsSelfDelimited();
+  return Op == TKRVBinaryOp::Divide && left_->IsSelfDelimited() && right_->IsSelfDelimited();
 }
 
 bool TKRVExprBinary::IsIntegerFraction() const {
-  return Op == TKRVBinaryOp::Divide && Left->IsInteger() && Right->IsInteger();
+  return Op == TKRVBinaryOp::Divide && left_->IsInteger() && right_->IsInteger();
 }
 
 bool TKRVExprBinary::IsReducedFraction() const {
   if (!IsIntegerFraction()) return false;
-  return GreatestCommonDivisor(Left->Evaluate().toDouble(), Right->Evaluate().toDouble()) == 1;
+  return GreatestCommonDivisor(left_->Evaluate().toDouble(), right_->Evaluate().toDouble()) == 1;
 }
 
 bool TKRVExprBinary::IsProductForm() const {
-  return Op == TKRVBinaryOp::Multiply && Left->IsNumberConstant() && Right->IsNumberConstant();
+  return Op == TKRVBinaryOp::Multiply && left_->IsNumberConstant() && right_->IsNumberConstant();
 }
 
-bool TKRVExprBinary::GroupingOK() const { return Left->GroupingOK() && Right->GroupingOK(); }
+bool TKRVExprBinary::GroupingOK() const { return left_->GroupingOK() && right_->GroupingOK(); }
 
 bool TKRVExprBinary::IsEqual(const TKRVExpr& other) const {
   if (const auto* binary = ExprAs<TKRVExprBinary>(other)) {
-    return binary->Op == Op && binary->Left->IsEqual(*Left) && binary->Right->IsEqual(*Right);
+    return binary->Op == Op && binary->Left()->IsEqual(*left_) && binary->Right()->IsEqual(*right_);
   }
   // divx(a, b) equals a / b; the function node decides.
   if (Op == TKRVBinaryOp::Divide && ExprAs<TKRVExprFunction>(other)) return other.IsEqual(*this);
@@ -254,21 +261,21 @@ bool TKRVExprBinary::IsEqual(const TKRVExpr& other) const {
 
 bool TKRVExprBinary::IsSelfDelimited() const { return Op == TKRVBinaryOp::Power || Op == TKRVBinaryOp::Divide; }
 
-bool TKRVExprBinary::IsEquation() const { return Left->IsEquation() || Right->IsEquation(); }
+bool TKRVExprBinary::IsEquation() const { return left_->IsEquation() || right_->IsEquation(); }
 
 const TKRVExpr* TKRVExprBinary::FindFraction() const {
   if (Op == TKRVBinaryOp::Divide) return this;
-  if (const TKRVExpr* found = Left->FindFraction()) return found;
-  return Right->FindFraction();
+  if (const TKRVExpr* found = left_->FindFraction()) return found;
+  return right_->FindFraction();
 }
 
 const TKRVExpr* TKRVExprBinary::FindOrderedPair() const {
-  if (const TKRVExpr* found = Left->FindOrderedPair()) return found;
-  return Right->FindOrderedPair();
+  if (const TKRVExpr* found = left_->FindOrderedPair()) return found;
+  return right_->FindOrderedPair();
 }
 
 ExprPtr TKRVExprBinary::Clone() const {
-  auto clone = std::make_unique<TKRVExprBinary>(Op, Left->Clone(), Right->Clone());
+  auto clone = std::make_unique<TKRVExprBinary>(Op, left_->Clone(), right_->Clone());
   clone->OpText = OpText;
   return clone;
 }
@@ -374,7 +381,9 @@ ExprPtr TKRVExprRelational::Clone() const {
 // ---- TKRVExprUnary
 
 TKRVExprUnary::TKRVExprUnary(TKRVUnaryOp op, ExprPtr operand)
-    : TKRVExpr(TKRVExprForm::Unary), Operand(std::move(operand)), Op(op) {}
+    : TKRVExpr(TKRVExprForm::Unary), Op(op), operand_(std::move(operand)) {
+  Adopt(operand_.get());
+}
 
 Variant TKRVExprUnary::Evaluate() const {
   double value = 0;
@@ -390,7 +399,7 @@ void TKRVExprUnary::EvaluateOperand(OperandValue& out) const {
 // The negation of a real number is the negation of its number.
 bool TKRVExprUnary::EvaluateReal(OperandValue& out, double& value) const {
   OperandValue operand;
-  if (EvaluateRealOperand(*Operand, operand, value) && Op == TKRVUnaryOp::Minus) {
+  if (EvaluateRealOperand(*operand_, operand, value) && Op == TKRVUnaryOp::Minus) {
     value = -value;
     out.SetReal(value);
     return true;
@@ -400,28 +409,30 @@ bool TKRVExprUnary::EvaluateReal(OperandValue& out, double& value) const {
   return out.IsRealNumber() && (value = out.RealNumber(), true);
 }
 
-QString TKRVExprUnary::DebugText() const { return OpName(Op) + u'[' + Operand->DebugText() + u']'; }
+QString TKRVExprUnary::DebugText() const { return OpName(Op) + u'[' + operand_->DebugText() + u']'; }
 
 TKRVExpr* TKRVExprUnary::Child(int index) const {
   if (index != 0) RaiseExpressionIndexError();
-  return Operand.get();
+  return operand_.get();
 }
 
 void TKRVExprUnary::SetChild(int index, ExprPtr node) {
   if (index != 0) RaiseExpressionIndexError();
-  Operand = std::move(node);
+  Adopt(node.get());
+  operand_ = std::move(node);
+  SubtreeChanged();
 }
 
 bool TKRVExprUnary::IsEqual(const TKRVExpr& other) const {
   const auto* unary = ExprAs<TKRVExprUnary>(other);
-  return unary && unary->Operand->IsEqual(*Operand);
+  return unary && unary->Operand()->IsEqual(*operand_);
 }
 
 bool TKRVExprUnary::IsSimilar(const TKRVExpr& other, bool flag) const {
   const auto* unary = ExprAs<TKRVExprUnary>(other);
-  return unary && unary->Operand->IsSimilar(*Operand, flag);
+  return unary && unary->Operand()->IsSimilar(*operand_, flag);
 }
 
-ExprPtr TKRVExprUnary::Clone() const { return std::make_unique<TKRVExprUnary>(Op, Operand->Clone()); }
+ExprPtr TKRVExprUnary::Clone() const { return std::make_unique<TKRVExprUnary>(Op, operand_->Clone()); }
 
 }  // namespace krv

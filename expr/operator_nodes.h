@@ -19,9 +19,10 @@ class TKRVExprBinary final : public TKRVExpr {
  public:
   TKRVExprBinary(TKRVBinaryOp op, ExprPtr left, ExprPtr right);
 
-  ExprPtr Left;
-  ExprPtr Right;
-  TKRVBinaryOp Op;
+  // The operands; SetChild replaces them.
+  const ExprPtr& Left() const { return left_; }
+  const ExprPtr& Right() const { return right_; }
+  const TKRVBinaryOp Op;
   QString OpText;                  // "&TIMES;" or "&DIV;" as written, else empty
   bool FunctionPowerMark = false;  // a power written as sin^2 x
 
@@ -60,7 +61,10 @@ class TKRVExprBinary final : public TKRVExpr {
   // The value of operands that are not both real numbers, or whose real operation gives
   // no real number.
   void EvaluateGeneral(OperandValue& left, OperandValue& right, OperandValue& out) const;
+  void DropCompiledTree() override { program_.Drop(); }
 
+  ExprPtr left_;
+  ExprPtr right_;
   RealProgramCache program_;
 };
 
@@ -99,8 +103,9 @@ class TKRVExprUnary final : public TKRVExpr {
  public:
   TKRVExprUnary(TKRVUnaryOp op, ExprPtr operand);
 
-  ExprPtr Operand;
-  TKRVUnaryOp Op;
+  // The operand; SetChild replaces it.
+  const ExprPtr& Operand() const { return operand_; }
+  const TKRVUnaryOp Op;
 
   Variant Evaluate() const override;
   void EvaluateOperand(OperandValue& out) const override;
@@ -110,17 +115,17 @@ class TKRVExprUnary final : public TKRVExpr {
   int ChildCount() const override { return 1; }
   TKRVExpr* Child(int index) const override;
   void SetChild(int index, ExprPtr node) override;
-  bool IsNumberConstant() const override { return Operand->IsNumberConstant(); }
-  bool IsNumeric() const override { return Operand->IsNumeric(); }
-  bool IsFraction() const override { return Operand->IsFraction(); }
-  bool IsIntegerFraction() const override { return Operand->IsIntegerFraction(); }
-  bool IsReducedFraction() const override { return Operand->IsReducedFraction(); }
-  bool IsProductForm() const override { return Operand->IsProductForm(); }
-  bool IsInteger() const override { return Operand->IsInteger(); }
-  bool GroupingOK() const override { return Operand->GroupingOK(); }
-  bool IsMixedNumber() const override { return Operand->IsMixedNumber(); }
-  const TKRVExpr* FindFraction() const override { return Operand->FindFraction(); }
-  const TKRVExpr* FindOrderedPair() const override { return Operand->FindOrderedPair(); }
+  bool IsNumberConstant() const override { return operand_->IsNumberConstant(); }
+  bool IsNumeric() const override { return operand_->IsNumeric(); }
+  bool IsFraction() const override { return operand_->IsFraction(); }
+  bool IsIntegerFraction() const override { return operand_->IsIntegerFraction(); }
+  bool IsReducedFraction() const override { return operand_->IsReducedFraction(); }
+  bool IsProductForm() const override { return operand_->IsProductForm(); }
+  bool IsInteger() const override { return operand_->IsInteger(); }
+  bool GroupingOK() const override { return operand_->GroupingOK(); }
+  bool IsMixedNumber() const override { return operand_->IsMixedNumber(); }
+  const TKRVExpr* FindFraction() const override { return operand_->FindFraction(); }
+  const TKRVExpr* FindOrderedPair() const override { return operand_->FindOrderedPair(); }
   // The operators are not compared: -x equals NOT x.
   bool IsEqual(const TKRVExpr& other) const override;
   bool IsSimilar(const TKRVExpr& other, bool flag) const override;
@@ -130,6 +135,9 @@ class TKRVExprUnary final : public TKRVExpr {
   QString GetText(bool keepReferences) const override;
 
  private:
+  void DropCompiledTree() override { program_.Drop(); }
+
+  ExprPtr operand_;
   RealProgramCache program_;
 };
 

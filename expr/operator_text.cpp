@@ -47,7 +47,7 @@ FactorKind factorKind(const TKRVExpr& node) {
   if (ExprAs<TKRVExprUnary>(node)) return kNegation;
   if (const auto* literal = ExprAs<TKRVExprLiteral>(node)) return isConstantLetter(*literal) ? kLetter : kNumber;
   if (ExprAs<TKRVExprSymbolicVar>(node)) return kLetter;
-  if (const auto* function = ExprAs<TKRVExprFunction>(node)) return function->Code == fcFact ? kNumber : kFunction;
+  if (const auto* function = ExprAs<TKRVExprFunction>(node)) return function->Code() == fcFact ? kNumber : kFunction;
   if (const auto* binary = ExprAs<TKRVExprBinary>(node)) {
     switch (binary->Op) {
       case TKRVBinaryOp::Divide: return kFraction;
@@ -62,7 +62,7 @@ FactorKind factorKind(const TKRVExpr& node) {
 // The last factor of a product chain: right operands followed while they are binary.
 const TKRVExpr& rightmostFactor(const TKRVExpr& node) {
   const TKRVExpr* current = &node;
-  while (const auto* binary = ExprAs<TKRVExprBinary>(*current)) current = binary->Right.get();
+  while (const auto* binary = ExprAs<TKRVExprBinary>(*current)) current = binary->Right().get();
   return *current;
 }
 
@@ -88,8 +88,8 @@ class DisplayedOperand {
 QString fractionText(const TKRVExpr& left, const TKRVExpr& right, bool keepReferences) {
   const auto* negatedLeft = ExprAs<TKRVExprUnary>(left);
   const auto* negatedRight = ExprAs<TKRVExprUnary>(right);
-  const TKRVExpr& numerator = negatedLeft ? *negatedLeft->Operand : left;
-  const TKRVExpr& denominator = negatedRight ? *negatedRight->Operand : right;
+  const TKRVExpr& numerator = negatedLeft ? *negatedLeft->Operand() : left;
+  const TKRVExpr& denominator = negatedRight ? *negatedRight->Operand() : right;
   const QString sign = (negatedLeft != nullptr) != (negatedRight != nullptr) ? QStringLiteral("-") : QString();
   return sign + QStringLiteral("@DIV{") + numerator.GetText(keepReferences) + u';' +
          denominator.GetText(keepReferences) + u'}';
@@ -119,7 +119,7 @@ QString productText(const TKRVExpr& left, const TKRVExpr& right, const QString& 
   // A function must not take the parenthesis that follows it as its argument.
   if (factorKind(rightmostFactor(left)) == kFunction && rt.startsWith(u'(')) wrapLeft = true;
   if ((rightKind == kPower || rightKind == kProduct) && ExprAs<TKRVExprBinary>(right)) {
-    rightKind = factorKind(*ExprAs<TKRVExprBinary>(right)->Left);
+    rightKind = factorKind(*ExprAs<TKRVExprBinary>(right)->Left());
   }
   bool sign;
   if (wrapLeft && wrapRight) {
@@ -146,8 +146,8 @@ QString relationSeparator(TKRVRelOp op) {
 }  // namespace
 
 QString TKRVExprBinary::GetText(bool keepReferences) const {
-  const DisplayedOperand left(*Left);
-  const DisplayedOperand right(*Right);
+  const DisplayedOperand left(*Left());
+  const DisplayedOperand right(*Right());
   switch (Op) {
     case TKRVBinaryOp::Add: {
       const QString lt = left->GetText(keepReferences);
@@ -183,10 +183,10 @@ QString TKRVExprRelational::GetText(bool keepReferences) const {
 // A double negation (or double NOT) disappears; an operand that is not self-delimited is
 // put in parentheses.
 QString TKRVExprUnary::GetText(bool keepReferences) const {
-  const auto* inner = ExprAs<TKRVExprUnary>(*Operand);
-  if (inner && inner->Op == Op) return inner->Operand->GetText(keepReferences);
-  QString text = Operand->GetText(keepReferences);
-  if (!Operand->IsSelfDelimited()) text = parenthesized(text);
+  const auto* inner = ExprAs<TKRVExprUnary>(*Operand());
+  if (inner && inner->Op == Op) return inner->Operand()->GetText(keepReferences);
+  QString text = Operand()->GetText(keepReferences);
+  if (!Operand()->IsSelfDelimited()) text = parenthesized(text);
   return (Op == TKRVUnaryOp::Minus ? QStringLiteral("-") : QStringLiteral(" not ")) + text;
 }
 

@@ -11,14 +11,16 @@ class RealProgram;
 // A tree that is evaluated again and again (every plot sample, every draw of an answer
 // check) runs as a flat program on doubles when it is made of real arithmetic only:
 // constants, symbols, + - * / ^, negation and functions of one argument. The program
-// records the tree's shape (the kind and children of every node) and reads operators,
-// function codes, constants and symbol values from the nodes at each run; a run first
-// checks the shape against the tree, so a tree changed in any way is compiled again.
-// A value that is no real number, or an operation that gives none, ends the run and
-// leaves the evaluation to the tree walk, which then gives the value or the error.
+// takes the tree's operators, function codes and constants in and reads the symbols'
+// values at each run. A value that is no real number, or an operation that gives none,
+// ends the run and leaves the evaluation to the tree walk, which then gives the value
+// or the error.
 //
 // Owned by the root node the tree is evaluated from; the first evaluation walks the
-// tree, the second compiles it.
+// tree, the second compiles it. A node's operator is fixed; its children, a function's
+// code and a constant's value change only through the node's own writers (SetChild,
+// AddArgument, MarkInverseNotation, SetValue), which drop the programs of the nodes
+// above (Drop).
 class RealProgramCache {
  public:
   RealProgramCache();
@@ -29,6 +31,8 @@ class RealProgramCache {
   // The value of the tree under `root` in `value` (true), or false when the caller walks
   // the tree. Failures of the arithmetic are raised as the walk raises them.
   bool Evaluate(const TKRVExpr& root, double& value) const;
+  // Forgets the program: the tree under the root was changed.
+  void Drop();
 
  private:
   mutable std::unique_ptr<RealProgram> program_;

@@ -35,11 +35,6 @@ Variant ArgumentValues(const std::vector<ExprPtr>& arguments) {
 TKRVExprSymbolicVar::TKRVExprSymbolicVar(TKRVProblem* problem, QString name)
     : TKRVExpr(TKRVExprForm::Symbol), Name(std::move(name)), Problem(problem) {}
 
-Variant TKRVExprSymbolicVar::Evaluate() const {
-  if (OnSymbolValue) return OnSymbolValue(*this, Name);
-  return Variant(Name);
-}
-
 bool TKRVExprSymbolicVar::IsEqual(const TKRVExpr& other) const {
   const auto* symbol = ExprAs<TKRVExprSymbolicVar>(other);
   return symbol && symbol->Name.compare(Name, Qt::CaseInsensitive) == 0;

@@ -34,7 +34,10 @@ class TKRVExprSymbolicVar final : public TKRVExpr {
   TKRVProblem* Problem;
   TKRVSymbolValueEvent OnSymbolValue;
 
-  Variant Evaluate() const override;
+  Variant Evaluate() const override {
+    if (OnSymbolValue) return OnSymbolValue(*this, Name);
+    return Variant(Name);
+  }
   QString DebugText() const override { return Name; }
   bool IsEqual(const TKRVExpr& other) const override;
   bool IsSelfDelimited() const override { return true; }

@@ -14,14 +14,19 @@ namespace krv {
 // ---- TKRVExprLiteral
 
 TKRVExprLiteral::TKRVExprLiteral(Variant value, QString sourceText)
-    : TKRVExpr(TKRVExprForm::Literal), Value(std::move(value)), SourceText(std::move(sourceText)) {}
+    : TKRVExpr(TKRVExprForm::Literal), SourceText(std::move(sourceText)), value_(std::move(value)) {}
 
-QString TKRVExprLiteral::DebugText() const { return Value.toText(); }
+void TKRVExprLiteral::SetValue(Variant value) {
+  value_ = std::move(value);
+  SubtreeChanged();
+}
+
+QString TKRVExprLiteral::DebugText() const { return value_.toText(); }
 
 bool TKRVExprLiteral::IsInteger() const {
   double x = 0;
   try {
-    x = Value.toDouble();
+    x = value_.toDouble();
   } catch (const KrvError&) {
     return false;
   }
@@ -29,22 +34,22 @@ bool TKRVExprLiteral::IsInteger() const {
 }
 
 bool TKRVExprLiteral::GroupingOK() const {
-  if (std::fabs(Value.toDouble()) < 1000) return true;
-  return Value.toText().contains(u',');
+  if (std::fabs(value_.toDouble()) < 1000) return true;
+  return value_.toText().contains(u',');
 }
 
 bool TKRVExprLiteral::IsEqual(const TKRVExpr& other) const {
   const auto* literal = ExprAs<TKRVExprLiteral>(other);
-  return literal && VarEquals(literal->Value, Value);
+  return literal && VarEquals(literal->Value(), value_);
 }
 
-bool TKRVExprLiteral::IsSelfDelimited() const { return VarCompare(VarCompareOp::GE, Value, 0); }
+bool TKRVExprLiteral::IsSelfDelimited() const { return VarCompare(VarCompareOp::GE, value_, 0); }
 
-ExprPtr TKRVExprLiteral::Clone() const { return std::make_unique<TKRVExprLiteral>(Value, SourceText); }
+ExprPtr TKRVExprLiteral::Clone() const { return std::make_unique<TKRVExprLiteral>(value_, SourceText); }
 
 QString TKRVExprLiteral::GetText(bool) const {
   if (!SourceText.isEmpty()) return SourceText;
-  QString text = Value.toText();
+  QString text = value_.toText();
   if (!text.contains(u',')) return text;
   text.remove(u',');
   return QStringLiteral("@CNUM{") + text + u'}';

@@ -12,11 +12,13 @@ class TKRVExprLiteral final : public TKRVExpr {
  public:
   explicit TKRVExprLiteral(Variant value, QString sourceText = {});
 
-  Variant Value;
+  const Variant& Value() const { return value_; }
+  // A new value: the nodes above drop what they compiled from it.
+  void SetValue(Variant value);
   QString SourceText;  // how the literal is written back; may be empty
 
-  Variant Evaluate() const override { return Value; }
-  void EvaluateOperand(OperandValue& out) const override { out.Lend(Value); }
+  Variant Evaluate() const override { return value_; }
+  void EvaluateOperand(OperandValue& out) const override { out.Lend(value_); }
   QString DebugText() const override;
   bool IsNumberConstant() const override { return true; }
   bool IsNumeric() const override { return true; }
@@ -29,6 +31,9 @@ class TKRVExprLiteral final : public TKRVExpr {
   // A negative number becomes |v| × (-1).
   ExprPtr Normalize() const override;
   QString GetText(bool keepReferences) const override;
+
+ private:
+  Variant value_;
 };
 
 // A formatted number's text as an expression writes it: the document's group separator

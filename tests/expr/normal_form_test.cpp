@@ -116,7 +116,7 @@ TEST(NormalForm, ComparingLeavesTheTreesAsTheyWere) {
   EXPECT_TRUE(product->IsSimilar(*swapped, false));
   EXPECT_EQ(product->GetText(true), "x*-1");
   const auto& literal = dynamic_cast<const TKRVExprLiteral&>(*product->Child(1));
-  EXPECT_EQ(literal.Value.kind(), VarKind::Formatted);
+  EXPECT_EQ(literal.Value().kind(), VarKind::Formatted);
 }
 
 TEST(NormalForm, FunctionsCompareWithTheirTwins) {

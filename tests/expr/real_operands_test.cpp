@@ -41,22 +41,22 @@ Variant applyOperator(TKRVBinaryOp op, const Variant& l, const Variant& r) {
 // The value of a tree of operators, one-argument functions, constants and symbols on
 // scalar values, by the value operations alone; any other node evaluates itself.
 Variant referenceValue(const TKRVExpr& node) {
-  if (const auto* literal = ExprAs<TKRVExprLiteral>(node)) return literal->Value;
+  if (const auto* literal = ExprAs<TKRVExprLiteral>(node)) return literal->Value();
   if (const auto* binary = ExprAs<TKRVExprBinary>(node)) {
-    const Variant l = referenceValue(*binary->Left);
-    const Variant r = referenceValue(*binary->Right);
+    const Variant l = referenceValue(*binary->Left());
+    const Variant r = referenceValue(*binary->Right());
     if (!l.isArray() && !r.isArray()) return VarSimplify(applyOperator(binary->Op, l, r));
   }
   if (const auto* unary = ExprAs<TKRVExprUnary>(node)) {
-    const Variant operand = referenceValue(*unary->Operand);
+    const Variant operand = referenceValue(*unary->Operand());
     if (!operand.isArray()) {
       return VarSimplify(VarUnary(unary->Op == TKRVUnaryOp::Minus ? VarUnaryOp::Negate : VarUnaryOp::Not, operand));
     }
   }
   if (const auto* function = ExprAs<TKRVExprFunction>(node)) {
-    if (function->Arguments.size() == 1 && function->Code != fcMin && function->Code != fcMax) {
-      const Variant argument = referenceValue(*function->Arguments.front());
-      if (!argument.isArray()) return VarSimplify(FunctionValue(function->Code, argument, 0, 0));
+    if (function->Arguments().size() == 1 && function->Code() != fcMin && function->Code() != fcMax) {
+      const Variant argument = referenceValue(*function->Arguments().front());
+      if (!argument.isArray()) return VarSimplify(FunctionValue(function->Code(), argument, 0, 0));
     }
   }
   return node.Evaluate();
@@ -91,6 +91,8 @@ QStringList corpus() {
       "'a'+x",         "x+TRUE",        "(x,2)*2",      "[x,2]*x",      "[x]/0",        "sin([x,1])",  "-[x,2]",
       "@MNUM{1;1;2}*x", "min(x,2)^2",   "IfThen(x>1,x,2)*2", "2*x^2-3*x+1", "3.50*x",  "x*1,000.5",   "1.5E+3-x",
       "x^2",           "x^3",           "(x+0.1)^2",    "(1+x/12)^12",  "x^x",          "x^(-x)",      "(-x)^x",
+      "1-(x*3)",       "1/(x-x)",       "2^(x*400)",    "(-2)^(x*2)",   "0^(x-x)",      "1e308*(x*x)", "x-(x-1e-17)",
+      "sin(x)/x",      "x/x^0.5",       "-x-x",         "x*(0-x)",      "(x-2)^-x",     "3.50/(x+1)",  "2.5^(x+0.5)",
   };
   QFile file(QStringLiteral(KRV_SOURCE_DIR "/tests/document/data/identity/expressions.txt"));
   if (file.open(QIODevice::ReadOnly)) texts += QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
@@ -127,31 +129,50 @@ TEST(RealOperands, GiveTheKindsBitsAndErrorsOfTheValueOperations) {
 }
 
 // A tree changed after it was compiled is evaluated as it now stands: each change is
-// made between evaluations of a compiled "2*x^2-3*x+1" (x = 1.5, value 1).
+// made between evaluations of the compiled tree (x = 1.5). A node's operator and function
+// code are fixed when it is made; its children change only through its own writers.
 TEST(RealOperands, AChangedTreeIsEvaluatedAsItNowStands) {
   const auto literal = [](TKRVExpr* node) { return dynamic_cast<TKRVExprLiteral*>(node); };
+  const char* polynomial = "2*x^2-3*x+1";
   const struct {
     const char* change;
+    const char* text;
     std::function<void(TKRVExpr& root)> apply;
   } cases[] = {
-      {"a literal's value", [&](TKRVExpr& root) { literal(root.Child(1))->Value = 4.0; }},
-      {"a literal turned integer", [&](TKRVExpr& root) { literal(root.Child(1))->Value = 4; }},
-      {"an operator", [](TKRVExpr& root) { dynamic_cast<TKRVExprBinary&>(root).Op = TKRVBinaryOp::Subtract; }},
-      {"a replaced child", [](TKRVExpr& root) { root.SetChild(1, test::ParseText("10")); }},
-      {"a replaced grandchild", [](TKRVExpr& root) { root.Child(0)->Child(0)->SetChild(1, test::ParseText("x")); }},
-      {"a child no program computes", [](TKRVExpr& root) { root.SetChild(1, test::ParseText("[1,2]")); }},
+      {"a literal's value", polynomial, [&](TKRVExpr& root) { literal(root.Child(1))->SetValue(4.0); }},
+      {"a literal turned integer", polynomial, [&](TKRVExpr& root) { literal(root.Child(1))->SetValue(4); }},
+      {"a literal turned text", polynomial, [&](TKRVExpr& root) { literal(root.Child(1))->SetValue("a"); }},
+      {"a deeper literal's value", polynomial,
+       [&](TKRVExpr& root) { literal(root.Child(0)->Child(0)->Child(0))->SetValue(5.0); }},
+      {"a replaced child", polynomial, [](TKRVExpr& root) { root.SetChild(1, test::ParseText("10")); }},
+      {"a replaced grandchild", polynomial,
+       [](TKRVExpr& root) { root.Child(0)->Child(0)->SetChild(1, test::ParseText("x")); }},
+      {"a child no program computes", polynomial, [](TKRVExpr& root) { root.SetChild(1, test::ParseText("[1,2]")); }},
+      {"a replaced function argument", "sqrt(x)+1",
+       [](TKRVExpr& root) { root.Child(0)->SetChild(0, test::ParseText("4")); }},
+      {"a replaced negated operand", "-x*2", [](TKRVExpr& root) { root.Child(0)->SetChild(0, test::ParseText("3")); }},
+      {"a function read as its inverse", "sin(x/2)*2",
+       [](TKRVExpr& root) { dynamic_cast<TKRVExprFunction&>(*root.Child(0)).MarkInverseNotation(); }},
   };
   for (const auto& c : cases) {
     TKRVExprParserX parser;
     parser.OnSymbolValue = [](const TKRVExprSymbolicVar&, const QString&) { return Variant(1.5); };
-    ExprPtr tree = test::ParseText("2*x^2-3*x+1", parser);
+    ExprPtr tree = test::ParseText(c.text, parser);
+    // The root and its first child are each compiled: both must see the change below them.
+    TKRVExpr& child = *tree->Child(0);
     const std::string before = outcomeOf([&] { return tree->Evaluate(); });
-    ASSERT_EQ(outcomeOf([&] { return tree->Evaluate(); }), before);
+    for (int evaluation = 1; evaluation <= 2; ++evaluation) {
+      ASSERT_EQ(outcomeOf([&] { return tree->Evaluate(); }), before);
+      child.Evaluate();
+    }
     c.apply(*tree);
     const std::string expected = outcomeOf([&] { return referenceValue(*tree); });
     EXPECT_NE(expected, before) << c.change;
     EXPECT_EQ(outcomeOf([&] { return tree->Evaluate(); }), expected) << c.change;
     EXPECT_EQ(outcomeOf([&] { return tree->Evaluate(); }), expected) << c.change;
+    const TKRVExpr& first = *tree->Child(0);
+    EXPECT_EQ(outcomeOf([&] { return first.Evaluate(); }), outcomeOf([&] { return referenceValue(first); }))
+        << c.change;
   }
 }
 
