@@ -194,7 +194,7 @@ TQXEqTokenKind TQXEqTextParser::ScanFunction() {
     if (!MayStartAlike(name.front(), first, foldedFirst)) continue;
     // "e" and "i" are functions only in lower case: "E" and "I" stay text.
     const bool exact = CaseSensitive || name == u"e" || name == u"i";
-    if (rest.left(name.size()).compare(name, exact ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0) {
+    if (rtl::SameText(rest.left(name.size()), name, exact ? Qt::CaseSensitive : Qt::CaseInsensitive)) {
       longest = name.size();
     }
   }
