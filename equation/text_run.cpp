@@ -121,7 +121,7 @@ TQXEqMetrics TQXEqText::CalcMetrics() {
 
 void TQXEqText::Paint(Canvas& canvas) { canvas.textOut(SideSpacing, -InternalLeading, Text); }
 
-int TQXEqText::PrefixWidth(int length) const { return TextWidth(Text.left(length)); }
+int TQXEqText::PrefixWidth(int length) const { return TextWidth(length >= Text.size() ? Text : Text.left(length)); }
 
 QRect TQXEqText::CaretRect(int index) {
   const QPoint origin = AbsoluteOrigin();
