@@ -193,8 +193,8 @@ TQXEqTokenKind TQXEqTextParser::ScanFunction() {
     if (name.size() <= longest || name.size() > rest.size()) continue;
     if (!MayStartAlike(name.front(), first, foldedFirst)) continue;
     // "e" and "i" are functions only in lower case: "E" and "I" stay text.
-    const bool exact = CaseSensitive || name == u"e" || name == u"i";
-    if (rest.left(name.size()).compare(name, exact ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0) {
+    const bool exact = CaseSensitive || (name.size() == 1 && (name.front() == u'e' || name.front() == u'i'));
+    if (rtl::SameText(rest.left(name.size()), name, exact ? Qt::CaseSensitive : Qt::CaseInsensitive)) {
       longest = name.size();
     }
   }

@@ -4,6 +4,7 @@
 
 #include "document/named_object.h"
 #include "platform/errors.h"
+#include "platform/rtl/ascii.h"
 
 namespace krv {
 
@@ -54,7 +55,7 @@ const ObjectKindFacts& KindFacts(ObjectKind kind) { return factsTable()[indexOf(
 
 std::optional<ObjectKind> KindOfTag(QStringView tag) {
   for (const ObjectKindFacts& facts : factsTable()) {
-    if (tag.size() == facts.tag.size() && tag.compare(facts.tag, Qt::CaseInsensitive) == 0) return facts.kind;
+    if (rtl::SameText(tag, facts.tag, Qt::CaseInsensitive)) return facts.kind;
   }
   return std::nullopt;
 }

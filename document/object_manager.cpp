@@ -291,7 +291,10 @@ void TKRVObjectManager::Reset() {
 }
 
 void TKRVObjectManager::ReadXML(const xml::Element& element) {
-  for (const xml::Element& child : element.childElements()) {
+  const std::vector<xml::Element> children = element.childElements();
+  // The name table grows once for all the objects rather than step by step.
+  byName_.reserve(byName_.size() + static_cast<qsizetype>(children.size()));
+  for (const xml::Element& child : children) {
     const std::optional<ObjectKind> kind = KindOfTag(child.name());
     if (!kind) continue;
     try {

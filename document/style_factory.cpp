@@ -36,6 +36,10 @@ const TKRVFactory& TKRVFactory::Instance() {
 
 rt::StyleSheet TKRVFactory::CreateStyleSheet() const {
   rt::StyleSheet sheet;
+  // Every exercise starts from this sheet: its nine text and three paragraph styles
+  // are given their room at once.
+  sheet.textStyles.reserve(9);
+  sheet.paraStyles.reserve(3);
   const int scriptSize = scaledSize(baseSize_, 0.75);
 
   sheet.textStyles.push_back(textStyle(QStringLiteral("Normal"), baseFont_, baseSize_));

@@ -1,5 +1,6 @@
 #include "document/xml_readers.h"
 
+#include "platform/rtl/ascii.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/trim.h"
 
@@ -50,7 +51,16 @@ rtl::Color XmlStrToColor(const QString& text, rtl::Color defaultValue) {
 }
 
 bool SameXmlName(const QString& text, const char* name) {
-  return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+  // Tags are ASCII: compared here, without Qt's case tables, until a character is not.
+  qsizetype i = 0;
+  for (; name[i]; ++i) {
+    if (i == text.size()) return false;
+    const char16_t c = text[i].unicode();
+    const auto b = static_cast<unsigned char>(name[i]);
+    if (c >= 0x80 || b >= 0x80) return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    if (rtl::AsciiLower(c) != rtl::AsciiLower(char16_t(b))) return false;
+  }
+  return i == text.size();
 }
 
 }  // namespace krv

@@ -64,7 +64,7 @@ void TKRVFormula::ReadXML(const xml::Element& element) {
   TKRVNamedObject::ReadXML(element);
   interpretFunctions_ = XmlStrToBool(element.attribute(u"dofunc"), false);
   commaNumbers_ = XmlStrToBool(element.attribute(u"commanumbers"), false);
-  for (const xml::Node& node : element.children()) {
+  for (xml::Node node = element.firstChild(); node; node = node.nextSibling()) {
     if (!node.isElement()) {
       if (Problem()) Problem()->LogStrayNode(node);
       continue;

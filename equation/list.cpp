@@ -11,6 +11,10 @@
 
 namespace krv {
 
+namespace {
+constexpr size_t kInitialCapacity = 8;
+}  // namespace
+
 TQXEqList::~TQXEqList() { FreeChildren(); }
 
 void TQXEqList::Draw(Canvas& canvas) {
@@ -116,6 +120,8 @@ std::vector<TQXEqNode*> TQXEqList::ChildArray() const {
 TQXEqNode* TQXEqList::Insert(std::unique_ptr<TQXEqNode> node, int index) {
   if (!node) return nullptr;
   TQXEqNode* raw = node.get();
+  // Most lists hold a handful of nodes: room for them is made once.
+  if (children_.capacity() == 0) children_.reserve(kInitialCapacity);
   if (index < 0 || index >= Count()) {
     children_.push_back(std::move(node));
   } else {

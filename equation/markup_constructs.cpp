@@ -188,10 +188,17 @@ const TQXEqMarkupKeyword* TQXEqKeywordMatch::Exact() const {
 }
 
 const TQXEqMarkupKeyword* MarkupKeywordByCode(int code) {
-  for (const TQXEqMarkupKeyword& keyword : kKeywords) {
-    if (keyword.code == code) return &keyword;
-  }
-  return nullptr;
+  // The parser asks at every construct: the keywords are indexed by code once.
+  static const std::vector<const TQXEqMarkupKeyword*> byCode = [] {
+    std::vector<const TQXEqMarkupKeyword*> index;
+    for (const TQXEqMarkupKeyword& keyword : kKeywords) {
+      if (keyword.code < 0) continue;
+      if (index.size() <= static_cast<size_t>(keyword.code)) index.resize(static_cast<size_t>(keyword.code) + 1);
+      if (!index[static_cast<size_t>(keyword.code)]) index[static_cast<size_t>(keyword.code)] = &keyword;
+    }
+    return index;
+  }();
+  return code >= 0 && static_cast<size_t>(code) < byCode.size() ? byCode[static_cast<size_t>(code)] : nullptr;
 }
 
 const TQXEqMarkupEntity* FindMarkupEntity(QStringView entity) {

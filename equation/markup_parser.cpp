@@ -26,10 +26,12 @@ constexpr int kMinusOperator = 3;
 
 const TQXEqMarkupKeyword& KeywordOf(int kind) {
   const TQXEqMarkupKeyword* keyword = nullptr;
+  static const TQXEqMarkupKeyword* const superscript = FindMarkupKeyword(QStringLiteral("SUP"));
+  static const TQXEqMarkupKeyword* const subscript = FindMarkupKeyword(QStringLiteral("SUB"));
   if (kind == tCaret) {
-    keyword = FindMarkupKeyword(QStringLiteral("SUP"));
+    keyword = superscript;
   } else if (kind == tUnderscore) {
-    keyword = FindMarkupKeyword(QStringLiteral("SUB"));
+    keyword = subscript;
   } else {
     keyword = MarkupKeywordByCode(kind);
   }

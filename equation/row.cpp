@@ -309,7 +309,7 @@ void TQXEqRow::FlattenRows() {
 void TQXEqRow::MergeTextRuns() {
   for (int i = 0; i < Count(); ++i) {
     auto* first = AsText(Items(i));
-    if (!first) continue;
+    if (!first || i + 1 == Count() || !AsText(Items(i + 1))) continue;
     int end = i + 1;
     QString joined = first->Text;
     while (end < Count()) {

@@ -54,8 +54,7 @@ int TQXEqText::Retokenize(TQXEqTextParser& tokenizer, int index) {
     TQXEqTokenKind kind;
   };
   QVarLengthArray<Piece, 8> pieces;
-  const QString text = Text;
-  tokenizer.SetText(text);
+  tokenizer.SetText(Text);
   while (tokenizer.HasMore()) {
     const int start = tokenizer.Position - 1;
     const TQXEqTokenKind kind = tokenizer.SkipToken();
@@ -67,14 +66,18 @@ int TQXEqText::Retokenize(TQXEqTextParser& tokenizer, int index) {
     }
   }
   if (pieces.isEmpty()) return 0;
-  auto textOf = [&text](const Piece& piece) {
-    return piece.length == text.size() ? text : text.mid(piece.start, piece.length);
-  };
-  Kind = pieces.front().kind;
-  SetText(textOf(pieces.front()));
+  // The pieces after the first are cut out before the run keeps only the first; a run
+  // that is one token keeps its text as it is.
   TQXEqNodeList rest;
+  rest.reserve(static_cast<size_t>(pieces.size() - 1));
   for (qsizetype k = 1; k < pieces.size(); ++k) {
-    rest.push_back(std::make_unique<TQXEqText>(textOf(pieces[k]), pieces[k].kind));
+    rest.push_back(std::make_unique<TQXEqText>(Text.mid(pieces[k].start, pieces[k].length), pieces[k].kind));
+  }
+  Kind = pieces.front().kind;
+  if (pieces.front().length == Text.size()) {
+    Changed();
+  } else {
+    SetText(Text.left(pieces.front().length));
   }
   const int added = static_cast<int>(rest.size());
   if (added > 0) parent->InsertNodesAt(std::move(rest), index + 1);
@@ -118,7 +121,7 @@ TQXEqMetrics TQXEqText::CalcMetrics() {
 
 void TQXEqText::Paint(Canvas& canvas) { canvas.textOut(SideSpacing, -InternalLeading, Text); }
 
-int TQXEqText::PrefixWidth(int length) const { return TextWidth(Text.left(length)); }
+int TQXEqText::PrefixWidth(int length) const { return TextWidth(length >= Text.size() ? Text : Text.left(length)); }
 
 QRect TQXEqText::CaretRect(int index) {
   const QPoint origin = AbsoluteOrigin();

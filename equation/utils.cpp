@@ -4,6 +4,7 @@
 #include <array>
 
 #include "equation/operator_node.h"
+#include "platform/rtl/ascii.h"
 #include "platform/text/text_measurer.h"
 
 namespace krv {
@@ -23,7 +24,7 @@ int CaselessNames::IndexOf(QStringView text) const {
   const auto bucket = candidates_.constFind(KeyOf(text.size(), text.isEmpty() ? QChar() : text.front()));
   if (bucket == candidates_.constEnd()) return -1;
   for (int i : *bucket) {
-    if (names_[i].compare(text, Qt::CaseInsensitive) == 0) return i;
+    if (rtl::SameText(names_[i], text, Qt::CaseInsensitive)) return i;
   }
   return -1;
 }

@@ -32,6 +32,11 @@ std::optional<bool> matchAsciiPart(const char* part, QStringView text, qsizetype
 // Whether the qualified name equals `text`: ASCII names byte by byte, without building
 // either side as a string; others as QString compares them.
 bool qualifiedNameEquals(const xmlNs* ns, const xmlChar* name, QStringView text, Qt::CaseSensitivity sensitivity) {
+  // Most names are unprefixed ASCII, and a first letter that differs settles them.
+  if (!(ns && ns->prefix) && !text.isEmpty() && name[0] < 0x80 && text[0].unicode() < 0x80 &&
+      rtl::AsciiLower(char16_t(name[0])) != rtl::AsciiLower(text[0].unicode())) {
+    return false;
+  }
   qsizetype at = 0;
   std::optional<bool> same = true;
   if (ns && ns->prefix) {

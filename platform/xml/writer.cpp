@@ -2,6 +2,8 @@
 
 #include <libxml/tree.h>
 
+#include <string>
+
 #include "platform/xml/document.h"
 #include "platform/xml/libxml_text.h"
 
@@ -58,11 +60,11 @@ const char* replacementFor(unsigned char c, Escape escape, LineEnd lineEnd) {
 }
 
 // Bytes that stand as they are go out in runs, one append per run.
-void appendFiltered(QByteArray& out, const char* utf8, Escape escape, LineEnd lineEnd) {
+void appendFiltered(std::string& out, const char* utf8, Escape escape, LineEnd lineEnd) {
   if (!utf8) return;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8);
   const unsigned char* run = p;
-  auto endRun = [&] { out.append(reinterpret_cast<const char*>(run), p - run); };
+  auto endRun = [&] { out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run)); };
   while (*p) {
     if (*p >= 0x80) {
       const int length = allowedSequenceLength(p);
@@ -80,29 +82,122 @@ void appendFiltered(QByteArray& out, const char* utf8, Escape escape, LineEnd li
       continue;
     }
     endRun();
-    out.append(replacement);
+    out += replacement;
     run = ++p;
   }
   endRun();
 }
 
-void appendCData(QByteArray& out, const xmlChar* content, LineEnd lineEnd) {
+void appendCData(std::string& out, const xmlChar* content, LineEnd lineEnd) {
   // "]]>" cannot stand inside a section: end the section between "]]" and ">".
   QByteArray text(chars(content));
-  out.append("<![CDATA[");
+  out += "<![CDATA[";
   appendFiltered(out, text.replace("]]>", "]]]]><![CDATA[>").constData(), Escape::None, lineEnd);
-  out.append("]]>");
+  out += "]]>";
 }
 
-void appendDocumentType(QByteArray& out, xmlNode* node, LineEnd lineEnd) {
+void appendDocumentType(std::string& out, xmlNode* node, LineEnd lineEnd) {
   xmlBuffer* buffer = xmlBufferCreate();
   xmlNodeDump(buffer, node->doc, node, 0, 0);
   appendFiltered(out, chars(xmlBufferContent(buffer)), Escape::None, lineEnd);
   xmlBufferFree(buffer);
 }
 
-void appendChildren(QByteArray& out, const Node& node, LineEnd lineEnd) {
-  for (xmlNode* child = node.raw()->children; child; child = child->next) appendNode(out, Node(child), lineEnd);
+void appendNodeTo(std::string& out, const xmlNode* node, LineEnd lineEnd);
+
+void appendChildren(std::string& out, const xmlNode* node, LineEnd lineEnd) {
+  for (const xmlNode* child = node->children; child; child = child->next) appendNodeTo(out, child, lineEnd);
+}
+
+void appendQualifiedNameTo(std::string& out, const xmlNs* ns, const xmlChar* name) {
+  if (ns && ns->prefix) {
+    out += chars(ns->prefix);
+    out += ':';
+  }
+  out += chars(name);
+}
+
+void appendStartTagOpenTo(std::string& out, const xmlNode* node) {
+  out += '<';
+  appendQualifiedNameTo(out, node->ns, node->name);
+  for (const xmlNs* ns = node->nsDef; ns; ns = ns->next) {
+    out += ns->prefix ? " xmlns:" : " xmlns";
+    if (ns->prefix) out += chars(ns->prefix);
+    out += "=\"";
+    appendFiltered(out, chars(ns->href), Escape::Attribute, LineEnd::Lf);
+    out += '"';
+  }
+  for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
+    out += ' ';
+    appendQualifiedNameTo(out, attribute->ns, attribute->name);
+    out += "=\"";
+    if (const char* plain = plainAttributeValue(attribute)) {
+      appendFiltered(out, plain, Escape::Attribute, LineEnd::Lf);
+    } else {
+      appendFiltered(out, attributeValueUtf8(attribute).constData(), Escape::Attribute, LineEnd::Lf);
+    }
+    out += '"';
+  }
+}
+
+void appendEndTagTo(std::string& out, const xmlNode* node) {
+  out += "</";
+  appendQualifiedNameTo(out, node->ns, node->name);
+  out += '>';
+}
+
+void appendNodeTo(std::string& out, const xmlNode* raw, LineEnd lineEnd) {
+  switch (Node(const_cast<xmlNode*>(raw)).kind()) {
+    case NodeKind::Element:
+      appendStartTagOpenTo(out, raw);
+      if (!raw->children) {
+        out += "/>";
+        return;
+      }
+      out += '>';
+      appendChildren(out, raw, lineEnd);
+      appendEndTagTo(out, raw);
+      return;
+    case NodeKind::Text:
+      appendFiltered(out, chars(raw->content), Escape::Text, lineEnd);
+      return;
+    case NodeKind::CData:
+      appendCData(out, raw->content, lineEnd);
+      return;
+    case NodeKind::Comment:
+      out += "<!--";
+      appendFiltered(out, chars(raw->content), Escape::None, lineEnd);
+      out += "-->";
+      return;
+    case NodeKind::ProcessingInstruction:
+      out += "<?";
+      out += chars(raw->name);
+      if (raw->content && *raw->content) {
+        out += ' ';
+        appendFiltered(out, chars(raw->content), Escape::None, lineEnd);
+      }
+      out += "?>";
+      return;
+    case NodeKind::EntityReference:
+      out += '&';
+      out += chars(raw->name);
+      out += ';';
+      return;
+    case NodeKind::DocumentType:
+      appendDocumentType(out, const_cast<xmlNode*>(raw), lineEnd);
+      return;
+    case NodeKind::Other:
+      return;
+  }
+}
+
+// The writers below build their text in a std::string, whose appends are cheap, and hand
+// it over in one piece.
+template <typename Write>
+void appendBuilt(QByteArray& out, Write write) {
+  std::string built;
+  write(built);
+  out.append(built.data(), static_cast<qsizetype>(built.size()));
 }
 
 }  // namespace
@@ -118,89 +213,23 @@ QByteArray declaration(const Document& document) {
 }
 
 void appendEscapedText(QByteArray& out, const char* utf8, LineEnd lineEnd) {
-  appendFiltered(out, utf8, Escape::Text, lineEnd);
+  appendBuilt(out, [&](std::string& built) { appendFiltered(built, utf8, Escape::Text, lineEnd); });
 }
 
 void appendEscapedAttribute(QByteArray& out, const char* utf8) {
-  appendFiltered(out, utf8, Escape::Attribute, LineEnd::Lf);
+  appendBuilt(out, [&](std::string& built) { appendFiltered(built, utf8, Escape::Attribute, LineEnd::Lf); });
 }
 
 void appendStartTagOpen(QByteArray& out, const Element& element) {
-  const xmlNode* node = element.raw();
-  out.append('<');
-  appendQualifiedName(out, node->ns, node->name);
-  for (const xmlNs* ns = node->nsDef; ns; ns = ns->next) {
-    out.append(ns->prefix ? " xmlns:" : " xmlns");
-    if (ns->prefix) out.append(chars(ns->prefix));
-    out.append("=\"");
-    appendEscapedAttribute(out, chars(ns->href));
-    out.append('"');
-  }
-  for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
-    out.append(' ');
-    appendQualifiedName(out, attribute->ns, attribute->name);
-    out.append("=\"");
-    if (const char* plain = plainAttributeValue(attribute)) {
-      appendEscapedAttribute(out, plain);
-    } else {
-      appendEscapedAttribute(out, attributeValueUtf8(attribute).constData());
-    }
-    out.append('"');
-  }
+  appendBuilt(out, [&](std::string& built) { appendStartTagOpenTo(built, element.raw()); });
 }
 
 void appendEndTag(QByteArray& out, const Element& element) {
-  out.append("</");
-  appendQualifiedName(out, element.raw()->ns, element.raw()->name);
-  out.append('>');
+  appendBuilt(out, [&](std::string& built) { appendEndTagTo(built, element.raw()); });
 }
 
 void appendNode(QByteArray& out, const Node& node, LineEnd lineEnd) {
-  xmlNode* raw = node.raw();
-  switch (node.kind()) {
-    case NodeKind::Element: {
-      const Element element(raw);
-      appendStartTagOpen(out, element);
-      if (!raw->children) {
-        out.append("/>");
-        return;
-      }
-      out.append('>');
-      appendChildren(out, node, lineEnd);
-      appendEndTag(out, element);
-      return;
-    }
-    case NodeKind::Text:
-      appendEscapedText(out, chars(raw->content), lineEnd);
-      return;
-    case NodeKind::CData:
-      appendCData(out, raw->content, lineEnd);
-      return;
-    case NodeKind::Comment:
-      out.append("<!--");
-      appendFiltered(out, chars(raw->content), Escape::None, lineEnd);
-      out.append("-->");
-      return;
-    case NodeKind::ProcessingInstruction:
-      out.append("<?");
-      out.append(chars(raw->name));
-      if (raw->content && *raw->content) {
-        out.append(' ');
-        appendFiltered(out, chars(raw->content), Escape::None, lineEnd);
-      }
-      out.append("?>");
-      return;
-    case NodeKind::EntityReference:
-      out.append('&');
-      out.append(chars(raw->name));
-      out.append(';');
-      return;
-    case NodeKind::DocumentType:
-      appendDocumentType(out, raw, lineEnd);
-      return;
-    case NodeKind::Other:
-      return;
-  }
+  appendBuilt(out, [&](std::string& built) { appendNodeTo(built, node.raw(), lineEnd); });
 }
 
 }  // namespace krv::xml

@@ -89,6 +89,8 @@ TEST(TextTokenizer, NamesBeyondAsciiAndTextBeyondAsciiStillMatch) {
   tokenizer.SetFunctionList({u"\u00C9tat"_qs, "sen", u"\U0001D465f"_qs});
   EXPECT_EQ(Tokens(tokenizer, u"\u00E9tatx"_qs), (std::vector<Token>{{kFunction, u"\u00E9tat"_qs}, {kText, "x"}}));
   EXPECT_EQ(Tokens(tokenizer, "SEN"), (std::vector<Token>{{kFunction, "SEN"}}));
+  // A long s folds to "s": the name matches as Qt's comparison finds it.
+  EXPECT_EQ(Tokens(tokenizer, u"\u017Fen"_qs), (std::vector<Token>{{kFunction, u"\u017Fen"_qs}}));
   EXPECT_EQ(Tokens(tokenizer, u"\U0001D465f1"_qs),
             (std::vector<Token>{{kFunction, u"\U0001D465f"_qs}, {kInteger, "1", 1}}));
 }
