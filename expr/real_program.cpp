@@ -36,7 +36,7 @@ constexpr int kLiteralOffset = static_cast<int>(StepKind::LiteralAdd) - static_c
 // reads: a constant's number is taken in, a symbol is read at each run.
 struct Step {
   StepKind kind;
-  std::uint8_t code = 0;  // of a function
+  std::uint8_t code = 0;  // the standard code of a function
   double number = 0;      // of a constant
   const TKRVExprSymbolicVar* symbol = nullptr;
 };
@@ -111,7 +111,7 @@ class RealProgram {
           break;
         case StepKind::Negate: top = -top; break;
         case StepKind::Function:
-          if (!RealFunctionValue(step.code, top, result)) return false;
+          if (!RealStandardFunctionValue(step.code, top, result)) return false;
           top = result;
           break;
         case StepKind::Add: top = VarRealArithmetic(VarOp::Add, below[--height], top); break;
@@ -214,7 +214,7 @@ class RealProgram {
         const auto& function = static_cast<const TKRVExprFunction&>(node);
         if (function.Arguments().size() != 1 || !HasRealFunctionValue(function.Code())) return false;
         if (!Add(*function.Arguments().front(), height)) return false;
-        steps_.push_back({StepKind::Function, function.Code()});
+        steps_.push_back({StepKind::Function, StandardFunctionCode(function.Code())});
         return true;
       }
       case TKRVExprForm::Other: return false;
