@@ -35,10 +35,12 @@ constexpr int kLeafOffset = static_cast<int>(StepKind::AddLeaf) - static_cast<in
 constexpr int kLiteralOffset = static_cast<int>(StepKind::LiteralAdd) - static_cast<int>(StepKind::Add);
 constexpr int kLeavesOffset = static_cast<int>(StepKind::LeavesAdd) - static_cast<int>(StepKind::Add);
 
-// A constant or symbol an operation reads: a constant's number is taken in, a symbol is
-// read at each run.
+// A constant or symbol an operation reads: a constant's number is taken in; a bound
+// symbol's number is read through its pointer at each run, any other symbol's value
+// through its callback.
 struct Leaf {
   double number = 0;
+  const double* bound = nullptr;
   const TKRVExprSymbolicVar* symbol = nullptr;
 };
 
@@ -69,7 +71,7 @@ inline bool realNumberOf(const Variant& v, double& number) {
 // The number of the constant or symbol a step reads; false when it is no real number.
 inline bool leafNumber(const Leaf& leaf, double& number) {
   if (leaf.symbol) return symbolNumber(*leaf.symbol, number);
-  number = leaf.number;
+  number = leaf.bound ? *leaf.bound : leaf.number;
   return true;
 }
 
@@ -95,7 +97,9 @@ bool isRealLiteral(const TKRVExpr& node, double& number) {
 // Whether the node is a symbol or a constant whose value is a real number, then as `leaf`.
 bool leafOf(const TKRVExpr& node, Leaf& leaf) {
   if (node.Form != TKRVExprForm::Symbol) return isRealLiteral(node, leaf.number);
-  leaf.symbol = &static_cast<const TKRVExprSymbolicVar&>(node);
+  const auto& symbol = static_cast<const TKRVExprSymbolicVar&>(node);
+  leaf.bound = symbol.BoundValue();
+  if (!leaf.bound) leaf.symbol = &symbol;
   return true;
 }
 
