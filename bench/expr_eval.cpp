@@ -1,6 +1,7 @@
 // A parsed expression is evaluated again for every draw of its variables, every plot
-// sample and every answer check: a cached polynomial tree with x from the symbol
-// callback should evaluate in well under a microsecond, and a 100-element list plus a
+// sample and every answer check: a cached polynomial tree with x bound to a number (as
+// plots and answer checks bind their variables) or read through the symbol callback
+// should evaluate in well under a microsecond, and a 100-element list plus a
 // number in under 20. A function call (sin, floor, min over 100 elements) should take
 // at most 2 µs, and the display text of a 30-node tree at most 20 µs, since formulas
 // and answer reviews show it for every expression. A holder bound to an exercise
@@ -46,17 +47,39 @@ krv::ExprPtr parse(const QString& text, krv::TKRVExprParser& parser) {
   return std::move(parser.Root);
 }
 
-void BM_EvalPolynomial(benchmark::State& state) {
-  double x = 0;
+// The tree of `text` whose symbols are bound to `x`, as plots and answer checks bind them.
+krv::ExprPtr parseBound(const QString& text, const double* x) {
   krv::TKRVExprParserX parser;
-  parser.OnSymbolValue = [&x](const krv::TKRVExprSymbolicVar&, const QString&) { return krv::Variant(x); };
-  const krv::ExprPtr tree = parse("2*x^2-3*x+1", parser);
+  parser.OnSymbol = [x](krv::TKRVExprSymbolicVar& node, const QString&) { node.BindValue(x); };
+  return parse(text, parser);
+}
+
+// The tree of `text` whose symbols' value is `x`, read through the symbol callback.
+krv::ExprPtr parseWithCallback(const QString& text, const double* x) {
+  krv::TKRVExprParserX parser;
+  parser.OnSymbolValue = [x](const krv::TKRVExprSymbolicVar&, const QString&) { return krv::Variant(*x); };
+  return parse(text, parser);
+}
+
+// Evaluates the tree at x = 0.25, 0.5, ... (x is the number its symbols read).
+void evaluateStepping(benchmark::State& state, const krv::TKRVExpr& tree, double& x) {
   for (auto _ : state) {
     x += 0.25;
-    benchmark::DoNotOptimize(tree->Evaluate());
+    benchmark::DoNotOptimize(tree.Evaluate());
   }
 }
+
+void BM_EvalPolynomial(benchmark::State& state) {
+  double x = 0;
+  evaluateStepping(state, *parseBound("2*x^2-3*x+1", &x), x);
+}
 BENCHMARK(BM_EvalPolynomial)->Unit(benchmark::kNanosecond);
+
+void BM_EvalPolynomial_callback(benchmark::State& state) {
+  double x = 0;
+  evaluateStepping(state, *parseWithCallback("2*x^2-3*x+1", &x), x);
+}
+BENCHMARK(BM_EvalPolynomial_callback)->Unit(benchmark::kNanosecond);
 
 void BM_EvalListPlusNumber(benchmark::State& state) {
   krv::TKRVExprParserX parser;
@@ -67,13 +90,7 @@ BENCHMARK(BM_EvalListPlusNumber)->Unit(benchmark::kMicrosecond);
 
 void BM_EvalFunction(benchmark::State& state, const char* text) {
   double x = 0;
-  krv::TKRVExprParserX parser;
-  parser.OnSymbolValue = [&x](const krv::TKRVExprSymbolicVar&, const QString&) { return krv::Variant(x); };
-  const krv::ExprPtr tree = parse(QString::fromUtf8(text), parser);
-  for (auto _ : state) {
-    x += 0.25;
-    benchmark::DoNotOptimize(tree->Evaluate());
-  }
+  evaluateStepping(state, *parseWithCallback(QString::fromUtf8(text), &x), x);
 }
 BENCHMARK_CAPTURE(BM_EvalFunction, sin, "sin(x)")->Unit(benchmark::kNanosecond);
 BENCHMARK_CAPTURE(BM_EvalFunction, floor, "floor(x)")->Unit(benchmark::kNanosecond);
@@ -146,9 +163,8 @@ const SideBySide kOrdinary[] = {
 constexpr double kOrdinaryX = 1.5;
 
 krv::ExprPtr parseOrdinary(const char* text) {
-  krv::TKRVExprParserX parser;
-  parser.OnSymbolValue = [](const krv::TKRVExprSymbolicVar&, const QString&) { return krv::Variant(kOrdinaryX); };
-  return parse(QString::fromLatin1(text), parser);
+  static const double x = kOrdinaryX;
+  return parseBound(QString::fromLatin1(text), &x);
 }
 
 // The worst cases of one evaluation's budget of element work, through an expression
@@ -188,6 +204,18 @@ void BM_OrdinaryEval(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * std::size(kOrdinary));
 }
 BENCHMARK(BM_OrdinaryEval)->Unit(benchmark::kNanosecond);
+
+// The same with x read through the symbol callback.
+void BM_OrdinaryEval_callback(benchmark::State& state) {
+  const double x = kOrdinaryX;
+  std::vector<krv::ExprPtr> trees;
+  for (const SideBySide& e : kOrdinary) trees.push_back(parseWithCallback(QString::fromLatin1(e.krv), &x));
+  for (auto _ : state) {
+    for (const krv::ExprPtr& tree : trees) benchmark::DoNotOptimize(tree->Evaluate());
+  }
+  state.SetItemsProcessed(state.iterations() * std::size(kOrdinary));
+}
+BENCHMARK(BM_OrdinaryEval_callback)->Unit(benchmark::kNanosecond);
 
 // The floor: the eight written as C++ on doubles with the C library's functions, pow
 // for every power but the exact square of x (which pow gives as x * x), without the

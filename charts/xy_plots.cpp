@@ -24,11 +24,11 @@ const QStringList kLineStyleWords{"Solid", "Dashed", "Dotted", "Dashdot"};
 // Only `variable` may stand free in the expression; its value is the current sample.
 void BindSampleVariable(TKRVExpression& expression, const char* variable, const double* sample) {
   const QString name = QString::fromLatin1(variable);
-  expression.OnSymbol = [name](TKRVExprSymbolicVar&, const QString& symbol) {
+  expression.OnSymbol = [name, sample](TKRVExprSymbolicVar& node, const QString& symbol) {
     if (symbol.compare(name, Qt::CaseInsensitive) != 0)
       throw KrvError(QStringLiteral("Invalid variable name: %1. Expression must be a function of %2.").arg(symbol, name));
+    node.BindValue(sample);
   };
-  expression.OnSymbolValue = [sample](const TKRVExprSymbolicVar&, const QString&) { return Variant(*sample); };
 }
 
 double Number(TKRVExpression& expression) { return expression.Evaluate().toDouble(); }

@@ -225,22 +225,10 @@ Variant VarPower(const Variant& base, const Variant& exponent) {
   return CheckComplexResult(std::pow(b, p), b, p);
 }
 
-bool VarRealPower(double base, double exponent, double& power) {
+bool VarRealPowerByPow(double base, double exponent, double& power) {
   if (base == 0 || !(base > 0 || exponent == std::trunc(exponent))) return false;
-  // pow errs by less than half a unit in the last place and a little (0.52 ulp), so a
-  // square that a double holds exactly is what it returns: such a square is multiplied.
-  // Any other square is left to pow, whose last bit can differ from the rounded product.
-  power = exponent == 2 && SquareIsExact(base) ? base * base
-                                                : CheckFloatResult(std::pow(base, exponent), {base, exponent});
+  power = CheckFloatResult(std::pow(base, exponent), {base, exponent});
   return true;
-}
-
-bool SquareIsExact(double x) {
-  // At most 26 significant bits (the low 27 of the 52 stored are clear) and a magnitude
-  // between 2^-500 and 2^500, so the square neither rounds nor leaves the normal range.
-  const auto bits = std::bit_cast<std::uint64_t>(x);
-  const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-  return (bits & ((std::uint64_t{1} << 27) - 1)) == 0 && exponent > -500 && exponent < 500;
 }
 
 void SimplifyComplex(Variant& value) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/float_checks.h"
 #include "core/variant.h"
@@ -72,10 +74,27 @@ inline double VarRealArithmetic(VarOp op, double a, double b) {
   // A finite result is never a fault: only the rare others take the full check.
   return std::isfinite(result) ? result : CheckFloatResult(result, {a, b});
 }
-bool VarRealPower(double base, double exponent, double& power);
 // Whether x * x is exact in doubles (x has at most 26 significant bits and the square
 // stays in the normal range).
-bool SquareIsExact(double x);
+inline bool SquareIsExact(double x) {
+  // At most 26 significant bits (the low 27 of the 52 stored are clear) and a magnitude
+  // between 2^-500 and 2^500, so the square neither rounds nor leaves the normal range.
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  return (bits & ((std::uint64_t{1} << 27) - 1)) == 0 && exponent > -500 && exponent < 500;
+}
+// VarRealPower of every power but an exact square.
+bool VarRealPowerByPow(double base, double exponent, double& power);
+inline bool VarRealPower(double base, double exponent, double& power) {
+  // pow errs by less than half a unit in the last place and a little (0.52 ulp), so a
+  // square that a double holds exactly is what it returns: such a square is multiplied.
+  // Any other square is left to pow, whose last bit can differ from the rounded product.
+  if (exponent == 2 && SquareIsExact(base)) {
+    power = base * base;
+    return true;
+  }
+  return VarRealPowerByPow(base, exponent, power);
+}
 
 // The value as operators and functions leave it: a complex number whose imaginary part
 // is within max(1e-9 * |real part|, 1e-9) of zero becomes the real number of its real

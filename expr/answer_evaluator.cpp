@@ -192,6 +192,8 @@ void TKRVEvaluator::Log(const QString& line) const {
   if (Problem) exprHost().Log(*Problem, line);
 }
 
+// The trees of a check are bound to its symbols' values: the symbols are cleared only
+// before the trees of the next check are parsed.
 void TKRVEvaluator::ClearSymbols() {
   symbolIndex_.clear();
   symbols_.clear();
@@ -209,11 +211,17 @@ ExprPtr TKRVEvaluator::ParseForCheck(const QString& text, bool strict) {
     parser.OnError = [](TKRVExprParser&, const ParseError& error) {
       throw KrvError(QStringLiteral("%1 near column %2").arg(error.Message).arg(error.Column));
     };
-    parser.OnSymbol = [this, strict](TKRVExprSymbolicVar&, const QString& name) {
-      if (FindSymbol(name)) return;
-      if (strict) throw KrvError(QStringLiteral("Variable <%1> is not found in correct answer.").arg(name));
-      symbols_.push_back(std::make_unique<TKRVEvalSymVar>(TKRVEvalSymVar{name, 0}));
-      symbolIndex_.insert(name.toLower(), symbols_.back().get());
+    // Each symbol node reads its symbol's value, which the Monte Carlo draws set, through
+    // its binding.
+    parser.OnSymbol = [this, strict](TKRVExprSymbolicVar& node, const QString& name) {
+      TKRVEvalSymVar* symbol = FindSymbol(name);
+      if (!symbol) {
+        if (strict) throw KrvError(QStringLiteral("Variable <%1> is not found in correct answer.").arg(name));
+        symbols_.push_back(std::make_unique<TKRVEvalSymVar>(TKRVEvalSymVar{name, 0}));
+        symbol = symbols_.back().get();
+        symbolIndex_.insert(name.toLower(), symbol);
+      }
+      node.BindValue(&symbol->Value);
     };
     parser.OnSymbolValue = [this](const TKRVExprSymbolicVar&, const QString& name) {
       const TKRVEvalSymVar* symbol = FindSymbol(name);

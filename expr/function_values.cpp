@@ -77,40 +77,6 @@ Complex elementary(std::uint8_t code, Complex z) {
   }
 }
 
-// The C library's complex logarithm of a positive real x works from (x-1)(x+1) between
-// 0.5 and 2 and scales extreme values; elsewhere its real part is the real logarithm's.
-bool logarithmIsReal(double x) { return (x >= DBL_MIN && x < 0.5) || (x >= 2 && x <= DBL_MAX / 2); }
-
-// The principal value of a function of a real number, computed without complex numbers
-// where that gives the very bits of the complex computation (whose imaginary part is
-// zero there): sine and cosine of finite numbers, exp up to where the complex
-// exponential starts scaling, sqrt of positive numbers and the logarithms above.
-// False for every other function and argument.
-inline bool realValue(std::uint8_t code, double x, double& value) {
-  if (!std::isfinite(x)) return false;
-  switch (code) {
-    case fcSin: value = std::sin(x); return true;
-    case fcCos: value = std::cos(x); return true;
-    case fcExp:
-      if (x > 709) return false;
-      value = std::exp(x);
-      return true;
-    case fcSqrt:
-      if (!(x > 0)) return false;  // the complex root of -0 is +0
-      value = std::sqrt(x);
-      return true;
-    case fcLn:
-      if (!logarithmIsReal(x)) return false;
-      value = std::log(x);
-      return true;
-    case fcLog:
-      if (!logarithmIsReal(x)) return false;
-      value = std::log(x) / std::log(10.0);
-      return true;
-    default: return false;
-  }
-}
-
 bool isRealKind(const Variant& a) {
   const VarKind kind = a.kind();
   return kind == VarKind::Double || kind == VarKind::Formatted || kind == VarKind::Int64;
@@ -118,7 +84,7 @@ bool isRealKind(const Variant& a) {
 
 Variant complexValue(std::uint8_t code, const Variant& a) {
   double value = 0;
-  if (isRealKind(a) && realValue(code, a.toDouble(), value)) return value;
+  if (isRealKind(a) && RealStandardFunctionValue(code, a.toDouble(), value)) return value;
   const Complex z = a.toComplex();
   return CheckComplexResult(elementary(code, z), z, z);
 }
@@ -177,19 +143,16 @@ double magnitude(const Variant& value) {
   return isRealKind(value) ? std::fabs(value.toDouble()) : std::abs(value.toComplex());
 }
 
-std::uint8_t standardCode(std::uint8_t code) { return code >= fcSen ? FunctionTwinTable[code] : code; }
-
 }  // namespace
 
+std::uint8_t StandardFunctionCode(std::uint8_t code) { return code >= fcSen ? FunctionTwinTable[code] : code; }
+
 bool RealFunctionValue(std::uint8_t code, double x, double& value) {
-  const std::uint8_t function = standardCode(code);
-  if (function != fcAbs) return realValue(function, x, value);
-  value = std::fabs(x);
-  return true;
+  return RealStandardFunctionValue(StandardFunctionCode(code), x, value);
 }
 
 bool HasRealFunctionValue(std::uint8_t code) {
-  switch (standardCode(code)) {
+  switch (StandardFunctionCode(code)) {
     case fcAbs:
     case fcSin:
     case fcCos:
@@ -202,7 +165,7 @@ bool HasRealFunctionValue(std::uint8_t code) {
 }
 
 Variant FunctionValue(std::uint8_t code, const Variant& a, const Variant& b, const Variant& c) {
-  const std::uint8_t function = standardCode(code);
+  const std::uint8_t function = StandardFunctionCode(code);
   switch (function) {
     case fcAbs: return magnitude(a);
     case fcLogX: {

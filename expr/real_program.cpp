@@ -20,25 +20,38 @@ constexpr int kStackSize = 32;
 // steps, so that a run reads only the symbols from the tree. A binary operator takes
 // both operands from the stack; or, as ...Leaf, its right operand straight from a
 // constant or symbol (the push and the operation in one step); or, as Literal..., its
-// left operand from a constant, once the right operand is computed.
+// left operand from a constant, once the right operand is computed; or, as Leaves...,
+// both operands from constants or symbols, pushing the result (three steps in one).
 enum class StepKind : std::uint8_t {
   Push, Negate, Function,
   Add, Subtract, Multiply, Divide, Power,
   AddLeaf, SubtractLeaf, MultiplyLeaf, DivideLeaf, PowerLeaf,
   LiteralAdd, LiteralSubtract, LiteralMultiply, LiteralDivide, LiteralPower,
+  LeavesAdd, LeavesSubtract, LeavesMultiply, LeavesDivide, LeavesPower,
 };
 
-// The three forms of a binary operator lie at fixed distances in StepKind.
+// The four forms of a binary operator lie at fixed distances in StepKind.
 constexpr int kLeafOffset = static_cast<int>(StepKind::AddLeaf) - static_cast<int>(StepKind::Add);
 constexpr int kLiteralOffset = static_cast<int>(StepKind::LiteralAdd) - static_cast<int>(StepKind::Add);
+constexpr int kLeavesOffset = static_cast<int>(StepKind::LeavesAdd) - static_cast<int>(StepKind::Add);
 
-// One node of the tree in postfix order, or an operator with the constant or symbol it
-// reads: a constant's number is taken in, a symbol is read at each run.
+// A constant or symbol an operation reads: a constant's number is taken in; a bound
+// symbol's number is read through its pointer at each run, any other symbol's value
+// through its callback.
+struct Leaf {
+  double number = 0;
+  const double* bound = nullptr;
+  const TKRVExprSymbolicVar* symbol = nullptr;
+};
+
+// One node of the tree in postfix order, or an operator with the constants or symbols it
+// reads: `operand` is the leaf of Push and of the right operand (the left one of
+// Literal...), `left` the left leaf of Leaves....
 struct Step {
   StepKind kind;
-  std::uint8_t code = 0;  // of a function
-  double number = 0;      // of a constant
-  const TKRVExprSymbolicVar* symbol = nullptr;
+  std::uint8_t code = 0;  // the standard code of a function
+  Leaf operand;
+  Leaf left;
 };
 
 // The number of a double or a formatted number, the values arithmetic reads as numbers.
@@ -56,9 +69,9 @@ inline bool realNumberOf(const Variant& v, double& number) {
 }
 
 // The number of the constant or symbol a step reads; false when it is no real number.
-inline bool leafNumber(const Step& step, double& number) {
-  if (step.symbol) return symbolNumber(*step.symbol, number);
-  number = step.number;
+inline bool leafNumber(const Leaf& leaf, double& number) {
+  if (leaf.symbol) return symbolNumber(*leaf.symbol, number);
+  number = leaf.bound ? *leaf.bound : leaf.number;
   return true;
 }
 
@@ -81,6 +94,15 @@ bool isRealLiteral(const TKRVExpr& node, double& number) {
   return node.Form == TKRVExprForm::Literal && realNumberOf(static_cast<const TKRVExprLiteral&>(node).Value(), number);
 }
 
+// Whether the node is a symbol or a constant whose value is a real number, then as `leaf`.
+bool leafOf(const TKRVExpr& node, Leaf& leaf) {
+  if (node.Form != TKRVExprForm::Symbol) return isRealLiteral(node, leaf.number);
+  const auto& symbol = static_cast<const TKRVExprSymbolicVar&>(node);
+  leaf.bound = symbol.BoundValue();
+  if (!leaf.bound) leaf.symbol = &symbol;
+  return true;
+}
+
 }  // namespace
 
 class RealProgram {
@@ -100,18 +122,19 @@ class RealProgram {
     double below[kStackSize];
     int height = 0;
     double top = 0;
+    double left = 0;
     double operand = 0;
     double result = 0;
     for (const Step& step : steps_) {
       switch (step.kind) {
         case StepKind::Push:
-          if (!leafNumber(step, operand)) return false;
+          if (!leafNumber(step.operand, operand)) return false;
           below[height++] = top;
           top = operand;
           break;
         case StepKind::Negate: top = -top; break;
         case StepKind::Function:
-          if (!RealFunctionValue(step.code, top, result)) return false;
+          if (!RealStandardFunctionValue(step.code, top, result)) return false;
           top = result;
           break;
         case StepKind::Add: top = VarRealArithmetic(VarOp::Add, below[--height], top); break;
@@ -123,43 +146,71 @@ class RealProgram {
           top = result;
           break;
         case StepKind::AddLeaf:
-          if (!leafNumber(step, operand)) return false;
+          if (!leafNumber(step.operand, operand)) return false;
           top = VarRealArithmetic(VarOp::Add, top, operand);
           break;
         case StepKind::SubtractLeaf:
-          if (!leafNumber(step, operand)) return false;
+          if (!leafNumber(step.operand, operand)) return false;
           top = VarRealArithmetic(VarOp::Subtract, top, operand);
           break;
         case StepKind::MultiplyLeaf:
-          if (!leafNumber(step, operand)) return false;
+          if (!leafNumber(step.operand, operand)) return false;
           top = VarRealArithmetic(VarOp::Multiply, top, operand);
           break;
         case StepKind::DivideLeaf:
-          if (!leafNumber(step, operand)) return false;
+          if (!leafNumber(step.operand, operand)) return false;
           top = VarRealArithmetic(VarOp::Divide, top, operand);
           break;
         case StepKind::PowerLeaf:
-          if (!leafNumber(step, operand) || !VarRealPower(top, operand, result)) return false;
+          if (!leafNumber(step.operand, operand) || !VarRealPower(top, operand, result)) return false;
           top = result;
           break;
         case StepKind::LiteralAdd:
-          if (!leafNumber(step, operand)) return false;
+          if (!leafNumber(step.operand, operand)) return false;
           top = VarRealArithmetic(VarOp::Add, operand, top);
           break;
         case StepKind::LiteralSubtract:
-          if (!leafNumber(step, operand)) return false;
+          if (!leafNumber(step.operand, operand)) return false;
           top = VarRealArithmetic(VarOp::Subtract, operand, top);
           break;
         case StepKind::LiteralMultiply:
-          if (!leafNumber(step, operand)) return false;
+          if (!leafNumber(step.operand, operand)) return false;
           top = VarRealArithmetic(VarOp::Multiply, operand, top);
           break;
         case StepKind::LiteralDivide:
-          if (!leafNumber(step, operand)) return false;
+          if (!leafNumber(step.operand, operand)) return false;
           top = VarRealArithmetic(VarOp::Divide, operand, top);
           break;
         case StepKind::LiteralPower:
-          if (!leafNumber(step, operand) || !VarRealPower(operand, top, result)) return false;
+          if (!leafNumber(step.operand, operand) || !VarRealPower(operand, top, result)) return false;
+          top = result;
+          break;
+        case StepKind::LeavesAdd:
+          if (!leafNumber(step.left, left) || !leafNumber(step.operand, operand)) return false;
+          below[height++] = top;
+          top = VarRealArithmetic(VarOp::Add, left, operand);
+          break;
+        case StepKind::LeavesSubtract:
+          if (!leafNumber(step.left, left) || !leafNumber(step.operand, operand)) return false;
+          below[height++] = top;
+          top = VarRealArithmetic(VarOp::Subtract, left, operand);
+          break;
+        case StepKind::LeavesMultiply:
+          if (!leafNumber(step.left, left) || !leafNumber(step.operand, operand)) return false;
+          below[height++] = top;
+          top = VarRealArithmetic(VarOp::Multiply, left, operand);
+          break;
+        case StepKind::LeavesDivide:
+          if (!leafNumber(step.left, left) || !leafNumber(step.operand, operand)) return false;
+          below[height++] = top;
+          top = VarRealArithmetic(VarOp::Divide, left, operand);
+          break;
+        case StepKind::LeavesPower:
+          if (!leafNumber(step.left, left) || !leafNumber(step.operand, operand) ||
+              !VarRealPower(left, operand, result)) {
+            return false;
+          }
+          below[height++] = top;
           top = result;
           break;
       }
@@ -174,47 +225,50 @@ class RealProgram {
   bool Add(const TKRVExpr& node, int height) {
     if (height > kStackSize) return false;
     switch (node.Form) {
-      case TKRVExprForm::Literal: {
-        double number = 0;
-        if (!isRealLiteral(node, number)) return false;
-        steps_.push_back({StepKind::Push, 0, number});
+      case TKRVExprForm::Literal:
+      case TKRVExprForm::Symbol: {
+        Leaf leaf;
+        if (!leafOf(node, leaf)) return false;
+        steps_.push_back({StepKind::Push, 0, leaf, {}});
         return true;
       }
-      case TKRVExprForm::Symbol:
-        steps_.push_back({StepKind::Push, 0, 0, &static_cast<const TKRVExprSymbolicVar&>(node)});
-        return true;
       case TKRVExprForm::Binary: {
         const auto& binary = static_cast<const TKRVExprBinary&>(node);
         StepKind kind{};
         if (!binaryStep(binary.Op, kind)) return false;
         const TKRVExpr& left = *binary.Left();
         const TKRVExpr& right = *binary.Right();
-        if (right.Form == TKRVExprForm::Literal || right.Form == TKRVExprForm::Symbol) {
-          if (!Add(left, height) || !Add(right, height + 1)) return false;
-          // The push of the right operand becomes part of the operation.
-          steps_.back().kind = withOffset(kind, kLeafOffset);
+        Leaf leftLeaf;
+        Leaf rightLeaf;
+        if (leafOf(right, rightLeaf)) {
+          if (leafOf(left, leftLeaf)) {
+            steps_.push_back({withOffset(kind, kLeavesOffset), 0, rightLeaf, leftLeaf});
+            return true;
+          }
+          if (!Add(left, height)) return false;
+          steps_.push_back({withOffset(kind, kLeafOffset), 0, rightLeaf, {}});
           return true;
         }
-        if (double number = 0; isRealLiteral(left, number)) {
+        if (isRealLiteral(left, leftLeaf.number)) {
           if (!Add(right, height)) return false;
-          steps_.push_back({withOffset(kind, kLiteralOffset), 0, number});
+          steps_.push_back({withOffset(kind, kLiteralOffset), 0, leftLeaf, {}});
           return true;
         }
         if (!Add(left, height) || !Add(right, height + 1)) return false;
-        steps_.push_back({kind});
+        steps_.push_back({kind, 0, {}, {}});
         return true;
       }
       case TKRVExprForm::Unary: {
         const auto& unary = static_cast<const TKRVExprUnary&>(node);
         if (unary.Op != TKRVUnaryOp::Minus || !Add(*unary.Operand(), height)) return false;
-        steps_.push_back({StepKind::Negate});
+        steps_.push_back({StepKind::Negate, 0, {}, {}});
         return true;
       }
       case TKRVExprForm::Function: {
         const auto& function = static_cast<const TKRVExprFunction&>(node);
         if (function.Arguments().size() != 1 || !HasRealFunctionValue(function.Code())) return false;
         if (!Add(*function.Arguments().front(), height)) return false;
-        steps_.push_back({StepKind::Function, function.Code()});
+        steps_.push_back({StepKind::Function, StandardFunctionCode(function.Code()), {}, {}});
         return true;
       }
       case TKRVExprForm::Other: return false;

@@ -12,15 +12,15 @@ class RealProgram;
 // check) runs as a flat program on doubles when it is made of real arithmetic only:
 // constants, symbols, + - * / ^, negation and functions of one argument. The program
 // takes the tree's operators, function codes and constants in and reads the symbols'
-// values at each run. A value that is no real number, or an operation that gives none,
+// values at each run (a bound symbol's through its pointer). A value that is no real number, or an operation that gives none,
 // ends the run and leaves the evaluation to the tree walk, which then gives the value
 // or the error.
 //
 // Owned by the root node the tree is evaluated from; the first evaluation walks the
 // tree, the second compiles it. A node's operator is fixed; its children, a function's
-// code and a constant's value change only through the node's own writers (SetChild,
-// AddArgument, MarkInverseNotation, SetValue), which drop the programs of the nodes
-// above (Drop).
+// code, a constant's value and a symbol's binding change only through the node's own
+// writers (SetChild, AddArgument, MarkInverseNotation, SetValue, BindValue), which drop
+// the programs of the nodes above (Drop).
 class RealProgramCache {
  public:
   RealProgramCache();

@@ -40,6 +40,11 @@ bool TKRVExprSymbolicVar::IsEqual(const TKRVExpr& other) const {
   return symbol && symbol->Name.compare(Name, Qt::CaseInsensitive) == 0;
 }
 
+void TKRVExprSymbolicVar::BindValue(const double* value) {
+  boundValue_ = value;
+  SubtreeChanged();
+}
+
 ExprPtr TKRVExprSymbolicVar::Clone() const { return std::make_unique<TKRVExprSymbolicVar>(Problem, Name); }
 
 // ---- TKRVExprVariable

@@ -34,7 +34,16 @@ class TKRVExprSymbolicVar final : public TKRVExpr {
   TKRVProblem* Problem;
   TKRVSymbolValueEvent OnSymbolValue;
 
+  // Binds the symbol to a real number that its owner keeps and changes between
+  // evaluations (a plot's sample, a check's random draw): the symbol's value is then that
+  // number, read at every evaluation, and OnSymbolValue is not asked. The owner binds in
+  // its OnSymbol and keeps the number alive as long as the tree; nullptr unbinds. A clone
+  // is not bound, as it has no OnSymbolValue either.
+  void BindValue(const double* value);
+  const double* BoundValue() const { return boundValue_; }
+
   Variant Evaluate() const override {
+    if (boundValue_) return Variant(*boundValue_);
     if (OnSymbolValue) return OnSymbolValue(*this, Name);
     return Variant(Name);
   }
@@ -43,6 +52,9 @@ class TKRVExprSymbolicVar final : public TKRVExpr {
   bool IsSelfDelimited() const override { return true; }
   ExprPtr Clone() const override;
   QString GetText(bool) const override { return Name; }
+
+ private:
+  const double* boundValue_ = nullptr;
 };
 
 // A ~name reference to an object of the exercise: "object" or "object.property".

@@ -215,8 +215,9 @@ void AddCurve(krv::TQXXYGraph& graph, const QString& text, int index) {
   auto curve = std::make_shared<Curve>();
   curve->holder.SetText(text);
   Curve* raw = curve.get();
-  curve->holder.OnSymbolValue = [raw](const TKRVExprSymbolicVar&, const QString& name) {
-    return name.compare(u"x", Qt::CaseInsensitive) == 0 ? Variant(raw->x) : Variant(name);
+  // x is bound to the sample; any other symbol is its own name.
+  curve->holder.OnSymbol = [raw](TKRVExprSymbolicVar& node, const QString& name) {
+    if (name.compare(u"x", Qt::CaseInsensitive) == 0) node.BindValue(&raw->x);
   };
   auto* plot = new TQXGraphFunction(&graph);
   plot->SetTag(index + 1);

@@ -108,8 +108,13 @@ TEST(RealOperands, GiveTheKindsBitsAndErrorsOfTheValueOperations) {
   int compared = 0;
   for (const QString& text : corpus()) {
     for (const Variant& x : xs) {
+      // x from the symbol callback, and a double x also bound to the symbol: both give
+      // the outcome of the value operations on the callback's tree.
+      const double number = x.kind() == VarKind::Double ? x.asDouble() : 0;
       TKRVExprParserX parser;
       parser.OnSymbolValue = [&x](const TKRVExprSymbolicVar&, const QString&) { return x; };
+      TKRVExprParserX bindingParser;
+      bindingParser.OnSymbol = [&number](TKRVExprSymbolicVar& node, const QString&) { node.BindValue(&number); };
       ExprPtr tree;
       try {
         tree = test::ParseText(text, parser);
@@ -117,12 +122,18 @@ TEST(RealOperands, GiveTheKindsBitsAndErrorsOfTheValueOperations) {
         continue;
       }
       const std::string expected = outcomeOf([&] { return referenceValue(*tree); });
-      // The first evaluation walks the tree, the later ones run its compiled program.
-      for (int evaluation = 1; evaluation <= 3; ++evaluation) {
-        ASSERT_EQ(outcomeOf([&] { return tree->Evaluate(); }), expected)
-            << text.toStdString() << " at x = " << x.toText().toStdString() << ", evaluation " << evaluation;
+      std::vector<std::pair<const char*, ExprPtr>> trees;
+      trees.emplace_back("callback", std::move(tree));
+      if (x.kind() == VarKind::Double) trees.emplace_back("bound", test::ParseText(text, bindingParser));
+      for (const auto& [channel, evaluated] : trees) {
+        // The first evaluation walks the tree, the later ones run its compiled program.
+        for (int evaluation = 1; evaluation <= 3; ++evaluation) {
+          ASSERT_EQ(outcomeOf([&] { return evaluated->Evaluate(); }), expected)
+              << text.toStdString() << " at x = " << x.toText().toStdString() << " (" << channel << "), evaluation "
+              << evaluation;
+        }
+        ++compared;
       }
-      ++compared;
     }
   }
   EXPECT_GT(compared, 1000);
@@ -153,6 +164,12 @@ TEST(RealOperands, AChangedTreeIsEvaluatedAsItNowStands) {
       {"a replaced negated operand", "-x*2", [](TKRVExpr& root) { root.Child(0)->SetChild(0, test::ParseText("3")); }},
       {"a function read as its inverse", "sin(x/2)*2",
        [](TKRVExpr& root) { dynamic_cast<TKRVExprFunction&>(*root.Child(0)).MarkInverseNotation(); }},
+      {"a symbol bound to a number", polynomial,
+       [](TKRVExpr& root) {
+         static const double bound = 4;
+         dynamic_cast<TKRVExprSymbolicVar&>(*root.Child(0)->Child(1)->Child(1)).BindValue(&bound);
+       }},
+
   };
   for (const auto& c : cases) {
     TKRVExprParserX parser;
@@ -174,6 +191,20 @@ TEST(RealOperands, AChangedTreeIsEvaluatedAsItNowStands) {
     EXPECT_EQ(outcomeOf([&] { return first.Evaluate(); }), outcomeOf([&] { return referenceValue(first); }))
         << c.change;
   }
+}
+
+// A bound symbol reads its number at every evaluation; unbound, it asks its callback again.
+TEST(RealOperands, ABoundSymbolReadsItsNumberUntilUnbound) {
+  double bound = 4;
+  TKRVExprParserX parser;
+  parser.OnSymbolValue = [](const TKRVExprSymbolicVar&, const QString&) { return Variant(1.5); };
+  parser.OnSymbol = [&bound](TKRVExprSymbolicVar& node, const QString&) { node.BindValue(&bound); };
+  ExprPtr tree = test::ParseText("x+1", parser);
+  for (int evaluation = 1; evaluation <= 3; ++evaluation) EXPECT_EQ(tree->Evaluate().asDouble(), 5);
+  bound = 9;
+  EXPECT_EQ(tree->Evaluate().asDouble(), 10);
+  dynamic_cast<TKRVExprSymbolicVar&>(*tree->Child(0)).BindValue(nullptr);
+  EXPECT_EQ(tree->Evaluate().asDouble(), 2.5);
 }
 
 }  // namespace
