@@ -61,6 +61,27 @@ struct TKRVMergedConstraint {
   void TakeTexts(TKRVProblem* problem, bool mathValues);
   std::unique_ptr<TKRVConstraint> constraint;
 
+  // What one of the variable's constraints held when `constraint` was merged: whether
+  // it applied, and if so its limit types, prime rule and texts, the texts shared with
+  // the constraint's own. While every constraint applies or not as then and shows the
+  // same, the merge gives the same constraint again and is skipped.
+  struct Source {
+    bool applies = false;
+    bool prime = false;
+    std::vector<TKRVLimitType> limitTypes;
+    int inclusionCount = 0;
+    int exclusionCount = 0;
+    // The limits', inclusions', exclusions' and relative prime's texts in that order.
+    std::vector<QString> texts;
+    // True when `constraint` shows what was taken; a text that equals the kept one
+    // without sharing its characters is shared from then on.
+    bool Confirms(TKRVConstraint& constraint, bool nowApplies);
+    void Take(TKRVConstraint& constraint, bool nowApplies);
+  };
+  std::vector<Source> sources;  // one for each of the variable's constraints
+  // Whether each constraint applies in the draw under way.
+  std::vector<char> applying;
+
   // The value of one of the constraint's expressions, kept from its first evaluation
   // when the expression is a fixed value (TKRVExpression::TreeIsFixedValue); the last
   // value read when it varies.
@@ -129,6 +150,8 @@ class TKRVVariableGenerator {
   static TKRVMergedConstraint& KeptMerge(TKRVVariable& variable);
 
   void MergeConstraints();
+  bool SourcesConfirmed(TKRVMergedConstraint& kept);
+  void Remerge(TKRVMergedConstraint& kept, bool mathValues);
   static void MergeOne(TKRVConstraint& constraint, TKRVMergedConstraint::Merging& merged);
   static std::unique_ptr<TKRVConstraint> BuildMerged(const TKRVMergedConstraint::Texts& texts);
   bool UsesInitialValues() const;

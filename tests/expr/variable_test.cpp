@@ -172,6 +172,26 @@ TEST_F(VariableTest, ConstraintChangesTakeEffectAtTheNextGeneration) {
   second.GetLimit(0).LimitType = TKRVLimitType::Ge;
   GenerateValues(problem);
   EXPECT_EQ(Shown("N"), "40");
+  second.Prime = true;
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "!ERROR Could not find acceptable value from inclusion list for variable <N>");
+  second.GetInclusion(1).SetText("41");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "41");
+  // The condition turns the second constraint off and on again.
+  Var("S").GetConstraint(0).GetInclusion(0).SetText("1");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "10");
+  Var("S").GetConstraint(0).GetInclusion(0).SetText("2");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "41");
+  // Constraints replaced as a whole.
+  Var("N").ClearConstraints();
+  auto constraint = std::make_unique<TKRVConstraint>(&problem);
+  constraint->AddInclusion("7");
+  Var("N").AddConstraint(std::move(constraint));
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "7");
 }
 
 // Bounds, inclusions and exclusions written as fixed values are read once and kept
