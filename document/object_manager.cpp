@@ -3,6 +3,7 @@
 #include <QObject>
 #include <algorithm>
 
+#include "core/string_utils.h"
 #include "core/variant.h"
 #include "document/control_info.h"
 #include "document/named_object.h"
@@ -233,8 +234,9 @@ TKRVNamedObject& TKRVObjectManager::ObjectOfReference(const QString& reference, 
 
 TKRVNamedObject* TKRVObjectManager::LookUp(const QString& reference, TKRVObjectLookup& lookup) {
   const TKRVProblem* problem = Problem();
+  // The kept reference is mostly a copy of the reader's own text.
   if (problem && lookup.problem == problem && lookup.namesVersion == problem->ObjectNamesVersion() &&
-      lookup.reference == reference) {
+      (SharesCharacters(lookup.reference, reference) || lookup.reference == reference)) {
     return lookup.object;
   }
   const qsizetype dot = reference.indexOf(u'.');

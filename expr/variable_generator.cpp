@@ -11,6 +11,7 @@
 #include "core/formatted_number.h"
 #include "core/numeric_routines.h"
 #include "core/random.h"
+#include "core/string_utils.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "expr/value_text.h"
@@ -82,10 +83,6 @@ namespace {
 // A kept text shares its characters with the constraint's text it was copied from, so
 // that any change of that text detaches it from them: while both still share them they
 // are the same text, which spares comparing the characters.
-bool SharesCharacters(const QString& kept, const QString& text) {
-  return kept.isSharedWith(text) && kept.constData() == text.constData() && kept.size() == text.size();
-}
-
 bool SameText(const QString& kept, const QString& text) { return SharesCharacters(kept, text) || kept == text; }
 
 // An equal text that does not share the characters is shared from then on.
