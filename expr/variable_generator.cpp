@@ -14,6 +14,9 @@
 #include "core/string_utils.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "expr/evaluation_budget.h"
+#include "expr/expression_messages.h"
+#include "expr/reference_nodes.h"
 #include "expr/value_text.h"
 #include "expr/variable.h"
 #include "platform/exception_message.h"
@@ -329,12 +332,56 @@ void TKRVVariableGenerator::TakeInitialValue() {
 
 double TKRVVariableGenerator::NumberOf(TKRVExpression& holder) { return holder.Evaluate().toDouble(); }
 
+namespace {
+
+// The name of the reference that is the whole of the holder's tree, without a property;
+// empty for any other tree.
+QString LoneReference(const TKRVExpression& holder) {
+  const TKRVExpr* tree = holder.Tree();
+  const auto* reference = tree ? ExprAs<TKRVExprVariable>(*tree) : nullptr;
+  if (!reference || reference->Problem != holder.Problem() || reference->Name.contains(u'.')) return {};
+  return reference->Name;
+}
+
+}  // namespace
+
 const Variant& TKRVVariableGenerator::ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
   using State = TKRVMergedConstraint::KnownValue::State;
   if (known.state == State::Fixed) return known.value;
+  if (known.state == State::Varies && ReadReferencedNumber(holder, known)) return known.value;
   known.value = holder.Evaluate();
-  if (known.state == State::Unread) known.state = holder.TreeIsFixedValue() ? State::Fixed : State::Varies;
+  if (known.state == State::Unread) {
+    known.state = holder.TreeIsFixedValue() ? State::Fixed : State::Varies;
+    if (known.state == State::Varies) known.reference = LoneReference(holder);
+  }
   return known.value;
+}
+
+// What evaluating the reference gives, read from the variable: its value as shown (the
+// generator reads no unformatted values), a failure of its draw reported as a failed
+// evaluation of the expression. The holder's text never changes: a merged constraint
+// that reads other texts is built anew.
+bool TKRVVariableGenerator::ReadReferencedNumber(const TKRVExpression& holder,
+                                                 TKRVMergedConstraint::KnownValue& known) {
+  if (known.reference.isEmpty() || UnformattedEvaluation()) return false;
+  TKRVNamedObject* object = problem_.ObjectManager().LookUp(known.reference, known.lookup);
+  if (!object || !known.lookup.isVariable) return false;
+  if (known.variableNamesVersion != known.lookup.namesVersion || !known.variable ||
+      static_cast<TKRVNamedObject*>(known.variable) != object) {
+    known.variable = dynamic_cast<TKRVVariable*>(object);
+    known.variableNamesVersion = known.lookup.namesVersion;
+  }
+  if (!known.variable || !known.variable->IsNumberType()) return false;
+  const EvaluationBudgetScope budget;
+  try {
+    known.variable->Calculate();
+  } catch (const TKRVCircularReferenceException&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw KrvError(ExpressionEvaluationErrorMessage(holder.Text(), ExceptionMessage(e)));
+  }
+  known.value = known.variable->value_;
+  return true;
 }
 
 const Variant& TKRVVariableGenerator::InclusionValue(int index) {

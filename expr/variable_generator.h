@@ -11,6 +11,7 @@
 
 #include "core/number_mask.h"
 #include "core/variant.h"
+#include "document/object_lookup.h"
 
 namespace krv {
 
@@ -90,6 +91,13 @@ struct TKRVMergedConstraint {
     State state = State::Unread;
     Variant value;
     std::optional<QString> text;  // ValueText of a fixed value, once asked for
+    // A varying value written as a lone "~name" reference: the name, its lookup, and the
+    // variable found under the lookup's names version, so that the value of a number
+    // variable is read without evaluating the expression.
+    QString reference;
+    TKRVObjectLookup lookup;
+    TKRVVariable* variable = nullptr;
+    std::uint64_t variableNamesVersion = 0;
   };
   // One for each limit, inclusion and exclusion of `constraint` and its relative prime;
   // made afresh with the constraint.
@@ -214,6 +222,9 @@ class TKRVVariableGenerator {
   // The value of an expression of the merged constraint, whose known value is `known`;
   // it stays with `known` until the expression is evaluated again.
   const Variant& ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
+  // Reads the value of a number variable that `known` refers to as a lone reference into
+  // it; false when it refers to nothing of the kind.
+  bool ReadReferencedNumber(const TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
   const Variant& InclusionValue(int index);
   const Variant& ExclusionValue(int index);
   QString EvaluatedText(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);

@@ -217,6 +217,51 @@ TEST_F(VariableTest, KeptFixedValuesFollowEditedTexts) {
   for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "5 3 a 4");
 }
 
+// A bound or listed value that is nothing but a reference to a number variable is read
+// from the variable once the expression was evaluated; it must give what evaluating it
+// gives, failures, renames and objects of other kinds under the name included.
+TEST_F(VariableTest, ReferencedNumbersReadAsTheirExpressionsEvaluate) {
+  Load(R"(<var name="A" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">9</limit></limits></constraint></var>)"
+       R"(<var name="R" type="real" format="$#,###.##"><constraint><limits><limit type="ge">1000</limit>)"
+       R"(<limit type="le">2000</limit></limits></constraint></var>)"
+       R"(<var name="S" type="int"><constraint><incl><expr>1</expr></incl></constraint></var>)"
+       R"(<var name="F" type="int"><constraint><cond>~S=1</cond><incl><expr>5</expr></incl></constraint></var>)"
+       R"(<var name="T" type="text"><constraint><incl><expr>'x'</expr></incl></constraint></var>)"
+       R"(<var name="B" type="int"><constraint><incl><expr>~A</expr></incl></constraint></var>)"
+       R"(<var name="L" type="real" format="-.##"><constraint><limits><limit type="ge">~R</limit>)"
+       R"(<limit type="le">~R</limit></limits></constraint></var>)"
+       R"(<var name="E" type="int"><constraint><limits><limit type="ge">~F</limit><limit type="le">9</limit></limits></constraint></var>)");
+  for (int i = 0; i < 3; ++i) {
+    GenerateValues(problem);
+    ASSERT_EQ(Shown("B"), Shown("A"));
+    ASSERT_EQ(Var("L").GetValue().toDouble(), Var("R").GetValue().toDouble());
+    ASSERT_GE(Var("E").GetValue().toDouble(), 5);
+  }
+  const auto evaluationError = [this](const QString& text) {
+    try {
+      TKRVExpression(&problem, text).Evaluate();
+    } catch (const std::exception& e) {
+      return "!ERROR " + ExceptionMessage(e).toStdString();
+    }
+    return std::string("no error");
+  };
+  Var("S").GetConstraint(0).GetInclusion(0).SetText("2");
+  GenerateValues(problem);
+  const std::string failed = Shown("E");
+  EXPECT_EQ(failed, evaluationError("~F"));
+  EXPECT_EQ(failed, "!ERROR Error evaluating expression: ~F\r\nConstraint not set for variable F");
+  Var("A").SetName("A2");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("B"), "!ERROR Error evaluating expression: ~A\r\nVariable <A> does not exist.");
+  Var("A2").SetName("A");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("B"), Shown("A"));
+  Var("A").SetName("A2");
+  Var("T").SetName("A");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("B"), "!ERROR Variable type doesn't match constraints");
+}
+
 // An integer variable's number is its shown text read back as the exercise reads
 // numbers, to the bit, under formats of plain digits and others alike.
 TEST_F(VariableTest, IntegerNumberIsItsShownTextReadBack) {
