@@ -98,7 +98,8 @@ QStringList TKRVObjectManager::ObjectKinds() const {
 
 TKRVGroupInfo* TKRVObjectManager::FindGroup(const QString& name) const {
   for (const auto& group : groups_) {
-    if (group->name.compare(name, Qt::CaseInsensitive) == 0) return group.get();
+    // Most variables of a group spell its name alike.
+    if (group->name == name || group->name.compare(name, Qt::CaseInsensitive) == 0) return group.get();
   }
   return nullptr;
 }
