@@ -31,6 +31,12 @@ bool StartsText(const QString& text, const QString& prefix);
 
 inline QString ChooseStr(bool flag, const QString& a, const QString& b) { return flag ? a : b; }
 
+// The texts share their characters (one is a copy of the other and neither changed
+// since), which makes them equal without comparing a character.
+inline bool SharesCharacters(const QString& a, const QString& b) {
+  return a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
+}
+
 void SplitSeconds(int seconds, int& hours, int& minutes, int& secs);
 // "hh:mm:ss", at least two digits each: 3725 gives "01:02:05".
 QString SecondsToHMS(int seconds);

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <algorithm>
 
+#include "core/string_utils.h"
 #include "core/variant.h"
 #include "document/control_info.h"
 #include "document/named_object.h"
@@ -97,7 +98,8 @@ QStringList TKRVObjectManager::ObjectKinds() const {
 
 TKRVGroupInfo* TKRVObjectManager::FindGroup(const QString& name) const {
   for (const auto& group : groups_) {
-    if (group->name.compare(name, Qt::CaseInsensitive) == 0) return group.get();
+    // Most variables of a group spell its name alike.
+    if (group->name == name || group->name.compare(name, Qt::CaseInsensitive) == 0) return group.get();
   }
   return nullptr;
 }
@@ -233,8 +235,9 @@ TKRVNamedObject& TKRVObjectManager::ObjectOfReference(const QString& reference, 
 
 TKRVNamedObject* TKRVObjectManager::LookUp(const QString& reference, TKRVObjectLookup& lookup) {
   const TKRVProblem* problem = Problem();
+  // The kept reference is mostly a copy of the reader's own text.
   if (problem && lookup.problem == problem && lookup.namesVersion == problem->ObjectNamesVersion() &&
-      lookup.reference == reference) {
+      (SharesCharacters(lookup.reference, reference) || lookup.reference == reference)) {
     return lookup.object;
   }
   const qsizetype dot = reference.indexOf(u'.');

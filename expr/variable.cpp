@@ -593,7 +593,8 @@ bool TKRVVariable::HasProperty(const QString& property) {
 
 void TKRVVariable::GetProperty(const QString& property, Variant& value) {
   if (property.isEmpty()) {
-    value = GetValue();
+    Calculate();
+    value = value_;
   } else if (property.compare(QLatin1String("eq"), Qt::CaseInsensitive) == 0) {
     value = Variant(EqText());
   } else if (property.compare(QLatin1String("unf"), Qt::CaseInsensitive) == 0) {

@@ -11,8 +11,12 @@
 #include "core/formatted_number.h"
 #include "core/numeric_routines.h"
 #include "core/random.h"
+#include "core/string_utils.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "expr/evaluation_budget.h"
+#include "expr/expression_messages.h"
+#include "expr/reference_nodes.h"
 #include "expr/value_text.h"
 #include "expr/variable.h"
 #include "platform/exception_message.h"
@@ -82,9 +86,18 @@ namespace {
 // A kept text shares its characters with the constraint's text it was copied from, so
 // that any change of that text detaches it from them: while both still share them they
 // are the same text, which spares comparing the characters.
-bool SameText(const QString& kept, const QString& text) {
-  return (kept.isSharedWith(text) && kept.constData() == text.constData() && kept.size() == text.size()) ||
-         kept == text;
+bool SameText(const QString& kept, const QString& text) { return SharesCharacters(kept, text) || kept == text; }
+
+// An equal text that does not share the characters is shared from then on.
+[[gnu::noinline]] bool AdoptEqualText(QString& kept, const QString& text) {
+  if (kept != text) return false;
+  kept = text;
+  return true;
+}
+
+// Like SameText, quick when the kept text shares the characters or both are empty.
+inline bool ConfirmText(QString& kept, const QString& text) {
+  return SharesCharacters(kept, text) || (kept.isEmpty() && text.isEmpty()) || AdoptEqualText(kept, text);
 }
 
 bool SameTexts(const std::vector<QString>& texts, const std::vector<const QString*>& merged) {
@@ -124,14 +137,53 @@ void TKRVMergedConstraint::TakeTexts(TKRVProblem* problem, bool mathValues) {
   texts.relativePrime = TextOrEmpty(merging.relativePrime);
 }
 
+bool TKRVMergedConstraint::Source::Confirms(TKRVConstraint& constraint, bool nowApplies) {
+  if (applies != nowApplies) return false;
+  if (!applies) return true;
+  if (prime != constraint.Prime || static_cast<int>(limitTypes.size()) != constraint.LimitCount() ||
+      inclusionCount != constraint.InclusionCount() || exclusionCount != constraint.ExclusionCount()) {
+    return false;
+  }
+  auto kept = texts.begin();
+  for (int i = 0; i < constraint.LimitCount(); ++i) {
+    const TKRVConstraintLimit& limit = constraint.GetLimit(i);
+    if (limit.LimitType != limitTypes[i] || !ConfirmText(*kept++, limit.Bound.Text())) return false;
+  }
+  for (int i = 0; i < inclusionCount; ++i) {
+    if (!ConfirmText(*kept++, constraint.GetInclusion(i).Text())) return false;
+  }
+  for (int i = 0; i < exclusionCount; ++i) {
+    if (!ConfirmText(*kept++, constraint.GetExclusion(i).Text())) return false;
+  }
+  return ConfirmText(*kept, constraint.RelativePrime.Text());
+}
+
+void TKRVMergedConstraint::Source::Take(TKRVConstraint& constraint, bool nowApplies) {
+  applies = nowApplies;
+  limitTypes.clear();
+  texts.clear();
+  if (!applies) return;
+  prime = constraint.Prime;
+  inclusionCount = constraint.InclusionCount();
+  exclusionCount = constraint.ExclusionCount();
+  for (int i = 0; i < constraint.LimitCount(); ++i) {
+    limitTypes.push_back(constraint.GetLimit(i).LimitType);
+    texts.push_back(constraint.GetLimit(i).Bound.Text());
+  }
+  for (int i = 0; i < inclusionCount; ++i) texts.push_back(constraint.GetInclusion(i).Text());
+  for (int i = 0; i < exclusionCount; ++i) texts.push_back(constraint.GetExclusion(i).Text());
+  texts.push_back(constraint.RelativePrime.Text());
+}
+
+// Only the conditions are evaluated at every draw: while they select the same
+// constraints and those show what they showed, the merged constraint stands.
 void TKRVVariableGenerator::MergeConstraints() {
   TKRVMergedConstraint& kept = *variable_.merged_;
-  TKRVMergedConstraint::Merging& merging = kept.merging;
-  merging.Clear();
-  for (int k = 0; k < variable_.ConstraintCount(); ++k) {
+  const int count = variable_.ConstraintCount();
+  kept.applying.assign(count, 0);
+  for (int k = 0; k < count; ++k) {
     try {
-      TKRVConstraint& constraint = variable_.GetConstraint(k);
-      if (constraint.ConditionHolds()) MergeOne(constraint, merging);
+      kept.applying[k] = variable_.GetConstraint(k).ConditionHolds();
     } catch (const TKRVCircularReferenceException&) {
       throw;
     } catch (const std::exception& e) {
@@ -142,6 +194,35 @@ void TKRVVariableGenerator::MergeConstraints() {
   }
   const bool mathValues = variable_.VarType() == TKRVVarType::Math;
   if (!kept.constraint || kept.texts.problem != &problem_ || kept.texts.mathValues != mathValues ||
+      !SourcesConfirmed(kept)) {
+    Remerge(kept, mathValues);
+  }
+  merged_ = kept.constraint.get();
+  CheckShownSettings();
+  if (merged_->LimitCount() == 0 && merged_->InclusionCount() == 0 && merged_->ExclusionCount() == 0 &&
+      !merged_->Prime && merged_->RelativePrime.Text().isEmpty()) {
+    throw TKRVConstraintException(QStringLiteral("Constraint not set for variable %1").arg(variable_.Name()));
+  }
+}
+
+bool TKRVVariableGenerator::SourcesConfirmed(TKRVMergedConstraint& kept) {
+  if (static_cast<int>(kept.sources.size()) != variable_.ConstraintCount()) return false;
+  for (int k = 0; k < variable_.ConstraintCount(); ++k) {
+    if (!kept.sources[k].Confirms(variable_.GetConstraint(k), kept.applying[k])) return false;
+  }
+  return true;
+}
+
+// Merges the constraints that apply; the constraint is built anew only when the texts
+// they merge into changed.
+void TKRVVariableGenerator::Remerge(TKRVMergedConstraint& kept, bool mathValues) {
+  TKRVMergedConstraint::Merging& merging = kept.merging;
+  merging.Clear();
+  const int count = variable_.ConstraintCount();
+  for (int k = 0; k < count; ++k) {
+    if (kept.applying[k]) MergeOne(variable_.GetConstraint(k), merging);
+  }
+  if (!kept.constraint || kept.texts.problem != &problem_ || kept.texts.mathValues != mathValues ||
       !kept.Holds(merging)) {
     kept.TakeTexts(&problem_, mathValues);
     kept.constraint = BuildMerged(kept.texts);
@@ -151,12 +232,8 @@ void TKRVVariableGenerator::MergeConstraints() {
     kept.known.inclusions.resize(kept.constraint->InclusionCount());
     kept.known.exclusions.resize(kept.constraint->ExclusionCount());
   }
-  merged_ = kept.constraint.get();
-  CheckShownSettings();
-  if (merged_->LimitCount() == 0 && merged_->InclusionCount() == 0 && merged_->ExclusionCount() == 0 &&
-      !merged_->Prime && merged_->RelativePrime.Text().isEmpty()) {
-    throw TKRVConstraintException(QStringLiteral("Constraint not set for variable %1").arg(variable_.Name()));
-  }
+  kept.sources.resize(count);
+  for (int k = 0; k < count; ++k) kept.sources[k].Take(variable_.GetConstraint(k), kept.applying[k]);
 }
 
 // A later constraint replaces the bounds of a side and the inclusions of the earlier
@@ -255,12 +332,56 @@ void TKRVVariableGenerator::TakeInitialValue() {
 
 double TKRVVariableGenerator::NumberOf(TKRVExpression& holder) { return holder.Evaluate().toDouble(); }
 
+namespace {
+
+// The name of the reference that is the whole of the holder's tree, without a property;
+// empty for any other tree.
+QString LoneReference(const TKRVExpression& holder) {
+  const TKRVExpr* tree = holder.Tree();
+  const auto* reference = tree ? ExprAs<TKRVExprVariable>(*tree) : nullptr;
+  if (!reference || reference->Problem != holder.Problem() || reference->Name.contains(u'.')) return {};
+  return reference->Name;
+}
+
+}  // namespace
+
 const Variant& TKRVVariableGenerator::ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
   using State = TKRVMergedConstraint::KnownValue::State;
   if (known.state == State::Fixed) return known.value;
+  if (known.state == State::Varies && ReadReferencedNumber(holder, known)) return known.value;
   known.value = holder.Evaluate();
-  if (known.state == State::Unread) known.state = holder.TreeIsFixedValue() ? State::Fixed : State::Varies;
+  if (known.state == State::Unread) {
+    known.state = holder.TreeIsFixedValue() ? State::Fixed : State::Varies;
+    if (known.state == State::Varies) known.reference = LoneReference(holder);
+  }
   return known.value;
+}
+
+// What evaluating the reference gives, read from the variable: its value as shown (the
+// generator reads no unformatted values), a failure of its draw reported as a failed
+// evaluation of the expression. The holder's text never changes: a merged constraint
+// that reads other texts is built anew.
+bool TKRVVariableGenerator::ReadReferencedNumber(const TKRVExpression& holder,
+                                                 TKRVMergedConstraint::KnownValue& known) {
+  if (known.reference.isEmpty() || UnformattedEvaluation()) return false;
+  TKRVNamedObject* object = problem_.ObjectManager().LookUp(known.reference, known.lookup);
+  if (!object || !known.lookup.isVariable) return false;
+  if (known.variableNamesVersion != known.lookup.namesVersion || !known.variable ||
+      static_cast<TKRVNamedObject*>(known.variable) != object) {
+    known.variable = dynamic_cast<TKRVVariable*>(object);
+    known.variableNamesVersion = known.lookup.namesVersion;
+  }
+  if (!known.variable || !known.variable->IsNumberType()) return false;
+  const EvaluationBudgetScope budget;
+  try {
+    known.variable->Calculate();
+  } catch (const TKRVCircularReferenceException&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw KrvError(ExpressionEvaluationErrorMessage(holder.Text(), ExceptionMessage(e)));
+  }
+  known.value = known.variable->value_;
+  return true;
 }
 
 const Variant& TKRVVariableGenerator::InclusionValue(int index) {

@@ -11,6 +11,7 @@
 
 #include "core/number_mask.h"
 #include "core/variant.h"
+#include "document/object_lookup.h"
 
 namespace krv {
 
@@ -61,6 +62,27 @@ struct TKRVMergedConstraint {
   void TakeTexts(TKRVProblem* problem, bool mathValues);
   std::unique_ptr<TKRVConstraint> constraint;
 
+  // What one of the variable's constraints held when `constraint` was merged: whether
+  // it applied, and if so its limit types, prime rule and texts, the texts shared with
+  // the constraint's own. While every constraint applies or not as then and shows the
+  // same, the merge gives the same constraint again and is skipped.
+  struct Source {
+    bool applies = false;
+    bool prime = false;
+    std::vector<TKRVLimitType> limitTypes;
+    int inclusionCount = 0;
+    int exclusionCount = 0;
+    // The limits', inclusions', exclusions' and relative prime's texts in that order.
+    std::vector<QString> texts;
+    // True when `constraint` shows what was taken; a text that equals the kept one
+    // without sharing its characters is shared from then on.
+    bool Confirms(TKRVConstraint& constraint, bool nowApplies);
+    void Take(TKRVConstraint& constraint, bool nowApplies);
+  };
+  std::vector<Source> sources;  // one for each of the variable's constraints
+  // Whether each constraint applies in the draw under way.
+  std::vector<char> applying;
+
   // The value of one of the constraint's expressions, kept from its first evaluation
   // when the expression is a fixed value (TKRVExpression::TreeIsFixedValue); the last
   // value read when it varies.
@@ -69,6 +91,13 @@ struct TKRVMergedConstraint {
     State state = State::Unread;
     Variant value;
     std::optional<QString> text;  // ValueText of a fixed value, once asked for
+    // A varying value written as a lone "~name" reference: the name, its lookup, and the
+    // variable found under the lookup's names version, so that the value of a number
+    // variable is read without evaluating the expression.
+    QString reference;
+    TKRVObjectLookup lookup;
+    TKRVVariable* variable = nullptr;
+    std::uint64_t variableNamesVersion = 0;
   };
   // One for each limit, inclusion and exclusion of `constraint` and its relative prime;
   // made afresh with the constraint.
@@ -129,6 +158,8 @@ class TKRVVariableGenerator {
   static TKRVMergedConstraint& KeptMerge(TKRVVariable& variable);
 
   void MergeConstraints();
+  bool SourcesConfirmed(TKRVMergedConstraint& kept);
+  void Remerge(TKRVMergedConstraint& kept, bool mathValues);
   static void MergeOne(TKRVConstraint& constraint, TKRVMergedConstraint::Merging& merged);
   static std::unique_ptr<TKRVConstraint> BuildMerged(const TKRVMergedConstraint::Texts& texts);
   bool UsesInitialValues() const;
@@ -191,6 +222,9 @@ class TKRVVariableGenerator {
   // The value of an expression of the merged constraint, whose known value is `known`;
   // it stays with `known` until the expression is evaluated again.
   const Variant& ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
+  // Reads the value of a number variable that `known` refers to as a lone reference into
+  // it; false when it refers to nothing of the kind.
+  bool ReadReferencedNumber(const TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
   const Variant& InclusionValue(int index);
   const Variant& ExclusionValue(int index);
   QString EvaluatedText(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);

@@ -172,6 +172,26 @@ TEST_F(VariableTest, ConstraintChangesTakeEffectAtTheNextGeneration) {
   second.GetLimit(0).LimitType = TKRVLimitType::Ge;
   GenerateValues(problem);
   EXPECT_EQ(Shown("N"), "40");
+  second.Prime = true;
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "!ERROR Could not find acceptable value from inclusion list for variable <N>");
+  second.GetInclusion(1).SetText("41");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "41");
+  // The condition turns the second constraint off and on again.
+  Var("S").GetConstraint(0).GetInclusion(0).SetText("1");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "10");
+  Var("S").GetConstraint(0).GetInclusion(0).SetText("2");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "41");
+  // Constraints replaced as a whole.
+  Var("N").ClearConstraints();
+  auto constraint = std::make_unique<TKRVConstraint>(&problem);
+  constraint->AddInclusion("7");
+  Var("N").AddConstraint(std::move(constraint));
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "7");
 }
 
 // Bounds, inclusions and exclusions written as fixed values are read once and kept
@@ -195,6 +215,51 @@ TEST_F(VariableTest, KeptFixedValuesFollowEditedTexts) {
   Var("T").GetConstraint(0).GetExclusion(0).SetText("'b'");
   Var("N").GetConstraint(0).GetExclusion(0).SetText("5");
   for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "5 3 a 4");
+}
+
+// A bound or listed value that is nothing but a reference to a number variable is read
+// from the variable once the expression was evaluated; it must give what evaluating it
+// gives, failures, renames and objects of other kinds under the name included.
+TEST_F(VariableTest, ReferencedNumbersReadAsTheirExpressionsEvaluate) {
+  Load(R"(<var name="A" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">9</limit></limits></constraint></var>)"
+       R"(<var name="R" type="real" format="$#,###.##"><constraint><limits><limit type="ge">1000</limit>)"
+       R"(<limit type="le">2000</limit></limits></constraint></var>)"
+       R"(<var name="S" type="int"><constraint><incl><expr>1</expr></incl></constraint></var>)"
+       R"(<var name="F" type="int"><constraint><cond>~S=1</cond><incl><expr>5</expr></incl></constraint></var>)"
+       R"(<var name="T" type="text"><constraint><incl><expr>'x'</expr></incl></constraint></var>)"
+       R"(<var name="B" type="int"><constraint><incl><expr>~A</expr></incl></constraint></var>)"
+       R"(<var name="L" type="real" format="-.##"><constraint><limits><limit type="ge">~R</limit>)"
+       R"(<limit type="le">~R</limit></limits></constraint></var>)"
+       R"(<var name="E" type="int"><constraint><limits><limit type="ge">~F</limit><limit type="le">9</limit></limits></constraint></var>)");
+  for (int i = 0; i < 3; ++i) {
+    GenerateValues(problem);
+    ASSERT_EQ(Shown("B"), Shown("A"));
+    ASSERT_EQ(Var("L").GetValue().toDouble(), Var("R").GetValue().toDouble());
+    ASSERT_GE(Var("E").GetValue().toDouble(), 5);
+  }
+  const auto evaluationError = [this](const QString& text) {
+    try {
+      TKRVExpression(&problem, text).Evaluate();
+    } catch (const std::exception& e) {
+      return "!ERROR " + ExceptionMessage(e).toStdString();
+    }
+    return std::string("no error");
+  };
+  Var("S").GetConstraint(0).GetInclusion(0).SetText("2");
+  GenerateValues(problem);
+  const std::string failed = Shown("E");
+  EXPECT_EQ(failed, evaluationError("~F"));
+  EXPECT_EQ(failed, "!ERROR Error evaluating expression: ~F\r\nConstraint not set for variable F");
+  Var("A").SetName("A2");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("B"), "!ERROR Error evaluating expression: ~A\r\nVariable <A> does not exist.");
+  Var("A2").SetName("A");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("B"), Shown("A"));
+  Var("A").SetName("A2");
+  Var("T").SetName("A");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("B"), "!ERROR Variable type doesn't match constraints");
 }
 
 // An integer variable's number is its shown text read back as the exercise reads
