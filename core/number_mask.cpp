@@ -217,6 +217,15 @@ QString FormatByMaskWithSeparators(TNumberMask mask, TCurrencyType currency, boo
 }
 
 QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, double x) {
+  // A whole number that takes no step has nothing to pad, trim, decorate or separate
+  // under a mask without padding, decimals, groups, exponent, currency or parentheses.
+  if (!mask.Grouped && !mask.Currency && !mask.NegParens && !mask.Exponent && mask.MaxDecimals == 0 &&
+      mask.IntDigits <= 1 && takesNoStep(x))
+    return rtl::FloatToStrFixed(x, 0);
+  return FormatByMaskInFull(mask, currency, x);
+}
+
+QString FormatByMaskInFull(const TNumberMask& mask, TCurrencyType currency, double x) {
   return withSeparatorSettings(mask, decoratedText(mask, currency, x, numberText(mask, x)));
 }
 
