@@ -287,12 +287,13 @@ TKRVVariableGenerator::ShownNumber TKRVVariableGenerator::Shown(double x) const 
   return {problem_.FormatNumberRec(variable_.NumberFormat(), shown), shown};
 }
 
-// A whole number below 1e15 under a mask without separators, currency, parentheses,
+// A whole number below 1e14 under a mask without separators, currency, parentheses,
 // decimals, exponent or padding is written as its bare digits, which read back as itself.
+// (Nearer 1e15 the rounding step can show in the last digit.)
 bool TKRVVariableGenerator::ReadsBackAsItself(double shown) const {
   const TNumberMask& mask = variable_.NumberFormat();
   return variable_.VarType() == TKRVVarType::Integer && !mask.Grouped && !mask.Currency && !mask.NegParens &&
-         !mask.Exponent && mask.MaxDecimals == 0 && mask.IntDigits <= 1 && std::fabs(shown) < 1e15;
+         !mask.Exponent && mask.MaxDecimals == 0 && mask.IntDigits <= 1 && std::fabs(shown) < 1e14;
 }
 
 // Such a number's bare digits are also its unformatted text.

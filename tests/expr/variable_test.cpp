@@ -221,11 +221,14 @@ TEST_F(VariableTest, IntegerNumberIsItsShownTextReadBack) {
     Load(QString(R"(<var name="V" type="int" format="%1"><constraint><limits><limit type="ge">-2000</limit>)"
                  R"(<limit type="le">2000</limit></limits></constraint></var>)"
                  R"(<var name="P" type="int" format="%1"><constraint><limits><limit type="ge">-30</limit>)"
-                 R"(<limit type="le">3000</limit></limits><rprime>6</rprime></constraint></var>)")
+                 R"(<limit type="le">3000</limit></limits><rprime>6</rprime></constraint></var>)"
+                 // Just below 1e15 the rounding step can show in the last digit.
+                 R"(<var name="B" type="int" format="%1"><constraint><limits><limit type="ge">999999999999990</limit>)"
+                 R"(<limit type="le">1000000000000000</limit></limits></constraint></var>)")
              .arg(format));
     for (int i = 0; i < 200; ++i) {
       GenerateValues(problem);
-      for (const char* name : {"V", "P"}) {
+      for (const char* name : {"V", "P", "B"}) {
         const Variant value = Var(name).GetValue();
         const double readBack = problem.StrToNumber(ValueText(value));
         ASSERT_EQ(std::bit_cast<std::uint64_t>(value.toDouble()), std::bit_cast<std::uint64_t>(readBack))
