@@ -1,5 +1,6 @@
 #include "core/number_mask.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -216,6 +217,15 @@ QString FormatByMaskWithSeparators(TNumberMask mask, TCurrencyType currency, boo
 }
 
 QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, double x) {
+  // A whole number that takes no step has nothing to pad, trim, decorate or separate
+  // under a mask without padding, decimals, groups, exponent, currency or parentheses.
+  if (!mask.Grouped && !mask.Currency && !mask.NegParens && !mask.Exponent && mask.MaxDecimals == 0 &&
+      mask.IntDigits <= 1 && takesNoStep(x))
+    return rtl::FloatToStrFixed(x, 0);
+  return FormatByMaskInFull(mask, currency, x);
+}
+
+QString FormatByMaskInFull(const TNumberMask& mask, TCurrencyType currency, double x) {
   return withSeparatorSettings(mask, decoratedText(mask, currency, x, numberText(mask, x)));
 }
 
@@ -250,19 +260,21 @@ QString MakeNumberMask(int decimals, bool required, bool grouped) {
 double ParseFormattedNumber(const QString& text, TCurrencyType currency) {
   const QChar currencyChar = CurrencyChar(currency);
   const auto dropped = [currencyChar](QChar c) { return c == u',' || c == u' ' || c == currencyChar; };
-  QString t = text;
-  // Most texts are plain numbers, with nothing to drop.
+  QStringView t = text;
+  // Most texts are plain numbers, with nothing to drop; the others are short.
+  QVarLengthArray<QChar, 64> kept;
   if (std::any_of(text.cbegin(), text.cend(), dropped)) {
-    t = QString(text.size(), Qt::Uninitialized);
-    const QChar* kept = std::remove_copy_if(text.cbegin(), text.cend(), t.data(), dropped);
-    t.truncate(kept - t.constData());
+    kept.resize(text.size());
+    QChar* end = kept.data();
+    for (const QChar c : text) {
+      if (!dropped(c)) *end++ = c;
+    }
+    t = QStringView(kept.constData(), end - kept.constData());
   }
-  if (t.startsWith(QLatin1String("@CNUM{")) && t.indexOf(u'}') == t.size() - 1)
-    t = t.mid(6, t.size() - 7);
+  if (t.startsWith(QLatin1String("@CNUM{")) && t.indexOf(u'}') == t.size() - 1) t = t.sliced(6, t.size() - 7);
   if (t == QLatin1String("INF")) return std::numeric_limits<double>::infinity();
   if (t == QLatin1String("-INF")) return -std::numeric_limits<double>::infinity();
-  if (t.size() >= 3 && t.startsWith(u'(') && t.endsWith(u')'))
-    return -rtl::StrToFloat(t.mid(1, t.size() - 2));
+  if (t.size() >= 3 && t.startsWith(u'(') && t.endsWith(u')')) return -rtl::StrToFloat(t.sliced(1, t.size() - 2));
   return rtl::StrToFloat(t);
 }
 

@@ -42,6 +42,9 @@ TNumberMask ParseNumberMask(const QString& mask);
 // from zero, so 2.675 shows as 2.68 under "-.##"; the step never reaches the digits
 // shown (5e12 under "-.##" stays 5000000000000.00) and scales down with tiny values.
 QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, double x);
+// The same text always found through every step. FormatByMaskRecord writes a whole
+// number under a plain mask by a shorter road; this one is what it must agree with.
+QString FormatByMaskInFull(const TNumberMask& mask, TCurrencyType currency, double x);
 // The same under a document's separator settings, which replace the mask's own.
 QString FormatByMaskWithSeparators(TNumberMask mask, TCurrencyType currency, bool siComma, QChar siCommaChar,
                                    bool siCommaDecimal, double x);

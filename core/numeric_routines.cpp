@@ -132,32 +132,123 @@ class PartnerFinder {
   std::int64_t min_, max_;
   std::vector<int> exclusions_;
 };
+// Calls found(i) for each prime factor PrimeTable[i] of |n| in ascending order,
+// repeated by multiplicity; raises the range error when a factor above the table remains.
+template <typename Found>
+void forEachPrimeFactor(int n, Found found) {
+  if (n == 0) return;
+  constexpr int kMaxFactors = 100;
+  std::int64_t c = std::abs(static_cast<std::int64_t>(n));
+  std::size_t i = 0;
+  for (int count = 0; count < kMaxFactors;) {
+    if (i == PrimeTable.size()) RaiseRangeError();  // a factor above the table remains
+    const int p = PrimeTable[i];
+    if (p >= c) break;
+    if (c % p == 0) {
+      found(i);
+      ++count;
+      c /= p;
+    } else {
+      ++i;
+    }
+  }
+  if (c != 1) found(i);
+}
+
+// The numbers a relative prime to n is made of, ascending: 1, then every prime of the
+// table up to Max that does not divide n. They are counted and indexed in the prime
+// table without being listed.
+class RelativePrimeCandidates {
+ public:
+  RelativePrimeCandidates(int n, int Max)
+      : primeCount_(std::upper_bound(PrimeTable.begin(), PrimeTable.end(), Max) - PrimeTable.begin()) {
+    forEachPrimeFactor(n, [this](std::size_t i) {
+      if (static_cast<std::ptrdiff_t>(i) < primeCount_ && (factorCount_ == 0 || factorIndexes_[factorCount_ - 1] != i))
+        factorIndexes_[factorCount_++] = i;
+    });
+  }
+
+  std::ptrdiff_t size() const { return 1 + primeCount_ - factorCount_; }
+
+  // The candidate at `index` (< size()).
+  int at(std::ptrdiff_t index) const {
+    if (index == 0) return 1;
+    auto i = static_cast<std::size_t>(index - 1);
+    for (int k = 0; k < factorCount_ && factorIndexes_[k] <= i; ++k) ++i;
+    return PrimeTable[i];
+  }
+
+  // The index of the first candidate >= v: how many lie below v.
+  std::ptrdiff_t countBelow(std::int64_t v) const {
+    if (v <= 1) return 0;
+    const std::ptrdiff_t primes = std::lower_bound(PrimeTable.begin(), PrimeTable.begin() + primeCount_, v,
+                                                   [](int p, std::int64_t x) { return p < x; }) -
+                                  PrimeTable.begin();
+    std::ptrdiff_t factors = 0;
+    while (factors < factorCount_ && static_cast<std::ptrdiff_t>(factorIndexes_[factors]) < primes) ++factors;
+    return 1 + primes - factors;
+  }
+
+  // The candidates in [low, high] as indexes [first, last).
+  struct Range {
+    std::ptrdiff_t first, last;
+  };
+  Range within(std::int64_t low, std::int64_t high) const {
+    const std::ptrdiff_t first = countBelow(low);
+    return {first, high < low ? first : countBelow(high + 1)};
+  }
+
+  // Every candidate, the runs of primes between the factors copied whole.
+  std::vector<int> list() const {
+    std::vector<int> candidates;
+    candidates.reserve(static_cast<std::size_t>(size()));
+    candidates.push_back(1);
+    const auto end = PrimeTable.begin() + primeCount_;
+    auto from = PrimeTable.begin();
+    for (int k = 0; k < factorCount_; ++k) {
+      const auto at = PrimeTable.begin() + static_cast<std::ptrdiff_t>(factorIndexes_[k]);
+      candidates.insert(candidates.end(), from, at);
+      from = at + 1;
+    }
+    candidates.insert(candidates.end(), from, end);
+    return candidates;
+  }
+
+ private:
+  std::ptrdiff_t primeCount_;
+  // The table indexes of the distinct factors of n among the primes up to Max,
+  // ascending; no int has more than nine distinct prime factors.
+  std::array<std::size_t, 9> factorIndexes_{};
+  int factorCount_ = 0;
+};
+
 // PickRelativePrime's draw when nothing is excluded, without listing the factors and
 // partners: every candidate within the bounds has the partner 1 and the candidates never
 // exceed Max, so the factors with partners are those below Min that have one, then the
 // run of candidates from Min on; and a factor's partners are one run of the candidates.
 // The same two draws as the listing pick, over the same counts.
-int pickWithoutExclusions(const std::vector<int>& candidates, int Min, int Max) {
-  const PartnerFinder finder(candidates, Min, Max, {});
-  const auto withinBounds = std::lower_bound(candidates.begin(), candidates.end(), Min);
-  const auto hasPartner = [&finder](int d) {
-    const PartnerFinder::Range range = finder.rangeOf(d);
-    return range.first < range.last;
+int pickWithoutExclusions(const RelativePrimeCandidates& candidates, int Min, int Max) {
+  const auto partnersOf = [&](int d) { return candidates.within(ceilDiv(Min, d), floorDiv(Max, d)); };
+  const auto hasPartner = [&](int d) {
+    const std::ptrdiff_t first = candidates.countBelow(ceilDiv(Min, d));
+    return first < candidates.size() && candidates.at(first) <= floorDiv(Max, d);
   };
-  const auto below = std::count_if(candidates.begin(), withinBounds, hasPartner);
-  const auto within = std::upper_bound(withinBounds, candidates.end(), Max) - withinBounds;
+  const RelativePrimeCandidates::Range withinBounds = candidates.within(Min, Max);
+  std::ptrdiff_t below = 0;
+  for (std::ptrdiff_t i = 0; i < withinBounds.first; ++i) below += hasPartner(candidates.at(i));
+  const std::ptrdiff_t within = withinBounds.last - withinBounds.first;
   if (below + within == 0) raiseNoRelativePrime();
-  auto k = static_cast<std::ptrdiff_t>(RandomInt(static_cast<int>(below + within)));
+  std::ptrdiff_t k = RandomInt(static_cast<int>(below + within));
   int d = 0;
   if (k < below) {
-    for (auto it = candidates.begin(); d == 0; ++it) {
-      if (hasPartner(*it) && k-- == 0) d = *it;
+    for (std::ptrdiff_t i = 0; d == 0; ++i) {
+      if (hasPartner(candidates.at(i)) && k-- == 0) d = candidates.at(i);
     }
   } else {
-    d = withinBounds[k - below];
+    d = candidates.at(withinBounds.first + k - below);
   }
-  const PartnerFinder::Range partners = finder.rangeOf(d);
-  return d * candidates[partners.first + RandomInt(static_cast<int>(partners.last - partners.first))];
+  const RelativePrimeCandidates::Range partners = partnersOf(d);
+  return d * candidates.at(partners.first + RandomInt(static_cast<int>(partners.last - partners.first)));
 }
 
 }  // namespace
@@ -255,23 +346,8 @@ int NearestInteger(long double x) {
 
 int PrimeFactors(int n, TPrimeList& factors) {
   factors.clear();
-  if (n == 0) return 0;
-  constexpr std::size_t kMaxFactors = 100;
-  std::int64_t c = std::abs(static_cast<std::int64_t>(n));
   factors.reserve(31);  // no int has more
-  std::size_t i = 0;
-  while (factors.size() < kMaxFactors) {
-    if (i == PrimeTable.size()) RaiseRangeError();  // a factor above the table remains
-    const int p = PrimeTable[i];
-    if (p >= c) break;
-    if (c % p == 0) {
-      factors.push_back(p);
-      c /= p;
-    } else {
-      ++i;
-    }
-  }
-  if (c != 1) factors.push_back(PrimeTable[i]);
+  forEachPrimeFactor(n, [&factors](std::size_t i) { factors.push_back(PrimeTable[i]); });
   return static_cast<int>(factors.size());
 }
 
@@ -296,36 +372,14 @@ long double SquareFreePart(long double x) {
   return CheckedDivide(x, root * root);
 }
 
-namespace {
-
-// The numbers a relative prime is made of: 1, then every prime of the table up to Max
-// that is not one of the ascending `factors`.
-std::vector<int> relativePrimeCandidates(const TPrimeList& factors, int Max) {
-  const auto end = std::upper_bound(PrimeTable.begin(), PrimeTable.end(), Max);
-  std::vector<int> candidates;
-  candidates.reserve(static_cast<size_t>(end - PrimeTable.begin()) + 1);
-  candidates.push_back(1);
-  // The runs of primes between the factors are copied whole.
-  auto from = PrimeTable.begin();
-  for (const int factor : factors) {
-    const auto at = std::lower_bound(from, end, factor);
-    candidates.insert(candidates.end(), from, at);
-    from = at != end && *at == factor ? at + 1 : at;
-  }
-  candidates.insert(candidates.end(), from, end);
-  return candidates;
-}
-
-}  // namespace
-
 int PickRelativePrime(int n, int Min, int Max, const std::vector<int>& exclusions, bool primeOnly) {
-  TPrimeList factors;
-  PrimeFactors(n, factors);
-  const std::vector<int> candidates = relativePrimeCandidates(factors, Max);
+  const RelativePrimeCandidates candidates(n, Max);
+  if (!primeOnly && exclusions.empty()) return pickWithoutExclusions(candidates, Min, Max);
+  const std::vector<int> listed = candidates.list();
 
   if (primeOnly) {
     std::vector<int> acceptable;
-    for (int v : candidates) {
+    for (int v : listed) {
       const bool excluded = std::find(exclusions.begin(), exclusions.end(), v) != exclusions.end();
       if (v != 1 && v >= Min && v <= Max && !excluded) acceptable.push_back(v);
     }
@@ -333,8 +387,7 @@ int PickRelativePrime(int n, int Min, int Max, const std::vector<int>& exclusion
     return acceptable[RandomInt(static_cast<int>(acceptable.size()))];
   }
 
-  if (exclusions.empty()) return pickWithoutExclusions(candidates, Min, Max);
-  const PartnerFinder finder(candidates, Min, Max, exclusions);
+  const PartnerFinder finder(listed, Min, Max, exclusions);
   const std::vector<int> firstFactors = finder.withPartners();
   if (firstFactors.empty()) raiseNoRelativePrime();
   const int d = firstFactors[RandomInt(static_cast<int>(firstFactors.size()))];

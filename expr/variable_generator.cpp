@@ -1,6 +1,5 @@
 #include "expr/variable_generator.h"
 
-#include <QStringList>
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -20,6 +19,7 @@
 #include "expr/value_text.h"
 #include "expr/variable.h"
 #include "platform/exception_message.h"
+#include "platform/rtl/ascii.h"
 
 namespace krv {
 
@@ -35,6 +35,12 @@ TKRVProblem& ProblemOf(TKRVVariable& variable) {
 
 bool IsConversionFailure(const std::exception& e) {
   return ExceptionMessage(e).contains(QLatin1String("Could not convert"));
+}
+
+// A group name of blanks alone is no group.
+bool HasGroup(const TKRVVariable& variable) {
+  const QString& group = variable.Group();
+  return !std::all_of(group.begin(), group.end(), [](QChar c) { return c.isSpace(); });
 }
 
 // A bound outside the int range is clamped into it; the picker works on ints.
@@ -402,12 +408,13 @@ TKRVVariableGenerator::ShownNumber TKRVVariableGenerator::Shown(double x) const 
   return {problem_.FormatNumberRec(variable_.NumberFormat(), shown), shown};
 }
 
-// A whole number below 1e15 under a mask without separators, currency, parentheses,
+// A whole number below 1e14 under a mask without separators, currency, parentheses,
 // decimals, exponent or padding is written as its bare digits, which read back as itself.
+// (Nearer 1e15 the rounding step can show in the last digit.)
 bool TKRVVariableGenerator::ReadsBackAsItself(double shown) const {
   const TNumberMask& mask = variable_.NumberFormat();
   return variable_.VarType() == TKRVVarType::Integer && !mask.Grouped && !mask.Currency && !mask.NegParens &&
-         !mask.Exponent && mask.MaxDecimals == 0 && mask.IntDigits <= 1 && std::fabs(shown) < 1e15;
+         !mask.Exponent && mask.MaxDecimals == 0 && mask.IntDigits <= 1 && std::fabs(shown) < 1e14;
 }
 
 // Such a number's bare digits are also its unformatted text.
@@ -544,24 +551,29 @@ void TKRVVariableGenerator::PickPrime(int n) {
   CheckLimits(variable_.value_.toDouble());
 }
 
+TKRVVariableGenerator::FormattedExclusions& TKRVVariableGenerator::EmptiedExclusionTexts() {
+  FormattedExclusions& texts = variable_.merged_->excludedTexts;
+  texts.assign(merged_->ExclusionCount(), std::nullopt);
+  return texts;
+}
+
 bool TKRVVariableGenerator::IsExcludedNumber(const QString& text, FormattedExclusions& formatted) {
-  formatted.resize(merged_->ExclusionCount());
   for (int i = 0; i < merged_->ExclusionCount(); ++i) {
     if (!formatted[i]) formatted[i] = FormatListedNumber(ExclusionValue(i).toDouble());
-    if (formatted[i]->compare(text, Qt::CaseInsensitive) == 0) return true;
+    if (rtl::SameText(*formatted[i], text, Qt::CaseInsensitive)) return true;
   }
   return false;
 }
 
 void TKRVVariableGenerator::DrawRandomNumber() {
-  if (!variable_.Group().trimmed().isEmpty()) {
+  if (HasGroup(variable_)) {
     throw TKRVConstraintFatalException(Message("Variable <%1> must have an inclusion set in order to use a group id."));
   }
   if (!std::isfinite(lo_) || !std::isfinite(hi_)) {
     throw TKRVConstraintException(Message("Could not find a valid random value for <%1> given its constraints"));
   }
-  QStringList excluded;
-  for (int i = 0; i < merged_->ExclusionCount(); ++i) excluded << FormatListedNumber(ExclusionValue(i).toDouble());
+  FormattedExclusions& excluded = EmptiedExclusionTexts();
+  for (int i = 0; i < merged_->ExclusionCount(); ++i) excluded[i] = FormatListedNumber(ExclusionValue(i).toDouble());
   const bool real = variable_.VarType() == TKRVVarType::Real;
   for (int attempt = 0; attempt < variable_.MaxAttempts(); ++attempt) {
     const double r = RandomReal();
@@ -572,7 +584,7 @@ void TKRVVariableGenerator::DrawRandomNumber() {
       const qsizetype dot = t.indexOf(u'.');
       if (dot < 0 || dot < t.size() - 1) continue;
     }
-    if (excluded.contains(t, Qt::CaseInsensitive)) continue;
+    if (IsExcludedNumber(t, excluded)) continue;
     const double y = ReadBack(t, number.shown);
     if (ReadsBackAsItself(number.shown)) {
       SetNumberReadingBackAsItself(t, y);
@@ -608,7 +620,7 @@ void TKRVVariableGenerator::PickNumberInclusion() {
     if (IsConversionFailure(e)) throw KrvError(QStringLiteral("Variable type doesn't match constraints"));
     throw;
   }
-  FormattedExclusions excluded;
+  FormattedExclusions& excluded = EmptiedExclusionTexts();
   std::erase_if(candidates_, [&](const Candidate& c) { return IsExcludedNumber(c.text, excluded); });
   variable_.ClearValue();
   int picked = -1;
@@ -628,7 +640,7 @@ void TKRVVariableGenerator::PickNumberInclusion() {
   if (picked < 0) {
     throw TKRVConstraintException(Message("Could not find acceptable value from inclusion list for variable <%1>"));
   }
-  if (!variable_.Group().trimmed().isEmpty()) ApplyNumberGroup(picked);
+  if (HasGroup(variable_)) ApplyNumberGroup(picked);
 }
 
 int TKRVVariableGenerator::GroupPosition(int picked) {
@@ -658,7 +670,7 @@ void TKRVVariableGenerator::ApplyNumberGroup(int picked) {
   SetNumberFromCandidate(text, ReadBack(text, listed.shown), merged_->GetInclusion(position),
                          &variable_.merged_->known.inclusions[position]);
   CheckLimits(variable_.value_.toDouble());
-  FormattedExclusions excluded;
+  FormattedExclusions& excluded = EmptiedExclusionTexts();
   if (IsExcludedNumber(ValueText(variable_.value_), excluded)) {
     throw TKRVConstraintException(Message("Value for <%1> determined by groupId is excluded based on exclusion list"));
   }
@@ -683,7 +695,6 @@ bool TKRVVariableGenerator::MergeAndTakeInitialValue() {
 
 template <typename TextOf>
 int TKRVVariableGenerator::PickListEntry(TextOf textOf, bool caseSensitive, bool fatalWhenEmpty, QString& picked) {
-  const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
   candidates_.clear();
   candidates_.reserve(merged_->InclusionCount());
   TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
@@ -692,7 +703,9 @@ int TKRVVariableGenerator::PickListEntry(TextOf textOf, bool caseSensitive, bool
   }
   for (int i = 0; i < merged_->ExclusionCount(); ++i) {
     const QString excluded = textOf(merged_->GetExclusion(i), known.exclusions[i]);
-    std::erase_if(candidates_, [&](const Candidate& c) { return c.text.compare(excluded, cs) == 0; });
+    std::erase_if(candidates_, [&](const Candidate& c) {
+      return caseSensitive ? c.text == excluded : rtl::SameText(c.text, excluded, Qt::CaseInsensitive);
+    });
   }
   if (candidates_.empty()) {
     if (fatalWhenEmpty) throw TKRVConstraintFatalException(Message("No items found in inclusion set for variable <%1>"));
@@ -706,7 +719,8 @@ int TKRVVariableGenerator::PickListEntry(TextOf textOf, bool caseSensitive, bool
 template <typename TextOf>
 void TKRVVariableGenerator::CheckGroupExclusion(const QString& text, TextOf textOf) {
   for (int i = 0; i < merged_->ExclusionCount(); ++i) {
-    if (textOf(merged_->GetExclusion(i), variable_.merged_->known.exclusions[i]).compare(text, Qt::CaseInsensitive) == 0) {
+    const QString& excluded = textOf(merged_->GetExclusion(i), variable_.merged_->known.exclusions[i]);
+    if (rtl::SameText(excluded, text, Qt::CaseInsensitive)) {
       throw TKRVConstraintException(Message("Value for <%1> determined by groupId is excluded base on exclusion list"));
     }
   }
@@ -720,7 +734,7 @@ void TKRVVariableGenerator::GenerateText() {
   };
   const int source = PickListEntry(evaluatedText, false, false, text);
   variable_.SetValue(Variant(text));
-  if (variable_.Group().trimmed().isEmpty()) return;
+  if (!HasGroup(variable_)) return;
   const int position = GroupPosition(source);
   if (position < 0) return;
   const Variant value = InclusionValue(position);
@@ -736,7 +750,7 @@ void TKRVVariableGenerator::GenerateSymbolic() {
   QString text;
   const int source = PickListEntry(expanded, false, true, text);
   variable_.SetSymbolicValue(text);
-  if (variable_.Group().trimmed().isEmpty()) return;
+  if (!HasGroup(variable_)) return;
   const int position = GroupPosition(source);
   if (position < 0) return;
   const QString groupText = problem_.ExpandText(merged_->GetInclusion(position).Text());
@@ -751,7 +765,7 @@ void TKRVVariableGenerator::GenerateMath() {
     return EvaluatedText(holder, known);
   };
   const int source = PickListEntry(evaluatedText, true, false, text);
-  if (!variable_.Group().trimmed().isEmpty()) {
+  if (HasGroup(variable_)) {
     const int position = GroupPosition(source);
     if (position >= 0) {
       text = ValueText(InclusionValue(position));

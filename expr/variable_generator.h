@@ -139,6 +139,8 @@ struct TKRVMergedConstraint {
   };
   std::vector<double> bounds;
   std::vector<Candidate> candidates;
+  // The exclusions as the variable shows them, formatted during one pick.
+  std::vector<std::optional<QString>> excludedTexts;
 };
 
 // Draws one value for a variable: merges its constraints, then takes an alternate
@@ -176,6 +178,8 @@ class TKRVVariableGenerator {
   // The exclusions as the variable's format shows them, each formatted when first
   // needed and kept for the rest of one pass over the candidates.
   using FormattedExclusions = std::vector<std::optional<QString>>;
+  // The kept room for them, emptied for a new pass.
+  FormattedExclusions& EmptiedExclusionTexts();
   bool IsExcludedNumber(const QString& text, FormattedExclusions& formatted);
 
   // Merges the constraints; true when an alternate version's value was taken.

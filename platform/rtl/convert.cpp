@@ -73,17 +73,15 @@ int StrToIntDef(const QString& text, int defaultValue) {
   return TryStrToInt(text).value_or(defaultValue);
 }
 
-std::optional<double> TryStrToFloat(const QString& text, QChar decimalSeparator) {
-  // Check the shape ourselves, then convert a plain ASCII form in the "C" locale,
-  // whatever the process locale is.
-  std::string ascii;
-  ascii.reserve(static_cast<size_t>(text.size()));
+std::optional<double> TryStrToFloat(QStringView text, QChar decimalSeparator) {
   qsizetype i = 0;
   qsizetype n = text.size();
   while (i < n && isBlank(text[i])) ++i;
   while (n > i && isBlank(text[n - 1])) --n;
+  const qsizetype start = i;
+  bool negative = false;
   if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-    if (text[i] == u'-') ascii.push_back('-');
+    negative = text[i] == u'-';
     ++i;
   }
   int mantissaDigits = 0;
@@ -92,13 +90,11 @@ std::optional<double> TryStrToFloat(const QString& text, QChar decimalSeparator)
   std::uint64_t digits = 0;
   int decimals = 0;
   for (; i < n; ++i) {
-    const QChar c = text[i];
-    if (c.unicode() >= u'0' && c.unicode() <= u'9') {
-      ascii.push_back(static_cast<char>(c.unicode()));
-      if (++mantissaDigits <= kExactDigits) digits = digits * 10 + (c.unicode() - u'0');
+    const char16_t c = text[i].unicode();
+    if (c >= u'0' && c <= u'9') {
+      if (++mantissaDigits <= kExactDigits) digits = digits * 10 + (c - u'0');
       if (seenSeparator) ++decimals;
     } else if (c == decimalSeparator && !seenSeparator) {
-      ascii.push_back('.');
       seenSeparator = true;
     } else {
       break;
@@ -110,23 +106,25 @@ std::optional<double> TryStrToFloat(const QString& text, QChar decimalSeparator)
   // (the sign before the division, for the directed rounding modes).
   if (i == n && mantissaDigits <= kExactDigits) {
     const double whole = static_cast<double>(digits);
-    return (ascii.front() == '-' ? -whole : whole) / kExactPowersOfTen[decimals];
+    return (negative ? -whole : whole) / kExactPowersOfTen[decimals];
   }
   if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-    ascii.push_back('e');
     ++i;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-      if (text[i] == u'-') ascii.push_back('-');
-      ++i;
-    }
-    int exponentDigits = 0;
-    for (; i < n && text[i].unicode() >= u'0' && text[i].unicode() <= u'9'; ++i) {
-      ascii.push_back(static_cast<char>(text[i].unicode()));
-      ++exponentDigits;
-    }
-    if (exponentDigits == 0) return std::nullopt;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+    const qsizetype exponentStart = i;
+    while (i < n && text[i].unicode() >= u'0' && text[i].unicode() <= u'9') ++i;
+    if (i == exponentStart) return std::nullopt;
   }
   if (i != n) return std::nullopt;
+  // A plain ASCII form of the checked text, converted in the "C" locale whatever the
+  // process locale is.
+  std::string ascii;
+  ascii.reserve(static_cast<size_t>(n - start));
+  for (qsizetype k = start; k < n; ++k) {
+    const QChar c = text[k];
+    if (c == u'+') continue;
+    ascii.push_back(c == decimalSeparator ? '.' : c == u'E' ? 'e' : static_cast<char>(c.unicode()));
+  }
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
   char* end = nullptr;
   const double value = strtod_l(ascii.c_str(), &end, cLocale);
@@ -136,7 +134,7 @@ std::optional<double> TryStrToFloat(const QString& text, QChar decimalSeparator)
   return value;
 }
 
-double StrToFloat(const QString& text, QChar decimalSeparator) {
+double StrToFloat(QStringView text, QChar decimalSeparator) {
   const std::optional<double> value = TryStrToFloat(text, decimalSeparator);
   if (!value) throw KrvError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
   return *value;

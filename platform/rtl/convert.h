@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 namespace krv::rtl {
@@ -19,8 +20,14 @@ int StrToIntDef(const QString& text, int defaultValue);
 // Reals: optional blanks around, optional sign, digits with at most one decimal
 // separator (`decimalSeparator`, "." by default) and an optional exponent ("e5",
 // "E-3"); no group separators. Values beyond the double range fail.
-std::optional<double> TryStrToFloat(const QString& text, QChar decimalSeparator = u'.');
+std::optional<double> TryStrToFloat(QStringView text, QChar decimalSeparator = u'.');
+inline std::optional<double> TryStrToFloat(const QString& text, QChar decimalSeparator = u'.') {
+  return TryStrToFloat(QStringView(text), decimalSeparator);
+}
 // Throws KrvError "'<text>' is not a valid floating point value".
-double StrToFloat(const QString& text, QChar decimalSeparator = u'.');
+double StrToFloat(QStringView text, QChar decimalSeparator = u'.');
+inline double StrToFloat(const QString& text, QChar decimalSeparator = u'.') {
+  return StrToFloat(QStringView(text), decimalSeparator);
+}
 
 }  // namespace krv::rtl

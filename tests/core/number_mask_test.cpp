@@ -225,6 +225,29 @@ TEST(NumberMask, WholeNumbersShowAsTheirNeighboursDo) {
   EXPECT_EQ(FormatNumberByMask("#", 99999999999999), "99999999999999");
 }
 
+// Whole numbers under plain masks take a shorter road than the other texts: it must
+// give the texts of every step, under every separator setting and currency.
+TEST(NumberMask, PlainWholeNumbersShowAsInFull) {
+  std::vector<double> values = {0.0, -0.0, 7, -7, 1e14 - 1, -(1e14 - 1), 1e14, 1e15 - 2, 0.5, -2.5, 1e20, kInf, kNaN};
+  std::mt19937_64 random(17);
+  for (int i = 0; i < 2000; ++i) {
+    const double whole = static_cast<double>(random() % 100000000000000);
+    values.push_back(std::trunc(whole / std::pow(10.0, static_cast<double>(random() % 15))) * (i % 2 ? -1 : 1));
+  }
+  for (const char* text : {"#", "-", "", "x", "#.", "-.", "(#", "##", "#.#", "(#)", "$#", "#,#", "#E"}) {
+    for (const bool siComma : {false, true}) {
+      TNumberMask mask = ParseNumberMask(QString::fromLatin1(text));
+      mask.SIComma = siComma;
+      mask.SICommaChar = u'.';
+      mask.SICommaDecimal = siComma;
+      for (const double x : values) {
+        ASSERT_EQ(FormatByMaskRecord(mask, currYen, x), FormatByMaskInFull(mask, currYen, x))
+            << text << " " << siComma << " " << std::setprecision(17) << x;
+      }
+    }
+  }
+}
+
 // The precision step finds the places of a value by comparison where it can: the texts
 // must be those of the step taken with the logarithm and the power, also at and beside
 // the powers of ten.

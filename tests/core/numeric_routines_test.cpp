@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numeric>
 #include <set>
@@ -185,7 +186,11 @@ TEST(NumericRoutines, PickRelativePrimeDrawsAsDefined) {
                {1, 9000, 10000, {}},    {30, -500, -2, {}},        {12, 1, 1, {}},       {210, 1, 2, {}},
                {6, 5, 5, {}},           {2, 19000, 20000, {19997}}, {6, -5, 0, {}},      {5, 0, 0, {}},
                {1, 3, 60, {}},          {30, 7, 7, {}},            {4, 0, 1, {}},        {30, 100, 500, {}},
-               {1, 1, 1, {}},           {30, 2, 12, {}},           {6, 50, 60, {}}};
+               {1, 1, 1, {}},           {30, 2, 12, {}},           {6, 50, 60, {}},
+               // nine distinct factors; repeated and negative ones; a factor above Max;
+               // every prime of the table a candidate
+               {223092870, 1, 2000, {}}, {-72, 2, 300, {}},        {2 * 9973, 9000, 99000000, {}},
+               {INT_MIN, 1, 100, {}},   {30, 1000000, INT_MAX, {}}, {223092870, 29, 29, {}}};
   for (const Case& c : cases) {
     for (int i = 0; i < 50; ++i) {
       SeedRandom(100 + i);
@@ -209,6 +214,8 @@ TEST(NumericRoutines, PickRelativePrimeFailsWhenNothingQualifies) {
             "Could not find a relative prime given the constraints.");
   EXPECT_EQ(errorOf([] { PickRelativePrime(6, 2, 20, {1, 5, 7, 11, 13, 17, 19}, false); }),
             "Could not find a relative prime given the constraints.");
+  // A number with a prime factor beyond the table cannot be checked.
+  EXPECT_EQ(errorOf([] { PickRelativePrime(2 * 10007, 1, 100, {}, false); }), "Range check error");
 }
 
 TEST(NumericRoutines, NormalDistribution) {

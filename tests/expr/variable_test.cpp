@@ -148,6 +148,23 @@ TEST_F(VariableTest, InclusionsExclusionsAndGroups) {
   EXPECT_EQ(pairs, (std::set<std::string>{"ax", "by", "cz"}));
 }
 
+// Text and symbolic values are excluded whatever their case, under Unicode folding (the
+// Kelvin sign is a "k"); a group name of blanks is no group.
+TEST_F(VariableTest, ExclusionsIgnoreCase) {
+  Load(R"(<var name="T" type="text" group="  "><constraint><incl><expr>'Apple'</expr><expr>'Kiwi'</expr></incl>)"
+       R"(<excl><expr>'APPLE'</expr></excl></constraint></var>)"
+       R"(<var name="K" type="text"><constraint><incl><expr>'&#8490;'</expr><expr>'z'</expr></incl>)"
+       R"(<excl><expr>'k'</expr></excl></constraint></var>)"
+       R"(<var name="S" type="symbolic"><constraint><incl><expr>x+1</expr><expr>y+1</expr></incl>)"
+       R"(<excl><expr>X+1</expr></excl></constraint></var>)");
+  for (int i = 0; i < 50; ++i) {
+    GenerateValues(problem);
+    ASSERT_EQ(Shown("T"), "Kiwi");
+    ASSERT_EQ(Shown("K"), "z");
+    ASSERT_EQ(Shown("S"), "y+1");
+  }
+}
+
 // A variable keeps what its constraints merged into between generations: a condition
 // that changes its answer and a constraint edited in place must both take effect.
 TEST_F(VariableTest, ConstraintChangesTakeEffectAtTheNextGeneration) {
@@ -269,11 +286,14 @@ TEST_F(VariableTest, IntegerNumberIsItsShownTextReadBack) {
     Load(QString(R"(<var name="V" type="int" format="%1"><constraint><limits><limit type="ge">-2000</limit>)"
                  R"(<limit type="le">2000</limit></limits></constraint></var>)"
                  R"(<var name="P" type="int" format="%1"><constraint><limits><limit type="ge">-30</limit>)"
-                 R"(<limit type="le">3000</limit></limits><rprime>6</rprime></constraint></var>)")
+                 R"(<limit type="le">3000</limit></limits><rprime>6</rprime></constraint></var>)"
+                 // Just below 1e15 the rounding step can show in the last digit.
+                 R"(<var name="B" type="int" format="%1"><constraint><limits><limit type="ge">999999999999990</limit>)"
+                 R"(<limit type="le">1000000000000000</limit></limits></constraint></var>)")
              .arg(format));
     for (int i = 0; i < 200; ++i) {
       GenerateValues(problem);
-      for (const char* name : {"V", "P"}) {
+      for (const char* name : {"V", "P", "B"}) {
         const Variant value = Var(name).GetValue();
         const double readBack = problem.StrToNumber(ValueText(value));
         ASSERT_EQ(std::bit_cast<std::uint64_t>(value.toDouble()), std::bit_cast<std::uint64_t>(readBack))
