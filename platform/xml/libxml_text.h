@@ -27,13 +27,15 @@ inline QString takeQString(xmlChar* text) {
   return result;
 }
 
-// Name with its namespace prefix, as written in the document.
-inline void appendQualifiedName(QByteArray& out, const xmlNs* ns, const xmlChar* name) {
+// Name with its namespace prefix, as written in the document, onto a QByteArray or a
+// std::string.
+template <typename Bytes>
+void appendQualifiedName(Bytes& out, const xmlNs* ns, const xmlChar* name) {
   if (ns && ns->prefix) {
-    out.append(chars(ns->prefix));
-    out.append(':');
+    out += chars(ns->prefix);
+    out += ':';
   }
-  out.append(chars(name));
+  out += chars(name);
 }
 
 inline QByteArray qualifiedName(const xmlNs* ns, const xmlChar* name) {

@@ -109,17 +109,9 @@ void appendChildren(std::string& out, const xmlNode* node, LineEnd lineEnd) {
   for (const xmlNode* child = node->children; child; child = child->next) appendNodeTo(out, child, lineEnd);
 }
 
-void appendQualifiedNameTo(std::string& out, const xmlNs* ns, const xmlChar* name) {
-  if (ns && ns->prefix) {
-    out += chars(ns->prefix);
-    out += ':';
-  }
-  out += chars(name);
-}
-
 void appendStartTagOpenTo(std::string& out, const xmlNode* node) {
   out += '<';
-  appendQualifiedNameTo(out, node->ns, node->name);
+  appendQualifiedName(out, node->ns, node->name);
   for (const xmlNs* ns = node->nsDef; ns; ns = ns->next) {
     out += ns->prefix ? " xmlns:" : " xmlns";
     if (ns->prefix) out += chars(ns->prefix);
@@ -129,7 +121,7 @@ void appendStartTagOpenTo(std::string& out, const xmlNode* node) {
   }
   for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
     out += ' ';
-    appendQualifiedNameTo(out, attribute->ns, attribute->name);
+    appendQualifiedName(out, attribute->ns, attribute->name);
     out += "=\"";
     if (const char* plain = plainAttributeValue(attribute)) {
       appendFiltered(out, plain, Escape::Attribute, LineEnd::Lf);
@@ -142,7 +134,7 @@ void appendStartTagOpenTo(std::string& out, const xmlNode* node) {
 
 void appendEndTagTo(std::string& out, const xmlNode* node) {
   out += "</";
-  appendQualifiedNameTo(out, node->ns, node->name);
+  appendQualifiedName(out, node->ns, node->name);
   out += '>';
 }
 
