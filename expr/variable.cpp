@@ -118,13 +118,19 @@ QString ListPart(const QString& sign, const std::vector<std::unique_ptr<TKRVExpr
 // ---- TKRVConstraintLimit ----
 
 TKRVConstraintLimit::TKRVConstraintLimit(TKRVProblem* problem, TKRVLimitType type, const QString& text)
-    : LimitType(type), Bound(problem, text) {
+    : Bound(problem, text), type_(type) {
   Bound.EmptyIsZero = true;
+}
+
+void TKRVConstraintLimit::SetLimitType(TKRVLimitType type) {
+  if (type == type_) return;
+  type_ = type;
+  ++typeChanges_;
 }
 
 QString TKRVConstraintLimit::Sign() const {
   static const char* const signs[] = {">", ">=", "<", "<="};
-  return QString::fromLatin1(signs[static_cast<int>(LimitType)]);
+  return QString::fromLatin1(signs[static_cast<int>(type_)]);
 }
 
 // ---- TKRVConstraint ----
@@ -145,23 +151,57 @@ std::unique_ptr<TKRVExpression> TKRVConstraint::NewHolder(const QString& text) c
 }
 
 void TKRVConstraint::AddLimit(TKRVLimitType type, const QString& text, int position) {
+  ++listChanges_;
   InsertAt(limits_, std::make_unique<TKRVConstraintLimit>(problem_, type, text), position);
 }
 
 void TKRVConstraint::AddInclusion(const QString& text, int position) {
+  ++listChanges_;
   InsertAt(inclusions_, NewHolder(text), position);
 }
 
 void TKRVConstraint::AddExclusion(const QString& text, int position) {
+  ++listChanges_;
   InsertAt(exclusions_, NewHolder(text), position);
 }
 
+void TKRVConstraint::ClearInclusions() {
+  ++listChanges_;
+  inclusions_.clear();
+}
+
+void TKRVConstraint::ClearExclusions() {
+  ++listChanges_;
+  exclusions_.clear();
+}
+
+void TKRVConstraint::ClearLimits() {
+  ++listChanges_;
+  limits_.clear();
+}
+
 void TKRVConstraint::DeleteLimit(int index) {
+  ++listChanges_;
   if (index >= 0 && index < LimitCount()) limits_.erase(limits_.begin() + index);
 }
 
 void TKRVConstraint::RemoveLimits(bool lower) {
+  ++listChanges_;
   std::erase_if(limits_, [lower](const auto& limit) { return limit->IsLower() == lower; });
+}
+
+void TKRVConstraint::SetPrime(bool prime) {
+  if (prime == prime_) return;
+  prime_ = prime;
+  ++listChanges_;
+}
+
+TKRVConstraint::Changes TKRVConstraint::ChangeCount() const {
+  std::uint64_t texts = RelativePrime.TextChanges();
+  for (const auto& limit : limits_) texts += limit->Changes();
+  for (const auto& holder : inclusions_) texts += holder->TextChanges();
+  for (const auto& holder : exclusions_) texts += holder->TextChanges();
+  return {listChanges_, texts};
 }
 
 bool TKRVConstraint::ConditionHolds() {
@@ -181,17 +221,17 @@ QString TKRVConstraint::GetText() const {
   for (const auto& limit : limits_) AppendPart(text, limit->Sign() + limit->Bound.Text());
   if (!inclusions_.empty()) AppendPart(text, ListPart(QStringLiteral("="), inclusions_));
   if (!exclusions_.empty()) AppendPart(text, ListPart(QStringLiteral("<>"), exclusions_));
-  if (Prime) AppendPart(text, QStringLiteral("Prime"));
+  if (prime_) AppendPart(text, QStringLiteral("Prime"));
   if (!RelativePrime.IsEmpty()) AppendPart(text, QStringLiteral("RPrime[") + RelativePrime.Text() + u']');
   return text;
 }
 
 bool TKRVConstraint::IsRandom() const {
-  return !(inclusions_.size() == 1 && limits_.empty() && RelativePrime.IsEmpty() && !Prime);
+  return !(inclusions_.size() == 1 && limits_.empty() && RelativePrime.IsEmpty() && !prime_);
 }
 
 void TKRVConstraint::ReadXML(const xml::Element& element) {
-  Prime = XmlStrToBool(element.attribute(u"prime"), false);
+  SetPrime(XmlStrToBool(element.attribute(u"prime"), false));
   for (const xml::Node& node : element.children()) {
     if (!node.isElement()) {
       LogStray(problem_, node);
@@ -247,14 +287,14 @@ void TKRVConstraint::ReadValueElement(const xml::Element& element) {
 }
 
 void TKRVConstraint::WriteXML(xml::Element element) const {
-  if (Prime) element.setAttribute(QStringLiteral("prime"), QStringLiteral("1"));
+  if (prime_) element.setAttribute(QStringLiteral("prime"), QStringLiteral("1"));
   if (!Condition.IsEmpty()) element.appendElement(QStringLiteral("cond")).appendText(Condition.Text());
   if (!RelativePrime.IsEmpty()) element.appendElement(QStringLiteral("rprime")).appendText(RelativePrime.Text());
   if (!limits_.empty()) {
     xml::Element limits = element.appendElement(QStringLiteral("limits"));
     for (const auto& limit : limits_) {
       xml::Element node = limits.appendElement(QStringLiteral("limit"));
-      node.setAttribute(QStringLiteral("type"), LimitTypeWords().at(static_cast<int>(limit->LimitType)));
+      node.setAttribute(QStringLiteral("type"), LimitTypeWords().at(static_cast<int>(limit->LimitType())));
       node.appendText(limit->Bound.Text());
     }
   }
@@ -305,6 +345,8 @@ void TKRVVariable::AddConstraint(std::unique_ptr<TKRVConstraint> constraint) {
 
 void TKRVVariable::ClearConstraints() {
   constraints_.clear();
+  // The kept merge knows the constraints by their positions.
+  merged_.reset();
   ResetValues();
 }
 
