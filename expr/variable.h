@@ -168,11 +168,16 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   QString EqText();
   void SetValue(const Variant& value) { value_ = value; }
   void SetValueFromText(const QString& text);
-  void ClearValue();
+  // Cleared several times per generation, mostly when already empty.
+  void ClearValue() {
+    if (!value_.isEmpty() || !unformattedValue_.isEmpty() || onCycle_) ForgetValue();
+  }
   // One line per constraint, then the initial values, separated by CR LF.
   QString GetConstraintsText() const;
   // Generates the value when there is none and it is not locked.
-  void Calculate();
+  void Calculate() {
+    if (!locked_ && value_.isEmpty()) CalculateAnew();
+  }
 
   // TKRVVariableFacts
   bool IsMathKind() const override { return varType_ == TKRVVarType::Math; }
@@ -203,8 +208,11 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
 
  private:
   friend class TKRVVariableGenerator;
-  // Runs the generator; Calculate decides whether and where.
+  // Calculate with neither a value nor a lock: draws the value, or fails on a cycle.
+  void CalculateAnew();
+  // Runs the generator; CalculateAnew decides whether and where.
   void Draw();
+  void ForgetValue();
   bool IsNumberType() const { return varType_ == TKRVVarType::Integer || varType_ == TKRVVarType::Real; }
   Variant EmptyValue();
   void SetNumberValue(const QString& text, double x);

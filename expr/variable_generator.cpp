@@ -59,7 +59,7 @@ TKRVVariableGenerator::TKRVVariableGenerator(TKRVVariable& variable)
     : variable_(variable),
       problem_(ProblemOf(variable)),
       bounds_(KeptMerge(variable).bounds),
-      candidates_(KeptMerge(variable).candidates) {}
+      candidates_(variable.merged_->candidates) {}
 
 TKRVVariableGenerator::~TKRVVariableGenerator() = default;
 
@@ -164,8 +164,7 @@ void TKRVVariableGenerator::MergeConstraints() {
       (merged_->InclusionCount() > 0 || merged_->ExclusionCount() > 0 || variable_.InitialValues().Count() > 0)) {
     CheckShownSettings();
   }
-  if (merged_->LimitCount() == 0 && merged_->InclusionCount() == 0 && merged_->ExclusionCount() == 0 &&
-      !merged_->Prime() && merged_->RelativePrime.Text().isEmpty()) {
+  if (kept.unconstrained) {
     throw TKRVConstraintException(QStringLiteral("Constraint not set for variable %1").arg(variable_.Name()));
   }
 }
@@ -201,6 +200,9 @@ void TKRVVariableGenerator::Remerge(TKRVMergedConstraint& kept, bool mathValues)
     kept.known.limits.resize(kept.constraint->LimitCount());
     kept.known.inclusions.resize(kept.constraint->InclusionCount());
     kept.known.exclusions.resize(kept.constraint->ExclusionCount());
+    const TKRVConstraint& merged = *kept.constraint;
+    kept.unconstrained = merged.LimitCount() == 0 && merged.InclusionCount() == 0 && merged.ExclusionCount() == 0 &&
+                         !merged.Prime() && merged.RelativePrime.Text().isEmpty();
   }
   kept.sources.resize(count);
   for (int k = 0; k < count; ++k) kept.sources[k].Take(variable_.GetConstraint(k), kept.applying[k]);

@@ -134,6 +134,9 @@ struct TKRVMergedConstraint {
   std::vector<Candidate> candidates;
   // The exclusions as the variable shows them, formatted during one pick.
   std::vector<std::optional<QString>> excludedTexts;
+
+  // `constraint` sets nothing at all: no limit, list or prime rule.
+  bool unconstrained = false;
 };
 
 // Draws one value for a variable: merges its constraints, then takes an alternate
