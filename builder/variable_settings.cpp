@@ -85,13 +85,13 @@ VariableSettings ReadVariableSettings(TKRVVariable& variable) {
   TKRVConstraint& constraint = variable.GetConstraint(0);
   for (int index = 0; index < constraint.LimitCount(); ++index) {
     TKRVConstraintLimit& limit = constraint.GetLimit(index);
-    settings.rows.append({OperatorOfLimit(limit.LimitType), limit.Bound.Text()});
+    settings.rows.append({OperatorOfLimit(limit.LimitType()), limit.Bound.Text()});
   }
   for (int index = 0; index < constraint.InclusionCount(); ++index)
     settings.rows.append({ConstraintOperators()[opEqual], constraint.GetInclusion(index).Text()});
   for (int index = 0; index < constraint.ExclusionCount(); ++index)
     settings.rows.append({ConstraintOperators()[opNotEqual], constraint.GetExclusion(index).Text()});
-  settings.prime = constraint.Prime;
+  settings.prime = constraint.Prime();
   settings.relativePrime = constraint.RelativePrime.Text();
   return settings;
 }
@@ -142,7 +142,7 @@ void WriteVariableSettings(TKRVVariable& variable, const VariableSettings& setti
       default: break;
     }
   }
-  constraint.Prime = settings.prime;
+  constraint.SetPrime(settings.prime);
   constraint.RelativePrime.SetText(settings.relativePrime);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -47,6 +48,9 @@ class TKRVExpression {
   const QString& Text() const { return text_; }
   // A different text (compared exactly) drops the tree; the same text keeps it.
   void SetText(const QString& text);
+  // Grows at every change of the text (another text set, Assign, a holder assigned over
+  // this one), so that an owner tells whether the text changed by one comparison.
+  std::uint64_t TextChanges() const { return textChanges_.count; }
   // Drops the tree and the substituted text.
   void Invalidate();
   // Both drop the tree, which holds the callbacks it was built with.
@@ -129,6 +133,17 @@ class TKRVExpression {
   int errorLine_ = 0;
   TKRVInputValueEvent onInputValue_;
   TKRVNamedObjectEvent onNamedObject_;
+  // A holder moved into this one brings another text: the count still grows.
+  struct TextChangeCount {
+    std::uint64_t count = 0;
+    TextChangeCount() = default;
+    TextChangeCount(TextChangeCount&&) = default;
+    TextChangeCount& operator=(TextChangeCount&& other) noexcept {
+      count = (count > other.count ? count : other.count) + 1;
+      return *this;
+    }
+  };
+  TextChangeCount textChanges_;
 };
 
 }  // namespace krv

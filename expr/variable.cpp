@@ -54,13 +54,16 @@ namespace {
 // Each round takes another stretch of the chain, so any chain completes with a bounded
 // stack; only draws nested this deep come out in another order.
 constexpr int kMaxNestedDraws = 200;
-thread_local int nestedDraws = 0;
-thread_local TKRVVariable* deferredDraw = nullptr;
-// The variables whose draws wait for the one above them, in order, those that a
-// deferral unwound included: when a draw reads a variable already on it, every variable
-// from that one up is on the cycle, and each is marked as such, so that reading any of
-// them again fails at once instead of walking the whole cycle.
-thread_local std::vector<TKRVVariable*> waitingDraws;
+struct NestedDraws {
+  int depth = 0;
+  TKRVVariable* deferred = nullptr;
+  // The variables whose draws wait for the one above them, in order, those that a
+  // deferral unwound included: when a draw reads a variable already on it, every
+  // variable from that one up is on the cycle, and each is marked as such, so that
+  // reading any of them again fails at once instead of walking the whole cycle.
+  std::vector<TKRVVariable*> waiting;
+};
+thread_local NestedDraws nestedDraws;
 
 // The old single-kind constraint element: cond, eq, ne, lt, le, gt, ge.
 const QStringList& ConstraintValueWords() {
@@ -118,13 +121,19 @@ QString ListPart(const QString& sign, const std::vector<std::unique_ptr<TKRVExpr
 // ---- TKRVConstraintLimit ----
 
 TKRVConstraintLimit::TKRVConstraintLimit(TKRVProblem* problem, TKRVLimitType type, const QString& text)
-    : LimitType(type), Bound(problem, text) {
+    : Bound(problem, text), type_(type) {
   Bound.EmptyIsZero = true;
+}
+
+void TKRVConstraintLimit::SetLimitType(TKRVLimitType type) {
+  if (type == type_) return;
+  type_ = type;
+  ++typeChanges_;
 }
 
 QString TKRVConstraintLimit::Sign() const {
   static const char* const signs[] = {">", ">=", "<", "<="};
-  return QString::fromLatin1(signs[static_cast<int>(LimitType)]);
+  return QString::fromLatin1(signs[static_cast<int>(type_)]);
 }
 
 // ---- TKRVConstraint ----
@@ -145,23 +154,57 @@ std::unique_ptr<TKRVExpression> TKRVConstraint::NewHolder(const QString& text) c
 }
 
 void TKRVConstraint::AddLimit(TKRVLimitType type, const QString& text, int position) {
+  ++listChanges_;
   InsertAt(limits_, std::make_unique<TKRVConstraintLimit>(problem_, type, text), position);
 }
 
 void TKRVConstraint::AddInclusion(const QString& text, int position) {
+  ++listChanges_;
   InsertAt(inclusions_, NewHolder(text), position);
 }
 
 void TKRVConstraint::AddExclusion(const QString& text, int position) {
+  ++listChanges_;
   InsertAt(exclusions_, NewHolder(text), position);
 }
 
+void TKRVConstraint::ClearInclusions() {
+  ++listChanges_;
+  inclusions_.clear();
+}
+
+void TKRVConstraint::ClearExclusions() {
+  ++listChanges_;
+  exclusions_.clear();
+}
+
+void TKRVConstraint::ClearLimits() {
+  ++listChanges_;
+  limits_.clear();
+}
+
 void TKRVConstraint::DeleteLimit(int index) {
+  ++listChanges_;
   if (index >= 0 && index < LimitCount()) limits_.erase(limits_.begin() + index);
 }
 
 void TKRVConstraint::RemoveLimits(bool lower) {
+  ++listChanges_;
   std::erase_if(limits_, [lower](const auto& limit) { return limit->IsLower() == lower; });
+}
+
+void TKRVConstraint::SetPrime(bool prime) {
+  if (prime == prime_) return;
+  prime_ = prime;
+  ++listChanges_;
+}
+
+TKRVConstraint::Changes TKRVConstraint::ChangeCount() const {
+  std::uint64_t texts = RelativePrime.TextChanges();
+  for (const auto& limit : limits_) texts += limit->Changes();
+  for (const auto& holder : inclusions_) texts += holder->TextChanges();
+  for (const auto& holder : exclusions_) texts += holder->TextChanges();
+  return {listChanges_, texts};
 }
 
 bool TKRVConstraint::ConditionHolds() {
@@ -181,17 +224,17 @@ QString TKRVConstraint::GetText() const {
   for (const auto& limit : limits_) AppendPart(text, limit->Sign() + limit->Bound.Text());
   if (!inclusions_.empty()) AppendPart(text, ListPart(QStringLiteral("="), inclusions_));
   if (!exclusions_.empty()) AppendPart(text, ListPart(QStringLiteral("<>"), exclusions_));
-  if (Prime) AppendPart(text, QStringLiteral("Prime"));
+  if (prime_) AppendPart(text, QStringLiteral("Prime"));
   if (!RelativePrime.IsEmpty()) AppendPart(text, QStringLiteral("RPrime[") + RelativePrime.Text() + u']');
   return text;
 }
 
 bool TKRVConstraint::IsRandom() const {
-  return !(inclusions_.size() == 1 && limits_.empty() && RelativePrime.IsEmpty() && !Prime);
+  return !(inclusions_.size() == 1 && limits_.empty() && RelativePrime.IsEmpty() && !prime_);
 }
 
 void TKRVConstraint::ReadXML(const xml::Element& element) {
-  Prime = XmlStrToBool(element.attribute(u"prime"), false);
+  SetPrime(XmlStrToBool(element.attribute(u"prime"), false));
   for (const xml::Node& node : element.children()) {
     if (!node.isElement()) {
       LogStray(problem_, node);
@@ -247,14 +290,14 @@ void TKRVConstraint::ReadValueElement(const xml::Element& element) {
 }
 
 void TKRVConstraint::WriteXML(xml::Element element) const {
-  if (Prime) element.setAttribute(QStringLiteral("prime"), QStringLiteral("1"));
+  if (prime_) element.setAttribute(QStringLiteral("prime"), QStringLiteral("1"));
   if (!Condition.IsEmpty()) element.appendElement(QStringLiteral("cond")).appendText(Condition.Text());
   if (!RelativePrime.IsEmpty()) element.appendElement(QStringLiteral("rprime")).appendText(RelativePrime.Text());
   if (!limits_.empty()) {
     xml::Element limits = element.appendElement(QStringLiteral("limits"));
     for (const auto& limit : limits_) {
       xml::Element node = limits.appendElement(QStringLiteral("limit"));
-      node.setAttribute(QStringLiteral("type"), LimitTypeWords().at(static_cast<int>(limit->LimitType)));
+      node.setAttribute(QStringLiteral("type"), LimitTypeWords().at(static_cast<int>(limit->LimitType())));
       node.appendText(limit->Bound.Text());
     }
   }
@@ -305,6 +348,8 @@ void TKRVVariable::AddConstraint(std::unique_ptr<TKRVConstraint> constraint) {
 
 void TKRVVariable::ClearConstraints() {
   constraints_.clear();
+  // The kept merge knows the constraints by their positions.
+  merged_.reset();
   ResetValues();
 }
 
@@ -461,8 +506,7 @@ void TKRVVariable::SetMathValue(const QString& text) {
   value_ = Variant(result);
 }
 
-void TKRVVariable::ClearValue() {
-  // Cleared several times per generation, mostly when already empty.
+void TKRVVariable::ForgetValue() {
   if (!value_.isEmpty()) value_ = Variant();
   if (!unformattedValue_.isEmpty()) unformattedValue_ = Variant();
   onCycle_ = false;
@@ -626,31 +670,32 @@ QWidget* TKRVVariable::NewControl(rt::RichView& view, const QStringList&, const 
 
 void TKRVVariable::RefreshControl(rt::RichView& view, QWidget* control, int&) { RefreshValueControl(*this, view, control); }
 
-void TKRVVariable::Calculate() {
-  if (locked_ || !value_.isEmpty()) return;
+void TKRVVariable::CalculateAnew() {
   const auto circular = [this] {
     return TKRVCircularReferenceException(QStringLiteral("Circular reference evalulating variable <%1>").arg(Name()));
   };
   if (onCycle_) throw circular();
+  NestedDraws& draws = nestedDraws;
+  std::vector<TKRVVariable*>& waiting = draws.waiting;
   if (calculating_) {
-    const auto first = std::find(waitingDraws.begin(), waitingDraws.end(), this);
-    for (auto it = first; it != waitingDraws.end(); ++it) (*it)->onCycle_ = true;
+    const auto first = std::find(waiting.begin(), waiting.end(), this);
+    for (auto it = first; it != waiting.end(); ++it) (*it)->onCycle_ = true;
     throw circular();
   }
-  if (nestedDraws >= kMaxNestedDraws) {
-    deferredDraw = this;
+  if (draws.depth >= kMaxNestedDraws) {
+    draws.deferred = this;
     throw KrvError(QStringLiteral("Variables read each other nested too deeply at variable <%1>").arg(Name()));
   }
   // Marked as being drawn also while the outermost draw waits for a noted variable, so
   // that a cycle through it is still a circular reference. The mark is taken off on
   // every way out, by hand: a draw unwound by a deferral stays on the waiting list.
-  const bool nested = nestedDraws > 0;
-  const std::size_t waitingBelow = waitingDraws.size();
+  const bool nested = draws.depth > 0;
+  const std::size_t waitingBelow = waiting.size();
   calculating_ = true;
-  waitingDraws.push_back(this);
-  const auto endDraw = [this, waitingBelow](bool stillWaiting) {
+  waiting.push_back(this);
+  const auto endDraw = [this, &waiting, waitingBelow](bool stillWaiting) {
     calculating_ = false;
-    if (!stillWaiting) waitingDraws.resize(std::min(waitingDraws.size(), waitingBelow));
+    if (!stillWaiting && waiting.size() > waitingBelow) waiting.resize(waitingBelow);
   };
   try {
     if (nested) {
@@ -659,40 +704,41 @@ void TKRVVariable::Calculate() {
       // The outermost draw: a variable noted at the depth limit is drawn from here, and
       // the draw is tried again.
       for (bool drawn = false; !drawn;) {
-        deferredDraw = nullptr;
+        draws.deferred = nullptr;
         try {
           Draw();
           drawn = true;
         } catch (...) {
-          TKRVVariable* deeper = std::exchange(deferredDraw, nullptr);
+          TKRVVariable* deeper = std::exchange(draws.deferred, nullptr);
           if (!deeper || deeper == this) throw;
           deeper->Calculate();  // its own failure is the one to report
-          waitingDraws.resize(waitingBelow + 1);
+          waiting.resize(waitingBelow + 1);
         }
       }
     }
   } catch (...) {
-    endDraw(nested && deferredDraw != nullptr);
+    endDraw(nested && draws.deferred != nullptr);
     throw;
   }
   endDraw(false);
 }
 
 void TKRVVariable::Draw() {
-  ++nestedDraws;
+  int& depth = nestedDraws.depth;
+  ++depth;
   // A variable first read inside an unformatted lookup still draws and compares its
   // own values as shown, so that its value does not depend on who read it first.
   const bool unformatted = UnformattedEvaluation();
-  SetUnformattedEvaluation(false);
+  if (unformatted) SetUnformattedEvaluation(false);
   try {
     TKRVVariableGenerator(*this).Run();
   } catch (...) {
-    --nestedDraws;
-    SetUnformattedEvaluation(unformatted);
+    --depth;
+    if (unformatted) SetUnformattedEvaluation(true);
     throw;
   }
-  --nestedDraws;
-  SetUnformattedEvaluation(unformatted);
+  --depth;
+  if (unformatted) SetUnformattedEvaluation(true);
 }
 
 void registerVariableObjects() {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,11 +29,21 @@ const QStringList& VarTypeListNames();
 class TKRVConstraintLimit {
  public:
   TKRVConstraintLimit(TKRVProblem* problem, TKRVLimitType type, const QString& text);
-  TKRVLimitType LimitType = TKRVLimitType::Ge;
+  TKRVConstraintLimit(const TKRVConstraintLimit&) = delete;
+  TKRVConstraintLimit& operator=(const TKRVConstraintLimit&) = delete;
+
+  TKRVLimitType LimitType() const { return type_; }
+  void SetLimitType(TKRVLimitType type);
   TKRVExpression Bound;
   // ">", ">=", "<", "<=".
   QString Sign() const;
-  bool IsLower() const { return LimitType == TKRVLimitType::Gt || LimitType == TKRVLimitType::Ge; }
+  bool IsLower() const { return type_ == TKRVLimitType::Gt || type_ == TKRVLimitType::Ge; }
+  // Grows at every change of the type or of the bound's text.
+  std::uint64_t Changes() const { return typeChanges_ + Bound.TextChanges(); }
+
+ private:
+  TKRVLimitType type_;
+  std::uint64_t typeChanges_ = 0;
 };
 
 // One author's constraint of a variable: bounds, values to choose from, values to
@@ -40,6 +51,9 @@ class TKRVConstraintLimit {
 class TKRVConstraint {
  public:
   explicit TKRVConstraint(TKRVProblem* problem, bool mathValues = false);
+  // Moved into a new constraint only: one assigned over another could count as it did.
+  TKRVConstraint(TKRVConstraint&&) = default;
+  TKRVConstraint& operator=(TKRVConstraint&&) = delete;
 
   int LimitCount() const { return static_cast<int>(limits_.size()); }
   TKRVConstraintLimit& GetLimit(int index) { return *limits_.at(index); }
@@ -51,15 +65,27 @@ class TKRVConstraint {
   void AddLimit(TKRVLimitType type, const QString& text, int position = -1);
   void AddInclusion(const QString& text, int position = -1);
   void AddExclusion(const QString& text, int position = -1);
-  void ClearInclusions() { inclusions_.clear(); }
-  void ClearExclusions() { exclusions_.clear(); }
-  void ClearLimits() { limits_.clear(); }
+  void ClearInclusions();
+  void ClearExclusions();
+  void ClearLimits();
   void DeleteLimit(int index);
   void RemoveLimits(bool lower);
 
   TKRVExpression Condition;
   TKRVExpression RelativePrime;
-  bool Prime = false;
+  bool Prime() const { return prime_; }
+  void SetPrime(bool prime);
+
+  // What merging a variable's constraints reads of this one, counted: `lists` grows at
+  // every change of the lists and of the prime rule, `texts` at every change of a text
+  // or a limit's type (the condition aside, which is evaluated at every draw). While
+  // both stay the same, the constraint reads as it did.
+  struct Changes {
+    std::uint64_t lists = 0;
+    std::uint64_t texts = 0;
+    bool operator==(const Changes&) const = default;
+  };
+  Changes ChangeCount() const;
   bool MathValues() const { return mathValues_; }
   TKRVProblem* Problem() const { return problem_; }
 
@@ -79,6 +105,11 @@ class TKRVConstraint {
 
   TKRVProblem* problem_;
   bool mathValues_;
+  bool prime_ = false;
+  // The `lists` of ChangeCount: the items of the lists are only ever added or removed
+  // through this class, so that while it stays the same they are the same objects and
+  // the sum of their own counts grows with every change of their texts.
+  std::uint64_t listChanges_ = 0;
   std::vector<std::unique_ptr<TKRVConstraintLimit>> limits_;
   std::vector<std::unique_ptr<TKRVExpression>> inclusions_;
   std::vector<std::unique_ptr<TKRVExpression>> exclusions_;
@@ -137,11 +168,16 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   QString EqText();
   void SetValue(const Variant& value) { value_ = value; }
   void SetValueFromText(const QString& text);
-  void ClearValue();
+  // Cleared several times per generation, mostly when already empty.
+  void ClearValue() {
+    if (!value_.isEmpty() || !unformattedValue_.isEmpty() || onCycle_) ForgetValue();
+  }
   // One line per constraint, then the initial values, separated by CR LF.
   QString GetConstraintsText() const;
   // Generates the value when there is none and it is not locked.
-  void Calculate();
+  void Calculate() {
+    if (!locked_ && value_.isEmpty()) CalculateAnew();
+  }
 
   // TKRVVariableFacts
   bool IsMathKind() const override { return varType_ == TKRVVarType::Math; }
@@ -172,8 +208,11 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
 
  private:
   friend class TKRVVariableGenerator;
-  // Runs the generator; Calculate decides whether and where.
+  // Calculate with neither a value nor a lock: draws the value, or fails on a cycle.
+  void CalculateAnew();
+  // Runs the generator; CalculateAnew decides whether and where.
   void Draw();
+  void ForgetValue();
   bool IsNumberType() const { return varType_ == TKRVVarType::Integer || varType_ == TKRVVarType::Real; }
   Variant EmptyValue();
   void SetNumberValue(const QString& text, double x);

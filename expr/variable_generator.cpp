@@ -59,7 +59,7 @@ TKRVVariableGenerator::TKRVVariableGenerator(TKRVVariable& variable)
     : variable_(variable),
       problem_(ProblemOf(variable)),
       bounds_(KeptMerge(variable).bounds),
-      candidates_(KeptMerge(variable).candidates) {}
+      candidates_(variable.merged_->candidates) {}
 
 TKRVVariableGenerator::~TKRVVariableGenerator() = default;
 
@@ -93,18 +93,6 @@ namespace {
 // that any change of that text detaches it from them: while both still share them they
 // are the same text, which spares comparing the characters.
 bool SameText(const QString& kept, const QString& text) { return SharesCharacters(kept, text) || kept == text; }
-
-// An equal text that does not share the characters is shared from then on.
-[[gnu::noinline]] bool AdoptEqualText(QString& kept, const QString& text) {
-  if (kept != text) return false;
-  kept = text;
-  return true;
-}
-
-// Like SameText, quick when the kept text shares the characters or both are empty.
-inline bool ConfirmText(QString& kept, const QString& text) {
-  return SharesCharacters(kept, text) || (kept.isEmpty() && text.isEmpty()) || AdoptEqualText(kept, text);
-}
 
 bool SameTexts(const std::vector<QString>& texts, const std::vector<const QString*>& merged) {
   return std::equal(texts.begin(), texts.end(), merged.begin(), merged.end(),
@@ -143,80 +131,55 @@ void TKRVMergedConstraint::TakeTexts(TKRVProblem* problem, bool mathValues) {
   texts.relativePrime = TextOrEmpty(merging.relativePrime);
 }
 
-bool TKRVMergedConstraint::Source::Confirms(TKRVConstraint& constraint, bool nowApplies) {
-  if (applies != nowApplies) return false;
-  if (!applies) return true;
-  if (prime != constraint.Prime || static_cast<int>(limitTypes.size()) != constraint.LimitCount() ||
-      inclusionCount != constraint.InclusionCount() || exclusionCount != constraint.ExclusionCount()) {
-    return false;
-  }
-  auto kept = texts.begin();
-  for (int i = 0; i < constraint.LimitCount(); ++i) {
-    const TKRVConstraintLimit& limit = constraint.GetLimit(i);
-    if (limit.LimitType != limitTypes[i] || !ConfirmText(*kept++, limit.Bound.Text())) return false;
-  }
-  for (int i = 0; i < inclusionCount; ++i) {
-    if (!ConfirmText(*kept++, constraint.GetInclusion(i).Text())) return false;
-  }
-  for (int i = 0; i < exclusionCount; ++i) {
-    if (!ConfirmText(*kept++, constraint.GetExclusion(i).Text())) return false;
-  }
-  return ConfirmText(*kept, constraint.RelativePrime.Text());
+bool TKRVMergedConstraint::Source::Confirms(const TKRVConstraint& constraint, bool nowApplies) const {
+  return applies == nowApplies && (!applies || changes == constraint.ChangeCount());
 }
 
-void TKRVMergedConstraint::Source::Take(TKRVConstraint& constraint, bool nowApplies) {
+void TKRVMergedConstraint::Source::Take(const TKRVConstraint& constraint, bool nowApplies) {
   applies = nowApplies;
-  limitTypes.clear();
-  texts.clear();
-  if (!applies) return;
-  prime = constraint.Prime;
-  inclusionCount = constraint.InclusionCount();
-  exclusionCount = constraint.ExclusionCount();
-  for (int i = 0; i < constraint.LimitCount(); ++i) {
-    limitTypes.push_back(constraint.GetLimit(i).LimitType);
-    texts.push_back(constraint.GetLimit(i).Bound.Text());
-  }
-  for (int i = 0; i < inclusionCount; ++i) texts.push_back(constraint.GetInclusion(i).Text());
-  for (int i = 0; i < exclusionCount; ++i) texts.push_back(constraint.GetExclusion(i).Text());
-  texts.push_back(constraint.RelativePrime.Text());
+  changes = constraint.ChangeCount();
 }
 
 // Only the conditions are evaluated at every draw: while they select the same
-// constraints and those show what they showed, the merged constraint stands.
+// constraints and those count the same changes, the merged constraint stands.
 void TKRVVariableGenerator::MergeConstraints() {
   TKRVMergedConstraint& kept = *variable_.merged_;
-  const int count = variable_.ConstraintCount();
-  kept.applying.assign(count, 0);
-  for (int k = 0; k < count; ++k) {
-    try {
-      kept.applying[k] = variable_.GetConstraint(k).ConditionHolds();
-    } catch (const TKRVCircularReferenceException&) {
-      throw;
-    } catch (const std::exception& e) {
-      throw TKRVConstraintException(QStringLiteral("Constraint(%1) error for variable %2 - %3")
-                                        .arg(k + 1)
-                                        .arg(variable_.Name(), ExceptionMessage(e)));
-    }
-  }
+  const std::vector<std::unique_ptr<TKRVConstraint>>& constraints = variable_.constraints_;
+  const std::size_t count = constraints.size();
   const bool mathValues = variable_.VarType() == TKRVVarType::Math;
-  if (!kept.constraint || kept.texts.problem != &problem_ || kept.texts.mathValues != mathValues ||
-      !SourcesConfirmed(kept)) {
-    Remerge(kept, mathValues);
+  bool confirmed = kept.constraint && kept.texts.problem == &problem_ && kept.texts.mathValues == mathValues &&
+                   kept.sources.size() == count;
+  if (kept.applying.size() != count) kept.applying.resize(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    TKRVConstraint& constraint = *constraints[k];
+    // A constraint without a condition always applies.
+    const bool applies = constraint.Condition.Text().isEmpty() || ConditionHolds(constraint, static_cast<int>(k));
+    kept.applying[k] = applies;
+    if (confirmed) confirmed = kept.sources[k].Confirms(constraint, applies);
   }
+  if (!confirmed) Remerge(kept, mathValues);
   merged_ = kept.constraint.get();
-  CheckShownSettings();
-  if (merged_->LimitCount() == 0 && merged_->InclusionCount() == 0 && merged_->ExclusionCount() == 0 &&
-      !merged_->Prime && merged_->RelativePrime.Text().isEmpty()) {
+  // Only the listed numbers are remembered as shown.
+  if (variable_.IsNumberType() &&
+      (merged_->InclusionCount() > 0 || merged_->ExclusionCount() > 0 || variable_.InitialValues().Count() > 0)) {
+    CheckShownSettings();
+  }
+  if (kept.unconstrained) {
     throw TKRVConstraintException(QStringLiteral("Constraint not set for variable %1").arg(variable_.Name()));
   }
 }
 
-bool TKRVVariableGenerator::SourcesConfirmed(TKRVMergedConstraint& kept) {
-  if (static_cast<int>(kept.sources.size()) != variable_.ConstraintCount()) return false;
-  for (int k = 0; k < variable_.ConstraintCount(); ++k) {
-    if (!kept.sources[k].Confirms(variable_.GetConstraint(k), kept.applying[k])) return false;
+// A failure of the condition is reported as the constraint's.
+bool TKRVVariableGenerator::ConditionHolds(TKRVConstraint& constraint, int k) {
+  try {
+    return constraint.ConditionHolds();
+  } catch (const TKRVCircularReferenceException&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw TKRVConstraintException(QStringLiteral("Constraint(%1) error for variable %2 - %3")
+                                      .arg(k + 1)
+                                      .arg(variable_.Name(), ExceptionMessage(e)));
   }
-  return true;
 }
 
 // Merges the constraints that apply; the constraint is built anew only when the texts
@@ -237,6 +200,9 @@ void TKRVVariableGenerator::Remerge(TKRVMergedConstraint& kept, bool mathValues)
     kept.known.limits.resize(kept.constraint->LimitCount());
     kept.known.inclusions.resize(kept.constraint->InclusionCount());
     kept.known.exclusions.resize(kept.constraint->ExclusionCount());
+    const TKRVConstraint& merged = *kept.constraint;
+    kept.unconstrained = merged.LimitCount() == 0 && merged.InclusionCount() == 0 && merged.ExclusionCount() == 0 &&
+                         !merged.Prime() && merged.RelativePrime.Text().isEmpty();
   }
   kept.sources.resize(count);
   for (int k = 0; k < count; ++k) kept.sources[k].Take(variable_.GetConstraint(k), kept.applying[k]);
@@ -256,7 +222,7 @@ void TKRVVariableGenerator::MergeOne(TKRVConstraint& constraint, TKRVMergedConst
         });
       }
       first = false;
-      merged.limits.push_back({limit.LimitType, &limit.Bound.Text()});
+      merged.limits.push_back({limit.LimitType(), &limit.Bound.Text()});
     }
   }
   if (constraint.InclusionCount() > 0) {
@@ -264,7 +230,7 @@ void TKRVVariableGenerator::MergeOne(TKRVConstraint& constraint, TKRVMergedConst
     for (int i = 0; i < constraint.InclusionCount(); ++i) merged.inclusions.push_back(&constraint.GetInclusion(i).Text());
   }
   for (int i = 0; i < constraint.ExclusionCount(); ++i) merged.exclusions.push_back(&constraint.GetExclusion(i).Text());
-  if (constraint.Prime) merged.prime = true;
+  if (constraint.Prime()) merged.prime = true;
   if (!constraint.RelativePrime.Text().isEmpty()) merged.relativePrime = &constraint.RelativePrime.Text();
 }
 
@@ -273,7 +239,7 @@ std::unique_ptr<TKRVConstraint> TKRVVariableGenerator::BuildMerged(const TKRVMer
   for (const TKRVMergedConstraint::Limit& limit : texts.limits) merged->AddLimit(limit.type, limit.text);
   for (const QString& text : texts.inclusions) merged->AddInclusion(text);
   for (const QString& text : texts.exclusions) merged->AddExclusion(text);
-  merged->Prime = texts.prime;
+  merged->SetPrime(texts.prime);
   merged->RelativePrime.SetText(texts.relativePrime);
   return merged;
 }
@@ -467,7 +433,7 @@ void TKRVVariableGenerator::CheckLimits(double x) {
     const TKRVConstraintLimit& limit = merged_->GetLimit(i);
     const double b = bounds_[i];
     bool fails = false;
-    switch (limit.LimitType) {
+    switch (limit.LimitType()) {
       case TKRVLimitType::Gt: fails = x <= b; break;
       case TKRVLimitType::Ge: fails = x < b; break;
       case TKRVLimitType::Lt: fails = x >= b; break;
@@ -488,7 +454,7 @@ void TKRVVariableGenerator::ComputeBounds() {
     TKRVConstraintLimit& limit = merged_->GetLimit(i);
     const double x = ValueOf(limit.Bound, variable_.merged_->known.limits[i]).toDouble();
     bounds_.push_back(x);
-    switch (limit.LimitType) {
+    switch (limit.LimitType()) {
       case TKRVLimitType::Gt:
         if (lo_ + eps_ < x) lo_ = x + eps_;
         break;
@@ -516,7 +482,7 @@ void TKRVVariableGenerator::GenerateNumber() {
   const bool hasInclusions = merged_->InclusionCount() > 0;
   if (!hasInclusions && !merged_->RelativePrime.Text().isEmpty()) {
     PickPrime(RelativePrimeNumber());
-  } else if (!hasInclusions && merged_->Prime) {
+  } else if (!hasInclusions && merged_->Prime()) {
     PickPrime(0);
   } else if (!hasInclusions) {
     DrawRandomNumber();
@@ -541,7 +507,7 @@ void TKRVVariableGenerator::PickPrime(int n) {
   for (int i = 0; i < merged_->ExclusionCount(); ++i) {
     exclusions.push_back(ClampToInt(std::trunc(ExclusionValue(i).toDouble())));
   }
-  const int x = PickRelativePrime(n, ClampToInt(std::ceil(lo_)), ClampToInt(std::floor(hi_)), exclusions, merged_->Prime);
+  const int x = PickRelativePrime(n, ClampToInt(std::ceil(lo_)), ClampToInt(std::floor(hi_)), exclusions, merged_->Prime());
   const ShownNumber number = Shown(x);
   if (ReadsBackAsItself(number.shown)) {
     SetNumberReadingBackAsItself(number.text, number.shown + 0.0);
@@ -605,10 +571,10 @@ void TKRVVariableGenerator::PickNumberInclusion() {
     const int n = relativePrime ? RelativePrimeNumber() : 0;
     for (int i = 0; i < merged_->InclusionCount(); ++i) {
       double x = InclusionValue(i).toDouble();
-      if (relativePrime || merged_->Prime) {
+      if (relativePrime || merged_->Prime()) {
         if (std::fabs(x) > kLargestTablePrime || x != std::trunc(x)) continue;
         try {
-          x = PickRelativePrime(n, static_cast<int>(x), static_cast<int>(x), {}, merged_->Prime);
+          x = PickRelativePrime(n, static_cast<int>(x), static_cast<int>(x), {}, merged_->Prime());
         } catch (const std::exception&) {
           continue;
         }

@@ -12,6 +12,7 @@
 #include "core/number_mask.h"
 #include "core/variant.h"
 #include "document/object_lookup.h"
+#include "expr/variable.h"
 
 namespace krv {
 
@@ -63,21 +64,13 @@ struct TKRVMergedConstraint {
   std::unique_ptr<TKRVConstraint> constraint;
 
   // What one of the variable's constraints held when `constraint` was merged: whether
-  // it applied, and if so its limit types, prime rule and texts, the texts shared with
-  // the constraint's own. While every constraint applies or not as then and shows the
-  // same, the merge gives the same constraint again and is skipped.
+  // it applied, and its change count. While every constraint applies or not as then and
+  // counts the same, the merge gives the same constraint again and is skipped.
   struct Source {
     bool applies = false;
-    bool prime = false;
-    std::vector<TKRVLimitType> limitTypes;
-    int inclusionCount = 0;
-    int exclusionCount = 0;
-    // The limits', inclusions', exclusions' and relative prime's texts in that order.
-    std::vector<QString> texts;
-    // True when `constraint` shows what was taken; a text that equals the kept one
-    // without sharing its characters is shared from then on.
-    bool Confirms(TKRVConstraint& constraint, bool nowApplies);
-    void Take(TKRVConstraint& constraint, bool nowApplies);
+    TKRVConstraint::Changes changes;
+    bool Confirms(const TKRVConstraint& constraint, bool nowApplies) const;
+    void Take(const TKRVConstraint& constraint, bool nowApplies);
   };
   std::vector<Source> sources;  // one for each of the variable's constraints
   // Whether each constraint applies in the draw under way.
@@ -141,6 +134,9 @@ struct TKRVMergedConstraint {
   std::vector<Candidate> candidates;
   // The exclusions as the variable shows them, formatted during one pick.
   std::vector<std::optional<QString>> excludedTexts;
+
+  // `constraint` sets nothing at all: no limit, list or prime rule.
+  bool unconstrained = false;
 };
 
 // Draws one value for a variable: merges its constraints, then takes an alternate
@@ -160,7 +156,8 @@ class TKRVVariableGenerator {
   static TKRVMergedConstraint& KeptMerge(TKRVVariable& variable);
 
   void MergeConstraints();
-  bool SourcesConfirmed(TKRVMergedConstraint& kept);
+  // Whether the k-th constraint's condition holds.
+  bool ConditionHolds(TKRVConstraint& constraint, int k);
   void Remerge(TKRVMergedConstraint& kept, bool mathValues);
   static void MergeOne(TKRVConstraint& constraint, TKRVMergedConstraint::Merging& merged);
   static std::unique_ptr<TKRVConstraint> BuildMerged(const TKRVMergedConstraint::Texts& texts);

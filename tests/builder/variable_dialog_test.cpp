@@ -199,8 +199,8 @@ TEST_F(VariableDialog, TheGridChecksValuesCarriesOperatorsAndAsksBeforeDeleting)
   grid.SetCellText(0, Dialog::colValue, "\"b\"");
   dialog.btnOK1->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(variable.GetConstraint(0).GetLimit(0).LimitType, TKRVLimitType::Gt);
-  EXPECT_EQ(variable.GetConstraint(0).GetLimit(1).LimitType, TKRVLimitType::Lt);
+  EXPECT_EQ(variable.GetConstraint(0).GetLimit(0).LimitType(), TKRVLimitType::Gt);
+  EXPECT_EQ(variable.GetConstraint(0).GetLimit(1).LimitType(), TKRVLimitType::Lt);
 }
 
 TEST_F(VariableDialog, RefusedEntriesKeepTheDialogOpenAndTheVariableUnchanged) {

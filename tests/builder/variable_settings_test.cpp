@@ -58,9 +58,9 @@ TEST_F(VariableSettingsOf, RowsBecomeBoundsValuesAndExclusionsAndReadBackInThatO
   ASSERT_EQ(variable.ConstraintCount(), 1);
   TKRVConstraint& constraint = variable.GetConstraint(0);
   ASSERT_EQ(constraint.LimitCount(), 2);
-  EXPECT_EQ(constraint.GetLimit(0).LimitType, TKRVLimitType::Ge);
+  EXPECT_EQ(constraint.GetLimit(0).LimitType(), TKRVLimitType::Ge);
   EXPECT_EQ(constraint.GetLimit(0).Bound.Text(), "1");
-  EXPECT_EQ(constraint.GetLimit(1).LimitType, TKRVLimitType::Lt);
+  EXPECT_EQ(constraint.GetLimit(1).LimitType(), TKRVLimitType::Lt);
   EXPECT_EQ(constraint.GetLimit(1).Bound.Text(), "10");
   ASSERT_EQ(constraint.InclusionCount(), 2);
   EXPECT_EQ(constraint.GetInclusion(0).Text(), "2");
@@ -123,7 +123,7 @@ TEST_F(VariableSettingsOf, RefusedSettingsWriteNothing) {
   EXPECT_FALSE(CheckVariableSettings(variable, settings).has_value());
   WriteVariableSettings(variable, settings);
   EXPECT_EQ(variable.GetConstraint(0).GetInclusion(0).Text(), "\"solid\"");
-  EXPECT_EQ(variable.GetConstraint(0).GetLimit(0).LimitType, TKRVLimitType::Gt);
+  EXPECT_EQ(variable.GetConstraint(0).GetLimit(0).LimitType(), TKRVLimitType::Gt);
 }
 
 TEST_F(VariableSettingsOf, OnlyTheFirstConstraintsRowsAreRebuilt) {
@@ -150,7 +150,7 @@ TEST_F(VariableSettingsOf, OnlyTheFirstConstraintsRowsAreRebuilt) {
   ASSERT_EQ(variable.ConstraintCount(), 2);
   EXPECT_EQ(variable.GetConstraint(0).Condition.Text(), "~V2>1");
   EXPECT_EQ(variable.GetConstraint(0).RelativePrime.Text(), "6");
-  EXPECT_EQ(variable.GetConstraint(0).GetLimit(0).LimitType, TKRVLimitType::Le);
+  EXPECT_EQ(variable.GetConstraint(0).GetLimit(0).LimitType(), TKRVLimitType::Le);
   const QByteArray after = written();
   EXPECT_EQ(after.mid(after.lastIndexOf("<constraint>")), second);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -87,7 +88,7 @@ TEST_F(VariableTest, BuilderTexts) {
   constraint.AddInclusion("2");
   constraint.AddInclusion("3");
   constraint.AddExclusion("5");
-  constraint.Prime = true;
+  constraint.SetPrime(true);
   constraint.RelativePrime.SetText("6");
   EXPECT_EQ(constraint.GetText(), ">=1, <=10, =[2,3], <>5, Prime, RPrime[6]");
 
@@ -186,10 +187,10 @@ TEST_F(VariableTest, ConstraintChangesTakeEffectAtTheNextGeneration) {
   second.AddLimit(TKRVLimitType::Gt, "40");
   GenerateValues(problem);
   EXPECT_EQ(Shown("N"), "!ERROR Could not find acceptable value from inclusion list for variable <N>");
-  second.GetLimit(0).LimitType = TKRVLimitType::Ge;
+  second.GetLimit(0).SetLimitType(TKRVLimitType::Ge);
   GenerateValues(problem);
   EXPECT_EQ(Shown("N"), "40");
-  second.Prime = true;
+  second.SetPrime(true);
   GenerateValues(problem);
   EXPECT_EQ(Shown("N"), "!ERROR Could not find acceptable value from inclusion list for variable <N>");
   second.GetInclusion(1).SetText("41");
@@ -209,6 +210,74 @@ TEST_F(VariableTest, ConstraintChangesTakeEffectAtTheNextGeneration) {
   Var("N").AddConstraint(std::move(constraint));
   GenerateValues(problem);
   EXPECT_EQ(Shown("N"), "7");
+}
+
+// A variable keeps its merged constraint while its constraints count the same changes:
+// every way of writing a constraint must change its count, and the next draw must show
+// the change.
+TEST_F(VariableTest, EveryWriterOfAConstraintChangesWhatTheDrawReads) {
+  // Four is the one inclusion within 1..9 and not excluded.
+  const QString four = R"(<limits><limit type="ge">1</limit><limit type="le">9</limit></limits>)"
+                       R"(<incl><expr>4</expr></incl><excl><expr>7</expr></excl>)";
+  // Nothing: four is below five, five is excluded.
+  const QString none = R"(<limits><limit type="ge">5</limit><limit type="le">5</limit></limits>)"
+                       R"(<incl><expr>4</expr><expr>5</expr></incl><excl><expr>5</expr></excl>)";
+  // Five drawn from 5..5.
+  const QString drawn = R"(<limits><limit type="ge">5</limit><limit type="le">5</limit></limits>)";
+  const std::string noInclusion = "!ERROR Could not find acceptable value from inclusion list for variable <N>";
+  struct Case {
+    const char* writer;
+    QString constraint;
+    std::function<void(TKRVConstraint&)> write;
+    std::string shown;  // N before is "4" or an error, afterwards this
+  };
+  const std::vector<Case> cases{
+      {"AddLimit", four, [](TKRVConstraint& c) { c.AddLimit(TKRVLimitType::Gt, "4"); }, noInclusion},
+      {"SetLimitType", four, [](TKRVConstraint& c) { c.GetLimit(1).SetLimitType(TKRVLimitType::Ge); }, noInclusion},
+      {"Bound.SetText", four, [](TKRVConstraint& c) { c.GetLimit(0).Bound.SetText("6"); }, noInclusion},
+      {"DeleteLimit", none, [](TKRVConstraint& c) { c.DeleteLimit(0); }, "4"},
+      {"RemoveLimits", none, [](TKRVConstraint& c) { c.RemoveLimits(true); }, "4"},
+      {"ClearLimits", none, [](TKRVConstraint& c) { c.ClearLimits(); }, "4"},
+      {"AddInclusion", drawn, [](TKRVConstraint& c) { c.AddInclusion("4"); }, noInclusion},
+      {"inclusion SetText", four, [](TKRVConstraint& c) { c.GetInclusion(0).SetText("6"); }, "6"},
+      {"inclusion Assign", four,
+       [this](TKRVConstraint& c) { c.GetInclusion(0).Assign(TKRVExpression(&problem, "6")); }, "6"},
+      {"inclusion assigned over", four,
+       [this](TKRVConstraint& c) { c.GetInclusion(0) = TKRVExpression(&problem, "6"); }, "6"},
+      {"ClearInclusions", none, [](TKRVConstraint& c) { c.ClearInclusions(); },
+       "!ERROR Could not find a valid random value for <N> given its constraints"},
+      {"AddExclusion", four, [](TKRVConstraint& c) { c.AddExclusion("4"); }, noInclusion},
+      {"exclusion SetText", four, [](TKRVConstraint& c) { c.GetExclusion(0).SetText("4"); }, noInclusion},
+      {"ClearExclusions", none, [](TKRVConstraint& c) { c.ClearExclusions(); }, "5"},
+      {"SetPrime", four, [](TKRVConstraint& c) { c.SetPrime(true); }, noInclusion},
+      {"RelativePrime.SetText", four, [](TKRVConstraint& c) { c.RelativePrime.SetText("2"); }, noInclusion},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.writer);
+    Load(R"(<var name="N" type="int"><constraint>)" + test.constraint + "</constraint></var>");
+    GenerateValues(problem);
+    const std::string before = Shown("N");
+    ASSERT_NE(before, test.shown);
+    TKRVConstraint& constraint = Var("N").GetConstraint(0);
+    const TKRVConstraint::Changes counted = constraint.ChangeCount();
+    test.write(constraint);
+    EXPECT_NE(constraint.ChangeCount(), counted);
+    GenerateValues(problem);
+    EXPECT_EQ(Shown("N"), test.shown);
+  }
+}
+
+// Constraints replaced by others of the same shape are merged anew.
+TEST_F(VariableTest, ReplacedConstraintsAreMergedAnew) {
+  Load(R"(<var name="N" type="int"><constraint><incl><expr>5</expr></incl></constraint></var>)");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "5");
+  Var("N").ClearConstraints();
+  auto constraint = std::make_unique<TKRVConstraint>(&problem);
+  constraint->AddInclusion("6");
+  Var("N").AddConstraint(std::move(constraint));
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "6");
 }
 
 // Bounds, inclusions and exclusions written as fixed values are read once and kept
