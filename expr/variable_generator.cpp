@@ -370,11 +370,10 @@ const Variant& TKRVVariableGenerator::ValueOf(TKRVExpression& holder, TKRVMerged
 // that reads other texts is built anew.
 TKRVVariable* TKRVVariableGenerator::ReferencedNumberVariable(TKRVMergedConstraint::KnownValue& known) {
   if (known.reference.isEmpty() || UnformattedEvaluation()) return nullptr;
-  TKRVNamedObject* object = problem_.ObjectManager().LookUp(known.reference, known.lookup);
-  if (!object || !known.lookup.isVariable) return nullptr;
-  if (known.variableNamesVersion != known.lookup.namesVersion || !known.variable ||
-      static_cast<TKRVNamedObject*>(known.variable) != object) {
-    known.variable = dynamic_cast<TKRVVariable*>(object);
+  // The variable found holds while the document's names stay the same.
+  if (known.lookup.problem != &problem_ || known.variableNamesVersion != problem_.ObjectNamesVersion()) {
+    TKRVNamedObject* object = problem_.ObjectManager().LookUp(known.reference, known.lookup);
+    known.variable = object && known.lookup.isVariable ? dynamic_cast<TKRVVariable*>(object) : nullptr;
     known.variableNamesVersion = known.lookup.namesVersion;
   }
   return known.variable && known.variable->IsNumberType() ? known.variable : nullptr;
@@ -508,17 +507,26 @@ double TKRVVariableGenerator::RealSpacing(int decimals) {
   return kept.eps;
 }
 
+// Limits that are all fixed values give the same bounds at every generation.
 void TKRVVariableGenerator::ComputeBounds() {
   eps_ = 1;
   if (variable_.VarType() == TKRVVarType::Real) eps_ = RealSpacing(variable_.NumberFormat().MaxDecimals);
+  bounds_.clear();
   const int count = merged_->LimitCount();
-  bounds_.resize(count);
   if (count == 0) return;
-  std::vector<TKRVMergedConstraint::KnownValue>& known = variable_.merged_->known.limits;
+  TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
+  if (known.fixedBounds && known.fixedBounds->eps == eps_) {
+    bounds_ = known.fixedBounds->values;
+    lo_ = known.fixedBounds->lo;
+    hi_ = known.fixedBounds->hi;
+    return;
+  }
+  bool allFixed = true;
   for (int i = 0; i < count; ++i) {
     TKRVConstraintLimit& limit = merged_->GetLimit(i);
-    const double x = NumberValueOf(limit.Bound, known[i]);
-    bounds_[i] = x;
+    const double x = NumberValueOf(limit.Bound, known.limits[i]);
+    allFixed = allFixed && known.limits[i].state == TKRVMergedConstraint::KnownValue::State::Fixed;
+    bounds_.push_back(x);
     switch (limit.LimitType) {
       case TKRVLimitType::Gt:
         if (lo_ + eps_ < x) lo_ = x + eps_;
@@ -535,6 +543,7 @@ void TKRVVariableGenerator::ComputeBounds() {
     }
   }
   if (hi_ < lo_) throw TKRVConstraintException(Message("Maximum and minimum constraints conflict for variable <%1>"));
+  if (allFixed) known.fixedBounds = {eps_, lo_, hi_, bounds_};
 }
 
 void TKRVVariableGenerator::GenerateNumber() {

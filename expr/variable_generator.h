@@ -107,6 +107,14 @@ struct TKRVMergedConstraint {
     std::vector<KnownValue> inclusions;
     std::vector<KnownValue> exclusions;
     KnownValue relativePrime;
+    // What the limits give when every one is a fixed value, for the spacing `eps`.
+    struct FixedBounds {
+      double eps;
+      double lo;
+      double hi;
+      std::vector<double> values;
+    };
+    std::optional<FixedBounds> fixedBounds;
   };
   KnownValues known;
 
