@@ -25,9 +25,10 @@ constexpr int kStackSize = 32;
 // both operands from constants or symbols, pushing the result (three steps in one).
 // A comparison pushes a side that is a constant or value with its kind (PushSide), as a
 // formatted number on either side compares by its own tolerance, and compares the two
-// numbers on top of the stack (Compare), leaving 1 or 0.
+// numbers on top of the stack (Compare), leaving 1 or 0; or, as CompareLeaves, reads
+// both sides from constants or values and pushes the result.
 enum class StepKind : std::uint8_t {
-  Push, Negate, Function, PushSide, Compare,
+  Push, Negate, Function, PushSide, Compare, CompareLeaves,
   Add, Subtract, Multiply, Divide, Power,
   AddLeaf, SubtractLeaf, MultiplyLeaf, DivideLeaf, PowerLeaf,
   LiteralAdd, LiteralSubtract, LiteralMultiply, LiteralDivide, LiteralPower,
@@ -190,6 +191,17 @@ class RealProgram {
           top = VarCompareReals(op, below[--height], formattedSide[0], top, formattedSide[1]) ? 1 : 0;
           break;
         }
+        case StepKind::CompareLeaves: {
+          bool leftFormatted = false;
+          bool rightFormatted = false;
+          if (!leafValue(step.left, left, leftFormatted) || !leafValue(step.operand, operand, rightFormatted)) {
+            return false;
+          }
+          const auto op = static_cast<VarCompareOp>(step.code);
+          below[height++] = top;
+          top = VarCompareReals(op, left, leftFormatted, operand, rightFormatted) ? 1 : 0;
+          break;
+        }
         case StepKind::Negate: top = -top; break;
         case StepKind::Function:
           if (!RealStandardFunctionValue(step.code, top, result)) return false;
@@ -284,6 +296,12 @@ class RealProgram {
     const auto* relation = ExprAs<TKRVExprRelational>(node);
     VarCompareOp op{};
     if (!relation || !comparisonOf(*relation, op)) return false;
+    Leaf left;
+    Leaf right;
+    if (leafOf(*relation->Left, left) && leafOf(*relation->Right, right)) {
+      steps_.push_back({StepKind::CompareLeaves, static_cast<std::uint8_t>(op), right, left});
+      return true;
+    }
     if (!AddSide(*relation->Left, 0) || !AddSide(*relation->Right, 1)) return false;
     steps_.push_back({StepKind::Compare, static_cast<std::uint8_t>(op), {}, {}});
     return true;
