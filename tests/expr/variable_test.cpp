@@ -235,6 +235,28 @@ TEST_F(VariableTest, KeptFixedValuesFollowEditedTexts) {
   for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "5 3 a 4");
 }
 
+// The bounds of fixed limits are kept between generations for the spacing of the
+// variable's numbers: a format with more decimals, or another type, narrows them anew.
+TEST_F(VariableTest, KeptBoundsFollowTheSpacingOfTheFormat) {
+  Load(R"(<var name="R" type="real" format="-.#"><constraint><limits><limit type="gt">1</limit>)"
+       R"(<limit type="lt">1.015</limit></limits></constraint></var>)");
+  const std::string conflict = "!ERROR Maximum and minimum constraints conflict for variable <R>";
+  const auto generated = [this] {
+    GenerateValues(problem);
+    return Shown("R");
+  };
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(generated(), conflict);
+  Var("R").SetFormat("-.###");
+  for (int i = 0; i < 2; ++i) ASSERT_NE(generated(), conflict);
+  Var("R").SetFormat("-.#");
+  EXPECT_EQ(generated(), conflict);
+  Var("R").SetVarType(TKRVVarType::Integer);
+  EXPECT_EQ(generated(), conflict);
+  Var("R").GetConstraint(0).GetLimit(0).Bound.SetText("0");
+  Var("R").GetConstraint(0).GetLimit(1).Bound.SetText("2");
+  EXPECT_EQ(generated(), "1.0");
+}
+
 // A bound or listed value that is nothing but a reference to a number variable is read
 // from the variable once the expression was evaluated; it must give what evaluating it
 // gives, failures, renames and objects of other kinds under the name included.
