@@ -603,9 +603,10 @@ bool TKRVVariable::HasProperty(const QString& property) {
 namespace {
 
 // The property is `name` in any letter case. Letter case maps one character to one, so
-// a name of another length is told apart at once.
+// a name of another length is told apart at once; the name as written is the usual case.
 bool IsPropertyName(const QString& property, QLatin1String name) {
-  return property.size() == name.size() && property.compare(name, Qt::CaseInsensitive) == 0;
+  return property.size() == name.size() &&
+         (property == name || property.compare(name, Qt::CaseInsensitive) == 0);
 }
 
 }  // namespace
