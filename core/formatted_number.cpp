@@ -2,13 +2,13 @@
 
 #include "core/float_checks.h"
 #include "core/number_mask.h"
+#include "core/real_comparison.h"
 #include "core/variant_ops.h"
 #include "platform/rtl/float_format.h"
 
 namespace krv {
 
 namespace {
-constexpr double kFormattedTolerance = 1e-12;
 
 // The other operand of an operation with a formatted number. Only a text operand's
 // text is read there (it is appended or compared); any other operand takes part by its

@@ -8,6 +8,7 @@
 #include "core/float_checks.h"
 #include "core/formatted_number.h"
 #include "core/ordered_pair.h"
+#include "core/real_comparison.h"
 
 namespace krv {
 
@@ -158,6 +159,13 @@ bool OrderSatisfies(VarCompareOp op, int order) {
     case VarCompareOp::GE: return order >= 0;
   }
   return false;
+}
+
+// A formatted number on either side compares by its own tolerance, two doubles by the
+// plain one (see VarCompare).
+bool VarCompareReals(VarCompareOp op, double left, bool leftFormatted, double right, bool rightFormatted) {
+  const double tolerance = leftFormatted || rightFormatted ? kFormattedTolerance : kRealTolerance;
+  return OrderSatisfies(op, CompareReals(left, right, tolerance));
 }
 
 bool PromoteLeftKeepingText(const Variant& left, VarOp op, Variant& promoted, Variant (*cast)(const Variant&)) {

@@ -28,6 +28,9 @@ class TKRVVariableFacts {
   // The variable's value converted to text (for a value written as "@CNUM{...}",
   // the plain number).
   virtual QString PlainValueText() = 0;
+  // A number variable's value (drawn first when it has none) as its number, and whether
+  // it is a formatted number; false for any other variable or value.
+  virtual bool ReadNumber(double& /*number*/, bool& /*formatted*/) { return false; }
 
  protected:
   ~TKRVVariableFacts() = default;

@@ -23,7 +23,7 @@ struct TKRVObjectLookup {
   TKRVNamedObject* object = nullptr;  // null: no object bears the name
   QString property;                   // after the first "."; empty without one
   bool isVariable = false;
-  const TKRVVariableFacts* variable = nullptr;      // a variable's facts
+  TKRVVariableFacts* variable = nullptr;            // a variable's facts
   const TKRVInputFieldFacts* inputField = nullptr;  // an answer field's facts
 };
 

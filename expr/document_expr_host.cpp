@@ -50,6 +50,18 @@ Variant DocumentExprHost::EvaluateReference(TKRVProblem& problem, const QString&
   return value;
 }
 
+// The object manager's GetValue reads a variable's own value unless a property or the
+// unformatted values are asked for. The lookup is the reference's own: while the
+// document's names stay the same it holds without being asked again.
+bool DocumentExprHost::ReferencedNumber(TKRVProblem& problem, const QString& reference, TKRVObjectLookup& lookup,
+                                        double& number, bool& formatted) {
+  if (UnformattedEvaluation()) return false;
+  if (lookup.problem != &problem || lookup.namesVersion != problem.ObjectNamesVersion()) {
+    problem.ObjectManager().LookUp(reference, lookup);
+  }
+  return lookup.variable && lookup.property.isEmpty() && lookup.variable->ReadNumber(number, formatted);
+}
+
 Variant DocumentExprHost::GetPropertyValue(TKRVProblem& problem, const QString& reference) {
   Variant value;
   problem.GetPropertyValue(reference, value);

@@ -13,6 +13,8 @@ class DocumentExprHost : public ExprHost {
   Variant EvaluateReference(TKRVProblem& problem, const QString& reference, bool keepMathResults) override;
   Variant EvaluateReference(TKRVProblem& problem, const QString& reference, bool keepMathResults,
                             TKRVObjectLookup& lookup) override;
+  bool ReferencedNumber(TKRVProblem& problem, const QString& reference, TKRVObjectLookup& lookup, double& number,
+                        bool& formatted) override;
   Variant GetPropertyValue(TKRVProblem& problem, const QString& reference) override;
   QString ReparseObjectText(TKRVProblem& problem, const QString& reference) override;
   std::optional<int> AnswerFieldRule(TKRVProblem& problem, const QString& reference) override;

@@ -64,6 +64,14 @@ class ExprHost {
   // The same through the lookup the caller keeps for the reference.
   virtual Variant EvaluateReference(TKRVProblem& problem, const QString& reference, bool keepMathResults,
                                     TKRVObjectLookup& lookup) = 0;
+  // What EvaluateReference gives for a reference to a number variable, without a
+  // Variant: its number, and whether it is a formatted number. False when the reference
+  // reads anything else or reads it another way (a property, the unformatted values);
+  // the caller then evaluates the reference. `lookup` is kept for this reference alone.
+  virtual bool ReferencedNumber(TKRVProblem& /*problem*/, const QString& /*reference*/, TKRVObjectLookup& /*lookup*/,
+                                double& /*number*/, bool& /*formatted*/) {
+    return false;
+  }
   virtual Variant GetPropertyValue(TKRVProblem& problem, const QString& reference) = 0;
   // The referenced object's text parsed and written back as display text.
   virtual QString ReparseObjectText(TKRVProblem& problem, const QString& reference) = 0;

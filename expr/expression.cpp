@@ -159,7 +159,8 @@ bool TKRVExpression::TakeShelvedTree(const QString& source) {
 template <typename Result, typename Evaluation>
 Result TKRVExpression::OnTree(Evaluation evaluate) {
   const EvaluationBudgetScope budget;
-  Parse();
+  // A tree parsed from the text itself stays up to date while the text does.
+  if (!tree_ || (ExpandReferences && problem_)) Parse();
   const std::shared_ptr<const TKRVExpr> tree = tree_;
   try {
     return evaluate(tree.get());
@@ -183,16 +184,19 @@ QString TKRVExpression::GetText() {
 }
 
 Variant TKRVExpression::EvaluateUnformatted() {
-  // Puts the option back as it was found and leaves no tree, also when the evaluation
-  // fails; the trees of both readings are shelved for the next parse.
+  // Puts the option back as it was found, also when the evaluation fails. A holder that
+  // substitutes references parses another text for each reading: it leaves no tree, and
+  // the trees of both readings are shelved for the next parse. Any other holder parses
+  // the same text into the same tree for both, which it keeps.
   class UnformattedOption {
    public:
-    explicit UnformattedOption(TKRVExpression& holder) : holder_(holder), previous_(holder.Unformatted) {
-      holder_.ShelveTree();
+    explicit UnformattedOption(TKRVExpression& holder)
+        : holder_(holder), previous_(holder.Unformatted), shelves_(holder.ExpandReferences && holder.problem_) {
+      if (shelves_) holder_.ShelveTree();
       holder_.Unformatted = true;
     }
     ~UnformattedOption() {
-      holder_.ShelveTree();
+      if (shelves_) holder_.ShelveTree();
       holder_.Unformatted = previous_;
     }
     UnformattedOption(const UnformattedOption&) = delete;
@@ -201,6 +205,7 @@ Variant TKRVExpression::EvaluateUnformatted() {
    private:
     TKRVExpression& holder_;
     bool previous_;
+    bool shelves_;
   };
 
   const ScopedUnformattedEvaluation unformattedReads;

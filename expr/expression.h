@@ -69,7 +69,7 @@ class TKRVExpression {
   QString GetText();
   // Evaluate with every variable read through its unformatted value: Unformatted and the
   // process-wide unformatted-read switch are on while it runs and as before afterwards;
-  // no tree is kept.
+  // a holder that substitutes references keeps no tree.
   Variant EvaluateUnformatted();
 
   // The substituted text of the cached tree; empty while there is none.

@@ -284,10 +284,15 @@ ExprPtr TKRVExprBinary::Clone() const {
 
 TKRVExprRelational::TKRVExprRelational(TKRVProblem* problem, TKRVRelOp op, ExprPtr left, ExprPtr right,
                                        bool equationMark)
-    : Left(std::move(left)), Right(std::move(right)), Problem(problem), Op(op), EquationMark(equationMark) {}
+    : Left(std::move(left)), Right(std::move(right)), Problem(problem), Op(op), EquationMark(equationMark) {
+  Adopt(Left.get());
+  Adopt(Right.get());
+}
 
 Variant TKRVExprRelational::Evaluate() const {
   if (IsEquation()) return VarSimplify(VarSubtract(Left->Evaluate(), Right->Evaluate()));
+  double truth = 0;
+  if (program_.Evaluate(*this, truth)) return truth != 0;
 
   const bool byKind = Op == TKRVRelOp::EQ || Op == TKRVRelOp::NE || Op == TKRVRelOp::CONTAINS || Op == TKRVRelOp::ONLY;
   const int mode = byKind ? Left->InputKind() : 0;
@@ -361,7 +366,11 @@ QString TKRVExprRelational::DebugText() const {
 
 TKRVExpr* TKRVExprRelational::Child(int index) const { return OperandChild(Left, Right, index); }
 
-void TKRVExprRelational::SetChild(int index, ExprPtr node) { SetOperandChild(Left, Right, index, std::move(node)); }
+void TKRVExprRelational::SetChild(int index, ExprPtr node) {
+  Adopt(node.get());
+  SetOperandChild(Left, Right, index, std::move(node));
+  SubtreeChanged();
+}
 
 bool TKRVExprRelational::IsEqual(const TKRVExpr& other) const {
   const auto* relation = ExprAs<TKRVExprRelational>(other);

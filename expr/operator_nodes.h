@@ -96,6 +96,10 @@ class TKRVExprRelational final : public TKRVExpr {
  private:
   bool Same(const Variant& a, const Variant& b, int mode) const;
   bool Contains(const Variant& a, const Variant& b, bool only, int mode) const;
+  void DropCompiledTree() override { program_.Drop(); }
+
+  // Two numbers are compared without the walk.
+  RealProgramCache program_;
 };
 
 // Negation and NOT.

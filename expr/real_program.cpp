@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/real_comparison.h"
 #include "core/variant_ops.h"
 #include "expr/function_node.h"
 #include "expr/function_values.h"
@@ -22,8 +23,12 @@ constexpr int kStackSize = 32;
 // constant or symbol (the push and the operation in one step); or, as Literal..., its
 // left operand from a constant, once the right operand is computed; or, as Leaves...,
 // both operands from constants or symbols, pushing the result (three steps in one).
+// A comparison pushes a side that is a constant or value with its kind (PushSide), as a
+// formatted number on either side compares by its own tolerance, and compares the two
+// numbers on top of the stack (Compare), leaving 1 or 0; or, as CompareLeaves, reads
+// both sides from constants or values and pushes the result.
 enum class StepKind : std::uint8_t {
-  Push, Negate, Function,
+  Push, Negate, Function, PushSide, Compare, CompareLeaves,
   Add, Subtract, Multiply, Divide, Power,
   AddLeaf, SubtractLeaf, MultiplyLeaf, DivideLeaf, PowerLeaf,
   LiteralAdd, LiteralSubtract, LiteralMultiply, LiteralDivide, LiteralPower,
@@ -35,13 +40,14 @@ constexpr int kLeafOffset = static_cast<int>(StepKind::AddLeaf) - static_cast<in
 constexpr int kLiteralOffset = static_cast<int>(StepKind::LiteralAdd) - static_cast<int>(StepKind::Add);
 constexpr int kLeavesOffset = static_cast<int>(StepKind::LeavesAdd) - static_cast<int>(StepKind::Add);
 
-// A constant or symbol an operation reads: a constant's number is taken in; a bound
-// symbol's number is read through its pointer at each run, any other symbol's value
-// through its callback.
+// A constant or value an operation reads: a constant's number is taken in; a bound
+// symbol's number is read through its pointer at each run; any other symbol's value
+// through its callback, and a reference's value from the document.
 struct Leaf {
   double number = 0;
+  bool formatted = false;  // a constant that is a formatted number
   const double* bound = nullptr;
-  const TKRVExprSymbolicVar* symbol = nullptr;
+  const TKRVExpr* read = nullptr;  // a symbol or reference read at each run
 };
 
 // One node of the tree in postfix order, or an operator with the constants or symbols it
@@ -49,7 +55,7 @@ struct Leaf {
 // Literal...), `left` the left leaf of Leaves....
 struct Step {
   StepKind kind;
-  std::uint8_t code = 0;  // the standard code of a function
+  std::uint8_t code = 0;  // a function's standard code, a side's index, a comparison's VarCompareOp
   Leaf operand;
   Leaf left;
 };
@@ -62,17 +68,30 @@ inline bool realNumberOf(const Variant& v, double& number) {
   return true;
 }
 
-// The number of a symbol's value; false when it is no real number. Out of line, so that
-// a step that reads a constant stays small.
-[[gnu::noinline]] bool symbolNumber(const TKRVExprSymbolicVar& symbol, double& number) {
-  return realNumberOf(symbol.Evaluate(), number);
+// The number of a symbol's or reference's value and whether it is a formatted number;
+// false when it is no real number. Out of line, so that a step that reads a constant
+// stays small.
+[[gnu::noinline]] bool readNumber(const TKRVExpr& node, double& number, bool& formatted) {
+  if (node.Form == TKRVExprForm::Symbol) {
+    const Variant value = static_cast<const TKRVExprSymbolicVar&>(node).Evaluate();
+    formatted = value.kind() == VarKind::Formatted;
+    return realNumberOf(value, number);
+  }
+  return static_cast<const TKRVExprVariable&>(node).ReadNumber(number, formatted);
 }
 
-// The number of the constant or symbol a step reads; false when it is no real number.
-inline bool leafNumber(const Leaf& leaf, double& number) {
-  if (leaf.symbol) return symbolNumber(*leaf.symbol, number);
+// The number of the constant or value a step reads and whether it is a formatted
+// number; false when it is no real number.
+inline bool leafValue(const Leaf& leaf, double& number, bool& formatted) {
+  if (leaf.read) return readNumber(*leaf.read, number, formatted);
   number = leaf.bound ? *leaf.bound : leaf.number;
+  formatted = leaf.formatted;
   return true;
+}
+
+inline bool leafNumber(const Leaf& leaf, double& number) {
+  bool formatted = false;
+  return leafValue(leaf, number, formatted);
 }
 
 // The stack form of a binary operator's step; false for OR and AND.
@@ -94,13 +113,41 @@ bool isRealLiteral(const TKRVExpr& node, double& number) {
   return node.Form == TKRVExprForm::Literal && realNumberOf(static_cast<const TKRVExprLiteral&>(node).Value(), number);
 }
 
-// Whether the node is a symbol or a constant whose value is a real number, then as `leaf`.
+// Whether the node is a constant whose value is a real number, a symbol, or a reference
+// to an object's own value, then as `leaf`.
 bool leafOf(const TKRVExpr& node, Leaf& leaf) {
-  if (node.Form != TKRVExprForm::Symbol) return isRealLiteral(node, leaf.number);
-  const auto& symbol = static_cast<const TKRVExprSymbolicVar&>(node);
-  leaf.bound = symbol.BoundValue();
-  if (!leaf.bound) leaf.symbol = &symbol;
-  return true;
+  switch (node.Form) {
+    case TKRVExprForm::Literal:
+      leaf.formatted = static_cast<const TKRVExprLiteral&>(node).Value().kind() == VarKind::Formatted;
+      return isRealLiteral(node, leaf.number);
+    case TKRVExprForm::Symbol: {
+      const auto& symbol = static_cast<const TKRVExprSymbolicVar&>(node);
+      leaf.bound = symbol.BoundValue();
+      if (!leaf.bound) leaf.read = &symbol;
+      return true;
+    }
+    case TKRVExprForm::Other: {
+      const auto* reference = ExprAs<TKRVExprVariable>(node);
+      if (!reference || reference->Name.contains(u'.')) return false;
+      leaf.read = reference;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// The comparison of a relation that compares two numbers as VarCompare does.
+bool comparisonOf(const TKRVExprRelational& relation, VarCompareOp& op) {
+  if (relation.IsEquation()) return false;
+  switch (relation.Op) {
+    case TKRVRelOp::GT: op = VarCompareOp::GT; return true;
+    case TKRVRelOp::GE: op = VarCompareOp::GE; return true;
+    case TKRVRelOp::LT: op = VarCompareOp::LT; return true;
+    case TKRVRelOp::LE: op = VarCompareOp::LE; return true;
+    case TKRVRelOp::EQ: op = VarCompareOp::EQ; return true;
+    case TKRVRelOp::NE: op = VarCompareOp::NE; return true;
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -110,7 +157,8 @@ class RealProgram {
   // The program of the tree under `root`; it has no steps when the tree is not made of
   // real arithmetic alone.
   explicit RealProgram(const TKRVExpr& root) {
-    if (!Add(root, 1)) steps_.clear();
+    const bool compiled = root.Form == TKRVExprForm::Other ? AddComparison(root) : Add(root, 1);
+    if (!compiled) steps_.clear();
   }
 
   bool HasSteps() const { return !steps_.empty(); }
@@ -125,6 +173,7 @@ class RealProgram {
     double left = 0;
     double operand = 0;
     double result = 0;
+    bool formattedSide[2] = {false, false};
     for (const Step& step : steps_) {
       switch (step.kind) {
         case StepKind::Push:
@@ -132,6 +181,27 @@ class RealProgram {
           below[height++] = top;
           top = operand;
           break;
+        case StepKind::PushSide:
+          if (!leafValue(step.operand, operand, formattedSide[step.code])) return false;
+          below[height++] = top;
+          top = operand;
+          break;
+        case StepKind::Compare: {
+          const auto op = static_cast<VarCompareOp>(step.code);
+          top = VarCompareReals(op, below[--height], formattedSide[0], top, formattedSide[1]) ? 1 : 0;
+          break;
+        }
+        case StepKind::CompareLeaves: {
+          bool leftFormatted = false;
+          bool rightFormatted = false;
+          if (!leafValue(step.left, left, leftFormatted) || !leafValue(step.operand, operand, rightFormatted)) {
+            return false;
+          }
+          const auto op = static_cast<VarCompareOp>(step.code);
+          below[height++] = top;
+          top = VarCompareReals(op, left, leftFormatted, operand, rightFormatted) ? 1 : 0;
+          break;
+        }
         case StepKind::Negate: top = -top; break;
         case StepKind::Function:
           if (!RealStandardFunctionValue(step.code, top, result)) return false;
@@ -220,13 +290,40 @@ class RealProgram {
   }
 
  private:
+  // The steps of a relation comparing two numbers: its sides, then the comparison; false
+  // for any other node (the walk also reads texts, lists and answer fields).
+  bool AddComparison(const TKRVExpr& node) {
+    const auto* relation = ExprAs<TKRVExprRelational>(node);
+    VarCompareOp op{};
+    if (!relation || !comparisonOf(*relation, op)) return false;
+    Leaf left;
+    Leaf right;
+    if (leafOf(*relation->Left, left) && leafOf(*relation->Right, right)) {
+      steps_.push_back({StepKind::CompareLeaves, static_cast<std::uint8_t>(op), right, left});
+      return true;
+    }
+    if (!AddSide(*relation->Left, 0) || !AddSide(*relation->Right, 1)) return false;
+    steps_.push_back({StepKind::Compare, static_cast<std::uint8_t>(op), {}, {}});
+    return true;
+  }
+
+  // A side that is a constant or value is pushed with its kind; any other is computed,
+  // which gives a double.
+  bool AddSide(const TKRVExpr& side, int index) {
+    Leaf leaf;
+    if (!leafOf(side, leaf)) return Add(side, index + 1);
+    steps_.push_back({StepKind::PushSide, static_cast<std::uint8_t>(index), leaf, {}});
+    return true;
+  }
+
   // Appends the steps of the tree under `node`, whose value lands at stack height
   // `height`; false when the tree has a node no step computes.
   bool Add(const TKRVExpr& node, int height) {
     if (height > kStackSize) return false;
     switch (node.Form) {
       case TKRVExprForm::Literal:
-      case TKRVExprForm::Symbol: {
+      case TKRVExprForm::Symbol:
+      case TKRVExprForm::Other: {
         Leaf leaf;
         if (!leafOf(node, leaf)) return false;
         steps_.push_back({StepKind::Push, 0, leaf, {}});
@@ -271,7 +368,6 @@ class RealProgram {
         steps_.push_back({StepKind::Function, StandardFunctionCode(function.Code()), {}, {}});
         return true;
       }
-      case TKRVExprForm::Other: return false;
     }
     return false;
   }

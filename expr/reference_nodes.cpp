@@ -60,6 +60,10 @@ Variant TKRVExprVariable::Evaluate() const {
   return exprHost().EvaluateReference(*Problem, Name, KeepMathResults, lookup_);
 }
 
+bool TKRVExprVariable::ReadNumber(double& number, bool& formatted) const {
+  return Problem && exprHost().ReferencedNumber(*Problem, Name, lookup_, number, formatted);
+}
+
 Variant TKRVExprVariable::EvaluateAsText() const {
   if (!Problem) throw KrvError(QStringLiteral("Object or variable <%1> not found.").arg(Name));
   return exprHost().GetPropertyValue(*Problem, Name);

@@ -68,6 +68,9 @@ class TKRVExprVariable final : public TKRVExpr {
   bool KeepMathResults = false;
 
   Variant Evaluate() const override;
+  // The value Evaluate gives when it is a number variable's (ExprHost::ReferencedNumber);
+  // false when the reference reads anything else.
+  bool ReadNumber(double& number, bool& formatted) const;
   Variant EvaluateAsText() const override;
   QString DebugText() const override { return u'~' + Name; }
   int InputKind() const override;

@@ -208,7 +208,7 @@ TKRVConstraint::Changes TKRVConstraint::ChangeCount() const {
 }
 
 bool TKRVConstraint::ConditionHolds() {
-  if (Condition.IsEmpty()) return true;
+  if (Condition.Text().isEmpty() || Condition.IsEmpty()) return true;
   try {
     return Condition.Evaluate().toBool();
   } catch (const TKRVCircularReferenceException&) {
@@ -384,6 +384,15 @@ void TKRVVariable::SetUseMathServer(bool use) {
 Variant TKRVVariable::GetValue() {
   Calculate();
   return value_;
+}
+
+bool TKRVVariable::ReadNumber(double& number, bool& formatted) {
+  if (!IsNumberType()) return false;
+  if (value_.isEmpty()) Calculate();
+  formatted = value_.kind() == VarKind::Formatted;
+  if (!formatted && value_.kind() != VarKind::Double) return false;
+  number = formatted ? value_.asFormatted().Number : value_.asDouble();
+  return true;
 }
 
 Variant TKRVVariable::GetUnformattedValue() {
@@ -635,13 +644,24 @@ bool TKRVVariable::HasProperty(const QString& property) {
   return TKRVNamedObject::HasProperty(property);
 }
 
+namespace {
+
+// The property is `name` in any letter case. Letter case maps one character to one, so
+// a name of another length is told apart at once; the name as written is the usual case.
+bool IsPropertyName(const QString& property, QLatin1String name) {
+  return property.size() == name.size() &&
+         (property == name || property.compare(name, Qt::CaseInsensitive) == 0);
+}
+
+}  // namespace
+
 void TKRVVariable::GetProperty(const QString& property, Variant& value) {
   if (property.isEmpty()) {
     Calculate();
     value = value_;
-  } else if (property.compare(QLatin1String("eq"), Qt::CaseInsensitive) == 0) {
+  } else if (IsPropertyName(property, QLatin1String("eq"))) {
     value = Variant(EqText());
-  } else if (property.compare(QLatin1String("unf"), Qt::CaseInsensitive) == 0) {
+  } else if (IsPropertyName(property, QLatin1String("unf"))) {
     value = GetUnformattedValue();
   } else {
     TKRVNamedObject::GetProperty(property, value);

@@ -185,6 +185,7 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   bool IsRandom() const override;
   QString GroupName() const override { return group_; }
   QString PlainValueText() override;
+  bool ReadNumber(double& number, bool& formatted) override;
 
   // TKRVNamedObject
   QString GetReference() override { return GetFormattedText(); }

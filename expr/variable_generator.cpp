@@ -320,7 +320,9 @@ QString LoneReference(const TKRVExpression& holder) {
 const Variant& TKRVVariableGenerator::ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
   using State = TKRVMergedConstraint::KnownValue::State;
   if (known.state == State::Fixed) return known.value;
-  if (known.state == State::Varies && ReadReferencedNumber(holder, known)) return known.value;
+  if (known.state == State::Varies) {
+    if (TKRVVariable* variable = ReferencedNumberVariable(known)) return DrawnValue(holder, *variable);
+  }
   known.value = holder.Evaluate();
   if (known.state == State::Unread) {
     known.state = holder.TreeIsFixedValue() ? State::Fixed : State::Varies;
@@ -329,31 +331,47 @@ const Variant& TKRVVariableGenerator::ValueOf(TKRVExpression& holder, TKRVMerged
   return known.value;
 }
 
-// What evaluating the reference gives, read from the variable: its value as shown (the
-// generator reads no unformatted values), a failure of its draw reported as a failed
-// evaluation of the expression. The holder's text never changes: a merged constraint
+// What evaluating the reference reads: the variable's value as shown (the generator
+// reads no unformatted values). The holder's text never changes: a merged constraint
 // that reads other texts is built anew.
-bool TKRVVariableGenerator::ReadReferencedNumber(const TKRVExpression& holder,
-                                                 TKRVMergedConstraint::KnownValue& known) {
-  if (known.reference.isEmpty() || UnformattedEvaluation()) return false;
-  TKRVNamedObject* object = problem_.ObjectManager().LookUp(known.reference, known.lookup);
-  if (!object || !known.lookup.isVariable) return false;
-  if (known.variableNamesVersion != known.lookup.namesVersion || !known.variable ||
-      static_cast<TKRVNamedObject*>(known.variable) != object) {
-    known.variable = dynamic_cast<TKRVVariable*>(object);
+TKRVVariable* TKRVVariableGenerator::ReferencedNumberVariable(TKRVMergedConstraint::KnownValue& known) {
+  if (known.reference.isEmpty() || UnformattedEvaluation()) return nullptr;
+  // The variable found holds while the document's names stay the same.
+  if (known.lookup.problem != &problem_ || known.variableNamesVersion != problem_.ObjectNamesVersion()) {
+    TKRVNamedObject* object = problem_.ObjectManager().LookUp(known.reference, known.lookup);
+    known.variable = object && known.lookup.isVariable ? dynamic_cast<TKRVVariable*>(object) : nullptr;
     known.variableNamesVersion = known.lookup.namesVersion;
   }
-  if (!known.variable || !known.variable->IsNumberType()) return false;
+  return known.variable && known.variable->IsNumberType() ? known.variable : nullptr;
+}
+
+// The variable's value, drawn first when it has none; a failure of its draw is reported
+// as a failed evaluation of the expression.
+const Variant& TKRVVariableGenerator::DrawnValue(const TKRVExpression& holder, TKRVVariable& variable) {
+  if (!variable.value_.isEmpty()) return variable.value_;
   const EvaluationBudgetScope budget;
   try {
-    known.variable->Calculate();
+    variable.Calculate();
   } catch (const TKRVCircularReferenceException&) {
     throw;
   } catch (const std::exception& e) {
     throw KrvError(ExpressionEvaluationErrorMessage(holder.Text(), ExceptionMessage(e)));
   }
-  known.value = known.variable->value_;
-  return true;
+  return variable.value_;
+}
+
+double TKRVVariableGenerator::NumberValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
+  using State = TKRVMergedConstraint::KnownValue::State;
+  switch (known.state) {
+    case State::Unread: return ValueOf(holder, known).toDouble();
+    case State::Fixed:
+      if (!known.number) known.number = known.value.toDouble();
+      return *known.number;
+    case State::Varies:
+      if (TKRVVariable* variable = ReferencedNumberVariable(known)) return DrawnValue(holder, *variable).toDouble();
+      return holder.Evaluate().toDouble();
+  }
+  return 0;
 }
 
 const Variant& TKRVVariableGenerator::InclusionValue(int index) {
@@ -446,13 +464,34 @@ void TKRVVariableGenerator::CheckLimits(double x) {
   }
 }
 
+double TKRVVariableGenerator::RealSpacing(int decimals) {
+  TKRVMergedConstraint& kept = *variable_.merged_;
+  if (kept.epsDecimals != decimals) {
+    kept.eps = std::pow(10.0, -(decimals + 1));
+    kept.epsDecimals = decimals;
+  }
+  return kept.eps;
+}
+
+// Limits that are all fixed values give the same bounds at every generation.
 void TKRVVariableGenerator::ComputeBounds() {
   eps_ = 1;
-  if (variable_.VarType() == TKRVVarType::Real) eps_ = std::pow(10.0, -(variable_.NumberFormat().MaxDecimals + 1));
+  if (variable_.VarType() == TKRVVarType::Real) eps_ = RealSpacing(variable_.NumberFormat().MaxDecimals);
   bounds_.clear();
-  for (int i = 0; i < merged_->LimitCount(); ++i) {
+  const int count = merged_->LimitCount();
+  if (count == 0) return;
+  TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
+  if (known.fixedBounds && known.fixedBounds->eps == eps_) {
+    bounds_ = known.fixedBounds->values;
+    lo_ = known.fixedBounds->lo;
+    hi_ = known.fixedBounds->hi;
+    return;
+  }
+  bool allFixed = true;
+  for (int i = 0; i < count; ++i) {
     TKRVConstraintLimit& limit = merged_->GetLimit(i);
-    const double x = ValueOf(limit.Bound, variable_.merged_->known.limits[i]).toDouble();
+    const double x = NumberValueOf(limit.Bound, known.limits[i]);
+    allFixed = allFixed && known.limits[i].state == TKRVMergedConstraint::KnownValue::State::Fixed;
     bounds_.push_back(x);
     switch (limit.LimitType()) {
       case TKRVLimitType::Gt:
@@ -470,6 +509,7 @@ void TKRVVariableGenerator::ComputeBounds() {
     }
   }
   if (hi_ < lo_) throw TKRVConstraintException(Message("Maximum and minimum constraints conflict for variable <%1>"));
+  if (allFixed) known.fixedBounds = {eps_, lo_, hi_, bounds_};
 }
 
 void TKRVVariableGenerator::GenerateNumber() {

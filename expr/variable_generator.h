@@ -78,7 +78,7 @@ struct TKRVMergedConstraint {
 
   // The value of one of the constraint's expressions, kept from its first evaluation
   // when the expression is a fixed value (TKRVExpression::TreeIsFixedValue); the last
-  // value read when it varies.
+  // value evaluated when it varies (a lone reference's is read from its variable).
   struct KnownValue {
     enum class State { Unread, Fixed, Varies };
     State state = State::Unread;
@@ -91,6 +91,7 @@ struct TKRVMergedConstraint {
     TKRVObjectLookup lookup;
     TKRVVariable* variable = nullptr;
     std::uint64_t variableNamesVersion = 0;
+    std::optional<double> number;  // the number of a fixed value, once read as one
   };
   // One for each limit, inclusion and exclusion of `constraint` and its relative prime;
   // made afresh with the constraint.
@@ -99,6 +100,14 @@ struct TKRVMergedConstraint {
     std::vector<KnownValue> inclusions;
     std::vector<KnownValue> exclusions;
     KnownValue relativePrime;
+    // What the limits give when every one is a fixed value, for the spacing `eps`.
+    struct FixedBounds {
+      double eps;
+      double lo;
+      double hi;
+      std::vector<double> values;
+    };
+    std::optional<FixedBounds> fixedBounds;
   };
   KnownValues known;
 
@@ -131,6 +140,10 @@ struct TKRVMergedConstraint {
     double shown = 0;  // for a number, the number the text shows
   };
   std::vector<double> bounds;
+  // The spacing of a real variable's numbers for `epsDecimals` decimals, kept as it is
+  // asked for at every generation.
+  int epsDecimals = -1;
+  double eps = 1;
   std::vector<Candidate> candidates;
   // The exclusions as the variable shows them, formatted during one pick.
   std::vector<std::optional<QString>> excludedTexts;
@@ -167,6 +180,8 @@ class TKRVVariableGenerator {
 
   void GenerateNumber();
   void ComputeBounds();
+  // The spacing of a real variable's numbers: 10^-(decimals + 1).
+  double RealSpacing(int decimals);
   int RelativePrimeNumber();
   void PickPrime(int n);
   void DrawRandomNumber();
@@ -221,11 +236,16 @@ class TKRVVariableGenerator {
   void CheckLimits(double x);
   double NumberOf(TKRVExpression& holder);
   // The value of an expression of the merged constraint, whose known value is `known`;
-  // it stays with `known` until the expression is evaluated again.
+  // it stays with `known` until the expression is evaluated again. The value of a lone
+  // reference to a number variable is the variable's own, read without evaluating the
+  // expression: it holds while that variable keeps its value.
   const Variant& ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
-  // Reads the value of a number variable that `known` refers to as a lone reference into
-  // it; false when it refers to nothing of the kind.
-  bool ReadReferencedNumber(const TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
+  // The number variable that `known` refers to as a lone reference; null when it refers
+  // to nothing of the kind.
+  TKRVVariable* ReferencedNumberVariable(TKRVMergedConstraint::KnownValue& known);
+  static const Variant& DrawnValue(const TKRVExpression& holder, TKRVVariable& variable);
+  // ValueOf(holder, known).toDouble(); a varying value is read without being kept.
+  double NumberValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
   const Variant& InclusionValue(int index);
   const Variant& ExclusionValue(int index);
   QString EvaluatedText(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);

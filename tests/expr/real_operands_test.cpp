@@ -1,7 +1,8 @@
 // Arithmetic on real numbers hands plain doubles from node to node instead of values.
 // These tests hold it to the value operations it stands for: every expression of a
 // table, at several values of x, evaluates to the same kind, the same bits and the same
-// error as a walk of the tree that applies the value operations node by node.
+// error as a walk of the tree that applies the value operations node by node (a
+// comparison as its first evaluation, which walks the tree).
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -93,6 +94,10 @@ QStringList corpus() {
       "x^2",           "x^3",           "(x+0.1)^2",    "(1+x/12)^12",  "x^x",          "x^(-x)",      "(-x)^x",
       "1-(x*3)",       "1/(x-x)",       "2^(x*400)",    "(-2)^(x*2)",   "0^(x-x)",      "1e308*(x*x)", "x-(x-1e-17)",
       "sin(x)/x",      "x/x^0.5",       "-x-x",         "x*(0-x)",      "(x-2)^-x",     "3.50/(x+1)",  "2.5^(x+0.5)",
+      // Comparisons: by the formatted numbers' tolerance or the doubles', or by text.
+      "x<>0",          "x>1",           "x<=x",         "x>=-x",        "x+1>x*2",      "-x<0",        "x=2.50",
+      "x=1.500000001", "x*1=1.500000001", "x*1=x*1.000000001", "x=x*(1+1e-13)", "sqrt(x)<2",  "x=3",
+      "(x-x)/(x-x)=0", "1e308*10*x>0",  "x<'b'",        "'X'=x",        "[x]=x",        "x CONTAINS 1", "x<>TRUE",
   };
   QFile file(QStringLiteral(KRV_SOURCE_DIR "/tests/document/data/identity/expressions.txt"));
   if (file.open(QIODevice::ReadOnly)) texts += QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);

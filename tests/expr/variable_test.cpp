@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/random.h"
+#include "core/variant_ops.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/reference_expansion.h"
@@ -303,6 +304,28 @@ TEST_F(VariableTest, KeptFixedValuesFollowEditedTexts) {
   for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "5 3 a 4");
 }
 
+// The bounds of fixed limits are kept between generations for the spacing of the
+// variable's numbers: a format with more decimals, or another type, narrows them anew.
+TEST_F(VariableTest, KeptBoundsFollowTheSpacingOfTheFormat) {
+  Load(R"(<var name="R" type="real" format="-.#"><constraint><limits><limit type="gt">1</limit>)"
+       R"(<limit type="lt">1.015</limit></limits></constraint></var>)");
+  const std::string conflict = "!ERROR Maximum and minimum constraints conflict for variable <R>";
+  const auto generated = [this] {
+    GenerateValues(problem);
+    return Shown("R");
+  };
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(generated(), conflict);
+  Var("R").SetFormat("-.###");
+  for (int i = 0; i < 2; ++i) ASSERT_NE(generated(), conflict);
+  Var("R").SetFormat("-.#");
+  EXPECT_EQ(generated(), conflict);
+  Var("R").SetVarType(TKRVVarType::Integer);
+  EXPECT_EQ(generated(), conflict);
+  Var("R").GetConstraint(0).GetLimit(0).Bound.SetText("0");
+  Var("R").GetConstraint(0).GetLimit(1).Bound.SetText("2");
+  EXPECT_EQ(generated(), "1.0");
+}
+
 // A bound or listed value that is nothing but a reference to a number variable is read
 // from the variable once the expression was evaluated; it must give what evaluating it
 // gives, failures, renames and objects of other kinds under the name included.
@@ -346,6 +369,85 @@ TEST_F(VariableTest, ReferencedNumbersReadAsTheirExpressionsEvaluate) {
   Var("T").SetName("A");
   GenerateValues(problem);
   EXPECT_EQ(Shown("B"), "!ERROR Variable type doesn't match constraints");
+}
+
+// Comparisons and arithmetic of referenced numbers run compiled from their second
+// evaluation on, reading the variables' numbers directly. Each must give what a first
+// evaluation gives (a walk of a fresh tree): value, kind and message, also after the
+// referenced variables are renamed, replaced, retyped or deleted.
+TEST_F(VariableTest, CompiledReferencesGiveWhatTheWalkGives) {
+  Load(R"(<var name="A" type="int"><constraint><incl><expr>4</expr></incl></constraint></var>)"
+       R"(<var name="R" type="real" format="$#,###.##"><constraint><incl><expr>1234.5</expr></incl></constraint></var>)"
+       R"(<var name="Z" type="int"><constraint><incl><expr>0</expr></incl></constraint></var>)"
+       R"(<var name="T" type="text"><constraint><incl><expr>'a'</expr></incl></constraint></var>)"
+       R"(<var name="C" type="int"><constraint><incl><expr>~C</expr></incl></constraint></var>)");
+  const QStringList texts = {
+      "~A<>0",          "~A=4",          "~A>=4.0000000001", "~A+1000",       "-~A<~Z",     "~A/~Z",
+      "~A/~Z>1",        "~R=1234.5",     "~R>1234.5",        "~R*2",          "~R=1234.500000001",
+      "~R*1=1234.500000001", "~R*1=~R*1.000000001", "~A>~R", "~T='A'",        "~T<>0",      "~T+1",
+      "~A.unf=4",       "~NOPE<>0",      "~C>0",             "~A=~A",         "sqrt(~A)<=2", "~Z<>0",
+  };
+  const auto outcome = [](TKRVExpression& holder) {
+    try {
+      const Variant value = holder.Evaluate();
+      return VarKindName(value.kind()).toStdString() + ":" + ValueText(value).toStdString();
+    } catch (const std::exception& e) {
+      return "!ERROR " + ExceptionMessage(e).toStdString();
+    }
+  };
+  std::vector<TKRVExpression> kept;
+  for (const QString& text : texts) kept.emplace_back(&problem, text);
+  const auto compare = [&](const char* state) {
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      TKRVExpression fresh(&problem, texts[i]);
+      const std::string walked = outcome(fresh);
+      for (int evaluation = 1; evaluation <= 3; ++evaluation) {
+        EXPECT_EQ(outcome(kept[i]), walked) << texts[i].toStdString() << " " << state << ", evaluation " << evaluation;
+      }
+    }
+  };
+  compare("as loaded");
+  EXPECT_EQ(outcome(kept[0]), "Boolean:True");
+  EXPECT_EQ(outcome(kept[4]), "Boolean:True");
+  Var("A").SetName("A2");
+  compare("with A renamed");
+  Var("T").SetName("A");
+  compare("with a text variable named A");
+  Var("A").SetName("T");
+  Var("A2").SetName("A");
+  compare("with A named back");
+  Var("A").SetVarType(TKRVVarType::Text);
+  compare("with A a text variable");
+  Var("A").SetVarType(TKRVVarType::Real);
+  compare("with A a real variable");
+  problem.ObjectManager().DeleteObject("R");
+  compare("with R deleted");
+  EXPECT_EQ(outcome(kept[7]), "!ERROR Error evaluating expression: ~R=1234.5\r\nVariable <R> does not exist.");
+}
+
+// A condition is evaluated at every draw; compiled, it still follows the edits of its
+// own text and the values and names of the variables it reads.
+TEST_F(VariableTest, ConditionsFollowTheirTextsAndTheVariablesTheyRead) {
+  Load(R"(<var name="S" type="int"><constraint><incl><expr>1</expr></incl></constraint></var>)"
+       R"(<var name="N" type="int"><constraint><incl><expr>10</expr></incl></constraint>)"
+       R"(<constraint><cond>~S*2&lt;&gt;2</cond><incl><expr>20</expr></incl></constraint></var>)");
+  const auto generated = [this] {
+    GenerateValues(problem);
+    return Shown("N");
+  };
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "10");
+  Var("S").GetConstraint(0).GetInclusion(0).SetText("2");
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "20");
+  Var("N").GetConstraint(1).Condition.SetText("~S*2>4");
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "10");
+  Var("S").GetConstraint(0).GetInclusion(0).SetText("3");
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "20");
+  Var("S").SetName("S2");
+  EXPECT_EQ(generated(),
+            "!ERROR Constraint(2) error for variable N - Constraint conditional error: "
+            "Error evaluating expression: ~S*2>4\r\nVariable <S> does not exist.");
+  Var("S2").SetName("S");
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "20");
 }
 
 // An integer variable's number is its shown text read back as the exercise reads
