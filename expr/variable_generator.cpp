@@ -541,7 +541,16 @@ void TKRVVariableGenerator::PickPrime(int n) {
   for (int i = 0; i < merged_->ExclusionCount(); ++i) {
     exclusions.push_back(ClampToInt(std::trunc(ExclusionValue(i).toDouble())));
   }
-  const int x = PickRelativePrime(n, ClampToInt(std::ceil(lo_)), ClampToInt(std::floor(hi_)), exclusions, merged_->Prime);
+  const int Min = ClampToInt(std::ceil(lo_));
+  const int Max = ClampToInt(std::floor(hi_));
+  int x = 0;
+  if (exclusions.empty() && !merged_->Prime) {
+    std::optional<RelativePrimeDraw>& draw = variable_.merged_->relativePrimeDraw;
+    if (!draw || !draw->Draws(n, Min, Max)) draw.emplace(n, Min, Max);
+    x = draw->Next();
+  } else {
+    x = PickRelativePrime(n, Min, Max, exclusions, merged_->Prime);
+  }
   const ShownNumber number = Shown(x);
   if (ReadsBackAsItself(number.shown)) {
     SetNumberReadingBackAsItself(number.text, number.shown + 0.0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/number_mask.h"
+#include "core/numeric_routines.h"
 #include "core/variant.h"
 #include "document/object_lookup.h"
 
@@ -141,6 +142,8 @@ struct TKRVMergedConstraint {
   std::vector<Candidate> candidates;
   // The exclusions as the variable shows them, formatted during one pick.
   std::vector<std::optional<QString>> excludedTexts;
+  // The last relative prime rule drawn from without exclusions, kept while it stays.
+  std::optional<RelativePrimeDraw> relativePrimeDraw;
 };
 
 // Draws one value for a variable: merges its constraints, then takes an alternate
