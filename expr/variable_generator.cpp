@@ -735,20 +735,72 @@ void TKRVVariableGenerator::CheckGroupExclusion(const QString& text, TextOf text
   }
 }
 
+int TKRVVariableGenerator::PickEvaluatedEntry(bool caseSensitive, QString& picked) {
+  TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
+  const TKRVMergedConstraint::KnownValues::FixedList& fixed = known.fixedList;
+  if (!fixed.made || fixed.caseSensitive != caseSensitive) {
+    const auto evaluatedText = [this](TKRVExpression& holder, TKRVMergedConstraint::KnownValue& value) {
+      return EvaluatedText(holder, value);
+    };
+    const int source = PickListEntry(evaluatedText, caseSensitive, false, picked);
+    KeepFixedList(caseSensitive);
+    return source;
+  }
+  // The same draw as PickListEntry over the same entries, which never change.
+  if (fixed.kept.empty()) throw TKRVConstraintException(Message("Inclusion set for <%1> is empty."));
+  const int source = fixed.kept[RandomInt(static_cast<int>(fixed.kept.size()))];
+  picked = *known.inclusions[source].text;
+  return source;
+}
+
+// Keeps the entries PickListEntry just left in `candidates_` when every text it read
+// was a fixed value's.
+void TKRVVariableGenerator::KeepFixedList(bool caseSensitive) {
+  using State = TKRVMergedConstraint::KnownValue::State;
+  TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
+  const auto isFixed = [](const TKRVMergedConstraint::KnownValue& value) {
+    return value.state == State::Fixed && value.text.has_value();
+  };
+  if (!std::all_of(known.inclusions.begin(), known.inclusions.end(), isFixed) ||
+      !std::all_of(known.exclusions.begin(), known.exclusions.end(), isFixed)) {
+    return;
+  }
+  TKRVMergedConstraint::KnownValues::FixedList& fixed = known.fixedList;
+  fixed.kept.clear();
+  for (const Candidate& candidate : candidates_) fixed.kept.push_back(candidate.source);
+  fixed.excludedAnyCase.assign(known.inclusions.size(), 0);
+  for (size_t i = 0; i < known.inclusions.size(); ++i) {
+    for (const TKRVMergedConstraint::KnownValue& exclusion : known.exclusions) {
+      if (rtl::SameText(*exclusion.text, *known.inclusions[i].text, Qt::CaseInsensitive)) fixed.excludedAnyCase[i] = 1;
+    }
+  }
+  fixed.caseSensitive = caseSensitive;
+  fixed.made = true;
+}
+
+bool TKRVVariableGenerator::CheckedByFixedList(int position) {
+  const TKRVMergedConstraint::KnownValues::FixedList& fixed = variable_.merged_->known.fixedList;
+  if (!fixed.made) return false;
+  if (fixed.excludedAnyCase[position]) {
+    throw TKRVConstraintException(Message("Value for <%1> determined by groupId is excluded base on exclusion list"));
+  }
+  return true;
+}
+
 void TKRVVariableGenerator::GenerateText() {
   if (MergeAndTakeInitialValue()) return;
   QString text;
   const auto evaluatedText = [this](TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
     return EvaluatedText(holder, known);
   };
-  const int source = PickListEntry(evaluatedText, false, false, text);
+  const int source = PickEvaluatedEntry(false, text);
   variable_.SetValue(Variant(text));
   if (!HasGroup(variable_)) return;
   const int position = GroupPosition(source);
   if (position < 0) return;
-  const Variant value = InclusionValue(position);
+  const Variant& value = InclusionValue(position);
   variable_.SetValue(value);
-  CheckGroupExclusion(ValueText(value), evaluatedText);
+  if (!CheckedByFixedList(position)) CheckGroupExclusion(ValueText(value), evaluatedText);
 }
 
 void TKRVVariableGenerator::GenerateSymbolic() {
@@ -770,15 +822,16 @@ void TKRVVariableGenerator::GenerateSymbolic() {
 void TKRVVariableGenerator::GenerateMath() {
   if (MergeAndTakeInitialValue()) return;
   QString text;
-  const auto evaluatedText = [this](TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
-    return EvaluatedText(holder, known);
-  };
-  const int source = PickListEntry(evaluatedText, true, false, text);
+  const int source = PickEvaluatedEntry(true, text);
   if (HasGroup(variable_)) {
     const int position = GroupPosition(source);
     if (position >= 0) {
       text = ValueText(InclusionValue(position));
-      CheckGroupExclusion(text, evaluatedText);
+      if (!CheckedByFixedList(position)) {
+        CheckGroupExclusion(text, [this](TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
+          return EvaluatedText(holder, known);
+        });
+      }
     }
   }
   variable_.SetMathValue(text);

@@ -107,6 +107,17 @@ struct TKRVMergedConstraint {
     std::vector<KnownValue> inclusions;
     std::vector<KnownValue> exclusions;
     KnownValue relativePrime;
+    // A text or math list whose inclusions and exclusions are all fixed values: the
+    // positions of the inclusions the exclusions leave, and for each inclusion whether an
+    // exclusion matches it in any case (the group's check). Made at the first pick that
+    // finds the list fixed.
+    struct FixedList {
+      bool made = false;
+      bool caseSensitive = false;
+      std::vector<int> kept;
+      std::vector<char> excludedAnyCase;
+    };
+    FixedList fixedList;
   };
   KnownValues known;
 
@@ -195,6 +206,13 @@ class TKRVVariableGenerator {
   int PickListEntry(TextOf textOf, bool caseSensitive, bool fatalWhenEmpty, QString& picked);
   template <typename TextOf>
   void CheckGroupExclusion(const QString& text, TextOf textOf);
+  // A text or math pick (PickListEntry over the evaluated texts), drawn from the kept
+  // list once every inclusion and exclusion is a fixed value.
+  int PickEvaluatedEntry(bool caseSensitive, QString& picked);
+  void KeepFixedList(bool caseSensitive);
+  // CheckGroupExclusion of the group's inclusion at `position` answered by the kept
+  // fixed list; false when there is none.
+  bool CheckedByFixedList(int position);
   // The group's position when another variable of the group chose one; -1 (after
   // recording this variable's choice) when it is the first.
   int GroupPosition(int picked);
