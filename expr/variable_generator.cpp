@@ -606,45 +606,89 @@ void TKRVVariableGenerator::DrawRandomNumber() {
   throw TKRVConstraintException(Message("Could not find a valid random value for <%1> given its constraints"));
 }
 
+std::vector<TKRVMergedConstraint::KnownValues::ListedInclusion>& TKRVVariableGenerator::ListedInclusions() {
+  TKRVMergedConstraint& kept = *variable_.merged_;
+  TKRVMergedConstraint::KnownValues& known = kept.known;
+  if (known.listedInclusions.size() != static_cast<size_t>(merged_->InclusionCount()) ||
+      !(kept.listedUnder == kept.shownUnder)) {
+    known.listedInclusions.assign(merged_->InclusionCount(), {});
+    known.listedExclusions.assign(merged_->ExclusionCount(), std::nullopt);
+    kept.listedUnder = kept.shownUnder;
+  }
+  return known.listedInclusions;
+}
+
+TKRVVariableGenerator::FormattedExclusions& TKRVVariableGenerator::ExclusionTexts() {
+  using State = TKRVMergedConstraint::KnownValue::State;
+  TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
+  const bool fixed = std::all_of(known.exclusions.begin(), known.exclusions.end(),
+                                 [](const TKRVMergedConstraint::KnownValue& value) { return value.state == State::Fixed; });
+  return fixed ? known.listedExclusions : EmptiedExclusionTexts();
+}
+
+// A fixed inclusion is shown and checked against fixed exclusions once; the candidates
+// and the draw are the same as when every value is read at every pick.
 void TKRVVariableGenerator::PickNumberInclusion() {
+  using State = TKRVMergedConstraint::KnownValue::State;
+  TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
   const bool relativePrime = !merged_->RelativePrime.Text().isEmpty();
-  candidates_.clear();
-  candidates_.reserve(merged_->InclusionCount());
+  const bool primeRule = relativePrime || merged_->Prime;
+  std::vector<TKRVMergedConstraint::KnownValues::ListedInclusion>& listed = ListedInclusions();
+  std::vector<int>& candidates = variable_.merged_->pickedFrom;
+  candidates.clear();
   try {
     const int n = relativePrime ? RelativePrimeNumber() : 0;
     for (int i = 0; i < merged_->InclusionCount(); ++i) {
-      double x = InclusionValue(i).toDouble();
-      if (relativePrime || merged_->Prime) {
-        if (std::fabs(x) > kLargestTablePrime || x != std::trunc(x)) continue;
-        try {
-          x = PickRelativePrime(n, static_cast<int>(x), static_cast<int>(x), {}, merged_->Prime);
-        } catch (const std::exception&) {
-          continue;
+      TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = listed[i];
+      if (!inclusion.kept) {
+        double x = InclusionValue(i).toDouble();
+        if (primeRule) {
+          if (std::fabs(x) > kLargestTablePrime || x != std::trunc(x)) continue;
+          try {
+            x = PickRelativePrime(n, static_cast<int>(x), static_cast<int>(x), {}, merged_->Prime);
+          } catch (const std::exception&) {
+            continue;
+          }
         }
+        const TKRVMergedConstraint::Listed& number = ListedNumber(x);
+        inclusion.text = number.text;
+        inclusion.shown = number.shown;
+        inclusion.kept = !primeRule && known.inclusions[i].state == State::Fixed;
       }
-      const TKRVMergedConstraint::Listed& listed = ListedNumber(x);
-      candidates_.push_back({listed.text, i, listed.shown});
+      candidates.push_back(i);
     }
   } catch (const std::exception& e) {
     if (IsConversionFailure(e)) throw KrvError(QStringLiteral("Variable type doesn't match constraints"));
     throw;
   }
-  FormattedExclusions& excluded = EmptiedExclusionTexts();
-  std::erase_if(candidates_, [&](const Candidate& c) { return IsExcludedNumber(c.text, excluded); });
+  if (merged_->ExclusionCount() > 0) {
+    // Reading a fixed exclusion again changes nothing, so what it removed stands.
+    FormattedExclusions& excluded = ExclusionTexts();
+    const bool exclusionsFixed = &excluded == &known.listedExclusions;
+    std::erase_if(candidates, [&](int i) {
+      TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = listed[i];
+      if (inclusion.kept && inclusion.exclusionKnown) return inclusion.excluded;
+      const bool isExcluded = IsExcludedNumber(inclusion.text, excluded);
+      if (inclusion.kept && exclusionsFixed) {
+        inclusion.exclusionKnown = true;
+        inclusion.excluded = isExcluded;
+      }
+      return isExcluded;
+    });
+  }
   variable_.ClearValue();
   int picked = -1;
-  while (!candidates_.empty()) {
-    const int index = RandomInt(static_cast<int>(candidates_.size()));
-    const Candidate candidate = candidates_[index];
-    const double y = ReadBack(candidate.text, candidate.shown);
+  while (!candidates.empty()) {
+    const int index = RandomInt(static_cast<int>(candidates.size()));
+    const TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = listed[candidates[index]];
+    const double y = ReadBack(inclusion.text, inclusion.shown);
     if (lo_ <= y && y <= hi_) {
-      SetNumberFromCandidate(candidate.text, y, merged_->GetInclusion(candidate.source),
-                             &variable_.merged_->known.inclusions[candidate.source]);
+      picked = candidates[index];
+      SetNumberFromCandidate(inclusion.text, y, merged_->GetInclusion(picked), &known.inclusions[picked]);
       CheckLimits(variable_.value_.toDouble());
-      picked = candidate.source;
       break;
     }
-    candidates_.erase(candidates_.begin() + index);
+    candidates.erase(candidates.begin() + index);
   }
   if (picked < 0) {
     throw TKRVConstraintException(Message("Could not find acceptable value from inclusion list for variable <%1>"));
@@ -674,13 +718,21 @@ int TKRVVariableGenerator::GroupPosition(int picked) {
 void TKRVVariableGenerator::ApplyNumberGroup(int picked) {
   const int position = GroupPosition(picked);
   if (position < 0) return;
-  const TKRVMergedConstraint::Listed listed = ListedNumber(InclusionValue(position).toDouble());
-  const QString& text = listed.text;
-  SetNumberFromCandidate(text, ReadBack(text, listed.shown), merged_->GetInclusion(position),
-                         &variable_.merged_->known.inclusions[position]);
+  const TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = variable_.merged_->known.listedInclusions[position];
+  const QString* text = &inclusion.text;
+  double shown = inclusion.shown;
+  if (!inclusion.kept) {
+    const TKRVMergedConstraint::Listed& listed = ListedNumber(InclusionValue(position).toDouble());
+    text = &listed.text;
+    shown = listed.shown;
+  }
+  const double y = ReadBack(*text, shown);
+  SetNumberFromCandidate(*text, y, merged_->GetInclusion(position), &variable_.merged_->known.inclusions[position]);
   CheckLimits(variable_.value_.toDouble());
-  FormattedExclusions& excluded = EmptiedExclusionTexts();
-  if (IsExcludedNumber(ValueText(variable_.value_), excluded)) {
+  if (merged_->ExclusionCount() == 0) return;
+  // The value's text is the kept text unless it is infinite.
+  const bool excludedAsKept = inclusion.kept && inclusion.exclusionKnown && !std::isinf(y);
+  if (excludedAsKept ? inclusion.excluded : IsExcludedNumber(ValueText(variable_.value_), ExclusionTexts())) {
     throw TKRVConstraintException(Message("Value for <%1> determined by groupId is excluded based on exclusion list"));
   }
 }

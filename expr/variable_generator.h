@@ -118,6 +118,21 @@ struct TKRVMergedConstraint {
       std::vector<char> excludedAnyCase;
     };
     FixedList fixedList;
+    // A number pick's inclusions as the variable shows them under `listedUnder`: read
+    // at every pick, or kept from the first when the inclusion is a fixed value and no
+    // prime rule applies; and for a kept one, once every exclusion is fixed, whether an
+    // exclusion removes it.
+    struct ListedInclusion {
+      bool kept = false;
+      bool exclusionKnown = false;
+      bool excluded = false;
+      QString text;
+      double shown = 0;
+    };
+    std::vector<ListedInclusion> listedInclusions;
+    // The exclusions as the variable shows them under `listedUnder`, each formatted when
+    // first needed, while every exclusion is a fixed value.
+    std::vector<std::optional<QString>> listedExclusions;
   };
   KnownValues known;
 
@@ -146,8 +161,7 @@ struct TKRVMergedConstraint {
   // and the candidates of a pick.
   struct Candidate {
     QString text;
-    int source;        // position of the inclusion or initial value it came from
-    double shown = 0;  // for a number, the number the text shows
+    int source;  // position of the inclusion or initial value it came from
   };
   std::vector<double> bounds;
   std::vector<Candidate> candidates;
@@ -155,6 +169,10 @@ struct TKRVMergedConstraint {
   std::vector<std::optional<QString>> excludedTexts;
   // The last relative prime rule drawn from without exclusions, kept while it stays.
   std::optional<RelativePrimeDraw> relativePrimeDraw;
+  // The settings known.listedInclusions and known.listedExclusions were shown under.
+  ShownSettings listedUnder;
+  // The positions of the inclusions a number pick draws from.
+  std::vector<int> pickedFrom;
 };
 
 // Draws one value for a variable: merges its constraints, then takes an alternate
@@ -187,11 +205,16 @@ class TKRVVariableGenerator {
   int RelativePrimeNumber();
   void PickPrime(int n);
   void DrawRandomNumber();
-  void PickNumberInclusion();
-  void ApplyNumberGroup(int position);
   // The exclusions as the variable's format shows them, each formatted when first
   // needed and kept for the rest of one pass over the candidates.
   using FormattedExclusions = std::vector<std::optional<QString>>;
+  void PickNumberInclusion();
+  // known.listedInclusions for the pick under way, emptied (with known.listedExclusions)
+  // when the shown settings changed.
+  std::vector<TKRVMergedConstraint::KnownValues::ListedInclusion>& ListedInclusions();
+  // The exclusions' texts for a pick: kept while every exclusion is fixed, else emptied.
+  FormattedExclusions& ExclusionTexts();
+  void ApplyNumberGroup(int position);
   // The kept room for them, emptied for a new pass.
   FormattedExclusions& EmptiedExclusionTexts();
   bool IsExcludedNumber(const QString& text, FormattedExclusions& formatted);
