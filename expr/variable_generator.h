@@ -205,19 +205,19 @@ class TKRVVariableGenerator {
   int RelativePrimeNumber();
   void PickPrime(int n);
   void DrawRandomNumber();
+  void PickNumberInclusion();
+  void ApplyNumberGroup(int position);
   // The exclusions as the variable's format shows them, each formatted when first
   // needed and kept for the rest of one pass over the candidates.
   using FormattedExclusions = std::vector<std::optional<QString>>;
-  void PickNumberInclusion();
+  // The kept room for them, emptied for a new pass.
+  FormattedExclusions& EmptiedExclusionTexts();
+  bool IsExcludedNumber(const QString& text, FormattedExclusions& formatted);
   // known.listedInclusions for the pick under way, emptied (with known.listedExclusions)
   // when the shown settings changed.
   std::vector<TKRVMergedConstraint::KnownValues::ListedInclusion>& ListedInclusions();
   // The exclusions' texts for a pick: kept while every exclusion is fixed, else emptied.
   FormattedExclusions& ExclusionTexts();
-  void ApplyNumberGroup(int position);
-  // The kept room for them, emptied for a new pass.
-  FormattedExclusions& EmptiedExclusionTexts();
-  bool IsExcludedNumber(const QString& text, FormattedExclusions& formatted);
 
   // Merges the constraints; true when an alternate version's value was taken.
   bool MergeAndTakeInitialValue();
