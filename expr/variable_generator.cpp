@@ -457,9 +457,13 @@ void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y
     return;
   }
   variable_.value_ = VarFormattedCreate(text, y);
-  // A fixed value reads no variable, so it is its own unformatted value.
-  const bool fixed = known && known->state == TKRVMergedConstraint::KnownValue::State::Fixed;
-  variable_.unformattedValue_ = fixed ? known->value : source.EvaluateUnformatted();
+  // A fixed value reads no variable, so it is its own unformatted value (assigned as it
+  // stands: a conditional expression would copy it first).
+  if (known && known->state == TKRVMergedConstraint::KnownValue::State::Fixed) {
+    variable_.unformattedValue_ = known->value;
+  } else {
+    variable_.unformattedValue_ = source.EvaluateUnformatted();
+  }
 }
 
 void TKRVVariableGenerator::CheckLimits(double x) {
