@@ -40,7 +40,7 @@ bool IsConversionFailure(const std::exception& e) {
 // A group name of blanks alone is no group.
 bool HasGroup(const TKRVVariable& variable) {
   const QString& group = variable.Group();
-  return !std::all_of(group.begin(), group.end(), [](QChar c) { return c.isSpace(); });
+  return !group.isEmpty() && !std::all_of(group.begin(), group.end(), [](QChar c) { return c.isSpace(); });
 }
 
 // A bound outside the int range is clamped into it; the picker works on ints.
@@ -566,7 +566,11 @@ void TKRVVariableGenerator::PickPrime(int n) {
 
 TKRVVariableGenerator::FormattedExclusions& TKRVVariableGenerator::EmptiedExclusionTexts() {
   FormattedExclusions& texts = variable_.merged_->excludedTexts;
-  texts.assign(merged_->ExclusionCount(), std::nullopt);
+  if (merged_->ExclusionCount() == 0) {
+    texts.clear();  // most variables exclude nothing
+  } else {
+    texts.assign(merged_->ExclusionCount(), std::nullopt);
+  }
   return texts;
 }
 
