@@ -155,103 +155,90 @@ void forEachPrimeFactor(int n, Found found) {
   if (c != 1) found(i);
 }
 
-// The numbers a relative prime to n is made of, ascending: 1, then every prime of the
-// table up to Max that does not divide n. They are counted and indexed in the prime
-// table without being listed.
-class RelativePrimeCandidates {
- public:
-  RelativePrimeCandidates(int n, int Max)
-      : primeCount_(std::upper_bound(PrimeTable.begin(), PrimeTable.end(), Max) - PrimeTable.begin()) {
-    forEachPrimeFactor(n, [this](std::size_t i) {
-      if (static_cast<std::ptrdiff_t>(i) < primeCount_ && (factorCount_ == 0 || factorIndexes_[factorCount_ - 1] != i))
-        factorIndexes_[factorCount_++] = i;
-    });
-  }
+// The first factor's partners: the candidates e with Min <= d·e <= Max.
+RelativePrimeCandidates::Range partnersOf(const RelativePrimeCandidates& candidates, int d, int Min, int Max) {
+  return candidates.within(ceilDiv(Min, d), floorDiv(Max, d));
+}
 
-  std::ptrdiff_t size() const { return 1 + primeCount_ - factorCount_; }
-
-  // The candidate at `index` (< size()).
-  int at(std::ptrdiff_t index) const {
-    if (index == 0) return 1;
-    auto i = static_cast<std::size_t>(index - 1);
-    for (int k = 0; k < factorCount_ && factorIndexes_[k] <= i; ++k) ++i;
-    return PrimeTable[i];
-  }
-
-  // The index of the first candidate >= v: how many lie below v.
-  std::ptrdiff_t countBelow(std::int64_t v) const {
-    if (v <= 1) return 0;
-    const std::ptrdiff_t primes = std::lower_bound(PrimeTable.begin(), PrimeTable.begin() + primeCount_, v,
-                                                   [](int p, std::int64_t x) { return p < x; }) -
-                                  PrimeTable.begin();
-    std::ptrdiff_t factors = 0;
-    while (factors < factorCount_ && static_cast<std::ptrdiff_t>(factorIndexes_[factors]) < primes) ++factors;
-    return 1 + primes - factors;
-  }
-
-  // The candidates in [low, high] as indexes [first, last).
-  struct Range {
-    std::ptrdiff_t first, last;
-  };
-  Range within(std::int64_t low, std::int64_t high) const {
-    const std::ptrdiff_t first = countBelow(low);
-    return {first, high < low ? first : countBelow(high + 1)};
-  }
-
-  // Every candidate, the runs of primes between the factors copied whole.
-  std::vector<int> list() const {
-    std::vector<int> candidates;
-    candidates.reserve(static_cast<std::size_t>(size()));
-    candidates.push_back(1);
-    const auto end = PrimeTable.begin() + primeCount_;
-    auto from = PrimeTable.begin();
-    for (int k = 0; k < factorCount_; ++k) {
-      const auto at = PrimeTable.begin() + static_cast<std::ptrdiff_t>(factorIndexes_[k]);
-      candidates.insert(candidates.end(), from, at);
-      from = at + 1;
-    }
-    candidates.insert(candidates.end(), from, end);
-    return candidates;
-  }
-
- private:
-  std::ptrdiff_t primeCount_;
-  // The table indexes of the distinct factors of n among the primes up to Max,
-  // ascending; no int has more than nine distinct prime factors.
-  std::array<std::size_t, 9> factorIndexes_{};
-  int factorCount_ = 0;
-};
-
-// PickRelativePrime's draw when nothing is excluded, without listing the factors and
-// partners: every candidate within the bounds has the partner 1 and the candidates never
-// exceed Max, so the factors with partners are those below Min that have one, then the
-// run of candidates from Min on; and a factor's partners are one run of the candidates.
-// The same two draws as the listing pick, over the same counts.
-int pickWithoutExclusions(const RelativePrimeCandidates& candidates, int Min, int Max) {
-  const auto partnersOf = [&](int d) { return candidates.within(ceilDiv(Min, d), floorDiv(Max, d)); };
-  const auto hasPartner = [&](int d) {
-    const std::ptrdiff_t first = candidates.countBelow(ceilDiv(Min, d));
-    return first < candidates.size() && candidates.at(first) <= floorDiv(Max, d);
-  };
-  const RelativePrimeCandidates::Range withinBounds = candidates.within(Min, Max);
-  std::ptrdiff_t below = 0;
-  for (std::ptrdiff_t i = 0; i < withinBounds.first; ++i) below += hasPartner(candidates.at(i));
-  const std::ptrdiff_t within = withinBounds.last - withinBounds.first;
-  if (below + within == 0) raiseNoRelativePrime();
-  std::ptrdiff_t k = RandomInt(static_cast<int>(below + within));
-  int d = 0;
-  if (k < below) {
-    for (std::ptrdiff_t i = 0; d == 0; ++i) {
-      if (hasPartner(candidates.at(i)) && k-- == 0) d = candidates.at(i);
-    }
-  } else {
-    d = candidates.at(withinBounds.first + k - below);
-  }
-  const RelativePrimeCandidates::Range partners = partnersOf(d);
-  return d * candidates.at(partners.first + RandomInt(static_cast<int>(partners.last - partners.first)));
+bool hasPartner(const RelativePrimeCandidates& candidates, int d, int Min, int Max) {
+  const std::ptrdiff_t first = candidates.countBelow(ceilDiv(Min, d));
+  return first < candidates.size() && candidates.at(first) <= floorDiv(Max, d);
 }
 
 }  // namespace
+
+RelativePrimeCandidates::RelativePrimeCandidates(int n, int Max)
+    : primeCount_(std::upper_bound(PrimeTable.begin(), PrimeTable.end(), Max) - PrimeTable.begin()) {
+  forEachPrimeFactor(n, [this](std::size_t i) {
+    if (static_cast<std::ptrdiff_t>(i) < primeCount_ && (factorCount_ == 0 || factorIndexes_[factorCount_ - 1] != i))
+      factorIndexes_[factorCount_++] = i;
+  });
+}
+
+int RelativePrimeCandidates::at(std::ptrdiff_t index) const {
+  if (index == 0) return 1;
+  auto i = static_cast<std::size_t>(index - 1);
+  for (int k = 0; k < factorCount_ && factorIndexes_[k] <= i; ++k) ++i;
+  return PrimeTable[i];
+}
+
+std::ptrdiff_t RelativePrimeCandidates::countBelow(std::int64_t v) const {
+  if (v <= 1) return 0;
+  const std::ptrdiff_t primes = std::lower_bound(PrimeTable.begin(), PrimeTable.begin() + primeCount_, v,
+                                                 [](int p, std::int64_t x) { return p < x; }) -
+                                PrimeTable.begin();
+  std::ptrdiff_t factors = 0;
+  while (factors < factorCount_ && static_cast<std::ptrdiff_t>(factorIndexes_[factors]) < primes) ++factors;
+  return 1 + primes - factors;
+}
+
+RelativePrimeCandidates::Range RelativePrimeCandidates::within(std::int64_t low, std::int64_t high) const {
+  const std::ptrdiff_t first = countBelow(low);
+  return {first, high < low ? first : countBelow(high + 1)};
+}
+
+std::vector<int> RelativePrimeCandidates::list() const {
+  std::vector<int> candidates;
+  candidates.reserve(static_cast<std::size_t>(size()));
+  candidates.push_back(1);
+  const auto end = PrimeTable.begin() + primeCount_;
+  auto from = PrimeTable.begin();
+  for (int k = 0; k < factorCount_; ++k) {
+    const auto at = PrimeTable.begin() + static_cast<std::ptrdiff_t>(factorIndexes_[k]);
+    candidates.insert(candidates.end(), from, at);
+    from = at + 1;
+  }
+  candidates.insert(candidates.end(), from, end);
+  return candidates;
+}
+
+// The draw when nothing is excluded, without listing the factors and partners: every
+// candidate within the bounds has the partner 1 and the candidates never exceed Max, so
+// the factors with partners are those below Min that have one, then the run of
+// candidates from Min on; and a factor's partners are one run of the candidates. The
+// same two draws as the listing pick, over the same counts.
+RelativePrimeDraw::RelativePrimeDraw(int n, int Min, int Max)
+    : n_(n), min_(Min), max_(Max), candidates_(n, Max) {
+  const RelativePrimeCandidates::Range withinBounds = candidates_.within(Min, Max);
+  for (std::ptrdiff_t i = 0; i < withinBounds.first; ++i) below_ += hasPartner(candidates_, candidates_.at(i), Min, Max);
+  withinFirst_ = withinBounds.first;
+  within_ = withinBounds.last - withinBounds.first;
+}
+
+int RelativePrimeDraw::Next() const {
+  if (below_ + within_ == 0) raiseNoRelativePrime();
+  std::ptrdiff_t k = RandomInt(static_cast<int>(below_ + within_));
+  int d = 0;
+  if (k < below_) {
+    for (std::ptrdiff_t i = 0; d == 0; ++i) {
+      if (hasPartner(candidates_, candidates_.at(i), min_, max_) && k-- == 0) d = candidates_.at(i);
+    }
+  } else {
+    d = candidates_.at(withinFirst_ + k - below_);
+  }
+  const RelativePrimeCandidates::Range partners = partnersOf(candidates_, d, min_, max_);
+  return d * candidates_.at(partners.first + RandomInt(static_cast<int>(partners.last - partners.first)));
+}
 
 const std::array<int, 1229> PrimeTable = makePrimeTable();
 
@@ -373,8 +360,8 @@ long double SquareFreePart(long double x) {
 }
 
 int PickRelativePrime(int n, int Min, int Max, const std::vector<int>& exclusions, bool primeOnly) {
+  if (!primeOnly && exclusions.empty()) return RelativePrimeDraw(n, Min, Max).Next();
   const RelativePrimeCandidates candidates(n, Max);
-  if (!primeOnly && exclusions.empty()) return pickWithoutExclusions(candidates, Min, Max);
   const std::vector<int> listed = candidates.list();
 
   if (primeOnly) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -72,6 +74,52 @@ long double SquareFreePart(long double x);
 // (core/random.h). Raises "Could not find a relative prime given the constraints." when
 // no number qualifies.
 int PickRelativePrime(int n, int Min, int Max, const std::vector<int>& exclusions, bool primeOnly);
+
+// The numbers a relative prime to n is made of, ascending: 1, then every prime of the
+// table up to Max that does not divide n. They are counted and indexed in the prime
+// table without being listed. Raises the range error when n has a factor above the table.
+class RelativePrimeCandidates {
+ public:
+  RelativePrimeCandidates(int n, int Max);
+  std::ptrdiff_t size() const { return 1 + primeCount_ - factorCount_; }
+  // The candidate at `index` (< size()).
+  int at(std::ptrdiff_t index) const;
+  // The index of the first candidate >= v: how many lie below v.
+  std::ptrdiff_t countBelow(std::int64_t v) const;
+  // The candidates in [low, high] as indexes [first, last).
+  struct Range {
+    std::ptrdiff_t first, last;
+  };
+  Range within(std::int64_t low, std::int64_t high) const;
+  // Every candidate, the runs of primes between the factors copied whole.
+  std::vector<int> list() const;
+
+ private:
+  std::ptrdiff_t primeCount_;
+  // The table indexes of the distinct factors of n among the primes up to Max,
+  // ascending; no int has more than nine distinct prime factors.
+  std::array<std::size_t, 9> factorIndexes_{};
+  int factorCount_ = 0;
+};
+
+// PickRelativePrime(n, Min, Max, {}, false) with what depends only on n and the bounds
+// worked out once: a caller that draws again under the same rule keeps one. Each Next()
+// consumes the random stream exactly as that call does.
+class RelativePrimeDraw {
+ public:
+  RelativePrimeDraw(int n, int Min, int Max);
+  bool Draws(int n, int Min, int Max) const { return n == n_ && Min == min_ && Max == max_; }
+  int Next() const;
+
+ private:
+  int n_, min_, max_;
+  RelativePrimeCandidates candidates_;
+  // The candidates below Min that have a partner (they come first), then those from Min
+  // to Max (each has the partner 1), starting at index `withinFirst_`.
+  std::ptrdiff_t below_ = 0;
+  std::ptrdiff_t withinFirst_ = 0;
+  std::ptrdiff_t within_ = 0;
+};
 
 // The normal density with mean mu and standard deviation sd at x (sd = 0 is a division fault).
 long double NormalDensity(long double mu, long double sd, long double x);

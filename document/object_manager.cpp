@@ -98,8 +98,7 @@ QStringList TKRVObjectManager::ObjectKinds() const {
 
 TKRVGroupInfo* TKRVObjectManager::FindGroup(const QString& name) const {
   for (const auto& group : groups_) {
-    // Most variables of a group spell its name alike.
-    if (group->name == name || group->name.compare(name, Qt::CaseInsensitive) == 0) return group.get();
+    if (rtl::SameText(group->name, name, Qt::CaseInsensitive)) return group.get();
   }
   return nullptr;
 }

@@ -40,7 +40,7 @@ bool IsConversionFailure(const std::exception& e) {
 // A group name of blanks alone is no group.
 bool HasGroup(const TKRVVariable& variable) {
   const QString& group = variable.Group();
-  return !std::all_of(group.begin(), group.end(), [](QChar c) { return c.isSpace(); });
+  return !group.isEmpty() && !std::all_of(group.begin(), group.end(), [](QChar c) { return c.isSpace(); });
 }
 
 // A bound outside the int range is clamped into it; the picker works on ints.
@@ -441,9 +441,13 @@ void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y
     return;
   }
   variable_.value_ = VarFormattedCreate(text, y);
-  // A fixed value reads no variable, so it is its own unformatted value.
-  const bool fixed = known && known->state == TKRVMergedConstraint::KnownValue::State::Fixed;
-  variable_.unformattedValue_ = fixed ? known->value : source.EvaluateUnformatted();
+  // A fixed value reads no variable, so it is its own unformatted value (assigned as it
+  // stands: a conditional expression would copy it first).
+  if (known && known->state == TKRVMergedConstraint::KnownValue::State::Fixed) {
+    variable_.unformattedValue_ = known->value;
+  } else {
+    variable_.unformattedValue_ = source.EvaluateUnformatted();
+  }
 }
 
 void TKRVVariableGenerator::CheckLimits(double x) {
@@ -547,7 +551,16 @@ void TKRVVariableGenerator::PickPrime(int n) {
   for (int i = 0; i < merged_->ExclusionCount(); ++i) {
     exclusions.push_back(ClampToInt(std::trunc(ExclusionValue(i).toDouble())));
   }
-  const int x = PickRelativePrime(n, ClampToInt(std::ceil(lo_)), ClampToInt(std::floor(hi_)), exclusions, merged_->Prime());
+  const int Min = ClampToInt(std::ceil(lo_));
+  const int Max = ClampToInt(std::floor(hi_));
+  int x = 0;
+  if (exclusions.empty() && !merged_->Prime()) {
+    std::optional<RelativePrimeDraw>& draw = variable_.merged_->relativePrimeDraw;
+    if (!draw || !draw->Draws(n, Min, Max)) draw.emplace(n, Min, Max);
+    x = draw->Next();
+  } else {
+    x = PickRelativePrime(n, Min, Max, exclusions, merged_->Prime());
+  }
   const ShownNumber number = Shown(x);
   if (ReadsBackAsItself(number.shown)) {
     SetNumberReadingBackAsItself(number.text, number.shown + 0.0);
@@ -559,7 +572,11 @@ void TKRVVariableGenerator::PickPrime(int n) {
 
 TKRVVariableGenerator::FormattedExclusions& TKRVVariableGenerator::EmptiedExclusionTexts() {
   FormattedExclusions& texts = variable_.merged_->excludedTexts;
-  texts.assign(merged_->ExclusionCount(), std::nullopt);
+  if (merged_->ExclusionCount() == 0) {
+    texts.clear();  // most variables exclude nothing
+  } else {
+    texts.assign(merged_->ExclusionCount(), std::nullopt);
+  }
   return texts;
 }
 
@@ -603,45 +620,89 @@ void TKRVVariableGenerator::DrawRandomNumber() {
   throw TKRVConstraintException(Message("Could not find a valid random value for <%1> given its constraints"));
 }
 
+std::vector<TKRVMergedConstraint::KnownValues::ListedInclusion>& TKRVVariableGenerator::ListedInclusions() {
+  TKRVMergedConstraint& kept = *variable_.merged_;
+  TKRVMergedConstraint::KnownValues& known = kept.known;
+  if (known.listedInclusions.size() != static_cast<size_t>(merged_->InclusionCount()) ||
+      !(kept.listedUnder == kept.shownUnder)) {
+    known.listedInclusions.assign(merged_->InclusionCount(), {});
+    known.listedExclusions.assign(merged_->ExclusionCount(), std::nullopt);
+    kept.listedUnder = kept.shownUnder;
+  }
+  return known.listedInclusions;
+}
+
+TKRVVariableGenerator::FormattedExclusions& TKRVVariableGenerator::ExclusionTexts() {
+  using State = TKRVMergedConstraint::KnownValue::State;
+  TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
+  const bool fixed = std::all_of(known.exclusions.begin(), known.exclusions.end(),
+                                 [](const TKRVMergedConstraint::KnownValue& value) { return value.state == State::Fixed; });
+  return fixed ? known.listedExclusions : EmptiedExclusionTexts();
+}
+
+// A fixed inclusion is shown and checked against fixed exclusions once; the candidates
+// and the draw are the same as when every value is read at every pick.
 void TKRVVariableGenerator::PickNumberInclusion() {
+  using State = TKRVMergedConstraint::KnownValue::State;
+  TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
   const bool relativePrime = !merged_->RelativePrime.Text().isEmpty();
-  candidates_.clear();
-  candidates_.reserve(merged_->InclusionCount());
+  const bool primeRule = relativePrime || merged_->Prime();
+  std::vector<TKRVMergedConstraint::KnownValues::ListedInclusion>& listed = ListedInclusions();
+  std::vector<int>& candidates = variable_.merged_->pickedFrom;
+  candidates.clear();
   try {
     const int n = relativePrime ? RelativePrimeNumber() : 0;
     for (int i = 0; i < merged_->InclusionCount(); ++i) {
-      double x = InclusionValue(i).toDouble();
-      if (relativePrime || merged_->Prime()) {
-        if (std::fabs(x) > kLargestTablePrime || x != std::trunc(x)) continue;
-        try {
-          x = PickRelativePrime(n, static_cast<int>(x), static_cast<int>(x), {}, merged_->Prime());
-        } catch (const std::exception&) {
-          continue;
+      TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = listed[i];
+      if (!inclusion.kept) {
+        double x = InclusionValue(i).toDouble();
+        if (primeRule) {
+          if (std::fabs(x) > kLargestTablePrime || x != std::trunc(x)) continue;
+          try {
+            x = PickRelativePrime(n, static_cast<int>(x), static_cast<int>(x), {}, merged_->Prime());
+          } catch (const std::exception&) {
+            continue;
+          }
         }
+        const TKRVMergedConstraint::Listed& number = ListedNumber(x);
+        inclusion.text = number.text;
+        inclusion.shown = number.shown;
+        inclusion.kept = !primeRule && known.inclusions[i].state == State::Fixed;
       }
-      const TKRVMergedConstraint::Listed& listed = ListedNumber(x);
-      candidates_.push_back({listed.text, i, listed.shown});
+      candidates.push_back(i);
     }
   } catch (const std::exception& e) {
     if (IsConversionFailure(e)) throw KrvError(QStringLiteral("Variable type doesn't match constraints"));
     throw;
   }
-  FormattedExclusions& excluded = EmptiedExclusionTexts();
-  std::erase_if(candidates_, [&](const Candidate& c) { return IsExcludedNumber(c.text, excluded); });
+  if (merged_->ExclusionCount() > 0) {
+    // Reading a fixed exclusion again changes nothing, so what it removed stands.
+    FormattedExclusions& excluded = ExclusionTexts();
+    const bool exclusionsFixed = &excluded == &known.listedExclusions;
+    std::erase_if(candidates, [&](int i) {
+      TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = listed[i];
+      if (inclusion.kept && inclusion.exclusionKnown) return inclusion.excluded;
+      const bool isExcluded = IsExcludedNumber(inclusion.text, excluded);
+      if (inclusion.kept && exclusionsFixed) {
+        inclusion.exclusionKnown = true;
+        inclusion.excluded = isExcluded;
+      }
+      return isExcluded;
+    });
+  }
   variable_.ClearValue();
   int picked = -1;
-  while (!candidates_.empty()) {
-    const int index = RandomInt(static_cast<int>(candidates_.size()));
-    const Candidate candidate = candidates_[index];
-    const double y = ReadBack(candidate.text, candidate.shown);
+  while (!candidates.empty()) {
+    const int index = RandomInt(static_cast<int>(candidates.size()));
+    const TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = listed[candidates[index]];
+    const double y = ReadBack(inclusion.text, inclusion.shown);
     if (lo_ <= y && y <= hi_) {
-      SetNumberFromCandidate(candidate.text, y, merged_->GetInclusion(candidate.source),
-                             &variable_.merged_->known.inclusions[candidate.source]);
+      picked = candidates[index];
+      SetNumberFromCandidate(inclusion.text, y, merged_->GetInclusion(picked), &known.inclusions[picked]);
       CheckLimits(variable_.value_.toDouble());
-      picked = candidate.source;
       break;
     }
-    candidates_.erase(candidates_.begin() + index);
+    candidates.erase(candidates.begin() + index);
   }
   if (picked < 0) {
     throw TKRVConstraintException(Message("Could not find acceptable value from inclusion list for variable <%1>"));
@@ -671,13 +732,21 @@ int TKRVVariableGenerator::GroupPosition(int picked) {
 void TKRVVariableGenerator::ApplyNumberGroup(int picked) {
   const int position = GroupPosition(picked);
   if (position < 0) return;
-  const TKRVMergedConstraint::Listed listed = ListedNumber(InclusionValue(position).toDouble());
-  const QString& text = listed.text;
-  SetNumberFromCandidate(text, ReadBack(text, listed.shown), merged_->GetInclusion(position),
-                         &variable_.merged_->known.inclusions[position]);
+  const TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = variable_.merged_->known.listedInclusions[position];
+  const QString* text = &inclusion.text;
+  double shown = inclusion.shown;
+  if (!inclusion.kept) {
+    const TKRVMergedConstraint::Listed& listed = ListedNumber(InclusionValue(position).toDouble());
+    text = &listed.text;
+    shown = listed.shown;
+  }
+  const double y = ReadBack(*text, shown);
+  SetNumberFromCandidate(*text, y, merged_->GetInclusion(position), &variable_.merged_->known.inclusions[position]);
   CheckLimits(variable_.value_.toDouble());
-  FormattedExclusions& excluded = EmptiedExclusionTexts();
-  if (IsExcludedNumber(ValueText(variable_.value_), excluded)) {
+  if (merged_->ExclusionCount() == 0) return;
+  // The value's text is the kept text unless it is infinite.
+  const bool excludedAsKept = inclusion.kept && inclusion.exclusionKnown && !std::isinf(y);
+  if (excludedAsKept ? inclusion.excluded : IsExcludedNumber(ValueText(variable_.value_), ExclusionTexts())) {
     throw TKRVConstraintException(Message("Value for <%1> determined by groupId is excluded based on exclusion list"));
   }
 }
@@ -732,20 +801,72 @@ void TKRVVariableGenerator::CheckGroupExclusion(const QString& text, TextOf text
   }
 }
 
+int TKRVVariableGenerator::PickEvaluatedEntry(bool caseSensitive, QString& picked) {
+  TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
+  const TKRVMergedConstraint::KnownValues::FixedList& fixed = known.fixedList;
+  if (!fixed.made || fixed.caseSensitive != caseSensitive) {
+    const auto evaluatedText = [this](TKRVExpression& holder, TKRVMergedConstraint::KnownValue& value) {
+      return EvaluatedText(holder, value);
+    };
+    const int source = PickListEntry(evaluatedText, caseSensitive, false, picked);
+    KeepFixedList(caseSensitive);
+    return source;
+  }
+  // The same draw as PickListEntry over the same entries, which never change.
+  if (fixed.kept.empty()) throw TKRVConstraintException(Message("Inclusion set for <%1> is empty."));
+  const int source = fixed.kept[RandomInt(static_cast<int>(fixed.kept.size()))];
+  picked = *known.inclusions[source].text;
+  return source;
+}
+
+// Keeps the entries PickListEntry just left in `candidates_` when every text it read
+// was a fixed value's.
+void TKRVVariableGenerator::KeepFixedList(bool caseSensitive) {
+  using State = TKRVMergedConstraint::KnownValue::State;
+  TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
+  const auto isFixed = [](const TKRVMergedConstraint::KnownValue& value) {
+    return value.state == State::Fixed && value.text.has_value();
+  };
+  if (!std::all_of(known.inclusions.begin(), known.inclusions.end(), isFixed) ||
+      !std::all_of(known.exclusions.begin(), known.exclusions.end(), isFixed)) {
+    return;
+  }
+  TKRVMergedConstraint::KnownValues::FixedList& fixed = known.fixedList;
+  fixed.kept.clear();
+  for (const Candidate& candidate : candidates_) fixed.kept.push_back(candidate.source);
+  fixed.excludedAnyCase.assign(known.inclusions.size(), 0);
+  for (size_t i = 0; i < known.inclusions.size(); ++i) {
+    for (const TKRVMergedConstraint::KnownValue& exclusion : known.exclusions) {
+      if (rtl::SameText(*exclusion.text, *known.inclusions[i].text, Qt::CaseInsensitive)) fixed.excludedAnyCase[i] = 1;
+    }
+  }
+  fixed.caseSensitive = caseSensitive;
+  fixed.made = true;
+}
+
+bool TKRVVariableGenerator::CheckedByFixedList(int position) {
+  const TKRVMergedConstraint::KnownValues::FixedList& fixed = variable_.merged_->known.fixedList;
+  if (!fixed.made) return false;
+  if (fixed.excludedAnyCase[position]) {
+    throw TKRVConstraintException(Message("Value for <%1> determined by groupId is excluded base on exclusion list"));
+  }
+  return true;
+}
+
 void TKRVVariableGenerator::GenerateText() {
   if (MergeAndTakeInitialValue()) return;
   QString text;
   const auto evaluatedText = [this](TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
     return EvaluatedText(holder, known);
   };
-  const int source = PickListEntry(evaluatedText, false, false, text);
+  const int source = PickEvaluatedEntry(false, text);
   variable_.SetValue(Variant(text));
   if (!HasGroup(variable_)) return;
   const int position = GroupPosition(source);
   if (position < 0) return;
-  const Variant value = InclusionValue(position);
+  const Variant& value = InclusionValue(position);
   variable_.SetValue(value);
-  CheckGroupExclusion(ValueText(value), evaluatedText);
+  if (!CheckedByFixedList(position)) CheckGroupExclusion(ValueText(value), evaluatedText);
 }
 
 void TKRVVariableGenerator::GenerateSymbolic() {
@@ -767,15 +888,16 @@ void TKRVVariableGenerator::GenerateSymbolic() {
 void TKRVVariableGenerator::GenerateMath() {
   if (MergeAndTakeInitialValue()) return;
   QString text;
-  const auto evaluatedText = [this](TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
-    return EvaluatedText(holder, known);
-  };
-  const int source = PickListEntry(evaluatedText, true, false, text);
+  const int source = PickEvaluatedEntry(true, text);
   if (HasGroup(variable_)) {
     const int position = GroupPosition(source);
     if (position >= 0) {
       text = ValueText(InclusionValue(position));
-      CheckGroupExclusion(text, evaluatedText);
+      if (!CheckedByFixedList(position)) {
+        CheckGroupExclusion(text, [this](TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
+          return EvaluatedText(holder, known);
+        });
+      }
     }
   }
   variable_.SetMathValue(text);

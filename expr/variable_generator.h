@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/number_mask.h"
+#include "core/numeric_routines.h"
 #include "core/variant.h"
 #include "document/object_lookup.h"
 #include "expr/variable.h"
@@ -108,6 +109,32 @@ struct TKRVMergedConstraint {
       std::vector<double> values;
     };
     std::optional<FixedBounds> fixedBounds;
+    // A text or math list whose inclusions and exclusions are all fixed values: the
+    // positions of the inclusions the exclusions leave, and for each inclusion whether an
+    // exclusion matches it in any case (the group's check). Made at the first pick that
+    // finds the list fixed.
+    struct FixedList {
+      bool made = false;
+      bool caseSensitive = false;
+      std::vector<int> kept;
+      std::vector<char> excludedAnyCase;
+    };
+    FixedList fixedList;
+    // A number pick's inclusions as the variable shows them under `listedUnder`: read
+    // at every pick, or kept from the first when the inclusion is a fixed value and no
+    // prime rule applies; and for a kept one, once every exclusion is fixed, whether an
+    // exclusion removes it.
+    struct ListedInclusion {
+      bool kept = false;
+      bool exclusionKnown = false;
+      bool excluded = false;
+      QString text;
+      double shown = 0;
+    };
+    std::vector<ListedInclusion> listedInclusions;
+    // The exclusions as the variable shows them under `listedUnder`, each formatted when
+    // first needed, while every exclusion is a fixed value.
+    std::vector<std::optional<QString>> listedExclusions;
   };
   KnownValues known;
 
@@ -136,8 +163,7 @@ struct TKRVMergedConstraint {
   // and the candidates of a pick.
   struct Candidate {
     QString text;
-    int source;        // position of the inclusion or initial value it came from
-    double shown = 0;  // for a number, the number the text shows
+    int source;  // position of the inclusion or initial value it came from
   };
   std::vector<double> bounds;
   // The spacing of a real variable's numbers for `epsDecimals` decimals, kept as it is
@@ -150,6 +176,12 @@ struct TKRVMergedConstraint {
 
   // `constraint` sets nothing at all: no limit, list or prime rule.
   bool unconstrained = false;
+  // The last relative prime rule drawn from without exclusions, kept while it stays.
+  std::optional<RelativePrimeDraw> relativePrimeDraw;
+  // The settings known.listedInclusions and known.listedExclusions were shown under.
+  ShownSettings listedUnder;
+  // The positions of the inclusions a number pick draws from.
+  std::vector<int> pickedFrom;
 };
 
 // Draws one value for a variable: merges its constraints, then takes an alternate
@@ -193,6 +225,11 @@ class TKRVVariableGenerator {
   // The kept room for them, emptied for a new pass.
   FormattedExclusions& EmptiedExclusionTexts();
   bool IsExcludedNumber(const QString& text, FormattedExclusions& formatted);
+  // known.listedInclusions for the pick under way, emptied (with known.listedExclusions)
+  // when the shown settings changed.
+  std::vector<TKRVMergedConstraint::KnownValues::ListedInclusion>& ListedInclusions();
+  // The exclusions' texts for a pick: kept while every exclusion is fixed, else emptied.
+  FormattedExclusions& ExclusionTexts();
 
   // Merges the constraints; true when an alternate version's value was taken.
   bool MergeAndTakeInitialValue();
@@ -204,6 +241,13 @@ class TKRVVariableGenerator {
   int PickListEntry(TextOf textOf, bool caseSensitive, bool fatalWhenEmpty, QString& picked);
   template <typename TextOf>
   void CheckGroupExclusion(const QString& text, TextOf textOf);
+  // A text or math pick (PickListEntry over the evaluated texts), drawn from the kept
+  // list once every inclusion and exclusion is a fixed value.
+  int PickEvaluatedEntry(bool caseSensitive, QString& picked);
+  void KeepFixedList(bool caseSensitive);
+  // CheckGroupExclusion of the group's inclusion at `position` answered by the kept
+  // fixed list; false when there is none.
+  bool CheckedByFixedList(int position);
   // The group's position when another variable of the group chose one; -1 (after
   // recording this variable's choice) when it is the first.
   int GroupPosition(int picked);

@@ -205,7 +205,18 @@ TEST(NumericRoutines, PickRelativePrimeDrawsAsDefined) {
       ASSERT_EQ(PickRelativePrime(c.n, c.min, c.max, c.exclusions, false), expected)
           << c.n << " [" << c.min << "," << c.max << "] seed " << 100 + i;
     }
+    // A draw kept for the rule gives the same numbers from the same stream.
+    if (!c.exclusions.empty() || !errorOf([&] { PickRelativePrime(c.n, c.min, c.max, {}, false); }).empty()) continue;
+    SeedRandom(7);
+    std::vector<int> called;
+    for (int i = 0; i < 20; ++i) called.push_back(PickRelativePrime(c.n, c.min, c.max, {}, false));
+    SeedRandom(7);
+    const RelativePrimeDraw kept(c.n, c.min, c.max);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(kept.Next(), called[i]) << c.n << " [" << c.min << "," << c.max << "]";
   }
+  EXPECT_EQ(errorOf([] { RelativePrimeDraw(6, 100000000, 2147483647).Next(); }),
+            "Could not find a relative prime given the constraints.");
+  EXPECT_EQ(errorOf([] { RelativePrimeDraw(2 * 10007, 1, 100); }), "Range check error");
 }
 
 TEST(NumericRoutines, PickRelativePrimeFailsWhenNothingQualifies) {

@@ -286,6 +286,13 @@ TEST(ObjectManager, QueriesOverAllObjects) {
   group->name = "Sizes";
   manager.AddGroup(std::move(group));
   EXPECT_NE(manager.FindGroup("sizes"), nullptr);
+  EXPECT_EQ(manager.FindGroup("size"), nullptr);
+  auto accented = std::make_unique<TKRVGroupInfo>();
+  accented->name = QString::fromUtf8("Größe");
+  manager.AddGroup(std::move(accented));
+  EXPECT_EQ(manager.FindGroup(QString::fromUtf8("GRÖßE")), manager.FindGroup(QString::fromUtf8("größe")));
+  EXPECT_NE(manager.FindGroup(QString::fromUtf8("GRÖßE")), nullptr);
+  EXPECT_EQ(manager.FindGroup(QString::fromUtf8("GROSSE")), nullptr);
   manager.Reset();
   EXPECT_EQ(manager.FindGroup("sizes"), nullptr);
 }

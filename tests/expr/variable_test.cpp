@@ -326,6 +326,55 @@ TEST_F(VariableTest, KeptBoundsFollowTheSpacingOfTheFormat) {
   EXPECT_EQ(generated(), "1.0");
 }
 
+// Lists of fixed values are picked from what is kept with the merged constraint; the
+// same lists with entries that must be evaluated at every pick draw alike, from the same
+// random stream, the exclusions and the group's exclusion check included.
+TEST_F(VariableTest, FixedListsDrawAsEvaluatedLists) {
+  const auto draws = [this](const QString& b, const QString& y, const QString& three) {
+    Load(R"(<var name="I" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">9</limit></limits></constraint></var>)"
+         R"(<var name="T" type="text" group="G"><constraint><incl><expr>'a'</expr><expr>)" + b +
+         R"(</expr><expr>'c'</expr><expr>'D'</expr></incl><excl><expr>'d'</expr></excl></constraint></var>)"
+         R"(<var name="U" type="text" group="g"><constraint><incl><expr>'x'</expr><expr>)" + y +
+         R"(</expr><expr>'z'</expr><expr>'w'</expr><expr>'v'</expr></incl><excl><expr>'Z'</expr></excl></constraint></var>)"
+         R"(<var name="E" type="int" group="H"><constraint><incl><expr>2</expr><expr>)" + three +
+         R"(</expr><expr>5</expr><expr>~I</expr></incl><excl><expr>)" + three + R"(</expr></excl></constraint></var>)"
+         R"(<var name="F" type="int" format="#,###" group="H"><constraint><incl><expr>)" + three + R"(</expr><expr>2000</expr>)"
+         R"(<expr>3000</expr><expr>4000</expr></incl><excl><expr>)" + three + R"(</expr></excl></constraint></var>)"
+         R"(<var name="P" type="int"><constraint><limits><limit type="ge">2</limit><limit type="le">60</limit></limits>)"
+         R"(<rprime>6</rprime></constraint></var>)");
+    SeedRandom(5);
+    std::string out;
+    for (int i = 0; i < 60; ++i) {
+      GenerateValues(problem);
+      for (const char* name : {"T", "U", "E", "F", "P"}) out += Shown(name) + "|";
+      out += "\n";
+    }
+    return out;
+  };
+  const std::string fixed = draws("'b'", "'y'", "3");
+  EXPECT_EQ(fixed, draws("'b'+''", "'y'+''", "1+2"));
+  for (const char* drawn : {"a|x|", "b|y|", "|@CNUM{3000}|", "|@CNUM{4000}|"}) {
+    EXPECT_NE(fixed.find(drawn), std::string::npos) << drawn;
+  }
+  // The kept texts follow the variable's format.
+  Var("F").SetFormat("#");
+  std::set<std::string> shown;
+  for (int i = 0; i < 40; ++i) {
+    GenerateValues(problem);
+    shown.insert(Shown("F"));
+  }
+  EXPECT_EQ(shown, (std::set<std::string>{"3000", "4000"}));
+  // A group's choice that the exclusions remove fails at every pass.
+  Load(R"(<var name="T" type="text" group="G"><constraint><incl><expr>'a'</expr></incl></constraint></var>)"
+       R"(<var name="U" type="text" group="g"><constraint><incl><expr>'Z'</expr><expr>'q'</expr></incl><excl><expr>'z'</expr></excl></constraint></var>)"
+       R"(<var name="E" type="int" group="H"><constraint><incl><expr>3</expr></incl></constraint></var>)"
+       R"(<var name="F" type="int" group="H"><constraint><incl><expr>3</expr><expr>4</expr></incl><excl><expr>3</expr></excl></constraint></var>)");
+  EXPECT_EQ(GenerateValues(problem), 50);
+  const QString log = problem.ActivityLog().join('\n');
+  EXPECT_TRUE(log.contains("Value for <U> determined by groupId is excluded base on exclusion list")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Value for <F> determined by groupId is excluded based on exclusion list")) << log.toStdString();
+}
+
 // A bound or listed value that is nothing but a reference to a number variable is read
 // from the variable once the expression was evaluated; it must give what evaluating it
 // gives, failures, renames and objects of other kinds under the name included.
