@@ -20,6 +20,7 @@
 #include "expr/variable.h"
 #include "platform/exception_message.h"
 #include "platform/rtl/ascii.h"
+#include "platform/rtl/float_format.h"
 
 namespace krv {
 
@@ -204,7 +205,6 @@ void TKRVVariableGenerator::MergeConstraints() {
     Remerge(kept, mathValues);
   }
   merged_ = kept.constraint.get();
-  CheckShownSettings();
   if (merged_->LimitCount() == 0 && merged_->InclusionCount() == 0 && merged_->ExclusionCount() == 0 &&
       !merged_->Prime && merged_->RelativePrime.Text().isEmpty()) {
     throw TKRVConstraintException(QStringLiteral("Constraint not set for variable %1").arg(variable_.Name()));
@@ -405,7 +405,9 @@ double TKRVVariableGenerator::ShownValue(double x) const {
 
 TKRVVariableGenerator::ShownNumber TKRVVariableGenerator::Shown(double x) const {
   const double shown = ShownValue(x);
-  return {problem_.FormatNumberRec(variable_.NumberFormat(), shown), shown};
+  if (ReadsBackAsItself(shown)) return {rtl::FloatToStrFixed(shown, 0), shown, shown + 0.0};
+  TMaskedNumber number = problem_.FormatNumberReadingBack(variable_.NumberFormat(), shown);
+  return {std::move(number.text), shown, number.readBack};
 }
 
 // A whole number below 1e14 under a mask without separators, currency, parentheses,
@@ -419,15 +421,21 @@ bool TKRVVariableGenerator::ReadsBackAsItself(double shown) const {
 
 // Such a number's bare digits are also its unformatted text.
 void TKRVVariableGenerator::SetNumberReadingBackAsItself(const QString& text, double y) {
-  variable_.value_ = VarFormattedCreate(text, y);
-  variable_.unformattedValue_ = VarFormattedCreate(text, y);
+  Variant value = VarFormattedCreate(text, y);
+  variable_.unformattedValue_ = value;
+  variable_.value_ = std::move(value);
 }
 
 double TKRVVariableGenerator::ReadBack(const QString& text, double shown) const {
   return ReadsBackAsItself(shown) ? shown + 0.0 : problem_.StrToNumber(text);  // + 0.0: "0" reads as +0
 }
 
+double TKRVVariableGenerator::ReadBack(const ShownNumber& number) const {
+  return std::isnan(number.readBack) ? ReadBack(number.text, number.shown) : number.readBack;
+}
+
 void TKRVVariableGenerator::CheckShownSettings() {
+  shownSettingsChecked_ = true;
   const TKRVMergedConstraint::ShownSettings now{variable_.VarType(), variable_.NumberFormat(), problem_.GroupSeparator(),
                                                 problem_.SICommaDecimal(), problem_.Currency()};
   TKRVMergedConstraint& kept = *variable_.merged_;
@@ -436,16 +444,19 @@ void TKRVVariableGenerator::CheckShownSettings() {
   kept.shown.clear();
 }
 
+// The remembered numbers are a table of slots found by the number's bits: a number
+// takes the slot of the one before it, so that finding one costs one comparison.
 const TKRVMergedConstraint::Listed& TKRVVariableGenerator::ListedNumber(double x) {
-  constexpr size_t kMostRemembered = 64;
+  constexpr int kSlotBits = 6;
+  if (!shownSettingsChecked_) CheckShownSettings();
   std::vector<TKRVMergedConstraint::Listed>& listed = variable_.merged_->shown;
+  if (listed.empty()) listed.resize(size_t{1} << kSlotBits);
   const auto bits = std::bit_cast<std::uint64_t>(x);
-  for (const TKRVMergedConstraint::Listed& entry : listed) {
-    if (entry.bits == bits) return entry;
-  }
+  TKRVMergedConstraint::Listed& slot = listed[(bits * 0x9E3779B97F4A7C15) >> (64 - kSlotBits)];
+  if (slot.bits == bits && !slot.text.isNull()) return slot;  // an empty slot has no text
   ShownNumber number = Shown(x);
-  if (listed.size() == kMostRemembered) listed.clear();
-  return listed.emplace_back(TKRVMergedConstraint::Listed{bits, std::move(number.text), number.shown});
+  slot = {bits, std::move(number.text), number.shown};
+  return slot;
 }
 
 void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,
@@ -545,6 +556,8 @@ void TKRVVariableGenerator::PickPrime(int n) {
   const ShownNumber number = Shown(x);
   if (ReadsBackAsItself(number.shown)) {
     SetNumberReadingBackAsItself(number.text, number.shown + 0.0);
+  } else if (!std::isnan(number.readBack)) {
+    variable_.SetNumberValue(number.text, number.readBack, x);
   } else {
     variable_.SetNumberValue(number.text, x);
   }
@@ -585,7 +598,7 @@ void TKRVVariableGenerator::DrawRandomNumber() {
       if (dot < 0 || dot < t.size() - 1) continue;
     }
     if (IsExcludedNumber(t, excluded)) continue;
-    const double y = ReadBack(t, number.shown);
+    const double y = ReadBack(number);
     if (ReadsBackAsItself(number.shown)) {
       SetNumberReadingBackAsItself(t, y);
     } else {
