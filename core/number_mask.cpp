@@ -51,10 +51,14 @@ int placeAbove(double x) {
 // place below `lastPlace`, the last place the text shows: the step may carry a value
 // across a half of that place, yet never shows as a digit of its own (5e12 with two
 // decimals stays 5000000000000.00).
+double steppedAway(double x, int placeAbove, int lastPlace) {
+  const double step = std::min(PowerOfTen(placeAbove - 14), PowerOfTen(lastPlace - 1));
+  return x > 0 ? x + step : x - step;
+}
+
 double nudged(double x, int lastPlace) {
   if (x == 0 || !std::isfinite(x)) return x;
-  const double step = std::min(PowerOfTen(placeAbove(x) - 14), PowerOfTen(lastPlace - 1));
-  return x > 0 ? x + step : x - step;
+  return steppedAway(x, placeAbove(x), lastPlace);
 }
 
 // A whole number below 1e14 has nothing below its units for the step to carry across,
@@ -106,7 +110,12 @@ bool showsExponent(const TNumberMask& mask) { return mask.Exponent && !mask.Grou
 
 // The value whose fixed text the mask shows: x moved by the precision step.
 double steppedForFixed(const TNumberMask& mask, double x) {
-  return takesNoStep(x) ? x : nudged(x, fixedLastPlace(x, mask.MaxDecimals));
+  if (takesNoStep(x)) return x;
+  // Well between two powers of ten one comparison finds both places the step needs.
+  if (const std::optional<int> place = placeBetweenPowersOfTen(x)) {
+    return steppedAway(x, *place + 1, std::max(-mask.MaxDecimals, *place + 1 - rtl::kFloatDigits));
+  }
+  return nudged(x, fixedLastPlace(x, mask.MaxDecimals));
 }
 
 QString numberText(const TNumberMask& mask, double x) {

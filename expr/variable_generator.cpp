@@ -585,8 +585,10 @@ void TKRVVariableGenerator::DrawRandomNumber() {
   if (!std::isfinite(lo_) || !std::isfinite(hi_)) {
     throw TKRVConstraintException(Message("Could not find a valid random value for <%1> given its constraints"));
   }
-  FormattedExclusions& excluded = EmptiedExclusionTexts();
-  for (int i = 0; i < merged_->ExclusionCount(); ++i) excluded[i] = FormatListedNumber(ExclusionValue(i).toDouble());
+  // Most drawn variables exclude nothing: their draws skip the exclusion texts.
+  const bool excludes = merged_->ExclusionCount() > 0;
+  FormattedExclusions* excluded = excludes ? &EmptiedExclusionTexts() : nullptr;
+  for (int i = 0; i < merged_->ExclusionCount(); ++i) (*excluded)[i] = FormatListedNumber(ExclusionValue(i).toDouble());
   const bool real = variable_.VarType() == TKRVVarType::Real;
   for (int attempt = 0; attempt < variable_.MaxAttempts(); ++attempt) {
     const double r = RandomReal();
@@ -597,7 +599,7 @@ void TKRVVariableGenerator::DrawRandomNumber() {
       const qsizetype dot = t.indexOf(u'.');
       if (dot < 0 || dot < t.size() - 1) continue;
     }
-    if (IsExcludedNumber(t, excluded)) continue;
+    if (excludes && IsExcludedNumber(t, *excluded)) continue;
     const double y = ReadBack(number);
     if (ReadsBackAsItself(number.shown)) {
       SetNumberReadingBackAsItself(t, y);

@@ -218,6 +218,7 @@ std::optional<FixedDigits> FixedDigitsByShortRoad(double x, int decimals) {
 QString FloatToStrFixed(double x, int decimals, bool grouped) {
   if (!std::isfinite(x)) return nonFiniteText(x);
   decimals = std::max(0, decimals);
+  if (isSmallWhole(x)) return fixedNumberText(x < 0, static_cast<std::uint64_t>(std::fabs(x)), 0, decimals, grouped);
   if (const std::optional<FixedDigits> digits = FixedDigitsByShortRoad(x, decimals))
     return fixedNumberText(digits->negative, digits->whole, digits->fraction, decimals, grouped);
   return FloatToStrFixedByDigits(x, decimals, grouped);
