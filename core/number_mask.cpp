@@ -3,6 +3,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -50,10 +51,14 @@ int placeAbove(double x) {
 // place below `lastPlace`, the last place the text shows: the step may carry a value
 // across a half of that place, yet never shows as a digit of its own (5e12 with two
 // decimals stays 5000000000000.00).
+double steppedAway(double x, int placeAbove, int lastPlace) {
+  const double step = std::min(PowerOfTen(placeAbove - 14), PowerOfTen(lastPlace - 1));
+  return x > 0 ? x + step : x - step;
+}
+
 double nudged(double x, int lastPlace) {
   if (x == 0 || !std::isfinite(x)) return x;
-  const double step = std::min(PowerOfTen(placeAbove(x) - 14), PowerOfTen(lastPlace - 1));
-  return x > 0 ? x + step : x - step;
+  return steppedAway(x, placeAbove(x), lastPlace);
 }
 
 // A whole number below 1e14 has nothing below its units for the step to carry across,
@@ -100,10 +105,22 @@ QString exponentText(const TNumberMask& mask, double x) {
   return trimmedDecimals(mask, mantissa) + u'E' + QString::number(exponent);
 }
 
+// A grouped mask shows fixed notation even with an "E".
+bool showsExponent(const TNumberMask& mask) { return mask.Exponent && !mask.Grouped; }
+
+// The value whose fixed text the mask shows: x moved by the precision step.
+double steppedForFixed(const TNumberMask& mask, double x) {
+  if (takesNoStep(x)) return x;
+  // Well between two powers of ten one comparison finds both places the step needs.
+  if (const std::optional<int> place = placeBetweenPowersOfTen(x)) {
+    return steppedAway(x, *place + 1, std::max(-mask.MaxDecimals, *place + 1 - rtl::kFloatDigits));
+  }
+  return nudged(x, fixedLastPlace(x, mask.MaxDecimals));
+}
+
 QString numberText(const TNumberMask& mask, double x) {
-  if (mask.Exponent && !mask.Grouped) return exponentText(mask, x);
-  const double value = takesNoStep(x) ? x : nudged(x, fixedLastPlace(x, mask.MaxDecimals));
-  return trimmedDecimals(mask, rtl::FloatToStrFixed(value, mask.MaxDecimals, mask.Grouped));
+  if (showsExponent(mask)) return exponentText(mask, x);
+  return trimmedDecimals(mask, rtl::FloatToStrFixed(steppedForFixed(mask, x), mask.MaxDecimals, mask.Grouped));
 }
 
 // The length of the integer part: up to the point without its group commas; a text
@@ -167,6 +184,72 @@ QString withSeparatorSettings(const TNumberMask& mask, QString text) {
   return text;
 }
 
+// The text of a finite x under a mask of fixed notation, written in one pass from the
+// digits FloatToStrFixed finds without the digit search: what numberText, decoratedText
+// and withSeparatorSettings write one after the other. With it the number the text reads
+// back as, when every character the reading drops or keeps is known: NaN otherwise.
+// Nothing when only the digit search finds the digits.
+std::optional<TMaskedNumber> fixedMaskedNumber(const TNumberMask& mask, TCurrencyType currency, double x) {
+  const int maxDecimals = std::max(0, mask.MaxDecimals);
+  const std::optional<rtl::FixedDigits> digits = rtl::FixedDigitsByShortRoad(steppedForFixed(mask, x), maxDecimals);
+  if (!digits) return std::nullopt;
+  int decimals = maxDecimals;
+  std::uint64_t fraction = digits->fraction;
+  if (mask.MinDecimals < mask.MaxDecimals) {
+    for (; decimals > std::max(0, mask.MinDecimals) && fraction % 10 == 0; --decimals) fraction /= 10;
+  }
+  char integerDigits[20];
+  int count = 0;
+  for (std::uint64_t whole = digits->whole; count == 0 || whole != 0; whole /= 10)
+    integerDigits[count++] = static_cast<char>('0' + whole % 10);
+
+  const bool negative = digits->negative;
+  const int groups = mask.Grouped ? (count - 1) / 3 : 0;
+  // Padding counts the group separators too when no point follows (integerLength).
+  const int blanks = std::max(0, mask.IntDigits - (negative + count + (decimals > 0 ? 0 : groups)));
+  // A minus is "-", or "(" and ")", or "-" and the currency character.
+  const int signLength = !negative ? 0 : (mask.NegParens || mask.Currency) ? 2 : 1;
+  const bool leadingSymbol = mask.Currency && (!negative || mask.NegParens);
+  const QChar symbol = CurrencyChar(currency);
+  const QChar groupSeparator = mask.SIComma ? mask.SICommaChar : QChar(u',');
+  const QChar point = mask.SICommaDecimal ? QChar(u',') : QChar(u'.');
+
+  QString text(leadingSymbol + blanks + signLength + count + groups + (decimals > 0 ? decimals + 1 : 0),
+               Qt::Uninitialized);
+  QChar* p = text.data();
+  if (leadingSymbol) *p++ = symbol;
+  p = std::fill_n(p, blanks, QChar(u' '));
+  if (negative && mask.NegParens) {
+    *p++ = u'(';
+  } else if (negative) {
+    *p++ = u'-';
+    if (mask.Currency) *p++ = symbol;
+  }
+  for (int i = count - 1; i >= 0; --i) {
+    *p++ = QLatin1Char(integerDigits[i]);
+    if (i > 0 && i % 3 == 0 && mask.Grouped) *p++ = groupSeparator;
+  }
+  if (decimals > 0) {
+    *p++ = point;
+    std::uint64_t places = fraction;
+    for (QChar* place = p + decimals - 1; place >= p; --place, places /= 10)
+      *place = QLatin1Char(static_cast<char>('0' + places % 10));
+    p += decimals;
+  }
+  if (negative && mask.NegParens) *p = u')';
+
+  // The reading drops group separators, blanks and the currency character and takes up
+  // to 15 digits exactly: the digits over the power of ten, negated as it negates them.
+  const bool separatorsDropped = groups == 0 || groupSeparator == u',' || groupSeparator == u' ' ||
+                                 groupSeparator == symbol;
+  if (!separatorsDropped || (decimals > 0 && point != u'.') || count + decimals > rtl::kFloatDigits)
+    return TMaskedNumber{std::move(text), std::numeric_limits<double>::quiet_NaN()};
+  const double power = rtl::kExactPowersOfTen[decimals];
+  const double units = static_cast<double>(digits->whole) * power + static_cast<double>(fraction);
+  const double readBack = !negative ? units / power : mask.NegParens ? -(units / power) : -units / power;
+  return TMaskedNumber{std::move(text), readBack};
+}
+
 }  // namespace
 
 QChar CurrencyChar(TCurrencyType currency) {
@@ -208,21 +291,27 @@ TNumberMask ParseNumberMask(const QString& mask) {
   return m;
 }
 
-QString FormatByMaskWithSeparators(TNumberMask mask, TCurrencyType currency, bool siComma, QChar siCommaChar,
-                                   bool siCommaDecimal, double x) {
+TNumberMask WithSeparatorSettings(TNumberMask mask, bool siComma, QChar siCommaChar, bool siCommaDecimal) {
   mask.SIComma = siComma;
   mask.SICommaChar = siCommaChar;
   mask.SICommaDecimal = siCommaDecimal;
-  return FormatByMaskRecord(mask, currency, x);
+  return mask;
+}
+
+QString FormatByMaskWithSeparators(const TNumberMask& mask, TCurrencyType currency, bool siComma, QChar siCommaChar,
+                                   bool siCommaDecimal, double x) {
+  return FormatByMaskRecord(WithSeparatorSettings(mask, siComma, siCommaChar, siCommaDecimal), currency, x);
 }
 
 QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, double x) {
-  // A whole number that takes no step has nothing to pad, trim, decorate or separate
-  // under a mask without padding, decimals, groups, exponent, currency or parentheses.
-  if (!mask.Grouped && !mask.Currency && !mask.NegParens && !mask.Exponent && mask.MaxDecimals == 0 &&
-      mask.IntDigits <= 1 && takesNoStep(x))
-    return rtl::FloatToStrFixed(x, 0);
-  return FormatByMaskInFull(mask, currency, x);
+  return FormatByMaskReadingBack(mask, currency, x).text;
+}
+
+TMaskedNumber FormatByMaskReadingBack(const TNumberMask& mask, TCurrencyType currency, double x) {
+  if (std::isfinite(x) && !showsExponent(mask)) {
+    if (std::optional<TMaskedNumber> number = fixedMaskedNumber(mask, currency, x)) return *std::move(number);
+  }
+  return {FormatByMaskInFull(mask, currency, x), std::numeric_limits<double>::quiet_NaN()};
 }
 
 QString FormatByMaskInFull(const TNumberMask& mask, TCurrencyType currency, double x) {

@@ -42,11 +42,21 @@ TNumberMask ParseNumberMask(const QString& mask);
 // from zero, so 2.675 shows as 2.68 under "-.##"; the step never reaches the digits
 // shown (5e12 under "-.##" stays 5000000000000.00) and scales down with tiny values.
 QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, double x);
-// The same text always found through every step. FormatByMaskRecord writes a whole
-// number under a plain mask by a shorter road; this one is what it must agree with.
+// A number's text under a mask and the number the text reads back as
+// (ParseFormattedNumber under the same currency); NaN when only reading the text tells.
+struct TMaskedNumber {
+  QString text;
+  double readBack;
+};
+// The text FormatByMaskRecord writes, with the number it reads back as when the writer
+// knows it: most texts of fixed notation are written in one pass, which knows their digits.
+TMaskedNumber FormatByMaskReadingBack(const TNumberMask& mask, TCurrencyType currency, double x);
+// The same text always found through every step: what the one-pass writer must agree with.
 QString FormatByMaskInFull(const TNumberMask& mask, TCurrencyType currency, double x);
-// The same under a document's separator settings, which replace the mask's own.
-QString FormatByMaskWithSeparators(TNumberMask mask, TCurrencyType currency, bool siComma, QChar siCommaChar,
+// The mask under a document's separator settings, which replace the mask's own.
+TNumberMask WithSeparatorSettings(TNumberMask mask, bool siComma, QChar siCommaChar, bool siCommaDecimal);
+// x as the mask shows it under those settings.
+QString FormatByMaskWithSeparators(const TNumberMask& mask, TCurrencyType currency, bool siComma, QChar siCommaChar,
                                    bool siCommaDecimal, double x);
 // x rounded to a whole number as the mask "#" shows it, read back: the same number as
 // ParseFormattedNumber(FormatNumberByMask("#", x)) (which it raises, for NaN), computed

@@ -39,6 +39,7 @@ class TKRVObjectManager;
 class TKRVStep;
 class TKRVWindowManager;
 class Variant;
+struct TMaskedNumber;
 struct TNumberMask;
 namespace rt {
 class RichView;
@@ -308,6 +309,8 @@ class TKRVProblem : public TKRVElement {
   // Numbers shown by a number mask with the document's currency and separators.
   QString FormatNumber(const QString& format, double value) const;
   QString FormatNumberRec(const TNumberMask& mask, double value) const;
+  // The same text with the number StrToNumber reads it back as, when the writer knows it.
+  TMaskedNumber FormatNumberReadingBack(const TNumberMask& mask, double value) const;
   // A formatted number read back with the document's currency; raises KrvError.
   double StrToNumber(const QString& text) const;
   // The custom separator when it is on, else ",".

@@ -191,8 +191,12 @@ QString TKRVProblem::FormatNumber(const QString& format, double value) const {
 }
 
 QString TKRVProblem::FormatNumberRec(const TNumberMask& mask, double value) const {
-  return FormatByMaskWithSeparators(mask, static_cast<TCurrencyType>(currency_), siCommaFormatting_, siCommaChar_,
-                                    siCommaDecimal_, value);
+  return FormatNumberReadingBack(mask, value).text;
+}
+
+TMaskedNumber TKRVProblem::FormatNumberReadingBack(const TNumberMask& mask, double value) const {
+  return FormatByMaskReadingBack(WithSeparatorSettings(mask, siCommaFormatting_, siCommaChar_, siCommaDecimal_),
+                                 static_cast<TCurrencyType>(currency_), value);
 }
 
 double TKRVProblem::StrToNumber(const QString& text) const {

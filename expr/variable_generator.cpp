@@ -20,6 +20,7 @@
 #include "expr/variable.h"
 #include "platform/exception_message.h"
 #include "platform/rtl/ascii.h"
+#include "platform/rtl/float_format.h"
 
 namespace krv {
 
@@ -159,11 +160,6 @@ void TKRVVariableGenerator::MergeConstraints() {
   }
   if (!confirmed) Remerge(kept, mathValues);
   merged_ = kept.constraint.get();
-  // Only the listed numbers are remembered as shown.
-  if (variable_.IsNumberType() &&
-      (merged_->InclusionCount() > 0 || merged_->ExclusionCount() > 0 || variable_.InitialValues().Count() > 0)) {
-    CheckShownSettings();
-  }
   if (kept.unconstrained) {
     throw TKRVConstraintException(QStringLiteral("Constraint not set for variable %1").arg(variable_.Name()));
   }
@@ -389,7 +385,9 @@ double TKRVVariableGenerator::ShownValue(double x) const {
 
 TKRVVariableGenerator::ShownNumber TKRVVariableGenerator::Shown(double x) const {
   const double shown = ShownValue(x);
-  return {problem_.FormatNumberRec(variable_.NumberFormat(), shown), shown};
+  if (ReadsBackAsItself(shown)) return {rtl::FloatToStrFixed(shown, 0), shown, shown + 0.0};
+  TMaskedNumber number = problem_.FormatNumberReadingBack(variable_.NumberFormat(), shown);
+  return {std::move(number.text), shown, number.readBack};
 }
 
 // A whole number below 1e14 under a mask without separators, currency, parentheses,
@@ -403,15 +401,21 @@ bool TKRVVariableGenerator::ReadsBackAsItself(double shown) const {
 
 // Such a number's bare digits are also its unformatted text.
 void TKRVVariableGenerator::SetNumberReadingBackAsItself(const QString& text, double y) {
-  variable_.value_ = VarFormattedCreate(text, y);
-  variable_.unformattedValue_ = VarFormattedCreate(text, y);
+  Variant value = VarFormattedCreate(text, y);
+  variable_.unformattedValue_ = value;
+  variable_.value_ = std::move(value);
 }
 
 double TKRVVariableGenerator::ReadBack(const QString& text, double shown) const {
   return ReadsBackAsItself(shown) ? shown + 0.0 : problem_.StrToNumber(text);  // + 0.0: "0" reads as +0
 }
 
+double TKRVVariableGenerator::ReadBack(const ShownNumber& number) const {
+  return std::isnan(number.readBack) ? ReadBack(number.text, number.shown) : number.readBack;
+}
+
 void TKRVVariableGenerator::CheckShownSettings() {
+  shownSettingsChecked_ = true;
   const TKRVMergedConstraint::ShownSettings now{variable_.VarType(), variable_.NumberFormat(), problem_.GroupSeparator(),
                                                 problem_.SICommaDecimal(), problem_.Currency()};
   TKRVMergedConstraint& kept = *variable_.merged_;
@@ -420,16 +424,19 @@ void TKRVVariableGenerator::CheckShownSettings() {
   kept.shown.clear();
 }
 
+// The remembered numbers are a table of slots found by the number's bits: a number
+// takes the slot of the one before it, so that finding one costs one comparison.
 const TKRVMergedConstraint::Listed& TKRVVariableGenerator::ListedNumber(double x) {
-  constexpr size_t kMostRemembered = 64;
+  constexpr int kSlotBits = 6;
+  if (!shownSettingsChecked_) CheckShownSettings();
   std::vector<TKRVMergedConstraint::Listed>& listed = variable_.merged_->shown;
+  if (listed.empty()) listed.resize(size_t{1} << kSlotBits);
   const auto bits = std::bit_cast<std::uint64_t>(x);
-  for (const TKRVMergedConstraint::Listed& entry : listed) {
-    if (entry.bits == bits) return entry;
-  }
+  TKRVMergedConstraint::Listed& slot = listed[(bits * 0x9E3779B97F4A7C15) >> (64 - kSlotBits)];
+  if (slot.bits == bits && !slot.text.isNull()) return slot;  // an empty slot has no text
   ShownNumber number = Shown(x);
-  if (listed.size() == kMostRemembered) listed.clear();
-  return listed.emplace_back(TKRVMergedConstraint::Listed{bits, std::move(number.text), number.shown});
+  slot = {bits, std::move(number.text), number.shown};
+  return slot;
 }
 
 void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,
@@ -564,6 +571,8 @@ void TKRVVariableGenerator::PickPrime(int n) {
   const ShownNumber number = Shown(x);
   if (ReadsBackAsItself(number.shown)) {
     SetNumberReadingBackAsItself(number.text, number.shown + 0.0);
+  } else if (!std::isnan(number.readBack)) {
+    variable_.SetNumberValue(number.text, number.readBack, x);
   } else {
     variable_.SetNumberValue(number.text, x);
   }
@@ -595,8 +604,10 @@ void TKRVVariableGenerator::DrawRandomNumber() {
   if (!std::isfinite(lo_) || !std::isfinite(hi_)) {
     throw TKRVConstraintException(Message("Could not find a valid random value for <%1> given its constraints"));
   }
-  FormattedExclusions& excluded = EmptiedExclusionTexts();
-  for (int i = 0; i < merged_->ExclusionCount(); ++i) excluded[i] = FormatListedNumber(ExclusionValue(i).toDouble());
+  // Most drawn variables exclude nothing: their draws skip the exclusion texts.
+  const bool excludes = merged_->ExclusionCount() > 0;
+  FormattedExclusions* excluded = excludes ? &EmptiedExclusionTexts() : nullptr;
+  for (int i = 0; i < merged_->ExclusionCount(); ++i) (*excluded)[i] = FormatListedNumber(ExclusionValue(i).toDouble());
   const bool real = variable_.VarType() == TKRVVarType::Real;
   for (int attempt = 0; attempt < variable_.MaxAttempts(); ++attempt) {
     const double r = RandomReal();
@@ -607,8 +618,8 @@ void TKRVVariableGenerator::DrawRandomNumber() {
       const qsizetype dot = t.indexOf(u'.');
       if (dot < 0 || dot < t.size() - 1) continue;
     }
-    if (IsExcludedNumber(t, excluded)) continue;
-    const double y = ReadBack(t, number.shown);
+    if (excludes && IsExcludedNumber(t, *excluded)) continue;
+    const double y = ReadBack(number);
     if (ReadsBackAsItself(number.shown)) {
       SetNumberReadingBackAsItself(t, y);
     } else {
@@ -621,6 +632,7 @@ void TKRVVariableGenerator::DrawRandomNumber() {
 }
 
 std::vector<TKRVMergedConstraint::KnownValues::ListedInclusion>& TKRVVariableGenerator::ListedInclusions() {
+  if (!shownSettingsChecked_) CheckShownSettings();
   TKRVMergedConstraint& kept = *variable_.merged_;
   TKRVMergedConstraint::KnownValues& known = kept.known;
   if (known.listedInclusions.size() != static_cast<size_t>(merged_->InclusionCount()) ||

@@ -150,7 +150,7 @@ struct TKRVMergedConstraint {
   };
   // The numbers of the listed values (inclusions, exclusions, alternate versions) as the
   // variable shows them, keyed by the number's bits: they come back at every generation.
-  // Valid under `shownUnder`; bounded, emptied when full.
+  // Valid under `shownUnder`; a table of slots, each number in the slot its bits give.
   ShownSettings shownUnder;
   struct Listed {
     std::uint64_t bits;
@@ -254,23 +254,27 @@ class TKRVVariableGenerator {
 
   // The number the variable's text shows for x: an integer variable's whole number.
   double ShownValue(double x) const;
-  // x as the variable shows it: the ShownValue and its text in the variable's format.
+  // x as the variable shows it: the ShownValue and its text in the variable's format,
+  // with the number the text reads back as when the formatter knows it (NaN otherwise).
   struct ShownNumber {
     QString text;
     double shown;
+    double readBack;
   };
   ShownNumber Shown(double x) const;
   // The number the variable's text of `shown` (a ShownValue) reads back as as the
   // exercise reads numbers; ReadsBackAsItself when that is `shown` itself.
   bool ReadsBackAsItself(double shown) const;
   double ReadBack(const QString& text, double shown) const;
+  double ReadBack(const ShownNumber& number) const;
   // Sets the value of a text that ReadsBackAsItself as `y`.
   void SetNumberReadingBackAsItself(const QString& text, double y);
   // A listed value's number shown in the variable's format, remembered between
   // generations.
   const TKRVMergedConstraint::Listed& ListedNumber(double x);
   QString FormatListedNumber(double x) { return ListedNumber(x).text; }
-  // Forgets the remembered texts when what they depend on changed.
+  // Forgets the remembered texts when what they depend on changed; done once per
+  // generation, before the first of them is looked up.
   void CheckShownSettings();
   // `y` is the candidate's text read as the exercise reads numbers.
   // `known` is the source's known value, when it is an expression of the merged constraint.
@@ -301,6 +305,7 @@ class TKRVVariableGenerator {
   double lo_ = -std::numeric_limits<double>::infinity();
   double hi_ = std::numeric_limits<double>::infinity();
   double eps_ = 1;
+  bool shownSettingsChecked_ = false;
   // The value of each limit of the merged constraint, read once per generation: the
   // variables they refer to keep their values while this one is drawn.
   std::vector<double>& bounds_;

@@ -113,7 +113,11 @@ bool isSmallWhole(double x) { return std::fabs(x) < 1e15 && x == std::trunc(x); 
 constexpr int kMostScaledDecimals = 15;
 
 // 10^n for 0 <= n <= 15 as a whole number.
-std::uint64_t wholePowerOfTen(int n) { return static_cast<std::uint64_t>(kExactPowersOfTen[n]); }
+constexpr std::uint64_t kWholePowersOfTen[] = {1,         10,         100,         1000,         10000,
+                                               100000,    1000000,    10000000,    100000000,    1000000000,
+                                               10000000000, 100000000000, 1000000000000, 10000000000000,
+                                               100000000000000, 1000000000000000};
+std::uint64_t wholePowerOfTen(int n) { return kWholePowersOfTen[n]; }
 
 // |x| with `decimals` places as a whole number of the last place (2.675 with two places:
 // 268), found from the product |x|·10^decimals without the digit search. Below 1e13 the
@@ -134,23 +138,20 @@ std::optional<std::uint64_t> scaledByProduct(double x, int decimals) {
 // A number in fixed notation from its whole units and the first `decimals` places of its
 // fraction (`fraction` < 10^decimals): the sign, the integer digits (grouped by three),
 // then the places.
+// `whole` < 10^15. The text is written from its end, digit by digit.
 QString fixedNumberText(bool negative, std::uint64_t whole, std::uint64_t fraction, int decimals, bool grouped) {
-  char integerDigits[20];
-  int count = 0;
-  for (; count == 0 || whole != 0; whole /= 10) integerDigits[count++] = static_cast<char>('0' + whole % 10);
+  int count = 1;
+  while (count < kFloatDigits && whole >= wholePowerOfTen(count)) ++count;
   const int commas = grouped ? (count - 1) / 3 : 0;
   QString out(negative + count + commas + (decimals > 0 ? decimals + 1 : 0), Qt::Uninitialized);
-  QChar* p = out.data();
-  if (negative) *p++ = u'-';
-  for (int i = count - 1; i >= 0; --i) {
-    *p++ = QLatin1Char(integerDigits[i]);
-    if (grouped && i > 0 && i % 3 == 0) *p++ = u',';
+  QChar* p = out.data() + out.size();
+  for (int k = 0; k < decimals; ++k, fraction /= 10) *--p = QLatin1Char(static_cast<char>('0' + fraction % 10));
+  if (decimals > 0) *--p = u'.';
+  for (int k = 0; k < count; ++k, whole /= 10) {
+    if (grouped && k > 0 && k % 3 == 0) *--p = u',';
+    *--p = QLatin1Char(static_cast<char>('0' + whole % 10));
   }
-  if (decimals > 0) {
-    *p++ = u'.';
-    for (QChar* place = p + decimals - 1; place >= p; --place, fraction /= 10)
-      *place = QLatin1Char(static_cast<char>('0' + fraction % 10));
-  }
+  if (negative) *--p = u'-';
   return out;
 }
 
@@ -205,14 +206,21 @@ QString FloatToStrGeneral(double x, int significantDigits) {
   return fixedText(d, std::max(0, d.count - d.point), false);
 }
 
+std::optional<FixedDigits> FixedDigitsByShortRoad(double x, int decimals) {
+  if (isSmallWhole(x)) return FixedDigits{x < 0, static_cast<std::uint64_t>(std::fabs(x)), 0};
+  if (const std::optional<std::uint64_t> scaled = scaledByProduct(x, decimals)) {
+    const std::uint64_t unit = wholePowerOfTen(decimals);
+    return FixedDigits{x < 0 && *scaled != 0, *scaled / unit, *scaled % unit};
+  }
+  return std::nullopt;
+}
+
 QString FloatToStrFixed(double x, int decimals, bool grouped) {
   if (!std::isfinite(x)) return nonFiniteText(x);
   decimals = std::max(0, decimals);
   if (isSmallWhole(x)) return fixedNumberText(x < 0, static_cast<std::uint64_t>(std::fabs(x)), 0, decimals, grouped);
-  if (const std::optional<std::uint64_t> scaled = scaledByProduct(x, decimals)) {
-    const std::uint64_t unit = wholePowerOfTen(decimals);
-    return fixedNumberText(x < 0 && *scaled != 0, *scaled / unit, *scaled % unit, decimals, grouped);
-  }
+  if (const std::optional<FixedDigits> digits = FixedDigitsByShortRoad(x, decimals))
+    return fixedNumberText(digits->negative, digits->whole, digits->fraction, decimals, grouped);
   return FloatToStrFixedByDigits(x, decimals, grouped);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 namespace krv::rtl {
 
@@ -31,6 +33,15 @@ QString FloatToStrGeneral(double x, int significantDigits);
 // Fixed notation with exactly `decimals` places (none when `decimals` <= 0); with
 // `grouped`, "," between groups of three integer digits.
 QString FloatToStrFixed(double x, int decimals, bool grouped = false);
+// The digits FloatToStrFixed(x, decimals) writes for a finite x and 0 <= decimals, when
+// it finds them without the digit search: whether a minus is shown, the whole units, and
+// the `decimals` places as a whole number. Nothing when only the digit search finds them.
+struct FixedDigits {
+  bool negative;
+  std::uint64_t whole;
+  std::uint64_t fraction;
+};
+std::optional<FixedDigits> FixedDigitsByShortRoad(double x, int decimals);
 // The same text always found through the shortest digits. FloatToStrFixed reaches most
 // texts by shorter roads; this one is what they must agree with.
 QString FloatToStrFixedByDigits(double x, int decimals, bool grouped = false);

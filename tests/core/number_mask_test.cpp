@@ -248,6 +248,59 @@ TEST(NumberMask, PlainWholeNumbersShowAsInFull) {
   }
 }
 
+// Most texts are written in one pass from their digits, which also gives the number the
+// text reads back as: every text must be the one found through every step, and every
+// number given must be the text's own reading, to the bit, under every mask kind,
+// separator setting and currency.
+TEST(NumberMask, OnePassTextsAreTheTextsInFullAndReadBackAsGiven) {
+  std::vector<double> values = {0.0, -0.0, 2.675, -2.675, 0.5, -0.5, 1.5, 2.5, 0.125, 1.005, 999.995, -999.995,
+                                0.004, 0.005, -0.005, 0.0049999999999999, 1e-5, -1e-5, 1e-300, 523.456, 1234567.891,
+                                -1234567.891, 5e12, 1e13, 1e14 - 0.5, 1e14, 999999999999999.4, 1e15, 1.5e15, 1e20,
+                                -1e300, 9007199254740993.0, kInf, -kInf, kNaN, 7, -7, 12345, 1000, -1000};
+  std::mt19937_64 random(23);
+  for (int i = 0; i < 400; ++i) {
+    const double sign = i % 2 ? -1 : 1;
+    const double whole = static_cast<double>(random() % 100000000000000);
+    values.push_back(sign * std::trunc(whole / std::pow(10.0, static_cast<double>(random() % 15))));
+    // Halves of the last place as authors write them, cents, and values of every size.
+    values.push_back(sign * (static_cast<double>(random() % 100000000) / 1000 + 0.0005));
+    values.push_back(sign * static_cast<double>(random() % 10000000) / 100);
+    values.push_back(sign * std::ldexp(static_cast<double>(random() % (1ULL << 53)), static_cast<int>(random() % 120) - 100));
+  }
+  const char* masks[] = {"#",        "-",         "",           "x",        "#.",           "##",
+                         "####",     "#.#",       "-.##",       "-.--",     "-.-#",         "-.-----",
+                         "#.-----",  "$#,###.##", "$(#,###.--)", "(#.##)",  "$(#,###)",     "#,###",
+                         "#,#",      "$#",        "(#)",        "$###.##",  "$(######.##)", "#,###.##E",
+                         "#.##E",    "-.##############", "-.#################", "####,###.-"};
+  struct Separators {
+    bool siComma;
+    char16_t group;
+    bool decimalComma;
+  } separators[] = {{false, u' ', false}, {true, u' ', false}, {true, u'.', true}, {true, u',', false},
+                    {false, u' ', true},  {true, u'\'', false}, {true, u'$', false}};
+  for (const char* text : masks) {
+    for (const Separators& settings : separators) {
+      const TNumberMask mask = WithSeparatorSettings(ParseNumberMask(QString::fromLatin1(text)), settings.siComma,
+                                                     QChar(settings.group), settings.decimalComma);
+      for (const TCurrencyType currency : {currDollar, currEuro}) {
+        for (const double x : values) {
+          const TMaskedNumber number = FormatByMaskReadingBack(mask, currency, x);
+          ASSERT_EQ(number.text, FormatByMaskInFull(mask, currency, x))
+              << text << " " << settings.siComma << settings.decimalComma << " " << std::setprecision(17) << x;
+          if (std::isnan(number.readBack)) continue;
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(number.readBack),
+                    std::bit_cast<std::uint64_t>(ParseFormattedNumber(number.text, currency)))
+              << text << " " << number.text.toStdString();
+        }
+      }
+    }
+  }
+  // The texts generation shows most are written in one pass and read back without reading.
+  EXPECT_EQ(FormatByMaskReadingBack(ParseNumberMask("$#,###.##"), currDollar, 1523.456).readBack, 1523.46);
+  EXPECT_EQ(FormatByMaskReadingBack(ParseNumberMask("#"), currDollar, -42).readBack, -42);
+  EXPECT_EQ(FormatByMaskReadingBack(ParseNumberMask("$(#.##)"), currDollar, -5).readBack, -5);
+}
+
 // The precision step finds the places of a value by comparison where it can: the texts
 // must be those of the step taken with the logarithm and the power, also at and beside
 // the powers of ten.
