@@ -198,10 +198,7 @@ std::optional<TMaskedNumber> fixedMaskedNumber(const TNumberMask& mask, TCurrenc
   if (mask.MinDecimals < mask.MaxDecimals) {
     for (; decimals > std::max(0, mask.MinDecimals) && fraction % 10 == 0; --decimals) fraction /= 10;
   }
-  char integerDigits[20];
-  int count = 0;
-  for (std::uint64_t whole = digits->whole; count == 0 || whole != 0; whole /= 10)
-    integerDigits[count++] = static_cast<char>('0' + whole % 10);
+  const int count = rtl::WholeDigitCount(digits->whole);
 
   const bool negative = digits->negative;
   const int groups = mask.Grouped ? (count - 1) / 3 : 0;
@@ -216,27 +213,18 @@ std::optional<TMaskedNumber> fixedMaskedNumber(const TNumberMask& mask, TCurrenc
 
   QString text(leadingSymbol + blanks + signLength + count + groups + (decimals > 0 ? decimals + 1 : 0),
                Qt::Uninitialized);
+  QChar* end = text.data() + text.size();
+  if (negative && mask.NegParens) *--end = u')';
+  rtl::WriteDigitsBefore(end, digits->whole, fraction, decimals, mask.Grouped, groupSeparator, point);
   QChar* p = text.data();
   if (leadingSymbol) *p++ = symbol;
   p = std::fill_n(p, blanks, QChar(u' '));
   if (negative && mask.NegParens) {
-    *p++ = u'(';
+    *p = u'(';
   } else if (negative) {
     *p++ = u'-';
-    if (mask.Currency) *p++ = symbol;
+    if (mask.Currency) *p = symbol;
   }
-  for (int i = count - 1; i >= 0; --i) {
-    *p++ = QLatin1Char(integerDigits[i]);
-    if (i > 0 && i % 3 == 0 && mask.Grouped) *p++ = groupSeparator;
-  }
-  if (decimals > 0) {
-    *p++ = point;
-    std::uint64_t places = fraction;
-    for (QChar* place = p + decimals - 1; place >= p; --place, places /= 10)
-      *place = QLatin1Char(static_cast<char>('0' + places % 10));
-    p += decimals;
-  }
-  if (negative && mask.NegParens) *p = u')';
 
   // The reading drops group separators, blanks and the currency character and takes up
   // to 15 digits exactly: the digits over the power of ten, negated as it negates them.

@@ -138,19 +138,12 @@ std::optional<std::uint64_t> scaledByProduct(double x, int decimals) {
 // A number in fixed notation from its whole units and the first `decimals` places of its
 // fraction (`fraction` < 10^decimals): the sign, the integer digits (grouped by three),
 // then the places.
-// `whole` < 10^15. The text is written from its end, digit by digit.
+// `whole` < 10^15.
 QString fixedNumberText(bool negative, std::uint64_t whole, std::uint64_t fraction, int decimals, bool grouped) {
-  int count = 1;
-  while (count < kFloatDigits && whole >= wholePowerOfTen(count)) ++count;
+  const int count = WholeDigitCount(whole);
   const int commas = grouped ? (count - 1) / 3 : 0;
   QString out(negative + count + commas + (decimals > 0 ? decimals + 1 : 0), Qt::Uninitialized);
-  QChar* p = out.data() + out.size();
-  for (int k = 0; k < decimals; ++k, fraction /= 10) *--p = QLatin1Char(static_cast<char>('0' + fraction % 10));
-  if (decimals > 0) *--p = u'.';
-  for (int k = 0; k < count; ++k, whole /= 10) {
-    if (grouped && k > 0 && k % 3 == 0) *--p = u',';
-    *--p = QLatin1Char(static_cast<char>('0' + whole % 10));
-  }
+  QChar* p = WriteDigitsBefore(out.data() + out.size(), whole, fraction, decimals, grouped, u',', u'.');
   if (negative) *--p = u'-';
   return out;
 }
@@ -204,6 +197,12 @@ QString FloatToStrGeneral(double x, int significantDigits) {
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
   }
   return fixedText(d, std::max(0, d.count - d.point), false);
+}
+
+int WholeDigitCount(std::uint64_t whole) {
+  int count = 1;
+  while (count < kFloatDigits && whole >= wholePowerOfTen(count)) ++count;
+  return count;
 }
 
 std::optional<FixedDigits> FixedDigitsByShortRoad(double x, int decimals) {

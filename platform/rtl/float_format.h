@@ -42,6 +42,24 @@ struct FixedDigits {
   std::uint64_t fraction;
 };
 std::optional<FixedDigits> FixedDigitsByShortRoad(double x, int decimals);
+// The number of digits of `whole` (< 10^15), at least one.
+int WholeDigitCount(std::uint64_t whole);
+// Writes the digits of `whole` (< 10^15), with `groupSeparator` between groups of three
+// when `grouped`, then `point` and `decimals` places of `fraction`, so that the text ends
+// just before `end`; gives where it starts.
+// Inline: it writes every shown number.
+inline QChar* WriteDigitsBefore(QChar* end, std::uint64_t whole, std::uint64_t fraction, int decimals, bool grouped,
+                                QChar groupSeparator, QChar point) {
+  QChar* p = end;
+  for (int k = 0; k < decimals; ++k, fraction /= 10) *--p = QLatin1Char(static_cast<char>('0' + fraction % 10));
+  if (decimals > 0) *--p = point;
+  for (int k = 0;; ++k) {
+    if (grouped && k > 0 && k % 3 == 0) *--p = groupSeparator;
+    *--p = QLatin1Char(static_cast<char>('0' + whole % 10));
+    whole /= 10;
+    if (whole == 0) return p;
+  }
+}
 // The same text always found through the shortest digits. FloatToStrFixed reaches most
 // texts by shorter roads; this one is what they must agree with.
 QString FloatToStrFixedByDigits(double x, int decimals, bool grouped = false);
