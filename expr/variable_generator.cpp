@@ -402,7 +402,7 @@ bool TKRVVariableGenerator::ReadsBackAsItself(double shown) const {
 // Such a number's bare digits are also its unformatted text.
 void TKRVVariableGenerator::SetNumberReadingBackAsItself(const QString& text, double y) {
   Variant value = VarFormattedCreate(text, y);
-  variable_.unformattedValue_ = value;
+  variable_.SetUnformattedValue(value);
   variable_.value_ = std::move(value);
 }
 
@@ -444,16 +444,16 @@ void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y
   if (std::isinf(y)) {
     const Variant value = VarFormattedCreate(y > 0 ? QStringLiteral("&inf;") : QStringLiteral("-&inf;"), y);
     variable_.value_ = value;
-    variable_.unformattedValue_ = value;
+    variable_.SetUnformattedValue(value);
     return;
   }
   variable_.value_ = VarFormattedCreate(text, y);
   // A fixed value reads no variable, so it is its own unformatted value (assigned as it
   // stands: a conditional expression would copy it first).
   if (known && known->state == TKRVMergedConstraint::KnownValue::State::Fixed) {
-    variable_.unformattedValue_ = known->value;
+    variable_.SetUnformattedValue(known->value);
   } else {
-    variable_.unformattedValue_ = source.EvaluateUnformatted();
+    variable_.SetUnformattedValue(source.EvaluateUnformatted());
   }
 }
 

@@ -707,6 +707,23 @@ TEST_F(VariableTest, DrawnWholeNumbersAreTheirOwnUnformattedText) {
   }
 }
 
+// A drawn real's unformatted text is the number its shown text reads back as, written
+// plainly; it is the current draw's whether or not the draws before it were read.
+TEST_F(VariableTest, DrawnRealsUnformattedTextIsTheCurrentDraws) {
+  Load(R"(<var name="R" type="real" format="$#,###.##"><constraint><limits><limit type="ge">1</limit>)"
+       R"(<limit type="le">5000</limit></limits></constraint></var>)");
+  for (int seed = 1; seed <= 20; ++seed) {
+    SeedRandom(seed);
+    GenerateValues(problem);
+    if (seed % 3 == 0) continue;  // left unread
+    QString plain = ValueText(Var("R").GetValue()).remove(u'$').remove(u',').trimmed();
+    while (plain.endsWith(u'0')) plain.chop(1);
+    if (plain.endsWith(u'.')) plain.chop(1);
+    EXPECT_EQ(Var("R").GetPropertyText("unf"), plain) << "seed " << seed;
+    EXPECT_EQ(Evaluate("~R.unf", false), plain.toStdString()) << "seed " << seed;
+  }
+}
+
 TEST_F(VariableTest, StateRestoresALockedValue) {
   Load(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">1000</limit></limits></constraint></var>)");
   xml::Document document = xml::Document::parse("<state/>");
