@@ -527,6 +527,7 @@ void TKRVVariable::SetMathValue(const QString& text) {
 }
 
 void TKRVVariable::ForgetValue() {
+  if (value_.kind() == VarKind::Formatted) textRoom_ = value_.asFormatted().Formatted;
   if (!value_.isEmpty()) value_ = Variant();
   if (!unformattedValue_.isEmpty()) unformattedValue_ = Variant();
   unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();

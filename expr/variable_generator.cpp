@@ -383,9 +383,13 @@ double TKRVVariableGenerator::ShownValue(double x) const {
   return variable_.VarType() == TKRVVarType::Integer ? WholeNumberShown(x) : x;
 }
 
-TKRVVariableGenerator::ShownNumber TKRVVariableGenerator::Shown(double x) const {
+TKRVVariableGenerator::ShownNumber TKRVVariableGenerator::Shown(double x) {
   const double shown = ShownValue(x);
-  if (ReadsBackAsItself(shown)) return {rtl::FloatToStrFixed(shown, 0), shown, shown + 0.0};
+  if (ReadsBackAsItself(shown)) {
+    QString text = std::move(variable_.textRoom_);
+    rtl::WriteFloatToStrFixed(text, shown, 0);
+    return {std::move(text), shown, shown + 0.0};
+  }
   TMaskedNumber number = problem_.FormatNumberReadingBack(variable_.NumberFormat(), shown);
   return {std::move(number.text), shown, number.readBack};
 }
@@ -612,13 +616,17 @@ void TKRVVariableGenerator::DrawRandomNumber() {
   for (int attempt = 0; attempt < variable_.MaxAttempts(); ++attempt) {
     const double r = RandomReal();
     double x = real ? lo_ + r * (hi_ - lo_) : std::clamp(r * (hi_ - lo_ + 1) + (lo_ - 0.5), lo_, hi_);
-    const ShownNumber number = Shown(x);
+    ShownNumber number = Shown(x);
     const QString& t = number.text;
+    bool dropped = false;
     if (real && t.endsWith(u'0')) {
       const qsizetype dot = t.indexOf(u'.');
-      if (dot < 0 || dot < t.size() - 1) continue;
+      dropped = dot < 0 || dot < t.size() - 1;
     }
-    if (excludes && IsExcludedNumber(t, *excluded)) continue;
+    if (dropped || (excludes && IsExcludedNumber(t, *excluded))) {
+      variable_.textRoom_ = std::move(number.text);  // the next attempt writes there
+      continue;
+    }
     const double y = ReadBack(number);
     if (ReadsBackAsItself(number.shown)) {
       SetNumberReadingBackAsItself(t, y);
