@@ -397,6 +397,10 @@ bool TKRVVariable::ReadNumber(double& number, bool& formatted) {
 
 Variant TKRVVariable::GetUnformattedValue() {
   Calculate();
+  if (!std::isnan(unformattedNumber_)) {
+    unformattedValue_ = VarFormattedCreate(rtl::FloatToStr(unformattedNumber_), unformattedNumber_);
+    unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
+  }
   if (!unformattedValue_.isEmpty()) return unformattedValue_;
   if (IsNumberType()) throw KrvError(QStringLiteral("Unformatted value was not calculated for variable: ") + Name());
   return value_;
@@ -485,7 +489,14 @@ void TKRVVariable::SetNumberValue(const QString& text, double x) {
 
 void TKRVVariable::SetNumberValue(const QString& text, double number, double x) {
   value_ = VarFormattedCreate(text, number);
-  if (!std::isnan(x)) unformattedValue_ = VarFormattedCreate(rtl::FloatToStr(x), x);
+  if (std::isnan(x)) return;
+  if (!unformattedValue_.isEmpty()) unformattedValue_ = Variant();
+  unformattedNumber_ = x;
+}
+
+void TKRVVariable::SetUnformattedValue(const Variant& value) {
+  unformattedValue_ = value;
+  unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
 }
 
 void TKRVVariable::SetSymbolicValue(const QString& text) {
@@ -516,8 +527,10 @@ void TKRVVariable::SetMathValue(const QString& text) {
 }
 
 void TKRVVariable::ForgetValue() {
+  if (value_.kind() == VarKind::Formatted) textRoom_ = value_.asFormatted().Formatted;
   if (!value_.isEmpty()) value_ = Variant();
   if (!unformattedValue_.isEmpty()) unformattedValue_ = Variant();
+  unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
   onCycle_ = false;
 }
 
@@ -613,7 +626,7 @@ void TKRVVariable::ImportValue(TKRVProblem& other) {
   if (IsNumberType()) {
     Variant unformatted;
     other.GetValueUnformatted(name, false, unformatted);
-    unformattedValue_ = unformatted;
+    SetUnformattedValue(unformatted);
   }
   locked_ = true;
 }

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -170,7 +172,7 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   void SetValueFromText(const QString& text);
   // Cleared several times per generation, mostly when already empty.
   void ClearValue() {
-    if (!value_.isEmpty() || !unformattedValue_.isEmpty() || onCycle_) ForgetValue();
+    if (!value_.isEmpty() || !unformattedValue_.isEmpty() || !std::isnan(unformattedNumber_) || onCycle_) ForgetValue();
   }
   // One line per constraint, then the initial values, separated by CR LF.
   QString GetConstraintsText() const;
@@ -221,6 +223,8 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   void SetNumberValue(const QString& text, double number, double x);
   void SetSymbolicValue(const QString& text);
   void SetMathValue(const QString& text);
+  // Every unformatted value but a drawn number's general text is set through here.
+  void SetUnformattedValue(const Variant& value);
 
   TKRVVarType varType_ = TKRVVarType::Integer;
   std::vector<std::unique_ptr<TKRVConstraint>> constraints_;
@@ -228,6 +232,12 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   TKRVInitialValues initialValues_;
   Variant value_;
   Variant unformattedValue_;
+  // A drawn number whose unformatted value, its general text, is made when first asked
+  // for (few ever are); NaN when unformattedValue_ holds the unformatted value.
+  double unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
+  // The text of the last formatted value forgotten, kept as room to write the next drawn
+  // number's text in, so that bare digits drawn at every generation need no new text.
+  QString textRoom_;
   bool calculating_ = false;
   // Found on a cycle of variables that read each other; cleared with the value.
   bool onCycle_ = false;

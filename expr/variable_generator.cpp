@@ -383,9 +383,13 @@ double TKRVVariableGenerator::ShownValue(double x) const {
   return variable_.VarType() == TKRVVarType::Integer ? WholeNumberShown(x) : x;
 }
 
-TKRVVariableGenerator::ShownNumber TKRVVariableGenerator::Shown(double x) const {
+TKRVVariableGenerator::ShownNumber TKRVVariableGenerator::Shown(double x) {
   const double shown = ShownValue(x);
-  if (ReadsBackAsItself(shown)) return {rtl::FloatToStrFixed(shown, 0), shown, shown + 0.0};
+  if (ReadsBackAsItself(shown)) {
+    QString text = std::move(variable_.textRoom_);
+    rtl::WriteFloatToStrFixed(text, shown, 0);
+    return {std::move(text), shown, shown + 0.0};
+  }
   TMaskedNumber number = problem_.FormatNumberReadingBack(variable_.NumberFormat(), shown);
   return {std::move(number.text), shown, number.readBack};
 }
@@ -402,7 +406,7 @@ bool TKRVVariableGenerator::ReadsBackAsItself(double shown) const {
 // Such a number's bare digits are also its unformatted text.
 void TKRVVariableGenerator::SetNumberReadingBackAsItself(const QString& text, double y) {
   Variant value = VarFormattedCreate(text, y);
-  variable_.unformattedValue_ = value;
+  variable_.SetUnformattedValue(value);
   variable_.value_ = std::move(value);
 }
 
@@ -444,16 +448,16 @@ void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y
   if (std::isinf(y)) {
     const Variant value = VarFormattedCreate(y > 0 ? QStringLiteral("&inf;") : QStringLiteral("-&inf;"), y);
     variable_.value_ = value;
-    variable_.unformattedValue_ = value;
+    variable_.SetUnformattedValue(value);
     return;
   }
   variable_.value_ = VarFormattedCreate(text, y);
   // A fixed value reads no variable, so it is its own unformatted value (assigned as it
   // stands: a conditional expression would copy it first).
   if (known && known->state == TKRVMergedConstraint::KnownValue::State::Fixed) {
-    variable_.unformattedValue_ = known->value;
+    variable_.SetUnformattedValue(known->value);
   } else {
-    variable_.unformattedValue_ = source.EvaluateUnformatted();
+    variable_.SetUnformattedValue(source.EvaluateUnformatted());
   }
 }
 
@@ -612,13 +616,17 @@ void TKRVVariableGenerator::DrawRandomNumber() {
   for (int attempt = 0; attempt < variable_.MaxAttempts(); ++attempt) {
     const double r = RandomReal();
     double x = real ? lo_ + r * (hi_ - lo_) : std::clamp(r * (hi_ - lo_ + 1) + (lo_ - 0.5), lo_, hi_);
-    const ShownNumber number = Shown(x);
+    ShownNumber number = Shown(x);
     const QString& t = number.text;
+    bool dropped = false;
     if (real && t.endsWith(u'0')) {
       const qsizetype dot = t.indexOf(u'.');
-      if (dot < 0 || dot < t.size() - 1) continue;
+      dropped = dot < 0 || dot < t.size() - 1;
     }
-    if (excludes && IsExcludedNumber(t, *excluded)) continue;
+    if (dropped || (excludes && IsExcludedNumber(t, *excluded))) {
+      variable_.textRoom_ = std::move(number.text);  // the next attempt writes there
+      continue;
+    }
     const double y = ReadBack(number);
     if (ReadsBackAsItself(number.shown)) {
       SetNumberReadingBackAsItself(t, y);

@@ -261,7 +261,8 @@ class TKRVVariableGenerator {
     double shown;
     double readBack;
   };
-  ShownNumber Shown(double x) const;
+  // Bare digits are written in the room the variable kept from its last text.
+  ShownNumber Shown(double x);
   // The number the variable's text of `shown` (a ShownValue) reads back as as the
   // exercise reads numbers; ReadsBackAsItself when that is `shown` itself.
   bool ReadsBackAsItself(double shown) const;

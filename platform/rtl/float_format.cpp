@@ -135,16 +135,32 @@ std::optional<std::uint64_t> scaledByProduct(double x, int decimals) {
   return static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
 }
 
+// `text` made `size` characters long, to be written over: in its own room when that
+// suffices and nothing else shares it, else newly made.
+void sizeForWriting(QString& text, qsizetype size) {
+  if (text.isDetached() && text.capacity() >= size) {
+    text.resize(size);
+  } else {
+    text = QString(size, Qt::Uninitialized);
+  }
+}
+
 // A number in fixed notation from its whole units and the first `decimals` places of its
 // fraction (`fraction` < 10^decimals): the sign, the integer digits (grouped by three),
 // then the places.
-// `whole` < 10^15.
-QString fixedNumberText(bool negative, std::uint64_t whole, std::uint64_t fraction, int decimals, bool grouped) {
+// `whole` < 10^15. Written into `out` (sizeForWriting).
+void writeFixedNumberText(QString& out, bool negative, std::uint64_t whole, std::uint64_t fraction, int decimals,
+                          bool grouped) {
   const int count = WholeDigitCount(whole);
   const int commas = grouped ? (count - 1) / 3 : 0;
-  QString out(negative + count + commas + (decimals > 0 ? decimals + 1 : 0), Qt::Uninitialized);
+  sizeForWriting(out, negative + count + commas + (decimals > 0 ? decimals + 1 : 0));
   QChar* p = WriteDigitsBefore(out.data() + out.size(), whole, fraction, decimals, grouped, u',', u'.');
   if (negative) *--p = u'-';
+}
+
+QString fixedNumberText(bool negative, std::uint64_t whole, std::uint64_t fraction, int decimals, bool grouped) {
+  QString out;
+  writeFixedNumberText(out, negative, whole, fraction, decimals, grouped);
   return out;
 }
 
@@ -215,12 +231,24 @@ std::optional<FixedDigits> FixedDigitsByShortRoad(double x, int decimals) {
 }
 
 QString FloatToStrFixed(double x, int decimals, bool grouped) {
-  if (!std::isfinite(x)) return nonFiniteText(x);
+  QString text;
+  WriteFloatToStrFixed(text, x, decimals, grouped);
+  return text;
+}
+
+void WriteFloatToStrFixed(QString& text, double x, int decimals, bool grouped) {
+  if (!std::isfinite(x)) {
+    text = nonFiniteText(x);
+    return;
+  }
   decimals = std::max(0, decimals);
-  if (isSmallWhole(x)) return fixedNumberText(x < 0, static_cast<std::uint64_t>(std::fabs(x)), 0, decimals, grouped);
-  if (const std::optional<FixedDigits> digits = FixedDigitsByShortRoad(x, decimals))
-    return fixedNumberText(digits->negative, digits->whole, digits->fraction, decimals, grouped);
-  return FloatToStrFixedByDigits(x, decimals, grouped);
+  if (isSmallWhole(x)) {
+    writeFixedNumberText(text, x < 0, static_cast<std::uint64_t>(std::fabs(x)), 0, decimals, grouped);
+  } else if (const std::optional<FixedDigits> digits = FixedDigitsByShortRoad(x, decimals)) {
+    writeFixedNumberText(text, digits->negative, digits->whole, digits->fraction, decimals, grouped);
+  } else {
+    text = FloatToStrFixedByDigits(x, decimals, grouped);
+  }
 }
 
 QString FloatToStrFixedByDigits(double x, int decimals, bool grouped) {

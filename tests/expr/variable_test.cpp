@@ -707,6 +707,54 @@ TEST_F(VariableTest, DrawnWholeNumbersAreTheirOwnUnformattedText) {
   }
 }
 
+// A drawn real's unformatted text is the number its shown text reads back as, written
+// plainly; it is the current draw's whether or not the draws before it were read.
+TEST_F(VariableTest, DrawnRealsUnformattedTextIsTheCurrentDraws) {
+  Load(R"(<var name="R" type="real" format="$#,###.##"><constraint><limits><limit type="ge">1</limit>)"
+       R"(<limit type="le">5000</limit></limits></constraint></var>)");
+  for (int seed = 1; seed <= 20; ++seed) {
+    SeedRandom(seed);
+    GenerateValues(problem);
+    if (seed % 3 == 0) continue;  // left unread
+    QString plain = ValueText(Var("R").GetValue()).remove(u'$').remove(u',').trimmed();
+    while (plain.endsWith(u'0')) plain.chop(1);
+    if (plain.endsWith(u'.')) plain.chop(1);
+    EXPECT_EQ(Var("R").GetPropertyText("unf"), plain) << "seed " << seed;
+    EXPECT_EQ(Evaluate("~R.unf", false), plain.toStdString()) << "seed " << seed;
+  }
+}
+
+// Number variables write each new text in the room of their last one: the texts must be
+// those a freshly loaded exercise draws with the same seed, and a value read earlier
+// must keep its own text.
+TEST_F(VariableTest, RedrawnTextsAreFreshTextsAndLeaveEarlierValuesAlone) {
+  const QString objects =
+      R"(<var name="I" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">100</limit></limits></constraint></var>)"
+      R"(<var name="D" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">3</limit></limits>)"
+      R"(<excl><expr>2</expr></excl></constraint></var>)"
+      R"(<var name="W" type="int" format="###"><constraint><limits><limit type="ge">-99</limit><limit type="le">99</limit></limits></constraint></var>)"
+      R"(<var name="R" type="real" format="$#,###.##"><constraint><limits><limit type="ge">~I</limit>)"
+      R"(<limit type="lt">~I+10000</limit></limits></constraint></var>)"
+      R"(<var name="P" type="int"><constraint><limits><limit type="ge">2</limit><limit type="le">500</limit></limits><rprime>30</rprime></constraint></var>)";
+  Load(objects);
+  std::vector<std::pair<Variant, std::u16string>> earlier;
+  for (int seed = 1; seed <= 12; ++seed) {
+    SeedRandom(seed);
+    GenerateValues(problem);
+    TKRVProblem fresh;
+    fresh.LoadFromBytes(("<krv><objects>" + objects + "</objects></krv>").toUtf8());
+    SeedRandom(seed);
+    GenerateValues(fresh);
+    for (const QString name : {"I", "D", "W", "R", "P"}) {
+      const Variant value = Var(name).GetValue();
+      EXPECT_EQ(ValueText(value), ValueText(dynamic_cast<TKRVVariable&>(*fresh.FindObject(name)).GetValue()))
+          << name.toStdString() << " seed " << seed;
+      if (seed % 2) earlier.emplace_back(value, ValueText(value).toStdU16String());
+    }
+  }
+  for (const auto& [value, text] : earlier) EXPECT_EQ(ValueText(value).toStdU16String(), text);
+}
+
 TEST_F(VariableTest, StateRestoresALockedValue) {
   Load(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">1000</limit></limits></constraint></var>)");
   xml::Document document = xml::Document::parse("<state/>");
