@@ -32,7 +32,7 @@ void TKRVExpression::Assign(const TKRVExpression& source) {
   Invalidate();
   problem_ = source.problem_;
   text_ = source.text_;
-  ++textChanges_.count;
+  textChanges_.Grow();
   EmptyIsZero = source.EmptyIsZero;
   ExpandReferences = source.ExpandReferences;
 }
@@ -47,7 +47,7 @@ void TKRVExpression::SetText(const QString& text) {
   if (text == text_) return;
   Invalidate();
   text_ = text;
-  ++textChanges_.count;
+  textChanges_.Grow();
 }
 
 void TKRVExpression::Invalidate() {

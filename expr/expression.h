@@ -50,7 +50,10 @@ class TKRVExpression {
   void SetText(const QString& text);
   // Grows at every change of the text (another text set, Assign, a holder assigned over
   // this one), so that an owner tells whether the text changed by one comparison.
-  std::uint64_t TextChanges() const { return textChanges_.count; }
+  std::uint64_t TextChanges() const { return textChanges_.Value(); }
+  // Counts the text's changes in `count` from now on, which the owner may share among
+  // several holders and grow itself: TextChanges is then that count.
+  void ShareTextChanges(std::shared_ptr<std::uint64_t> count) { textChanges_.shared = std::move(count); }
   // Drops the tree and the substituted text.
   void Invalidate();
   // Both drop the tree, which holds the callbacks it was built with.
@@ -133,15 +136,20 @@ class TKRVExpression {
   int errorLine_ = 0;
   TKRVInputValueEvent onInputValue_;
   TKRVNamedObjectEvent onNamedObject_;
-  // A holder moved into this one brings another text: the count still grows.
+  // The holder's own count, or the shared one. A holder moved into this one brings
+  // another text: the count still grows. A holder moved from keeps sharing its count.
   struct TextChangeCount {
-    std::uint64_t count = 0;
+    std::uint64_t own = 0;
+    std::shared_ptr<std::uint64_t> shared;
     TextChangeCount() = default;
-    TextChangeCount(TextChangeCount&&) = default;
+    TextChangeCount(TextChangeCount&& other) noexcept : own(other.own), shared(other.shared) {}
     TextChangeCount& operator=(TextChangeCount&& other) noexcept {
-      count = (count > other.count ? count : other.count) + 1;
+      own = own > other.own ? own : other.own;
+      Grow();
       return *this;
     }
+    std::uint64_t Value() const { return shared ? *shared : own; }
+    void Grow() { ++(shared ? *shared : own); }
   };
   TextChangeCount textChanges_;
 };

@@ -120,15 +120,17 @@ QString ListPart(const QString& sign, const std::vector<std::unique_ptr<TKRVExpr
 
 // ---- TKRVConstraintLimit ----
 
-TKRVConstraintLimit::TKRVConstraintLimit(TKRVProblem* problem, TKRVLimitType type, const QString& text)
-    : Bound(problem, text), type_(type) {
+TKRVConstraintLimit::TKRVConstraintLimit(TKRVProblem* problem, TKRVLimitType type, const QString& text,
+                                         std::shared_ptr<std::uint64_t> changes)
+    : Bound(problem, text), type_(type), changes_(std::move(changes)) {
   Bound.EmptyIsZero = true;
+  Bound.ShareTextChanges(changes_);
 }
 
 void TKRVConstraintLimit::SetLimitType(TKRVLimitType type) {
   if (type == type_) return;
   type_ = type;
-  ++typeChanges_;
+  ++*changes_;
 }
 
 QString TKRVConstraintLimit::Sign() const {
@@ -142,10 +144,12 @@ TKRVConstraint::TKRVConstraint(TKRVProblem* problem, bool mathValues)
     : Condition(problem), RelativePrime(problem), problem_(problem), mathValues_(mathValues) {
   Condition.EmptyIsZero = true;
   RelativePrime.EmptyIsZero = true;
+  RelativePrime.ShareTextChanges(changes_);
 }
 
 std::unique_ptr<TKRVExpression> TKRVConstraint::NewHolder(const QString& text) const {
   auto holder = NewZeroHolder(problem_, text);
+  holder->ShareTextChanges(changes_);
   if (mathValues_) {
     holder->ParenthesizeValues = true;
     holder->KeepMathResults = true;
@@ -154,57 +158,49 @@ std::unique_ptr<TKRVExpression> TKRVConstraint::NewHolder(const QString& text) c
 }
 
 void TKRVConstraint::AddLimit(TKRVLimitType type, const QString& text, int position) {
-  ++listChanges_;
-  InsertAt(limits_, std::make_unique<TKRVConstraintLimit>(problem_, type, text), position);
+  ++*changes_;
+  InsertAt(limits_, std::make_unique<TKRVConstraintLimit>(problem_, type, text, changes_), position);
 }
 
 void TKRVConstraint::AddInclusion(const QString& text, int position) {
-  ++listChanges_;
+  ++*changes_;
   InsertAt(inclusions_, NewHolder(text), position);
 }
 
 void TKRVConstraint::AddExclusion(const QString& text, int position) {
-  ++listChanges_;
+  ++*changes_;
   InsertAt(exclusions_, NewHolder(text), position);
 }
 
 void TKRVConstraint::ClearInclusions() {
-  ++listChanges_;
+  ++*changes_;
   inclusions_.clear();
 }
 
 void TKRVConstraint::ClearExclusions() {
-  ++listChanges_;
+  ++*changes_;
   exclusions_.clear();
 }
 
 void TKRVConstraint::ClearLimits() {
-  ++listChanges_;
+  ++*changes_;
   limits_.clear();
 }
 
 void TKRVConstraint::DeleteLimit(int index) {
-  ++listChanges_;
+  ++*changes_;
   if (index >= 0 && index < LimitCount()) limits_.erase(limits_.begin() + index);
 }
 
 void TKRVConstraint::RemoveLimits(bool lower) {
-  ++listChanges_;
+  ++*changes_;
   std::erase_if(limits_, [lower](const auto& limit) { return limit->IsLower() == lower; });
 }
 
 void TKRVConstraint::SetPrime(bool prime) {
   if (prime == prime_) return;
   prime_ = prime;
-  ++listChanges_;
-}
-
-TKRVConstraint::Changes TKRVConstraint::ChangeCount() const {
-  std::uint64_t texts = RelativePrime.TextChanges();
-  for (const auto& limit : limits_) texts += limit->Changes();
-  for (const auto& holder : inclusions_) texts += holder->TextChanges();
-  for (const auto& holder : exclusions_) texts += holder->TextChanges();
-  return {listChanges_, texts};
+  ++*changes_;
 }
 
 bool TKRVConstraint::ConditionHolds() {

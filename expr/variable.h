@@ -30,7 +30,9 @@ const QStringList& VarTypeListNames();
 // One bound of a constraint.
 class TKRVConstraintLimit {
  public:
-  TKRVConstraintLimit(TKRVProblem* problem, TKRVLimitType type, const QString& text);
+  // Every change of the type or of the bound's text grows `changes`.
+  TKRVConstraintLimit(TKRVProblem* problem, TKRVLimitType type, const QString& text,
+                      std::shared_ptr<std::uint64_t> changes);
   TKRVConstraintLimit(const TKRVConstraintLimit&) = delete;
   TKRVConstraintLimit& operator=(const TKRVConstraintLimit&) = delete;
 
@@ -40,12 +42,10 @@ class TKRVConstraintLimit {
   // ">", ">=", "<", "<=".
   QString Sign() const;
   bool IsLower() const { return type_ == TKRVLimitType::Gt || type_ == TKRVLimitType::Ge; }
-  // Grows at every change of the type or of the bound's text.
-  std::uint64_t Changes() const { return typeChanges_ + Bound.TextChanges(); }
 
  private:
   TKRVLimitType type_;
-  std::uint64_t typeChanges_ = 0;
+  const std::shared_ptr<std::uint64_t> changes_;
 };
 
 // One author's constraint of a variable: bounds, values to choose from, values to
@@ -78,16 +78,12 @@ class TKRVConstraint {
   bool Prime() const { return prime_; }
   void SetPrime(bool prime);
 
-  // What merging a variable's constraints reads of this one, counted: `lists` grows at
-  // every change of the lists and of the prime rule, `texts` at every change of a text
-  // or a limit's type (the condition aside, which is evaluated at every draw). While
-  // both stay the same, the constraint reads as it did.
-  struct Changes {
-    std::uint64_t lists = 0;
-    std::uint64_t texts = 0;
-    bool operator==(const Changes&) const = default;
-  };
-  Changes ChangeCount() const;
+  // What merging a variable's constraints reads of this one, counted: grows at every
+  // change of the lists, of the prime rule, of a text or of a limit's type (the
+  // condition aside, which is evaluated at every draw). While it stays the same, the
+  // constraint reads as it did.
+  using Changes = std::uint64_t;
+  Changes ChangeCount() const { return *changes_; }
   bool MathValues() const { return mathValues_; }
   TKRVProblem* Problem() const { return problem_; }
 
@@ -108,10 +104,10 @@ class TKRVConstraint {
   TKRVProblem* problem_;
   bool mathValues_;
   bool prime_ = false;
-  // The `lists` of ChangeCount: the items of the lists are only ever added or removed
-  // through this class, so that while it stays the same they are the same objects and
-  // the sum of their own counts grows with every change of their texts.
-  std::uint64_t listChanges_ = 0;
+  // The count of ChangeCount, shared with the holders of the relative prime, the limits
+  // and the lists, whose texts' changes grow it. A constraint moved from shares it with
+  // the one moved into (const: the move copies it).
+  const std::shared_ptr<std::uint64_t> changes_ = std::make_shared<std::uint64_t>(0);
   std::vector<std::unique_ptr<TKRVConstraintLimit>> limits_;
   std::vector<std::unique_ptr<TKRVExpression>> inclusions_;
   std::vector<std::unique_ptr<TKRVExpression>> exclusions_;

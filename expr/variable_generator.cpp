@@ -59,8 +59,7 @@ TKRVMergedConstraint& TKRVVariableGenerator::KeptMerge(TKRVVariable& variable) {
 TKRVVariableGenerator::TKRVVariableGenerator(TKRVVariable& variable)
     : variable_(variable),
       problem_(ProblemOf(variable)),
-      bounds_(KeptMerge(variable).bounds),
-      candidates_(variable.merged_->candidates) {}
+      candidates_(KeptMerge(variable).candidates) {}
 
 TKRVVariableGenerator::~TKRVVariableGenerator() = default;
 
@@ -461,22 +460,30 @@ void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y
   }
 }
 
-void TKRVVariableGenerator::CheckLimits(double x) {
-  for (int i = 0; i < merged_->LimitCount(); ++i) {
-    const TKRVConstraintLimit& limit = merged_->GetLimit(i);
-    const double b = bounds_[i];
-    bool fails = false;
-    switch (limit.LimitType()) {
-      case TKRVLimitType::Gt: fails = x <= b; break;
-      case TKRVLimitType::Ge: fails = x < b; break;
-      case TKRVLimitType::Lt: fails = x >= b; break;
-      case TKRVLimitType::Le: fails = x > b; break;
-    }
-    if (fails) {
-      variable_.ClearValue();
-      throw TKRVConstraintException(Message("Variable <%1> range was exceeded."));
-    }
+// Failing the largest of the lower bounds of a kind is failing one of them, and likewise
+// for the smallest of the upper ones; NaN bounds are left out, as no value fails them.
+void TKRVMergedConstraint::LimitChecks::Take(TKRVLimitType type, double bound) {
+  if (std::isnan(bound)) return;
+  switch (type) {
+    case TKRVLimitType::Gt:
+      if (!(bound <= gt)) gt = bound;
+      break;
+    case TKRVLimitType::Ge:
+      if (!(bound <= ge)) ge = bound;
+      break;
+    case TKRVLimitType::Lt:
+      if (!(bound >= lt)) lt = bound;
+      break;
+    case TKRVLimitType::Le:
+      if (!(bound >= le)) le = bound;
+      break;
   }
+}
+
+void TKRVVariableGenerator::CheckLimits(double x) {
+  if (!limitChecks_.Fail(x)) return;
+  variable_.ClearValue();
+  throw TKRVConstraintException(Message("Variable <%1> range was exceeded."));
 }
 
 double TKRVVariableGenerator::RealSpacing(int decimals) {
@@ -492,12 +499,11 @@ double TKRVVariableGenerator::RealSpacing(int decimals) {
 void TKRVVariableGenerator::ComputeBounds() {
   eps_ = 1;
   if (variable_.VarType() == TKRVVarType::Real) eps_ = RealSpacing(variable_.NumberFormat().MaxDecimals);
-  bounds_.clear();
   const int count = merged_->LimitCount();
   if (count == 0) return;
   TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
   if (known.fixedBounds && known.fixedBounds->eps == eps_) {
-    bounds_ = known.fixedBounds->values;
+    limitChecks_ = known.fixedBounds->checks;
     lo_ = known.fixedBounds->lo;
     hi_ = known.fixedBounds->hi;
     return;
@@ -507,7 +513,7 @@ void TKRVVariableGenerator::ComputeBounds() {
     TKRVConstraintLimit& limit = merged_->GetLimit(i);
     const double x = NumberValueOf(limit.Bound, known.limits[i]);
     allFixed = allFixed && known.limits[i].state == TKRVMergedConstraint::KnownValue::State::Fixed;
-    bounds_.push_back(x);
+    limitChecks_.Take(limit.LimitType(), x);
     switch (limit.LimitType()) {
       case TKRVLimitType::Gt:
         if (lo_ + eps_ < x) lo_ = x + eps_;
@@ -524,7 +530,7 @@ void TKRVVariableGenerator::ComputeBounds() {
     }
   }
   if (hi_ < lo_) throw TKRVConstraintException(Message("Maximum and minimum constraints conflict for variable <%1>"));
-  if (allFixed) known.fixedBounds = {eps_, lo_, hi_, bounds_};
+  if (allFixed) known.fixedBounds = {eps_, lo_, hi_, limitChecks_};
 }
 
 void TKRVVariableGenerator::GenerateNumber() {

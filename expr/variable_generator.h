@@ -77,6 +77,18 @@ struct TKRVMergedConstraint {
   // Whether each constraint applies in the draw under way.
   std::vector<char> applying;
 
+  // What a value is checked against: the largest bound of the "gt" limits and of the
+  // "ge" ones, the smallest of the "lt" and of the "le" ones, NaN where there is none. A
+  // value fails them when it fails any one limit (a NaN bound fails no value).
+  struct LimitChecks {
+    double gt = std::numeric_limits<double>::quiet_NaN();
+    double ge = std::numeric_limits<double>::quiet_NaN();
+    double lt = std::numeric_limits<double>::quiet_NaN();
+    double le = std::numeric_limits<double>::quiet_NaN();
+    void Take(TKRVLimitType type, double bound);
+    bool Fail(double x) const { return x <= gt || x < ge || x >= lt || x > le; }
+  };
+
   // The value of one of the constraint's expressions, kept from its first evaluation
   // when the expression is a fixed value (TKRVExpression::TreeIsFixedValue); the last
   // value evaluated when it varies (a lone reference's is read from its variable).
@@ -106,7 +118,7 @@ struct TKRVMergedConstraint {
       double eps;
       double lo;
       double hi;
-      std::vector<double> values;
+      LimitChecks checks;
     };
     std::optional<FixedBounds> fixedBounds;
     // A text or math list whose inclusions and exclusions are all fixed values: the
@@ -159,13 +171,11 @@ struct TKRVMergedConstraint {
   };
   std::vector<Listed> shown;
 
-  // Room the generator reuses from one generation to the next: the value of each limit
-  // and the candidates of a pick.
+  // Room the generator reuses from one generation to the next: the candidates of a pick.
   struct Candidate {
     QString text;
     int source;  // position of the inclusion or initial value it came from
   };
-  std::vector<double> bounds;
   // The spacing of a real variable's numbers for `epsDecimals` decimals, kept as it is
   // asked for at every generation.
   int epsDecimals = -1;
@@ -281,7 +291,7 @@ class TKRVVariableGenerator {
   // `known` is the source's known value, when it is an expression of the merged constraint.
   void SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,
                               const TKRVMergedConstraint::KnownValue* known = nullptr);
-  // Checks x against the bounds ComputeBounds read.
+  // Checks x against the limits ComputeBounds read.
   void CheckLimits(double x);
   double NumberOf(TKRVExpression& holder);
   // The value of an expression of the merged constraint, whose known value is `known`;
@@ -307,9 +317,9 @@ class TKRVVariableGenerator {
   double hi_ = std::numeric_limits<double>::infinity();
   double eps_ = 1;
   bool shownSettingsChecked_ = false;
-  // The value of each limit of the merged constraint, read once per generation: the
-  // variables they refer to keep their values while this one is drawn.
-  std::vector<double>& bounds_;
+  // The limits of the merged constraint, read once per generation: the variables they
+  // refer to keep their values while this one is drawn.
+  TKRVMergedConstraint::LimitChecks limitChecks_;
   std::vector<Candidate>& candidates_;
 };
 

@@ -268,6 +268,25 @@ TEST_F(VariableTest, EveryWriterOfAConstraintChangesWhatTheDrawReads) {
   }
 }
 
+// A constraint built apart and moved into the variable counts the edits of its own
+// texts, the relative prime's among them, as one built in place does.
+TEST_F(VariableTest, MovedConstraintCountsTheEditsOfItsTexts) {
+  Load(R"(<var name="N" type="int"></var>)");
+  TKRVConstraint built(&problem);
+  built.AddLimit(TKRVLimitType::Ge, "3");
+  built.AddLimit(TKRVLimitType::Le, "4");
+  built.RelativePrime.SetText("2");
+  Var("N").AddConstraint(std::make_unique<TKRVConstraint>(std::move(built)));
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "3");
+  TKRVConstraint& constraint = Var("N").GetConstraint(0);
+  const TKRVConstraint::Changes counted = constraint.ChangeCount();
+  constraint.RelativePrime.SetText("3");
+  EXPECT_NE(constraint.ChangeCount(), counted);
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("N"), "4");
+}
+
 // Constraints replaced by others of the same shape are merged anew.
 TEST_F(VariableTest, ReplacedConstraintsAreMergedAnew) {
   Load(R"(<var name="N" type="int"><constraint><incl><expr>5</expr></incl></constraint></var>)");
@@ -541,6 +560,32 @@ TEST_F(VariableTest, AlternateVersionsTakeTheFixedEntry) {
   problem.SetUseIV(1);
   EXPECT_EQ(Shown("V1"), "20");
   EXPECT_EQ(Shown("V2"), "!ERROR Variable <V2> range was exceeded.");
+}
+
+// A value passes its limits when it passes every one, whatever their order: an alternate
+// version's value is checked against them as it stands.
+TEST_F(VariableTest, AlternateVersionMustPassEveryLimit) {
+  const struct {
+    const char* limits;
+    const char* value;
+    const char* shown;
+  } cases[] = {
+      {R"(<limit type="ge">1</limit><limit type="ge">5</limit><limit type="le">20</limit>)", "4", nullptr},
+      {R"(<limit type="ge">5</limit><limit type="ge">1</limit><limit type="le">20</limit>)", "4", nullptr},
+      {R"(<limit type="gt">4</limit><limit type="ge">2</limit><limit type="le">20</limit>)", "4", nullptr},
+      {R"(<limit type="ge">2</limit><limit type="gt">4</limit><limit type="le">20</limit>)", "5", "5"},
+      {R"(<limit type="ge">1</limit><limit type="le">20</limit><limit type="lt">10</limit>)", "10", nullptr},
+      {R"(<limit type="ge">1</limit><limit type="lt">10</limit><limit type="le">20</limit>)", "9", "9"},
+      {R"(<limit type="ge">1</limit><limit type="le">8</limit><limit type="lt">10</limit>)", "9", nullptr},
+      {R"(<limit type="ge">5</limit><limit type="le">5</limit>)", "5", "5"},
+  };
+  for (const auto& c : cases) {
+    Load(QStringLiteral(R"(<var name="V" type="int"><constraint><limits>%1</limits></constraint>)"
+                        R"(<initvalues><expr>0</expr><expr>%2</expr></initvalues></var>)")
+             .arg(c.limits, c.value));
+    problem.SetUseIV(1);
+    EXPECT_EQ(Shown("V"), c.shown ? std::string(c.shown) : "!ERROR Variable <V> range was exceeded.") << c.limits;
+  }
 }
 
 TEST_F(VariableTest, GenerationMessages) {
