@@ -703,6 +703,9 @@ void TKRVVariableGenerator::PickNumberInclusion() {
     });
   }
   variable_.ClearValue();
+  const bool grouped = HasGroup(variable_);
+  const TKRVGroupInfo* chosen = nullptr;
+  bool chosenFound = false;
   int picked = -1;
   while (!candidates.empty()) {
     const int index = RandomInt(static_cast<int>(candidates.size()));
@@ -710,8 +713,18 @@ void TKRVVariableGenerator::PickNumberInclusion() {
     const double y = ReadBack(inclusion.text, inclusion.shown);
     if (lo_ <= y && y <= hi_) {
       picked = candidates[index];
-      SetNumberFromCandidate(inclusion.text, y, merged_->GetInclusion(picked), &known.inclusions[picked]);
-      CheckLimits(variable_.value_.toDouble());
+      // Setting a fixed value reads nothing, so when the group already chose the value
+      // that replaces it, it is not set: its limits are checked alone.
+      if (grouped && known.inclusions[picked].state == State::Fixed) {
+        chosen = ChosenGroup();
+        chosenFound = true;
+      }
+      if (chosen) {
+        CheckLimits(y);
+      } else {
+        SetNumberFromCandidate(inclusion.text, y, merged_->GetInclusion(picked), &known.inclusions[picked]);
+        CheckLimits(variable_.value_.toDouble());
+      }
       break;
     }
     candidates.erase(candidates.begin() + index);
@@ -719,30 +732,32 @@ void TKRVVariableGenerator::PickNumberInclusion() {
   if (picked < 0) {
     throw TKRVConstraintException(Message("Could not find acceptable value from inclusion list for variable <%1>"));
   }
-  if (HasGroup(variable_)) ApplyNumberGroup(picked);
+  if (grouped) ApplyNumberGroup(picked, chosenFound ? chosen : ChosenGroup());
 }
 
-int TKRVVariableGenerator::GroupPosition(int picked) {
-  TKRVObjectManager& objects = problem_.ObjectManager();
-  const TKRVGroupInfo* entry = objects.FindGroup(variable_.Group());
-  if (!entry) {
+const TKRVGroupInfo* TKRVVariableGenerator::ChosenGroup() const {
+  return problem_.ObjectManager().FindGroup(variable_.Group());
+}
+
+int TKRVVariableGenerator::GroupPosition(int picked, const TKRVGroupInfo* chosen) {
+  if (!chosen) {
     auto group = std::make_unique<TKRVGroupInfo>();
     group->name = variable_.Group();
     group->chosenIndex = picked;
     group->itemCount = merged_->InclusionCount();
-    objects.AddGroup(std::move(group));
+    problem_.ObjectManager().AddGroup(std::move(group));
     return -1;
   }
   variable_.ClearValue();
-  if (merged_->InclusionCount() < entry->itemCount) {
+  if (merged_->InclusionCount() < chosen->itemCount) {
     throw TKRVConstraintFatalException(
         Message("Inclusion set for <%1> does not have same amount of items as others in same group."));
   }
-  return entry->chosenIndex;
+  return chosen->chosenIndex;
 }
 
-void TKRVVariableGenerator::ApplyNumberGroup(int picked) {
-  const int position = GroupPosition(picked);
+void TKRVVariableGenerator::ApplyNumberGroup(int picked, const TKRVGroupInfo* chosen) {
+  const int position = GroupPosition(picked, chosen);
   if (position < 0) return;
   const TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = variable_.merged_->known.listedInclusions[position];
   const QString* text = &inclusion.text;

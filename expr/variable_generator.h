@@ -21,6 +21,7 @@ class TKRVConstraint;
 class TKRVExpression;
 class TKRVProblem;
 class TKRVVariable;
+struct TKRVGroupInfo;
 enum class TKRVLimitType;
 enum class TKRVVarType;
 
@@ -218,7 +219,9 @@ class TKRVVariableGenerator {
   void PickPrime(int n);
   void DrawRandomNumber();
   void PickNumberInclusion();
-  void ApplyNumberGroup(int position);
+  // `chosen` is the group's entry FindGroup gives (null before any variable of the group
+  // chose a position).
+  void ApplyNumberGroup(int picked, const TKRVGroupInfo* chosen);
   // The exclusions as the variable's format shows them, each formatted when first
   // needed and kept for the rest of one pass over the candidates.
   using FormattedExclusions = std::vector<std::optional<QString>>;
@@ -250,7 +253,10 @@ class TKRVVariableGenerator {
   bool CheckedByFixedList(int position);
   // The group's position when another variable of the group chose one; -1 (after
   // recording this variable's choice) when it is the first.
-  int GroupPosition(int picked);
+  int GroupPosition(int picked) { return GroupPosition(picked, ChosenGroup()); }
+  int GroupPosition(int picked, const TKRVGroupInfo* chosen);
+  // The entry of the variable's group, null while no variable of the group chose.
+  const TKRVGroupInfo* ChosenGroup() const;
 
   // The number the variable's text shows for x: an integer variable's whole number.
   double ShownValue(double x) const;
