@@ -416,11 +416,17 @@ double TKRVVariableGenerator::ReadBack(const ShownNumber& number) const {
 
 void TKRVVariableGenerator::CheckShownSettings() {
   shownSettingsChecked_ = true;
-  const TKRVMergedConstraint::ShownSettings now{variable_.VarType(), variable_.NumberFormat(), problem_.GroupSeparator(),
-                                                problem_.SICommaDecimal(), problem_.Currency()};
   TKRVMergedConstraint& kept = *variable_.merged_;
-  if (kept.shownUnder == now) return;
-  kept.shownUnder = now;
+  TKRVMergedConstraint::ShownSettings& under = kept.shownUnder;
+  const TNumberMask& mask = variable_.NumberFormat();
+  const QChar separator = problem_.GroupSeparator();
+  // Compared in place rather than copied first: this runs at every pick.
+  if (under.type == variable_.VarType() && under.mask == mask && under.groupSeparator == separator &&
+      under.decimalComma == problem_.SICommaDecimal() && under.currency == problem_.Currency()) {
+    return;
+  }
+  under = {variable_.VarType(), mask, separator, problem_.SICommaDecimal(), problem_.Currency()};
+  ++kept.shownChanges;
   kept.shown.clear();
 }
 
@@ -636,10 +642,10 @@ std::vector<TKRVMergedConstraint::KnownValues::ListedInclusion>& TKRVVariableGen
   TKRVMergedConstraint& kept = *variable_.merged_;
   TKRVMergedConstraint::KnownValues& known = kept.known;
   if (known.listedInclusions.size() != static_cast<size_t>(merged_->InclusionCount()) ||
-      !(kept.listedUnder == kept.shownUnder)) {
+      kept.listedUnder != kept.shownChanges) {
     known.listedInclusions.assign(merged_->InclusionCount(), {});
     known.listedExclusions.assign(merged_->ExclusionCount(), std::nullopt);
-    kept.listedUnder = kept.shownUnder;
+    kept.listedUnder = kept.shownChanges;
   }
   return known.listedInclusions;
 }

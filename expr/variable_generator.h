@@ -147,12 +147,13 @@ struct TKRVMergedConstraint {
     QChar groupSeparator;
     bool decimalComma = false;
     int currency = 0;
-    bool operator==(const ShownSettings&) const = default;
   };
   // The numbers of the listed values (inclusions, exclusions, alternate versions) as the
   // variable shows them, keyed by the number's bits: they come back at every generation.
   // Valid under `shownUnder`; a table of slots, each number in the slot its bits give.
   ShownSettings shownUnder;
+  // Counts the changes of `shownUnder`: what was shown under it holds while it counts the same.
+  std::uint32_t shownChanges = 0;
   struct Listed {
     std::uint64_t bits;
     QString text;
@@ -179,8 +180,8 @@ struct TKRVMergedConstraint {
   bool unconstrained = false;
   // The last relative prime rule drawn from without exclusions, kept while it stays.
   std::optional<RelativePrimeDraw> relativePrimeDraw;
-  // The settings known.listedInclusions and known.listedExclusions were shown under.
-  ShownSettings listedUnder;
+  // The `shownChanges` known.listedInclusions and known.listedExclusions were shown under.
+  std::uint32_t listedUnder = 0;
   // The positions of the inclusions a number pick draws from.
   std::vector<int> pickedFrom;
 };
