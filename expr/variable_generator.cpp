@@ -446,7 +446,7 @@ const TKRVMergedConstraint::Listed& TKRVVariableGenerator::ListedNumber(double x
 }
 
 void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,
-                                                   const TKRVMergedConstraint::KnownValue* known) {
+                                                   TKRVMergedConstraint::KnownValue* known) {
   if (std::isinf(y)) {
     const Variant value = VarFormattedCreate(y > 0 ? QStringLiteral("&inf;") : QStringLiteral("-&inf;"), y);
     variable_.value_ = value;
@@ -458,9 +458,23 @@ void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y
   // stands: a conditional expression would copy it first).
   if (known && known->state == TKRVMergedConstraint::KnownValue::State::Fixed) {
     variable_.unformattedValue_ = known->value;
+  } else if (const Variant* unformatted = ReferencedUnformattedValue(source, known)) {
+    variable_.unformattedValue_ = *unformatted;
   } else {
     variable_.unformattedValue_ = source.EvaluateUnformatted();
   }
+}
+
+// Evaluated unformatted, the reference reads the variable's unformatted value, which a
+// number variable that has its value holds (one without it fails to be read).
+const Variant* TKRVVariableGenerator::ReferencedUnformattedValue(const TKRVExpression& source,
+                                                                 TKRVMergedConstraint::KnownValue* known) {
+  if (!known || known->state != TKRVMergedConstraint::KnownValue::State::Varies || source.ExpandReferences) {
+    return nullptr;
+  }
+  const TKRVVariable* variable = ReferencedNumberVariable(*known);
+  if (!variable || variable->value_.isEmpty() || variable->unformattedValue_.isEmpty()) return nullptr;
+  return &variable->unformattedValue_;
 }
 
 void TKRVVariableGenerator::CheckLimits(double x) {

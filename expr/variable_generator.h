@@ -286,7 +286,11 @@ class TKRVVariableGenerator {
   // `y` is the candidate's text read as the exercise reads numbers.
   // `known` is the source's known value, when it is an expression of the merged constraint.
   void SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,
-                              const TKRVMergedConstraint::KnownValue* known = nullptr);
+                              TKRVMergedConstraint::KnownValue* known = nullptr);
+  // The unformatted value of a lone reference to a number variable that has its values:
+  // that variable's own, which evaluating the expression unformatted reads. Null when
+  // the expression must be evaluated.
+  const Variant* ReferencedUnformattedValue(const TKRVExpression& source, TKRVMergedConstraint::KnownValue* known);
   // Checks x against the bounds ComputeBounds read.
   void CheckLimits(double x);
   double NumberOf(TKRVExpression& holder);

@@ -409,10 +409,14 @@ TEST_F(VariableTest, ReferencedNumbersReadAsTheirExpressionsEvaluate) {
        R"(<var name="B" type="int"><constraint><incl><expr>~A</expr></incl></constraint></var>)"
        R"(<var name="L" type="real" format="-.##"><constraint><limits><limit type="ge">~R</limit>)"
        R"(<limit type="le">~R</limit></limits></constraint></var>)"
+       R"(<var name="U" type="real"><constraint><incl><expr>~R</expr></incl></constraint></var>)"
        R"(<var name="E" type="int"><constraint><limits><limit type="ge">~F</limit><limit type="le">9</limit></limits></constraint></var>)");
   for (int i = 0; i < 3; ++i) {
     GenerateValues(problem);
     ASSERT_EQ(Shown("B"), Shown("A"));
+    // A value picked from a reference reads the referenced unformatted value as its own.
+    ASSERT_EQ(Evaluate("~U", true), Evaluate("~R", true));
+    ASSERT_NE(Evaluate("~U", true), Evaluate("~R", false));
     ASSERT_EQ(Var("L").GetValue().toDouble(), Var("R").GetValue().toDouble());
     ASSERT_GE(Var("E").GetValue().toDouble(), 5);
   }
