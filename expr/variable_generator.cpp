@@ -414,6 +414,13 @@ double TKRVVariableGenerator::ReadBack(const ShownNumber& number) const {
   return std::isnan(number.readBack) ? ReadBack(number.text, number.shown) : number.readBack;
 }
 
+double TKRVVariableGenerator::ListedReadBack(TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion) const {
+  if (inclusion.readBack) return *inclusion.readBack;
+  const double y = ReadBack(inclusion.text, inclusion.shown);
+  if (inclusion.kept) inclusion.readBack = y;
+  return y;
+}
+
 void TKRVVariableGenerator::CheckShownSettings() {
   shownSettingsChecked_ = true;
   TKRVMergedConstraint& kept = *variable_.merged_;
@@ -729,8 +736,8 @@ void TKRVVariableGenerator::PickNumberInclusion() {
   int picked = -1;
   while (!candidates.empty()) {
     const int index = RandomInt(static_cast<int>(candidates.size()));
-    const TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = listed[candidates[index]];
-    const double y = ReadBack(inclusion.text, inclusion.shown);
+    TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = listed[candidates[index]];
+    const double y = ListedReadBack(inclusion);
     if (lo_ <= y && y <= hi_) {
       picked = candidates[index];
       // Setting a fixed value reads nothing, so when the group already chose the value
@@ -779,15 +786,16 @@ int TKRVVariableGenerator::GroupPosition(int picked, const TKRVGroupInfo* chosen
 void TKRVVariableGenerator::ApplyNumberGroup(int picked, const TKRVGroupInfo* chosen) {
   const int position = GroupPosition(picked, chosen);
   if (position < 0) return;
-  const TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = variable_.merged_->known.listedInclusions[position];
+  TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = variable_.merged_->known.listedInclusions[position];
   const QString* text = &inclusion.text;
-  double shown = inclusion.shown;
-  if (!inclusion.kept) {
+  double y = 0;
+  if (inclusion.kept) {
+    y = ListedReadBack(inclusion);
+  } else {
     const TKRVMergedConstraint::Listed& listed = ListedNumber(InclusionValue(position).toDouble());
     text = &listed.text;
-    shown = listed.shown;
+    y = ReadBack(listed.text, listed.shown);
   }
-  const double y = ReadBack(*text, shown);
   SetNumberFromCandidate(*text, y, merged_->GetInclusion(position), &variable_.merged_->known.inclusions[position]);
   CheckLimits(variable_.value_.toDouble());
   if (merged_->ExclusionCount() == 0) return;

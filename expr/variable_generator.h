@@ -131,6 +131,7 @@ struct TKRVMergedConstraint {
       bool excluded = false;
       QString text;
       double shown = 0;
+      std::optional<double> readBack;  // ReadBack of a kept one's text, once read
     };
     std::vector<ListedInclusion> listedInclusions;
     // The exclusions as the variable shows them under `listedUnder`, each formatted when
@@ -274,6 +275,9 @@ class TKRVVariableGenerator {
   bool ReadsBackAsItself(double shown) const;
   double ReadBack(const QString& text, double shown) const;
   double ReadBack(const ShownNumber& number) const;
+  // ReadBack of a listed inclusion's text, kept with a kept inclusion: its text, and
+  // the settings it is read under, stay.
+  double ListedReadBack(TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion) const;
   // Sets the value of a text that ReadsBackAsItself as `y`.
   void SetNumberReadingBackAsItself(const QString& text, double y);
   // A listed value's number shown in the variable's format, remembered between
