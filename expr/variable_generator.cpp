@@ -417,13 +417,26 @@ double TKRVVariableGenerator::ReadBack(const ShownNumber& number) const {
   return std::isnan(number.readBack) ? ReadBack(number.text, number.shown) : number.readBack;
 }
 
+double TKRVVariableGenerator::ListedReadBack(TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion) const {
+  if (inclusion.readBack) return *inclusion.readBack;
+  const double y = ReadBack(inclusion.text, inclusion.shown);
+  if (inclusion.kept) inclusion.readBack = y;
+  return y;
+}
+
 void TKRVVariableGenerator::CheckShownSettings() {
   shownSettingsChecked_ = true;
-  const TKRVMergedConstraint::ShownSettings now{variable_.VarType(), variable_.NumberFormat(), problem_.GroupSeparator(),
-                                                problem_.SICommaDecimal(), problem_.Currency()};
   TKRVMergedConstraint& kept = *variable_.merged_;
-  if (kept.shownUnder == now) return;
-  kept.shownUnder = now;
+  TKRVMergedConstraint::ShownSettings& under = kept.shownUnder;
+  const TNumberMask& mask = variable_.NumberFormat();
+  const QChar separator = problem_.GroupSeparator();
+  // Compared in place rather than copied first: this runs at every pick.
+  if (under.type == variable_.VarType() && under.mask == mask && under.groupSeparator == separator &&
+      under.decimalComma == problem_.SICommaDecimal() && under.currency == problem_.Currency()) {
+    return;
+  }
+  under = {variable_.VarType(), mask, separator, problem_.SICommaDecimal(), problem_.Currency()};
+  ++kept.shownChanges;
   kept.shown.clear();
 }
 
@@ -443,7 +456,7 @@ const TKRVMergedConstraint::Listed& TKRVVariableGenerator::ListedNumber(double x
 }
 
 void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,
-                                                   const TKRVMergedConstraint::KnownValue* known) {
+                                                   TKRVMergedConstraint::KnownValue* known) {
   if (std::isinf(y)) {
     const Variant value = VarFormattedCreate(y > 0 ? QStringLiteral("&inf;") : QStringLiteral("-&inf;"), y);
     variable_.value_ = value;
@@ -455,6 +468,8 @@ void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y
   // stands: a conditional expression would copy it first).
   if (known && known->state == TKRVMergedConstraint::KnownValue::State::Fixed) {
     variable_.SetUnformattedValue(known->value);
+  } else if (const Variant* unformatted = ReferencedUnformattedValue(source, known)) {
+    variable_.SetUnformattedValue(*unformatted);
   } else {
     variable_.SetUnformattedValue(source.EvaluateUnformatted());
   }
@@ -478,6 +493,18 @@ void TKRVMergedConstraint::LimitChecks::Take(TKRVLimitType type, double bound) {
       if (!(bound >= le)) le = bound;
       break;
   }
+}
+
+// Evaluated unformatted, the reference reads the variable's unformatted value, which a
+// number variable that has its value holds (one without it fails to be read).
+const Variant* TKRVVariableGenerator::ReferencedUnformattedValue(const TKRVExpression& source,
+                                                                 TKRVMergedConstraint::KnownValue* known) {
+  if (!known || known->state != TKRVMergedConstraint::KnownValue::State::Varies || source.ExpandReferences) {
+    return nullptr;
+  }
+  const TKRVVariable* variable = ReferencedNumberVariable(*known);
+  if (!variable || variable->value_.isEmpty() || variable->unformattedValue_.isEmpty()) return nullptr;
+  return &variable->unformattedValue_;
 }
 
 void TKRVVariableGenerator::CheckLimits(double x) {
@@ -650,10 +677,10 @@ std::vector<TKRVMergedConstraint::KnownValues::ListedInclusion>& TKRVVariableGen
   TKRVMergedConstraint& kept = *variable_.merged_;
   TKRVMergedConstraint::KnownValues& known = kept.known;
   if (known.listedInclusions.size() != static_cast<size_t>(merged_->InclusionCount()) ||
-      !(kept.listedUnder == kept.shownUnder)) {
+      kept.listedUnder != kept.shownChanges) {
     known.listedInclusions.assign(merged_->InclusionCount(), {});
     known.listedExclusions.assign(merged_->ExclusionCount(), std::nullopt);
-    kept.listedUnder = kept.shownUnder;
+    kept.listedUnder = kept.shownChanges;
   }
   return known.listedInclusions;
 }
@@ -717,15 +744,28 @@ void TKRVVariableGenerator::PickNumberInclusion() {
     });
   }
   variable_.ClearValue();
+  const bool grouped = HasGroup(variable_);
+  const TKRVGroupInfo* chosen = nullptr;
+  bool chosenFound = false;
   int picked = -1;
   while (!candidates.empty()) {
     const int index = RandomInt(static_cast<int>(candidates.size()));
-    const TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = listed[candidates[index]];
-    const double y = ReadBack(inclusion.text, inclusion.shown);
+    TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = listed[candidates[index]];
+    const double y = ListedReadBack(inclusion);
     if (lo_ <= y && y <= hi_) {
       picked = candidates[index];
-      SetNumberFromCandidate(inclusion.text, y, merged_->GetInclusion(picked), &known.inclusions[picked]);
-      CheckLimits(variable_.value_.toDouble());
+      // Setting a fixed value reads nothing, so when the group already chose the value
+      // that replaces it, it is not set: its limits are checked alone.
+      if (grouped && known.inclusions[picked].state == State::Fixed) {
+        chosen = ChosenGroup();
+        chosenFound = true;
+      }
+      if (chosen) {
+        CheckLimits(y);
+      } else {
+        SetNumberFromCandidate(inclusion.text, y, merged_->GetInclusion(picked), &known.inclusions[picked]);
+        CheckLimits(variable_.value_.toDouble());
+      }
       break;
     }
     candidates.erase(candidates.begin() + index);
@@ -733,40 +773,43 @@ void TKRVVariableGenerator::PickNumberInclusion() {
   if (picked < 0) {
     throw TKRVConstraintException(Message("Could not find acceptable value from inclusion list for variable <%1>"));
   }
-  if (HasGroup(variable_)) ApplyNumberGroup(picked);
+  if (grouped) ApplyNumberGroup(picked, chosenFound ? chosen : ChosenGroup());
 }
 
-int TKRVVariableGenerator::GroupPosition(int picked) {
-  TKRVObjectManager& objects = problem_.ObjectManager();
-  const TKRVGroupInfo* entry = objects.FindGroup(variable_.Group());
-  if (!entry) {
+const TKRVGroupInfo* TKRVVariableGenerator::ChosenGroup() const {
+  return problem_.ObjectManager().FindGroup(variable_.Group());
+}
+
+int TKRVVariableGenerator::GroupPosition(int picked, const TKRVGroupInfo* chosen) {
+  if (!chosen) {
     auto group = std::make_unique<TKRVGroupInfo>();
     group->name = variable_.Group();
     group->chosenIndex = picked;
     group->itemCount = merged_->InclusionCount();
-    objects.AddGroup(std::move(group));
+    problem_.ObjectManager().AddGroup(std::move(group));
     return -1;
   }
   variable_.ClearValue();
-  if (merged_->InclusionCount() < entry->itemCount) {
+  if (merged_->InclusionCount() < chosen->itemCount) {
     throw TKRVConstraintFatalException(
         Message("Inclusion set for <%1> does not have same amount of items as others in same group."));
   }
-  return entry->chosenIndex;
+  return chosen->chosenIndex;
 }
 
-void TKRVVariableGenerator::ApplyNumberGroup(int picked) {
-  const int position = GroupPosition(picked);
+void TKRVVariableGenerator::ApplyNumberGroup(int picked, const TKRVGroupInfo* chosen) {
+  const int position = GroupPosition(picked, chosen);
   if (position < 0) return;
-  const TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = variable_.merged_->known.listedInclusions[position];
+  TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = variable_.merged_->known.listedInclusions[position];
   const QString* text = &inclusion.text;
-  double shown = inclusion.shown;
-  if (!inclusion.kept) {
+  double y = 0;
+  if (inclusion.kept) {
+    y = ListedReadBack(inclusion);
+  } else {
     const TKRVMergedConstraint::Listed& listed = ListedNumber(InclusionValue(position).toDouble());
     text = &listed.text;
-    shown = listed.shown;
+    y = ReadBack(listed.text, listed.shown);
   }
-  const double y = ReadBack(*text, shown);
   SetNumberFromCandidate(*text, y, merged_->GetInclusion(position), &variable_.merged_->known.inclusions[position]);
   CheckLimits(variable_.value_.toDouble());
   if (merged_->ExclusionCount() == 0) return;

@@ -21,6 +21,7 @@ class TKRVConstraint;
 class TKRVExpression;
 class TKRVProblem;
 class TKRVVariable;
+struct TKRVGroupInfo;
 enum class TKRVLimitType;
 enum class TKRVVarType;
 
@@ -142,6 +143,7 @@ struct TKRVMergedConstraint {
       bool excluded = false;
       QString text;
       double shown = 0;
+      std::optional<double> readBack;  // ReadBack of a kept one's text, once read
     };
     std::vector<ListedInclusion> listedInclusions;
     // The exclusions as the variable shows them under `listedUnder`, each formatted when
@@ -158,12 +160,13 @@ struct TKRVMergedConstraint {
     QChar groupSeparator;
     bool decimalComma = false;
     int currency = 0;
-    bool operator==(const ShownSettings&) const = default;
   };
   // The numbers of the listed values (inclusions, exclusions, alternate versions) as the
   // variable shows them, keyed by the number's bits: they come back at every generation.
   // Valid under `shownUnder`; a table of slots, each number in the slot its bits give.
   ShownSettings shownUnder;
+  // Counts the changes of `shownUnder`: what was shown under it holds while it counts the same.
+  std::uint32_t shownChanges = 0;
   struct Listed {
     std::uint64_t bits;
     QString text;
@@ -188,8 +191,8 @@ struct TKRVMergedConstraint {
   bool unconstrained = false;
   // The last relative prime rule drawn from without exclusions, kept while it stays.
   std::optional<RelativePrimeDraw> relativePrimeDraw;
-  // The settings known.listedInclusions and known.listedExclusions were shown under.
-  ShownSettings listedUnder;
+  // The `shownChanges` known.listedInclusions and known.listedExclusions were shown under.
+  std::uint32_t listedUnder = 0;
   // The positions of the inclusions a number pick draws from.
   std::vector<int> pickedFrom;
 };
@@ -228,7 +231,9 @@ class TKRVVariableGenerator {
   void PickPrime(int n);
   void DrawRandomNumber();
   void PickNumberInclusion();
-  void ApplyNumberGroup(int position);
+  // `chosen` is the group's entry FindGroup gives (null before any variable of the group
+  // chose a position).
+  void ApplyNumberGroup(int picked, const TKRVGroupInfo* chosen);
   // The exclusions as the variable's format shows them, each formatted when first
   // needed and kept for the rest of one pass over the candidates.
   using FormattedExclusions = std::vector<std::optional<QString>>;
@@ -260,7 +265,10 @@ class TKRVVariableGenerator {
   bool CheckedByFixedList(int position);
   // The group's position when another variable of the group chose one; -1 (after
   // recording this variable's choice) when it is the first.
-  int GroupPosition(int picked);
+  int GroupPosition(int picked) { return GroupPosition(picked, ChosenGroup()); }
+  int GroupPosition(int picked, const TKRVGroupInfo* chosen);
+  // The entry of the variable's group, null while no variable of the group chose.
+  const TKRVGroupInfo* ChosenGroup() const;
 
   // The number the variable's text shows for x: an integer variable's whole number.
   double ShownValue(double x) const;
@@ -278,6 +286,9 @@ class TKRVVariableGenerator {
   bool ReadsBackAsItself(double shown) const;
   double ReadBack(const QString& text, double shown) const;
   double ReadBack(const ShownNumber& number) const;
+  // ReadBack of a listed inclusion's text, kept with a kept inclusion: its text, and
+  // the settings it is read under, stay.
+  double ListedReadBack(TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion) const;
   // Sets the value of a text that ReadsBackAsItself as `y`.
   void SetNumberReadingBackAsItself(const QString& text, double y);
   // A listed value's number shown in the variable's format, remembered between
@@ -290,7 +301,11 @@ class TKRVVariableGenerator {
   // `y` is the candidate's text read as the exercise reads numbers.
   // `known` is the source's known value, when it is an expression of the merged constraint.
   void SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,
-                              const TKRVMergedConstraint::KnownValue* known = nullptr);
+                              TKRVMergedConstraint::KnownValue* known = nullptr);
+  // The unformatted value of a lone reference to a number variable that has its values:
+  // that variable's own, which evaluating the expression unformatted reads. Null when
+  // the expression must be evaluated.
+  const Variant* ReferencedUnformattedValue(const TKRVExpression& source, TKRVMergedConstraint::KnownValue* known);
   // Checks x against the limits ComputeBounds read.
   void CheckLimits(double x);
   double NumberOf(TKRVExpression& holder);

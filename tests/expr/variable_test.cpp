@@ -394,6 +394,27 @@ TEST_F(VariableTest, FixedListsDrawAsEvaluatedLists) {
   EXPECT_TRUE(log.contains("Value for <F> determined by groupId is excluded based on exclusion list")) << log.toStdString();
 }
 
+// A group's later variable draws its own pick and checks its limits before taking the
+// group's position, whether its list holds fixed values or evaluated ones; "gt 3" after
+// "ge 3" leaves 3 in the drawn range for the limit check to reject.
+TEST_F(VariableTest, GroupFollowerChecksItsOwnPickFirst) {
+  const auto draws = [this](const QString& three) {
+    Load(R"(<var name="A" type="int" group="K"><constraint><incl><expr>4</expr><expr>5</expr></incl></constraint></var>)"
+         R"(<var name="B" type="int" group="K"><constraint><limits><limit type="ge">3</limit><limit type="gt">3</limit>)"
+         R"(</limits><incl><expr>)" + three + R"(</expr><expr>6</expr></incl></constraint></var>)");
+    SeedRandom(3);
+    std::string out;
+    for (int i = 0; i < 20; ++i) {
+      out += std::to_string(GenerateValues(problem)) + ":" + Shown("A") + "|" + Shown("B") + "\n";
+    }
+    return out;
+  };
+  // The passes a generation takes count B's own picks of 3 that failed.
+  const std::string fixed = draws("3");
+  EXPECT_EQ(fixed, draws("1+2"));
+  EXPECT_EQ(fixed.find("4|"), std::string::npos) << fixed;
+}
+
 // A bound or listed value that is nothing but a reference to a number variable is read
 // from the variable once the expression was evaluated; it must give what evaluating it
 // gives, failures, renames and objects of other kinds under the name included.
@@ -407,10 +428,14 @@ TEST_F(VariableTest, ReferencedNumbersReadAsTheirExpressionsEvaluate) {
        R"(<var name="B" type="int"><constraint><incl><expr>~A</expr></incl></constraint></var>)"
        R"(<var name="L" type="real" format="-.##"><constraint><limits><limit type="ge">~R</limit>)"
        R"(<limit type="le">~R</limit></limits></constraint></var>)"
+       R"(<var name="U" type="real"><constraint><incl><expr>~R</expr></incl></constraint></var>)"
        R"(<var name="E" type="int"><constraint><limits><limit type="ge">~F</limit><limit type="le">9</limit></limits></constraint></var>)");
   for (int i = 0; i < 3; ++i) {
     GenerateValues(problem);
     ASSERT_EQ(Shown("B"), Shown("A"));
+    // A value picked from a reference reads the referenced unformatted value as its own.
+    ASSERT_EQ(Evaluate("~U", true), Evaluate("~R", true));
+    ASSERT_NE(Evaluate("~U", true), Evaluate("~R", false));
     ASSERT_EQ(Var("L").GetValue().toDouble(), Var("R").GetValue().toDouble());
     ASSERT_GE(Var("E").GetValue().toDouble(), 5);
   }
