@@ -545,8 +545,7 @@ void TKRVVariableGenerator::GenerateNumber() {
 // The number the value must be prime to, truncated; one beyond the int range is a range
 // error rather than a wrapped number.
 int TKRVVariableGenerator::RelativePrimeNumber() {
-  const Variant n = ValueOf(merged_->RelativePrime, variable_.merged_->known.relativePrime);
-  return RoundToInt32(std::trunc(n.toDouble()));
+  return RoundToInt32(std::trunc(NumberValueOf(merged_->RelativePrime, variable_.merged_->known.relativePrime)));
 }
 
 // Without bounds on both sides there is nothing to draw from.
