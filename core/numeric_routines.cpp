@@ -223,20 +223,25 @@ RelativePrimeDraw::RelativePrimeDraw(int n, int Min, int Max)
   for (std::ptrdiff_t i = 0; i < withinBounds.first; ++i) below_ += hasPartner(candidates_, candidates_.at(i), Min, Max);
   withinFirst_ = withinBounds.first;
   within_ = withinBounds.last - withinBounds.first;
+  if (candidates_.size() > 1) secondCandidate_ = candidates_.at(1);
 }
 
 int RelativePrimeDraw::Next() const {
   if (below_ + within_ == 0) raiseNoRelativePrime();
   std::ptrdiff_t k = RandomInt(static_cast<int>(below_ + within_));
   int d = 0;
+  RelativePrimeCandidates::Range partners{0, 1};
   if (k < below_) {
     for (std::ptrdiff_t i = 0; d == 0; ++i) {
       if (hasPartner(candidates_, candidates_.at(i), min_, max_) && k-- == 0) d = candidates_.at(i);
     }
+    partners = partnersOf(candidates_, d, min_, max_);
   } else {
     d = candidates_.at(withinFirst_ + k - below_);
+    // From Min on, the partners start at 1; they are 1 alone when the next candidate
+    // takes the product beyond Max.
+    if (static_cast<std::int64_t>(d) * secondCandidate_ <= max_) partners = partnersOf(candidates_, d, min_, max_);
   }
-  const RelativePrimeCandidates::Range partners = partnersOf(candidates_, d, min_, max_);
   return d * candidates_.at(partners.first + RandomInt(static_cast<int>(partners.last - partners.first)));
 }
 

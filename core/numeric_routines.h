@@ -119,6 +119,8 @@ class RelativePrimeDraw {
   std::ptrdiff_t below_ = 0;
   std::ptrdiff_t withinFirst_ = 0;
   std::ptrdiff_t within_ = 0;
+  // The candidate after 1 (beyond every int when there is none).
+  std::int64_t secondCandidate_ = std::int64_t{1} << 32;
 };
 
 // The normal density with mean mu and standard deviation sd at x (sd = 0 is a division fault).

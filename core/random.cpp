@@ -1,17 +1,34 @@
 #include "core/random.h"
 
+#include <atomic>
 #include <stdexcept>
 
 namespace krv {
 
-std::mt19937_64& RandomEngine() {
+namespace {
+
+// The engine once it is made, so that every draw after the first checks one pointer
+// rather than calling through the guard of a function's static.
+constinit std::atomic<std::mt19937_64*> madeEngine{nullptr};
+
+[[gnu::noinline]] std::mt19937_64& makeEngine() {
   static std::mt19937_64 engine{std::random_device{}()};
+  madeEngine.store(&engine, std::memory_order_release);
   return engine;
 }
 
-void SeedRandom(std::uint64_t seed) { RandomEngine().seed(seed); }
+std::mt19937_64& engine() {
+  std::mt19937_64* made = madeEngine.load(std::memory_order_acquire);
+  return made ? *made : makeEngine();
+}
 
-double RandomReal() { return static_cast<double>(RandomEngine()() >> 11) * 0x1.0p-53; }
+}  // namespace
+
+std::mt19937_64& RandomEngine() { return engine(); }
+
+void SeedRandom(std::uint64_t seed) { engine().seed(seed); }
+
+double RandomReal() { return static_cast<double>(engine()() >> 11) * 0x1.0p-53; }
 
 int RandomInt(int n) {
   if (n <= 0) throw std::invalid_argument("RandomInt needs a positive bound");

@@ -582,8 +582,7 @@ void TKRVVariableGenerator::GenerateNumber() {
 // The number the value must be prime to, truncated; one beyond the int range is a range
 // error rather than a wrapped number.
 int TKRVVariableGenerator::RelativePrimeNumber() {
-  const Variant n = ValueOf(merged_->RelativePrime, variable_.merged_->known.relativePrime);
-  return RoundToInt32(std::trunc(n.toDouble()));
+  return RoundToInt32(std::trunc(NumberValueOf(merged_->RelativePrime, variable_.merged_->known.relativePrime)));
 }
 
 // Without bounds on both sides there is nothing to draw from.
@@ -925,17 +924,21 @@ bool TKRVVariableGenerator::CheckedByFixedList(int position) {
 void TKRVVariableGenerator::GenerateText() {
   if (MergeAndTakeInitialValue()) return;
   QString text;
-  const auto evaluatedText = [this](TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
-    return EvaluatedText(holder, known);
-  };
   const int source = PickEvaluatedEntry(false, text);
-  variable_.SetValue(Variant(text));
-  if (!HasGroup(variable_)) return;
-  const int position = GroupPosition(source);
-  if (position < 0) return;
+  // The variable takes the group's position when another variable of its group chose
+  // one, else its own pick.
+  const int position = HasGroup(variable_) ? GroupPosition(source) : -1;
+  if (position < 0) {
+    variable_.value_ = Variant(text);
+    return;
+  }
   const Variant& value = InclusionValue(position);
   variable_.SetValue(value);
-  if (!CheckedByFixedList(position)) CheckGroupExclusion(ValueText(value), evaluatedText);
+  if (!CheckedByFixedList(position)) {
+    CheckGroupExclusion(ValueText(value), [this](TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
+      return EvaluatedText(holder, known);
+    });
+  }
 }
 
 void TKRVVariableGenerator::GenerateSymbolic() {
