@@ -326,9 +326,9 @@ const Variant& TKRVVariableGenerator::ValueOf(TKRVExpression& holder, TKRVMerged
   return known.value;
 }
 
-// What evaluating the reference reads: the variable's value as shown (the generator
-// reads no unformatted values). The holder's text never changes: a merged constraint
-// that reads other texts is built anew.
+// What evaluating the reference reads outside an unformatted evaluation: the variable's
+// value as shown. The holder's text never changes: a merged constraint that reads other
+// texts is built anew.
 TKRVVariable* TKRVVariableGenerator::ReferencedNumberVariable(TKRVMergedConstraint::KnownValue& known) {
   if (known.reference.isEmpty() || UnformattedEvaluation()) return nullptr;
   // The variable found holds while the document's names stay the same.
