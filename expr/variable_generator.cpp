@@ -131,10 +131,6 @@ void TKRVMergedConstraint::TakeTexts(TKRVProblem* problem, bool mathValues) {
   texts.relativePrime = TextOrEmpty(merging.relativePrime);
 }
 
-bool TKRVMergedConstraint::Source::Confirms(const TKRVConstraint& constraint, bool nowApplies) const {
-  return applies == nowApplies && (!applies || changes == constraint.ChangeCount());
-}
-
 void TKRVMergedConstraint::Source::Take(const TKRVConstraint& constraint, bool nowApplies) {
   applies = nowApplies;
   changes = constraint.ChangeCount();
@@ -149,8 +145,10 @@ void TKRVVariableGenerator::MergeConstraints() {
   const bool mathValues = variable_.VarType() == TKRVVarType::Math;
   bool confirmed = kept.constraint && kept.texts.problem == &problem_ && kept.texts.mathValues == mathValues &&
                    kept.sources.size() == count;
-  if (kept.applying.size() != count) kept.applying.resize(count);
-  if (kept.conditions.size() != count) kept.conditions.resize(count);
+  if (kept.applying.size() != count) {
+    kept.applying.resize(count);
+    kept.conditions.resize(count);
+  }
   for (std::size_t k = 0; k < count; ++k) {
     TKRVConstraint& constraint = *constraints[k];
     // A constraint without a condition always applies.

@@ -93,7 +93,9 @@ struct TKRVMergedConstraint {
   struct Source {
     bool applies = false;
     TKRVConstraint::Changes changes;
-    bool Confirms(const TKRVConstraint& constraint, bool nowApplies) const;
+    bool Confirms(const TKRVConstraint& constraint, bool nowApplies) const {
+      return applies == nowApplies && (!applies || changes == constraint.ChangeCount());
+    }
     void Take(const TKRVConstraint& constraint, bool nowApplies);
   };
   std::vector<Source> sources;  // one for each of the variable's constraints
