@@ -432,6 +432,7 @@ RealFormula& RealFormula::operator=(RealFormula&&) noexcept = default;
 bool RealFormula::Compile(const TKRVExpr& root, const TKRVProblem* problem) {
   program_.reset();
   references_.clear();
+  compares_ = false;
   // Only these nodes evaluate through their program.
   const bool operation = root.Form == TKRVExprForm::Binary || root.Form == TKRVExprForm::Unary ||
                          root.Form == TKRVExprForm::Function || ExprAs<TKRVExprRelational>(root);
@@ -441,11 +442,10 @@ bool RealFormula::Compile(const TKRVExpr& root, const TKRVProblem* problem) {
     references_.clear();
     return false;
   }
+  compares_ = program->Compares();
   program_ = std::move(program);
   return true;
 }
-
-bool RealFormula::Compares() const { return program_ && program_->Compares(); }
 
 bool RealFormula::Run(const Number* numbers, double& value) const {
   return program_->Run(value, [numbers](const Leaf& leaf, double& number, bool& formatted) {

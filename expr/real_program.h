@@ -68,7 +68,7 @@ class RealFormula {
   bool Compile(const TKRVExpr& root, const TKRVProblem* problem);
   bool Compiled() const { return program_ != nullptr; }
   // The program is a comparison: its value is 1 or 0.
-  bool Compares() const;
+  bool Compares() const { return compares_; }
   // The names of the references the program reads, one for each read, in the order of the
   // numbers Run takes.
   const std::vector<QString>& References() const { return references_; }
@@ -79,6 +79,7 @@ class RealFormula {
  private:
   std::unique_ptr<RealProgram> program_;
   std::vector<QString> references_;
+  bool compares_ = false;
 };
 
 }  // namespace krv

@@ -351,7 +351,8 @@ bool TKRVVariableGenerator::DirectNumber(const TKRVExpression& holder, TKRVMerge
                                          double& value) {
   const TKRVExpr* tree = holder.Tree();
   if (!tree || holder.ExpandReferences) return false;
-  if (direct.tree != tree || direct.problem != holder.Problem() || !SameText(direct.text, holder.Text())) {
+  // A text that no longer shares the kept one's characters is compiled anew.
+  if (direct.tree != tree || direct.problem != holder.Problem() || !SharesCharacters(direct.text, holder.Text())) {
     direct.tree = tree;
     direct.text = holder.Text();
     direct.problem = holder.Problem();
@@ -563,17 +564,21 @@ double TKRVVariableGenerator::RealSpacing(int decimals) {
 
 // Limits that are all fixed values give the same bounds at every generation.
 void TKRVVariableGenerator::ComputeBounds() {
-  eps_ = 1;
-  if (variable_.VarType() == TKRVVarType::Real) eps_ = RealSpacing(variable_.NumberFormat().MaxDecimals);
-  const int count = merged_->LimitCount();
-  if (count == 0) return;
-  TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
-  if (known.fixedBounds && known.fixedBounds->eps == eps_) {
-    limitChecks_ = known.fixedBounds->checks;
-    lo_ = known.fixedBounds->lo;
-    hi_ = known.fixedBounds->hi;
+  eps_ = variable_.VarType() == TKRVVarType::Real ? RealSpacing(variable_.NumberFormat().MaxDecimals) : 1;
+  if (merged_->LimitCount() == 0) return;
+  const std::optional<TKRVMergedConstraint::KnownValues::FixedBounds>& fixed = variable_.merged_->known.fixedBounds;
+  if (fixed && fixed->eps == eps_) {
+    limitChecks_ = fixed->checks;
+    lo_ = fixed->lo;
+    hi_ = fixed->hi;
     return;
   }
+  ReadBounds();
+}
+
+void TKRVVariableGenerator::ReadBounds() {
+  const int count = merged_->LimitCount();
+  TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
   bool allFixed = true;
   for (int i = 0; i < count; ++i) {
     TKRVConstraintLimit& limit = merged_->GetLimit(i);

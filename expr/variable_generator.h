@@ -249,6 +249,8 @@ class TKRVVariableGenerator {
 
   void GenerateNumber();
   void ComputeBounds();
+  // Reads the limits, which ComputeBounds has not kept.
+  void ReadBounds();
   // The spacing of a real variable's numbers: 10^-(decimals + 1).
   double RealSpacing(int decimals);
   int RelativePrimeNumber();
