@@ -46,8 +46,11 @@ constexpr int kLeavesOffset = static_cast<int>(StepKind::LeavesAdd) - static_cas
 struct Leaf {
   double number = 0;
   bool formatted = false;  // a constant that is a formatted number
+  int reference = -1;      // in a RealFormula, the position of the reference it reads
   const double* bound = nullptr;
-  const TKRVExpr* read = nullptr;  // a symbol or reference read at each run
+  // A symbol or reference read at each run (in a RealFormula only told apart from a
+  // constant, never followed).
+  const TKRVExpr* read = nullptr;
 };
 
 // One node of the tree in postfix order, or an operator with the constants or symbols it
@@ -80,18 +83,20 @@ inline bool realNumberOf(const Variant& v, double& number) {
   return static_cast<const TKRVExprVariable&>(node).ReadNumber(number, formatted);
 }
 
-// The number of the constant or value a step reads and whether it is a formatted
-// number; false when it is no real number.
-inline bool leafValue(const Leaf& leaf, double& number, bool& formatted) {
-  if (leaf.read) return readNumber(*leaf.read, number, formatted);
+// The number of the constant or value a step reads and whether it is a formatted number;
+// false when it is no real number. `readLeaf` reads a symbol's or reference's.
+template <typename ReadLeaf>
+inline bool leafValue(const Leaf& leaf, double& number, bool& formatted, const ReadLeaf& readLeaf) {
+  if (leaf.read) return readLeaf(leaf, number, formatted);
   number = leaf.bound ? *leaf.bound : leaf.number;
   formatted = leaf.formatted;
   return true;
 }
 
-inline bool leafNumber(const Leaf& leaf, double& number) {
+template <typename ReadLeaf>
+inline bool leafNumber(const Leaf& leaf, double& number, const ReadLeaf& readLeaf) {
   bool formatted = false;
-  return leafValue(leaf, number, formatted);
+  return leafValue(leaf, number, formatted, readLeaf);
 }
 
 // The stack form of a binary operator's step; false for OR and AND.
@@ -162,10 +167,33 @@ class RealProgram {
   }
 
   bool HasSteps() const { return !steps_.empty(); }
+  // The program ends in a comparison, which gives 1 or 0.
+  bool Compares() const {
+    return HasSteps() && (steps_.back().kind == StepKind::Compare || steps_.back().kind == StepKind::CompareLeaves);
+  }
+
+  // Numbers the references the steps read in the order of `names`, which gets their
+  // names; false when a step reads a symbol or a reference of another document.
+  bool NumberReferences(const TKRVProblem* problem, std::vector<QString>& names) {
+    names.clear();
+    for (Step& step : steps_) {
+      for (Leaf* leaf : {&step.left, &step.operand}) {
+        if (leaf->bound || (leaf->read && leaf->read->Form == TKRVExprForm::Symbol)) return false;
+        if (!leaf->read) continue;
+        const auto& reference = static_cast<const TKRVExprVariable&>(*leaf->read);
+        if (reference.Problem != problem) return false;
+        leaf->reference = static_cast<int>(names.size());
+        names.push_back(reference.Name);
+      }
+    }
+    return true;
+  }
 
   // The same operations as the tree walk on real numbers, in the same order; false as
-  // soon as a value or a result is no real number.
-  bool Run(double& value) const {
+  // soon as a value or a result is no real number. `readLeaf(leaf, number, formatted)`
+  // reads the symbols and references.
+  template <typename ReadLeaf>
+  bool Run(double& value, const ReadLeaf& readLeaf) const {
     // The top of the stack is kept apart, in `top`, and the rest in `below`.
     double below[kStackSize];
     int height = 0;
@@ -177,12 +205,12 @@ class RealProgram {
     for (const Step& step : steps_) {
       switch (step.kind) {
         case StepKind::Push:
-          if (!leafNumber(step.operand, operand)) return false;
+          if (!leafNumber(step.operand, operand, readLeaf)) return false;
           below[height++] = top;
           top = operand;
           break;
         case StepKind::PushSide:
-          if (!leafValue(step.operand, operand, formattedSide[step.code])) return false;
+          if (!leafValue(step.operand, operand, formattedSide[step.code], readLeaf)) return false;
           below[height++] = top;
           top = operand;
           break;
@@ -194,7 +222,8 @@ class RealProgram {
         case StepKind::CompareLeaves: {
           bool leftFormatted = false;
           bool rightFormatted = false;
-          if (!leafValue(step.left, left, leftFormatted) || !leafValue(step.operand, operand, rightFormatted)) {
+          if (!leafValue(step.left, left, leftFormatted, readLeaf) ||
+              !leafValue(step.operand, operand, rightFormatted, readLeaf)) {
             return false;
           }
           const auto op = static_cast<VarCompareOp>(step.code);
@@ -216,67 +245,67 @@ class RealProgram {
           top = result;
           break;
         case StepKind::AddLeaf:
-          if (!leafNumber(step.operand, operand)) return false;
+          if (!leafNumber(step.operand, operand, readLeaf)) return false;
           top = VarRealArithmetic(VarOp::Add, top, operand);
           break;
         case StepKind::SubtractLeaf:
-          if (!leafNumber(step.operand, operand)) return false;
+          if (!leafNumber(step.operand, operand, readLeaf)) return false;
           top = VarRealArithmetic(VarOp::Subtract, top, operand);
           break;
         case StepKind::MultiplyLeaf:
-          if (!leafNumber(step.operand, operand)) return false;
+          if (!leafNumber(step.operand, operand, readLeaf)) return false;
           top = VarRealArithmetic(VarOp::Multiply, top, operand);
           break;
         case StepKind::DivideLeaf:
-          if (!leafNumber(step.operand, operand)) return false;
+          if (!leafNumber(step.operand, operand, readLeaf)) return false;
           top = VarRealArithmetic(VarOp::Divide, top, operand);
           break;
         case StepKind::PowerLeaf:
-          if (!leafNumber(step.operand, operand) || !VarRealPower(top, operand, result)) return false;
+          if (!leafNumber(step.operand, operand, readLeaf) || !VarRealPower(top, operand, result)) return false;
           top = result;
           break;
         case StepKind::LiteralAdd:
-          if (!leafNumber(step.operand, operand)) return false;
+          if (!leafNumber(step.operand, operand, readLeaf)) return false;
           top = VarRealArithmetic(VarOp::Add, operand, top);
           break;
         case StepKind::LiteralSubtract:
-          if (!leafNumber(step.operand, operand)) return false;
+          if (!leafNumber(step.operand, operand, readLeaf)) return false;
           top = VarRealArithmetic(VarOp::Subtract, operand, top);
           break;
         case StepKind::LiteralMultiply:
-          if (!leafNumber(step.operand, operand)) return false;
+          if (!leafNumber(step.operand, operand, readLeaf)) return false;
           top = VarRealArithmetic(VarOp::Multiply, operand, top);
           break;
         case StepKind::LiteralDivide:
-          if (!leafNumber(step.operand, operand)) return false;
+          if (!leafNumber(step.operand, operand, readLeaf)) return false;
           top = VarRealArithmetic(VarOp::Divide, operand, top);
           break;
         case StepKind::LiteralPower:
-          if (!leafNumber(step.operand, operand) || !VarRealPower(operand, top, result)) return false;
+          if (!leafNumber(step.operand, operand, readLeaf) || !VarRealPower(operand, top, result)) return false;
           top = result;
           break;
         case StepKind::LeavesAdd:
-          if (!leafNumber(step.left, left) || !leafNumber(step.operand, operand)) return false;
+          if (!leafNumber(step.left, left, readLeaf) || !leafNumber(step.operand, operand, readLeaf)) return false;
           below[height++] = top;
           top = VarRealArithmetic(VarOp::Add, left, operand);
           break;
         case StepKind::LeavesSubtract:
-          if (!leafNumber(step.left, left) || !leafNumber(step.operand, operand)) return false;
+          if (!leafNumber(step.left, left, readLeaf) || !leafNumber(step.operand, operand, readLeaf)) return false;
           below[height++] = top;
           top = VarRealArithmetic(VarOp::Subtract, left, operand);
           break;
         case StepKind::LeavesMultiply:
-          if (!leafNumber(step.left, left) || !leafNumber(step.operand, operand)) return false;
+          if (!leafNumber(step.left, left, readLeaf) || !leafNumber(step.operand, operand, readLeaf)) return false;
           below[height++] = top;
           top = VarRealArithmetic(VarOp::Multiply, left, operand);
           break;
         case StepKind::LeavesDivide:
-          if (!leafNumber(step.left, left) || !leafNumber(step.operand, operand)) return false;
+          if (!leafNumber(step.left, left, readLeaf) || !leafNumber(step.operand, operand, readLeaf)) return false;
           below[height++] = top;
           top = VarRealArithmetic(VarOp::Divide, left, operand);
           break;
         case StepKind::LeavesPower:
-          if (!leafNumber(step.left, left) || !leafNumber(step.operand, operand) ||
+          if (!leafNumber(step.left, left, readLeaf) || !leafNumber(step.operand, operand, readLeaf) ||
               !VarRealPower(left, operand, result)) {
             return false;
           }
@@ -387,7 +416,43 @@ bool RealProgramCache::Evaluate(const TKRVExpr& root, double& value) const {
     return false;
   }
   if (!program_) program_ = std::make_unique<RealProgram>(root);
-  return program_->HasSteps() && program_->Run(value);
+  return program_->HasSteps() && program_->Run(value, [](const Leaf& leaf, double& number, bool& formatted) {
+    return readNumber(*leaf.read, number, formatted);
+  });
+}
+
+RealFormula::RealFormula() = default;
+
+RealFormula::~RealFormula() = default;
+
+RealFormula::RealFormula(RealFormula&&) noexcept = default;
+
+RealFormula& RealFormula::operator=(RealFormula&&) noexcept = default;
+
+bool RealFormula::Compile(const TKRVExpr& root, const TKRVProblem* problem) {
+  program_.reset();
+  references_.clear();
+  compares_ = false;
+  // Only these nodes evaluate through their program.
+  const bool operation = root.Form == TKRVExprForm::Binary || root.Form == TKRVExprForm::Unary ||
+                         root.Form == TKRVExprForm::Function || ExprAs<TKRVExprRelational>(root);
+  if (!operation) return false;
+  auto program = std::make_unique<RealProgram>(root);
+  if (!program->HasSteps() || !program->NumberReferences(problem, references_)) {
+    references_.clear();
+    return false;
+  }
+  compares_ = program->Compares();
+  program_ = std::move(program);
+  return true;
+}
+
+bool RealFormula::Run(const Number* numbers, double& value) const {
+  return program_->Run(value, [numbers](const Leaf& leaf, double& number, bool& formatted) {
+    number = numbers[leaf.reference].number;
+    formatted = numbers[leaf.reference].formatted;
+    return true;
+  });
 }
 
 }  // namespace krv

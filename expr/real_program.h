@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <memory>
+#include <vector>
 
 #include "expr/expr_node.h"
 
@@ -40,6 +42,44 @@ class RealProgramCache {
  private:
   mutable std::unique_ptr<RealProgram> program_;
   mutable bool evaluatedOnce_ = false;
+};
+
+// The program a node of an operation or comparison runs (as RealProgramCache compiles it)
+// when its every leaf is a constant or a reference to an object's own value, run on
+// numbers its owner reads for the references: the owner reads them without the tree or
+// the document host, and gets the value the node's evaluation gives from those numbers.
+// It keeps nothing of the tree it was compiled from that it follows.
+class RealFormula {
+ public:
+  // A reference's number, and whether it is a formatted number.
+  struct Number {
+    double number = 0;
+    bool formatted = false;
+  };
+
+  RealFormula();
+  ~RealFormula();
+  RealFormula(RealFormula&&) noexcept;
+  RealFormula& operator=(RealFormula&&) noexcept;
+
+  // Compiles the tree under `root`; false, leaving no program, when the root is no such
+  // node, or the tree reads anything else, or a reference to another document than
+  // `problem`.
+  bool Compile(const TKRVExpr& root, const TKRVProblem* problem);
+  bool Compiled() const { return program_ != nullptr; }
+  // The program is a comparison: its value is 1 or 0.
+  bool Compares() const { return compares_; }
+  // The names of the references the program reads, one for each read, in the order of the
+  // numbers Run takes.
+  const std::vector<QString>& References() const { return references_; }
+  // The value for the references' `numbers`; false when an operation gives no real number
+  // (the node's evaluation then walks the tree). Only once compiled.
+  bool Run(const Number* numbers, double& value) const;
+
+ private:
+  std::unique_ptr<RealProgram> program_;
+  std::vector<QString> references_;
+  bool compares_ = false;
 };
 
 }  // namespace krv

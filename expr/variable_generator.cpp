@@ -131,10 +131,6 @@ void TKRVMergedConstraint::TakeTexts(TKRVProblem* problem, bool mathValues) {
   texts.relativePrime = TextOrEmpty(merging.relativePrime);
 }
 
-bool TKRVMergedConstraint::Source::Confirms(const TKRVConstraint& constraint, bool nowApplies) const {
-  return applies == nowApplies && (!applies || changes == constraint.ChangeCount());
-}
-
 void TKRVMergedConstraint::Source::Take(const TKRVConstraint& constraint, bool nowApplies) {
   applies = nowApplies;
   changes = constraint.ChangeCount();
@@ -149,7 +145,10 @@ void TKRVVariableGenerator::MergeConstraints() {
   const bool mathValues = variable_.VarType() == TKRVVarType::Math;
   bool confirmed = kept.constraint && kept.texts.problem == &problem_ && kept.texts.mathValues == mathValues &&
                    kept.sources.size() == count;
-  if (kept.applying.size() != count) kept.applying.resize(count);
+  if (kept.applying.size() != count) {
+    kept.applying.resize(count);
+    kept.conditions.resize(count);
+  }
   for (std::size_t k = 0; k < count; ++k) {
     TKRVConstraint& constraint = *constraints[k];
     // A constraint without a condition always applies.
@@ -164,8 +163,12 @@ void TKRVVariableGenerator::MergeConstraints() {
   }
 }
 
-// A failure of the condition is reported as the constraint's.
+// A failure of the condition is reported as the constraint's. A comparison gives 1 or 0,
+// which is what TKRVConstraint::ConditionHolds makes of its value.
 bool TKRVVariableGenerator::ConditionHolds(TKRVConstraint& constraint, int k) {
+  TKRVMergedConstraint::DirectFormula& direct = variable_.merged_->conditions[k];
+  double truth = 0;
+  if (DirectNumber(constraint.Condition, direct, truth) && direct.formula.Compares()) return truth != 0;
   try {
     return constraint.ConditionHolds();
   } catch (const TKRVCircularReferenceException&) {
@@ -321,7 +324,7 @@ const Variant& TKRVVariableGenerator::ValueOf(TKRVExpression& holder, TKRVMerged
   known.value = holder.Evaluate();
   if (known.state == State::Unread) {
     known.state = holder.TreeIsFixedValue() ? State::Fixed : State::Varies;
-    if (known.state == State::Varies) known.reference = LoneReference(holder);
+    if (known.state == State::Varies) known.reference.name = LoneReference(holder);
   }
   return known.value;
 }
@@ -329,15 +332,49 @@ const Variant& TKRVVariableGenerator::ValueOf(TKRVExpression& holder, TKRVMerged
 // What evaluating the reference reads outside an unformatted evaluation: the variable's
 // value as shown. The holder's text never changes: a merged constraint that reads other
 // texts is built anew.
-TKRVVariable* TKRVVariableGenerator::ReferencedNumberVariable(TKRVMergedConstraint::KnownValue& known) {
-  if (known.reference.isEmpty() || UnformattedEvaluation()) return nullptr;
+TKRVVariable* TKRVVariableGenerator::ReferencedNumberVariable(TKRVMergedConstraint::VariableReference& reference) {
+  if (reference.name.isEmpty() || UnformattedEvaluation()) return nullptr;
   // The variable found holds while the document's names stay the same.
-  if (known.lookup.problem != &problem_ || known.variableNamesVersion != problem_.ObjectNamesVersion()) {
-    TKRVNamedObject* object = problem_.ObjectManager().LookUp(known.reference, known.lookup);
-    known.variable = object && known.lookup.isVariable ? dynamic_cast<TKRVVariable*>(object) : nullptr;
-    known.variableNamesVersion = known.lookup.namesVersion;
+  if (reference.lookup.problem != &problem_ || reference.namesVersion != problem_.ObjectNamesVersion()) {
+    TKRVNamedObject* object = problem_.ObjectManager().LookUp(reference.name, reference.lookup);
+    reference.variable = object && reference.lookup.isVariable ? dynamic_cast<TKRVVariable*>(object) : nullptr;
+    reference.namesVersion = reference.lookup.namesVersion;
   }
-  return known.variable && known.variable->IsNumberType() ? known.variable : nullptr;
+  return reference.variable && reference.variable->IsNumberType() ? reference.variable : nullptr;
+}
+
+// Evaluating the holder reads each reference as ReferencedNumberVariable finds it, and a
+// variable's number as ReadNumber gives it once the variable has its value; the tree,
+// parsed from the same text, stays the same (a holder that substitutes references parses
+// another text at each evaluation).
+bool TKRVVariableGenerator::DirectNumber(const TKRVExpression& holder, TKRVMergedConstraint::DirectFormula& direct,
+                                         double& value) {
+  const TKRVExpr* tree = holder.Tree();
+  if (!tree || holder.ExpandReferences) return false;
+  // A text that no longer shares the kept one's characters is compiled anew.
+  if (direct.tree != tree || direct.problem != holder.Problem() || !SharesCharacters(direct.text, holder.Text())) {
+    direct.tree = tree;
+    direct.text = holder.Text();
+    direct.problem = holder.Problem();
+    direct.formula.Compile(*tree, &problem_);
+    direct.references.assign(direct.formula.References().size(), {});
+    for (std::size_t i = 0; i < direct.references.size(); ++i) {
+      direct.references[i].name = direct.formula.References()[i];
+    }
+    direct.numbers.resize(direct.references.size());
+  }
+  if (!direct.formula.Compiled()) return false;
+  for (std::size_t i = 0; i < direct.references.size(); ++i) {
+    TKRVVariable* variable = ReferencedNumberVariable(direct.references[i]);
+    RealFormula::Number& read = direct.numbers[i];
+    if (!variable || variable->value_.isEmpty() || !variable->ReadNumber(read.number, read.formatted)) return false;
+  }
+  try {
+    return direct.formula.Run(direct.numbers.data(), value);
+  } catch (const std::exception&) {
+    // Evaluating the holder raises the failure as its owner reports it.
+    return false;
+  }
 }
 
 // The variable's value, drawn first when it has none; a failure of its draw is reported
@@ -362,9 +399,12 @@ double TKRVVariableGenerator::NumberValueOf(TKRVExpression& holder, TKRVMergedCo
     case State::Fixed:
       if (!known.number) known.number = known.value.toDouble();
       return *known.number;
-    case State::Varies:
+    case State::Varies: {
       if (TKRVVariable* variable = ReferencedNumberVariable(known)) return DrawnValue(holder, *variable).toDouble();
+      double value = 0;
+      if (DirectNumber(holder, known.formula, value)) return value;
       return holder.Evaluate().toDouble();
+    }
   }
   return 0;
 }
@@ -524,17 +564,21 @@ double TKRVVariableGenerator::RealSpacing(int decimals) {
 
 // Limits that are all fixed values give the same bounds at every generation.
 void TKRVVariableGenerator::ComputeBounds() {
-  eps_ = 1;
-  if (variable_.VarType() == TKRVVarType::Real) eps_ = RealSpacing(variable_.NumberFormat().MaxDecimals);
-  const int count = merged_->LimitCount();
-  if (count == 0) return;
-  TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
-  if (known.fixedBounds && known.fixedBounds->eps == eps_) {
-    limitChecks_ = known.fixedBounds->checks;
-    lo_ = known.fixedBounds->lo;
-    hi_ = known.fixedBounds->hi;
+  eps_ = variable_.VarType() == TKRVVarType::Real ? RealSpacing(variable_.NumberFormat().MaxDecimals) : 1;
+  if (merged_->LimitCount() == 0) return;
+  const std::optional<TKRVMergedConstraint::KnownValues::FixedBounds>& fixed = variable_.merged_->known.fixedBounds;
+  if (fixed && fixed->eps == eps_) {
+    limitChecks_ = fixed->checks;
+    lo_ = fixed->lo;
+    hi_ = fixed->hi;
     return;
   }
+  ReadBounds();
+}
+
+void TKRVVariableGenerator::ReadBounds() {
+  const int count = merged_->LimitCount();
+  TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
   bool allFixed = true;
   for (int i = 0; i < count; ++i) {
     TKRVConstraintLimit& limit = merged_->GetLimit(i);

@@ -13,6 +13,7 @@
 #include "core/numeric_routines.h"
 #include "core/variant.h"
 #include "document/object_lookup.h"
+#include "expr/real_program.h"
 #include "expr/variable.h"
 
 namespace krv {
@@ -65,16 +66,41 @@ struct TKRVMergedConstraint {
   void TakeTexts(TKRVProblem* problem, bool mathValues);
   std::unique_ptr<TKRVConstraint> constraint;
 
+  // A "~name" reference to a variable: the name, its lookup, and the variable found under
+  // the lookup's names version.
+  struct VariableReference {
+    QString name;
+    TKRVObjectLookup lookup;
+    TKRVVariable* variable = nullptr;
+    std::uint64_t namesVersion = 0;
+  };
+  // An expression whose tree is real arithmetic on constants and references
+  // (RealFormula), computed from the numbers of the variables it refers to while they
+  // have them, without evaluating the expression. Compiled from the holder's tree `tree`
+  // parsed from `text`.
+  struct DirectFormula {
+    const TKRVExpr* tree = nullptr;
+    QString text;
+    const TKRVProblem* problem = nullptr;
+    RealFormula formula;
+    std::vector<VariableReference> references;  // one for each of formula.References()
+    std::vector<RealFormula::Number> numbers;   // room for the numbers read
+  };
+
   // What one of the variable's constraints held when `constraint` was merged: whether
   // it applied, and its change count. While every constraint applies or not as then and
   // counts the same, the merge gives the same constraint again and is skipped.
   struct Source {
     bool applies = false;
     TKRVConstraint::Changes changes;
-    bool Confirms(const TKRVConstraint& constraint, bool nowApplies) const;
+    bool Confirms(const TKRVConstraint& constraint, bool nowApplies) const {
+      return applies == nowApplies && (!applies || changes == constraint.ChangeCount());
+    }
     void Take(const TKRVConstraint& constraint, bool nowApplies);
   };
   std::vector<Source> sources;  // one for each of the variable's constraints
+  // The conditions of the variable's constraints computed without evaluating them.
+  std::vector<DirectFormula> conditions;
   // Whether each constraint applies in the draw under way.
   std::vector<char> applying;
 
@@ -98,14 +124,12 @@ struct TKRVMergedConstraint {
     State state = State::Unread;
     Variant value;
     std::optional<QString> text;  // ValueText of a fixed value, once asked for
-    // A varying value written as a lone "~name" reference: the name, its lookup, and the
-    // variable found under the lookup's names version, so that the value of a number
+    // A varying value written as a lone "~name" reference, so that the value of a number
     // variable is read without evaluating the expression.
-    QString reference;
-    TKRVObjectLookup lookup;
-    TKRVVariable* variable = nullptr;
-    std::uint64_t variableNamesVersion = 0;
+    VariableReference reference;
     std::optional<double> number;  // the number of a fixed value, once read as one
+    // A varying number computed from the variables it refers to.
+    DirectFormula formula;
   };
   // One for each limit, inclusion and exclusion of `constraint` and its relative prime;
   // made afresh with the constraint.
@@ -225,6 +249,8 @@ class TKRVVariableGenerator {
 
   void GenerateNumber();
   void ComputeBounds();
+  // Reads the limits, which ComputeBounds has not kept.
+  void ReadBounds();
   // The spacing of a real variable's numbers: 10^-(decimals + 1).
   double RealSpacing(int decimals);
   int RelativePrimeNumber();
@@ -316,7 +342,14 @@ class TKRVVariableGenerator {
   const Variant& ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
   // The number variable that `known` refers to as a lone reference; null when it refers
   // to nothing of the kind.
-  TKRVVariable* ReferencedNumberVariable(TKRVMergedConstraint::KnownValue& known);
+  TKRVVariable* ReferencedNumberVariable(TKRVMergedConstraint::KnownValue& known) {
+    return ReferencedNumberVariable(known.reference);
+  }
+  TKRVVariable* ReferencedNumberVariable(TKRVMergedConstraint::VariableReference& reference);
+  // The number `holder` evaluates to, computed by `direct` from the numbers of the
+  // variables it refers to; false, having read and drawn nothing, when the holder must be
+  // evaluated: its tree is no such arithmetic, or a variable has no number yet.
+  bool DirectNumber(const TKRVExpression& holder, TKRVMergedConstraint::DirectFormula& direct, double& value);
   static const Variant& DrawnValue(const TKRVExpression& holder, TKRVVariable& variable);
   // ValueOf(holder, known).toDouble(); a varying value is read without being kept.
   double NumberValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);

@@ -543,6 +543,43 @@ TEST_F(VariableTest, ConditionsFollowTheirTextsAndTheVariablesTheyRead) {
   for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "20");
 }
 
+// Conditions and bounds of real arithmetic on referenced numbers are computed from the
+// variables' numbers once compiled; they must give what evaluating them gives: formatted
+// numbers compared by their own tolerance, variables not drawn yet, failures and values
+// that are no numbers included.
+TEST_F(VariableTest, ComputedConditionsAndBoundsGiveWhatEvaluatingGives) {
+  const char* conditions[] = {"~A>4",   "~A*2-1>=~L", "~X=1.000000005*1", "-~A<-4", "abs(~A-5)<=2",
+                              "~A/0>1", "~T>1",       "~A^0.5>2"};
+  for (const char* condition : conditions) {
+    Load(QString(R"(<var name="A" type="int"><constraint><limits><limit type="ge">1</limit>)"
+                 R"(<limit type="le">9</limit></limits></constraint></var>)"
+                 R"(<var name="X" type="real" format="#.##"><constraint><incl><expr>1</expr></incl></constraint></var>)"
+                 R"(<var name="T" type="text"><constraint><incl><expr>'x'</expr></incl></constraint></var>)"
+                 R"(<var name="V" type="int"><constraint><incl><expr>1</expr></incl></constraint>)"
+                 R"(<constraint><cond>%1</cond><incl><expr>2</expr></incl></constraint></var>)"
+                 R"(<var name="W" type="int"><constraint><limits><limit type="ge">~A*10+~L</limit>)"
+                 R"(<limit type="le">~A*10+~L</limit></limits></constraint></var>)"
+                 R"(<var name="L" type="int"><constraint><limits><limit type="ge">1</limit>)"
+                 R"(<limit type="le">9</limit></limits></constraint></var>)")
+             .arg(QString(condition).toHtmlEscaped()));
+    for (int i = 0; i < 20; ++i) {
+      GenerateValues(problem);
+      std::string expected;
+      try {
+        expected = TKRVExpression(&problem, condition).Evaluate().toBool() ? "2" : "1";
+      } catch (const std::exception& e) {
+        expected =
+            "!ERROR Constraint(2) error for variable V - Constraint "
+            "conditional error: " +
+            ExceptionMessage(e).toStdString();
+      }
+      ASSERT_EQ(Shown("V"), expected) << condition;
+      const double a = Var("A").GetValue().toDouble();
+      ASSERT_EQ(Var("W").GetValue().toDouble(), a * 10 + Var("L").GetValue().toDouble()) << condition;
+    }
+  }
+}
+
 // An integer variable's number is its shown text read back as the exercise reads
 // numbers, to the bit, under formats of plain digits and others alike.
 TEST_F(VariableTest, IntegerNumberIsItsShownTextReadBack) {
