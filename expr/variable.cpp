@@ -760,7 +760,7 @@ void TKRVVariable::Draw() {
   const bool unformatted = UnformattedEvaluation();
   if (unformatted) SetUnformattedEvaluation(false);
   try {
-    TKRVVariableGenerator(*this).Run();
+    TKRVVariableGenerator::Draw(*this);
   } catch (...) {
     --depth;
     if (unformatted) SetUnformattedEvaluation(true);
