@@ -54,16 +54,17 @@ namespace {
 // Each round takes another stretch of the chain, so any chain completes with a bounded
 // stack; only draws nested this deep come out in another order.
 constexpr int kMaxNestedDraws = 200;
+// Without a destructor, so that every draw reaches it without a check that it was set up.
 struct NestedDraws {
   int depth = 0;
   TKRVVariable* deferred = nullptr;
-  // The variables whose draws wait for the one above them, in order, those that a
-  // deferral unwound included: when a draw reads a variable already on it, every
-  // variable from that one up is on the cycle, and each is marked as such, so that
-  // reading any of them again fails at once instead of walking the whole cycle.
-  std::vector<TKRVVariable*> waiting;
 };
 thread_local NestedDraws nestedDraws;
+// The variables whose draws wait for the one above them, in order, those that a
+// deferral unwound included: when a draw reads a variable already on it, every
+// variable from that one up is on the cycle, and each is marked as such, so that
+// reading any of them again fails at once instead of walking the whole cycle.
+thread_local std::vector<TKRVVariable*> waitingDraws;
 
 // The old single-kind constraint element: cond, eq, ne, lt, le, gt, ge.
 const QStringList& ConstraintValueWords() {
@@ -699,13 +700,32 @@ QWidget* TKRVVariable::NewControl(rt::RichView& view, const QStringList&, const 
 
 void TKRVVariable::RefreshControl(rt::RichView& view, QWidget* control, int&) { RefreshValueControl(*this, view, control); }
 
+// Inline: CalculateAnew, the one caller, draws from two places.
+inline void TKRVVariable::Draw() {
+  int& depth = nestedDraws.depth;
+  ++depth;
+  // A variable first read inside an unformatted lookup still draws and compares its
+  // own values as shown, so that its value does not depend on who read it first.
+  const bool unformatted = UnformattedEvaluation();
+  if (unformatted) SetUnformattedEvaluation(false);
+  try {
+    TKRVVariableGenerator::Draw(*this);
+  } catch (...) {
+    --depth;
+    if (unformatted) SetUnformattedEvaluation(true);
+    throw;
+  }
+  --depth;
+  if (unformatted) SetUnformattedEvaluation(true);
+}
+
 void TKRVVariable::CalculateAnew() {
   const auto circular = [this] {
     return TKRVCircularReferenceException(QStringLiteral("Circular reference evalulating variable <%1>").arg(Name()));
   };
   if (onCycle_) throw circular();
   NestedDraws& draws = nestedDraws;
-  std::vector<TKRVVariable*>& waiting = draws.waiting;
+  std::vector<TKRVVariable*>& waiting = waitingDraws;
   if (calculating_) {
     const auto first = std::find(waiting.begin(), waiting.end(), this);
     for (auto it = first; it != waiting.end(); ++it) (*it)->onCycle_ = true;
@@ -750,24 +770,6 @@ void TKRVVariable::CalculateAnew() {
     throw;
   }
   endDraw(false);
-}
-
-void TKRVVariable::Draw() {
-  int& depth = nestedDraws.depth;
-  ++depth;
-  // A variable first read inside an unformatted lookup still draws and compares its
-  // own values as shown, so that its value does not depend on who read it first.
-  const bool unformatted = UnformattedEvaluation();
-  if (unformatted) SetUnformattedEvaluation(false);
-  try {
-    TKRVVariableGenerator(*this).Run();
-  } catch (...) {
-    --depth;
-    if (unformatted) SetUnformattedEvaluation(true);
-    throw;
-  }
-  --depth;
-  if (unformatted) SetUnformattedEvaluation(true);
 }
 
 void registerVariableObjects() {

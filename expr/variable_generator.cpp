@@ -56,24 +56,24 @@ TKRVMergedConstraint& TKRVVariableGenerator::KeptMerge(TKRVVariable& variable) {
   return *variable.merged_;
 }
 
-TKRVVariableGenerator::TKRVVariableGenerator(TKRVVariable& variable)
+// Made by Draw alone, in this file: inline, a draw costs no calls to make the generator.
+inline TKRVVariableGenerator::TKRVVariableGenerator(TKRVVariable& variable)
     : variable_(variable),
       problem_(ProblemOf(variable)),
       candidates_(KeptMerge(variable).candidates) {}
-
-TKRVVariableGenerator::~TKRVVariableGenerator() = default;
 
 QString TKRVVariableGenerator::Message(const char* format) const {
   return QString::fromLatin1(format).arg(variable_.Name());
 }
 
-void TKRVVariableGenerator::Run() {
-  switch (variable_.VarType()) {
+void TKRVVariableGenerator::Draw(TKRVVariable& variable) {
+  TKRVVariableGenerator generator(variable);
+  switch (variable.VarType()) {
     case TKRVVarType::Integer:
-    case TKRVVarType::Real: GenerateNumber(); break;
-    case TKRVVarType::Text: GenerateText(); break;
-    case TKRVVarType::Symbolic: GenerateSymbolic(); break;
-    case TKRVVarType::Math: GenerateMath(); break;
+    case TKRVVarType::Real: generator.GenerateNumber(); break;
+    case TKRVVarType::Text: generator.GenerateText(); break;
+    case TKRVVarType::Symbolic: generator.GenerateSymbolic(); break;
+    case TKRVVarType::Math: generator.GenerateMath(); break;
   }
 }
 

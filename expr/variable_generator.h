@@ -227,11 +227,12 @@ struct TKRVMergedConstraint {
 // as the variable's format shows them. Lives for one generation.
 class TKRVVariableGenerator {
  public:
-  explicit TKRVVariableGenerator(TKRVVariable& variable);
-  ~TKRVVariableGenerator();
-  void Run();
+  // Makes a generator for the variable and runs it.
+  static void Draw(TKRVVariable& variable);
 
  private:
+  explicit TKRVVariableGenerator(TKRVVariable& variable);
+
   using Candidate = TKRVMergedConstraint::Candidate;
 
   // The variable's merged constraint, made at its first generation and kept after.
