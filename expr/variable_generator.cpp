@@ -440,15 +440,30 @@ void TKRVVariableGenerator::CheckShownSettings() {
   kept.shown.clear();
 }
 
-// The remembered numbers are a table of slots found by the number's bits: a number
-// takes the slot of the one before it, so that finding one costs one comparison.
+namespace {
+
+// The slot of a number among 2^kSlotBits. A whole number takes the slot of its value
+// modulo the table's size, so that consecutive whole numbers (a referenced integer
+// variable's range) never share one; any other number the slot its bits give.
+constexpr int kSlotBits = 7;
+
+std::size_t ListedSlot(double x, std::uint64_t bits) {
+  if (std::fabs(x) < 1e9 && x == std::trunc(x)) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) & ((std::uint64_t{1} << kSlotBits) - 1);
+  }
+  return (bits * 0x9E3779B97F4A7C15) >> (64 - kSlotBits);
+}
+
+}  // namespace
+
+// The remembered numbers are a table of slots: a number takes the slot of the one
+// before it, so that finding one costs one comparison.
 const TKRVMergedConstraint::Listed& TKRVVariableGenerator::ListedNumber(double x) {
-  constexpr int kSlotBits = 6;
   if (!shownSettingsChecked_) CheckShownSettings();
   std::vector<TKRVMergedConstraint::Listed>& listed = variable_.merged_->shown;
   if (listed.empty()) listed.resize(size_t{1} << kSlotBits);
   const auto bits = std::bit_cast<std::uint64_t>(x);
-  TKRVMergedConstraint::Listed& slot = listed[(bits * 0x9E3779B97F4A7C15) >> (64 - kSlotBits)];
+  TKRVMergedConstraint::Listed& slot = listed[ListedSlot(x, bits)];
   if (slot.bits == bits && !slot.text.isNull()) return slot;  // an empty slot has no text
   ShownNumber number = Shown(x);
   slot = {bits, std::move(number.text), number.shown};

@@ -163,7 +163,7 @@ struct TKRVMergedConstraint {
   };
   // The numbers of the listed values (inclusions, exclusions, alternate versions) as the
   // variable shows them, keyed by the number's bits: they come back at every generation.
-  // Valid under `shownUnder`; a table of slots, each number in the slot its bits give.
+  // Valid under `shownUnder`; a table of slots (TKRVVariableGenerator::ListedNumber).
   ShownSettings shownUnder;
   // Counts the changes of `shownUnder`: what was shown under it holds while it counts the same.
   std::uint32_t shownChanges = 0;
