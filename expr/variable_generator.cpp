@@ -387,10 +387,10 @@ TKRVVariableGenerator::ShownNumber TKRVVariableGenerator::Shown(double x) {
   if (ReadsBackAsItself(shown)) {
     QString text = std::move(variable_.textRoom_);
     rtl::WriteFloatToStrFixed(text, shown, 0);
-    return {std::move(text), shown, shown + 0.0};
+    return {std::move(text), shown, shown + 0.0, true};
   }
   TMaskedNumber number = problem_.FormatNumberReadingBack(variable_.NumberFormat(), shown);
-  return {std::move(number.text), shown, number.readBack};
+  return {std::move(number.text), shown, number.readBack, false};
 }
 
 // A whole number below 1e14 under a mask without separators, currency, parentheses,
@@ -620,7 +620,7 @@ void TKRVVariableGenerator::PickPrime(int n) {
     x = PickRelativePrime(n, Min, Max, exclusions, merged_->Prime());
   }
   const ShownNumber number = Shown(x);
-  if (ReadsBackAsItself(number.shown)) {
+  if (number.readsBackAsItself) {
     SetNumberReadingBackAsItself(number.text, number.shown + 0.0);
   } else if (!std::isnan(number.readBack)) {
     variable_.SetNumberValue(number.text, number.readBack, x);
@@ -675,7 +675,7 @@ void TKRVVariableGenerator::DrawRandomNumber() {
       continue;
     }
     const double y = ReadBack(number);
-    if (ReadsBackAsItself(number.shown)) {
+    if (number.readsBackAsItself) {
       SetNumberReadingBackAsItself(t, y);
     } else {
       variable_.SetNumberValue(t, y, y);

@@ -278,6 +278,7 @@ class TKRVVariableGenerator {
     QString text;
     double shown;
     double readBack;
+    bool readsBackAsItself;  // ReadsBackAsItself(shown)
   };
   // Bare digits are written in the room the variable kept from its last text.
   ShownNumber Shown(double x);
