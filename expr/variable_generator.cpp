@@ -40,8 +40,10 @@ bool IsConversionFailure(const std::exception& e) {
 
 // A group name of blanks alone is no group.
 bool HasGroup(const TKRVVariable& variable) {
-  const QString& group = variable.Group();
-  return !group.isEmpty() && !std::all_of(group.begin(), group.end(), [](QChar c) { return c.isSpace(); });
+  for (const QChar c : variable.Group()) {
+    if (!c.isSpace()) return true;
+  }
+  return false;
 }
 
 // A bound outside the int range is clamped into it; the picker works on ints.
@@ -522,8 +524,7 @@ const Variant* TKRVVariableGenerator::ReferencedUnformattedValue(const TKRVExpre
   return &variable->unformattedValue_;
 }
 
-void TKRVVariableGenerator::CheckLimits(double x) {
-  if (!limitChecks_.Fail(x)) return;
+void TKRVVariableGenerator::RaiseRangeExceeded() {
   variable_.ClearValue();
   throw TKRVConstraintException(Message("Variable <%1> range was exceeded."));
 }

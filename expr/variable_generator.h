@@ -307,8 +307,12 @@ class TKRVVariableGenerator {
   // that variable's own, which evaluating the expression unformatted reads. Null when
   // the expression must be evaluated.
   const Variant* ReferencedUnformattedValue(const TKRVExpression& source, TKRVMergedConstraint::KnownValue* known);
-  // Checks x against the limits ComputeBounds read.
-  void CheckLimits(double x);
+  // Checks x against the limits ComputeBounds read (inline: every value set is checked).
+  void CheckLimits(double x) {
+    if (limitChecks_.Fail(x)) RaiseRangeExceeded();
+  }
+  // Clears the value and reports that it is out of range.
+  [[noreturn]] void RaiseRangeExceeded();
   double NumberOf(TKRVExpression& holder);
   // The value of an expression of the merged constraint, whose known value is `known`;
   // it stays with `known` until the expression is evaluated again. The value of a lone
