@@ -40,8 +40,10 @@ bool IsConversionFailure(const std::exception& e) {
 
 // A group name of blanks alone is no group.
 bool HasGroup(const TKRVVariable& variable) {
-  const QString& group = variable.Group();
-  return !group.isEmpty() && !std::all_of(group.begin(), group.end(), [](QChar c) { return c.isSpace(); });
+  for (const QChar c : variable.Group()) {
+    if (!c.isSpace()) return true;
+  }
+  return false;
 }
 
 // A bound outside the int range is clamped into it; the picker works on ints.
@@ -427,10 +429,10 @@ TKRVVariableGenerator::ShownNumber TKRVVariableGenerator::Shown(double x) {
   if (ReadsBackAsItself(shown)) {
     QString text = std::move(variable_.textRoom_);
     rtl::WriteFloatToStrFixed(text, shown, 0);
-    return {std::move(text), shown, shown + 0.0};
+    return {std::move(text), shown, shown + 0.0, true};
   }
   TMaskedNumber number = problem_.FormatNumberReadingBack(variable_.NumberFormat(), shown);
-  return {std::move(number.text), shown, number.readBack};
+  return {std::move(number.text), shown, number.readBack, false};
 }
 
 // A whole number below 1e14 under a mask without separators, currency, parentheses,
@@ -480,15 +482,30 @@ void TKRVVariableGenerator::CheckShownSettings() {
   kept.shown.clear();
 }
 
-// The remembered numbers are a table of slots found by the number's bits: a number
-// takes the slot of the one before it, so that finding one costs one comparison.
+namespace {
+
+// The slot of a number among 2^kSlotBits. A whole number takes the slot of its value
+// modulo the table's size, so that consecutive whole numbers (a referenced integer
+// variable's range) never share one; any other number the slot its bits give.
+constexpr int kSlotBits = 7;
+
+std::size_t ListedSlot(double x, std::uint64_t bits) {
+  if (std::fabs(x) < 1e9 && x == std::trunc(x)) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) & ((std::uint64_t{1} << kSlotBits) - 1);
+  }
+  return (bits * 0x9E3779B97F4A7C15) >> (64 - kSlotBits);
+}
+
+}  // namespace
+
+// The remembered numbers are a table of slots: a number takes the slot of the one
+// before it, so that finding one costs one comparison.
 const TKRVMergedConstraint::Listed& TKRVVariableGenerator::ListedNumber(double x) {
-  constexpr int kSlotBits = 6;
   if (!shownSettingsChecked_) CheckShownSettings();
   std::vector<TKRVMergedConstraint::Listed>& listed = variable_.merged_->shown;
   if (listed.empty()) listed.resize(size_t{1} << kSlotBits);
   const auto bits = std::bit_cast<std::uint64_t>(x);
-  TKRVMergedConstraint::Listed& slot = listed[(bits * 0x9E3779B97F4A7C15) >> (64 - kSlotBits)];
+  TKRVMergedConstraint::Listed& slot = listed[ListedSlot(x, bits)];
   if (slot.bits == bits && !slot.text.isNull()) return slot;  // an empty slot has no text
   ShownNumber number = Shown(x);
   slot = {bits, std::move(number.text), number.shown};
@@ -547,8 +564,7 @@ const Variant* TKRVVariableGenerator::ReferencedUnformattedValue(const TKRVExpre
   return &variable->unformattedValue_;
 }
 
-void TKRVVariableGenerator::CheckLimits(double x) {
-  if (!limitChecks_.Fail(x)) return;
+void TKRVVariableGenerator::RaiseRangeExceeded() {
   variable_.ClearValue();
   throw TKRVConstraintException(Message("Variable <%1> range was exceeded."));
 }
@@ -649,7 +665,7 @@ void TKRVVariableGenerator::PickPrime(int n) {
     x = PickRelativePrime(n, Min, Max, exclusions, merged_->Prime());
   }
   const ShownNumber number = Shown(x);
-  if (ReadsBackAsItself(number.shown)) {
+  if (number.readsBackAsItself) {
     SetNumberReadingBackAsItself(number.text, number.shown + 0.0);
   } else if (!std::isnan(number.readBack)) {
     variable_.SetNumberValue(number.text, number.readBack, x);
@@ -704,7 +720,7 @@ void TKRVVariableGenerator::DrawRandomNumber() {
       continue;
     }
     const double y = ReadBack(number);
-    if (ReadsBackAsItself(number.shown)) {
+    if (number.readsBackAsItself) {
       SetNumberReadingBackAsItself(t, y);
     } else {
       variable_.SetNumberValue(t, y, y);

@@ -187,7 +187,7 @@ struct TKRVMergedConstraint {
   };
   // The numbers of the listed values (inclusions, exclusions, alternate versions) as the
   // variable shows them, keyed by the number's bits: they come back at every generation.
-  // Valid under `shownUnder`; a table of slots, each number in the slot its bits give.
+  // Valid under `shownUnder`; a table of slots (TKRVVariableGenerator::ListedNumber).
   ShownSettings shownUnder;
   // Counts the changes of `shownUnder`: what was shown under it holds while it counts the same.
   std::uint32_t shownChanges = 0;
@@ -305,6 +305,7 @@ class TKRVVariableGenerator {
     QString text;
     double shown;
     double readBack;
+    bool readsBackAsItself;  // ReadsBackAsItself(shown)
   };
   // Bare digits are written in the room the variable kept from its last text.
   ShownNumber Shown(double x);
@@ -333,8 +334,12 @@ class TKRVVariableGenerator {
   // that variable's own, which evaluating the expression unformatted reads. Null when
   // the expression must be evaluated.
   const Variant* ReferencedUnformattedValue(const TKRVExpression& source, TKRVMergedConstraint::KnownValue* known);
-  // Checks x against the limits ComputeBounds read.
-  void CheckLimits(double x);
+  // Checks x against the limits ComputeBounds read (inline: every value set is checked).
+  void CheckLimits(double x) {
+    if (limitChecks_.Fail(x)) RaiseRangeExceeded();
+  }
+  // Clears the value and reports that it is out of range.
+  [[noreturn]] void RaiseRangeExceeded();
   double NumberOf(TKRVExpression& holder);
   // The value of an expression of the merged constraint, whose known value is `known`;
   // it stays with `known` until the expression is evaluated again. The value of a lone

@@ -604,6 +604,21 @@ TEST_F(VariableTest, IntegerNumberIsItsShownTextReadBack) {
   }
 }
 
+// A listed value read from another variable is shown as that variable shows it at every
+// generation, while the variable remembers the texts of the numbers it listed before:
+// many numbers, far apart, negative and with decimals.
+TEST_F(VariableTest, ListedNumbersShowTheNumberReadNow) {
+  Load(R"(<var name="I" type="int"><constraint><limits><limit type="ge">-700</limit><limit type="le">700</limit></limits></constraint></var>)"
+       R"(<var name="B" type="int"><constraint><incl><expr>~I</expr></incl></constraint></var>)"
+       R"(<var name="R" type="real" format="-.##"><constraint><limits><limit type="ge">-3</limit><limit type="le">3</limit></limits></constraint></var>)"
+       R"(<var name="C" type="real" format="-.##"><constraint><incl><expr>~R</expr></incl></constraint></var>)");
+  for (int i = 0; i < 400; ++i) {
+    GenerateValues(problem);
+    ASSERT_EQ(Shown("B"), Shown("I"));
+    ASSERT_EQ(Shown("C"), Shown("R"));
+  }
+}
+
 TEST_F(VariableTest, GroupOfUnequalSizeIsFatal) {
   Load(R"(<var name="V1" type="text" group="G"><constraint><incl><expr>'a'</expr><expr>'b'</expr><expr>'c'</expr></incl></constraint></var>)"
        R"(<var name="V3" type="text" group="G"><constraint><incl><expr>'x'</expr><expr>'y'</expr></incl></constraint></var>)");
