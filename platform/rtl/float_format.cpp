@@ -135,25 +135,15 @@ std::optional<std::uint64_t> scaledByProduct(double x, int decimals) {
   return static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
 }
 
-// `text` made `size` characters long, to be written over: in its own room when that
-// suffices and nothing else shares it, else newly made.
-void sizeForWriting(QString& text, qsizetype size) {
-  if (text.isDetached() && text.capacity() >= size) {
-    text.resize(size);
-  } else {
-    text = QString(size, Qt::Uninitialized);
-  }
-}
-
 // A number in fixed notation from its whole units and the first `decimals` places of its
 // fraction (`fraction` < 10^decimals): the sign, the integer digits (grouped by three),
 // then the places.
-// `whole` < 10^15. Written into `out` (sizeForWriting).
+// `whole` < 10^15. Written into `out` (SizeForWriting).
 void writeFixedNumberText(QString& out, bool negative, std::uint64_t whole, std::uint64_t fraction, int decimals,
                           bool grouped) {
   const int count = WholeDigitCount(whole);
   const int commas = grouped ? (count - 1) / 3 : 0;
-  sizeForWriting(out, negative + count + commas + (decimals > 0 ? decimals + 1 : 0));
+  SizeForWriting(out, negative + count + commas + (decimals > 0 ? decimals + 1 : 0));
   QChar* p = WriteDigitsBefore(out.data() + out.size(), whole, fraction, decimals, grouped, u',', u'.');
   if (negative) *--p = u'-';
 }
@@ -228,6 +218,14 @@ std::optional<FixedDigits> FixedDigitsByShortRoad(double x, int decimals) {
     return FixedDigits{x < 0 && *scaled != 0, *scaled / unit, *scaled % unit};
   }
   return std::nullopt;
+}
+
+void SizeForWriting(QString& text, qsizetype size) {
+  if (text.isDetached() && text.capacity() >= size) {
+    text.resize(size);
+  } else {
+    text = QString(size, Qt::Uninitialized);
+  }
 }
 
 QString FloatToStrFixed(double x, int decimals, bool grouped) {

@@ -12,6 +12,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/masked_number_writer.h"
 #include "core/numeric_routines.h"
 #include "platform/rtl/float_format.h"
 #include "platform/errors.h"
@@ -299,6 +300,30 @@ TEST(NumberMask, OnePassTextsAreTheTextsInFullAndReadBackAsGiven) {
   EXPECT_EQ(FormatByMaskReadingBack(ParseNumberMask("$#,###.##"), currDollar, 1523.456).readBack, 1523.46);
   EXPECT_EQ(FormatByMaskReadingBack(ParseNumberMask("#"), currDollar, -42).readBack, -42);
   EXPECT_EQ(FormatByMaskReadingBack(ParseNumberMask("$(#.##)"), currDollar, -5).readBack, -5);
+}
+
+// A masked text written into a kept text reuses its room: at every length, growing and
+// shrinking, in one pass or through every step, it must be the text written afresh with
+// the same reading, and a copy of the kept text must keep its own.
+TEST(NumberMask, MaskedTextsWrittenIntoAKeptTextAreTheTextsWrittenAfresh) {
+  const struct {
+    const char* mask;
+    double x;
+  } cases[] = {{"$#,###.##", 1523.456}, {"$#,###.##", 7.5},  {"#.##E", 12345},    {"$(#,###.--)", -1234567.891},
+               {"#", 42},               {"####", 3},         {"-.##", kInf},      {"$#,###.##", 1e20},
+               {"(#.##)", -0.004},      {"#,###", 999999},   {"-.-----", 2.675},  {"$#", kNaN}};
+  QString kept;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    TNumberMask mask = ParseNumberMask(QString::fromLatin1(cases[i].mask));
+    if (i % 4 == 3) mask = WithSeparatorSettings(mask, true, u'.', true);
+    const QString copy = i % 3 == 1 ? kept : QString();
+    const std::u16string copied = copy.toStdU16String();
+    const double readBack = WriteByMaskReadingBack(kept, mask, currEuro, cases[i].x);
+    const TMaskedNumber fresh = FormatByMaskReadingBack(mask, currEuro, cases[i].x);
+    EXPECT_EQ(kept, FormatByMaskInFull(mask, currEuro, cases[i].x)) << i;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(readBack), std::bit_cast<std::uint64_t>(fresh.readBack)) << i;
+    EXPECT_EQ(copy.toStdU16String(), copied) << i;
+  }
 }
 
 // The precision step finds the places of a value by comparison where it can: the texts
