@@ -221,10 +221,10 @@ std::optional<FixedDigits> FixedDigitsByShortRoad(double x, int decimals) {
 }
 
 void SizeForWriting(QString& text, qsizetype size) {
-  if (text.isDetached() && text.capacity() >= size) {
-    text.resize(size);
-  } else {
+  if (!text.isDetached() || text.capacity() < size) {
     text = QString(size, Qt::Uninitialized);
+  } else if (text.size() != size) {  // a number drawn again mostly has as many characters
+    text.resize(size);
   }
 }
 
