@@ -119,6 +119,18 @@ double steppedForFixed(const TNumberMask& mask, double x) {
   return nudged(x, fixedLastPlace(x, mask.MaxDecimals));
 }
 
+// The digits the short road finds for x moved by the precision step. The step moves a
+// value by less than 2e-13 of itself and never towards zero: below 1e10 units of the
+// last place, less than 0.002 units. So where the product of x itself lies more than
+// 1/32 unit from a half, the moved value rounds to the same digits (and the short road
+// finds them): the step need not be found.
+std::optional<rtl::FixedDigits> steppedFixedDigits(const TNumberMask& mask, double x, int decimals) {
+  if (const std::optional<rtl::FixedDigits> digits = rtl::FixedDigitsFarFromHalf(x, decimals, 1e10, 1.0 / 32)) {
+    return digits;
+  }
+  return rtl::FixedDigitsByShortRoad(steppedForFixed(mask, x), decimals);
+}
+
 QString numberText(const TNumberMask& mask, double x) {
   if (showsExponent(mask)) return exponentText(mask, x);
   return trimmedDecimals(mask, rtl::FloatToStrFixed(steppedForFixed(mask, x), mask.MaxDecimals, mask.Grouped));
@@ -194,7 +206,7 @@ QString withSeparatorSettings(const TNumberMask& mask, QString text) {
 std::optional<double> writeFixedMaskedNumber(QString& text, const TNumberMask& mask, TCurrencyType currency,
                                              double x) {
   const int maxDecimals = std::max(0, mask.MaxDecimals);
-  const std::optional<rtl::FixedDigits> digits = rtl::FixedDigitsByShortRoad(steppedForFixed(mask, x), maxDecimals);
+  const std::optional<rtl::FixedDigits> digits = steppedFixedDigits(mask, x, maxDecimals);
   if (!digits) return std::nullopt;
   int decimals = maxDecimals;
   std::uint64_t fraction = digits->fraction;

@@ -48,6 +48,10 @@ struct FixedDigits {
   std::uint64_t fraction;
 };
 std::optional<FixedDigits> FixedDigitsByShortRoad(double x, int decimals);
+// The same digits found from the product |x|·10^decimals alone when it lies below
+// `below` (at most 1e13) and its fraction more than `margin` (at least 1/64) from one
+// half. Nothing otherwise.
+std::optional<FixedDigits> FixedDigitsFarFromHalf(double x, int decimals, double below, double margin);
 // The number of digits of `whole` (< 10^15), at least one.
 int WholeDigitCount(std::uint64_t whole);
 // Writes the digits of `whole` (< 10^15), with `groupSeparator` between groups of three
