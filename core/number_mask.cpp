@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/masked_number_writer.h"
 #include "core/numeric_routines.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/float_format.h"
@@ -118,6 +119,18 @@ double steppedForFixed(const TNumberMask& mask, double x) {
   return nudged(x, fixedLastPlace(x, mask.MaxDecimals));
 }
 
+// The digits the short road finds for x moved by the precision step. The step moves a
+// value by less than 2e-13 of itself and never towards zero: below 1e10 units of the
+// last place, less than 0.002 units. So where the product of x itself lies more than
+// 1/32 unit from a half, the moved value rounds to the same digits (and the short road
+// finds them): the step need not be found.
+std::optional<rtl::FixedDigits> steppedFixedDigits(const TNumberMask& mask, double x, int decimals) {
+  if (const std::optional<rtl::FixedDigits> digits = rtl::FixedDigitsFarFromHalf(x, decimals, 1e10, 1.0 / 32)) {
+    return digits;
+  }
+  return rtl::FixedDigitsByShortRoad(steppedForFixed(mask, x), decimals);
+}
+
 QString numberText(const TNumberMask& mask, double x) {
   if (showsExponent(mask)) return exponentText(mask, x);
   return trimmedDecimals(mask, rtl::FloatToStrFixed(steppedForFixed(mask, x), mask.MaxDecimals, mask.Grouped));
@@ -186,12 +199,14 @@ QString withSeparatorSettings(const TNumberMask& mask, QString text) {
 
 // The text of a finite x under a mask of fixed notation, written in one pass from the
 // digits FloatToStrFixed finds without the digit search: what numberText, decoratedText
-// and withSeparatorSettings write one after the other. With it the number the text reads
-// back as, when every character the reading drops or keeps is known: NaN otherwise.
-// Nothing when only the digit search finds the digits.
-std::optional<TMaskedNumber> fixedMaskedNumber(const TNumberMask& mask, TCurrencyType currency, double x) {
+// and withSeparatorSettings write one after the other. Written into `text`
+// (rtl::SizeForWriting); gives the number the text reads back as, when every character
+// the reading drops or keeps is known: NaN otherwise. Nothing, and `text` untouched,
+// when only the digit search finds the digits.
+std::optional<double> writeFixedMaskedNumber(QString& text, const TNumberMask& mask, TCurrencyType currency,
+                                             double x) {
   const int maxDecimals = std::max(0, mask.MaxDecimals);
-  const std::optional<rtl::FixedDigits> digits = rtl::FixedDigitsByShortRoad(steppedForFixed(mask, x), maxDecimals);
+  const std::optional<rtl::FixedDigits> digits = steppedFixedDigits(mask, x, maxDecimals);
   if (!digits) return std::nullopt;
   int decimals = maxDecimals;
   std::uint64_t fraction = digits->fraction;
@@ -211,8 +226,7 @@ std::optional<TMaskedNumber> fixedMaskedNumber(const TNumberMask& mask, TCurrenc
   const QChar groupSeparator = mask.SIComma ? mask.SICommaChar : QChar(u',');
   const QChar point = mask.SICommaDecimal ? QChar(u',') : QChar(u'.');
 
-  QString text(leadingSymbol + blanks + signLength + count + groups + (decimals > 0 ? decimals + 1 : 0),
-               Qt::Uninitialized);
+  rtl::SizeForWriting(text, leadingSymbol + blanks + signLength + count + groups + (decimals > 0 ? decimals + 1 : 0));
   QChar* end = text.data() + text.size();
   if (negative && mask.NegParens) *--end = u')';
   rtl::WriteDigitsBefore(end, digits->whole, fraction, decimals, mask.Grouped, groupSeparator, point);
@@ -231,11 +245,10 @@ std::optional<TMaskedNumber> fixedMaskedNumber(const TNumberMask& mask, TCurrenc
   const bool separatorsDropped = groups == 0 || groupSeparator == u',' || groupSeparator == u' ' ||
                                  groupSeparator == symbol;
   if (!separatorsDropped || (decimals > 0 && point != u'.') || count + decimals > rtl::kFloatDigits)
-    return TMaskedNumber{std::move(text), std::numeric_limits<double>::quiet_NaN()};
+    return std::numeric_limits<double>::quiet_NaN();
   const double power = rtl::kExactPowersOfTen[decimals];
   const double units = static_cast<double>(digits->whole) * power + static_cast<double>(fraction);
-  const double readBack = !negative ? units / power : mask.NegParens ? -(units / power) : -units / power;
-  return TMaskedNumber{std::move(text), readBack};
+  return !negative ? units / power : mask.NegParens ? -(units / power) : -units / power;
 }
 
 }  // namespace
@@ -296,10 +309,17 @@ QString FormatByMaskRecord(const TNumberMask& mask, TCurrencyType currency, doub
 }
 
 TMaskedNumber FormatByMaskReadingBack(const TNumberMask& mask, TCurrencyType currency, double x) {
+  TMaskedNumber number;
+  number.readBack = WriteByMaskReadingBack(number.text, mask, currency, x);
+  return number;
+}
+
+double WriteByMaskReadingBack(QString& text, const TNumberMask& mask, TCurrencyType currency, double x) {
   if (std::isfinite(x) && !showsExponent(mask)) {
-    if (std::optional<TMaskedNumber> number = fixedMaskedNumber(mask, currency, x)) return *std::move(number);
+    if (const std::optional<double> readBack = writeFixedMaskedNumber(text, mask, currency, x)) return *readBack;
   }
-  return {FormatByMaskInFull(mask, currency, x), std::numeric_limits<double>::quiet_NaN()};
+  text = FormatByMaskInFull(mask, currency, x);
+  return std::numeric_limits<double>::quiet_NaN();
 }
 
 QString FormatByMaskInFull(const TNumberMask& mask, TCurrencyType currency, double x) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/masked_number_writer.h"
 #include "core/number_mask.h"
 #include "core/random.h"
 #include "document/layout_manager.h"
@@ -12,6 +13,7 @@
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/problem_numbers.h"
 #include "document/stand_in_object.h"
 #include "document/window_manager.h"
 #include "platform/errors.h"
@@ -195,8 +197,16 @@ QString TKRVProblem::FormatNumberRec(const TNumberMask& mask, double value) cons
 }
 
 TMaskedNumber TKRVProblem::FormatNumberReadingBack(const TNumberMask& mask, double value) const {
-  return FormatByMaskReadingBack(WithSeparatorSettings(mask, siCommaFormatting_, siCommaChar_, siCommaDecimal_),
-                                 static_cast<TCurrencyType>(currency_), value);
+  TMaskedNumber number;
+  number.readBack = WriteNumberReadingBack(*this, number.text, mask, value);
+  return number;
+}
+
+double WriteNumberReadingBack(const TKRVProblem& problem, QString& text, const TNumberMask& mask, double value) {
+  return WriteByMaskReadingBack(text,
+                                WithSeparatorSettings(mask, problem.SICommaFormatting(), problem.SICommaChar(),
+                                                      problem.SICommaDecimal()),
+                                static_cast<TCurrencyType>(problem.Currency()), value);
 }
 
 double TKRVProblem::StrToNumber(const QString& text) const {

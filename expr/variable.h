@@ -232,7 +232,7 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   // for (few ever are); NaN when unformattedValue_ holds the unformatted value.
   double unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
   // The text of the last formatted value forgotten, kept as room to write the next drawn
-  // number's text in, so that bare digits drawn at every generation need no new text.
+  // number's text in, so that a number drawn at every generation needs no new text.
   QString textRoom_;
   bool calculating_ = false;
   // Found on a cycle of variables that read each other; cleared with the value.

@@ -13,6 +13,7 @@
 #include "core/string_utils.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/problem_numbers.h"
 #include "expr/evaluation_budget.h"
 #include "expr/expression_messages.h"
 #include "expr/reference_nodes.h"
@@ -431,8 +432,9 @@ TKRVVariableGenerator::ShownNumber TKRVVariableGenerator::Shown(double x) {
     rtl::WriteFloatToStrFixed(text, shown, 0);
     return {std::move(text), shown, shown + 0.0, true};
   }
-  TMaskedNumber number = problem_.FormatNumberReadingBack(variable_.NumberFormat(), shown);
-  return {std::move(number.text), shown, number.readBack, false};
+  QString text = std::move(variable_.textRoom_);  // a masked text is written there too
+  const double readBack = WriteNumberReadingBack(problem_, text, variable_.NumberFormat(), shown);
+  return {std::move(text), shown, readBack, false};
 }
 
 // A whole number below 1e14 under a mask without separators, currency, parentheses,

@@ -124,36 +124,32 @@ std::uint64_t wholePowerOfTen(int n) { return kWholePowersOfTen[n]; }
 // text keeps fewer than 15 digits, and that product and the shortest text times
 // 10^decimals are each within 2^-9 of the exact |x|·10^decimals, so both round alike
 // unless the product's fraction lies within 1/64 of one half; then, and beyond 1e13,
-// nothing.
-std::optional<std::uint64_t> scaledByProduct(double x, int decimals) {
+// nothing. A caller may ask for a product below `below` and a fraction more than
+// `margin` from one half.
+std::optional<std::uint64_t> scaledByProduct(double x, int decimals, double below = 1e13, double margin = 1.0 / 64) {
   if (decimals > kMostScaledDecimals) return std::nullopt;
   const double scaled = std::fabs(x) * kExactPowersOfTen[decimals];
-  if (!(scaled < 1e13)) return std::nullopt;
+  if (!(scaled < below)) return std::nullopt;
   const double whole = std::trunc(scaled);
   const double fraction = scaled - whole;
-  if (std::fabs(fraction - 0.5) <= 1.0 / 64) return std::nullopt;
+  if (std::fabs(fraction - 0.5) <= margin) return std::nullopt;
   return static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
 }
 
-// `text` made `size` characters long, to be written over: in its own room when that
-// suffices and nothing else shares it, else newly made.
-void sizeForWriting(QString& text, qsizetype size) {
-  if (text.isDetached() && text.capacity() >= size) {
-    text.resize(size);
-  } else {
-    text = QString(size, Qt::Uninitialized);
-  }
+FixedDigits digitsOfScaled(double x, std::uint64_t scaled, int decimals) {
+  const std::uint64_t unit = wholePowerOfTen(decimals);
+  return FixedDigits{x < 0 && scaled != 0, scaled / unit, scaled % unit};
 }
 
 // A number in fixed notation from its whole units and the first `decimals` places of its
 // fraction (`fraction` < 10^decimals): the sign, the integer digits (grouped by three),
 // then the places.
-// `whole` < 10^15. Written into `out` (sizeForWriting).
+// `whole` < 10^15. Written into `out` (SizeForWriting).
 void writeFixedNumberText(QString& out, bool negative, std::uint64_t whole, std::uint64_t fraction, int decimals,
                           bool grouped) {
   const int count = WholeDigitCount(whole);
   const int commas = grouped ? (count - 1) / 3 : 0;
-  sizeForWriting(out, negative + count + commas + (decimals > 0 ? decimals + 1 : 0));
+  SizeForWriting(out, negative + count + commas + (decimals > 0 ? decimals + 1 : 0));
   QChar* p = WriteDigitsBefore(out.data() + out.size(), whole, fraction, decimals, grouped, u',', u'.');
   if (negative) *--p = u'-';
 }
@@ -224,10 +220,24 @@ int WholeDigitCount(std::uint64_t whole) {
 std::optional<FixedDigits> FixedDigitsByShortRoad(double x, int decimals) {
   if (isSmallWhole(x)) return FixedDigits{x < 0, static_cast<std::uint64_t>(std::fabs(x)), 0};
   if (const std::optional<std::uint64_t> scaled = scaledByProduct(x, decimals)) {
-    const std::uint64_t unit = wholePowerOfTen(decimals);
-    return FixedDigits{x < 0 && *scaled != 0, *scaled / unit, *scaled % unit};
+    return digitsOfScaled(x, *scaled, decimals);
   }
   return std::nullopt;
+}
+
+std::optional<FixedDigits> FixedDigitsFarFromHalf(double x, int decimals, double below, double margin) {
+  if (const std::optional<std::uint64_t> scaled = scaledByProduct(x, decimals, below, margin)) {
+    return digitsOfScaled(x, *scaled, decimals);
+  }
+  return std::nullopt;
+}
+
+void SizeForWriting(QString& text, qsizetype size) {
+  if (!text.isDetached() || text.capacity() < size) {
+    text = QString(size, Qt::Uninitialized);
+  } else if (text.size() != size) {  // a number drawn again mostly has as many characters
+    text.resize(size);
+  }
 }
 
 QString FloatToStrFixed(double x, int decimals, bool grouped) {

@@ -36,6 +36,9 @@ QString FloatToStrFixed(double x, int decimals, bool grouped = false);
 // The same written into `text`, in its own room when that suffices and nothing else
 // shares it.
 void WriteFloatToStrFixed(QString& text, double x, int decimals, bool grouped = false);
+// `text` made `size` characters long, to be written over: in its own room when that
+// suffices and nothing else shares it, else newly made.
+void SizeForWriting(QString& text, qsizetype size);
 // The digits FloatToStrFixed(x, decimals) writes for a finite x and 0 <= decimals, when
 // it finds them without the digit search: whether a minus is shown, the whole units, and
 // the `decimals` places as a whole number. Nothing when only the digit search finds them.
@@ -45,6 +48,10 @@ struct FixedDigits {
   std::uint64_t fraction;
 };
 std::optional<FixedDigits> FixedDigitsByShortRoad(double x, int decimals);
+// The same digits found from the product |x|·10^decimals alone when it lies below
+// `below` (at most 1e13) and its fraction more than `margin` (at least 1/64) from one
+// half. Nothing otherwise.
+std::optional<FixedDigits> FixedDigitsFarFromHalf(double x, int decimals, double below, double margin);
 // The number of digits of `whole` (< 10^15), at least one.
 int WholeDigitCount(std::uint64_t whole);
 // Writes the digits of `whole` (< 10^15), with `groupSeparator` between groups of three

@@ -12,6 +12,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/masked_number_writer.h"
 #include "core/numeric_routines.h"
 #include "platform/rtl/float_format.h"
 #include "platform/errors.h"
@@ -256,7 +257,10 @@ TEST(NumberMask, OnePassTextsAreTheTextsInFullAndReadBackAsGiven) {
   std::vector<double> values = {0.0, -0.0, 2.675, -2.675, 0.5, -0.5, 1.5, 2.5, 0.125, 1.005, 999.995, -999.995,
                                 0.004, 0.005, -0.005, 0.0049999999999999, 1e-5, -1e-5, 1e-300, 523.456, 1234567.891,
                                 -1234567.891, 5e12, 1e13, 1e14 - 0.5, 1e14, 999999999999999.4, 1e15, 1.5e15, 1e20,
-                                -1e300, 9007199254740993.0, kInf, -kInf, kNaN, 7, -7, 12345, 1000, -1000};
+                                -1e300, 9007199254740993.0, kInf, -kInf, kNaN, 7, -7, 12345, 1000, -1000,
+                                // Beside the reach of texts found without the precision step.
+                                2.6753125, 2.67532, 2.6746875, 2.67468, 99999999.995, 99999999.965,
+                                12345678.905, 9999999999.5, 99999999999.25, 9999999.9996875};
   std::mt19937_64 random(23);
   for (int i = 0; i < 400; ++i) {
     const double sign = i % 2 ? -1 : 1;
@@ -299,6 +303,30 @@ TEST(NumberMask, OnePassTextsAreTheTextsInFullAndReadBackAsGiven) {
   EXPECT_EQ(FormatByMaskReadingBack(ParseNumberMask("$#,###.##"), currDollar, 1523.456).readBack, 1523.46);
   EXPECT_EQ(FormatByMaskReadingBack(ParseNumberMask("#"), currDollar, -42).readBack, -42);
   EXPECT_EQ(FormatByMaskReadingBack(ParseNumberMask("$(#.##)"), currDollar, -5).readBack, -5);
+}
+
+// A masked text written into a kept text reuses its room: at every length, growing and
+// shrinking, in one pass or through every step, it must be the text written afresh with
+// the same reading, and a copy of the kept text must keep its own.
+TEST(NumberMask, MaskedTextsWrittenIntoAKeptTextAreTheTextsWrittenAfresh) {
+  const struct {
+    const char* mask;
+    double x;
+  } cases[] = {{"$#,###.##", 1523.456}, {"$#,###.##", 7.5},  {"#.##E", 12345},    {"$(#,###.--)", -1234567.891},
+               {"#", 42},               {"####", 3},         {"-.##", kInf},      {"$#,###.##", 1e20},
+               {"(#.##)", -0.004},      {"#,###", 999999},   {"-.-----", 2.675},  {"$#", kNaN}};
+  QString kept;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    TNumberMask mask = ParseNumberMask(QString::fromLatin1(cases[i].mask));
+    if (i % 4 == 3) mask = WithSeparatorSettings(mask, true, u'.', true);
+    const QString copy = i % 3 == 1 ? kept : QString();
+    const std::u16string copied = copy.toStdU16String();
+    const double readBack = WriteByMaskReadingBack(kept, mask, currEuro, cases[i].x);
+    const TMaskedNumber fresh = FormatByMaskReadingBack(mask, currEuro, cases[i].x);
+    EXPECT_EQ(kept, FormatByMaskInFull(mask, currEuro, cases[i].x)) << i;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(readBack), std::bit_cast<std::uint64_t>(fresh.readBack)) << i;
+    EXPECT_EQ(copy.toStdU16String(), copied) << i;
+  }
 }
 
 // The precision step finds the places of a value by comparison where it can: the texts

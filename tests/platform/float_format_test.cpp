@@ -118,15 +118,17 @@ TEST(FloatFormat, FixedTextsAgreeWithTheShortestDigits) {
 }
 
 // A text written into a kept text reuses its room: it must be the text written afresh at
-// every length, growing and shrinking, and a copy of the kept text must keep its own.
+// every length, growing, shrinking or the same, and a copy of the kept text must keep
+// its own.
 TEST(FloatFormat, FixedTextsWrittenIntoAKeptTextAreTheTextsWrittenAfresh) {
   const struct {
     double x;
     int decimals;
     bool grouped;
   } cases[] = {{7, 0, false},     {-1234567.891, 2, true}, {0.5, 3, false},  {42, 0, false},
-               {kInf, 0, false},  {1e300, 2, false},       {2.675, 2, false}, {-0.0, 1, false},
-               {123456789012.345, 5, true}, {3, 0, false}, {-kInf, 2, false}, {9.995, 2, false}};
+               {-5, 0, false},    {10, 0, false},          {kInf, 0, false},  {1e300, 2, false},
+               {2.675, 2, false}, {-0.0, 1, false},        {123456789012.345, 5, true}, {3, 0, false},
+               {-kInf, 2, false}, {9.995, 2, false}};
   QString kept;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const QString copy = i % 3 == 1 ? kept : QString();
