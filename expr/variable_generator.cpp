@@ -427,12 +427,11 @@ double TKRVVariableGenerator::ShownValue(double x) const {
 
 TKRVVariableGenerator::ShownNumber TKRVVariableGenerator::Shown(double x) {
   const double shown = ShownValue(x);
+  QString text = std::move(variable_.textRoom_);  // the last value's text is room for this one
   if (ReadsBackAsItself(shown)) {
-    QString text = std::move(variable_.textRoom_);
     rtl::WriteFloatToStrFixed(text, shown, 0);
     return {std::move(text), shown, shown + 0.0, true};
   }
-  QString text = std::move(variable_.textRoom_);  // a masked text is written there too
   const double readBack = WriteNumberReadingBack(problem_, text, variable_.NumberFormat(), shown);
   return {std::move(text), shown, readBack, false};
 }
