@@ -171,7 +171,9 @@ void TKRVVariableGenerator::MergeConstraints() {
 bool TKRVVariableGenerator::ConditionHolds(TKRVConstraint& constraint, int k) {
   TKRVMergedConstraint::DirectFormula& direct = variable_.merged_->conditions[k];
   double truth = 0;
-  if (DirectNumber(constraint.Condition, direct, truth) && direct.formula.Compares()) return truth != 0;
+  if (CompiledDirect(constraint.Condition, direct) && direct.formula.Compares() && RunDirect(direct, truth)) {
+    return truth != 0;
+  }
   try {
     return constraint.ConditionHolds();
   } catch (const TKRVCircularReferenceException&) {
@@ -350,8 +352,7 @@ TKRVVariable* TKRVVariableGenerator::ReferencedNumberVariable(TKRVMergedConstrai
 // variable's number as ReadNumber gives it once the variable has its value; the tree,
 // parsed from the same text, stays the same (a holder that substitutes references parses
 // another text at each evaluation).
-bool TKRVVariableGenerator::DirectNumber(const TKRVExpression& holder, TKRVMergedConstraint::DirectFormula& direct,
-                                         double& value) {
+bool TKRVVariableGenerator::CompiledDirect(const TKRVExpression& holder, TKRVMergedConstraint::DirectFormula& direct) {
   const TKRVExpr* tree = holder.Tree();
   if (!tree || holder.ExpandReferences) return false;
   // A text that no longer shares the kept one's characters is compiled anew.
@@ -366,7 +367,10 @@ bool TKRVVariableGenerator::DirectNumber(const TKRVExpression& holder, TKRVMerge
     }
     direct.numbers.resize(direct.references.size());
   }
-  if (!direct.formula.Compiled()) return false;
+  return direct.formula.Compiled();
+}
+
+bool TKRVVariableGenerator::RunDirect(TKRVMergedConstraint::DirectFormula& direct, double& value) {
   for (std::size_t i = 0; i < direct.references.size(); ++i) {
     TKRVVariable* variable = ReferencedNumberVariable(direct.references[i]);
     RealFormula::Number& read = direct.numbers[i];

@@ -355,7 +355,14 @@ class TKRVVariableGenerator {
   // The number `holder` evaluates to, computed by `direct` from the numbers of the
   // variables it refers to; false, having read and drawn nothing, when the holder must be
   // evaluated: its tree is no such arithmetic, or a variable has no number yet.
-  bool DirectNumber(const TKRVExpression& holder, TKRVMergedConstraint::DirectFormula& direct, double& value);
+  bool DirectNumber(const TKRVExpression& holder, TKRVMergedConstraint::DirectFormula& direct, double& value) {
+    return CompiledDirect(holder, direct) && RunDirect(direct, value);
+  }
+  // `direct` compiled from the holder's tree, anew when the tree or its text changed;
+  // false when the tree is no such arithmetic.
+  bool CompiledDirect(const TKRVExpression& holder, TKRVMergedConstraint::DirectFormula& direct);
+  // The compiled formula run on the referenced variables' numbers (DirectNumber).
+  bool RunDirect(TKRVMergedConstraint::DirectFormula& direct, double& value);
   static const Variant& DrawnValue(const TKRVExpression& holder, TKRVVariable& variable);
   // ValueOf(holder, known).toDouble(); a varying value is read without being kept.
   double NumberValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known);
