@@ -6,6 +6,7 @@
 #include "answers/response_hint.h"
 #include "charts/point_cursor.h"
 #include "document/problem.h"
+#include "graph/free_parts.h"
 #include "graph/graph_control.h"
 #include "graph/graph_label.h"
 #include "platform/rtl/color.h"
@@ -30,7 +31,7 @@ void RemoveAnswerMarks(TQXCustomGraph& graph) {
   std::vector<TQXGraphPart*> marks;
   for (int i = 0; i < graph.GetLabelCount(); ++i)
     if (graph.GetLabel(i)->Tag() == kAnswerMarkTag) marks.push_back(graph.GetLabel(i));
-  for (TQXGraphPart* mark : marks) delete mark;
+  FreeParts(marks);
   if (!marks.empty()) graph.Changed();
 }
 

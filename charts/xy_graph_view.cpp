@@ -275,6 +275,9 @@ void TKRVXYGraph::SetupControl(TKRVXYGraphControl& control, bool interactive) {
   control.SetTitle(Problem() ? Problem()->ExpandText(Title) : Title);
 
   SetUpAxes(control);
+  // The drawing cursor snaps to the ticks just set: a grapher may have wired the control
+  // before its set-up.
+  control.GraphManager().UpdateSnap();
 
   // Parts: the plots (hidden ones too when a region needs them as bounds), labels,
   // regions, shapes.

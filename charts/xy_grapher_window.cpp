@@ -12,6 +12,7 @@
 #include "core/number_mask.h"
 #include "graph/xy_graph_control.h"
 #include "platform/rtl/float_format.h"
+#include "platform/text/font.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/face_button.h"
 
@@ -37,6 +38,9 @@ TFrmXYGrapher::TFrmXYGrapher(QWidget* parent) : QDialog(parent) {
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, EnlargedFrameColor);
   setPalette(palette);
+  QFont font(mapFontFace(QStringLiteral("MS Sans Serif")));
+  font.setPointSize(8);
+  setFont(font);
 
   // The frame: 16 pixels above and below, 11 left and 9 right, the button row under it.
   auto* outer = new QVBoxLayout(this);
@@ -62,10 +66,13 @@ TFrmXYGrapher::TFrmXYGrapher(QWidget* parent) : QDialog(parent) {
 
   pnlStatus_ = ColouredPanel(pnlGraph_, Qt::white);
   pnlStatus_->setObjectName(QStringLiteral("pnlStatus"));
-  pnlStatus_->setFixedHeight(14);
+  // One line high; a prompt too long for the room beside the coordinates wraps and the
+  // line grows, so neither is cut.
+  pnlStatus_->setMinimumHeight(14);
   auto* statusLayout = new QHBoxLayout(pnlStatus_);
   statusLayout->setContentsMargins(0, 0, 0, 0);
   lblPrompt_ = new QLabel(pnlStatus_);
+  lblPrompt_->setWordWrap(true);
   QPalette grey = lblPrompt_->palette();
   grey.setColor(QPalette::WindowText, QColor(154, 154, 154));
   lblPrompt_->setPalette(grey);

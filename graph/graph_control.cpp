@@ -1,10 +1,10 @@
 #include "graph/graph_control.h"
 
-#include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "graph/free_parts.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_part.h"
 #include "platform/rtl/float_format.h"
@@ -26,11 +26,10 @@ TQXCustomGraph::TQXCustomGraph(QWidget* parent)
 TQXCustomGraph::~TQXCustomGraph() {
   // Parts unfile themselves when freed: free them while the lists still exist.
   destroying_ = true;
-  // Freeing one part may free others (a drawn object's label): hold them weakly.
-  std::vector<QPointer<QObject>> parts;
+  std::vector<TQXGraphPart*> parts;
   for (QObject* child : children())
-    if (dynamic_cast<TQXGraphPart*>(child)) parts.emplace_back(child);
-  for (const QPointer<QObject>& part : parts) delete part.data();
+    if (auto* part = dynamic_cast<TQXGraphPart*>(child)) parts.push_back(part);
+  FreeParts(parts);
 }
 
 void TQXCustomGraph::Changed() {

@@ -2,8 +2,11 @@
 // hover, the hover hint, the cursor shape; and clearing and copying parts.
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <algorithm>
+#include <limits>
 
+#include "graph/free_parts.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_blob.h"
 #include "graph/graph_control.h"
@@ -165,6 +168,10 @@ void TQXCustomGraph::mouseReleaseEvent(QMouseEvent* event) {
 void TQXCustomGraph::leaveEvent(QEvent* event) {
   ui::guarded("Graph", [&] {
     if (hintWindow_) hintWindow_->hide();
+    // The pointer left the graph whichever way: a hovered label is left with it (no
+    // label is at a point this far off).
+    constexpr int nowhere = std::numeric_limits<int>::min() / 4;
+    if (hoverLabels(nowhere, nowhere)) repaint();
     QWidget::leaveEvent(event);
   });
 }
@@ -241,7 +248,7 @@ void TQXCustomGraph::clearList(TQXGraphPartKind kind, int keepTag) {
     TQXGraphPart* part = at(kind, i);
     if (keepTag == 0 || part->Tag() != keepTag) doomed.push_back(part);
   }
-  for (TQXGraphPart* part : doomed) delete part;
+  FreeParts(doomed);
 }
 
 void TQXCustomGraph::ClearRegions(int keepTag) {
@@ -256,13 +263,14 @@ void TQXCustomGraph::ClearLabels(int keepTag) { clearList(TQXGraphPartKind::Labe
 void TQXCustomGraph::ClearShapes(int keepTag) { clearList(TQXGraphPartKind::Shape, keepTag); }
 
 void TQXCustomGraph::ClearControls(int keepTag) {
-  std::vector<QWidget*> doomed;
+  // A widget may free another with it: hold them weakly.
+  std::vector<QPointer<QWidget>> doomed;
   for (QObject* child : children()) {
     auto* widget = qobject_cast<QWidget*>(child);
     if (!widget || widget == hintWindow_) continue;
-    if (keepTag == 0 || widget->property("Tag").toInt() != keepTag) doomed.push_back(widget);
+    if (keepTag == 0 || widget->property("Tag").toInt() != keepTag) doomed.emplace_back(widget);
   }
-  for (QWidget* widget : doomed) delete widget;
+  for (const QPointer<QWidget>& widget : doomed) delete widget.data();
   Changed();
 }
 

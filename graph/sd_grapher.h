@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -132,6 +133,9 @@ class TKRVSDGrapher : public TKRVInputObject, public EditObjectContext, public T
   // before it) and its "output" view (the answers), set up on the control.
   void ShowResponse(TKRVXYGraphControl& control);
   void ShowAnswer(TKRVXYGraphControl& control);
+  // Shows the present drawings and answers again in the "output" and "response" views
+  // of every grapher of the graph (a check, a finish or a shown answer changes them).
+  void RefreshViews();
   // Fresh copies of the pre-drawn objects into the list and the manager.
   void ReloadPrepopulated(TGraphManager& manager, TKRVEditObjectList& list, bool clear);
   // The Graph Window, modal: OK takes its drawing.
@@ -208,6 +212,10 @@ class TKRVSDGrapher : public TKRVInputObject, public EditObjectContext, public T
   void TakeDrawingFromControl();
   void WireGraphControl(TKRVXYGraphControl& control, XYGraphLink& graph);
   void ShowView(TKRVXYGraphControl& control, bool response);
+  // Shows this grapher's drawing or answer in one of its placed views.
+  void ShowPropertyView(TKRVXYGraphControl& view);
+  void RefreshOwnViews();
+  int CheckDrawing(TKRVControlInfo& info);
   static QPoint PlaceGraphWindow(TKRVXYGraphControl& inlineControl, QWidget& window);
   // The drawn object fits the required one: label, kind and line style.
   bool PairMatches(TKRVSDObject& required, TKRVXYGraphEditObject& drawn);
@@ -222,6 +230,8 @@ class TKRVSDGrapher : public TKRVInputObject, public EditObjectContext, public T
   TKRVExpression& ConditionExpression(const QString& condition);
 
   TKRVEditObjectList drawn_;
+  // The placed "output" and "response" views; a freed one is passed over.
+  std::vector<QPointer<TKRVXYGraphControl>> views_;
   std::vector<std::unique_ptr<TKRVSDObject>> required_;
   std::vector<std::unique_ptr<TKRVSDRule>> rules_;
   TKRVEditObjectList prepopulated_;

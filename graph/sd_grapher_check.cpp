@@ -143,6 +143,12 @@ QString TKRVSDGrapher::CheckMessageOf(const std::exception& error) {
 // ---- the check
 
 int TKRVSDGrapher::CheckAnswer(TKRVControlInfo& info) {
+  const int code = CheckDrawing(info);
+  RefreshViews();
+  return code;
+}
+
+int TKRVSDGrapher::CheckDrawing(TKRVControlInfo& info) {
   CollectGraphPlots();
   TakeDrawingFromControl();
   bestFailingRule_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "document/control_info.h"
 #include "document/problem.h"
+#include "graph/free_parts.h"
 #include "graph/graph_manager.h"
 #include "graph/graph_part.h"
 #include "graph/sd_grapher.h"
@@ -80,7 +81,7 @@ void TKRVSDGrapher::ControlCreated(QWidget* control) {
     if (graphControl) {
       graphControl->setEnabled(true);
       if (ClearGraph) {
-        for (TQXGraphPart* part : PartsTagged(*graphControl, {-1, 1})) delete part;
+        FreeParts(PartsTagged(*graphControl, {-1, 1}));
         graph->AddSDGrapher(nullptr);
       }
       if (!printing) {
@@ -98,24 +99,48 @@ void TKRVSDGrapher::ControlCreated(QWidget* control) {
   }
   if (auto* view = dynamic_cast<TKRVXYGraphControl*>(control)) {
     view->GraphManager().OnLabelText = [this](const QString& raw, QString& display) { ExpandLabelText(raw, display); };
-    XYGraphLink* graph = GetGraph();
-    const bool enlargeSize = graph && !printing;
-    const int size = graph ? graph->SizeIndex() : 0;
-    if (enlargeSize) graph->SetSizeIndex(2);
-    try {
-      if (view->ItemProperty.compare(QStringLiteral("output"), Qt::CaseInsensitive) == 0) {
-        ShowAnswer(*view);
-        view->GraphManager().SetTool(0);
-      } else if (view->ItemProperty.compare(QStringLiteral("response"), Qt::CaseInsensitive) == 0) {
-        ShowResponse(*view);
-        view->GraphManager().SetTool(0);
-      }
-    } catch (...) {
-      if (enlargeSize) graph->SetSizeIndex(size);
-      throw;
-    }
-    if (enlargeSize) graph->SetSizeIndex(size);
+    if (std::find(views_.begin(), views_.end(), view) == views_.end()) views_.emplace_back(view);
+    ShowPropertyView(*view);
   }
+}
+
+void TKRVSDGrapher::ShowPropertyView(TKRVXYGraphControl& view) {
+  XYGraphLink* graph = GetGraph();
+  const bool enlargeSize = graph && !(Problem() && Problem()->Printing());
+  const int size = graph ? graph->SizeIndex() : 0;
+  if (enlargeSize) graph->SetSizeIndex(2);
+  try {
+    if (view.ItemProperty.compare(QStringLiteral("output"), Qt::CaseInsensitive) == 0) {
+      ShowAnswer(view);
+      view.GraphManager().SetTool(0);
+    } else if (view.ItemProperty.compare(QStringLiteral("response"), Qt::CaseInsensitive) == 0) {
+      ShowResponse(view);
+      view.GraphManager().SetTool(0);
+    }
+  } catch (...) {
+    if (enlargeSize) graph->SetSizeIndex(size);
+    throw;
+  }
+  if (enlargeSize) graph->SetSizeIndex(size);
+}
+
+void TKRVSDGrapher::RefreshOwnViews() {
+  std::erase_if(views_, [](const QPointer<TKRVXYGraphControl>& view) { return view.isNull(); });
+  const std::vector<QPointer<TKRVXYGraphControl>> views = views_;
+  for (const QPointer<TKRVXYGraphControl>& view : views)
+    if (view) ShowPropertyView(*view);
+}
+
+void TKRVSDGrapher::RefreshViews() {
+  XYGraphLink* graph = GetGraph();
+  if (!graph) return;
+  // A grapher's result shows in the views of the graphers after it on the same graph.
+  std::vector<TKRVSDGrapher*> graphers;
+  for (int i = 0; i < graph->SDGrapherCount(); ++i)
+    if (auto* grapher = dynamic_cast<TKRVSDGrapher*>(graph->GetSDGrapher(i)))
+      if (std::find(graphers.begin(), graphers.end(), grapher) == graphers.end()) graphers.push_back(grapher);
+  if (std::find(graphers.begin(), graphers.end(), this) == graphers.end()) graphers.push_back(this);
+  for (TKRVSDGrapher* grapher : graphers) grapher->RefreshOwnViews();
 }
 
 // The exercise graph's live control becomes the grapher's drawing surface.
@@ -196,14 +221,21 @@ void TKRVSDGrapher::ShowCorrectAnswer(TKRVControlInfo& info) {
   TKRVInputObject::ShowCorrectAnswer(info);
   for (const auto& object : answer_) object->Freeze();
   ShowOnAllControls(Refs(answer_));
+  RefreshViews();
 }
 
 void TKRVSDGrapher::ClearAnswer(TKRVControlInfo& info) {
   TKRVInputObject::ClearAnswer(info);
   if (TKRVXYGraphControl* control = GetGraphControl()) {
     control->GraphManager().ClearObjects();
+    // The drawing starts again from what the author drew in advance, or from nothing,
+    // with the tool the grapher starts with.
+    if (prepopulated_.empty()) drawn_.clear();
     ReloadPrepopulated(control->GraphManager(), drawn_, true);
+    if (DefaultTool != 0 && drawn_.empty()) control->GraphManager().SetTool(DefaultTool);
+    if (!(Problem() && Problem()->Printing())) SetEmpty(drawn_.empty());
   }
+  RefreshViews();
 }
 
 void TKRVSDGrapher::Finish(TKRVControlInfo& info) {
@@ -230,6 +262,7 @@ void TKRVSDGrapher::Finish(TKRVControlInfo& info) {
   }
   if (control)
     for (TQXGraphPart* part : PartsTagged(*control, {-1})) part->SetTag(1);
+  RefreshViews();
 }
 
 // ---- events

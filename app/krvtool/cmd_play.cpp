@@ -4,6 +4,7 @@
 // clicks the placed control of a popup step or detour link.
 #include <QApplication>
 #include <QFile>
+#include <ostream>
 
 #include "host/library_startup.h"
 #include "krvtool/command.h"
@@ -16,6 +17,11 @@ namespace {
 
 const char* const Usage =
     "usage: krvtool play FILE [--seed N] [--answer NAME=TEXT]... [--press WORD|click=NAME]...";
+
+struct FlushOnExit {
+  std::ostream& stream;
+  ~FlushOnExit() { stream.flush(); }
+};
 
 // Reads the arguments; false for anything it does not understand.
 bool ParseScript(const QStringList& args, PlayScript& script) {
@@ -50,6 +56,9 @@ int RunPlay(CommandContext& c) {
     throw KrvError("krvtool play needs a widget application");
   const LibraryStartup startup(script.seed ? script.seed : c.seed);
   PlaySession session(c.out, script, bytes);
+  // Goes before the session: what the play printed is out before the exercise and its
+  // windows are torn down, also when the script stops with an error.
+  const FlushOnExit flush{c.out};
   session.Run();
   return 0;
 }

@@ -118,6 +118,20 @@ TEST_F(Grapher, InThePlayerTheGraphBecomesTheDrawingSurface) {
   EXPECT_EQ(button.hostedDescent(), qRound(button.height() / 4.0));
 }
 
+// The text names the grapher before its graph: the graph's control is wired before it is
+// set up, and still snaps to the graph's ticks.
+TEST_F(Grapher, TheGraphSnapsToItsTicksWhateverThePlacingOrder) {
+  load(R"(<sdgrapher name="SDG1" graph="X1" defaulttool="point"/>)");
+  controls.emplace_back(graph().NewControl(view, {}, {}));
+  auto& control = dynamic_cast<TKRVXYGraphControl&>(*controls.back());
+  placeButton();
+  int offset = 0;
+  graph().RefreshControl(view, &control, offset);
+  ASSERT_EQ(control.GraphManager().ToolCode(), 6);
+  control.GraphManager().Cursor()->MoveTo(bsPress, 0.2, 1.3);
+  EXPECT_EQ(shown(control), "point (0,1)");
+}
+
 TEST_F(Grapher, TheDefaultToolAndTheTestModeColour) {
   load(R"(<sdgrapher name="SDG1" graph="X1" defaulttool="parabup"/>)");
   problem.SetTestMode(true);
@@ -185,6 +199,40 @@ TEST_F(Grapher, ClearAnswerBringsBackThePreDrawnObjects) {
   grapher().ClearAnswer(infoOf(button));
   ASSERT_EQ(control.GraphManager().ObjectCount(), 1);
   EXPECT_TRUE(control.GraphManager().GetObject(0)->GetUndeletable());
+}
+
+// Views placed before anything is drawn follow the check, Start Over and the finish;
+// the response view keeps the student's drawing while the graph shows the answer.
+TEST_F(Grapher, ViewsFollowTheDrawingThroughCheckStartOverAndFinish) {
+  load(R"(<sdgrapher name="SDG1" graph="X1"><reqobject name="p" type="point"/>
+            <answer><object type="point"><point x="1" y="1"/></object></answer></sdgrapher>)");
+  TKRVXYGraphControl& control = placeGraph();
+  TKRVSDGrapherButton& button = placeButton();
+  TKRVXYGraphControl& response = placeView("SDG1", "response");
+  TKRVXYGraphControl& output = placeView("SDG1", "output");
+  EXPECT_EQ(shown(response), "");
+  EXPECT_TRUE(grapher().Empty());
+
+  drawInWindow("point (2,2)", true);
+  grapher().OpenGraphWindow();
+  grapher().CheckAnswer(infoOf(button));
+  EXPECT_EQ(shown(response), "point (2,2)");
+
+  grapher().ClearAnswer(infoOf(button));
+  EXPECT_EQ(shown(control), "");
+  EXPECT_EQ(shown(response), "");
+  EXPECT_TRUE(grapher().Empty());
+  EXPECT_EQ(grapher().DrawnText(), "");
+
+  drawInWindow("point (3,2)", true);
+  grapher().OpenGraphWindow();
+  EXPECT_FALSE(grapher().Empty());
+  grapher().CheckAnswer(infoOf(button));
+  grapher().ShowCorrectAnswer(infoOf(button));
+  EXPECT_EQ(shown(control), "point (1,1)");
+  grapher().Finish(infoOf(button));
+  EXPECT_EQ(shown(response), "point (3,2)");
+  EXPECT_EQ(shown(output), "point (1,1)");
 }
 
 TEST_F(Grapher, TheGraphWindowTakesTheDrawingOnOKOnly) {
@@ -264,14 +312,41 @@ TEST(DrawingGrapherSample, DrawingsAreCheckedThroughTheGraphWindow) {
   EXPECT_TRUE(slope.out.contains("| Your line does not rise 2 units for every unit to the right.")) << slope.out.toStdString();
   EXPECT_TRUE(slope.out.contains("\nstate 1\n")) << slope.out.toStdString();
 
+  const test::ToolRun through = play({"--answer", "SDG1=line (1,1) (2,3); point (2,3)", "--press", "check"});
+  EXPECT_TRUE(through.out.contains("| Your line does not pass through (0, 1).")) << through.out.toStdString();
+
   const test::ToolRun alone = play({"--answer", "SDG1=line (0,1) (2,5)", "--press", "check"});
   EXPECT_TRUE(alone.out.contains("| Please try again.")) << alone.out.toStdString();
   const test::ToolRun twice = play({"--answer", "SDG1=line (0,1) (2,5)", "--press", "check", "--press", "check"});
   EXPECT_TRUE(twice.out.contains("popup modal width=71 banner=wrong")) << twice.out.toStdString();
 
+  // Start Over after a wrong try gives back the start: nothing to check until drawn.
+  const test::ToolRun over = play({"--answer", "SDG1=line (0,1) (2,3); point (1,2)", "--press", "check", "--press",
+                                   "startover", "--press", "check"});
+  const QString start = over.out.section(u'\n', 1, 3) + u'\n';
+  EXPECT_TRUE(start.contains("bar Check Answer (disabled), Start Over (disabled)")) << over.out.toStdString();
+  EXPECT_TRUE(over.out.endsWith("press startover\n" + start + "press check\nnot offered\n" + start))
+      << over.out.toStdString();
+
   const test::ToolRun bad = play({"--answer", "SDG1=hexagon (0,0)"});
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_TRUE(bad.err.contains("Not a drawn object: hexagon")) << bad.err.toStdString();
+}
+
+// A labelled drawing on the exercise's graph is freed with the exercise after the check,
+// right or wrong, and the whole transcript is printed.
+TEST(DrawingGrapherTearDown, ALabelledDrawingIsFreedWithTheExercise) {
+  const QString file = QStringLiteral(KRV_SOURCE_DIR "/tests/charts/data/arch.krvex");
+  // Right at once, or wrong three times.
+  for (const auto& [arch, tries] : {std::pair{"(0,3)", 1}, std::pair{"(0,-4)", 3}}) {
+    const QString drawing = QStringLiteral("D=line (-5,-3) (5,-3) label=B; curve3 (-4,-3) %1 (4,-3)").arg(arch);
+    QStringList args{"play", file, "--answer", drawing};
+    for (int i = 0; i < tries; ++i) args << "--press" << "check";
+    const test::ToolRun run = test::runKrvtool(args);
+    EXPECT_EQ(run.exitCode, 0) << arch << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("press check\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("\nstate 3\n")) << run.out.toStdString();
+  }
 }
 
 }  // namespace

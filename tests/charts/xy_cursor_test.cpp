@@ -349,6 +349,31 @@ TEST_F(PlacedCursor, AWrongFinishLeavesARedMarkAtTheCorrectPointWithTheAnswerOnH
   EXPECT_EQ(graph->GetLabelCount(), 0);
 }
 
+// The pointer rests on the mark, then leaves the graph without crossing it again (down
+// onto the field below, or out of the window): the answer goes with it.
+TEST_F(PlacedCursor, TheAnswerOnHoverGoesWhenThePointerLeavesTheGraph) {
+  show();
+  graph->resize(300, 300);
+  graph->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(graph));
+  moveTo(1, 1);
+  cursor().CheckAnswer(record());
+  cursor().ShowCorrectAnswer(record());
+  cursor().Finish(record());
+  ASSERT_EQ(graph->GetLabelCount(), 1);
+  auto* mark = static_cast<TQXGraphLabel*>(graph->GetLabel(0));
+  graph->RebuildPicture();
+  QTest::mouseMove(graph, QPoint(mark->XToPixel(2), mark->YToPixel(3)));
+  ASSERT_TRUE(cursor().MarkHint().Window());
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(graph, &leave);
+  EXPECT_EQ(cursor().MarkHint().Window(), nullptr);
+  EXPECT_EQ(graph->HoverLabel(), nullptr);
+  // Back on the mark, the answer shows again.
+  QTest::mouseMove(graph, QPoint(mark->XToPixel(2), mark->YToPixel(3)));
+  EXPECT_TRUE(cursor().MarkHint().Window());
+}
+
 TEST_F(PlacedCursor, ARightFinishMarksTheResponseInBlack) {
   show();
   moveTo(-1, 4);
@@ -446,6 +471,29 @@ TEST(EnlargedWindowPoint, ButtonsPromptsCoordinatesAndEnterTwice) {
   window.SetPointCursor(false);
   EXPECT_TRUE(cancel.isHidden());
   EXPECT_FALSE(window.HasPointCursor());
+}
+
+// The longest prompt beside wide coordinates: both show whole, side by side.
+TEST(EnlargedWindowPoint, ThePromptAndTheCoordinatesBothShowWhole) {
+  TFrmXYGrapher window;
+  window.resize(366, 398);
+  window.SetPointCursor(true);
+  window.SetShowPosition(true);
+  window.PointCursor()->SetMode(TKRVXYPointCursor::mdPlaced);
+  window.PointCursor()->SetFocused(true);
+  window.PointMoved(-4.5, -3.25);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::processEvents();
+  QLabel& prompt = *window.PromptLabel();
+  QWidget& position = *AsWidget(window.PositionLabel());
+  ASSERT_EQ(prompt.text(), " Click on the graph or use the arrow keys to plot a point.");
+  EXPECT_FALSE(prompt.geometry().intersects(position.geometry()));
+  EXPECT_LE(position.sizeHint().width(), position.width());
+  const int room = prompt.contentsRect().width();
+  const bool oneLine = prompt.fontMetrics().horizontalAdvance(prompt.text()) <= room;
+  const bool wrapped = prompt.wordWrap() && prompt.heightForWidth(prompt.width()) <= prompt.height();
+  EXPECT_TRUE(oneLine || wrapped) << room << " px for the prompt";
 }
 
 TEST_F(PlacedCursor, TheEnlargedWindowTakesThePointAndGivesItBackOnOK) {

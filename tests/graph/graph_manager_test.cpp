@@ -372,6 +372,23 @@ TEST_F(Editor, ClearingSnappingTextsAndLifetimes) {
   EXPECT_EQ(graph.GetBlobCount(), 0);
 }
 
+// Clearing a graph frees every drawn object with its label, whatever the order of the
+// two in the graph's lists and whichever is freed first.
+TEST_F(Editor, ClearingFreesDrawnObjectsWithAndWithoutLabels) {
+  for (int kind = gkLine; kind <= gkPolyline; ++kind) {
+    for (const int keepTag : {0, -1}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << ", keeping tag " << keepTag);
+      make(kind, {{-1, -1}, {0, 2}, {1, -1}});
+      make(kind, {{2, 2}, {3, 4}, {4, 2}})->SetLabelText(manager.get(), QStringLiteral("B"));
+      for (int i = 0; i < graph.GetPartCount(); ++i)
+        if (graph.GetPart(i)->Tag() == -1) graph.GetPart(i)->SetTag(1);  // locked, as after the last try
+      graph.ClearParts(keepTag);
+      EXPECT_EQ(manager->ObjectCount(), 0);
+      EXPECT_EQ(graph.GetPlotCount() + graph.GetRegionCount() + graph.GetShapeCount() + graph.GetLabelCount(), 0);
+    }
+  }
+}
+
 // Drawn objects, a selected polygon with its handles and the line tool's rubber band.
 TEST(GraphEditorPicture, WritesGraphEditor) {
   TQXXYGraph graph;
