@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QTest>
 #include <cmath>
@@ -353,9 +354,6 @@ TEST_F(PlacedCursor, AWrongFinishLeavesARedMarkAtTheCorrectPointWithTheAnswerOnH
 // onto the field below, or out of the window): the answer goes with it.
 TEST_F(PlacedCursor, TheAnswerOnHoverGoesWhenThePointerLeavesTheGraph) {
   show();
-  graph->resize(300, 300);
-  graph->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(graph));
   moveTo(1, 1);
   cursor().CheckAnswer(record());
   cursor().ShowCorrectAnswer(record());
@@ -363,14 +361,16 @@ TEST_F(PlacedCursor, TheAnswerOnHoverGoesWhenThePointerLeavesTheGraph) {
   ASSERT_EQ(graph->GetLabelCount(), 1);
   auto* mark = static_cast<TQXGraphLabel*>(graph->GetLabel(0));
   graph->RebuildPicture();
-  QTest::mouseMove(graph, QPoint(mark->XToPixel(2), mark->YToPixel(3)));
+  const QPointF onMark(mark->XToPixel(2), mark->YToPixel(3));
+  QMouseEvent hover(QEvent::MouseMove, onMark, graph->mapToGlobal(onMark), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(graph, &hover);
   ASSERT_TRUE(cursor().MarkHint().Window());
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(graph, &leave);
   EXPECT_EQ(cursor().MarkHint().Window(), nullptr);
   EXPECT_EQ(graph->HoverLabel(), nullptr);
   // Back on the mark, the answer shows again.
-  QTest::mouseMove(graph, QPoint(mark->XToPixel(2), mark->YToPixel(3)));
+  QApplication::sendEvent(graph, &hover);
   EXPECT_TRUE(cursor().MarkHint().Window());
 }
 
