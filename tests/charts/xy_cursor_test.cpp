@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 #include <cmath>
 
@@ -26,6 +27,7 @@
 #include "platform/ui/face_button.h"
 #include "platform/ui/scripted_presenter.h"
 #include "platform/xml/document.h"
+#include "support/run_krvtool.h"
 
 namespace krv {
 namespace {
@@ -372,6 +374,22 @@ TEST_F(PlacedCursor, TheAnswerOnHoverGoesWhenThePointerLeavesTheGraph) {
   // Back on the mark, the answer shows again.
   QApplication::sendEvent(graph, &hover);
   EXPECT_TRUE(cursor().MarkHint().Window());
+}
+
+// After the last wrong try the field beside the graph shows the correct point, as the
+// red mark does: the example does not call it the student's, and its final message
+// names both.
+TEST(PointAnswerExample, EachTextNamesWhatItShows) {
+  const QString path = QStringLiteral(KRV_SOURCE_DIR "/examples/point_answer.krvex");
+  QStringList args{"play", path, "--answer", "XC1=1,1"};
+  for (int i = 0; i < 3; ++i) args << "--press" << "check";
+  const test::ToolRun run = test::runKrvtool(args << "--press" << "close");
+  EXPECT_TRUE(run.out.contains("| Correct answer: (2,3)\n| Your answer: (1,1)\n")) << run.out.toStdString();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  const QString beforeField = text.left(text.indexOf(QStringLiteral("<control name=\"XC1\"")));
+  EXPECT_FALSE(beforeField.mid(beforeField.lastIndexOf(QStringLiteral("<text>"))).contains(QStringLiteral("Your")));
 }
 
 TEST_F(PlacedCursor, ARightFinishMarksTheResponseInBlack) {
