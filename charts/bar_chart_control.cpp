@@ -47,7 +47,9 @@ QRect TQXBar::BarRect() const {
   if (!chart_) return {};
   const TQXGraphAxis& category = chart_->CategoryAxis();
   const TQXGraphAxis& value = chart_->ValueAxis();
-  const double gapUnits = category.PixelsToLength(RoundPixels(chart_->BarSize() * chart_->BarGap()));
+  // A length, whichever way the category axis runs: on a vertical axis pixels grow downwards
+  // and the converted gap comes out negative.
+  const double gapUnits = std::fabs(category.PixelsToLength(RoundPixels(chart_->BarSize() * chart_->BarGap())));
   const double e = std::max(0.0, 0.5 - gapUnits / 2);
   const double c = VisibleIndex() + 1;
   const double base = chart_->ZeroBar() ? 0 : value.Minimum();

@@ -90,7 +90,9 @@ constexpr const char* kDetails =
     "             (counter-clockwise from three o'clock), \"legend L T R B\" and \"row I TEXT\"; for a\n"
     "             bar chart \"bar I L T R B\" per bar as filled (right and bottom exclusive),\n"
     "             \"legend L T R B\" and \"row I TEXT\"\n"
-    "  OUT.png    the picture (default: FILE's base name + \".png\" in the current folder)\n"
+    "  OUT.png    the picture (default: FILE's base name + \".png\" in the current folder; with\n"
+    "             --dump and no OUT.png no picture is written)\n"
+    "A figure file's load log (\"[Warning] ...\" lines for what was dropped) goes to stderr.\n"
     "Exit 0 when drawn, 1 when FILE cannot be read, no control is shown for NAME, a step fails or\n"
     "the kind has no enlarged view, 2 for bad usage.";
 
@@ -346,12 +348,15 @@ bool ParseRequest(const QStringList& args, RenderRequest& request, CommandContex
   }
   // A play script and the enlarged view belong to a placed object.
   if (request.object.isEmpty() && (request.enlarged || !request.script.steps.empty())) return false;
-  if (request.out.isEmpty()) request.out = QFileInfo(request.file).completeBaseName() + QStringLiteral(".png");
+  // A dump alone is read by a script: it writes a picture only when one is named.
+  if (request.out.isEmpty() && !request.dump)
+    request.out = QFileInfo(request.file).completeBaseName() + QStringLiteral(".png");
   if (!request.seed) request.seed = c.seed;
   return true;
 }
 
 void WritePicture(const QImage& picture, const QString& path, CommandContext& c) {
+  if (path.isEmpty()) return;
   if (!picture.save(path, "PNG")) throw KrvError(QStringLiteral("Cannot write ") + path);
   printLine(c.out, QStringLiteral("wrote ") + path);
 }
@@ -405,7 +410,17 @@ class EnlargedViewPresenter : public ui::ScriptedPresenter {
 
 int RenderFigureFile(const RenderRequest& request, CommandContext& c) {
   fig::TKRVFigure figure;
-  figure.LoadFromFile(request.file);
+  const auto printLoadLog = [&] {
+    if (const QStringList* log = figure.ParseLog())
+      for (const QString& line : *log) printLine(c.err, line);
+  };
+  try {
+    figure.LoadFromFile(request.file);
+  } catch (...) {
+    printLoadLog();  // what was read before the failure; main prints the message
+    throw;
+  }
+  printLoadLog();
   fig::TFigureControl control;
   figure.UpdateControl(control);
   if (request.dump) {

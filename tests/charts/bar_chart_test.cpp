@@ -6,6 +6,10 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "answers/collection_control.h"
 #include "charts/bar_chart.h"
@@ -98,22 +102,39 @@ TEST_F(BarChart, ANewChartHasGridAndLegendAndAReadOneOnlyWhatItSays) {
 }
 
 // The object's defaults (bar width 20, height 400 %, gap 25 %) give 25 pixels per
-// category and a value axis of 80.
+// category and a value axis of 80, standing or lying: bars 20 thick with gaps of 5
+// (give or take the pixel a rounded edge moves), inside the plot.
 TEST_F(BarChart, BarsFillTheirCategoryLessTheGap) {
-  for (int n : {1, 3}) {
-    load("<barchart name=\"B1\"><axis min=\"0\" max=\"10\" tickspacing=\"1\"/>" + bars(n) + "</barchart>");
-    TQXBarChart& control = show();
-    const PixelRect& p = control.PlotRect();
-    EXPECT_EQ(p.Width(), 25 * n) << n;
-    EXPECT_EQ(p.Height(), 80) << n;
-    const TQXGraphAxis& category = control.CategoryAxis();
-    for (int k = 1; k <= n; ++k) {
-      const QRect r = control.GetBar(k - 1)->BarRect();
-      EXPECT_EQ(r.left(), category.ValueToPixel(k - 0.4)) << k;
-      EXPECT_EQ(r.right(), category.ValueToPixel(k + 0.4)) << k;
-      EXPECT_EQ(r.width(), 21) << k;  // 20 pixels of bar, both edges drawn
-      EXPECT_EQ(r.bottom(), control.ValueAxis().ValueToPixel(0));
-      EXPECT_EQ(r.top(), control.ValueAxis().ValueToPixel(k));
+  for (bool horizontal : {false, true}) {
+    for (int n : {1, 3}) {
+      load(QStringLiteral("<barchart name=\"B1\" orientation=\"%1\"><axis min=\"0\" max=\"10\" tickspacing=\"1\"/>"
+                          "%2</barchart>")
+               .arg(horizontal ? "horizontal" : "vertical", bars(n)));
+      TQXBarChart& control = show();
+      const std::string what = (horizontal ? "horizontal, " : "vertical, ") + std::to_string(n);
+      const PixelRect& p = control.PlotRect();
+      const int plotStart = horizontal ? p.Top : p.Left;
+      const int plotEnd = horizontal ? p.Bottom : p.Right;  // exclusive
+      EXPECT_EQ(plotEnd - plotStart, 25 * n) << what;
+      EXPECT_EQ(horizontal ? p.Width() : p.Height(), 80) << what;
+      const TQXGraphAxis& category = control.CategoryAxis();
+      const TQXGraphAxis& value = control.ValueAxis();
+      std::vector<std::pair<int, int>> spans;  // each bar's first and last pixel across the categories
+      for (int k = 1; k <= n; ++k) {
+        const QRect r = control.GetBar(k - 1)->BarRect();
+        const auto [from, to] = std::minmax({category.ValueToPixel(k - 0.4), category.ValueToPixel(k + 0.4)});
+        spans.emplace_back(horizontal ? r.top() : r.left(), horizontal ? r.bottom() : r.right());
+        EXPECT_EQ(spans.back(), std::make_pair(from, to)) << what << ", bar " << k;
+        // Both edges drawn; on the vertical category axis a half pixel may round either way.
+        EXPECT_NEAR(spans.back().second - spans.back().first, 20, horizontal ? 1 : 0) << what << ", bar " << k;
+        EXPECT_GE(spans.back().first, plotStart) << what << ", bar " << k;
+        EXPECT_LT(spans.back().second, plotEnd) << what << ", bar " << k;
+        const auto [low, high] = std::minmax({value.ValueToPixel(0), value.ValueToPixel(k)});
+        EXPECT_EQ(horizontal ? r.left() : r.top(), low) << what << ", bar " << k;
+        EXPECT_EQ(horizontal ? r.right() : r.bottom(), high) << what << ", bar " << k;
+      }
+      std::sort(spans.begin(), spans.end());
+      for (size_t i = 1; i < spans.size(); ++i) EXPECT_NEAR(spans[i].first - spans[i - 1].second, 5, 1) << what;
     }
   }
   struct Case {

@@ -5,6 +5,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "chart_test_support.h"
+#include "core/random.h"
+#include "graph/xy_graph_control.h"
+#include "platform/ui/scripted_presenter.h"
 #include "support/run_krvtool.h"
 
 namespace krv {
@@ -121,6 +125,28 @@ TEST(XYGraphRender, TheExampleRendersNormalAndEnlarged) {
             0);
   EXPECT_EQ(QImage(normal).size(), QSize(150, 150));
   EXPECT_GT(QImage(enlarged).width(), 300);
+}
+
+// The example's sentence runs on after the value of A, and the square is written as a
+// reader sees it, in the text and in the graph's title.
+TEST(XYGraphExample, TheParabolaReadsAsOneSentence) {
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope(presenter);
+  SeedRandom(1);
+  TKRVProblem problem;
+  problem.LoadFromFile(QStringLiteral(KRV_SOURCE_DIR "/examples/xygraph.krvex"));
+  test::ShownExercise shown(problem);
+  const rt::RichDoc& text = shown.View().document();
+  ASSERT_GE(text.count(), 3);
+  EXPECT_EQ(text.item(0).text, "The parabola y = ");
+  EXPECT_EQ(text.item(1).text, "A");
+  EXPECT_FALSE(text.item(1).newParagraph);
+  EXPECT_TRUE(text.item(2).text.startsWith(QString::fromUtf8("x² - 4,"))) << text.item(2).text.toStdString();
+  EXPECT_FALSE(text.item(2).newParagraph);
+  for (const auto& item : text.items()) EXPECT_FALSE(item->text.contains(u'^')) << item->text.toStdString();
+  auto* graph = dynamic_cast<TKRVXYGraphControl*>(shown.Controls().at(1));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Title(), QString::fromUtf8("y = %1 x² - 4").arg(problem.FindObject("A")->GetPropertyText("")));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <QBuffer>
 #include <QClipboard>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -266,6 +269,34 @@ TEST(FigureRender, KrvtoolDrawsAFigureFile) {
   ASSERT_EQ(placed.exitCode, 0) << placed.err.toStdString();
   EXPECT_TRUE(placed.out.startsWith("control 400 200\nelement line Arrow")) << placed.out.toStdString();
   EXPECT_EQ(test::runKrvtool({"render", KRV_SOURCE_DIR "/examples/figures.krvex", "--object", "NONE"}).exitCode, 1);
+}
+
+// A script reads the dump alone: no picture appears in its folder unless it names one.
+// A picture the file cannot hold is dropped with the warning a load prints, and the rest
+// is still drawn.
+TEST(FigureRender, KrvtoolWritesOnlyThePictureItIsGivenAndTellsWhatItDropped) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("bad.fig");
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(R"(<figure width="100" height="50"><rectangle originx="10" originy="10" width="80" height="30" )"
+            R"(fill="fSolid" backcolor="clRed"/><picture name="Photo">iVBO*w0K</picture></figure>)");
+  out.close();
+
+  QProcess dump;
+  dump.setWorkingDirectory(dir.path());
+  dump.start(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), {"render", file, "--dump"});
+  ASSERT_TRUE(dump.waitForFinished(30000));
+  EXPECT_EQ(dump.exitCode(), 0);
+  EXPECT_TRUE(dump.readAllStandardOutput().startsWith("control 100 50\n"));
+  EXPECT_FALSE(QFile::exists(dir.filePath("bad.png")));
+
+  const QString png = dir.filePath("out.png");
+  const test::ToolRun run = test::runKrvtool({"render", file, png});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QRegularExpression("^\\[Warning\\] .*Photo", QRegularExpression::MultilineOption)))
+      << run.err.toStdString();
+  EXPECT_EQ(QImage(png).pixel(50, 25), qRgb(255, 0, 0));
 }
 
 }  // namespace
