@@ -510,13 +510,15 @@ void TfrmMain::Open() {
   request.defaultSuffix = QStringLiteral("krvex");
   const QString name = ui::presenter().openFileName(request);
   if (name.isEmpty()) return;
-  currentFileName_ = name;
-  OpenProblem(false);
-  AddRecent(name);
+  OpenFile(name);
 }
 
 void TfrmMain::OpenRecent(const QString& fileName) {
   if (!ConfirmDiscard()) return;
+  OpenFile(fileName);
+}
+
+void TfrmMain::OpenFile(const QString& fileName) {
   currentFileName_ = fileName;
   OpenProblem(false);
   AddRecent(fileName);
