@@ -141,6 +141,7 @@ class TfrmMain : public QMainWindow {
 
  private:
   void OpenProblem(bool isNew);
+  void TellMergedSteps();
   void BuildActions();
   void BuildMenus();
   void BuildToolBars();
