@@ -145,8 +145,8 @@ TEST(Styles, ParagraphStylesReadTabsAndOptions) {
   EXPECT_EQ(para.tabs[2], (rt::TabStop{0, rt::TabAlign::Left, "."}));  // as created
   EXPECT_TRUE(problem->ParseLog()->isEmpty());
   EXPECT_EQ(writtenStyles(*problem),
-            "<styles><para name=\"Normal.1\" base=\"Normal\" keeplinestogether=\"1\" keepwithnext=\"1\"/>"
-            "<para name=\"Normal.2\" base=\"Normal\"><tab position=\"50\"/><tab position=\"100\" align=\"right\"/>"
+            "<styles><para name=\"K\" base=\"Normal\" keeplinestogether=\"1\" keepwithnext=\"1\"/>"
+            "<para name=\"P\" base=\"Normal\"><tab position=\"50\"/><tab position=\"100\" align=\"right\"/>"
             "<tab position=\"0\" leader=\".\"/></para></styles>");
 }
 
@@ -185,9 +185,9 @@ TEST(Styles, EveryAttributeComesBackInItsOrder) {
       "<para name=\"W\" base=\"Normal\" nowrap=\"1\"/></styles></krv>");
   EXPECT_TRUE(host.StyleSheet().paraStyles[4].noWrap);
   EXPECT_EQ(writtenStyles(host),
-            "<styles><font name=\"Normal.1\" base=\"Normal\" charspacing=\"3\"/>"
-            "<para name=\"Normal.1\" base=\"Normal\" keepwithnext=\"1\"/>"
-            "<para name=\"Normal.2\" base=\"Normal\"/></styles>");
+            "<styles><font name=\"S\" base=\"Normal\" charspacing=\"3\"/>"
+            "<para name=\"P\" base=\"Normal\" keepwithnext=\"1\"/>"
+            "<para name=\"W\" base=\"Normal\"/></styles>");
 }
 
 TEST(Styles, MalformedAttributesKeepWhatTheBaseGave) {
