@@ -462,6 +462,71 @@ TEST_F(MainFormTest, MergedStepsAreToldOncePerOpening) {
   EXPECT_TRUE(presenter_.messages().isEmpty()) << ui::describe(presenter_.messages().value(0)).toStdString();
 }
 
+// Opened and saved in the builder, an exercise keeps its author styles by name and
+// every paragraph its style: in edited windows, in merged steps and in steps no editor
+// ever showed (the feedback window's).
+TEST_F(MainFormTest, OpenAndSaveKeepEveryStyleAndEveryParagraphsStyle) {
+  const QString path = Write("styles.krvex", R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0">
+  <styles>
+    <font name="Red" base="Normal" color="clRed"/>
+    <font name="Big" base="Normal" size="16"/>
+    <para name="Boxed" base="Normal" borderstyle="single" leftindent="8"/>
+    <para name="Wide" base="Normal" spacebefore="12"/>
+  </styles>
+  <objects/>
+  <windows>
+    <window name="Question">
+      <step name="Q1"><rvxml><document stringtags="0"><text parastyle="Boxed">Boxed one</text><text textstyle="Red" br="0"> red</text></document></rvxml></step>
+      <step name="Q2"><rvxml><document stringtags="0"><text parastyle="Wide" textstyle="Big">Wide big</text></document></rvxml></step>
+    </window>
+    <window name="Answer"><step name="A1"><rvxml><document stringtags="0"><text parastyle="Center">Centred</text></document></rvxml></step></window>
+    <window name="Feedback">
+      <step name="F1"><rvxml><document stringtags="0"><text parastyle="Boxed">Boxed feedback</text><text parastyle="Wide" textstyle="Red">Wide red feedback</text></document></rvxml></step>
+    </window>
+  </windows>
+  <layout type="topbottom"><frame window="Question"/><frame window="Answer"/></layout>
+  <controller><display step="Q1"/><display step="Q2"/><display step="A1"/></controller>
+</krv>
+)");
+  form_->OnDownloadFile = [](const QString& name) { return name; };
+  OpenFile(path);
+  const QString saved = form_->GetXMLSource();
+
+  TKRVProblem reread;
+  reread.LoadFromBytes(saved.toUtf8());
+  const rt::StyleSheet& sheet = reread.StyleSheet();
+  const int red = sheet.findTextStyle("Red");
+  const int big = sheet.findTextStyle("Big");
+  const int boxed = sheet.findParaStyle("Boxed");
+  const int wide = sheet.findParaStyle("Wide");
+  ASSERT_GE(red, 0) << saved.toStdString();
+  ASSERT_GE(big, 0);
+  ASSERT_GE(boxed, 0);
+  ASSERT_GE(wide, 0);
+  EXPECT_EQ(sheet.textStyles[red].color, rtl::RGB(255, 0, 0));
+  EXPECT_EQ(sheet.textStyles[big].size, 16);
+  EXPECT_EQ(sheet.paraStyles[boxed].leftIndent, 8);
+  EXPECT_EQ(sheet.paraStyles[wide].spaceBefore, 12);
+
+  // Each paragraph, found by its text in the written steps, has its style by name.
+  const auto styleOf = [&](const QString& text) {
+    const int at = saved.indexOf(">" + text + "<");
+    const int start = saved.lastIndexOf("<text", at);
+    return at < 0 || start < 0 ? QString("missing") : saved.mid(start, at - start);
+  };
+  const std::pair<const char*, const char*> expected[] = {
+      {"Boxed one", R"(parastyle="Boxed")"},         {" red", R"(textstyle="Red")"},
+      {"Wide big", R"(parastyle="Wide")"},           {"Wide big", R"(textstyle="Big")"},
+      {"Centred", R"(parastyle="Center")"},          {"Boxed feedback", R"(parastyle="Boxed")"},
+      {"Wide red feedback", R"(parastyle="Wide")"},  {"Wide red feedback", R"(textstyle="Red")"},
+  };
+  for (const auto& [text, style] : expected)
+    EXPECT_TRUE(styleOf(text).contains(style)) << text << ": " << styleOf(text).toStdString();
+  // Written again, the exercise reads back as itself.
+  EXPECT_EQ(QString::fromUtf8(reread.SaveToBytes()), saved);
+}
+
 TEST_F(MainFormTest, AFailedOpenShowsTheLogAndTheMessageAndLeavesNothingOpen) {
   const QString path = Write("broken.krvex", "<notkrv/>");
   form_->OnDownloadFile = [](const QString& name) { return name; };
