@@ -44,8 +44,6 @@ namespace {
 constexpr const char* kContext = "Edit Essay Answer";
 constexpr int kFocusDelay = 100;
 constexpr int kPaletteGap = 30;
-const char kNoFeedbackWindow[] =
-    "Could not find feedback window to store feedback messsage.  New messages are being ignored.";
 
 struct ExtraCommand {
   const char* caption;
@@ -344,7 +342,7 @@ void TdlgEssayEdit::btnOK1Click() {
     }
     TKRVWindow* window = problem.WindowManager().LastUnplacedWindow();
     if (!window && !sampleStep_) {
-      ui::showError(QString::fromLatin1(kNoFeedbackWindow));
+      ui::showError(QString::fromLatin1(kNoFeedbackWindowMessage));
       saved_ = true;
       done(QDialog::Accepted);
       return;

@@ -11,6 +11,9 @@
 
 namespace krv {
 
+const char kNoFeedbackWindowMessage[] =
+    "Could not find feedback window to store feedback messsage.  New messages are being ignored.";
+
 bool HoldsOnlyBlankText(rt::RichView& editor) {
   const rt::RichDoc& doc = editor.document();
   for (int i = 0; i < doc.count(); ++i) {
@@ -23,8 +26,7 @@ bool HoldsOnlyBlankText(rt::RichView& editor) {
 void StoreFeedback(TKRVProblem& problem, TKRVMessage& message, const QString& stepName, rt::RichView& editor) {
   TKRVWindow* window = problem.WindowManager().LastUnplacedWindow();
   if (!window) {
-    ui::showError(QStringLiteral(
-        "Could not find feedback window to store feedback messsage.  New messages are being ignored."));
+    ui::showError(QString::fromLatin1(kNoFeedbackWindowMessage));
     return;
   }
   message.ClearSteps();

@@ -11,6 +11,9 @@ class RichView;
 class TKRVMessage;
 class TKRVProblem;
 
+// The error shown when the exercise has no feedback window to keep a feedback text in.
+extern const char kNoFeedbackWindowMessage[];
+
 // Whether an editor holds text items only, all blank (a formula or object is content).
 bool HoldsOnlyBlankText(rt::RichView& editor);
 

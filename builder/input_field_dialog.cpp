@@ -483,6 +483,12 @@ QWidget* TdlgInputField::BuildFeedbackPage() {
     layout->addWidget(editor, 1);
     return editor;
   };
+  lblNoFeedbackWindow = new QLabel(QString::fromLatin1(kNoFeedbackWindowMessage));
+  lblNoFeedbackWindow->setObjectName(QStringLiteral("lblNoFeedbackWindow"));
+  lblNoFeedbackWindow->setWordWrap(true);
+  lblNoFeedbackWindow->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold"));
+  lblNoFeedbackWindow->hide();
+  layout->addWidget(lblNoFeedbackWindow);
   edtIncFeedback = addEditor(QStringLiteral("Incorrect Answer Feedback"), QStringLiteral("defincorrectfeedback"));
   edtIncFeedback->setObjectName(QStringLiteral("edtIncFeedback"));
   edtCorFeedback = addEditor(QStringLiteral("Correct Answer Feedback"), QStringLiteral("defcorrectfeedback"));
@@ -527,6 +533,10 @@ void TdlgInputField::LoadField(TKRVInputField& field) {
   chbMathStyle->setChecked(!work_->NoFunc());
   chbIgnoreSpaces->setChecked(work_->IgnoreSpaces());
   chbIgnoreCase->setChecked(work_->IgnoreCase());
+  // Without a feedback window nothing typed here could be kept: say so before the author types.
+  const bool feedbackKept = field.Problem() && field.Problem()->WindowManager().LastUnplacedWindow();
+  lblNoFeedbackWindow->setVisible(!feedbackKept);
+  for (TKRVRichViewEdit* editor : {edtIncFeedback, edtCorFeedback}) editor->setEnabled(feedbackKept);
   if (work_->DefaultWrongMessage().StepCount() > 0) work_->DefaultWrongMessage().RenderSteps(*edtIncFeedback);
   if (work_->RightMessage().StepCount() > 0) work_->RightMessage().RenderSteps(*edtCorFeedback);
   FillSolutionsGrid();
@@ -874,8 +884,7 @@ void TdlgInputField::btnOKClick() {
       StoreFeedback(problem, work_->DefaultWrongMessage(), field_->Name() + QStringLiteral("_wrong"), *edtIncFeedback);
       StoreFeedback(problem, work_->RightMessage(), field_->Name() + QStringLiteral("_right"), *edtCorFeedback);
     } else {
-      ui::showError(QStringLiteral(
-          "Could not find feedback window to store feedback messsage.  New messages are being ignored."));
+      ui::showError(QString::fromLatin1(kNoFeedbackWindowMessage));
     }
     field_->Assign(*work_);
   } catch (const std::exception& error) {

@@ -87,6 +87,7 @@ class TdlgInputField : public QDialog {
   QCheckBox* chbIgnoreCase;
   QGroupBox* grpFunctions;
   QCheckBox* chbMathStyle;
+  QLabel* lblNoFeedbackWindow;
   TKRVRichViewEdit* edtIncFeedback;
   TKRVRichViewEdit* edtCorFeedback;
 

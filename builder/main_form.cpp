@@ -489,6 +489,20 @@ void TfrmMain::OpenProblem(bool isNew) {
     openDialogFolder_ = QFileInfo(currentFileName_).absolutePath();
   }
   UpdateActions();
+  TellMergedSteps();
+}
+
+// The editing surface shows all steps of a window as one text, and saving keeps them
+// so: the author hears of it while closing without saving still keeps the steps.
+void TfrmMain::TellMergedSteps() {
+  QStringList lines;
+  for (const TfrmProblemEdit::MergedWindow& merged : surface_->MergedWindows()) {
+    lines << QStringLiteral("The steps %1 of window \"%2\" are edited as one text; saving keeps them as the one step \"%3\".")
+                 .arg(merged.steps.join(QStringLiteral(", ")), merged.window, merged.steps.value(0));
+  }
+  if (lines.isEmpty()) return;
+  lines << QStringLiteral("Close the exercise without saving to keep its steps apart.");
+  ui::showWarning(lines.join(QStringLiteral("\r\n\r\n")));
 }
 
 void TfrmMain::CloseAll() {
@@ -510,13 +524,15 @@ void TfrmMain::Open() {
   request.defaultSuffix = QStringLiteral("krvex");
   const QString name = ui::presenter().openFileName(request);
   if (name.isEmpty()) return;
-  currentFileName_ = name;
-  OpenProblem(false);
-  AddRecent(name);
+  OpenFile(name);
 }
 
 void TfrmMain::OpenRecent(const QString& fileName) {
   if (!ConfirmDiscard()) return;
+  OpenFile(fileName);
+}
+
+void TfrmMain::OpenFile(const QString& fileName) {
   currentFileName_ = fileName;
   OpenProblem(false);
   AddRecent(fileName);

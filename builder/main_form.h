@@ -47,6 +47,8 @@ class TfrmMain : public QMainWindow {
   // Asks OnDownloadFile for a local copy of `fileName` and opens it; a downloaded
   // exercise keeps no file name of its own.
   void OpenFromSource(const QString& fileName, bool isNew);
+  // Opens a local exercise file as File > Open does: it becomes the file Save writes.
+  void OpenFile(const QString& fileName);
   // The open exercise's XML text after StampMeta; empty when none is open.
   QString GetXMLSource();
   void SetControl(QWidget* control);
@@ -139,6 +141,7 @@ class TfrmMain : public QMainWindow {
 
  private:
   void OpenProblem(bool isNew);
+  void TellMergedSteps();
   void BuildActions();
   void BuildMenus();
   void BuildToolBars();

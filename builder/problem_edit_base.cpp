@@ -23,7 +23,10 @@
 #include "document/object_facts.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/step.h"
 #include "document/style_factory.h"
+#include "document/window.h"
+#include "document/window_manager.h"
 #include "equation/active_control_manager.h"
 #include "equation/formula_editor.h"
 #include "equation/rv_items.h"
@@ -197,9 +200,32 @@ void TFormProblemEditBase::LoadFromFile(const QString& fileName) {
   delete choiceToolbar_.data();
   ClearContent();
   if (!LoadPackage(fileName)) problem_->LoadFromFile(fileName);
+  // Every step shown in one window's editor becomes part of the first one.
+  QList<QStringList> stepsBefore;
+  const TKRVWindowManager& windows = problem_->WindowManager();
+  for (int i = 0; i < windows.WindowCount(); ++i) {
+    QStringList& names = stepsBefore.emplace_back();
+    for (int j = 0; j < windows.GetWindow(i).StepCount(); ++j) names << windows.GetWindow(i).GetStep(j).Name();
+  }
   DisplayProblem();
+  NoteMergedWindows(stepsBefore);
   TakeSnapshot();
   loaded_ = true;
+}
+
+void TFormProblemEditBase::NoteMergedWindows(const QList<QStringList>& stepsBefore) {
+  mergedWindows_.clear();
+  const TKRVWindowManager& windows = problem_->WindowManager();
+  for (int i = 0; i < windows.WindowCount() && i < stepsBefore.size(); ++i) {
+    const TKRVWindow& window = windows.GetWindow(i);
+    if (window.StepCount() >= stepsBefore[i].size()) continue;
+    MergedWindow merged{window.Name(), {}};
+    if (window.StepCount() > 0) merged.steps << window.GetStep(0).Name();
+    for (const QString& name : stepsBefore[i]) {
+      if (window.IndexOfStep(name) < 0) merged.steps << name;
+    }
+    mergedWindows_ << merged;
+  }
 }
 
 bool TFormProblemEditBase::LoadPackage(const QString& fileName) {
@@ -611,6 +637,10 @@ bool TFormProblemEditBase::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
   });
+}
+
+void TFormProblemEditBase::reject() {
+  if (isWindow()) TBaseForm::reject();
 }
 
 bool TFormProblemEditBase::event(QEvent* event) {

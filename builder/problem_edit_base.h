@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,6 +70,14 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   void SaveToFile(const QString& fileName);
   bool Loaded() const { return loaded_; }
   const QString& FileName() const { return fileName_; }
+  // A window whose steps the surface shows as one text, and saves so: the window's
+  // name and its steps' names, the step that keeps the text first.
+  struct MergedWindow {
+    QString window;
+    QStringList steps;
+  };
+  // The windows merged at the last load.
+  const QList<MergedWindow>& MergedWindows() const { return mergedWindows_; }
   // The member of the package last loaded; empty for a plain exercise file.
   const QString& PackageMember() const { return packageMember_; }
 
@@ -197,9 +206,14 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
 
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Embedded in the main window, the surface is not closed by Escape: only the main
+  // window's commands close an exercise.
+  void reject() override;
 
  private:
   bool LoadPackage(const QString& fileName);
+  // Compares the windows' steps with those before the first display.
+  void NoteMergedWindows(const QList<QStringList>& stepsBefore);
   // Wires the choices of the placed multiple choices (those not wired yet).
   void HookChoiceEditors();
   void ShowEditPopup(rt::RichEdit& editor, QPoint point);
@@ -227,6 +241,7 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   QPointer<TKRVMCControl> editedChoiceControl_;
   QString fileName_;
   QString packageMember_;
+  QList<MergedWindow> mergedWindows_;
   QString mathServerPath_;
   QPointer<QWidget> control_;
   bool loaded_ = false;

@@ -55,9 +55,9 @@ void normalizeNames(std::vector<Style>& styles, ChooseBase chooseBase) {
     }
     style.baseStyleNo = chooseBase(style);
     const QString baseName = styles[style.baseStyleNo].name;
-    const qsizetype period = style.name.lastIndexOf(u'.');
-    const QString stem = period >= 0 ? style.name.left(period) : style.name;
-    if (sameName(stem, baseName) && !taken.contains(style.name)) {
+    // An author's name that no earlier style took stays: the exercise's paragraphs and
+    // runs refer to their styles by name, also in steps no editor has read.
+    if (!style.name.isEmpty() && !taken.contains(style.name)) {
       taken.insert(style.name);
       continue;
     }

@@ -12,8 +12,9 @@ namespace krv {
 
 // Gives every style a unique name (case-insensitive, text and paragraph styles
 // apart) and every author style a base: "Monospaced" for a text style in its font
-// (when that is not the font of "Normal"), else style 0. An author style is named
-// after its base, "Normal.1", "Monospaced.2"..., keeping its own number when free.
+// (when that is not the font of "Normal"), else style 0. An author style keeps its
+// own name when no earlier style has it; else it is named after its base, "Normal.1",
+// "Monospaced.2"..., with the first number free.
 void NormalizeStyleNames(rt::StyleSheet& sheet);
 
 // Deletes the author styles and the standard styles whose names begin with "EX_"

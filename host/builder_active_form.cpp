@@ -148,7 +148,13 @@ void TBuilderActiveForm::Load(const QVariantMap& bag) {
 void TBuilderActiveForm::LoadSource() {
   if (source_.isEmpty()) return;
   sourceLoaded_ = true;
-  mainForm_->OpenFromSource(source_, false);
+  // Stand-alone, a local file is the author's own file: Save writes it back.
+  const QUrl address = ResolveAddress(source_);
+  if (standAlone_ && address.isLocalFile()) {
+    mainForm_->OpenFile(address.toLocalFile());
+  } else {
+    mainForm_->OpenFromSource(source_, false);
+  }
   activateWindow();
   mainForm_->setFocus(Qt::MouseFocusReason);
 }

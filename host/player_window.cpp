@@ -1,5 +1,6 @@
 #include "host/player_window.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QDir>
@@ -83,6 +84,14 @@ void PlayerWindow::SaveToSource() {
   }
   control_->ProblemSaved();
   Print("saved " + file.fileName());
+}
+
+void PlayerWindow::closeEvent(QCloseEvent* event) {
+  TfrmMain& builder = control_->MainForm();
+  bool mayClose = false;
+  // A hosted Save goes through the container, which leaves the exercise unchanged once written.
+  ui::guarded("Closing the window", [&] { mayClose = builder.ConfirmDiscard() || !builder.IsModified(); });
+  event->setAccepted(mayClose);
 }
 
 void PlayerWindow::Print(const QString& line) { out_ << line.toStdString() << std::endl; }

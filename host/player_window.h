@@ -9,7 +9,8 @@ class TZELPlayerX;
 
 // The host program's window: one player control, as a container would hold it. It
 // prints every event of the control ("OnAction save"), answers "save" by writing the
-// exercise back over its local source and "exit" by quitting.
+// exercise back over its local source and "exit" by quitting. Closing the window asks
+// the builder's question about unsaved changes first, as Close and Exit do.
 class PlayerWindow : public QWidget {
  public:
   explicit PlayerWindow(std::ostream& out, QWidget* parent = nullptr);
@@ -21,6 +22,9 @@ class PlayerWindow : public QWidget {
   // Writes the control's XMLSource over its source file and reports it saved;
   // raises KrvError when the source is not a local file or cannot be written.
   void SaveToSource();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void Print(const QString& line);

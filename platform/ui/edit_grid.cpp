@@ -310,10 +310,24 @@ void EditGrid::ClearRows() {
 
 int EditGrid::InsertRow(int row) {
   row = std::clamp(row, 0, RowCount());
+  if (row == RowCount() && HasInsertRow()) return TurnInsertRowIntoDataRow();
   model_->beginInsertRows({}, row, row);
   model_->rows.insert(row, model_->EmptyRow());
   model_->endInsertRows();
   setRowHeight(row, MinimumRowHeight());
+  emit RowInserted(row);
+  return row;
+}
+
+// The insert row becomes the last data row and a new insert row opens below it, so
+// the current cell and an open editor stay on the row being typed into.
+int EditGrid::TurnInsertRowIntoDataRow() {
+  const int row = RowCount();
+  model_->beginInsertRows({}, row + 1, row + 1);
+  model_->rows.append(model_->EmptyRow());
+  model_->endInsertRows();
+  setRowHeight(row + 1, MinimumRowHeight());
+  emit model_->dataChanged(model_->index(row, 0), model_->index(row, ColumnCount() - 1));
   emit RowInserted(row);
   return row;
 }

@@ -144,6 +144,7 @@ class EditGrid : public QTableView, public ExpressionField {
   friend class EditGridModel;
   friend class EditGridDelegate;
   void EditorOpened(QWidget* editor, const QModelIndex& index);
+  int TurnInsertRowIntoDataRow();
   bool PassesCheck(const QModelIndex& index, const QString& text);
   void UpdateRowHeight(int row);
   void UpdateAllRowHeights();

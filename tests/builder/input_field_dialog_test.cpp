@@ -348,6 +348,36 @@ TEST_F(AnswerFieldDialog, WithoutAFeedbackWindowTheFieldIsSavedWithoutItsTexts) 
   EXPECT_EQ(field->DefaultWrongMessage().StepCount(), 0);
 }
 
+// The author learns on the feedback page, before typing, that no text can be kept.
+TEST_F(AnswerFieldDialog, WithoutAFeedbackWindowTheFeedbackPageSaysSoAndTakesNoTyping) {
+  for (const bool feedbackWindow : {false, true}) {
+    SCOPED_TRACE(feedbackWindow);
+    Load({}, feedbackWindow);
+    presenter.answerDialog([&](QDialog& shown) {
+      auto& dialog = static_cast<Dialog&>(shown);
+      dialog.show();
+      QApplication::setActiveWindow(&dialog);
+      dialog.pageMain->setCurrentIndex(Dialog::pageFeedback);
+      auto* notice = dialog.findChild<QLabel*>("lblNoFeedbackWindow");
+      EXPECT_NE(notice, nullptr);
+      if (notice) {
+        EXPECT_EQ(notice->isVisible(), !feedbackWindow);
+        EXPECT_EQ(notice->text(),
+                  "Could not find feedback window to store feedback messsage.  New messages are being ignored.");
+      }
+      for (TKRVRichViewEdit* editor : {dialog.edtIncFeedback, dialog.edtCorFeedback}) {
+        EXPECT_EQ(editor->isEnabled(), feedbackWindow);
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+        QTest::keyClicks(editor, "Typed");
+        EXPECT_EQ(editor->document().count() > 0 && editor->document().item(0).text.contains("Typed"), feedbackWindow);
+      }
+      return int(QDialog::Rejected);
+    });
+    TKRVInputField* field = nullptr;
+    EXPECT_FALSE(EditAnswerDefinition(problem, field, nullptr));
+  }
+}
+
 TEST_F(AnswerFieldDialog, CreateAlgorithmicValueTypesItsReferenceOverTheSelection) {
   Load("<field name=\"S1\"/>");
   presenter.answerDialog([&](QDialog& shown) {

@@ -23,6 +23,8 @@
 #include "document/problem.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_doc.h"
+#include "platform/richtext/style_sheet.h"
+#include "platform/rtl/color.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/scripted_presenter.h"
 #include "platform/ui/shift_side.h"
@@ -401,6 +403,128 @@ TEST_F(MainFormTest, ValuesListAndConversionsActOnTheOpenExercise) {
   TdmProblemEdit& popups = form_->Surface()->Popups();
   popups.popEditFeedbackPopup();
   for (QMenu* menu : {popups.mniFormat, popups.mniTable, popups.mniInsert}) EXPECT_FALSE(menu->isEmpty());
+}
+
+// Escape typed in the exercise text, or in the surface around it, leaves the surface
+// open with the typing in it.
+TEST_F(MainFormTest, EscapeNeverClosesTheEditingSurface) {
+  form_->OnDownloadFile = [](const QString& name) { return name; };
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  OpenFile(Exercise({}));
+  TfrmProblemEdit* surface = form_->Surface();
+  TKRVRichViewEdit* editor = surface->FrameEditors().first();
+  editor->setFocus();
+  QTest::keyClicks(editor, "typed");
+  QTest::keyClick(editor, Qt::Key_Escape);
+  QTest::keyClick(surface, Qt::Key_Escape);
+  EXPECT_TRUE(surface->isVisible());
+  EXPECT_EQ(form_->Surface(), surface);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_TRUE(form_->IsModified());
+  QTest::keyClicks(editor, "!");
+  EXPECT_NE(form_->GetXMLSource().indexOf("typed!"), -1);
+}
+
+// Steps of one window that the surface edits as one text are named to the author once
+// per opening, while closing without saving still keeps them apart.
+TEST_F(MainFormTest, MergedStepsAreToldOncePerOpening) {
+  const QString path = Write("steps.krvex", R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0"><objects/><windows>
+  <window name="Question">
+    <step name="Ask"><rvxml><document stringtags="0"><text>Ask</text></document></rvxml></step>
+    <step name="Hint"><rvxml><document stringtags="0"><text>Hint</text></document></rvxml></step>
+    <step name="Review"><rvxml><document stringtags="0"><text>Review</text></document></rvxml></step>
+  </window>
+  <window name="Other"><step name="O1"><rvxml><document stringtags="0"><text>O</text></document></rvxml></step></window>
+  <window name="Feedback"/>
+</windows><layout type="topbottom"><frame window="Question"/><frame window="Other"/></layout>
+<controller><display step="Ask"/><display step="Hint"/><display step="Review"/><display step="O1"/></controller></krv>
+)");
+  form_->OnDownloadFile = [](const QString& name) { return name; };
+  for (int opening = 0; opening < 2; ++opening) {
+    presenter_.clear();
+    OpenFile(path);
+    form_->RefreshViews();
+    ASSERT_EQ(presenter_.messages().size(), 1);
+    EXPECT_EQ(presenter_.messages()[0].text,
+              "The steps Ask, Hint, Review of window \"Question\" are edited as one text; saving keeps them as the "
+              "one step \"Ask\".\r\n\r\nClose the exercise without saving to keep its steps apart.");
+    EXPECT_FALSE(form_->IsModified());
+  }
+  // The file itself is untouched until the author saves.
+  EXPECT_NE(Bytes(path).indexOf("<step name=\"Review\">"), -1);
+
+  // The drawing grapher's review is a final message, which the builder keeps apart.
+  presenter_.clear();
+  OpenFile(kExamples + "drawing_grapher.krvex");
+  EXPECT_TRUE(presenter_.messages().isEmpty()) << ui::describe(presenter_.messages().value(0)).toStdString();
+}
+
+// Opened and saved in the builder, an exercise keeps its author styles by name and
+// every paragraph its style: in edited windows, in merged steps and in steps no editor
+// ever showed (the feedback window's).
+TEST_F(MainFormTest, OpenAndSaveKeepEveryStyleAndEveryParagraphsStyle) {
+  const QString path = Write("styles.krvex", R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0">
+  <styles>
+    <font name="Red" base="Normal" color="clRed"/>
+    <font name="Big" base="Normal" size="16"/>
+    <para name="Boxed" base="Normal" borderstyle="single" leftindent="8"/>
+    <para name="Wide" base="Normal" spacebefore="12"/>
+  </styles>
+  <objects/>
+  <windows>
+    <window name="Question">
+      <step name="Q1"><rvxml><document stringtags="0"><text parastyle="Boxed">Boxed one</text><text textstyle="Red" br="0"> red</text></document></rvxml></step>
+      <step name="Q2"><rvxml><document stringtags="0"><text parastyle="Wide" textstyle="Big">Wide big</text></document></rvxml></step>
+    </window>
+    <window name="Answer"><step name="A1"><rvxml><document stringtags="0"><text parastyle="Center">Centred</text></document></rvxml></step></window>
+    <window name="Feedback">
+      <step name="F1"><rvxml><document stringtags="0"><text parastyle="Boxed">Boxed feedback</text><text parastyle="Wide" textstyle="Red">Wide red feedback</text></document></rvxml></step>
+    </window>
+  </windows>
+  <layout type="topbottom"><frame window="Question"/><frame window="Answer"/></layout>
+  <controller><display step="Q1"/><display step="Q2"/><display step="A1"/></controller>
+</krv>
+)");
+  form_->OnDownloadFile = [](const QString& name) { return name; };
+  OpenFile(path);
+  const QString saved = form_->GetXMLSource();
+
+  TKRVProblem reread;
+  reread.LoadFromBytes(saved.toUtf8());
+  const rt::StyleSheet& sheet = reread.StyleSheet();
+  const int red = sheet.findTextStyle("Red");
+  const int big = sheet.findTextStyle("Big");
+  const int boxed = sheet.findParaStyle("Boxed");
+  const int wide = sheet.findParaStyle("Wide");
+  ASSERT_GE(red, 0) << saved.toStdString();
+  ASSERT_GE(big, 0);
+  ASSERT_GE(boxed, 0);
+  ASSERT_GE(wide, 0);
+  EXPECT_EQ(sheet.textStyles[red].color, rtl::RGB(255, 0, 0));
+  EXPECT_EQ(sheet.textStyles[big].size, 16);
+  EXPECT_EQ(sheet.paraStyles[boxed].leftIndent, 8);
+  EXPECT_EQ(sheet.paraStyles[wide].spaceBefore, 12);
+
+  // Each paragraph, found by its text in the written steps, has its style by name.
+  const auto styleOf = [&](const QString& text) {
+    const int at = saved.indexOf(">" + text + "<");
+    const int start = saved.lastIndexOf("<text", at);
+    return at < 0 || start < 0 ? QString("missing") : saved.mid(start, at - start);
+  };
+  const std::pair<const char*, const char*> expected[] = {
+      {"Boxed one", R"(parastyle="Boxed")"},         {" red", R"(textstyle="Red")"},
+      {"Wide big", R"(parastyle="Wide")"},           {"Wide big", R"(textstyle="Big")"},
+      {"Centred", R"(parastyle="Center")"},          {"Boxed feedback", R"(parastyle="Boxed")"},
+      {"Wide red feedback", R"(parastyle="Wide")"},  {"Wide red feedback", R"(textstyle="Red")"},
+  };
+  for (const auto& [text, style] : expected)
+    EXPECT_TRUE(styleOf(text).contains(style)) << text << ": " << styleOf(text).toStdString();
+  // Written again, the exercise reads back as itself.
+  EXPECT_EQ(QString::fromUtf8(reread.SaveToBytes()), saved);
 }
 
 TEST_F(MainFormTest, AFailedOpenShowsTheLogAndTheMessageAndLeavesNothingOpen) {

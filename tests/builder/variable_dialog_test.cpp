@@ -203,6 +203,48 @@ TEST_F(VariableDialog, TheGridChecksValuesCarriesOperatorsAndAsksBeforeDeleting)
   EXPECT_EQ(variable.GetConstraint(0).GetLimit(1).LimitType(), TKRVLimitType::Lt);
 }
 
+// The author picks an operator from the insert row's list, tabs to the value and types
+// it: one constraint row, saved as one limit.
+TEST_F(VariableDialog, AnOperatorAndAValueTypedWithTabAreOneConstraint) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(exercise("<var name=\"V1\" type=\"int\"/>"));
+  auto& variable = dynamic_cast<TKRVVariable&>(*problem.FindObject("V1"));
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope(presenter);
+  Dialog dialog;
+  dialog.LoadVariable(variable);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  ui::EditGrid& grid = *dialog.gridConstr;
+  grid.setFocus();
+  grid.SetCurrentCell(0, Dialog::colOperator);
+  QTest::keyClick(&grid, Qt::Key_Return);  // drops the operator list down
+  auto* list = grid.findChild<QComboBox*>();
+  ASSERT_NE(list, nullptr);
+  QTRY_VERIFY(list->view()->isVisible());
+  QTest::keyClick(list->view(), Qt::Key_Down);
+  QTest::keyClick(list->view(), Qt::Key_Down);
+  QTest::keyClick(list->view(), Qt::Key_Return);
+  EXPECT_FALSE(grid.IsEditing());
+  QTest::keyClick(&grid, Qt::Key_Tab);
+  EXPECT_EQ(grid.CurrentRow(), 0);
+  EXPECT_EQ(grid.CurrentColumn(), Dialog::colValue);
+  QTest::keyClicks(&grid, "2");
+  ASSERT_NE(grid.InplaceLine(), nullptr);
+  QTest::keyClick(grid.InplaceLine(), Qt::Key_Return);
+  QCoreApplication::processEvents();  // Return commits through a queued call
+  ASSERT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.CellText(0, Dialog::colOperator), "\u2265");
+  EXPECT_EQ(grid.CellText(0, Dialog::colValue), "2");
+
+  dialog.btnOK1->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  ASSERT_EQ(variable.ConstraintCount(), 1);
+  ASSERT_EQ(variable.GetConstraint(0).LimitCount(), 1);
+  EXPECT_EQ(variable.GetConstraint(0).GetLimit(0).LimitType(), TKRVLimitType::Ge);
+  EXPECT_EQ(variable.GetConstraint(0).InclusionCount(), 0);
+}
+
 TEST_F(VariableDialog, RefusedEntriesKeepTheDialogOpenAndTheVariableUnchanged) {
   TKRVProblem problem;
   problem.LoadFromBytes(exercise("<var name=\"V1\" type=\"text\"/><var name=\"V2\" type=\"int\"/>"));

@@ -318,7 +318,9 @@ TEST(DrawingGrapherSample, DrawingsAreCheckedThroughTheGraphWindow) {
   const test::ToolRun alone = play({"--answer", "SDG1=line (0,1) (2,5)", "--press", "check"});
   EXPECT_TRUE(alone.out.contains("| Please try again.")) << alone.out.toStdString();
   const test::ToolRun twice = play({"--answer", "SDG1=line (0,1) (2,5)", "--press", "check", "--press", "check"});
-  EXPECT_TRUE(twice.out.contains("popup modal width=71 banner=wrong")) << twice.out.toStdString();
+  // The last wrong try ends with the review: the correct graph and the student's.
+  EXPECT_TRUE(twice.out.contains("popup modal width=50 banner=wrong\n| The correct graph and yours:"))
+      << twice.out.toStdString();
 
   // Start Over after a wrong try gives back the start: nothing to check until drawn.
   const test::ToolRun over = play({"--answer", "SDG1=line (0,1) (2,3); point (1,2)", "--press", "check", "--press",

@@ -93,7 +93,7 @@ TEST(Styles, AnAuthorStyleIsReadAndWrittenAsADifferenceFromItsBase) {
   EXPECT_TRUE(sheet.textStyles[9].bold && sheet.textStyles[9].italic);
   EXPECT_FALSE(sheet.textStyles[9].standard);
   EXPECT_EQ(writtenStyles(*problem),
-            "<styles><font name=\"Normal.1\" base=\"Normal\" bold=\"1\" italic=\"1\"/></styles>");
+            "<styles><font name=\"B\" base=\"Normal\" bold=\"1\" italic=\"1\"/></styles>");
 
   // Loading another exercise drops the author styles of the first.
   problem->LoadFromBytes("<krv/>");
@@ -111,7 +111,7 @@ TEST(Styles, NamesAreMadeUniqueAfterTheirBase) {
   EXPECT_EQ(writtenStyles(*problem),
             "<styles><font name=\"Normal.1\" base=\"Normal\" size=\"12\"/>"
             "<font name=\"Normal.2\" base=\"Normal\" size=\"13\"/>"
-            "<font name=\"Monospaced.1\" base=\"Monospaced\" size=\"11\"/>"
+            "<font name=\"X\" base=\"Monospaced\" size=\"11\"/>"
             "<font name=\"Normal.3\" base=\"Normal\" size=\"14\"/>"
             "<font name=\"Normal.4\" base=\"Normal\" size=\"15\"/>"
             "<para name=\"Normal.1\" base=\"Normal\" align=\"center\"/></styles>");
@@ -122,6 +122,7 @@ TEST(Styles, NamesAreMadeUniqueAfterTheirBase) {
   rt::StyleSheet sheet = TKRVFactory("Courier New", 11).CreateStyleSheet();
   rt::TextStyle style;
   style.fontName = "courier new";
+  style.name = "Normal";  // taken by the standard style
   style.standard = false;
   sheet.textStyles.push_back(style);
   NormalizeStyleNames(sheet);
@@ -144,8 +145,8 @@ TEST(Styles, ParagraphStylesReadTabsAndOptions) {
   EXPECT_EQ(para.tabs[2], (rt::TabStop{0, rt::TabAlign::Left, "."}));  // as created
   EXPECT_TRUE(problem->ParseLog()->isEmpty());
   EXPECT_EQ(writtenStyles(*problem),
-            "<styles><para name=\"Normal.1\" base=\"Normal\" keeplinestogether=\"1\" keepwithnext=\"1\"/>"
-            "<para name=\"Normal.2\" base=\"Normal\"><tab position=\"50\"/><tab position=\"100\" align=\"right\"/>"
+            "<styles><para name=\"K\" base=\"Normal\" keeplinestogether=\"1\" keepwithnext=\"1\"/>"
+            "<para name=\"P\" base=\"Normal\"><tab position=\"50\"/><tab position=\"100\" align=\"right\"/>"
             "<tab position=\"0\" leader=\".\"/></para></styles>");
 }
 
@@ -184,9 +185,9 @@ TEST(Styles, EveryAttributeComesBackInItsOrder) {
       "<para name=\"W\" base=\"Normal\" nowrap=\"1\"/></styles></krv>");
   EXPECT_TRUE(host.StyleSheet().paraStyles[4].noWrap);
   EXPECT_EQ(writtenStyles(host),
-            "<styles><font name=\"Normal.1\" base=\"Normal\" charspacing=\"3\"/>"
-            "<para name=\"Normal.1\" base=\"Normal\" keepwithnext=\"1\"/>"
-            "<para name=\"Normal.2\" base=\"Normal\"/></styles>");
+            "<styles><font name=\"S\" base=\"Normal\" charspacing=\"3\"/>"
+            "<para name=\"P\" base=\"Normal\" keepwithnext=\"1\"/>"
+            "<para name=\"W\" base=\"Normal\"/></styles>");
 }
 
 TEST(Styles, MalformedAttributesKeepWhatTheBaseGave) {
@@ -267,8 +268,11 @@ TEST(Styles, TheDocumentKeepsACopyOfTheSheetItIsGiven) {
 
   // A view's sheet is normalised in place of the document's.
   given.textStyles[8].standard = false;
+  given.textStyles[8].name = "bold";
+  given.textStyles.push_back(given.textStyles[8]);
   problem.NormalizeStyleNames(&given);
-  EXPECT_EQ(given.textStyles[8].name, "Normal.1");
+  EXPECT_EQ(given.textStyles[8].name, "bold");
+  EXPECT_EQ(given.textStyles[9].name, "Normal.1");
   EXPECT_EQ(problem.StyleSheet().textStyles[8].name, "Bold");
 }
 

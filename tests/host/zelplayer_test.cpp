@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <algorithm>
 #include <QSignalSpy>
@@ -152,6 +155,75 @@ TEST_F(Zelplayer, SaveNeverWritesXmlOverAPackage) {
   EXPECT_THAT(presenter.messages().first().text.toStdString(), HasSubstr("over the package"));
   ASSERT_TRUE(original.open(QIODevice::ReadOnly));
   EXPECT_EQ(original.readAll(), before);
+}
+
+// The window's close box (and the window manager's Alt+F4) asks about unsaved
+// changes; Cancel, or a save that does not happen, keeps the window and the work.
+TEST_F(Zelplayer, ClosingTheStandAloneWindowAsksAboutUnsavedChanges) {
+  struct Case {
+    const char* name;
+    QList<ui::Answer> answers;  // the question, then the save's own confirmation
+    bool saveFails;
+    bool closes;
+    bool written;
+  };
+  using ui::Answer;
+  const Case cases[] = {
+      {"cancel", {Answer::Cancel}, false, false, false},
+      {"discard", {Answer::No}, false, true, false},
+      {"save", {Answer::Yes, Answer::Yes}, false, true, true},
+      {"save declined", {Answer::Yes, Answer::No}, false, false, false},
+      {"save failed", {Answer::Yes, Answer::Yes}, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    presenter.clear();
+    const QString copy = sampleCopy(QStringLiteral("%1.krvex").arg(c.name));
+    std::ostringstream out;
+    PlayerWindow window(out);
+    window.show();
+    window.Open(copy, true);
+    ASSERT_NE(window.Control().MainForm().Problem(), nullptr);
+    window.Control().SetMeta("k", "v");
+    if (c.saveFails) {
+      ASSERT_TRUE(QFile::remove(copy));
+      ASSERT_TRUE(QDir().mkpath(copy + "/full"));  // nothing can be written in its place
+    }
+    for (Answer answer : c.answers) presenter.answer(answer);
+
+    EXPECT_EQ(window.close(), c.closes);
+    EXPECT_EQ(window.isVisible(), !c.closes);
+    ASSERT_FALSE(presenter.records().isEmpty());
+    EXPECT_EQ(presenter.records().first().text, "Your exercise has changed. Do you want to save it?");
+    TKRVProblem saved;
+    if (!c.saveFails) saved.LoadFromFile(copy);
+    EXPECT_EQ(saved.Meta().value("k") == "v", c.written);
+    EXPECT_EQ(window.Control().MainForm().IsModified(), !c.written);
+  }
+}
+
+// A local file given as the source of a stand-alone window is the author's file: the
+// first Ctrl+S writes it back instead of asking for a name.
+TEST_F(Zelplayer, StandAloneSaveWritesTheSourceFile) {
+  const QString copy = sampleCopy();
+  std::ostringstream out;
+  PlayerWindow window(out);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  window.Open(copy, true);
+  TfrmMain& builder = window.Control().MainForm();
+  ASSERT_NE(builder.Problem(), nullptr);
+  EXPECT_EQ(QFileInfo(builder.CurrentFileName()), QFileInfo(copy));
+  window.Control().SetMeta("k", "v");
+  presenter.answer(ui::Answer::Yes);
+  QTest::keyClick(builder.window(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(presenter.records().size(), 1) << ui::describe(presenter.records().last()).toStdString();
+  EXPECT_EQ(presenter.records().first().kind, ui::ScriptedPresenter::Kind::Message);
+  EXPECT_THAT(presenter.records().first().text.toStdString(), HasSubstr("save this problem to file"));
+  TKRVProblem saved;
+  saved.LoadFromFile(copy);
+  EXPECT_EQ(saved.Meta().value("k"), "v");
+  EXPECT_FALSE(builder.IsModified());
 }
 
 TEST_F(Zelplayer, PrintsActivationOfTheControlsWindow) {

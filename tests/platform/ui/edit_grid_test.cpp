@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "platform/ui/expression_field.h"
@@ -50,6 +51,41 @@ TEST_F(GridFixture, TypingIntoTheInsertRowMakesItADataRow) {
   EXPECT_EQ(grid.InsertRow(0), 0);
   EXPECT_EQ(grid.RowCount(), 3);
   EXPECT_EQ(grid.CellText(1, 1), "5");
+}
+
+// Typed as the user types, with Tab between the cells: every value lands in the row
+// that was the insert row when typing began.
+TEST(EditGridKeys, TabMovesAlongTheRowTypedIntoTheInsertRow) {
+  EditGrid grid;
+  grid.SetColumns({{"x", 80}, {"y", 80}});
+  grid.resize(200, 150);
+  grid.show();
+  QApplication::setActiveWindow(&grid);
+  grid.setFocus();
+  // Keys go where the focus is, as the user's do: the grid, then its open editor.
+  const auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
+  const auto type = [](const QString& text) {
+    for (const QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+  };
+  const auto typeRow = [&](int row, const QString& x, const QString& y) {
+    grid.SetCurrentCell(row, 0);
+    type(x);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grid.CurrentRow(), row);
+    EXPECT_EQ(grid.CurrentColumn(), 1);
+    type(y);
+    press(Qt::Key_Return);
+    QCoreApplication::processEvents();  // Return commits through a queued call
+  };
+  typeRow(0, "2", "3");
+  ASSERT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.CellText(0, 0), "2");
+  EXPECT_EQ(grid.CellText(0, 1), "3");
+  typeRow(1, "-4", "5.5");
+  ASSERT_EQ(grid.RowCount(), 2);
+  EXPECT_EQ(grid.CellText(1, 0), "-4");
+  EXPECT_EQ(grid.CellText(1, 1), "5.5");
+  EXPECT_TRUE(grid.IsInsertRow(2));
 }
 
 TEST_F(GridFixture, TheEndOfEditCheckKeepsTheCellInEdit) {
