@@ -375,12 +375,9 @@ void TFrmVarList::Override() {
   if (!problem_ || row < 0 || row >= grdVariables_->rowCount()) return;
   auto* variable = dynamic_cast<TKRVVariable*>(problem_->FindObject(grdVariables_->Cell(0, row)));
   if (!variable) return;
-  const QString text = edtVariable_->text();
   // A number variable takes only a number: anything else is refused before the
   // value (and its lock) changes.
-  if (variable->VarType() == TKRVVarType::Integer || variable->VarType() == TKRVVarType::Real)
-    problem_->StrToNumber(text);
-  variable->SetValueFromText(text);
+  variable->OverrideValue(edtVariable_->text());
   if (OnChange) OnChange();
   FillVariables();
 }
