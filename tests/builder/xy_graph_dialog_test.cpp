@@ -204,7 +204,8 @@ TEST_F(XYGraphDialog, TheDataGraphersPlotCountIsHeldWithinOneToTenOnOk) {
                         Case{"14", "numbersets=\"10\""}, Case{"7", "numbersets=\"7\""}}) {
     problem.LoadFromBytes(exercise(QStringLiteral("<xygraph name=\"X1\"><xaxis/><yaxis/><datagraph numbersets=\"%1\">"
                                                   "<XSeries arrayname=\"A\"/></datagraph></xygraph>")
-                                       .arg(c.read)));
+                                       .arg(c.read)
+                                       .toUtf8()));
     EXPECT_TRUE(Edit("X1", [](Dialog& dialog) { dialog.btnOK1->click(); }));
     const QString xml = GraphXml("X1");
     EXPECT_TRUE(xml.contains(QStringLiteral("<datagraph %1>").arg(c.written))) << c.read << ": " << xml.toStdString();
