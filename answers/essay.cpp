@@ -6,6 +6,8 @@
 #include "document/krv_rich_view_edit.h"
 #include "document/message.h"
 #include "document/problem.h"
+#include "document/step.h"
+#include "document/window_manager.h"
 #include "document/xml_readers.h"
 #include "platform/exception_message.h"
 #include "platform/richtext/control_item.h"
@@ -49,6 +51,24 @@ void TKRVEssay::GetOutput(Variant& value) { value = Variant(QString()); }
 void TKRVEssay::ElementNameChanged(const QString& oldName, const QString& newName) {
   // Only the sample answer follows: the right and wrong messages keep their step names.
   if (sampleAnswer_) sampleAnswer_->RenameStep(oldName, newName);
+}
+
+void TKRVEssay::SetSampleView(rt::RichView* view) {
+  sampleView_ = view;
+  sampleViewObject_ = view;
+}
+
+void TKRVEssay::ObjectNameChanged(const QString& oldName, const QString& newName) {
+  if (!sampleViewObject_ || !sampleAnswer_ || !Problem()) return;
+  for (int i = 0; i < sampleAnswer_->StepCount(); ++i) {
+    TKRVStep* step = Problem()->WindowManager().FindStep(sampleAnswer_->GetStep(i));
+    if (!step) continue;
+    // The step renames what its view holds: for this while, that is the sample editor.
+    rt::RichView* own = step->View();
+    step->SetView(sampleView_);
+    step->ObjectNameChanged(oldName, newName);
+    step->SetView(own);
+  }
 }
 
 void TKRVEssay::ReadXML(const xml::Element& element) {

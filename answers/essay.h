@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <memory>
 
 #include "answers/input_object.h"
@@ -8,6 +9,9 @@ namespace krv {
 
 class TKRVEssayControl;
 class TKRVMessage;
+namespace rt {
+class RichView;
+}
 
 // The essay ("essay"): a free answer the student writes as rich text with formulas
 // in embedded formula editors. It is not graded: a written essay is left for the
@@ -27,12 +31,17 @@ class TKRVEssay : public TKRVInputObject {
   bool HideToolPalette() const { return hideToolPalette_; }
   void SetHideToolPalette(bool on) { hideToolPalette_ = on; }
 
+  // The editor in which the builder edits the sample answer, while it is open; a
+  // variable renamed meanwhile is renamed there too, so saving keeps the new name.
+  void SetSampleView(rt::RichView* view);
+
   // A box when there is no sample answer, else the sample answer in a modal popup.
   void ShowSampleAnswer();
 
   void GetResponse(Variant& value) override;
   void GetOutput(Variant& value) override;
   void ElementNameChanged(const QString& oldName, const QString& newName) override;
+  void ObjectNameChanged(const QString& oldName, const QString& newName) override;
   void ReadXML(const xml::Element& element) override;
   void WriteXML(xml::Element element) override;
   void UpdateRVItem(rt::RichView& view, rt::ControlItem& item) override;
@@ -51,6 +60,8 @@ class TKRVEssay : public TKRVInputObject {
 
   std::unique_ptr<TKRVMessage> sampleAnswer_;
   QString answerXML_;
+  rt::RichView* sampleView_ = nullptr;
+  QPointer<QObject> sampleViewObject_;  // null once the editor is gone
   bool hideToolPalette_ = false;
 };
 

@@ -165,6 +165,7 @@ TdlgEssayEdit::TdlgEssayEdit(QWidget* owner) : ui::TBaseForm(owner) {
 
 TdlgEssayEdit::~TdlgEssayEdit() {
   TActiveControlManager::Instance().UnregisterForm(this);
+  if (essay_) essay_->SetSampleView(nullptr);
   // Closing without OK takes back the sample step the dialog made.
   if (!saved_ && createdStep_ && sampleStep_ && essay_ && essay_->Problem()) {
     essay_->SampleAnswer().ClearSteps();
@@ -184,6 +185,7 @@ void TdlgEssayEdit::SetSurface(AuthoringSurface* surface) {
 
 bool TdlgEssayEdit::LoadEssay(TKRVEssay& essay) {
   essay_ = &essay;
+  essay.SetSampleView(edtSample);
   lblName->setText(essay.Name());
   memComments->setPlainText(essay.Comments());
   TKRVProblem* problem = essay.Problem();

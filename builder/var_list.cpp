@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextLayout>
@@ -231,8 +232,18 @@ TFrmVarList::TFrmVarList(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowS
   grdVariables_->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Values"),
                                             QStringLiteral("Unformatted Values"), QStringLiteral("Common"),
                                             QStringLiteral("Constraints"), QStringLiteral("Group")});
+  // Headings in the grid's plain font, from the left; a column starts at least as wide
+  // as its heading, so that none is cut.
+  QHeaderView* header = grdVariables_->horizontalHeader();
+  header->setHighlightSections(false);
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  const int headingMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
   const int widths[] = {75, 75, 130, 40, 150, 64};
-  for (int column = 0; column < 6; ++column) grdVariables_->setColumnWidth(column, widths[column]);
+  for (int column = 0; column < 6; ++column) {
+    const QString heading = grdVariables_->horizontalHeaderItem(column)->text();
+    grdVariables_->setColumnWidth(
+        column, std::max(widths[column], header->fontMetrics().horizontalAdvance(heading) + headingMargin));
+  }
   grdVariables_->setRowCount(0);
   variablesLayout->addWidget(grdVariables_, 1);
 
@@ -375,12 +386,9 @@ void TFrmVarList::Override() {
   if (!problem_ || row < 0 || row >= grdVariables_->rowCount()) return;
   auto* variable = dynamic_cast<TKRVVariable*>(problem_->FindObject(grdVariables_->Cell(0, row)));
   if (!variable) return;
-  const QString text = edtVariable_->text();
   // A number variable takes only a number: anything else is refused before the
   // value (and its lock) changes.
-  if (variable->VarType() == TKRVVarType::Integer || variable->VarType() == TKRVVarType::Real)
-    problem_->StrToNumber(text);
-  variable->SetValueFromText(text);
+  variable->OverrideValue(edtVariable_->text());
   if (OnChange) OnChange();
   FillVariables();
 }

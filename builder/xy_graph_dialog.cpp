@@ -21,6 +21,7 @@
 #include "builder/chart_dialog_parts.h"
 #include "builder/item_list.h"
 #include "builder/xy_graph_preview.h"
+#include "charts/data_graph.h"
 #include "charts/xy_graph.h"
 #include "document/authoring_surface.h"
 #include "document/problem.h"
@@ -253,6 +254,8 @@ void TdlgXYGraph::StoreControls() {
   work->TitleAtBottom = !radTitleAbove->isChecked();
   work->XAxis.Format = X.cbxLabelFormat->currentText();
   work->YAxis.Format = Y.cbxLabelFormat->currentText();
+  // The data grapher offers between one and ten plots; a count read from a file may lie outside.
+  if (TKRVDataGraph* data = work->DataGraph()) data->NumberSets = std::clamp(data->NumberSets, 1, 10);
 }
 
 void TdlgXYGraph::StoreAxis(AxisControls& controls, TKRVXYAxisSettings& axis) {

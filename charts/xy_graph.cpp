@@ -12,6 +12,8 @@
 #include "document/problem.h"
 #include "document/xml_readers.h"
 #include "expr/variable.h"
+#include "graph/drawn_objects_text.h"
+#include "graph/edit_object.h"
 #include "graph/graph_axis.h"
 #include "graph/xy_graph_control.h"
 #include "platform/rtl/string_list.h"
@@ -307,7 +309,7 @@ void TKRVXYGraph::Clear() {
   while (!shapes_.empty()) shapes_.pop_back();
   xTicks_.clear();
   yTicks_.clear();
-  keptDrawObjects_ = xml::Document();
+  drawObjects_.clear();
   if (dataGraph_) dataGraph_->Clear();
   GraphLinks.clear();
 }
@@ -438,7 +440,7 @@ void TKRVXYGraph::ReadXML(const xml::Element& element) {
     } else if (SameXmlName(name, "ytick")) {
       AddYTick(-1)->ReadXML(child);
     } else if (SameXmlName(name, "drawobjects")) {
-      keptDrawObjects_.createDocumentElement(child.name()).appendImported(child);
+      readDrawObjects(child);
     }
   }
 }
@@ -475,8 +477,23 @@ void TKRVXYGraph::WriteXML(xml::Element element) {
   if (HasDataGraph()) dataGraph_->WriteXML(element.appendElement("datagraph"));
   for (auto& tick : xTicks_) tick->WriteXML(element.appendElement("xtick"));
   for (auto& tick : yTicks_) tick->WriteXML(element.appendElement("ytick"));
-  if (!keptDrawObjects_.documentElement().isNull())
-    element.appendImportedChildren(keptDrawObjects_.documentElement());
+  if (HasDrawObjects()) {
+    xml::Element holder = element.appendElement(QStringLiteral("drawobjects"));
+    for (const auto& object : drawObjects_) {
+      xml::Element child = holder.appendElement(QStringLiteral("object"));
+      object->SaveToXML(child);
+    }
+  }
+}
+
+void TKRVXYGraph::readDrawObjects(const xml::Element& element) {
+  for (const xml::Element& child : element.childElements()) {
+    if (!SameXmlName(child.name(), "object")) continue;
+    std::unique_ptr<TKRVXYGraphEditObject> object = CreateReadObject(child.attribute(u"type"), nullptr);
+    if (!object) continue;
+    object->LoadFromXML(child);
+    drawObjects_.push_back(std::move(object));
+  }
 }
 
 // ---- what the drawing grapher asks ----

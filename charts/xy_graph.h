@@ -26,6 +26,7 @@ class TFrmXYGrapher;
 class TKRVDataGraph;
 class TKRVXYGraph;
 class TKRVXYGraphControl;
+class TKRVXYGraphEditObject;
 class TQXGraphAxis;
 class TQXGraphTickList;
 
@@ -130,8 +131,10 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   // Appends when the index is negative, else inserts there.
   TKRVXYGraphTick* AddXTick(int index);
   TKRVXYGraphTick* AddYTick(int index);
-  // Pre-drawn objects of the drawing grapher: kept as read until their kind is built.
-  bool HasDrawObjects() const { return !keptDrawObjects_.documentElement().isNull(); }
+  // Objects the author drew in advance on the graph, shown on every control.
+  bool HasDrawObjects() const { return !drawObjects_.empty(); }
+  int DrawObjectCount() const { return static_cast<int>(drawObjects_.size()); }
+  TKRVXYGraphEditObject* GetDrawObject(int i) const { return drawObjects_.at(static_cast<size_t>(i)).get(); }
 
   // The first plot whose label equals the name in any case.
   TKRVXYPlot* FindPlotByLabel(const QString& name) const;
@@ -243,6 +246,7 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   void writeAxis(xml::Element element, const TKRVXYAxisSettings& axis, bool isY) const;
   void bindAxis(TKRVXYAxisSettings& axis);
   void readPlot(const xml::Element& element);
+  void readDrawObjects(const xml::Element& element);
 
   std::vector<std::unique_ptr<TKRVXYPlot>> plots_;
   std::vector<std::unique_ptr<TKRVXYLabel>> labels_;
@@ -258,7 +262,7 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   bool enlargeEnabled_ = true;
   XYGraphEnlargeHandler onEnlarge_;
   std::unique_ptr<TKRVDataGraph> dataGraph_;
-  xml::Document keptDrawObjects_;
+  std::vector<std::unique_ptr<TKRVXYGraphEditObject>> drawObjects_;
   std::vector<TKRVXYGraphControl*> controls_;  // each told to us when it goes
   TKRVXYGraphControl* control_ = nullptr;
   TKRVXYGraphControl* printControl_ = nullptr;

@@ -16,7 +16,7 @@
 #include "document/xml_readers.h"
 #include "equation/rv_items.h"
 #include "graph/graph_axis.h"
-#include "graph/drawn_objects_text.h"
+#include "graph/edit_object.h"
 #include "graph/editable_graph_object.h"
 #include "graph/graph_manager.h"
 #include "graph/graph_part.h"
@@ -354,22 +354,12 @@ void TKRVXYGraph::GraphClick(TKRVXYGraphControl& control, Qt::MouseButton, Qt::K
 
 void TKRVXYGraph::AddDrawObjectsToManager(TGraphManager& manager) {
   manager.ClearObjects();
-  // The kept document holds the "drawobjects" element as it was read.
-  std::vector<xml::Element> elements;
-  for (const xml::Element& kept : keptDrawObjects_.documentElement().childElements())
-    for (const xml::Element& child : kept.childElements())
-      if (SameXmlName(child.name(), "object")) elements.push_back(child);
-  int placed = 0;
-  for (const xml::Element& element : elements) {
-    std::unique_ptr<TKRVXYGraphEditObject> object = CreateReadObject(element.attribute(u"type"), nullptr);
-    if (!object) continue;
-    object->LoadFromXML(element);
+  for (const auto& object : drawObjects_) {
     // Drawn in advance by the author: the editor does not count them as drawn.
     if (IEditableGraphObject* drawable = object->AddToManager(manager); drawable && drawable->GetGraphPart())
       drawable->GetGraphPart()->SetTag(0);
-    ++placed;
   }
-  if (placed > 0 && !(Problem() && Problem()->ExerciseList())) manager.SetTool(1);
+  if (HasDrawObjects() && !(Problem() && Problem()->ExerciseList())) manager.SetTool(1);
 }
 
 // ---- the enlarge button and the enlarged window

@@ -208,6 +208,16 @@ void TKRVLayoutManager::UpdateScrollBar(int frame) {
 }
 
 void TKRVLayoutManager::Arrange(TKRVFrameHost& host) {
+  // A frame cut to its content is measured at the host's full height first, which
+  // clamps its scroll position to the shorter range; the student's position comes back.
+  const auto viewOf = [](const std::unique_ptr<TKRVFrame>& frame) {
+    return frame->Panel() ? frame->Panel()->View() : nullptr;
+  };
+  std::vector<int> scrolled;
+  for (const std::unique_ptr<TKRVFrame>& frame : frames_) {
+    rt::RichView* view = viewOf(frame);
+    scrolled.push_back(view ? view->scrollPos() : -1);
+  }
   MeasureChar();
   // Only a real change of the host's size hides the scroll bars: re-arranging
   // for grown content keeps them.
@@ -280,6 +290,10 @@ void TKRVLayoutManager::Arrange(TKRVFrameHost& host) {
     }
     default:
       break;
+  }
+  for (std::size_t i = 0; i < frames_.size() && i < scrolled.size(); ++i) {
+    rt::RichView* view = viewOf(frames_[i]);
+    if (view && scrolled[i] >= 0 && view->scrollPos() != scrolled[i]) view->setScrollPos(scrolled[i]);
   }
 }
 

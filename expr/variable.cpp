@@ -474,6 +474,16 @@ void TKRVVariable::SetValueFromText(const QString& text) {
   }
 }
 
+void TKRVVariable::OverrideValue(const QString& text) {
+  if (!IsNumberType() || !Problem()) {
+    SetValueFromText(text);
+    return;
+  }
+  const double number = Problem()->StrToNumber(text);
+  locked_ = true;
+  SetNumberValue(text, number, number);
+}
+
 void TKRVVariable::SetNumberValue(const QString& text, double x) {
   double number = 0;
   try {

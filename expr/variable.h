@@ -166,6 +166,10 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   QString EqText();
   void SetValue(const Variant& value) { value_ = value; }
   void SetValueFromText(const QString& text);
+  // The author's override: as SetValueFromText, and a number is its own unformatted
+  // value, so nothing computed from the value drawn before outlives it. A number
+  // variable raises for a text that is no number.
+  void OverrideValue(const QString& text);
   // Cleared several times per generation, mostly when already empty.
   void ClearValue() {
     if (!value_.isEmpty() || !unformattedValue_.isEmpty() || !std::isnan(unformattedNumber_) || onCycle_) ForgetValue();

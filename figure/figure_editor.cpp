@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -843,17 +844,28 @@ void TfrmFigureEdit::LayoutWindows() {
     const QRect available = screen->availableGeometry();
     move(available.center() - QPoint(width() / 2, height() / 2));
   }
-  const QRect frame = frameGeometry();
-  palette_->move(std::max(0, frame.left() - palette_->width()), std::max(0, frame.top()));
-  palette_->showWithoutActivating();
-  inspector_->move(frame.right() + 1, std::max(0, frame.top()));
-  inspector_->show();
-  activateWindow();
+  // The tool windows are mapped once the editor is: a window manager keeps a window
+  // above the one it is transient for only when it manages that one already.
+  QTimer::singleShot(0, this, ui::guard("Figure Editor", [this] { ShowToolWindows(); }));
   if (workspace_) {
     workspace_->FImage().setFocus();
     workspace_->Redraw();
   }
   if (toolButton_) ToolPanel->setText(QStringLiteral(" ") + toolButton_->toolTip());
+}
+
+void TfrmFigureEdit::ShowToolWindows() {
+  if (!isVisible()) return;
+  const QRect frame = frameGeometry();
+  for (QWidget* tool : {static_cast<QWidget*>(palette_), static_cast<QWidget*>(inspector_)}) {
+    tool->winId();
+    tool->windowHandle()->setTransientParent(windowHandle());
+  }
+  palette_->move(std::max(0, frame.left() - palette_->width()), std::max(0, frame.top()));
+  palette_->showWithoutActivating();
+  inspector_->move(frame.right() + 1, std::max(0, frame.top()));
+  inspector_->show();
+  activateWindow();
 }
 
 void TfrmFigureEdit::hideEvent(QHideEvent* event) {

@@ -159,6 +159,7 @@ class TfrmFigureEdit : public ui::TBaseForm, public TFigureEditorLink {
   void ApplySettings(bool warn);
   void ShowResizeWarning();
   void LayoutWindows();
+  void ShowToolWindows();
   void CommitTextBox();
   QLineEdit* TextBox() const;
   void EditMenuAboutToShow();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QSaveFile>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <ostream>
 
@@ -17,6 +18,8 @@
 namespace krv {
 
 namespace {
+
+constexpr QSize kFrameAllowance(16, 48);
 
 bool IsZipArchive(const QString& fileName) {
   try {
@@ -57,6 +60,18 @@ PlayerWindow::PlayerWindow(std::ostream& out, QWidget* parent) : QWidget(parent)
             if (name == QLatin1String("save")) SaveToSource();
             if (name == QLatin1String("exit")) QCoreApplication::quit();
           }));
+}
+
+void PlayerWindow::FitToScreen() {
+  const QScreen* screen = this->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // Before the window is mapped its frame is unknown: allow for a title bar and borders.
+  QSize frame = frameGeometry().size() - size();
+  if (frame.isEmpty()) frame = kFrameAllowance;
+  resize(size().boundedTo(area.size() - frame));
+  const QSize outer = size() + frame;
+  move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
 }
 
 // The control goes while the window can still print its OnDestroy.

@@ -17,6 +17,9 @@ class PlayerWindow : public QWidget {
   ~PlayerWindow() override;
 
   TZELPlayerX& Control() const { return *control_; }
+  // Shrinks the window, frame included, into the available area of its screen and
+  // places it there; a window that fits keeps its size.
+  void FitToScreen();
   // Loads the property bag {Source, StandAlone}.
   void Open(const QString& source, bool standAlone);
   // Writes the control's XMLSource over its source file and reports it saved;

@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
                                                               : scripted);
 
   krv::PlayerWindow window(std::cout);
+  // A screenshot is the control at its own size; on a screen the window must fit.
+  if (screenshot.isEmpty()) window.FitToScreen();
   window.show();
   window.Open(parser.value("source"), parser.isSet("standalone"));
   krv::TfrmMain& builder = window.Control().MainForm();

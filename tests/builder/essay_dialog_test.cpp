@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,6 +115,32 @@ TEST_F(EssayTest, ASampleOfTwoStepsBecomesOne) {
   EXPECT_EQ(essay->SampleAnswer().StepCount(), 1);
   ASSERT_FALSE(presenter.messages().isEmpty());
   EXPECT_TRUE(presenter.messages()[0].text.endsWith("Do you want to proceed ?"));
+}
+
+TEST_F(EssayTest, AVariableRenamedWhileTheDialogIsOpenIsRenamedInTheSample) {
+  Load(EditingExercise(R"(<var name="V1" type="int"><constraint><incl><expr>4</expr></incl></constraint></var>)"));
+  TKRVEssay* essay = nullptr;
+  presenter.answerDialog([this](QDialog& shown) {
+    auto& dialog = dynamic_cast<TdlgEssayEdit&>(shown);
+    dialog.show();
+    dialog.edtSample->setFocus();
+    QTest::keyClicks(dialog.edtSample, "Sample ");
+    dialog.popVars->popup(dialog.btnVariable->mapToGlobal(QPoint(0, dialog.btnVariable->height())));
+    QAction* variable = nullptr;
+    for (QAction* action : dialog.popVars->actions())
+      if (action->text() == "V1") variable = action;
+    EXPECT_NE(variable, nullptr);
+    if (variable) variable->trigger();
+    dialog.popVars->hide();
+    Problem().FindObject("V1")->SetName("Width");
+    dialog.btnOK1->click();
+    return dialog.result();
+  });
+  ASSERT_TRUE(EditEssay(Problem(), essay, &surface));
+  TKRVStep* step = Problem().WindowManager().FindStep(essay->Name() + "_sample");
+  ASSERT_NE(step, nullptr);
+  EXPECT_TRUE(step->Content().contains("Width")) << step->Content().toStdString();
+  EXPECT_FALSE(step->Content().contains("V1")) << step->Content().toStdString();
 }
 
 TEST_F(EssayTest, ThePaletteTypesIntoTheSamplesFormula) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -292,6 +293,39 @@ TEST_F(PreviewTest, OverrideSetsAVariableOnlyAndKeepsItThroughGeneration) {
   EXPECT_EQ(window.Grid()->currentRow(), 1);
   QTest::keyClick(window.ValueField(), Qt::Key_Down);
   EXPECT_EQ(window.Grid()->currentRow(), 1);
+}
+
+TEST_F(PreviewTest, AfterAnOverrideEveryRowShowsTheNewValue) {
+  auto problem = Load(ValuesExercise());
+  TfrmPreview preview;
+  preview.LoadProblem(*problem);
+  TFrmVarList& window = OpenValues(preview);
+  window.show();
+  TQXStringGrid& grid = *window.Grid();
+  grid.setCurrentCell(RowOf(window, "V1"), 0);
+  window.ValueField()->selectAll();
+  QTest::keyClicks(window.ValueField(), "7");
+  QTest::keyClick(window.ValueField(), Qt::Key_Return);
+  const int v1 = RowOf(window, "V1");
+  const int s1 = RowOf(window, "S1");
+  EXPECT_EQ(grid.Cell(1, v1), "7");
+  EXPECT_EQ(grid.Cell(2, v1), "7");
+  EXPECT_EQ(grid.Cell(2, s1), "8");
+  window.ExpandBox()->click();
+  EXPECT_EQ(grid.Cell(1, s1), "7+1");
+  // Every heading fits its column, the current row's too.
+  QHeaderView& header = *grid.horizontalHeader();
+  const int margin = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+  for (int column = 0; column < grid.columnCount(); ++column) {
+    const QString heading = grid.horizontalHeaderItem(column)->text();
+    QFont font = header.font();
+    font.setBold(header.highlightSections());
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(heading) + margin, grid.columnWidth(column)) << heading.toStdString();
+  }
+  // The field of the preview judges against the new value.
+  auto* v1Object = dynamic_cast<TKRVVariable*>(preview.Panel().Problem().FindObject("V1"));
+  ASSERT_NE(v1Object, nullptr);
+  EXPECT_EQ(v1Object->GetUnformattedValue().toText(), "7");
 }
 
 TEST_F(PreviewTest, ColumnWidthsComeBackAndArraysOpenTheirOwnWindow) {

@@ -195,6 +195,23 @@ TEST_F(XYGraphDialog, SettingsTheDialogCannotShowAreStoredAsTheNearestItOffers) 
   EXPECT_TRUE(xml.contains(QRegularExpression("<yaxis [^>]*labelorigin=\"max\""))) << xml.toStdString();
 }
 
+TEST_F(XYGraphDialog, TheDataGraphersPlotCountIsHeldWithinOneToTenOnOk) {
+  struct Case {
+    const char* read;
+    const char* written;
+  };
+  for (const Case& c : {Case{"0", "numbersets=\"1\""}, Case{"-3", "numbersets=\"1\""},
+                        Case{"14", "numbersets=\"10\""}, Case{"7", "numbersets=\"7\""}}) {
+    problem.LoadFromBytes(exercise(QStringLiteral("<xygraph name=\"X1\"><xaxis/><yaxis/><datagraph numbersets=\"%1\">"
+                                                  "<XSeries arrayname=\"A\"/></datagraph></xygraph>")
+                                       .arg(c.read)
+                                       .toUtf8()));
+    EXPECT_TRUE(Edit("X1", [](Dialog& dialog) { dialog.btnOK1->click(); }));
+    const QString xml = GraphXml("X1");
+    EXPECT_TRUE(xml.contains(QStringLiteral("<datagraph %1>").arg(c.written))) << c.read << ": " << xml.toStdString();
+  }
+}
+
 TEST_F(XYGraphDialog, CalculatorModeAndIsotropicScalingDisableWhatTheyOverride) {
   problem.LoadFromBytes(exercise("<xygraph name=\"X1\" squaregraph=\"1\" anisotropic=\"1\"><xaxis title=\"x\" "
                                  "min=\"-5\" max=\"5\" tickspacing=\"1\"/><yaxis title=\"y\" min=\"-5\" max=\"5\" "

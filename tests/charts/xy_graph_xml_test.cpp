@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "charts/xy_graph.h"
+#include "graph/edit_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "platform/xml/document.h"
@@ -92,8 +93,33 @@ TEST_F(GraphFixture, TicksUnknownChildrenAndKeptSettingsRoundTrip) {
       << written.toStdString();
   EXPECT_TRUE(written.contains("max=\"\"/><datagraph><XSeries arrayname=\"A\" min=\"0\" max=\"0\" inc=\"0\"/>"
                                "</datagraph><xtick/>"
-                               "<drawobjects><object type=\"point\" x=\"1\"/></drawobjects></xygraph>"))
+                               "<drawobjects><object type=\"point\" color=\"$00E0703C\"/></drawobjects></xygraph>"))
       << written.toStdString();
+}
+
+TEST_F(GraphFixture, DrawObjectsAreAnOwnedListWrittenBackFromIt) {
+  TKRVXYGraph& graph = read(
+      "<xygraph><xaxis/><yaxis/><drawobjects>"
+      "<object type=\"LINE\" dashed=\"1\"><point x=\"0\" y=\"0\"/><point x=\"2\" y=\"~a\"/></object>"
+      "<object type=\"hexagon\"><point x=\"1\" y=\"1\"/></object><note/>"
+      "<object type=\"arrow2\"><point x=\"1\" y=\"1\"/><point x=\"3\" y=\"1\"/></object>"
+      "</drawobjects></xygraph>");
+  ASSERT_EQ(graph.DrawObjectCount(), 2);
+  EXPECT_EQ(graph.GetDrawObject(0)->LineStyle, 1);
+  EXPECT_EQ(graph.GetDrawObject(0)->GetPoint(1).YText, "~a");
+  EXPECT_EQ(graph.GetDrawObject(1)->Color, rtl::RGB(255, 0, 0));  // an arrow's own colour
+  // What is written is the list as it stands now, not the element as it was read.
+  graph.GetDrawObject(1)->Label = "v";
+  const QString written = write(graph);
+  EXPECT_FALSE(written.contains("hexagon"));
+  EXPECT_FALSE(written.contains("note"));
+  EXPECT_TRUE(written.contains("<object type=\"arrow2\" label=\"v\" color=\"clRed\">")) << written.toStdString();
+  TKRVXYGraph& copy = read(write(graph));
+  EXPECT_EQ(copy.DrawObjectCount(), 2);
+  // Clearing empties the list: nothing is written.
+  graph.Clear();
+  EXPECT_EQ(graph.DrawObjectCount(), 0);
+  EXPECT_FALSE(write(graph).contains("drawobjects"));
 }
 
 TEST_F(GraphFixture, LabelsRegionsShapesAndTheirDescriptions) {

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -396,6 +397,43 @@ TEST_F(FigureEditor, CaptionHelpAndMissingFigure) {
   TfrmFigureEdit empty;
   empty.SetFigure(nullptr);
   EXPECT_EQ(Messages(presenter), QStringList("Error: Error: Modal Dialog without Figure"));
+}
+
+// Notes, when a tool window shows, whether the editor's own window was mapped by then.
+class ShowProbe : public QObject {
+ public:
+  explicit ShowProbe(QWidget& owner) : owner_(owner) {}
+  int shows = 0;
+  bool ownerMapped = true;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      ++shows;
+      ownerMapped = ownerMapped && owner_.windowHandle() && owner_.windowHandle()->isVisible();
+    }
+    return false;
+  }
+
+ private:
+  QWidget& owner_;
+};
+
+TEST_F(FigureEditor, PaletteAndObjectInfoAreTransientForTheEditorAndMapAfterIt) {
+  own.SetName(QStringLiteral("Own"));
+  TfrmFigureEdit editor(nullptr, true);
+  editor.SetFigure(&own);
+  ShowProbe probe(editor);
+  editor.Palette().installEventFilter(&probe);
+  editor.Inspector().installEventFilter(&probe);
+  editor.show();
+  QTRY_COMPARE(probe.shows, 2);
+  EXPECT_TRUE(probe.ownerMapped);
+  for (QWidget* tool : {static_cast<QWidget*>(&editor.Palette()), static_cast<QWidget*>(&editor.Inspector())}) {
+    ASSERT_NE(tool->windowHandle(), nullptr);
+    EXPECT_EQ(tool->windowHandle()->transientParent(), editor.windowHandle()) << tool->windowTitle().toStdString();
+  }
+  EXPECT_EQ(editor.Inspector().frameGeometry().left(), editor.frameGeometry().right() + 1);
 }
 
 TEST_F(FigureEditor, PictureOfTheEditorWithPaletteAndObjectInfo) {

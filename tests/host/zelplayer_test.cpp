@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScreen>
 #include <algorithm>
 #include <QSignalSpy>
 #include <QTest>
@@ -224,6 +225,20 @@ TEST_F(Zelplayer, StandAloneSaveWritesTheSourceFile) {
   saved.LoadFromFile(copy);
   EXPECT_EQ(saved.Meta().value("k"), "v");
   EXPECT_FALSE(builder.IsModified());
+}
+
+TEST_F(Zelplayer, TheWindowFitsTheScreensAvailableAreaFrameIncluded) {
+  std::ostringstream out;
+  PlayerWindow window(out);
+  ASSERT_EQ(window.size(), QSize(1024, 1024));  // larger than the offscreen screen
+  window.FitToScreen();
+  const QRect area = window.screen()->availableGeometry();
+  ASSERT_LT(area.height(), 1024);
+  EXPECT_LE(window.width() + 16, area.width());
+  EXPECT_LE(window.height() + 48, area.height());
+  EXPECT_TRUE(area.contains(window.pos()));
+  window.show();
+  EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().height();
 }
 
 TEST_F(Zelplayer, PrintsActivationOfTheControlsWindow) {

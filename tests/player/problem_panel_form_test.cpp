@@ -10,15 +10,19 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "answers/essay_control.h"
 #include "document/krv_rich_view_edit.h"
 #include "document/frame_host_widget.h"
 #include "document/krv_resources.h"
+#include "document/frame_panel.h"
+#include "document/layout_manager.h"
 #include "document/problem.h"
 #include "equation/formula_editor.h"
 #include "equation/tool_palette.h"
+#include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/ui/face_button.h"
 #include "platform/ui/scripted_presenter.h"
@@ -308,6 +312,42 @@ TEST_F(PanelFormTest, MenuPreferencesAndAbout) {
   Panel().About1Click(chord, Qt::RightButton);
   EXPECT_NE(Panel().VarList(), nullptr);
   EXPECT_EQ(presenter_.records().size(), 1);
+}
+
+TEST_F(PanelFormTest, TypingInAScrolledFrameKeepsTheFieldInViewAndTheMarkerOnItsFrame) {
+  QString lines;
+  for (int i = 1; i <= 30; ++i) lines += QStringLiteral("<text>Line %1 of a long question.</text>").arg(i);
+  Panel().resize(640, 420);
+  Panel().show();
+  QApplication::setActiveWindow(&Panel());
+  Load(QStringLiteral("<krv><objects><field name=\"S1\" rule=\"anyform\"><solution><expr>5</expr></solution></field>"
+                      "</objects><windows><window name=\"Question\"><step name=\"Q1\"><rvxml><document stringtags=\"0\">%1"
+                      "<control name=\"S1\"/></document></rvxml></step></window><window name=\"Solution\">"
+                      "<step name=\"A1\"><rvxml><document stringtags=\"0\"><text>Solution.</text></document></rvxml>"
+                      "</step></window></windows><layout type=\"topbottom\"><frame window=\"Question\"/>"
+                      "<frame window=\"Solution\" minlines=\"4\"/></layout><controller><display step=\"Q1\"/>"
+                      "</controller></krv>")
+           .arg(lines)
+           .toUtf8());
+  rt::RichView* view = Problem().LayoutManager().Frames(0).Panel()->View();
+  ASSERT_NE(view, nullptr);
+  const int bottom = view->verticalScrollBar()->maximum();
+  ASSERT_GT(bottom, 0);
+  view->setScrollPos(bottom);
+  TQXEqEditor* field = Field();
+  ASSERT_NE(field, nullptr);
+  QTest::mouseClick(field, Qt::LeftButton);
+  for (const char* key : {"1", "2", "3", "4"}) {
+    QTest::keyClicks(field, key);
+    EXPECT_EQ(view->scrollPos(), bottom) << "after " << key;
+  }
+  const QRect frame(view->mapTo(&Panel(), QPoint(0, 0)), view->size());
+  const QRect shown(field->mapTo(&Panel(), QPoint(0, 0)), field->size());
+  EXPECT_TRUE(frame.contains(shown)) << shown.y() << " in " << frame.y() << ".." << frame.bottom();
+  ASSERT_TRUE(Panel().pnlArrowMarker->isVisible());
+  const int markerMiddle = Panel().pnlArrowMarker->mapTo(&Panel(), QPoint(0, Panel().pnlArrowMarker->height() / 2)).y();
+  EXPECT_GE(markerMiddle, frame.top());
+  EXPECT_LE(markerMiddle, frame.bottom());
 }
 
 TEST_F(PanelFormTest, PaletteFollowsTheFocusedEditor) {
