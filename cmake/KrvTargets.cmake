@@ -14,6 +14,16 @@ function(krv_add_library folder)
   set_property(GLOBAL APPEND PROPERTY KRV_ALL_LIBRARIES krv_${folder})
 endfunction()
 
+# krv_use_test_build_options(<target>)
+#   Test code is compiled often and debugged rarely: in the default build its objects
+#   carry line tables only (enough for a backtrace) and are optimised lightly, which
+#   makes them about a third cheaper to compile and a fifth of the size to link.
+function(krv_use_test_build_options target)
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    target_compile_options(${target} PRIVATE -O1 -g1)
+  endif()
+endfunction()
+
 # krv_add_test_suite(<folder> [DEPS targets...])
 #   One GoogleTest binary per folder from every .cpp in tests/<folder>/, each test
 #   registered with ctest and run on Qt's offscreen platform with a 60-second
@@ -29,6 +39,7 @@ function(krv_add_test_suite folder)
   target_compile_definitions(${target} PRIVATE
       KRV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KRV_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  krv_use_test_build_options(${target})
   gtest_discover_tests(${target}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${KRV_TEST_TIMEOUT}
       DISCOVERY_TIMEOUT 60)

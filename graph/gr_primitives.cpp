@@ -247,10 +247,8 @@ struct Level {
 using WideLanes = std::uint32_t __attribute__((vector_size(32)));
 using SignedWideLanes = std::int32_t __attribute__((vector_size(32)));
 
-// The lane helpers are always inlined: no 32-byte vector crosses a call, so the
-// compiler's note on how such vectors would pass between functions does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
+// The lane helpers are always inlined: no 32-byte vector crosses a call (the build
+// turns off the compiler's note on how such vectors pass between functions).
 template <class V>
 [[gnu::always_inline]] inline V loadLanes(const std::uint32_t* p) {
   V v;

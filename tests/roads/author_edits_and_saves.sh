@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# An author edits a copy of the sample in the stand-alone builder: types a word, presses
+# Escape and types on, adds a variable through its dialog (its constraint typed with Tab
+# between the cells: V2 = 7), saves with Ctrl+S, types again, then closes the window: asked,
+# Cancel keeps it open. The saved file holds the word and the variable.
+#   author_edits_and_saves.sh ZELPLAYER SOURCE_DIR
+. "$(dirname "$0")/road_lib.sh"
+zelplayer="$1"
+source_dir="$2"
+road_class=zelplayer
+
+exercise="$road_out/exercise.krvex"
+cp "$source_dir/examples/sample.krvex" "$exercise"
+chmod u+w "$exercise"
+
+road_start_x
+road_run zelplayer "$zelplayer" --standalone --source "$exercise"
+main="$(road_window zelplayer)"
+road_printed zelplayer.out OnActivate
+
+road_click "$main" 674 181   # the end of the solution's sentence
+road_key End
+road_type " Walnut"
+road_key Escape
+road_type " Maple"
+road_click "$main" 61 92     # Algorithmic Values
+menu="$(road_new_window "$main")"
+road_click "$main" 239 93    # Add New Algorithmic Value
+dialog="$(road_window 'Edit Algorithmic Value')"
+road_click "$dialog" 58 297  # the first row's operator: its list drops down
+road_key Return             # "=": a list of values
+road_key Tab
+road_type 7
+road_key Return
+road_click "$dialog" 268 581   # Next
+sleep 1                        # Save takes Next's place: a quicker click were a double click
+road_click "$dialog" 268 581   # Save
+road_until "the variable dialog to close" road_window_gone "$dialog"
+
+road_key ctrl+s
+confirm="$(road_window Confirm)"
+road_key Return   # Yes, save to the file it came from
+road_until "the confirmation to close" road_window_gone "$confirm"
+road_until "the exercise to be saved" grep -q "Walnut Maple" "$exercise"
+road_type " Oak"
+
+# The close box of the window's frame asks about the unsaved " Oak"; Cancel keeps it open.
+read -r x y < <(road_window_box "$main" | awk -F'[x+]' '{print $1 + $3 - 10, $4 - 10}')
+xdotool mousemove --sync "$x" "$y" click 1
+question="$(road_new_window "$main")"
+road_key Escape   # Cancel
+road_until "the question to close" road_window_gone "$question"
+sleep 1
+road_program_windows | grep -qx "$main" || road_fail "Cancel did not keep the window open"
+
+grep -q "Walnut Maple" "$exercise" || road_fail "the saved exercise lacks the typed words"
+grep -q '<var name="V2".*>7<' "$exercise" || road_fail "the saved exercise lacks the new variable V2 = 7"
+grep -q "Oak" "$exercise" && road_fail "the exercise was saved without Ctrl+S"
+echo "road $road_name passed"

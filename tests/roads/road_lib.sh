@@ -1,0 +1,160 @@
+# Shared steps of the road tests: each road starts its own X server (Xvfb) with a window
+# manager (openbox), runs the real program and drives it with X input (xdotool), as a
+# user at the screen would. Sourced by each road; every wait has a time-out, and a
+# failing road leaves a picture of the screen in its output folder.
+set -euo pipefail
+
+readonly ROAD_SKIP=77   # ctest's SKIP_RETURN_CODE for the road tests
+readonly ROAD_WAIT=60   # seconds any one thing may take to appear on a loaded machine
+
+road_name="$(basename "$0" .sh)"
+road_out="${ROAD_OUT:?ROAD_OUT names the folder a road writes into}/$road_name"
+rm -rf "$road_out"
+mkdir -p "$road_out"
+road_pids=()
+
+road_cleanup() {
+  local pid
+  for ((i = ${#road_pids[@]} - 1; i >= 0; i--)); do
+    pid="${road_pids[i]}"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap road_cleanup EXIT
+
+road_fail() {
+  echo "road $road_name FAILED: $*" >&2
+  import -display "$DISPLAY" -window root "$road_out/failed.png" 2>/dev/null &&
+    echo "the screen at that moment: $road_out/failed.png" >&2
+  exit 1
+}
+
+# Starts Xvfb on a free display and openbox on it; skips the road when no X server starts.
+road_start_x() {
+  if ! command -v Xvfb >/dev/null; then
+    echo "road $road_name SKIPPED: Xvfb is not installed (scripts/install-deps installs it)"
+    exit $ROAD_SKIP
+  fi
+  local fifo="$road_out/displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1000x24 -nolisten tcp 3>"$fifo" >"$road_out/xvfb.log" 2>&1 &
+  road_pids+=($!)
+  local display=""
+  read -r -t "$ROAD_WAIT" display <"$fifo" || true
+  if [ -z "$display" ]; then
+    echo "road $road_name SKIPPED: the X server did not start:"
+    tail -5 "$road_out/xvfb.log"
+    exit $ROAD_SKIP
+  fi
+  export DISPLAY=":$display"
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+  export XDG_RUNTIME_DIR="$road_out/runtime"
+  mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+  openbox --sm-disable >"$road_out/openbox.log" 2>&1 &
+  road_pids+=($!)
+  road_until "the window manager runs" road_window_manager_runs
+}
+
+road_window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# road_until WHAT COMMAND...: runs COMMAND until it succeeds, for at most ROAD_WAIT seconds.
+road_until() {
+  local what="$1"
+  shift
+  local deadline=$((SECONDS + ROAD_WAIT))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || road_fail "waited ${ROAD_WAIT}s for $what"
+    sleep 0.2
+  done
+}
+
+# Runs the program in the background, its output into $road_out/<name>.out and .err.
+road_run() {
+  local name="$1"
+  shift
+  "$@" >"$road_out/$name.out" 2>"$road_out/$name.err" &
+  road_pids+=($!)
+  road_program_pid=$!
+}
+
+# Prints the id of the visible window whose title is exactly TITLE, waiting for it.
+road_window() {
+  local id
+  id="$(timeout "$ROAD_WAIT" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1)" ||
+    road_fail "no window \"$1\" appeared within ${ROAD_WAIT}s"
+  echo "$id"
+}
+
+# The program's visible windows, one id a line.
+road_program_windows() { xdotool search --onlyvisible --class "^$road_class\$" 2>/dev/null | sort; }
+
+# Waits for a visible window of the program that is none of the ones given; prints its id.
+# For windows without a title of their own (popups, pictures).
+road_new_window() {
+  local known=" $* " deadline=$((SECONDS + ROAD_WAIT)) id
+  while [ $SECONDS -lt $deadline ]; do
+    for id in $(road_program_windows); do
+      if [[ "$known" != *" $id "* ]]; then
+        echo "$id"
+        return
+      fi
+    done
+    sleep 0.2
+  done
+  road_fail "no new window appeared within ${ROAD_WAIT}s"
+}
+
+road_window_gone() { ! road_program_windows | grep -qx "$1"; }
+
+# Clicks at X,Y inside the window (from the top left corner of what the program draws).
+road_click() {
+  xdotool mousemove --sync --window "$1" "$2" "$3" click 1
+}
+
+# Sends keys (xdotool key names) or text to whichever widget has the focus.
+road_key() { xdotool key --delay 60 "$@"; }
+road_type() { xdotool type --delay 60 -- "$1"; }
+
+# Waits for a line matching the pattern in the output file of a program.
+road_printed() {
+  road_until "\"$2\" in $1" grep -q -- "$2" "$road_out/$1"
+}
+
+# road_window_box ID: prints the window's WxH+X+Y on the screen.
+road_window_box() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+                           /Width:/ {w = $NF} /Height:/ {h = $NF} END {print w "x" h "+" x "+" y}'
+}
+
+# Grabs what the screen shows of the window into $road_out/NAME.png (so a shaped window
+# is seen on what lies behind it, as the user sees it).
+road_grab() {
+  timeout 30 import -window root -crop "$(road_window_box "$1")" +repage "$road_out/$2.png" ||
+    road_fail "could not grab the window into $2.png"
+}
+
+# Counts the pixels of the colour #RRGGBB in a picture road_grab made.
+road_count_colour() {
+  timeout 30 convert "$road_out/$1.png" -depth 8 txt:- | grep -ci -- "$2" || true
+}
+
+# road_shows ID NAME COLOUR MIN WHAT: waits until the window, grabbed into NAME.png, shows
+# at least MIN pixels of COLOUR (a window is mapped before it is painted).
+road_shows() {
+  local id="$1" name="$2" colour="$3" min="$4" what="$5" deadline=$((SECONDS + ROAD_WAIT))
+  while :; do
+    road_grab "$id" "$name"
+    [ "$(road_count_colour "$name" "$colour")" -ge "$min" ] && return
+    [ $SECONDS -lt $deadline ] || road_fail "the window does not show $what ($road_out/$name.png)"
+    sleep 0.3
+  done
+}
+
+# Prints the width and the height of a window.
+road_window_size() {
+  local box
+  box="$(road_window_box "$1")"
+  box="${box%%+*}"
+  echo "${box%x*} ${box#*x}"
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# A student plays the sample exercise in the preview: a wrong answer gets the "not
+# correct" popup, the right one the picture of a correct answer.
+#   student_checks_an_answer.sh ZELPLAYER SOURCE_DIR
+. "$(dirname "$0")/road_lib.sh"
+zelplayer="$1"
+source_dir="$2"
+road_class=zelplayer
+
+road_start_x
+# With this seed the preview's rectangle is 4 cm wide: its area is 4 * 6 = 24.
+road_run zelplayer "$zelplayer" --preview --seed 3 --source "$source_dir/examples/sample.krvex"
+main="$(road_window zelplayer)"
+preview="$(road_window Preview)"
+road_printed zelplayer.out OnCreate
+
+readonly answer_field=(93 87) check_answer=(132 400)
+road_click "$preview" "${answer_field[@]}"
+road_type 25
+road_click "$preview" "${check_answer[@]}"
+popup="$(road_new_window "$main" "$preview")"
+# "Sorry, that's not correct." is written in dark red.
+road_shows "$popup" wrong '#B21B1B' 300 "that the answer is wrong"
+read -r width height < <(road_window_size "$popup")
+road_click "$popup" $((width / 2)) $((height - 20))   # Done
+road_until "the popup to close" road_window_gone "$popup"
+
+road_click "$preview" "${answer_field[@]}"
+road_key End BackSpace BackSpace
+road_type 24
+road_click "$preview" "${check_answer[@]}"
+picture="$(road_new_window "$main" "$preview")"
+# The badge of a correct answer, outlined in dark orange.
+road_shows "$picture" right '#9D5600' 1000 "the correct-answer picture"
+echo "road $road_name passed"
