@@ -26,7 +26,7 @@
 namespace krv {
 namespace {
 
-class EssayTest : public testing::Test {
+class EssayTest : public ExerciseObjectsTest {
  protected:
   void SetUp() override {
     surface.show();

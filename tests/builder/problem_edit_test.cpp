@@ -25,6 +25,8 @@
 #include "document/window_manager.h"
 #include "equation/rv_items.h"
 #include "equation/tool_palette.h"
+#include "figure/figure.h"
+#include "figure/figure_editor.h"
 #include "platform/richtext/rich_doc.h"
 #include "platform/ui/scripted_presenter.h"
 #include "platform/zip/zip_reader.h"
@@ -79,7 +81,7 @@ struct FakeDialog {
   ~FakeDialog() { RegisterObjectDialog(kind, previous); }
 };
 
-class SurfaceTest : public testing::Test {
+class SurfaceTest : public ExerciseObjectsTest {
  protected:
   void Load(const QByteArray& bytes, const QString& name = QStringLiteral("exercise.krvex")) {
     surface.LoadFromFile(WriteFile(dir, name, bytes));
@@ -201,6 +203,25 @@ TEST_F(SurfaceTest, AnEssayNeverJoinsOtherAnswerObjects) {
   essay.work = [](TKRVProblem& problem, TKRVNamedObject*) { problem.NewEssay(); };
   EXPECT_TRUE(surface.InsertObject(ObjectKind::Essay, &Editor()));
   EXPECT_GE(IndexOfControl(Editor(), "ES1"), 0);
+}
+
+TEST_F(SurfaceTest, AFigureIsDrawnInTheFigureEditorAndPlaced) {
+  Load(Exercise({}, "x"));
+  presenter.answerDialog([](QDialog& dialog) {
+    auto& editor = dynamic_cast<fig::TfrmFigureEdit&>(dialog);
+    editor.show();
+    editor.PaletteKey(Qt::Key_L, Qt::NoModifier);
+    editor.MouseDown(Qt::LeftButton, Qt::NoModifier, 20, 20);
+    editor.MouseMove(Qt::NoModifier, 120, 80);
+    editor.MouseUp(Qt::LeftButton, Qt::NoModifier, 120, 80);
+    QTest::mouseClick(editor.btnOK, Qt::LeftButton);
+    return editor.result();
+  });
+  ASSERT_TRUE(surface.InsertObject(ObjectKind::Figure, &Editor()));
+  EXPECT_GE(IndexOfControl(Editor(), "FIG1"), 0);
+  auto* figure = dynamic_cast<fig::TKRVFigure*>(Problem().FindObject("FIG1"));
+  ASSERT_TRUE(figure);
+  EXPECT_EQ(figure->ElementCount(), 1);
 }
 
 TEST_F(SurfaceTest, AMultipleChoiceIsPlacedWithoutADialog) {
