@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include "support/double_click.h"
 #include <zip.h>
 
 #include "answers/mult_choice_control.h"
@@ -296,7 +298,7 @@ TEST_F(SurfaceTest, DoubleClickOpensThePlacedObjectsDialogOnly) {
   // On a character: nothing opens; the editor's own selection stands.
   const QRect text = editor.itemRect(&editor.document().item(0));
   const QPoint onText = text.topLeft() + QPoint(4, text.height() / 2) - editor.toDocument({});
-  QTest::mouseDClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, onText);
+  test::doubleClick(editor.viewport(), onText);
   EXPECT_TRUE(variable.calls.isEmpty());
   EXPECT_TRUE(editor.hasSelection());
   EXPECT_EQ(editor.selectedText(), "Some");
@@ -304,7 +306,7 @@ TEST_F(SurfaceTest, DoubleClickOpensThePlacedObjectsDialogOnly) {
   // On the variable's control: its dialog, then the labels of what now exists are replaced.
   rt::ControlItem& item = *ControlItems(editor)[0];
   const QRect box = editor.itemRect(&item);
-  QTest::mouseDClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, box.center() - editor.toDocument({}));
+  test::doubleClick(editor.viewport(), box.center() - editor.toDocument({}));
   EXPECT_EQ(variable.calls, QStringList{"V1"});
   EXPECT_EQ(dynamic_cast<TErrLabel*>(ControlItems(editor)[1]->widget()), nullptr);
   EXPECT_TRUE(editor.hasSelection());
@@ -326,7 +328,7 @@ TEST_F(SurfaceTest, DoubleClickOnAControlInATableCellOpensItsDialog) {
   }
   ASSERT_NE(control, nullptr);
   FakeDialog variable(ObjectKind::Variable);
-  QTest::mouseDClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, control->geometry().center());
+  test::doubleClick(editor.viewport(), control->geometry().center());
   EXPECT_EQ(variable.calls, QStringList{"V1"});
 }
 

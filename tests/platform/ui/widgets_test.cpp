@@ -44,8 +44,7 @@ TEST(FaceButton, ShowsHoverFaceUnderTheMouseAndDisabledFaceWhenDisabled) {
   button->move(20, 10);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  // Earlier tests leave the mouse anywhere, and Qt drops a move to where it saw the mouse
-  // last: start from a known place beside the button.
+  // Earlier tests leave the mouse anywhere: start from a known place beside the button.
   QTest::mouseMove(&window, QPoint(5, 5));
   EXPECT_FALSE(button->isHovered());
   EXPECT_EQ(centrePixel(*button), normalColor);
