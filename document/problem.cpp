@@ -121,7 +121,9 @@ void TKRVProblem::SaveToFile(const QString& fileName) {
   if (!file.open(QIODevice::WriteOnly))
     throw KrvError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
   SaveToStream(file);
-  if (!file.commit())
+  // The writes sit in the file's buffer: a full disk shows only when they are flushed, and
+  // commit would put the short file in place of the old one without a word.
+  if (!file.flush() || !file.commit())
     throw KrvError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
 }
 

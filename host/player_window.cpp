@@ -94,7 +94,8 @@ void PlayerWindow::SaveToSource() {
   if (xml.isEmpty()) throw KrvError(QStringLiteral("The exercise cannot be saved: no exercise is open"));
   QSaveFile file(address.toLocalFile());
   const QByteArray bytes = xml.toUtf8();
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  // A failed flush (a full disk) must stop the commit, or a short file replaces the old one.
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
     throw KrvError(QStringLiteral("Could not save \"%1\": %2").arg(file.fileName(), file.errorString()));
   }
   control_->ProblemSaved();

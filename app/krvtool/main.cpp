@@ -101,7 +101,12 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  if (args.isEmpty() || args.first() == "help") return printUsage(args.isEmpty() ? std::cerr : std::cout);
+  if (args.size() == 1 && args.first() == "help") {
+    printUsage(std::cout);
+    return 0;
+  }
+  // No command, or help on a command there is not.
+  if (args.isEmpty() || args.first() == "help") return printUsage(std::cerr);
 
   const QString name = args.takeFirst();
   for (const Command& command : commands()) {

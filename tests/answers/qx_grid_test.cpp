@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/double_click.h"
+
 #include <QApplication>
 #include <QListWidget>
 #include <QTest>
@@ -157,7 +159,7 @@ TEST(QXGrid, PickListEditorCyclesAndDropsDown) {
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->EditStyle(), TEditStyle::PickList);
   EXPECT_EQ(editor->text(), "three");
-  QTest::mouseDClick(editor, Qt::LeftButton, {}, QPoint(2, 2));  // wraps to the first item
+  test::doubleClick(editor, QPoint(2, 2));  // wraps to the first item
   EXPECT_EQ(grid.stored, "one");
   QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
   ASSERT_TRUE(editor->ListVisible());

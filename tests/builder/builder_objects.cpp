@@ -1,13 +1,5 @@
 #include "builder_objects.h"
 
-#include "answers/answer_objects.h"
-#include "charts/chart_objects.h"
-#include "document/stand_in_object.h"
-#include "equation/equation_objects.h"
-#include "equation/formula_services.h"
-#include "expr/expression_services.h"
-#include "expr/variable.h"
-
 namespace krv {
 
 namespace {
@@ -24,20 +16,26 @@ const char kEditingExercise[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </krv>
 )";
 
+constexpr int kKindCount = static_cast<int>(ObjectKind::TrueFalse) + 1;
+
 }  // namespace
 
 QByteArray EditingExercise(const QString& objects, const QString& text) {
   return QString::fromLatin1(kEditingExercise).arg(objects, text).toUtf8();
 }
 
-void registerExerciseObjects() {
-  registerStandInObjects();
-  registerExpressionServices();
-  registerVariableObjects();
-  registerEquationObjects();
-  registerFormulaServices();
-  registerAnswerObjects();
-  registerChartObjects();
+KeptRegistrations::KeptRegistrations() {
+  for (int i = 0; i < kKindCount; ++i) {
+    factories_.push_back(ObjectFactoryOf(static_cast<ObjectKind>(i)));
+    dialogs_.push_back(ObjectDialogOf(static_cast<ObjectKind>(i)));
+  }
+}
+
+KeptRegistrations::~KeptRegistrations() {
+  for (int i = 0; i < kKindCount; ++i) {
+    RegisterObjectFactory(static_cast<ObjectKind>(i), factories_[i]);
+    RegisterObjectDialog(static_cast<ObjectKind>(i), dialogs_[i]);
+  }
 }
 
 }  // namespace krv

@@ -4,20 +4,36 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-namespace krv {
+#include <vector>
 
-// The start-up of every program, so that exercises hold real variables, formulas and
-// answer objects and their controls can be placed. Suites call it before their tests
-// (another suite of this binary registers stand-ins in their place).
-void registerExerciseObjects();
+#include "document/authoring_surface.h"
+#include "document/object_kinds.h"
+
+namespace krv {
 
 // An exercise of one window "Question" whose step Q1 holds `text`, with an unplaced
 // feedback window "Feedback", in the full layout, holding `objects`.
 QByteArray EditingExercise(const QString& objects, const QString& text = {});
 
+// The class and the dialog registered for every object kind when it is made, put back
+// when it ends: what a test registers in their place does not outlive it.
+class KeptRegistrations {
+ public:
+  KeptRegistrations();
+  ~KeptRegistrations();
+  KeptRegistrations(const KeptRegistrations&) = delete;
+  KeptRegistrations& operator=(const KeptRegistrations&) = delete;
+
+ private:
+  std::vector<ObjectFactory> factories_;
+  std::vector<ObjectDialogEntry> dialogs_;
+};
+
+// The binary's environment registers every object kind and dialog as the programs do;
+// each test starts from those registrations and leaves them as it found them.
 class ExerciseObjectsTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { registerExerciseObjects(); }
+ private:
+  KeptRegistrations registrations_;
 };
 
 }  // namespace krv

@@ -28,7 +28,7 @@
 namespace krv {
 namespace {
 
-class EssayTest : public testing::Test {
+class EssayTest : public ExerciseObjectsTest {
  protected:
   void SetUp() override {
     surface.show();

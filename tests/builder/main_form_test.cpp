@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "answers/mult_choice.h"
 #include "builder/problem_edit.h"
@@ -46,6 +49,28 @@ const char kExercise[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   <controller><display step="Q1"/><display step="A1"/></controller>
 </krv>
 )";
+
+// While it lives, no file of this process may grow past `bytes` (a write beyond fails
+// instead of raising SIGXFSZ); unlike permissions, this holds for root too.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : previousSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousSignal_)(int);
+};
 
 class MainFormTest : public ExerciseObjectsTest {
  protected:
@@ -249,19 +274,18 @@ TEST_F(MainFormTest, AFailedSaveKeepsTheOldFileAndStaysModified) {
   EXPECT_EQ(form_->CurrentFileName(), path);
   EXPECT_EQ(form_->RecentFiles(), recent);
 
-  // Save over the file in a folder made read-only (not for a user who may write anywhere).
-  QFile::setPermissions(dir_.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
-  const bool locked = !QFileInfo(dir_.filePath("locked")).isWritable();
+  // Save over the file while no file may grow past 64 bytes: the write fails, for any user.
   presenter_.clear();
   presenter_.answer(ui::Answer::Yes);
-  if (locked) Trigger("actFileSave");
-  QFile::setPermissions(dir_.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  if (locked) {
-    EXPECT_EQ(presenter_.messages().last().messageKind, ui::MessageKind::Error);
-    EXPECT_EQ(Bytes(path), Bytes(kExamples + "sample.krvex"));
-    EXPECT_TRUE(form_->IsModified());
-    EXPECT_EQ(form_->RecentFiles(), recent);
+  {
+    FileSizeLimit limit(64);
+    Trigger("actFileSave");
   }
+  ASSERT_FALSE(presenter_.messages().isEmpty());
+  EXPECT_EQ(presenter_.messages().last().messageKind, ui::MessageKind::Error);
+  EXPECT_EQ(Bytes(path), Bytes(kExamples + "sample.krvex"));
+  EXPECT_TRUE(form_->IsModified());
+  EXPECT_EQ(form_->RecentFiles(), recent);
   presenter_.clear();
   presenter_.answer(ui::Answer::Cancel);
   Trigger("mniFileClose");

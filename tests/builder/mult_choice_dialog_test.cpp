@@ -31,7 +31,6 @@
 #include "platform/richtext/rich_doc.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/ui/scripted_presenter.h"
-#include "player/player_objects.h"
 #include "player/popup_step.h"
 
 namespace krv {
@@ -52,10 +51,8 @@ void SavePicture(QWidget& widget, const char* name) {
   EXPECT_TRUE(widget.grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/") + name));
 }
 
-class ChoiceTest : public testing::Test {
+class ChoiceTest : public ExerciseObjectsTest {
  protected:
-  // Another suite of this binary puts stand-ins in the place of the player's objects.
-  static void SetUpTestSuite() { registerPlayerObjects(); }
   void SetUp() override {
     surface.show();
     surface.activateWindow();

@@ -88,7 +88,7 @@ void SavePicture(QWidget& widget, const char* name) {
   EXPECT_TRUE(widget.grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/") + name));
 }
 
-class PopupsTest : public testing::Test {
+class PopupsTest : public ExerciseObjectsTest {
  protected:
   void SetUp() override {
     surface.show();

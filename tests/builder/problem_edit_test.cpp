@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include "support/double_click.h"
 #include <zip.h>
 
 #include "answers/mult_choice_control.h"
@@ -25,6 +27,8 @@
 #include "document/window_manager.h"
 #include "equation/rv_items.h"
 #include "equation/tool_palette.h"
+#include "figure/figure.h"
+#include "figure/figure_editor.h"
 #include "platform/richtext/rich_doc.h"
 #include "platform/ui/scripted_presenter.h"
 #include "platform/zip/zip_reader.h"
@@ -79,7 +83,7 @@ struct FakeDialog {
   ~FakeDialog() { RegisterObjectDialog(kind, previous); }
 };
 
-class SurfaceTest : public testing::Test {
+class SurfaceTest : public ExerciseObjectsTest {
  protected:
   void Load(const QByteArray& bytes, const QString& name = QStringLiteral("exercise.krvex")) {
     surface.LoadFromFile(WriteFile(dir, name, bytes));
@@ -203,6 +207,25 @@ TEST_F(SurfaceTest, AnEssayNeverJoinsOtherAnswerObjects) {
   EXPECT_GE(IndexOfControl(Editor(), "ES1"), 0);
 }
 
+TEST_F(SurfaceTest, AFigureIsDrawnInTheFigureEditorAndPlaced) {
+  Load(Exercise({}, "x"));
+  presenter.answerDialog([](QDialog& dialog) {
+    auto& editor = dynamic_cast<fig::TfrmFigureEdit&>(dialog);
+    editor.show();
+    editor.PaletteKey(Qt::Key_L, Qt::NoModifier);
+    editor.MouseDown(Qt::LeftButton, Qt::NoModifier, 20, 20);
+    editor.MouseMove(Qt::NoModifier, 120, 80);
+    editor.MouseUp(Qt::LeftButton, Qt::NoModifier, 120, 80);
+    QTest::mouseClick(editor.btnOK, Qt::LeftButton);
+    return editor.result();
+  });
+  ASSERT_TRUE(surface.InsertObject(ObjectKind::Figure, &Editor()));
+  EXPECT_GE(IndexOfControl(Editor(), "FIG1"), 0);
+  auto* figure = dynamic_cast<fig::TKRVFigure*>(Problem().FindObject("FIG1"));
+  ASSERT_TRUE(figure);
+  EXPECT_EQ(figure->ElementCount(), 1);
+}
+
 TEST_F(SurfaceTest, AMultipleChoiceIsPlacedWithoutADialog) {
   Load(Exercise({}));
   FakeDialog dialog(ObjectKind::MultChoice);
@@ -275,7 +298,7 @@ TEST_F(SurfaceTest, DoubleClickOpensThePlacedObjectsDialogOnly) {
   // On a character: nothing opens; the editor's own selection stands.
   const QRect text = editor.itemRect(&editor.document().item(0));
   const QPoint onText = text.topLeft() + QPoint(4, text.height() / 2) - editor.toDocument({});
-  QTest::mouseDClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, onText);
+  test::doubleClick(editor.viewport(), onText);
   EXPECT_TRUE(variable.calls.isEmpty());
   EXPECT_TRUE(editor.hasSelection());
   EXPECT_EQ(editor.selectedText(), "Some");
@@ -283,7 +306,7 @@ TEST_F(SurfaceTest, DoubleClickOpensThePlacedObjectsDialogOnly) {
   // On the variable's control: its dialog, then the labels of what now exists are replaced.
   rt::ControlItem& item = *ControlItems(editor)[0];
   const QRect box = editor.itemRect(&item);
-  QTest::mouseDClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, box.center() - editor.toDocument({}));
+  test::doubleClick(editor.viewport(), box.center() - editor.toDocument({}));
   EXPECT_EQ(variable.calls, QStringList{"V1"});
   EXPECT_EQ(dynamic_cast<TErrLabel*>(ControlItems(editor)[1]->widget()), nullptr);
   EXPECT_TRUE(editor.hasSelection());
@@ -305,7 +328,7 @@ TEST_F(SurfaceTest, DoubleClickOnAControlInATableCellOpensItsDialog) {
   }
   ASSERT_NE(control, nullptr);
   FakeDialog variable(ObjectKind::Variable);
-  QTest::mouseDClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, control->geometry().center());
+  test::doubleClick(editor.viewport(), control->geometry().center());
   EXPECT_EQ(variable.calls, QStringList{"V1"});
 }
 

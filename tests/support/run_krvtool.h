@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
@@ -17,10 +18,19 @@ struct ToolRun {
   QString err;
 };
 
+// Programs run in a folder of the build: what they write to the current folder (krvtool
+// render's default picture, FILE's base name + ".png") lands there, never in the source tree.
+inline void startInBuildFolder(QProcess& process, const QString& program, const QStringList& args) {
+  const QString folder = QStringLiteral(KRV_BINARY_DIR "/test-artifacts/cwd");
+  QDir().mkpath(folder);
+  process.setWorkingDirectory(folder);
+  process.start(program, args);
+}
+
 // Runs a program with the arguments and waits for it to end.
 inline ToolRun runProgram(const QString& program, const QStringList& args) {
   QProcess process;
-  process.start(program, args);
+  startInBuildFolder(process, program, args);
   EXPECT_TRUE(process.waitForFinished(30000));
   return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
           QString::fromUtf8(process.readAllStandardError())};
@@ -39,7 +49,7 @@ inline ToolRun runProgramInEventLoop(const QString& program, const QStringList& 
   QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
   QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
   QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  process.start(program, args);
+  startInBuildFolder(process, program, args);
   loop.exec();
   EXPECT_EQ(process.state(), QProcess::NotRunning) << program.toStdString() << " did not end in time";
   if (process.state() != QProcess::NotRunning) {

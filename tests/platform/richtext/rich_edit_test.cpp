@@ -7,6 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "support/double_click.h"
+
 #include "platform/richtext/rich_clipboard.h"
 #include "platform/richtext/rich_edit.h"
 #include "richtext_fixtures.h"
@@ -71,7 +73,7 @@ TEST_F(RichEditTest, ClicksAndKeysMoveTheCaret) {
   edit->editor().setCaret({0, 7});
   QTest::keyClick(edit.get(), Qt::Key_Left, Qt::ControlModifier);
   EXPECT_EQ(edit->editor().caret(), (DocPos{0, 4}));
-  QTest::mouseDClick(edit->viewport(), Qt::LeftButton, {}, QPoint(8 + 7 * 5, 10));
+  krv::test::doubleClick(edit->viewport(), QPoint(8 + 7 * 5, 10));
   EXPECT_EQ(edit->selectedText(), QStringLiteral("def"));
 
   setText(QStringLiteral("abcd"));

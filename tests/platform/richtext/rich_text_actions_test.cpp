@@ -1,7 +1,7 @@
 #include <QAction>
 #include <QBuffer>
-#include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "platform/richtext/format_dialogs.h"
@@ -281,7 +281,8 @@ TEST_F(RichTextActionsTest, PicturesAndLinesAreWrittenReadAndDrawn) {
   QImage image(3, 2, QImage::Format_ARGB32);
   image.fill(Qt::red);
   image.setPixelColor(1, 1, Qt::blue);
-  const QString file = QDir::temp().filePath(QStringLiteral("krv-picture-test.png"));
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("picture.png"));
   ASSERT_TRUE(image.save(file));
   setText(QStringLiteral("x"));
   edit.innermostEditor().setCaret({0, 1});
@@ -308,13 +309,17 @@ TEST_F(RichTextActionsTest, PicturesAndLinesAreWrittenReadAndDrawn) {
   setText(QString());
   trigger(RichTextActions::InsertLine);
   EXPECT_TRUE(xml().contains(QStringLiteral("<break/>")));
+  edit.setMargins(8, 4, 20, 0);  // a right margin, so that the line's end shows: x 8..87
   edit.format();
   const QImage shot = edit.grab().toImage();
+  ASSERT_EQ(shot.width(), 108);
   const int row = 4 + 2;  // top margin, then 2 pixels free above the line
   EXPECT_EQ(shot.pixelColor(8, row), QColor(Qt::black));
-  EXPECT_EQ(shot.pixelColor(107, row), QColor(Qt::black));
-  EXPECT_NE(shot.pixelColor(108, row), QColor(Qt::black));
+  EXPECT_EQ(shot.pixelColor(87, row), QColor(Qt::black));
+  EXPECT_NE(shot.pixelColor(7, row), QColor(Qt::black));
+  EXPECT_NE(shot.pixelColor(88, row), QColor(Qt::black));
   EXPECT_NE(shot.pixelColor(8, row - 1), QColor(Qt::black));
+  EXPECT_NE(shot.pixelColor(8, row + 1), QColor(Qt::black));
 }
 
 TEST_F(RichTextActionsTest, APictureThatDoesNotDecodeIsKeptAndLogged) {

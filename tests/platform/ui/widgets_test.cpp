@@ -44,6 +44,9 @@ TEST(FaceButton, ShowsHoverFaceUnderTheMouseAndDisabledFaceWhenDisabled) {
   button->move(20, 10);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // Earlier tests leave the mouse anywhere: start from a known place beside the button.
+  QTest::mouseMove(&window, QPoint(5, 5));
+  EXPECT_FALSE(button->isHovered());
   EXPECT_EQ(centrePixel(*button), normalColor);
 
   QTest::mouseMove(&window, QPoint(30, 20));
