@@ -55,24 +55,34 @@ QWidget* Place(krv::TKRVProblem& problem, krv::rt::RichView& view, const QString
   return control;
 }
 
+// The exercise loaded, its graph X1 and cursor XC1 placed in a view, as a page shows them.
+struct Scene {
+  krv::TKRVProblem problem;
+  krv::rt::RichView view;
+  krv::TKRVXYGraphControl* graph = nullptr;
+  krv::TKRVXYPointCursor* point = nullptr;
+
+  explicit Scene(const char* exercise) {
+    problem.LoadFromBytes(exercise);
+    view.setStyles(problem.SharedStyleSheet());
+    view.resize(600, 800);
+    graph = dynamic_cast<krv::TKRVXYGraphControl*>(Place(problem, view, "X1"));
+    Place(problem, view, "XC1");
+    point = dynamic_cast<krv::TKRVXYCursor*>(problem.FindObject("XC1"))->ActivePointCursor();
+  }
+  // The i-th of the moves every iteration makes.
+  void move(int i) { point->MoveTo(krv::bsDrag, -9 + (i % 37) * 0.5, -8 + (i % 29) * 0.55); }
+};
+
 void CursorDrag(benchmark::State& state) {
   krv::bench::EditorApp();
   krv::registerSubsystems();
-  krv::TKRVProblem problem;
-  problem.LoadFromBytes(kExercise);
-  krv::rt::RichView view;
-  view.setStyles(problem.SharedStyleSheet());
-  view.resize(600, 800);
-  auto* graph = dynamic_cast<krv::TKRVXYGraphControl*>(Place(problem, view, "X1"));
-  Place(problem, view, "XC1");
-  auto* cursor = dynamic_cast<krv::TKRVXYCursor*>(problem.FindObject("XC1"));
-  krv::TKRVXYPointCursor* point = cursor->ActivePointCursor();
-  graph->RebuildPicture();
+  Scene scene(kExercise);
+  scene.graph->RebuildPicture();
   for (auto _ : state) {
     for (int i = 0; i < 100; ++i) {
-      const double x = -9 + (i % 37) * 0.5, y = -8 + (i % 29) * 0.55;
-      point->MoveTo(krv::bsDrag, x, y);
-      benchmark::DoNotOptimize(graph->CurrentPicture().width());
+      scene.move(i);
+      benchmark::DoNotOptimize(scene.graph->CurrentPicture().width());
     }
   }
 }
@@ -81,26 +91,17 @@ BENCHMARK(CursorDrag)->Unit(benchmark::kMillisecond);
 void CursorDragOverRegions(benchmark::State& state) {
   krv::bench::EditorApp();
   krv::registerSubsystems();
-  krv::TKRVProblem problem;
-  problem.LoadFromBytes(kExerciseWithRegions);
-  krv::rt::RichView view;
-  view.setStyles(problem.SharedStyleSheet());
-  view.resize(600, 800);
-  auto* graph = dynamic_cast<krv::TKRVXYGraphControl*>(Place(problem, view, "X1"));
-  Place(problem, view, "XC1");
-  auto* cursor = dynamic_cast<krv::TKRVXYCursor*>(problem.FindObject("XC1"));
-  krv::TKRVXYPointCursor* point = cursor->ActivePointCursor();
-  QImage window(graph->size(), QImage::Format_ARGB32_Premultiplied);
-  graph->render(&window);
-  const int buildsBefore = graph->PictureBuilds();
+  Scene scene(kExerciseWithRegions);
+  QImage window(scene.graph->size(), QImage::Format_ARGB32_Premultiplied);
+  scene.graph->render(&window);
+  const int buildsBefore = scene.graph->PictureBuilds();
   for (auto _ : state) {
     for (int i = 0; i < 100; ++i) {
-      const double x = -9 + (i % 37) * 0.5, y = -8 + (i % 29) * 0.55;
-      point->MoveTo(krv::bsDrag, x, y);
-      graph->render(&window);  // the paint event the move asks for
+      scene.move(i);
+      scene.graph->render(&window);  // the paint event the move asks for
     }
   }
-  state.counters["picture_builds"] = graph->PictureBuilds() - buildsBefore;
+  state.counters["picture_builds"] = scene.graph->PictureBuilds() - buildsBefore;
 }
 BENCHMARK(CursorDragOverRegions)->Unit(benchmark::kMillisecond);
 
