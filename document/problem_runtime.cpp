@@ -225,6 +225,8 @@ void TKRVProblem::NextStep() {
     while (!controller_->Advance()) {
     }
   }
+  // What follows places the focus by where the controls are.
+  layOutFrameViews(*layoutManager_);
   if (unroll_) objectManager_->RefreshGraphControls();
   if (reviewing_ && !reviewMode_) {
     // A finished attempt shown read-only: what the student answered is graded and locked.
