@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "bench/bench_application.h"
 #include "document/named_object.h"
 #include "document/object_kinds.h"
 #include "document/object_manager.h"
@@ -16,11 +17,7 @@
 namespace {
 
 QApplication& application() {
-  static int argc = 1;
-  static char name[] = "bench_content_load";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  return krv::bench::benchApplication("bench_content_load");
 }
 
 // An object whose control is a label with its name.

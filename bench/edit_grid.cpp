@@ -5,16 +5,13 @@
 
 #include <QApplication>
 
+#include "bench/bench_application.h"
 #include "platform/ui/edit_grid.h"
 
 namespace {
 
 QApplication& application() {
-  static int argc = 1;
-  static char name[] = "bench_edit_grid";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  return krv::bench::benchApplication("bench_edit_grid");
 }
 
 void BM_FillAndShowThousandRows(benchmark::State& state) {

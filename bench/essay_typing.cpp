@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "bench/bench_application.h"
 #include "answers/answer_objects.h"
 #include "answers/essay.h"
 #include "answers/essay_control.h"
@@ -18,11 +19,7 @@
 namespace {
 
 QApplication& application() {
-  static int argc = 1;
-  static char name[] = "bench_essay_typing";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  return krv::bench::benchApplication("bench_essay_typing");
 }
 
 // About two printed pages: 60 paragraphs of some 30 words, a formula in every third.

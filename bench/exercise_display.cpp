@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QLabel>
 
+#include "bench/bench_application.h"
 #include "document/frame_host_widget.h"
 #include "document/named_object.h"
 #include "document/object_kinds.h"
@@ -19,11 +20,7 @@
 namespace {
 
 QApplication& application() {
-  static int argc = 1;
-  static char name[] = "bench_exercise_display";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  return krv::bench::benchApplication("bench_exercise_display");
 }
 
 // An answer object whose control is a label; always right, locked once finished.

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include "bench/bench_application.h"
 #include "figure/figure.h"
 #include "figure/gr32_shape_painter.h"
 #include "figure/image_text.h"
@@ -17,12 +18,8 @@
 namespace {
 
 QApplication& application() {
-  static int argc = 1;
-  static char name[] = "bench_figure_picture";
-  static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
+  return krv::bench::benchApplication("bench_figure_picture");
 }
 
 // A photograph-like picture: smooth gradients with some noise, so PNG cannot squeeze it to nothing.

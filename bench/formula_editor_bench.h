@@ -4,15 +4,13 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "bench/bench_application.h"
+
 namespace krv::bench {
 
 inline QApplication& EditorApp() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
+  return benchApplication("bench");
 }
 
 // A sum of `terms` fractions with powers, square and cube roots: about 20 nodes each.

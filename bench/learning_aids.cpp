@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include "answers/response_hint.h"
+#include "bench/bench_application.h"
 #include "bench/bench_engine.h"
 #include "document/message.h"
 #include "document/problem.h"
@@ -16,11 +17,7 @@
 namespace {
 
 QApplication& application() {
-  static int argc = 1;
-  static char name[] = "bench_learning_aids";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  return krv::bench::benchApplication("bench_learning_aids");
 }
 
 void BM_FirstResponseTooltip(benchmark::State& state) {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include "bench/bench_application.h"
 #include "answers/answer_objects.h"
 #include "answers/mult_choice.h"
 #include "answers/mult_choice_control.h"
@@ -19,11 +20,7 @@
 namespace {
 
 QApplication& application() {
-  static int argc = 1;
-  static char name[] = "bench_mc_layout";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  return krv::bench::benchApplication("bench_mc_layout");
 }
 
 QString TenChoicesOfThreeParagraphs() {

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <memory>
 
+#include "bench/bench_application.h"
 #include "bench/bench_engine.h"
 #include "player/problem_panel_base.h"
 
@@ -13,11 +14,7 @@ namespace krv::bench {
 
 // The widget application the player's windows need, made once.
 inline QApplication& playerApplication() {
-  static int argc = 1;
-  static char name[] = "bench_player";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  return benchApplication("bench_player");
 }
 
 // A paragraph of ordinary exercise prose with a reference to variable `n`.

@@ -3,17 +3,14 @@
 #include <QApplication>
 #include <memory>
 
+#include "bench/bench_application.h"
 #include "platform/richtext/style_sheet.h"
 
 namespace krv::bench {
 
 // The application the rich-text benchmarks need for fonts and widgets.
 inline QApplication& richTextApplication() {
-  static int argc = 1;
-  static char name[] = "bench_richtext";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  return benchApplication("bench_richtext");
 }
 
 // Text style 0 plain, 1 bold, both 11-pt Times New Roman; one paragraph style.

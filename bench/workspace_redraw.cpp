@@ -5,18 +5,15 @@
 
 #include <QApplication>
 
+#include "bench/bench_application.h"
 #include "figure/figure.h"
 #include "figure/figure_workspace.h"
 
 namespace {
 
 QApplication& application() {
-  static int argc = 1;
-  static char name[] = "bench_workspace_redraw";
-  static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
+  return krv::bench::benchApplication("bench_workspace_redraw");
 }
 
 void RedrawHighlighted(benchmark::State& state) {

@@ -22,7 +22,7 @@ const char* const kGraph =
     R"(<plot linecolor="clGreen" type="function" fx="x/2+1"/>)"
     R"(<label x="0" y="-5" symbols="Circle" fillsymbol="1" text="vertex"/>)"
     R"(<label x="2" y="2" text="A"/><label x="-2" y="2" text="B"/><label x="4" y="-4" text="C"/>)"
-    R"(<label x="-6" y="6" text="x^2" formula="1"/><label x="6" y="6" text="D" symbols="Square"/>)"
+    R"(<label x="-6" y="6" text="x^{2}" formula="1"/><label x="6" y="6" text="D" symbols="Square"/>)"
     R"(<region x="0" y="-8" color="$00C0FFC0"/><region x="0" y="8" color="$00FFC0C0"/>)"
     R"(</xygraph></objects></krv>)";
 

@@ -84,7 +84,8 @@ void TKRVFramePanelWidget::ClearContent() {
 
 void TKRVFramePanelWidget::LoadContent(const QString& rvxml, TKRVLineMode mode) {
   if (!problem_) return;
-  contentStart_ = problem_->LoadContent(*view_, rvxml, true, mode);
+  // While the exercise displays, the view is laid out once when every step is in.
+  contentStart_ = problem_->LoadContent(*view_, rvxml, !problem_->Displaying(), mode);
   if (problem_->Displaying()) return;
   if (OnResize) OnResize();
   if (!problem_->TestMode()) view_->scrollToItem(contentStart_);

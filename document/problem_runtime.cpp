@@ -24,6 +24,14 @@ namespace krv {
 
 namespace {
 
+// The frames' views took their steps unformatted while the exercise displayed: a
+// geometry query lays each one out once.
+void layOutFrameViews(TKRVLayoutManager& layouts) {
+  for (int i = 0; i < layouts.FrameCount(); ++i)
+    if (TKRVFramePanel* panel = layouts.Frames(i).Panel())
+      if (rt::RichView* view = panel->View()) view->documentHeight();
+}
+
 // Sets a flag for the time of a call, also when it raises.
 class FlagScope {
  public:
@@ -85,6 +93,7 @@ void TKRVProblem::Display(TKRVFrameHost& host) {
     NextStep();
     if (reviewMode_) ReplayToReviewStep();
   }
+  layOutFrameViews(*layoutManager_);
   UpdateLayout();
 
   if (editingDisplay_) {
@@ -216,6 +225,8 @@ void TKRVProblem::NextStep() {
     while (!controller_->Advance()) {
     }
   }
+  // What follows places the focus by where the controls are.
+  layOutFrameViews(*layoutManager_);
   if (unroll_) objectManager_->RefreshGraphControls();
   if (reviewing_ && !reviewMode_) {
     // A finished attempt shown read-only: what the student answered is graded and locked.

@@ -1,5 +1,6 @@
 #include "document/window.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "document/detour.h"
@@ -100,11 +101,26 @@ TKRVStep* TKRVWindow::FindDetourOwner(const QString& name) const {
 }
 
 void TKRVWindow::SortSteps(const QStringList& displayNames) {
+  // The steps by name, looked up once for each displayed name. Two steps of one name
+  // leave the lookup to the list, whose order the sort changes.
+  QHash<QString, TKRVStep*> byName;
+  bool namesRepeat = false;
+  for (const auto& step : steps_) {
+    TKRVStep*& entry = byName[step->Name().toCaseFolded()];
+    namesRepeat |= entry != nullptr;
+    if (!entry) entry = step.get();
+  }
   std::vector<TKRVStep*> placed;
   int position = 0;
   for (const QString& name : displayNames) {
-    const int index = IndexOfStep(name);
-    if (index >= 0) Place(*steps_[index], 0, position, placed);
+    TKRVStep* step = nullptr;
+    if (namesRepeat) {
+      const int index = IndexOfStep(name);
+      step = index >= 0 ? steps_[index].get() : nullptr;
+    } else {
+      step = byName.value(name.toCaseFolded());
+    }
+    if (step) Place(*step, 0, position, placed);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "graph/gr_utils.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -180,7 +181,16 @@ QFont graphQFont(const FontSpec& font) {
 
 int graphTextWidth(const TextMeasurer& measurer, const FontSpec& font, const QString& text) {
   if (&measurer != &qtTextMeasurer()) return measurer.textWidth(font, text, 72);
-  return static_cast<int>(std::ceil(QFontMetricsF(graphQFont(font)).horizontalAdvance(text) - 0.01));
+  // Every paint measures the same axis numbers and labels again: widths are kept.
+  thread_local QHash<QString, int> widths;
+  const QString key = font.face + QChar(0x1F) + QString::number(font.pointSize) + QChar(font.bold ? 'b' : '-') +
+                      QChar(font.italic ? 'i' : '-') + QChar(font.underline ? 'u' : '-') +
+                      QChar(font.strikeOut ? 's' : '-') + QChar(0x1F) + text;
+  if (const auto found = widths.constFind(key); found != widths.cend()) return *found;
+  if (widths.size() > 4096) widths.clear();
+  const int width = static_cast<int>(std::ceil(QFontMetricsF(graphQFont(font)).horizontalAdvance(text) - 0.01));
+  widths.insert(key, width);
+  return width;
 }
 
 // Lines of the text as the platform's DrawText makes them: a line per line break, and

@@ -7,6 +7,7 @@
 #include "graph/free_parts.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_part.h"
+#include "graph/region_mask.h"
 #include "platform/rtl/float_format.h"
 
 namespace krv {

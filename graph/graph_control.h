@@ -25,6 +25,7 @@ class TQXGraphAxis;
 class TQXGraphPart;
 class TQXGraphBlob;
 class TQXGraphLabel;
+struct RegionMaskCache;
 
 using TQXFormatNumberEvent = std::function<QString(TQXCustomGraph& sender, double value, const QString& format)>;
 
@@ -267,6 +268,12 @@ class TQXCustomGraph : public QWidget {
   void setPlotRectAndRanges(const PixelRect& rect);
   void drawPartSafely(TQXGraphPart& part, Bitmap32& bitmap, bool asMask, Color32 maskColor);
   void drawRegions(Bitmap32& bitmap);
+  bool anyRegionVisible() const;
+  void drawRegionBoundaries(Bitmap32& mask);
+  void buildRegionMaskInto(Bitmap32& mask);
+  bool regionMaskIsCurrent(RegionMaskCache& cache);
+  // The mask of the region pass, kept between paints and rebuilt when its inputs change.
+  const Bitmap32* currentRegionMask();
   void drawBlobLayers();
   bool hoverLabels(int x, int y);
   void updateCursor(QPoint pos);
@@ -292,6 +299,7 @@ class TQXCustomGraph : public QWidget {
   rtl::Color outlineColor_ = rtl::clBlack;
   bool clipFunctions_ = true;
   Bitmap32 picture_;
+  std::unique_ptr<RegionMaskCache> regionMask_;
   int pictureBuilds_ = 0;
   TQXGraphBlob* dragBlob_ = nullptr;
   TQXGraphBlob* focusedBlob_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "graph/gr_primitives.h"
 #include "graph/gr_utils.h"
@@ -201,17 +202,18 @@ void TQXCustomGraph::DrawPlots(Bitmap32& bitmap) {
     }
   };
   if (clipFunctions_) {
-    Bitmap32 copy(bitmap.Width(), bitmap.Height());
-    copy.Bits() = bitmap.Image().copy();
-    copy.Font = bitmap.Font;
-    drawPlots(copy, false);
-    DrawExtras(copy);
+    // Clipped plots draw as on a fresh bitmap with the picture's font, and leave the
+    // pen, stipple and alpha as they found them.
+    const Bitmap32::DrawingState saved = bitmap.SaveDrawingState();
+    Bitmap32::DrawingState fresh;
+    fresh.font = bitmap.Font;
+    bitmap.RestoreDrawingState(fresh);
     const PixelRect& p = PlotRect();
-    const QRect area(p.Left, p.Top, p.Width() + 1, p.Height() + 1);
-    QPainter& painter = bitmap.Painter();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(area.topLeft(), copy.Image(), area);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    bitmap.SetClipRect(QRect(p.Left, p.Top, p.Width() + 1, p.Height() + 1));
+    drawPlots(bitmap, false);
+    DrawExtras(bitmap);
+    bitmap.ClearClip();
+    bitmap.RestoreDrawingState(saved);
   } else {
     drawPlots(bitmap, false);
     DrawExtras(bitmap);
@@ -219,25 +221,76 @@ void TQXCustomGraph::DrawPlots(Bitmap32& bitmap) {
   drawPlots(bitmap, true);
 }
 
-std::unique_ptr<Bitmap32> TQXCustomGraph::BuildRegionMask() {
-  bool anyVisible = false;
-  for (int i = 0; i < GetRegionCount(); ++i) anyVisible |= GetRegion(i)->Visible();
-  if (!anyVisible) return nullptr;
-  auto mask = std::make_unique<Bitmap32>(width(), height(), QImage::Format_ARGB32);
-  const PixelRect& p = PlotRect();
-  StartRegionMask(*mask, p.Left, p.Top, p.Right, p.Bottom);
+bool TQXCustomGraph::anyRegionVisible() const {
+  for (int i = 0; i < GetRegionCount(); ++i)
+    if (GetRegion(i)->Visible()) return true;
+  return false;
+}
+
+void TQXCustomGraph::drawRegionBoundaries(Bitmap32& mask) {
   for (int i = 0; i < GetPlotCount(); ++i) {
     auto* plot = static_cast<TQXGraphCustomPlot*>(GetPlot(i));
-    if (!plot->NoRegion()) drawPartSafely(*plot, *mask, true, kRegionMaskPen);
+    if (!plot->NoRegion()) drawPartSafely(*plot, mask, true, kRegionMaskPen);
   }
-  SettleRegionMask(*mask);
-  for (int i = 0; i < GetRegionCount(); ++i) drawPartSafely(*GetRegion(i), *mask, false, kRegionMaskBackground);
-  FinishRegionMask(*mask);
+}
+
+void TQXCustomGraph::buildRegionMaskInto(Bitmap32& mask) {
+  mask.RestoreDrawingState({});
+  const PixelRect& p = PlotRect();
+  StartRegionMask(mask, p.Left, p.Top, p.Right, p.Bottom);
+  drawRegionBoundaries(mask);
+  SettleRegionMask(mask);
+  for (int i = 0; i < GetRegionCount(); ++i) drawPartSafely(*GetRegion(i), mask, false, kRegionMaskBackground);
+  FinishRegionMask(mask);
+}
+
+std::unique_ptr<Bitmap32> TQXCustomGraph::BuildRegionMask() {
+  if (!anyRegionVisible()) return nullptr;
+  auto mask = std::make_unique<Bitmap32>(width(), height(), QImage::Format_ARGB32);
+  buildRegionMaskInto(*mask);
   return mask;
 }
 
+// Notes in `cache` what the mask is built from now; true when its mask shows just that.
+bool TQXCustomGraph::regionMaskIsCurrent(RegionMaskCache& cache) {
+  RegionMaskCache::Inputs inputs;
+  inputs.width = width();
+  inputs.height = height();
+  inputs.plot = PlotRect();
+  // The boundaries as raster calls, without drawing them: they say all the plots would
+  // draw, unless a plot reached the pixels some other way.
+  Bitmap32& probe = cache.mask;
+  const int accesses = probe.DirectAccesses();
+  probe.RestoreDrawingState({});
+  probe.SetRecorder(&inputs.bounds, false);
+  drawRegionBoundaries(probe);
+  probe.SetRecorder(nullptr);
+  bool comparable = probe.DirectAccesses() == accesses;
+  for (int i = 0; i < GetRegionCount(); ++i) {
+    const TQXGraphPart* part = GetRegion(i);
+    // A region of another kind may place its seed as it draws: never taken as unchanged.
+    if (typeid(*part) != typeid(TQXGraphRegion)) comparable = false;
+    const auto* region = static_cast<const TQXGraphRegion*>(part);
+    inputs.regions.push_back({region->Visible() && region->GetGraph(), region->SeedX(), region->SeedY(),
+                              region->Color()});
+  }
+  const bool current = comparable && cache.valid && inputs == cache.built;
+  cache.built = std::move(inputs);
+  cache.valid = comparable;
+  return current;
+}
+
+const Bitmap32* TQXCustomGraph::currentRegionMask() {
+  if (!anyRegionVisible()) return nullptr;
+  if (!regionMask_) regionMask_ = std::make_unique<RegionMaskCache>();
+  RegionMaskCache& cache = *regionMask_;
+  cache.mask.SetSize(width(), height());
+  if (!regionMaskIsCurrent(cache)) buildRegionMaskInto(cache.mask);
+  return &cache.mask;
+}
+
 void TQXCustomGraph::drawRegions(Bitmap32& bitmap) {
-  const std::unique_ptr<Bitmap32> mask = BuildRegionMask();
+  const Bitmap32* mask = currentRegionMask();
   if (!mask) return;
   const PixelRect& p = PlotRect();
   const QRect area(p.Left, p.Top, p.Width() + 1, p.Height() + 1);

@@ -37,8 +37,9 @@ void TQXGraphPart::TransferTo(QObject* newOwner) {
 }
 
 TQXCustomGraph* TQXGraphPart::GetGraph() const {
+  // Asked for every point a part draws: the meta-object's cast is the quick one.
   for (QObject* owner = parent(); owner; owner = owner->parent()) {
-    if (auto* graph = dynamic_cast<TQXCustomGraph*>(owner)) return graph;
+    if (auto* graph = qobject_cast<TQXCustomGraph*>(owner)) return graph;
     if (!dynamic_cast<TQXGraphPart*>(owner)) return nullptr;
   }
   return nullptr;

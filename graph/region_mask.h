@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "graph/graph_types.h"
 #include "platform/canvas/bitmap32.h"
 
 namespace krv {
@@ -23,5 +26,30 @@ void SettleRegionMask(Bitmap32& mask);
 // each background neighbour (left, right, above, below) its colour at alpha 127, in row
 // order, which softens the edges of the fill.
 void FinishRegionMask(Bitmap32& mask);
+
+// The region mask a graph keeps between paints, and what it was built from: the picture's
+// size, the plot rectangle, the raster calls of the plots' boundaries and each region's
+// seed and colour. The same inputs give the same mask, so it is built again only when
+// one of them changes.
+struct RegionMaskCache {
+  struct Region {
+    bool visible = false;
+    int seedX = 0;
+    int seedY = 0;
+    rtl::Color color = 0;
+    bool operator==(const Region&) const = default;
+  };
+  struct Inputs {
+    int width = 0;
+    int height = 0;
+    PixelRect plot;
+    std::vector<RasterCall> bounds;
+    std::vector<Region> regions;
+    bool operator==(const Inputs&) const = default;
+  };
+  Bitmap32 mask{0, 0, QImage::Format_ARGB32};
+  Inputs built;       // what `mask` shows
+  bool valid = false;  // false: `mask` shows nothing worth keeping
+};
 
 }  // namespace krv

@@ -76,6 +76,7 @@ const QImage& Bitmap32::Image() const {
 }
 
 QImage& Bitmap32::Bits() {
+  ++directAccesses_;
   endPainting();
   return image_;
 }
@@ -88,6 +89,7 @@ Color32 Bitmap32::Pixel(int x, int y) const {
 }
 
 void Bitmap32::SetPixel(int x, int y, Color32 color) {
+  ++directAccesses_;
   endPainting();
   if (!image_.valid(x, y)) return;
   reinterpret_cast<QRgb*>(image_.scanLine(y))[x] =
@@ -95,6 +97,7 @@ void Bitmap32::SetPixel(int x, int y, Color32 color) {
 }
 
 void Bitmap32::Clear(Color32 color) {
+  ++directAccesses_;
   endPainting();
   image_.fill(format_ == QImage::Format_ARGB32_Premultiplied ? qPremultiply(color) : color);
 }
@@ -105,8 +108,40 @@ void Bitmap32::SetStipple(const std::vector<Color32>& pattern) {
 }
 
 QPainter& Bitmap32::Painter() {
-  if (!painter_) painter_ = std::make_unique<QPainter>(&image_);
+  ++directAccesses_;
+  return painter();
+}
+
+QPainter& Bitmap32::painter() {
+  if (!painter_) {
+    painter_ = std::make_unique<QPainter>(&image_);
+    if (clipped_) painter_->setClipRect(clip_);
+  }
   return *painter_;
+}
+
+void Bitmap32::SetClipRect(const QRect& rect) {
+  endPainting();
+  clipped_ = true;
+  clip_ = rect;
+}
+
+void Bitmap32::ClearClip() {
+  endPainting();
+  clipped_ = false;
+}
+
+Bitmap32::DrawingState Bitmap32::SaveDrawingState() const {
+  return {PenColor, Font, PenPos, MasterAlpha, stipple_, stippleCounter_};
+}
+
+void Bitmap32::RestoreDrawingState(const DrawingState& state) {
+  PenColor = state.penColor;
+  Font = state.font;
+  PenPos = state.penPos;
+  MasterAlpha = state.masterAlpha;
+  stipple_ = state.stipple;
+  stippleCounter_ = state.stippleCounter;
 }
 
 void Bitmap32::endPainting() const {
@@ -119,8 +154,8 @@ void Bitmap32::record(RasterCall call) {
 
 void Bitmap32::PolylineThin(const FixedPolygons& polygons, Color32 color, bool closed) {
   if (recorder_) record({RasterCall::ThinPolyline, polygons, color, fmAlternate, closed, 0, {}});
-  if (Empty()) return;
-  QPainter& p = Painter();
+  if (skipsDrawing()) return;
+  QPainter& p = painter();
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QPen(QColor::fromRgba(color), 0));
   p.setBrush(Qt::NoBrush);
@@ -144,8 +179,8 @@ void Bitmap32::PolylineSubpixel(const FixedPolygons& polygons, Color32 color, bo
 
 void Bitmap32::antialiasedOutline(const FixedPolygons& polygons, Color32 color, bool closed,
                                   QPointF (*map)(FixedPoint)) {
-  if (Empty()) return;
-  QPainter& p = Painter();
+  if (skipsDrawing()) return;
+  QPainter& p = painter();
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setPen(linePen(color));
   p.setBrush(Qt::NoBrush);
@@ -158,8 +193,8 @@ void Bitmap32::antialiasedOutline(const FixedPolygons& polygons, Color32 color, 
 
 void Bitmap32::PolylineStippled(const FixedPoints& points, bool closed) {
   if (recorder_) record({RasterCall::StippledPolyline, {points}, stipple_.front(), fmAlternate, closed, 0, stipple_});
-  if (Empty() || points.size() < 2) return;
-  QPainter& p = Painter();
+  if (skipsDrawing() || points.size() < 2) return;
+  QPainter& p = painter();
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setBrush(Qt::NoBrush);
   const double n = static_cast<double>(stipple_.size());
@@ -193,10 +228,10 @@ void Bitmap32::PolylineStippled(const FixedPoints& points, bool closed) {
 void Bitmap32::FillPolygons(const FixedPolygons& polygons, Color32 color, int fillMode, bool antialiased) {
   if (recorder_) record({antialiased ? RasterCall::AntialiasedFill : RasterCall::AliasedFill, polygons, color, fillMode,
           true, 0, {}});
-  if (Empty()) return;
+  if (skipsDrawing()) return;
   if (antialiased) {
     if (!coverage_) coverage_ = std::make_unique<CoverageCells>();
-    FillPolygonsByCoverage(image_, polygons, color, fillMode, *coverage_);
+    FillPolygonsByCoverage(image_, polygons, color, fillMode, *coverage_, clipped_ ? clip_ : image_.rect());
     return;
   }
   QPainterPath path;
@@ -206,7 +241,7 @@ void Bitmap32::FillPolygons(const FixedPolygons& polygons, Color32 color, int fi
     path.addPolygon(polygonOf(points, cornerOf));
     path.closeSubpath();
   }
-  QPainter& p = Painter();
+  QPainter& p = painter();
   p.setRenderHint(QPainter::Antialiasing, false);
   p.fillPath(path, QColor::fromRgba(color));
 }
@@ -240,16 +275,16 @@ void Bitmap32::StrokeOutline(const FixedPoints& points, bool closed, Fixed width
 void Bitmap32::FillRect(int left, int top, int right, int bottom, Color32 color) {
   if (recorder_) record({RasterCall::FillRect, {{FixedPointOfInt(left, top), FixedPointOfInt(right, bottom)}}, color,
           fmAlternate, true, 0, {}});
-  if (Empty() || right <= left || bottom <= top) return;
-  QPainter& p = Painter();
+  if (skipsDrawing() || right <= left || bottom <= top) return;
+  QPainter& p = painter();
   p.fillRect(QRect(left, top, right - left, bottom - top), QColor::fromRgba(color));
 }
 
 void Bitmap32::BlendImage(int x, int y, const QImage& picture) {
   if (recorder_) record({RasterCall::BlendImage, {{FixedPointOfInt(x, y)}}, static_cast<Color32>(MasterAlpha) << 24,
           fmAlternate, false, 0, {}});
-  if (Empty() || picture.isNull()) return;
-  QPainter& p = Painter();
+  if (skipsDrawing() || picture.isNull()) return;
+  QPainter& p = painter();
   p.setOpacity(MasterAlpha / 255.0);
   p.drawImage(QPoint(x, y), picture);
   p.setOpacity(1.0);

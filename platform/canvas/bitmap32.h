@@ -87,6 +87,7 @@ struct RasterCall {
   bool closed = false;
   Fixed width = 0;
   std::vector<Color32> stipple;
+  bool operator==(const RasterCall&) const = default;
 };
 
 // A 32-bit drawing surface for graphs (ARGB32 premultiplied) with a pen colour, a
@@ -151,13 +152,40 @@ class Bitmap32 {
   // Blends a picture (ARGB32, not premultiplied) at (x, y) under the master alpha.
   void BlendImage(int x, int y, const QImage& picture);
 
-  // Records every raster call into `calls` until set back to nullptr.
-  void SetRecorder(std::vector<RasterCall>* calls) { recorder_ = calls; }
+  // Records every raster call into `calls` until set back to nullptr; with `drawToo`
+  // false the calls are recorded only and leave the pixels alone.
+  void SetRecorder(std::vector<RasterCall>* calls, bool drawToo = true) {
+    recorder_ = calls;
+    recordOnly_ = calls && !drawToo;
+  }
+  // How often the pixels were reached other than through the raster calls (Painter,
+  // Bits, SetPixel, Clear): a recording says all that was drawn only while this stays.
+  int DirectAccesses() const { return directAccesses_; }
+
+  // Raster calls and the painter draw only inside `rect` until ClearClip; either starts
+  // a fresh painter.
+  void SetClipRect(const QRect& rect);
+  void ClearClip();
+
+  // The pen, font, stipple and alpha; a default one is a new bitmap's.
+  struct DrawingState {
+    Color32 penColor = 0xFF000000;
+    FontSpec font;
+    FixedPoint penPos;
+    int masterAlpha = 255;
+    std::vector<Color32> stipple{0xFF000000};
+    double stippleCounter = 0;
+  };
+  DrawingState SaveDrawingState() const;
+  void RestoreDrawingState(const DrawingState& state);
 
   QPainter& Painter();
 
  private:
   void record(RasterCall call);
+  // True when the call has nothing more to do: recorded only, or nothing to draw on.
+  bool skipsDrawing() const { return recordOnly_ || Empty(); }
+  QPainter& painter();
   void endPainting() const;
   void antialiasedOutline(const FixedPolygons& polygons, Color32 color, bool closed, QPointF (*map)(FixedPoint));
 
@@ -167,6 +195,10 @@ class Bitmap32 {
   std::vector<Color32> stipple_{0xFF000000};
   double stippleCounter_ = 0;
   std::vector<RasterCall>* recorder_ = nullptr;
+  bool recordOnly_ = false;
+  int directAccesses_ = 0;
+  bool clipped_ = false;
+  QRect clip_;
   std::unique_ptr<CoverageCells> coverage_;  // working memory of antialiased fills
 };
 

@@ -114,7 +114,7 @@ QRgb over(QRgb pixel, QRgb colour, int coverage) {
 }  // namespace
 
 void FillPolygonsByCoverage(QImage& image, const FixedPolygons& polygons, Color32 color, int fillMode,
-                            CoverageCells& scratch) {
+                            CoverageCells& scratch, const QRect& clip) {
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   for (const FixedPoints& points : polygons) {
     if (points.size() < 3) continue;
@@ -152,14 +152,18 @@ void FillPolygonsByCoverage(QImage& image, const FixedPolygons& polygons, Color3
 
   const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
   const QRgb colour = qPremultiply(color);
+  // The clip only decides which pixels are written: the sums run over the whole box.
+  const int clipLeft = clip.left() - left, clipRight = clip.right() - left;
   for (int row = 0; row < height; ++row) {
     if (box.first[row] > box.last[row]) continue;
     float* line = box.cells + static_cast<size_t>(row) * box.stride;
+    const bool rowInside = top + row >= clip.top() && top + row <= clip.bottom();
     QRgb* pixels = reinterpret_cast<QRgb*>(image.scanLine(top + row)) + left;
     float sum = 0;
-    const int end = std::min(box.last[row], width);
+    const int end = rowInside ? std::min(box.last[row], width) : box.first[row];
     for (int x = box.first[row]; x < end; ++x) {
       sum += line[x];
+      if (x < clipLeft || x > clipRight) continue;
       float inside = std::fabs(sum);
       if (fillMode == fmWinding) {
         inside = std::min(inside, 1.0f);
@@ -174,6 +178,11 @@ void FillPolygonsByCoverage(QImage& image, const FixedPolygons& polygons, Color3
     }
     std::fill(line + box.first[row], line + box.last[row] + 1, 0.0f);
   }
+}
+
+void FillPolygonsByCoverage(QImage& image, const FixedPolygons& polygons, Color32 color, int fillMode,
+                            CoverageCells& scratch) {
+  FillPolygonsByCoverage(image, polygons, color, fillMode, scratch, image.rect());
 }
 
 }  // namespace krv

@@ -11,11 +11,14 @@ namespace krv {
 // each pixel lies inside (non-zero winding: the winding's size, at most 1; alternate:
 // folded modulo 2). The colour is blended by that share into `image`, an ARGB32
 // premultiplied or plain ARGB32 picture, corners at whole pixels (a pixel spans x to
-// x + 1). `scratch` is working memory the caller keeps between fills.
+// x + 1); only pixels inside `clip` change. `scratch` is working memory the caller keeps
+// between fills.
 struct CoverageCells {
   std::vector<float> cells;
   std::vector<int> first, last;
 };
+void FillPolygonsByCoverage(QImage& image, const FixedPolygons& polygons, Color32 color, int fillMode,
+                            CoverageCells& scratch, const QRect& clip);
 void FillPolygonsByCoverage(QImage& image, const FixedPolygons& polygons, Color32 color, int fillMode,
                             CoverageCells& scratch);
 

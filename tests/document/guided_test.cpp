@@ -273,6 +273,13 @@ TEST(WindowManager, SortsStepsByDisplayOrderWithDetoursAfterTheirOwners) {
       "<controller><display step=\"P\"/></controller>"));
   EXPECT_EQ(order(cyclic.WindowManager().GetWindow(0)), "P0 B1 C2 Q1 ");
   EXPECT_EQ(cyclic.ActivityLog().size(), 2);
+
+  // A display names its step in any letter case.
+  TKRVProblem cased;
+  cased.LoadFromBytes(exercise(
+      "<windows><window name=\"W\"><step name=\"X\"/><step name=\"b\"/><step name=\"\xc3\x84rea\"/></window>"
+      "</windows><controller><display step=\"\xc3\xa4REA\"/><display step=\"B\"/></controller>"));
+  EXPECT_EQ(order(cased.WindowManager().GetWindow(0)), "\xc3\x84rea0 b0 X0 ");
 }
 
 // A guided solution shown in one fake frame; controls named "S..." are answer

@@ -11,6 +11,7 @@
 #include "graph/graph_axis.h"
 #include "graph/graph_blob.h"
 #include "graph/graph_control.h"
+#include "graph/graph_function.h"
 #include "graph/graph_hint_window.h"
 #include "graph/graph_label.h"
 #include "graph/graph_region.h"
@@ -149,6 +150,57 @@ TEST_F(ControlFixture, RegionFillsInsideAClosedPlotOnly) {
   region->SetColor(rtl::RGB(0, 0, 0));
   graph.RebuildPicture();
   EXPECT_EQ(graph.Picture().Pixel(143, 143), Color32Of(0, 0, 0));
+}
+
+// A graph repainted after what bounds its regions changed shows what a new graph with
+// the same parts shows, also when the change did not ask for a repaint itself.
+TEST(GraphRegions, RepaintsFollowTheirBoundsAsANewGraphWould) {
+  struct Scene {
+    double level = 0;  // the plot is the line y = level
+    TQXXYGraph graph;
+    TQXGraphRegion* region;
+    explicit Scene(double seedY) {
+      graph.resize(240, 200);
+      graph.AxisX().SetRange(-10, 10);
+      graph.AxisY().SetRange(-10, 10);
+      auto* plot = new TQXGraphFunction(&graph);
+      plot->OnGetFuncValue = [this](TQXGraphFunction&, double, TQXGraphPt& pt) {
+        pt.Y = level;
+        return true;
+      };
+      region = new TQXGraphRegion(&graph);
+      region->SetColor(rtl::RGB(0, 0, 255));
+      region->SetLocationY(seedY);
+    }
+    QImage paint() {
+      graph.NeedsRepaint = true;
+      graph.RebuildPicture();
+      return graph.Picture().Image();
+    }
+  };
+  auto fresh = [](double level, double seedY, QSize size) {
+    Scene scene(seedY);
+    scene.level = level;
+    scene.graph.resize(size);
+    return scene.paint();
+  };
+  Scene kept(-5);
+  const QImage first = kept.paint();
+  EXPECT_EQ(first, fresh(0, -5, {240, 200}));
+  kept.level = 4;  // the callback's value changes without a word to the graph
+  EXPECT_NE(kept.paint(), first);
+  EXPECT_EQ(kept.paint(), fresh(4, -5, {240, 200}));
+  kept.region->SetLocationY(7);
+  EXPECT_EQ(kept.paint(), fresh(4, 7, {240, 200}));
+  kept.graph.resize(300, 260);
+  EXPECT_EQ(kept.paint(), fresh(4, 7, {300, 260}));
+  Scene hidden(7);
+  hidden.level = 4;
+  hidden.graph.resize(300, 260);
+  hidden.region->SetVisible(false);
+  kept.region->SetVisible(false);
+  EXPECT_EQ(kept.paint(), hidden.paint());
+  EXPECT_NE(hidden.paint(), fresh(4, 7, {300, 260}));
 }
 
 TEST_F(ControlFixture, HintsComeFromTheNearestPlot) {

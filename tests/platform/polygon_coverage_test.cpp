@@ -90,6 +90,20 @@ TEST(PolygonCoverage, PolygonsReachingPastTheEdgesAreCutThere) {
   EXPECT_EQ(untouched, white(10, 10));
 }
 
+// A clipped fill changes the pixels inside the clip exactly as an unclipped one does,
+// and nothing outside it.
+TEST(PolygonCoverage, AClipKeepsThePixelsOutsideAndChangesNothingWithin) {
+  CoverageCells scratch;
+  const FixedPolygons slanted = {{FixedPointOf(0.3, 1.2), FixedPointOf(11.6, 2.7), FixedPointOf(9.2, 9.4)}};
+  QImage whole = white(12, 10), clipped = white(12, 10);
+  FillPolygonsByCoverage(whole, slanted, kBlue, fmWinding, scratch);
+  const QRect clip(3, 2, 5, 4);
+  FillPolygonsByCoverage(clipped, slanted, kBlue, fmWinding, scratch, clip);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 12; ++x)
+      EXPECT_EQ(clipped.pixel(x, y), clip.contains(x, y) ? whole.pixel(x, y) : 0xFFFFFFFFu) << x << "," << y;
+}
+
 TEST(PolygonCoverage, TranslucentColoursBlendOverPremultipliedAndPlainPixels) {
   CoverageCells scratch;
   const Color32 halfRed = Color32Of(255, 0, 0, 128);

@@ -1,0 +1,17 @@
+// The widget application of a benchmark program.
+#pragma once
+
+#include <QApplication>
+
+namespace krv::bench {
+
+// Made on first use and never destroyed: a static application would be torn down after
+// Qt's own globals and crash the program at exit. `name` is the program's name.
+inline QApplication& benchApplication(const char* name) {
+  static int argc = 1;
+  static char* argv[] = {const_cast<char*>(name), nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+}  // namespace krv::bench
