@@ -347,8 +347,11 @@ void TKRVXYGraph::readAxis(const xml::Element& element, TKRVXYAxisSettings& axis
   axis.Location = ReadOrigin(element.attribute(u"location"));
   axis.LabelOrigin = ReadOrigin(element.attribute(u"labelorigin"));
   axis.EnlargedTicks = ReadFlag(element, "enlargedticks");
+  // The Y axis writes its enlarged label spacing with or without enlarged ticks, so it
+  // reads it back the same way: what a save wrote, the next load gives back.
+  if (isY || axis.EnlargedTicks)
+    axis.LabelSpacingEnlarged = XmlStrToInt(element.attribute(u"labelspacingenlarged"), -1);
   if (!axis.EnlargedTicks) return;
-  axis.LabelSpacingEnlarged = XmlStrToInt(element.attribute(u"labelspacingenlarged"), -1);
   axis.TickSpacingEnlarged.SetText(element.attribute(u"tickspacingenlarged"));
   axis.FormatEnlarged = XmlStrDef(element.attribute(u"formatenlarged"), kDefaultFormat);
   axis.LabelOriginEnlarged = ReadOrigin(element.attribute(u"labeloriginenlarged"));

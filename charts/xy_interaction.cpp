@@ -55,10 +55,10 @@ void TKRVXYInteraction::RemoveDeadLinks() {
 void TKRVXYInteraction::WriteXML(xml::Element element) {
   chart_xml::SetFlag(element, "xaxis", XAxisMarker);
   chart_xml::SetFlag(element, "yaxis", YAxisMarker);
-  if (!PlotLinks.isEmpty()) {
-    RemoveDeadLinks();
-    element.setAttribute("plotlinks", rtl::CommaText(PlotLinks));
-  }
+  // Links to plots that are gone are dropped first; when none is left there is nothing
+  // to write, as for a graph that never had links.
+  RemoveDeadLinks();
+  if (!PlotLinks.isEmpty()) element.setAttribute("plotlinks", rtl::CommaText(PlotLinks));
   for (const auto& param : params_) {
     xml::Element p = element.appendElement("Param");
     p.setAttribute("varname", param->VarName);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <algorithm>
 
 #include "document/problem.h"
 #include "document/xml_readers.h"
@@ -223,10 +224,13 @@ void TKRVFigure::Paint(TShapePainter& painter, const TViewPort& viewport) {
   root_->Paint(painter, viewport, p);
 }
 
+QSize TKRVFigure::ShownSize() const { return {std::clamp(Width, 1, kMaxSide), std::clamp(Height, 1, kMaxSide)}; }
+
 void TKRVFigure::UpdateControl(TFigureControl& control) {
   for (int i = 0; i < root_->ChildCount(); ++i) root_->GetChild(i)->ReapplyRotation();
-  control.SetFigureSize(Width, Height);
-  control.ViewPort().SetOneToOne(Width, Height);
+  const QSize size = ShownSize();
+  control.SetFigureSize(size.width(), size.height());
+  control.ViewPort().SetOneToOne(size.width(), size.height());
   control.AutoSize = true;
   TGR32ShapePainter& painter = control.Painter();
   painter.AntialiasShapes = AntialiasShapes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -52,6 +53,11 @@ class TKRVFigure : public TKRVNamedObject {
   QString Version;  // the "version" attribute as read
   int Width = 100;
   int Height = 100;
+  // The largest side the editor gives a figure. A file may hold any size; it is drawn at
+  // most this large (ShownSize), so no exercise can make the player allocate gigabytes.
+  static constexpr int kMaxSide = 3000;
+  // Width by Height, each side bounded to 1..kMaxSide.
+  QSize ShownSize() const;
   bool AntialiasShapes = true;
   bool AntialiasText = true;
   // The full path of the last stand-alone load or save.

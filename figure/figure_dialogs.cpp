@@ -14,16 +14,11 @@
 #include <QVBoxLayout>
 
 #include "document/named_object.h"
+#include "figure/figure.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/presenter.h"
 
 namespace krv::fig {
-
-namespace {
-
-constexpr int kMaxSide = 3000;
-
-}  // namespace
 
 QLabel* NewNotesLabel(QWidget* parent) {
   auto* label = new QLabel(QStringLiteral("Authoring\nNotes\n(optional)"), parent);
@@ -36,7 +31,7 @@ bool IsValidFigureName(const QString& name) { return !name.trimmed().isEmpty() &
 QSpinBox* NewSizeField(const QString& objectName, QWidget* parent) {
   auto* field = new QSpinBox(parent);
   field->setObjectName(objectName);
-  field->setRange(1, kMaxSide);
+  field->setRange(1, TKRVFigure::kMaxSide);
   field->setAccelerated(true);
   if (QLineEdit* edit = field->findChild<QLineEdit*>()) edit->setMaxLength(6);
   return field;

@@ -23,7 +23,6 @@ namespace krv::fig {
 
 namespace {
 
-constexpr int kMaxFigureSide = 3000;  // the range the editor's dialogs allow
 enum { zoneNone, zoneTop, zoneBottom, zoneRight, zoneLeft };
 
 bool IsPaletteLetter(int key) {
@@ -175,6 +174,9 @@ void TFigureWorkSpace::BuildActions() {
 }
 
 void TFigureWorkSpace::SetFigureSize(int width, int height, bool setClientSize) {
+  // A figure from a file may be larger than the editor lets it grow: it is edited at most that large.
+  width = std::min(width, TKRVFigure::kMaxSide);
+  height = std::min(height, TKRVFigure::kMaxSide);
   if (setClientSize) resize(width, height);
   manager_->SetFigureSize(width, height);
   const int e = sizer_->bevelExtent();
@@ -822,10 +824,10 @@ void TFigureWorkSpace::SizerMouse(QEvent::Type type, QPoint pos, Qt::MouseButton
 void TFigureWorkSpace::ResizeFromSizer(QPoint pos) {
   const int e = sizer_->bevelExtent();
   QRect panel = sizer_->geometry();
-  // The figure's side may change by this much and stay within 1..kMaxFigureSide.
+  // The figure's side may change by this much and stay within 1..TKRVFigure::kMaxSide.
   const auto bounded = [e](int side, int growth) {
     const int figureSide = side - 2 * e;
-    return std::clamp(figureSide + growth, 1, kMaxFigureSide) - figureSide;
+    return std::clamp(figureSide + growth, 1, TKRVFigure::kMaxSide) - figureSide;
   };
   switch (sizerZone_) {
     case zoneTop: {

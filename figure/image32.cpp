@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "platform/canvas/new_picture.h"
 #include "platform/ui/event_guard.h"
 
 namespace krv::fig {
@@ -22,7 +23,7 @@ void TImage32::SetStage(StagePainter painter, bool aboveBitmap) {
 
 QImage TImage32::Composite(QSize size) const {
   if (!size.isValid()) size = QSize(bitmap_.Width(), bitmap_.Height());
-  QImage surface(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  QImage surface = NewPicture(size.expandedTo(QSize(1, 1)));
   surface.fill(Qt::white);
   if (stage_ && !stageAbove_) stage_(surface);
   if (!bitmap_.Empty()) {

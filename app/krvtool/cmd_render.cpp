@@ -357,6 +357,7 @@ bool ParseRequest(const QStringList& args, RenderRequest& request, CommandContex
 
 void WritePicture(const QImage& picture, const QString& path, CommandContext& c) {
   if (path.isEmpty()) return;
+  if (picture.isNull()) throw KrvError(QStringLiteral("Not enough memory for the picture"));
   if (!picture.save(path, "PNG")) throw KrvError(QStringLiteral("Cannot write ") + path);
   printLine(c.out, QStringLiteral("wrote ") + path);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/canvas/new_picture.h"
 #include "platform/canvas/polygon_coverage.h"
 #include "platform/errors.h"
 
@@ -59,10 +60,11 @@ Bitmap32::Bitmap32(int width, int height, QImage::Format format) : format_(forma
 
 Bitmap32::~Bitmap32() { endPainting(); }
 
+// Raises an error when the memory for that size cannot be had.
 void Bitmap32::SetSize(int width, int height) {
   endPainting();
   if (width == Width() && height == Height() && !image_.isNull()) return;
-  image_ = QImage(std::max(width, 0), std::max(height, 0), format_);
+  image_ = NewPicture(QSize(std::max(width, 0), std::max(height, 0)), format_);
   image_.fill(Qt::transparent);
 }
 

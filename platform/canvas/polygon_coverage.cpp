@@ -116,8 +116,10 @@ QRgb over(QRgb pixel, QRgb colour, int coverage) {
 void FillPolygonsByCoverage(QImage& image, const FixedPolygons& polygons, Color32 color, int fillMode,
                             CoverageCells& scratch, const QRect& clip) {
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  bool anyArea = false;
   for (const FixedPoints& points : polygons) {
     if (points.size() < 3) continue;
+    anyArea = true;
     for (const FixedPoint& p : points) {
       minX = std::min(minX, FixedToFloat(p.X));
       maxX = std::max(maxX, FixedToFloat(p.X));
@@ -125,6 +127,8 @@ void FillPolygonsByCoverage(QImage& image, const FixedPolygons& polygons, Color3
       maxY = std::max(maxY, FixedToFloat(p.Y));
     }
   }
+  // Fewer than three points enclose nothing (and leave the box at its start values).
+  if (!anyArea) return;
   // Only pixels within the polygons' box can be inside.
   const int left = std::max(0, static_cast<int>(std::floor(std::max(minX, -1.0))));
   const int top = std::max(0, static_cast<int>(std::floor(std::max(minY, -1.0))));

@@ -167,6 +167,12 @@ TEST_F(XYGraphDialog, CancelLeavesTheGraphAsItWasAndOkKeepsWhatTheDialogDoesNotE
   // Plots with an interaction, labels, regions, shapes, custom ticks and drawn objects pass through OK.
   EXPECT_TRUE(Edit("X1", [](Dialog& dialog) { dialog.btnOK1->click(); }));
   EXPECT_EQ(problem.SaveToBytes(), before);
+
+  // So does an enlarged label spacing of the Y axis without enlarged ticks.
+  problem.LoadFromBytes(exercise(R"(<xygraph name="X2"><xaxis/><yaxis labelspacingenlarged="4"/></xygraph>)"));
+  const QByteArray enlarged = problem.SaveToBytes();
+  EXPECT_TRUE(Edit("X2", [](Dialog& dialog) { dialog.btnOK1->click(); }));
+  EXPECT_EQ(problem.SaveToBytes().toStdString(), enlarged.toStdString());
 }
 
 TEST_F(XYGraphDialog, SettingsTheDialogCannotShowAreStoredAsTheNearestItOffers) {

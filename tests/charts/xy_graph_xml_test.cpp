@@ -48,6 +48,30 @@ TEST_F(GraphFixture, ANewGraphIsWrittenWithItsNewValues) {
                                      "max=\"10\" tickspacing=\"1\" enlargedticks=\"1\" tickspacingenlarged=\"0.5\"/>"));
 }
 
+TEST_F(GraphFixture, TheYAxisReadsBackTheEnlargedLabelSpacingItWrote) {
+  struct Case {
+    const char* axes;
+    int spacing;
+    const char* written;  // the Y axis' attribute as written, empty for none
+  };
+  for (const Case& c : {Case{R"(<yaxis labelspacingenlarged="4"/>)", 4, R"( labelspacingenlarged="4")"},
+                        Case{"<yaxis/>", -1, ""},
+                        Case{R"(<yaxis enlargedticks="1" labelspacingenlarged="4"/><yaxis/>)", -1, ""},
+                        Case{R"(<yaxis enlargedticks="1"/><yaxis labelspacingenlarged="3"/>)", 3,
+                             R"( labelspacingenlarged="3")"}}) {
+    TKRVXYGraph& graph = read(QStringLiteral("<xygraph><xaxis/>%1</xygraph>").arg(c.axes));
+    EXPECT_EQ(graph.YAxis.LabelSpacingEnlarged, c.spacing) << c.axes;
+    const QString written = write(graph);
+    EXPECT_TRUE(written.contains(QStringLiteral("<yaxis%1 title=").arg(c.written))) << written.toStdString();
+    EXPECT_EQ(write(read(written)).toStdString(), written.toStdString()) << c.axes;
+    // Edit Graph works on a copy made through the element and writes it back the same way.
+    auto* copy = static_cast<TKRVXYGraph*>(problem.NewXYGraph());
+    copy->Assign(graph);
+    graph.Assign(*copy);
+    EXPECT_EQ(graph.YAxis.LabelSpacingEnlarged, c.spacing) << c.axes;
+  }
+}
+
 TEST_F(GraphFixture, MissingAttributesReadAsTheElementsDefaults) {
   TKRVXYGraph& graph = read("<xygraph><xaxis/><yaxis/></xygraph>");
   EXPECT_FALSE(graph.ShowGrid);
@@ -185,6 +209,35 @@ TEST_F(GraphFixture, PlotsAreWrittenWithTheirKindsAttributes) {
 
 namespace krv {
 namespace {
+
+// What a load and save writes, the next load and save writes again: an enlarged label
+// spacing of the Y axis without enlarged ticks, and a plot link to a plot that is gone.
+TEST(XYGraphFiles, SaveTwiceToTheSameBytes) {
+  struct Case {
+    const char* graph;
+    const char* firstSave;  // what the first save holds
+  };
+  for (const Case& c :
+       {Case{R"(<xygraph name="X1"><xaxis/><yaxis enlargedticks="1" labelspacingenlarged="4"/><yaxis/></xygraph>)",
+             R"(<yaxis title="")"},
+        Case{R"(<xygraph name="X1"><xaxis/><yaxis/><plot label="P" type="function" fx="x">)"
+             R"(<Interaction xaxis="1" plotlinks="L"/></plot></xygraph>)",
+             R"(<Interaction xaxis="1"/>)"}}) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("f.krvex"), first = dir.filePath("a.krvex"), second = dir.filePath("b.krvex");
+    QFile source(file);
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(QByteArray("<krv><objects>") + c.graph + "</objects></krv>");
+    source.close();
+    ASSERT_EQ(test::runKrvtool({"load", file, "--save", first}).exitCode, 0);
+    ASSERT_EQ(test::runKrvtool({"load", first, "--save", second}).exitCode, 0);
+    QFile a(first), b(second);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromUtf8(a.readAll());
+    EXPECT_TRUE(Compact(saved).contains(c.firstSave)) << saved.toStdString();
+    EXPECT_EQ(saved.toStdString(), QString::fromUtf8(b.readAll()).toStdString());
+  }
+}
 
 // The example exercise: read and saved, then read and saved again, gives the same bytes,
 // and the graph's element keeps everything the example holds.

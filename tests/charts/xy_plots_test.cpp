@@ -159,6 +159,10 @@ TEST_F(PlotFixture, PlotLinksDecodeAndDeadOnesAreDropped) {
   interaction.XAxisMarker = true;
   EXPECT_TRUE(save().contains(R"(<Interaction xaxis="1" plotlinks="G2:P1.YX"/>)")) << save().toStdString();
   EXPECT_EQ(interaction.PlotLinks, QStringList{"G2:P1.YX"});
+  // No link left: no "plotlinks" at all, as the next save would write.
+  interaction.PlotLinks = {"Gone"};
+  EXPECT_TRUE(save().contains(R"(<Interaction xaxis="1"/>)")) << save().toStdString();
+  interaction.PlotLinks = {"G2:P1.YX"};
   TKRVPlotLinkInfo link;
   EXPECT_TRUE(own->GetLinkInfo(p1, link));
   EXPECT_EQ(link.Kind, 3);

@@ -245,6 +245,24 @@ TEST(FigureInExercise, RotationOverAVariableFollowsItsValue) {
   EXPECT_TRUE(QString::fromUtf8(problem.SaveToBytes()).contains(R"(angle="~K*15")"));
 }
 
+TEST(FigureInExercise, ASizeFromTheFileIsDrawnAtMostAsLargeAsTheEditorAllows) {
+  struct Case {
+    const char* size;
+    QSize shown;
+  };
+  for (const Case& c : {Case{R"(width="12000" height="0")", {3000, 1}}, Case{R"(width="-4" height="3001")", {1, 3000}},
+                        Case{R"(width="3000" height="1")", {3000, 1}}}) {
+    TKRVFigure figure;
+    Load(figure, QStringLiteral("<figure %1/>").arg(c.size).toUtf8());
+    TFigureControl control;
+    figure.UpdateControl(control);
+    EXPECT_EQ(control.size(), c.shown) << c.size;
+    EXPECT_EQ(control.Bitmap().Image().size(), c.shown) << c.size;
+    // The file's own numbers are kept.
+    EXPECT_TRUE(Written(figure).contains(c.size)) << c.size;
+  }
+}
+
 TEST(FigureRender, KrvtoolDrawsAFigureFile) {
   QTemporaryDir dir;
   const QString file = dir.filePath("r.fig");

@@ -1,6 +1,6 @@
 #include "fuzz_support.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <memory>
 
 #include "core/random.h"
@@ -29,14 +29,15 @@ QStringList inputFields(const QString& text, int count) {
 
 }  // namespace krv::fuzz
 
-// The start-up every program runs, once per process: a GUI application on the
-// offscreen platform (formulas and rich text draw with fonts) and every object kind
+// The start-up every program runs, once per process: a widget application on the
+// offscreen platform (formulas and rich text draw with fonts, graphs draw on their live
+// controls) and every object kind
 // and service registered as the programs register them. The random generator gets a
 // fixed seed so that a run can be repeated. The math server has no address, so MATH
 // nodes and math variables answer at once without the network.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static std::unique_ptr<QGuiApplication> application = std::make_unique<QGuiApplication>(*argc, *argv);
+  static std::unique_ptr<QApplication> application = std::make_unique<QApplication>(*argc, *argv);
   krv::registerSubsystems();
   krv::SeedRandom(1);
   krv::TMathClient::SetDefaultURL(QString());

@@ -2,7 +2,10 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include "platform/canvas/bitmap32.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/new_picture.h"
+#include "platform/errors.h"
 #include "platform/text/fake_text_measurer.h"
 #include "platform/text/qt_text_measurer.h"
 
@@ -220,6 +223,16 @@ TEST(Canvas, PolygonAndEllipseAreFilledByTheBrushAndOutlinedByThePen) {
   EXPECT_EQ(At(image, 25, 7), 0xFFFFFFu);
   EXPECT_EQ(At(image, 19, 13), 0xFFFFFFu);
   EXPECT_EQ(At(image, 14, 2), 0xFFFFFFu) << "the box's corner is outside";
+}
+
+TEST(Bitmap32, APictureWhoseMemoryCannotBeHadIsAnErrorNotANullPicture) {
+  // Wider than a scan line can address: QImage answers a null picture for it.
+  EXPECT_THROW(NewPicture(QSize(100'000'000, 1)), KrvError);
+  Bitmap32 bitmap(4, 4);
+  EXPECT_THROW(bitmap.SetSize(100'000'000, 2), KrvError);
+  EXPECT_TRUE(NewPicture(QSize(0, 5)).isNull());
+  bitmap.SetSize(0, 0);
+  EXPECT_TRUE(bitmap.Empty());
 }
 
 }  // namespace

@@ -88,6 +88,10 @@ TEST(PolygonCoverage, PolygonsReachingPastTheEdgesAreCutThere) {
   FillPolygonsByCoverage(untouched, {rect(-20, 2, -5, 8), rect(12, 2, 30, 8), {FixedPointOf(1, 1), FixedPointOf(8, 8)}},
                          kBlue, fmWinding, scratch);
   EXPECT_EQ(untouched, white(10, 10));
+  // A fill with nothing that encloses area (UBSan caught the empty box turned to pixels).
+  FillPolygonsByCoverage(untouched, {{FixedPointOf(0, 0), FixedPointOf(1, 1)}}, kBlue, fmWinding, scratch);
+  FillPolygonsByCoverage(untouched, {}, kBlue, fmAlternate, scratch);
+  EXPECT_EQ(untouched, white(10, 10));
 }
 
 // A clipped fill changes the pixels inside the clip exactly as an unclipped one does,
