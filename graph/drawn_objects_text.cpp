@@ -109,7 +109,8 @@ std::vector<std::vector<Word>> Tokenise(const QString& text) {
 void ReadPoint(TKRVXYGraphEditObject& object, const Word& word) {
   const QString inner = word.text.mid(1, word.text.size() - 2);
   const qsizetype comma = inner.indexOf(u',');
-  if (!word.text.endsWith(u')') || comma < 0) NotAnObject(word.raw);
+  // Quotes belong to labels and texts: a coordinate holding one could not be written back.
+  if (!word.text.endsWith(u')') || comma < 0 || word.raw.contains(u'"')) NotAnObject(word.raw);
   TQXGraphExprPt& point = object.AddPoint();
   point.XText = inner.left(comma).trimmed();
   point.YText = inner.mid(comma + 1).trimmed();

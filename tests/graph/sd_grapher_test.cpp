@@ -155,7 +155,8 @@ TEST(SDGrapherText, ReadsAndWritesEveryWord) {
   ASSERT_EQ(objects.size(), 4u);
   EXPECT_EQ(DrawnObjectsText(objects),
             R"(line (0,0) (1.235,2); parabola (0,0) (1,1) leftright; point (1,2) label="A 1"; Curve4 (0,0) (1,1) (2,0) (3,1))");
-  for (const char* bad : {"spiral (0,0)", "line (0,0) wobbly", "line (0 0)", "line \"(0,0)", "point (1,2) text=x"}) {
+  for (const char* bad : {"spiral (0,0)", "line (0,0) wobbly", "line (0 0)", "line \"(0,0)", "point (1,2) text=x",
+                          R"x(line (1,2)"""0)x", R"x(line (1,"a"))x"}) {
     EXPECT_TRUE(errorOf([&] { ReadDrawnObjectsText(bad, &context); }).starts_with("Not a drawn object: ")) << bad;
   }
   EXPECT_EQ(errorOf([&] { ReadDrawnObjectsText("spiral (0,0)", &context); }), "Not a drawn object: spiral");
