@@ -46,9 +46,7 @@ confirm="$(road_window Confirm)"
 road_key Return   # Yes, save to the file it came from
 road_until "the confirmation to close" road_window_gone "$confirm"
 road_until "the exercise to be saved" grep -q "Walnut Maple" "$exercise"
-road_click "$main" 740 181   # back into the text, after "Maple"
-road_key End
-road_type " Oak"
+road_type " Oak"   # the keyboard is still in the text
 
 # The close box of the window's frame asks about the unsaved " Oak"; Cancel keeps it open.
 read -r x y < <(road_window_box "$main" | awk -F'[x+]' '{print $1 + $3 - 10, $4 - 10}')
