@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 #include "answers/input_field.h"
 #include "answers/mult_choice.h"
@@ -41,6 +43,14 @@
 namespace krv {
 
 namespace {
+
+// Runs a command that ends pending edits by taking the focus (Save, Save As), then gives
+// the keyboard back to the widget that had it, so the author types on where they were.
+void KeepingTheFocus(const std::function<void()>& command) {
+  const QPointer<QWidget> typing = QApplication::focusWidget();
+  command();
+  if (typing && typing->isVisible() && QApplication::focusWidget() != typing) typing->setFocus(Qt::OtherFocusReason);
+}
 
 const QString settingsKey = QStringLiteral("Software\\Corvantech\\OXA");
 const QString mruSection = QStringLiteral("MRU");
@@ -165,8 +175,8 @@ QToolBar* TfrmMain::ToolBar(const QString& name) const { return findChild<QToolB
 void TfrmMain::BuildActions() {
   NewAction("mniFileNew", "New", [this] { New(); });
   NewAction("actOpen", "Open", [this] { Open(); });
-  NewAction("actFileSave", "&Save", [this] { Save(); }, "Ctrl+S");
-  NewAction("actFileSaveAs", "Save &As...", [this] { SaveAs(); });
+  NewAction("actFileSave", "&Save", [this] { KeepingTheFocus([this] { Save(); }); }, "Ctrl+S");
+  NewAction("actFileSaveAs", "Save &As...", [this] { KeepingTheFocus([this] { SaveAs(); }); });
   NewAction("mniFileClose", "&Close", [this] { Close(); }, "F4");
   NewAction("actFileExit", "E&xit", [this] { Exit(); });
   NewAction("actPreview", "Preview", [this] { Preview(); }, "F5");

@@ -4,6 +4,7 @@
 #include "platform/ui/edit_grid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -449,6 +450,26 @@ TEST_F(MainFormTest, EscapeNeverClosesTheEditingSurface) {
   EXPECT_TRUE(form_->IsModified());
   QTest::keyClicks(editor, "!");
   EXPECT_NE(form_->GetXMLSource().indexOf("typed!"), -1);
+}
+
+// Saving with Ctrl+S leaves the keyboard in the text: what the author types next is kept.
+TEST_F(MainFormTest, TypingAfterSavingGoesOnIntoTheText) {
+  form_->SetStandAlone(true);
+  const QString path = Exercise({});
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  OpenFile(path);
+  TKRVRichViewEdit* editor = form_->Surface()->FrameEditors().first();
+  editor->setFocus();
+  QTest::keyClicks(editor, "saved");
+  presenter_.answer(ui::Answer::Yes);
+  QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(form_->Saved());
+  EXPECT_TRUE(Bytes(path).contains("saved"));
+  EXPECT_EQ(QApplication::focusWidget(), editor);
+  QTest::keyClicks(QApplication::focusWidget(), " more");
+  EXPECT_NE(form_->GetXMLSource().indexOf("saved more"), -1);
 }
 
 // Steps of one window that the surface edits as one text are named to the author once

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # An author edits a copy of the sample in the stand-alone builder: types a word, presses
 # Escape and types on, adds a variable through its dialog (its constraint typed with Tab
-# between the cells: V2 = 7), saves with Ctrl+S, types again, then closes the window: asked,
-# Cancel keeps it open. The saved file holds the word and the variable.
+# between the cells: V2 ≥ 2), saves with Ctrl+S, types again, then closes the window: asked,
+# Cancel keeps it open; closed again and the typing discarded, it quits. The saved file
+# holds the words and the variable, not the discarded typing.
 #   author_edits_and_saves.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
 zelplayer="$1"
@@ -12,6 +13,8 @@ road_class=zelplayer
 exercise="$road_out/exercise.krvex"
 cp "$source_dir/examples/sample.krvex" "$exercise"
 chmod u+w "$exercise"
+
+road_program_gone() { ! kill -0 "$road_program_pid" 2>/dev/null; }
 
 road_start_x
 road_run zelplayer "$zelplayer" --standalone --source "$exercise"
@@ -27,10 +30,11 @@ road_click "$main" 61 92     # Algorithmic Values
 menu="$(road_new_window "$main")"
 road_click "$main" 239 93    # Add New Algorithmic Value
 dialog="$(road_window 'Edit Algorithmic Value')"
-road_click "$dialog" 58 297  # the first row's operator: its list drops down
-road_key Return             # "=": a list of values
+road_click "$dialog" 58 297  # the first row's operator
+road_key Return             # drops its list down
+road_key Down Down Return   # "≥"
 road_key Tab
-road_type 7
+road_type 2
 road_key Return
 road_click "$dialog" 268 581   # Next
 sleep 1                        # Save takes Next's place: a quicker click were a double click
@@ -42,7 +46,7 @@ confirm="$(road_window Confirm)"
 road_key Return   # Yes, save to the file it came from
 road_until "the confirmation to close" road_window_gone "$confirm"
 road_until "the exercise to be saved" grep -q "Walnut Maple" "$exercise"
-road_type " Oak"
+road_type " Oak"   # the keyboard is still in the text
 
 # The close box of the window's frame asks about the unsaved " Oak"; Cancel keeps it open.
 read -r x y < <(road_window_box "$main" | awk -F'[x+]' '{print $1 + $3 - 10, $4 - 10}')
@@ -53,7 +57,16 @@ road_until "the question to close" road_window_gone "$question"
 sleep 1
 road_program_windows | grep -qx "$main" || road_fail "Cancel did not keep the window open"
 
+# Closed again with Alt+F4 and the typing discarded, the program quits.
+xdotool windowactivate --sync "$main"
+road_key alt+F4
+question="$(road_new_window "$main")"
+road_key alt+n   # No: discard
+road_until "zelplayer to quit" road_program_gone
+road_printed zelplayer.out OnDestroy
+
 grep -q "Walnut Maple" "$exercise" || road_fail "the saved exercise lacks the typed words"
-grep -q '<var name="V2".*>7<' "$exercise" || road_fail "the saved exercise lacks the new variable V2 = 7"
+grep -q '<var name="V2".*<limit type="ge">2</limit>' "$exercise" ||
+  road_fail "the saved exercise lacks the new variable V2 ≥ 2"
 grep -q "Oak" "$exercise" && road_fail "the exercise was saved without Ctrl+S"
 echo "road $road_name passed"
