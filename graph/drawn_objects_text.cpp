@@ -1,5 +1,7 @@
 #include "graph/drawn_objects_text.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 #include "core/number_mask.h"
@@ -18,9 +20,13 @@ std::unique_ptr<TKRVXYGraphEditObject> CreateReadObject(const QString& typeWord,
 
 namespace {
 
-// A value written bare, or in double quotes when it holds blanks, ";" or quotes.
+// A value written bare, or in double quotes when it holds white space, ";", brackets or
+// quotes: everything the reader splits or counts outside quotes.
 QString Quoted(const QString& text) {
-  if (!text.isEmpty() && !text.contains(u' ') && !text.contains(u';') && !text.contains(u'"')) return text;
+  const bool bare = !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) {
+    return c.isSpace() || c == u';' || c == u'"' || c == u'(' || c == u')';
+  });
+  if (bare) return text;
   QString escaped = text;
   escaped.replace(u'"', QStringLiteral("\"\""));
   return u'"' + escaped + u'"';

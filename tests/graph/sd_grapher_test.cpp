@@ -160,6 +160,11 @@ TEST(SDGrapherText, ReadsAndWritesEveryWord) {
     EXPECT_TRUE(errorOf([&] { ReadDrawnObjectsText(bad, &context); }).starts_with("Not a drawn object: ")) << bad;
   }
   EXPECT_EQ(errorOf([&] { ReadDrawnObjectsText("spiral (0,0)", &context); }), "Not a drawn object: spiral");
+  // What the reader splits or counts is written back in quotes.
+  for (const QString written : {QString("text (1,2) text=\"a)b\"; point (0,0) label=\"A\nB\""),
+                                QString("text (1,2) text=\"(\"")}) {
+    EXPECT_EQ(DrawnObjectsText(ReadDrawnObjectsText(written, &context)), written);
+  }
 }
 
 TEST(SDGrapherPlots, LabelledPlotsBecomePolylines) {
