@@ -158,3 +158,13 @@ road_window_size() {
   box="${box%%+*}"
   echo "${box%x*} ${box#*x}"
 }
+
+# Starts the X server and plays EXERCISE (a path below the source folder) in zelplayer's
+# preview with seed 3; sets $main and $preview to the two windows.
+road_start_preview() {
+  road_start_x
+  road_run zelplayer "$zelplayer" --preview --seed 3 --source "$source_dir/$1"
+  main="$(road_window zelplayer)"
+  preview="$(road_window Preview)"
+  road_printed zelplayer.out OnCreate
+}

@@ -7,12 +7,8 @@ zelplayer="$1"
 source_dir="$2"
 road_class=zelplayer
 
-road_start_x
 # With this seed the preview's rectangle is 4 cm wide: its area is 4 * 6 = 24.
-road_run zelplayer "$zelplayer" --preview --seed 3 --source "$source_dir/examples/sample.krvex"
-main="$(road_window zelplayer)"
-preview="$(road_window Preview)"
-road_printed zelplayer.out OnCreate
+road_start_preview examples/sample.krvex
 
 readonly answer_field=(93 87) check_answer=(132 400)
 road_click "$preview" "${answer_field[@]}"

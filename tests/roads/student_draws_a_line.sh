@@ -8,11 +8,7 @@ zelplayer="$1"
 source_dir="$2"
 road_class=zelplayer
 
-road_start_x
-road_run zelplayer "$zelplayer" --preview --seed 3 --source "$source_dir/examples/drawing_grapher.krvex"
-main="$(road_window zelplayer)"
-preview="$(road_window Preview)"
-road_printed zelplayer.out OnCreate
+road_start_preview examples/drawing_grapher.krvex
 
 road_click "$preview" 248 73   # the grapher's button
 graph="$(road_window 'Graph Window')"
