@@ -28,6 +28,11 @@ endfunction()
 #   One GoogleTest binary per folder from every .cpp in tests/<folder>/, each test
 #   registered with ctest and run on Qt's offscreen platform with a 60-second
 #   time-out, so a test that waits on a window fails instead of hanging.
+#   The test files are compiled eight to an object (a unity build): most of a test
+#   file's compile time goes to the headers it shares with its neighbours, so this
+#   makes the tests about three times cheaper to build. Helpers in a test file's
+#   anonymous namespace therefore need names of their own within the folder; what
+#   several files use goes into the folder's support header.
 function(krv_add_test_suite folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -38,7 +43,7 @@ function(krv_add_test_suite folder)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock krv_testsupport)
   target_compile_definitions(${target} PRIVATE
       KRV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KRV_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   krv_use_test_build_options(${target})
   gtest_discover_tests(${target}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${KRV_TEST_TIMEOUT}

@@ -19,6 +19,8 @@
 namespace krv {
 namespace {
 
+using test::FieldCell;
+
 using test::LoadObjects;
 
 const QChar kEnDash(0x2013);
@@ -63,9 +65,6 @@ QString Table(const QString& columns, const QString& rows, const QString& attrib
       .arg(attributes, columns, rows);
 }
 
-QString Field(const QString& solution, const QString& more = {}) {
-  return QStringLiteral(R"(<cell type="inputfield" text="%1"%2/>)").arg(solution, more);
-}
 
 QString List(const QString& list, int item, const QString& more = {}) {
   return QStringLiteral(R"(<cell type="inputlist" list="%1" listitem="%2"%3/>)").arg(list).arg(item).arg(more);
@@ -73,8 +72,8 @@ QString List(const QString& list, int item, const QString& more = {}) {
 
 // Two rows of three: text | field | list, then list | text | field.
 QString Ledger() {
-  return Table("<col/><col/><col/>", "<row><cell text=\"Cash\"/>" + Field("500") + List("L", 0) + "</row><row>" +
-                                         List("B", 1) + "<cell text=\"x\"/>" + Field("250") + "</row>");
+  return Table("<col/><col/><col/>", "<row><cell text=\"Cash\"/>" + FieldCell("500") + List("L", 0) + "</row><row>" +
+                                         List("B", 1) + "<cell text=\"x\"/>" + FieldCell("250") + "</row>");
 }
 
 bool IsDark(QRgb pixel) { return qGray(pixel) < 128; }
@@ -248,7 +247,7 @@ QString DrawingRows() {
          "<row><cell text=\"Total\" showell=\"1\"/><cell/></row>"
          "<row><cell/><cell text=\"5\" isnumber=\"1\" underline=\"double\"/></row>"
          "<row><cell/>" +
-         Field("500") +
+         FieldCell("500") +
          "</row>"
          "<row><cell/><cell text=\"2+\" isnumber=\"1\"/></row>" +
          "<row>" + List("L", 0, " indent=\"1\" conditionalindent=\"1\"") + "<cell/></row>";
@@ -321,7 +320,7 @@ TEST(AccountingGrid, DrawsAmountsIndentsDotsAndLines) {
 
 TEST(AccountingGrid, FinishedGridMarksWrongCells) {
   const QString number = R"( format="#")";
-  ShownTable t(Table("<col/><col/><col/>", "<row>" + Field("500") + Field("250") + Field("7") + "</row>", number));
+  ShownTable t(Table("<col/><col/><col/>", "<row>" + FieldCell("500") + FieldCell("250") + FieldCell("7") + "</row>", number));
   t.Cell("A1").Response = "400";
   t.Cell("C1").Response = "7";
   EXPECT_EQ(t.table->CheckAnswer(t.info), 5);
@@ -352,18 +351,18 @@ TEST(AccountingGrid, FinishedGridMarksWrongCells) {
   }
 
   // The displays: correct answers without marks, the student's answers with "nothing".
-  ShownTable output(Table("<col/><col/>", "<row>" + Field("500") + Field("250") + "</row>", number), "output");
+  ShownTable output(Table("<col/><col/>", "<row>" + FieldCell("500") + FieldCell("250") + "</row>", number), "output");
   output.Cell("A1").Response = "400";
   EXPECT_FALSE(output.table->TakesPart(output.info));
   EXPECT_EQ(output.grid->GetCellText(0, 0), "500");
   const QRect shown = output.grid->CellRect(0, 0);
   EXPECT_NE(output.Picture().pixelColor(shown.right() - 1, shown.top() + 1), red);
-  ShownTable response(Table("<col/><col/>", "<row>" + Field("500") + Field("250") + "</row>", number), "RESPONSE");
+  ShownTable response(Table("<col/><col/>", "<row>" + FieldCell("500") + FieldCell("250") + "</row>", number), "RESPONSE");
   response.Cell("A1").Response = "400";
   EXPECT_EQ(response.grid->GetCellText(0, 0), "400");
   EXPECT_EQ(response.grid->GetCellText(1, 0), "nothing");
 
-  ShownTable printed(Table("<col/>", "<row>" + Field("1") + "</row>"), "total");
+  ShownTable printed(Table("<col/>", "<row>" + FieldCell("1") + "</row>"), "total");
   auto* label = dynamic_cast<QLabel*>(printed.control.get());
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), "Cannot be printed");
@@ -371,7 +370,7 @@ TEST(AccountingGrid, FinishedGridMarksWrongCells) {
 
 TEST(AccountingGrid, CheckMovesToAnInvalidNumberAndTheMarkerFollows) {
   ShownTable t(Table("<col/><col/><col/>",
-                     "<row>" + Field("1") + "<cell/><cell/></row><row><cell/><cell/>" + Field("2") + "</row>",
+                     "<row>" + FieldCell("1") + "<cell/><cell/></row><row><cell/><cell/>" + FieldCell("2") + "</row>",
                      R"( format="#")"));
   QWidget marker;
   marker.show();

@@ -12,6 +12,8 @@
 namespace krv {
 namespace {
 
+using test::FieldCell;
+
 using test::LoadObjects;
 
 // Stands in for the accounting grid: records where the check sends it.
@@ -57,31 +59,28 @@ QString OneRow(const QString& cells, const QString& attributes = {}, int columns
       .arg(attributes, cols, cells);
 }
 
-QString Field(const QString& solution, const QString& more = {}) {
-  return QStringLiteral(R"(<cell type="inputfield" text="%1"%2/>)").arg(solution, more);
-}
 
 TEST(AccountingTableCheck, UntouchedAndUnexpectedEntries) {
-  CheckedTable t(OneRow(Field("1") + Field("2")));
+  CheckedTable t(OneRow(FieldCell("1") + FieldCell("2")));
   t.table->SetScore(3);
   EXPECT_EQ(t.Check(), 1);
   EXPECT_EQ(t.table->Score(), 0);  // a Start Over keeps no old points
   EXPECT_EQ(t.grid->closed, 1);
 
-  CheckedTable none(OneRow(Field("") + Field("")));
+  CheckedTable none(OneRow(FieldCell("") + FieldCell("")));
   EXPECT_EQ(none.Check(), 0);
   EXPECT_TRUE(none.table->Correct());
   none.Cell("B1").Response = "4";
   EXPECT_EQ(none.Check(), 5);
   EXPECT_EQ(none.table->Score(), 0);
 
-  CheckedTable open(OneRow(Field("1")));
+  CheckedTable open(OneRow(FieldCell("1")));
   open.grid->editorText = "1";
   EXPECT_FALSE(open.table->IsEmpty(open.info));
 }
 
 TEST(AccountingTableCheck, PartialScore) {
-  CheckedTable t(OneRow(Field("1") + Field("2") + Field("3") + Field("4") + Field(""), R"( points="10")", 5));
+  CheckedTable t(OneRow(FieldCell("1") + FieldCell("2") + FieldCell("3") + FieldCell("4") + FieldCell(""), R"( points="10")", 5));
   EXPECT_EQ(t.table->DefaultPoints(), 4);
   t.Cell("A1").Response = "1";
   t.Cell("B1").Response = "2";
@@ -120,14 +119,14 @@ TEST(AccountingTableCheck, TypedValues) {
       {"", "", "1/0*", "5", 5},
   };
   for (const auto& c : cases) {
-    CheckedTable t(OneRow(Field(c.solution, QString::fromUtf8(c.cell)), QString::fromUtf8(c.attributes), 1));
+    CheckedTable t(OneRow(FieldCell(c.solution, QString::fromUtf8(c.cell)), QString::fromUtf8(c.attributes), 1));
     t.Cell("A1").Response = QString::fromUtf8(c.typed);
     EXPECT_EQ(t.Check(), c.code) << c.attributes << c.cell << " " << c.solution << " typed " << c.typed;
   }
 }
 
 TEST(AccountingTableCheck, InvalidNumbersLeaveAMessageOnTheirCell) {
-  CheckedTable t(OneRow(Field("1") + Field("2")));
+  CheckedTable t(OneRow(FieldCell("1") + FieldCell("2")));
   t.Cell("A1").Response = "1";
   t.Cell("B1").Response = "12a";
   EXPECT_EQ(t.Check(), 6);
@@ -135,7 +134,7 @@ TEST(AccountingTableCheck, InvalidNumbersLeaveAMessageOnTheirCell) {
   EXPECT_EQ(t.table->MessageCell, &t.Cell("B1"));
   EXPECT_EQ(t.grid->movedTo, "B1");
 
-  CheckedTable bad(OneRow(Field("~nothing+")));
+  CheckedTable bad(OneRow(FieldCell("~nothing+")));
   bad.Cell("A1").Response = "3";
   EXPECT_EQ(bad.Check(), 5);
   EXPECT_EQ(bad.table->MessageCell, &bad.Cell("A1"));
@@ -145,7 +144,7 @@ TEST(AccountingTableCheck, InvalidNumbersLeaveAMessageOnTheirCell) {
 }
 
 TEST(AccountingTableCheck, DecimalCommaWithBlankGroups) {
-  CheckedTable t(OneRow(Field("1234.56"), R"( format="#,###.##")", 1));
+  CheckedTable t(OneRow(FieldCell("1234.56"), R"( format="#,###.##")", 1));
   t.problem->SetSICommaFormatting(true);
   t.problem->SetSICommaDecimal(true);
   t.Cell("A1").Response = "1 234,56";

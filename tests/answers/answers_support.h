@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <memory>
 #include <vector>
 
@@ -18,6 +21,24 @@
 #include "support/run_krvtool.h"
 
 namespace krv::test {
+
+// The colours answer controls draw: the box of a field to answer, a finished field's
+// face, and the mark of a wrong answer.
+inline const QColor kAnswerBox(51, 102, 204);
+inline const QColor kFinished(217, 226, 241);
+inline const QColor kWrongMark(191, 35, 36);
+
+inline QImage Grab(QWidget& widget) { return widget.grab().toImage(); }
+
+// An accounting table's input cell with its solution and further attributes.
+inline QString FieldCell(const QString& solution, const QString& more = {}) {
+  return QStringLiteral(R"(<cell type="inputfield" text="%1"%2/>)").arg(solution, more);
+}
+
+// A multiple choice's answer with its text.
+inline QString Answer(const QString& text, const QString& attributes = {}) {
+  return QString("<answer %1><rvxml><document><text>%2</text></document></rvxml></answer>").arg(attributes, text);
+}
 
 // One popup as the player would have shown it.
 struct ShownPopup {

@@ -19,7 +19,7 @@
 namespace krv {
 namespace {
 
-const QColor kAnswerBox(51, 102, 204);
+using test::kAnswerBox;
 const QColor kGrey(128, 128, 128);
 
 const QString kSampleStep =

@@ -20,9 +20,11 @@
 namespace krv {
 namespace {
 
-const QColor kAnswerBox(51, 102, 204);
-const QColor kFinished(217, 226, 241);
-const QColor kWrongMark(191, 35, 36);
+using test::kAnswerBox;
+using test::kFinished;
+using test::kWrongMark;
+using test::Grab;
+
 
 QString Field(const QString& name, const QString& attributes = {}, const QString& solution = "2") {
   const QString format = attributes.contains("format=") ? QString() : QStringLiteral("format=\"\" ");
@@ -71,7 +73,6 @@ struct FieldControls : testing::Test {
   std::unique_ptr<rt::RichView> view;
 };
 
-QImage Grab(QWidget& widget) { return widget.grab().toImage(); }
 
 TEST_F(FieldControls, OpenRightAndWrongFieldsLookAsTheStudentExpects) {
   Show(Field("S1") + Field("S2") + Field("S3"), {"S1", "S2", "S3"});

@@ -22,15 +22,17 @@
 namespace krv {
 namespace {
 
-const QColor kAnswerBox(51, 102, 204);
-const QColor kFinished(217, 226, 241);
-const QColor kWrongMark(191, 35, 36);
+using test::kAnswerBox;
+using test::kFinished;
+using test::kWrongMark;
+using test::Grab;
+
 
 const QString kWords =
     "<fillin name=\"FL1\" correct=\"1\"><choice value=\"red\"/><choice value=\"green\"/>"
     "<choice value=\"blue\"/></fillin>";
 
-QString Controls(const QStringList& references) {
+QString PickText(const QStringList& references) {
   QString text = "<rvxml><document stringtags=\"0\"><text>Pick: </text>";
   for (const QString& reference : references) text += "<control name=\"" + reference + "\" br=\"0\"/>";
   return text + "<text br=\"0\"> and go on.</text></document></rvxml>";
@@ -44,7 +46,7 @@ struct FillInControls : testing::Test {
     view = std::make_unique<rt::RichView>();
     view->setStyles(problem->SharedStyleSheet());
     view->resize(500, 200);
-    problem->LoadContentXML(*view, Controls(references));
+    problem->LoadContentXML(*view, PickText(references));
     view->move(20, 20);
     view->show();
     QApplication::setActiveWindow(view.get());
@@ -102,7 +104,6 @@ struct FillInControls : testing::Test {
   int changes = 0;
 };
 
-QImage Grab(QWidget& widget) { return widget.grab().toImage(); }
 
 TEST_F(FillInControls, AClickF4OrAltDownOpensTheListBelowTheControl) {
   Show(kWords);
@@ -344,7 +345,7 @@ TEST_F(FillInControls, PictureOfTheSample) {
   view = std::make_unique<rt::RichView>();
   view->setStyles(problem->SharedStyleSheet());
   view->resize(560, 150);
-  problem->LoadContentXML(*view, Controls({"FL1", "FL2", "FL3", "FL4"}));
+  problem->LoadContentXML(*view, PickText({"FL1", "FL2", "FL3", "FL4"}));
   view->show();
   const QImage closed = Grab(*view);
 

@@ -22,11 +22,10 @@
 namespace krv {
 namespace {
 
+using test::Answer;
+
 using Face = ui::FaceButton::Face;
 
-QString Answer(const QString& text, const QString& attributes = {}) {
-  return QString("<answer %1><rvxml><document><text>%2</text></document></rvxml></answer>").arg(attributes, text);
-}
 
 const QString kFive = Answer("one", "correct=\"1\"") + Answer("two") + Answer("three") + Answer("four") +
                       Answer("five, a longer choice that wraps onto more lines than the others do");

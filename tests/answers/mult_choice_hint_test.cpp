@@ -19,9 +19,8 @@
 namespace krv {
 namespace {
 
-QString Answer(const QString& text, const QString& attributes = {}) {
-  return QString("<answer %1><rvxml><document><text>%2</text></document></rvxml></answer>").arg(attributes, text);
-}
+using test::Answer;
+
 
 // A multiple choice answered with its first answer (wrong) and finished.
 struct ChoiceHint : testing::Test {

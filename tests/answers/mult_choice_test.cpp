@@ -15,6 +15,8 @@
 namespace krv {
 namespace {
 
+using test::Answer;
+
 // Stands in for the control: the student's choice by display position.
 class FakeChoices : public QWidget, public TKRVChoiceInput {
  public:
@@ -37,9 +39,6 @@ class FakeChoices : public QWidget, public TKRVChoiceInput {
   QString hint;
 };
 
-QString Answer(const QString& text, const QString& attributes = {}) {
-  return QString("<answer %1><rvxml><document><text>%2</text></document></rvxml></answer>").arg(attributes, text);
-}
 
 // An exercise holding one multiple choice M1, placed in a fake control.
 struct Choices : testing::Test {

@@ -23,14 +23,13 @@ namespace krv {
 namespace {
 
 using namespace chart_dialog_test;
-using Dialog = TdlgBarChart;
 
 class BarChartDialog : public ExerciseObjectsTest {
  protected:
   TKRVBarChart* Chart(const QString& name) { return dynamic_cast<TKRVBarChart*>(problem.FindObject(name)); }
   QString Xml(const QString& name = QStringLiteral("B1")) { return ObjectXml(problem, "BarChart", name); }
-  bool Edit(const QString& name, std::function<void(Dialog&)> script) {
-    AnswerWith<Dialog>(presenter, std::move(script));
+  bool Edit(const QString& name, std::function<void(TdlgBarChart&)> script) {
+    AnswerWith<TdlgBarChart>(presenter, std::move(script));
     return EditBarChartObject(problem, &surface, Chart(name));
   }
 
@@ -43,7 +42,7 @@ class BarChartDialog : public ExerciseObjectsTest {
 TEST_F(BarChartDialog, ANewChartOpensWithItsDefaultsAndItsFirstBarInTheAxisMiddle) {
   problem.LoadFromBytes(Exercise({}));
   const QByteArray before = problem.SaveToBytes();
-  AnswerWith<Dialog>(presenter, [](Dialog& dialog) {
+  AnswerWith<TdlgBarChart>(presenter, [](TdlgBarChart& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Edit Bar Chart");
     EXPECT_EQ(dialog.size(), QSize(635, 500));
     EXPECT_EQ(dialog.edtName->text(), "B1");
@@ -57,7 +56,7 @@ TEST_F(BarChartDialog, ANewChartOpensWithItsDefaultsAndItsFirstBarInTheAxisMiddl
   EXPECT_EQ(problem.SaveToBytes(), before);
 
   QStringList captions;
-  AnswerWith<Dialog>(presenter, [&](Dialog& dialog) {
+  AnswerWith<TdlgBarChart>(presenter, [&](TdlgBarChart& dialog) {
     EXPECT_TRUE(dialog.chbShowGrid->isChecked());
     EXPECT_TRUE(dialog.chbShowLegend->isChecked());
     EXPECT_EQ(dialog.radOrientation->checkedId(), 0);
@@ -75,7 +74,7 @@ TEST_F(BarChartDialog, ANewChartOpensWithItsDefaultsAndItsFirstBarInTheAxisMiddl
       dialog.btnOK1->click();
     }
     captions << dialog.btnOK1->text();
-    ASSERT_EQ(dialog.pageMain->currentIndex(), Dialog::pageBars);
+    ASSERT_EQ(dialog.pageMain->currentIndex(), TdlgBarChart::pageBars);
     EXPECT_FALSE(dialog.pnlBarControls->isVisible());
     EXPECT_FALSE(dialog.spnBarHeight->isVisible());
 
@@ -102,7 +101,7 @@ TEST_F(BarChartDialog, ANewChartOpensWithItsDefaultsAndItsFirstBarInTheAxisMiddl
 TEST_F(BarChartDialog, TracksClampTheSizingAndTheEndsChoiceStoresMinusOne) {
   problem.LoadFromBytes(Exercise(R"(<BarChart name="B1" grid="1" barheight="1000" bargap="300">)"
                                  R"(<axis labelspacing="4" min="0" max="7" tickspacing="1"/></BarChart>)"));
-  EXPECT_TRUE(Edit("B1", [](Dialog& dialog) {
+  EXPECT_TRUE(Edit("B1", [](TdlgBarChart& dialog) {
     EXPECT_EQ(dialog.XLabelSpacing.spnLabelSpacing->value(), 4);
     EXPECT_EQ(dialog.spnBarHeight->value(), 600);
     EXPECT_EQ(dialog.spnBarGap->value(), 200);
@@ -121,7 +120,7 @@ TEST_F(BarChartDialog, TracksClampTheSizingAndTheEndsChoiceStoresMinusOne) {
 TEST_F(BarChartDialog, AnAxisLimitThatDoesNotEvaluateAddsNoBar) {
   problem.LoadFromBytes(Exercise(R"(<BarChart name="B1"><axis min="0" max="10/nothing" tickspacing="1"/>)"
                                  R"(<bar color="clRed" value="4" text="a"/></BarChart>)"));
-  EXPECT_FALSE(Edit("B1", [&](Dialog& dialog) {
+  EXPECT_FALSE(Edit("B1", [&](TdlgBarChart& dialog) {
     const int shown = presenter.messages().size();
     dialog.btnPlotAdd->click();
     ASSERT_EQ(presenter.messages().size(), shown + 1);
@@ -140,8 +139,8 @@ TEST_F(BarChartDialog, CancelAfterChangesLeavesTheExerciseAsItWas) {
                                  R"(<bar linecolor="clNavy" color="clRed" value="70" text="Tue"/>)"
                                  R"(<label x="1" y="3" text="best"/></BarChart>)"));
   const QByteArray before = problem.SaveToBytes();
-  EXPECT_FALSE(Edit("B1", [](Dialog& dialog) {
-    dialog.pageMain->setCurrentIndex(Dialog::pageBars);
+  EXPECT_FALSE(Edit("B1", [](TdlgBarChart& dialog) {
+    dialog.pageMain->setCurrentIndex(TdlgBarChart::pageBars);
     EXPECT_EQ(dialog.lboxFunctions->Selected(), 0);
     EXPECT_TRUE(dialog.chbHideFromLegend->isChecked());
     dialog.edtBarLabel->setText("Sun");
@@ -154,7 +153,7 @@ TEST_F(BarChartDialog, CancelAfterChangesLeavesTheExerciseAsItWas) {
   }));
   EXPECT_EQ(problem.SaveToBytes(), before);
   // OK without changes keeps every bar and the label the dialog does not edit.
-  EXPECT_TRUE(Edit("B1", [](Dialog& dialog) { dialog.btnOK1->click(); }));
+  EXPECT_TRUE(Edit("B1", [](TdlgBarChart& dialog) { dialog.btnOK1->click(); }));
   EXPECT_EQ(problem.SaveToBytes(), before);
 }
 
@@ -163,7 +162,7 @@ TEST_F(BarChartDialog, APictureOfEachPageWithTheChartCentredAndThePointerInTheSt
                                  R"(<axis labelspacing="2" title="people" min="0" max="100" tickspacing="10"/>)"
                                  R"(<bar color="clBlue" value="40" text="Mon"/><bar color="clRed" value="70" text="Tue"/>)"
                                  R"(</BarChart>)"));
-  EXPECT_FALSE(Edit("B1", [](Dialog& dialog) {
+  EXPECT_FALSE(Edit("B1", [](TdlgBarChart& dialog) {
     const char* names[] = {"barchart_dialog_graph.png", "barchart_dialog_axis.png", "barchart_dialog.png"};
     for (int page = 0; page < 3; ++page) {
       dialog.pageMain->setCurrentIndex(page);

@@ -38,4 +38,8 @@ KeptRegistrations::~KeptRegistrations() {
   }
 }
 
+QByteArray ObjectsExercise(const QByteArray& objects) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<krv version=\"1.0\"><objects>" + objects + "</objects></krv>";
+}
+
 }  // namespace krv

@@ -15,6 +15,9 @@ namespace krv {
 // feedback window "Feedback", in the full layout, holding `objects`.
 QByteArray EditingExercise(const QString& objects, const QString& text = {});
 
+// An exercise that holds only `objects`: no windows, no layout.
+QByteArray ObjectsExercise(const QByteArray& objects);
+
 // The class and the dialog registered for every object kind when it is made, put back
 // when it ends: what a test registers in their place does not outlive it.
 class KeptRegistrations {

@@ -17,7 +17,6 @@
 namespace krv {
 namespace {
 
-using Dialog = TdlgExprEdit;
 
 class EditExpressionDialog : public ExerciseObjectsTest {
  protected:
@@ -36,9 +35,9 @@ class EditExpressionDialog : public ExerciseObjectsTest {
   }
 
   // Runs the dialog on the grid's current cell with `script` acting in it.
-  bool Edit(const std::function<void(Dialog&)>& script) {
+  bool Edit(const std::function<void(TdlgExprEdit&)>& script) {
     presenter.answerDialog([&](QDialog& shown) {
-      auto& dialog = static_cast<Dialog&>(shown);
+      auto& dialog = static_cast<TdlgExprEdit&>(shown);
       dialog.show();
       script(dialog);
       return dialog.result();
@@ -53,14 +52,14 @@ class EditExpressionDialog : public ExerciseObjectsTest {
 };
 
 TEST_F(EditExpressionDialog, TheTextGoesBackIntoTheCellOnlyWhenItParses) {
-  EXPECT_TRUE(Edit([](Dialog& dialog) {
+  EXPECT_TRUE(Edit([](TdlgExprEdit& dialog) {
     EXPECT_EQ(dialog.memExpr->toPlainText(), "old");
     dialog.memExpr->setPlainText(QString());
     dialog.btnOK1->click();
   }));
   EXPECT_EQ(grid.CellText(0, 0), "");
 
-  EXPECT_TRUE(Edit([](Dialog& dialog) {
+  EXPECT_TRUE(Edit([](TdlgExprEdit& dialog) {
     dialog.memExpr->setPlainText("2+  \n3");
     dialog.btnOK1->click();
   }));
@@ -73,7 +72,7 @@ TEST_F(EditExpressionDialog, TheTextGoesBackIntoTheCellOnlyWhenItParses) {
   };
   for (const Bad& bad : {Bad{"2+*", 0, 2}, Bad{"1+\n2+*", 1, 2}}) {
     presenter.clear();
-    EXPECT_FALSE(Edit([&](Dialog& dialog) {
+    EXPECT_FALSE(Edit([&](TdlgExprEdit& dialog) {
       dialog.memExpr->setPlainText(bad.text);
       dialog.btnOK1->click();
       EXPECT_TRUE(dialog.isVisible());
@@ -89,7 +88,7 @@ TEST_F(EditExpressionDialog, TheTextGoesBackIntoTheCellOnlyWhenItParses) {
 
   // OK on the insert row makes a row of it.
   grid.SetCurrentCell(1, 0);
-  EXPECT_TRUE(Edit([](Dialog& dialog) {
+  EXPECT_TRUE(Edit([](TdlgExprEdit& dialog) {
     dialog.memExpr->setPlainText("~V1*2");
     dialog.btnOK1->click();
   }));
@@ -98,7 +97,7 @@ TEST_F(EditExpressionDialog, TheTextGoesBackIntoTheCellOnlyWhenItParses) {
 }
 
 TEST_F(EditExpressionDialog, DoubleClicksInsertValuesAndFunctions) {
-  Edit([](Dialog& dialog) {
+  Edit([](TdlgExprEdit& dialog) {
     QTableWidget& values = *dialog.lboxOutput;
     ASSERT_EQ(values.rowCount(), 3);
     EXPECT_EQ(values.item(0, 0)->text(), "a");

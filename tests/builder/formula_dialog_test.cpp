@@ -37,9 +37,6 @@ namespace {
 class FormulaCommands : public ExerciseObjectsTest {};
 class FormulaDialog : public ExerciseObjectsTest {};
 
-QByteArray exercise(const QByteArray& objects) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<krv version=\"1.0\"><objects>" + objects + "</objects></krv>";
-}
 
 const FormulaMenuItem& item(FormulaMenu menu, const char* caption) {
   for (const FormulaMenuItem* entry : FormulaMenuItemsOf(menu)) {
@@ -96,7 +93,7 @@ void answerMatrix(ui::ScriptedPresenter& presenter, QStringList& opened, int row
 
 TEST_F(FormulaDialog, TablesAndMatricesAskForTheirSize) {
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise("<formula name=\"F1\"><expr></expr></formula>"));
+  problem.LoadFromBytes(ObjectsExercise("<formula name=\"F1\"><expr></expr></formula>"));
   auto& formula = dynamic_cast<TKRVFormula&>(*problem.FindObject("F1"));
   ui::ScriptedPresenter presenter;
   ui::PresenterScope scope(presenter);
@@ -134,7 +131,7 @@ TEST_F(FormulaDialog, TablesAndMatricesAskForTheirSize) {
 
 TEST_F(FormulaDialog, ANewFormulaMustNotBeBlankAndCancelLeavesNothing) {
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise("<var name=\"V1\" type=\"int\"/>"));
+  problem.LoadFromBytes(ObjectsExercise("<var name=\"V1\" type=\"int\"/>"));
   const QByteArray before = problem.SaveToBytes();
   rt::RichView view;
   ui::ScriptedPresenter presenter;
@@ -174,7 +171,7 @@ TEST_F(FormulaDialog, MarkupThatDoesNotParseOpensAsTextForRepair) {
     EXPECT_EQ(dialog.pageMain->currentWidget(), dialog.tabText);
     EXPECT_EQ(dialog.memText->toPlainText(), "@DIV{1");
   }
-  problem.LoadFromBytes(exercise("<formula name=\"F1\"><expr>@DIV{1;</expr></formula>"));
+  problem.LoadFromBytes(ObjectsExercise("<formula name=\"F1\"><expr>@DIV{1;</expr></formula>"));
   auto& formula = dynamic_cast<TKRVFormula&>(*problem.FindObject("F1"));
   TdlgFormulaEdit dialog;
   dialog.LoadFormula(formula);
@@ -201,7 +198,7 @@ TEST_F(FormulaDialog, MarkupThatDoesNotParseOpensAsTextForRepair) {
 
 TEST_F(FormulaDialog, ValuesMenuClearAllAndUndo) {
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise("<formula name=\"F1\"><expr></expr></formula>"));
+  problem.LoadFromBytes(ObjectsExercise("<formula name=\"F1\"><expr></expr></formula>"));
   ui::ScriptedPresenter presenter;
   ui::PresenterScope scope(presenter);
   TdlgFormulaEdit dialog;
@@ -235,7 +232,7 @@ TEST_F(FormulaDialog, ValuesMenuClearAllAndUndo) {
 
 TEST_F(FormulaDialog, Pictures) {
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise("<formula name=\"F1\"><expr>@DIV{1;2}+&amp;alpha;</expr></formula>"));
+  problem.LoadFromBytes(ObjectsExercise("<formula name=\"F1\"><expr>@DIV{1;2}+&amp;alpha;</expr></formula>"));
   TdlgFormulaEdit dialog;
   dialog.LoadFormula(dynamic_cast<TKRVFormula&>(*problem.FindObject("F1")));
   dialog.show();
@@ -281,7 +278,7 @@ namespace {
 // Run by hand under a real display (see the variable dialog's DISABLED_ByHand).
 TEST_F(FormulaDialog, DISABLED_ByHand) {
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise("<var name=\"V1\" type=\"int\"/><formula name=\"F1\" dofunc=\"1\"><expr>@DIV{1;2}</expr></formula>"));
+  problem.LoadFromBytes(ObjectsExercise("<var name=\"V1\" type=\"int\"/><formula name=\"F1\" dofunc=\"1\"><expr>@DIV{1;2}</expr></formula>"));
   TdlgFormulaEdit dialog;
   dialog.LoadFormula(dynamic_cast<TKRVFormula&>(*problem.FindObject("F1")));
   ui::QtPresenter onScreen;

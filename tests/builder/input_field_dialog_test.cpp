@@ -38,11 +38,10 @@
 namespace krv {
 namespace {
 
-using Dialog = TdlgInputField;
 
 // An exercise with a question window and, unless told otherwise, a feedback window
 // that no frame shows.
-QByteArray exercise(const QByteArray& objects, bool feedbackWindow = true) {
+QByteArray FieldExercise(const QByteArray& objects, bool feedbackWindow = true) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<krv version=\"1.0\"><objects>" + objects +
          "</objects><windows><window name=\"Question\"><step name=\"Q1\"/></window>" +
          (feedbackWindow ? QByteArray("<window name=\"Feedback\"/>") : QByteArray()) +
@@ -52,7 +51,7 @@ QByteArray exercise(const QByteArray& objects, bool feedbackWindow = true) {
 class AnswerFieldDialog : public ExerciseObjectsTest {
  protected:
   void Load(const QByteArray& objects, bool feedbackWindow = true) {
-    problem.LoadFromBytes(exercise(objects, feedbackWindow));
+    problem.LoadFromBytes(FieldExercise(objects, feedbackWindow));
   }
   TKRVInputField* Field(const QString& name) { return dynamic_cast<TKRVInputField*>(problem.FindObject(name)); }
   QString FieldXml(const QString& name) {
@@ -68,14 +67,14 @@ class AnswerFieldDialog : public ExerciseObjectsTest {
 
 // Types a value into a grid cell as the author does: open, type, leave.
 bool typeCell(ui::EditGrid& grid, int row, const QString& text) {
-  grid.SetCurrentCell(row, Dialog::colValue);
+  grid.SetCurrentCell(row, TdlgInputField::colValue);
   grid.StartEdit();
   grid.SetEditorText(text);
   return grid.EndEdit();
 }
 
 // Clicks the main button until the dialog closes or has clicked the button `times` times.
-void saveThroughWizard(Dialog& dialog) {
+void saveThroughWizard(TdlgInputField& dialog) {
   for (int i = 0; i < 6 && dialog.isVisible(); ++i) dialog.btnOK->click();
 }
 
@@ -88,7 +87,7 @@ TEST_F(AnswerFieldDialog, TheWizardStartsANewFieldWithDefaultsAndCancelLeavesNot
   const QByteArray before = problem.SaveToBytes();
   QStringList captions;
   presenter.answerDialog([&](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgInputField&>(shown);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Edit Answer Definition");
     EXPECT_EQ(dialog.lblName->text(), "S1");
@@ -119,10 +118,10 @@ TEST_F(AnswerFieldDialog, TheWizardStartsANewFieldWithDefaultsAndCancelLeavesNot
 
   // Clicking the last tab directly turns the button into Save at once.
   presenter.answerDialog([&](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgInputField&>(shown);
     dialog.show();
     EXPECT_EQ(dialog.btnOK->text(), "Next");
-    dialog.pageMain->setCurrentIndex(Dialog::pageFeedback);
+    dialog.pageMain->setCurrentIndex(TdlgInputField::pageFeedback);
     EXPECT_EQ(dialog.btnOK->text(), "Save");
     dialog.btnOK->click();
     return dialog.result();
@@ -135,9 +134,9 @@ TEST_F(AnswerFieldDialog, TheWizardStartsANewFieldWithDefaultsAndCancelLeavesNot
 TEST_F(AnswerFieldDialog, SolutionsAndRequiredCommasAreSavedAndObjectPropertiesCancelChangesNothing) {
   Load("<var name=\"V1\" type=\"int\"><constraint><incl><expr>4</expr></incl></constraint></var>");
   presenter.answerDialog([&](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgInputField&>(shown);
     dialog.show();
-    dialog.pageMain->setCurrentIndex(Dialog::pageSolutions);
+    dialog.pageMain->setCurrentIndex(TdlgInputField::pageSolutions);
     ui::EditGrid& grid = *dialog.gridSolutions;
     EXPECT_TRUE(typeCell(grid, 0, "~V1"));
     grid.InsertRow(1);
@@ -162,12 +161,12 @@ TEST_F(AnswerFieldDialog, SolutionsAndRequiredCommasAreSavedAndObjectPropertiesC
   const QByteArray saved = problem.SaveToBytes();
   FakeSurface surface(problem);
   presenter.answerDialog([&](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgInputField&>(shown);
     dialog.show();
     EXPECT_EQ(dialog.btnOK->text(), "Save");
     EXPECT_EQ(dialog.radComma->checkedId(), 2);
     EXPECT_EQ(dialog.gridSolutions->RowCount(), 2);
-    EXPECT_EQ(dialog.gridSolutions->CellText(0, Dialog::colValue), "~V1");
+    EXPECT_EQ(dialog.gridSolutions->CellText(0, TdlgInputField::colValue), "~V1");
     dialog.RuleRadio(2)->click();
     dialog.chbMathStyle->click();
     dialog.btnHelp1->click();
@@ -182,7 +181,7 @@ TEST_F(AnswerFieldDialog, SolutionsAndRequiredCommasAreSavedAndObjectPropertiesC
 TEST_F(AnswerFieldDialog, ARuleTheBuilderDoesNotOfferIsResetToAnyForm) {
   Load("<field name=\"S1\" rule=\"numericmult\"><solution><expr>5</expr></solution></field>");
   presenter.answerDialog([&](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgInputField&>(shown);
     dialog.show();
     EXPECT_EQ(dialog.TickedRule(), 0);
     dialog.btnOK->click();
@@ -200,7 +199,7 @@ TEST_F(AnswerFieldDialog, ARuleTheBuilderDoesNotOfferIsResetToAnyForm) {
 TEST_F(AnswerFieldDialog, OrderedPairsAreRequiredToLeaveTheSolutionsPageAndCoupleWithCommas) {
   Load("<field name=\"S1\"><solution><expr>3</expr></solution></field>");
   presenter.answerDialog([&](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgInputField&>(shown);
     dialog.SetNewField(true);
     dialog.show();
     dialog.radComma->button(2)->click();
@@ -220,13 +219,13 @@ TEST_F(AnswerFieldDialog, OrderedPairsAreRequiredToLeaveTheSolutionsPageAndCoupl
     EXPECT_TRUE(dialog.grpComma->isEnabled());
     dialog.chbAcceptOrderPairs->click();
 
-    dialog.pageMain->setCurrentIndex(Dialog::pageSolutions);
-    dialog.gridSolutions->SetCurrentCell(0, Dialog::colValue);
+    dialog.pageMain->setCurrentIndex(TdlgInputField::pageSolutions);
+    dialog.gridSolutions->SetCurrentCell(0, TdlgInputField::colValue);
     presenter.clear();
     dialog.btnOK->click();  // Next
-    EXPECT_EQ(dialog.pageMain->currentIndex(), Dialog::pageSolutions);
-    dialog.pageMain->setCurrentIndex(Dialog::pageOptions);  // a tab
-    EXPECT_EQ(dialog.pageMain->currentIndex(), Dialog::pageSolutions);
+    EXPECT_EQ(dialog.pageMain->currentIndex(), TdlgInputField::pageSolutions);
+    dialog.pageMain->setCurrentIndex(TdlgInputField::pageOptions);  // a tab
+    EXPECT_EQ(dialog.pageMain->currentIndex(), TdlgInputField::pageSolutions);
     EXPECT_EQ(dialog.gridSolutions->CurrentRow(), 0);
     EXPECT_EQ(presenter.messages().size(), 2);
     for (const auto& message : presenter.messages())
@@ -234,7 +233,7 @@ TEST_F(AnswerFieldDialog, OrderedPairsAreRequiredToLeaveTheSolutionsPageAndCoupl
 
     EXPECT_TRUE(typeCell(*dialog.gridSolutions, 0, "(1,2)"));
     dialog.btnOK->click();
-    EXPECT_EQ(dialog.pageMain->currentIndex(), Dialog::pageOptions);
+    EXPECT_EQ(dialog.pageMain->currentIndex(), TdlgInputField::pageOptions);
     saveThroughWizard(dialog);
     return dialog.result();
   });
@@ -246,7 +245,7 @@ TEST_F(AnswerFieldDialog, OrderedPairsAreRequiredToLeaveTheSolutionsPageAndCoupl
 TEST_F(AnswerFieldDialog, TheSubsetChoiceAndTheToleranceField) {
   Load("<field name=\"S1\"/>");
   presenter.answerDialog([&](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgInputField&>(shown);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     dialog.SubsetRadio()->click();
@@ -271,7 +270,7 @@ TEST_F(AnswerFieldDialog, TheSubsetChoiceAndTheToleranceField) {
     dialog.SubsetRadio()->click();
     dialog.RuleRadio(5)->click();
 
-    dialog.pageMain->setCurrentIndex(Dialog::pageOptions);
+    dialog.pageMain->setCurrentIndex(TdlgInputField::pageOptions);
     dialog.edtTolerance->setText("2+");
     dialog.edtTolerance->setFocus();
     presenter.clear();
@@ -300,11 +299,11 @@ TEST_F(AnswerFieldDialog, TheSubsetChoiceAndTheToleranceField) {
 TEST_F(AnswerFieldDialog, FeedbackIsStoredAsStepsOfTheFeedbackWindow) {
   Load({});
   presenter.answerDialog([&](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgInputField&>(shown);
     dialog.show();
     setFeedback(problem, *dialog.edtIncFeedback, "Wrong!");
     setFeedback(problem, *dialog.edtCorFeedback, "   ");
-    dialog.pageMain->setCurrentIndex(Dialog::pageFeedback);
+    dialog.pageMain->setCurrentIndex(TdlgInputField::pageFeedback);
     dialog.btnOK->click();
     return dialog.result();
   });
@@ -321,7 +320,7 @@ TEST_F(AnswerFieldDialog, FeedbackIsStoredAsStepsOfTheFeedbackWindow) {
 
   // Object Properties shows the stored text again.
   presenter.answerDialog([&](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgInputField&>(shown);
     EXPECT_EQ(dialog.edtIncFeedback->document().count(), 1);
     EXPECT_EQ(dialog.edtIncFeedback->document().item(0).text, "Wrong!");
     return int(QDialog::Rejected);
@@ -332,10 +331,10 @@ TEST_F(AnswerFieldDialog, FeedbackIsStoredAsStepsOfTheFeedbackWindow) {
 TEST_F(AnswerFieldDialog, WithoutAFeedbackWindowTheFieldIsSavedWithoutItsTexts) {
   Load({}, false);
   presenter.answerDialog([&](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgInputField&>(shown);
     dialog.show();
     setFeedback(problem, *dialog.edtIncFeedback, "Wrong!");
-    dialog.pageMain->setCurrentIndex(Dialog::pageFeedback);
+    dialog.pageMain->setCurrentIndex(TdlgInputField::pageFeedback);
     dialog.btnOK->click();
     return dialog.result();
   });
@@ -354,10 +353,10 @@ TEST_F(AnswerFieldDialog, WithoutAFeedbackWindowTheFeedbackPageSaysSoAndTakesNoT
     SCOPED_TRACE(feedbackWindow);
     Load({}, feedbackWindow);
     presenter.answerDialog([&](QDialog& shown) {
-      auto& dialog = static_cast<Dialog&>(shown);
+      auto& dialog = static_cast<TdlgInputField&>(shown);
       dialog.show();
       QApplication::setActiveWindow(&dialog);
-      dialog.pageMain->setCurrentIndex(Dialog::pageFeedback);
+      dialog.pageMain->setCurrentIndex(TdlgInputField::pageFeedback);
       auto* notice = dialog.findChild<QLabel*>("lblNoFeedbackWindow");
       EXPECT_NE(notice, nullptr);
       if (notice) {
@@ -381,13 +380,13 @@ TEST_F(AnswerFieldDialog, WithoutAFeedbackWindowTheFeedbackPageSaysSoAndTakesNoT
 TEST_F(AnswerFieldDialog, CreateAlgorithmicValueTypesItsReferenceOverTheSelection) {
   Load("<field name=\"S1\"/>");
   presenter.answerDialog([&](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgInputField&>(shown);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    dialog.pageMain->setCurrentIndex(Dialog::pageSolutions);
+    dialog.pageMain->setCurrentIndex(TdlgInputField::pageSolutions);
     ui::EditGrid& grid = *dialog.gridSolutions;
     grid.setFocus();
-    grid.SetCurrentCell(0, Dialog::colValue);
+    grid.SetCurrentCell(0, TdlgInputField::colValue);
     grid.StartEdit();
     grid.SetEditorText("2*x");
     grid.InplaceLine()->setFocus();
@@ -397,7 +396,7 @@ TEST_F(AnswerFieldDialog, CreateAlgorithmicValueTypesItsReferenceOverTheSelectio
     EXPECT_EQ(grid.EditorText(), "2*~V1");
     EXPECT_EQ(grid.InplaceLine()->cursorPosition(), 5);
     EXPECT_TRUE(grid.EndEdit());
-    EXPECT_EQ(grid.CellText(0, Dialog::colValue), "2*~V1");
+    EXPECT_EQ(grid.CellText(0, TdlgInputField::colValue), "2*~V1");
     dialog.btnCancel->click();
     return dialog.result();
   });
@@ -452,12 +451,12 @@ TEST_F(AnswerFieldDialog, TheExamplesPopupIsSizedToItsTableAndClosesOnAPress) {
 TEST_F(AnswerFieldDialog, PictureOfTheRulePage) {
   Load("<field name=\"S1\" rule=\"reducednum\"/>");
   presenter.answerDialog([&](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgInputField&>(shown);
     dialog.show();
-    dialog.pageMain->setCurrentIndex(Dialog::pageRule);
+    dialog.pageMain->setCurrentIndex(TdlgInputField::pageRule);
     QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
     EXPECT_TRUE(dialog.grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/answer_field_dialog.png")));
-    for (int page : {Dialog::pageSolutions, Dialog::pageOptions, Dialog::pageFeedback}) {
+    for (int page : {TdlgInputField::pageSolutions, TdlgInputField::pageOptions, TdlgInputField::pageFeedback}) {
       dialog.pageMain->setCurrentIndex(page);
       EXPECT_TRUE(dialog.grab().save(
           QStringLiteral(KRV_BINARY_DIR "/test-artifacts/answer_field_dialog_%1.png").arg(page)));

@@ -22,6 +22,7 @@
 #include "builder/problem_edit.h"
 #include "builder/weblink_dialog.h"
 #include "builder_objects.h"
+#include "chart_dialog_support.h"
 #include "document/control_info.h"
 #include "document/krv_rich_view_edit.h"
 #include "document/message.h"
@@ -46,10 +47,6 @@ QString ThreeChoices(const QString& extra = {}) {
          Choice("Twice") + Choice("Same") + extra + QStringLiteral("</multchoice>");
 }
 
-void SavePicture(QWidget& widget, const char* name) {
-  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
-  EXPECT_TRUE(widget.grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/") + name));
-}
 
 class ChoiceTest : public ExerciseObjectsTest {
  protected:
@@ -117,7 +114,7 @@ TEST_F(ChoiceTest, TheBarFollowsTheCaretIntoAChoice) {
   EXPECT_TRUE(bar.mniDelete->isEnabled());
   EXPECT_TRUE(bar.mniMoveUp->isEnabled());
   EXPECT_TRUE(bar.mniMoveDown->isEnabled());
-  SavePicture(bar, "mc_toolbar.png");
+  EXPECT_TRUE(chart_dialog_test::SavePicture(bar, "mc_toolbar.png"));
 
   // Marks: single-answer mode keeps one correct choice; "locked in place" fixes it.
   bar.chbCorrect->click();
@@ -177,9 +174,9 @@ TEST_F(ChoiceTest, TheDialogStoresSettingsAndFeedback) {
   dialog.edtCorrect->insertText(QStringLiteral("Well done"));
   dialog.spnColumns->setValue(3);
   dialog.show();
-  SavePicture(dialog, "mc_dialog_options.png");
+  EXPECT_TRUE(chart_dialog_test::SavePicture(dialog, "mc_dialog_options.png"));
   dialog.pageMain->setCurrentIndex(1);
-  SavePicture(dialog, "mc_dialog.png");
+  EXPECT_TRUE(chart_dialog_test::SavePicture(dialog, "mc_dialog.png"));
   dialog.btnOK1->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(Model().RightMessage().GetStepsCommaText(), "M1_right");
@@ -263,7 +260,7 @@ TEST_F(ChoiceTest, AWeblinkNeedsItsAddressAndText) {
     dialog.edtURL->setText(QStringLiteral("https://example.org/"));
     dialog.btnOK1->click();  // no description
     dialog.edtDesc->setText(QStringLiteral("More on rectangles"));
-    SavePicture(dialog, "weblink_dialog.png");
+    EXPECT_TRUE(chart_dialog_test::SavePicture(dialog, "weblink_dialog.png"));
     dialog.btnOK1->click();
     return dialog.result();
   });

@@ -22,18 +22,17 @@ namespace krv {
 namespace {
 
 using namespace chart_dialog_test;
-using Dialog = TdlgNumberLine;
 
 class NumberLineDialog : public ExerciseObjectsTest {
  protected:
   TKRVNumberLine* Line(const QString& name) { return dynamic_cast<TKRVNumberLine*>(problem.FindObject(name)); }
   QString Xml(const QString& name = QStringLiteral("X1")) { return ObjectXml(problem, "NumberLine", name); }
-  bool Edit(const QString& name, std::function<void(Dialog&)> script) {
-    AnswerWith<Dialog>(presenter, std::move(script));
+  bool Edit(const QString& name, std::function<void(TdlgNumberLine&)> script) {
+    AnswerWith<TdlgNumberLine>(presenter, std::move(script));
     return EditNumberLineObject(problem, &surface, Line(name));
   }
   // The intervals the preview draws.
-  static QList<TQXNumberLinePlot*> PreviewPlots(Dialog& dialog) {
+  static QList<TQXNumberLinePlot*> PreviewPlots(TdlgNumberLine& dialog) {
     QList<TQXNumberLinePlot*> plots;
     TQXNumberLine* line = dialog.PreviewLine();
     for (int i = 0; i < line->GetPlotCount(); ++i)
@@ -50,7 +49,7 @@ class NumberLineDialog : public ExerciseObjectsTest {
 TEST_F(NumberLineDialog, ANewLineOpensWithItsDefaultsAndCancelLeavesNothing) {
   problem.LoadFromBytes(Exercise({}));
   const QByteArray before = problem.SaveToBytes();
-  AnswerWith<Dialog>(presenter, [](Dialog& dialog) {
+  AnswerWith<TdlgNumberLine>(presenter, [](TdlgNumberLine& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Edit Number Line");
     EXPECT_EQ(dialog.size(), QSize(635, 495));
     EXPECT_EQ(dialog.edtXMin->text(), "-10");
@@ -70,7 +69,7 @@ TEST_F(NumberLineDialog, ANewLineOpensWithItsDefaultsAndCancelLeavesNothing) {
   EXPECT_EQ(problem.SaveToBytes(), before);
 
   QStringList captions;
-  AnswerWith<Dialog>(presenter, [&](Dialog& dialog) {
+  AnswerWith<TdlgNumberLine>(presenter, [&](TdlgNumberLine& dialog) {
     captions = WalkWizard(dialog, *dialog.btnOK1, *dialog.pageMain);
   });
   EXPECT_TRUE(EditNumberLine(problem, line, &surface));
@@ -83,13 +82,13 @@ TEST_F(NumberLineDialog, LabelSpacingLoadsAndStoresThroughItsTwoItems) {
   problem.LoadFromBytes(Exercise(R"(<NumberLine name="X1"><axis min="-5" max="5" tickspacing="1"/></NumberLine>)"
                                  R"(<NumberLine name="X2"><axis labelspacing="0" min="0" max="5" tickspacing="1"/>)"
                                  R"(</NumberLine>)"));
-  EXPECT_TRUE(Edit("X1", [](Dialog& dialog) {
+  EXPECT_TRUE(Edit("X1", [](TdlgNumberLine& dialog) {
     EXPECT_EQ(dialog.XLabelSpacing.radLabelSpacing->checkedId(), 0);
     EXPECT_EQ(dialog.XLabelSpacing.spnLabelSpacing->value(), 1);
     dialog.btnOK1->click();
   }));
   EXPECT_EQ(Line("X1")->LabelSpacing, -2);
-  EXPECT_TRUE(Edit("X2", [](Dialog& dialog) {
+  EXPECT_TRUE(Edit("X2", [](TdlgNumberLine& dialog) {
     EXPECT_EQ(dialog.XLabelSpacing.radLabelSpacing->checkedId(), 1);
     EXPECT_EQ(dialog.XLabelSpacing.spnLabelSpacing->value(), 0);
     dialog.XLabelSpacing.spnLabelSpacing->setValue(3);
@@ -100,9 +99,9 @@ TEST_F(NumberLineDialog, LabelSpacingLoadsAndStoresThroughItsTwoItems) {
 
 TEST_F(NumberLineDialog, AnIntervalWithOneClosedEndIsOneSolidPointThatVisibleHides) {
   problem.LoadFromBytes(Exercise(R"(<NumberLine name="X1"><axis min="-10" max="10" tickspacing="1"/></NumberLine>)"));
-  EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
+  EXPECT_TRUE(Edit("X1", [&](TdlgNumberLine& dialog) {
     Activate(dialog);
-    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+    dialog.pageMain->setCurrentIndex(TdlgNumberLine::tabPlots);
     dialog.btnPlotAdd->click();
     EXPECT_EQ(dialog.pagePlots->currentWidget(), dialog.shtPlot);
     EXPECT_EQ(dialog.WorkLine()->GetPlot(0)->LineColor, rtl::RGB(50, 80, 210));
@@ -142,13 +141,13 @@ TEST_F(NumberLineDialog, TheLineSpansThePreviewAndCancelLeavesTheExerciseAsItWas
                                  R"(<plot linecolor="clRed" min="-3" max="2" mininclude="1" minshowlabel="1"/>)"
                                  R"(<plot linecolor="clBlue" min="4" max="" intervalnotation="1"/></NumberLine>)"));
   const QByteArray before = problem.SaveToBytes();
-  EXPECT_FALSE(Edit("X1", [](Dialog& dialog) {
+  EXPECT_FALSE(Edit("X1", [](TdlgNumberLine& dialog) {
     EXPECT_EQ(dialog.lboxFunctions->Line(0), "1: [-3,2)");
     EXPECT_EQ(dialog.lboxFunctions->Line(1), "2: (4,)");
-    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+    dialog.pageMain->setCurrentIndex(TdlgNumberLine::tabPlots);
     QApplication::processEvents();
     EXPECT_TRUE(SavePicture(dialog, QStringLiteral("numberline_dialog.png")));
-    dialog.pageMain->setCurrentIndex(Dialog::tabNumberLine);
+    dialog.pageMain->setCurrentIndex(TdlgNumberLine::tabNumberLine);
     QApplication::processEvents();
     EXPECT_TRUE(SavePicture(dialog, QStringLiteral("numberline_dialog_axis.png")));
     const auto spans = [&dialog] {
@@ -169,7 +168,7 @@ TEST_F(NumberLineDialog, TheLineSpansThePreviewAndCancelLeavesTheExerciseAsItWas
     dialog.btnCancel->click();
   }));
   EXPECT_EQ(problem.SaveToBytes(), before);
-  EXPECT_TRUE(Edit("X1", [](Dialog& dialog) { dialog.btnOK1->click(); }));
+  EXPECT_TRUE(Edit("X1", [](TdlgNumberLine& dialog) { dialog.btnOK1->click(); }));
   EXPECT_EQ(problem.SaveToBytes(), before);
 }
 

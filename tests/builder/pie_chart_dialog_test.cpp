@@ -24,14 +24,13 @@ namespace krv {
 namespace {
 
 using namespace chart_dialog_test;
-using Dialog = TdlgPieChart;
 
 class PieChartDialog : public ExerciseObjectsTest {
  protected:
   TKRVPieChart* Chart(const QString& name) { return dynamic_cast<TKRVPieChart*>(problem.FindObject(name)); }
   QString Xml(const QString& name = QStringLiteral("P1")) { return ObjectXml(problem, "piechart", name); }
-  bool Edit(const QString& name, std::function<void(Dialog&)> script) {
-    AnswerWith<Dialog>(presenter, std::move(script));
+  bool Edit(const QString& name, std::function<void(TdlgPieChart&)> script) {
+    AnswerWith<TdlgPieChart>(presenter, std::move(script));
     return EditPieChartObject(problem, &surface, Chart(name));
   }
 
@@ -44,12 +43,12 @@ class PieChartDialog : public ExerciseObjectsTest {
 TEST_F(PieChartDialog, ANewChartTakesPiecesInPaletteOrderAndCancelLeavesNothing) {
   problem.LoadFromBytes(Exercise({}));
   const QByteArray before = problem.SaveToBytes();
-  AnswerWith<Dialog>(presenter, [](Dialog& dialog) {
+  AnswerWith<TdlgPieChart>(presenter, [](TdlgPieChart& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Edit PieChart");
     EXPECT_EQ(dialog.size(), QSize(656, 477));
     EXPECT_EQ(dialog.edtName->text(), "P1");
     EXPECT_EQ(dialog.pgcPieces->currentWidget(), dialog.shtPieceBlank);
-    dialog.pageMain->setCurrentIndex(Dialog::pageData);
+    dialog.pageMain->setCurrentIndex(TdlgPieChart::pageData);
     dialog.btnAddPiePiece->click();
     dialog.btnCancel->click();
   });
@@ -60,9 +59,9 @@ TEST_F(PieChartDialog, ANewChartTakesPiecesInPaletteOrderAndCancelLeavesNothing)
   EXPECT_EQ(problem.SaveToBytes(), before);
 
   QStringList captions;
-  AnswerWith<Dialog>(presenter, [&](Dialog& dialog) {
+  AnswerWith<TdlgPieChart>(presenter, [&](TdlgPieChart& dialog) {
     Activate(dialog);
-    dialog.pageMain->setCurrentIndex(Dialog::pageData);
+    dialog.pageMain->setCurrentIndex(TdlgPieChart::pageData);
     for (int i = 0; i < 10; ++i) {
       dialog.btnAddPiePiece->click();
       EXPECT_EQ(QApplication::focusWidget(), dialog.edtPieceLabel);
@@ -83,7 +82,7 @@ TEST_F(PieChartDialog, ANewChartTakesPiecesInPaletteOrderAndCancelLeavesNothing)
     EXPECT_EQ(dialog.WorkChart()->GetPiece(9)->Desc, "Rent");
     EXPECT_TRUE(dialog.lboxPiePieces->Line(0).startsWith("1: ")) << dialog.lboxPiePieces->Line(0).toStdString();
     EXPECT_EQ(dialog.lboxPiePieces->Line(9), "10: Rent 0%");
-    dialog.pageMain->setCurrentIndex(Dialog::pagePie);
+    dialog.pageMain->setCurrentIndex(TdlgPieChart::pagePie);
     captions = WalkWizard(dialog, *dialog.btnOK1, *dialog.pageMain);
   });
   EXPECT_TRUE(EditPieChart(problem, chart, &surface));
@@ -96,7 +95,7 @@ TEST_F(PieChartDialog, ANewChartTakesPiecesInPaletteOrderAndCancelLeavesNothing)
 TEST_F(PieChartDialog, TheValueFormatIsRebuiltFromItsThreeControls) {
   problem.LoadFromBytes(Exercise(R"(<piechart name="P1"><legend valueformat="$#.##"/>)"
                                  R"(<data value="3" color="clBlue" desc="a"/></piechart>)"));
-  EXPECT_TRUE(Edit("P1", [](Dialog& dialog) {
+  EXPECT_TRUE(Edit("P1", [](TdlgPieChart& dialog) {
     EXPECT_EQ(dialog.spnFormatPrec->value(), 2);
     EXPECT_TRUE(dialog.chbFormatZeros->isChecked());
     EXPECT_FALSE(dialog.chbFormatComma->isChecked());
@@ -104,13 +103,13 @@ TEST_F(PieChartDialog, TheValueFormatIsRebuiltFromItsThreeControls) {
   }));
   EXPECT_TRUE(Xml().contains(R"(valueformat="-.##")")) << Xml().toStdString();
 
-  EXPECT_TRUE(Edit("P1", [](Dialog& dialog) {
+  EXPECT_TRUE(Edit("P1", [](TdlgPieChart& dialog) {
     dialog.chbFormatComma->click();
     EXPECT_EQ(dialog.WorkChart()->Legend.ValueFormat, "-,---.##");
     dialog.btnOK1->click();
   }));
   EXPECT_TRUE(Xml().contains(R"(valueformat="-,---.##")")) << Xml().toStdString();
-  EXPECT_TRUE(Edit("P1", [](Dialog& dialog) {
+  EXPECT_TRUE(Edit("P1", [](TdlgPieChart& dialog) {
     EXPECT_EQ(dialog.spnFormatPrec->value(), 2);
     EXPECT_TRUE(dialog.chbFormatZeros->isChecked());
     EXPECT_TRUE(dialog.chbFormatComma->isChecked());
@@ -123,7 +122,7 @@ TEST_F(PieChartDialog, TheValueFormatIsRebuiltFromItsThreeControls) {
 
 TEST_F(PieChartDialog, SpacingsBeyondTheirTracksStayUntilATrackMoves) {
   problem.LoadFromBytes(Exercise(R"(<piechart name="P1"><legend visible="true" labelspacing="30" spacing="12"/></piechart>)"));
-  EXPECT_TRUE(Edit("P1", [](Dialog& dialog) {
+  EXPECT_TRUE(Edit("P1", [](TdlgPieChart& dialog) {
     EXPECT_EQ(dialog.trkLabelSPacing->value(), 20);
     EXPECT_EQ(dialog.spnLabelSpacing->value(), 30);
     dialog.chbShowLegend->click();
@@ -131,7 +130,7 @@ TEST_F(PieChartDialog, SpacingsBeyondTheirTracksStayUntilATrackMoves) {
     dialog.btnOK1->click();
   }));
   EXPECT_EQ(Chart("P1")->Legend.LabelSpacing, 30);
-  EXPECT_TRUE(Edit("P1", [](Dialog& dialog) {
+  EXPECT_TRUE(Edit("P1", [](TdlgPieChart& dialog) {
     dialog.trkLegendSpacing->setValue(15);
     EXPECT_EQ(dialog.WorkChart()->Legend.LabelSpacing, 20);
     EXPECT_EQ(dialog.WorkChart()->Legend.LegendSpacing, 15);
@@ -145,7 +144,7 @@ TEST_F(PieChartDialog, CancelAfterChangesLeavesTheExerciseAsItWas) {
                                  R"(<data value="30" color="clRed" desc="Food"/>)"
                                  R"(<data value="70" color="clLime" desc="Rent"/></piechart>)"));
   const QByteArray before = problem.SaveToBytes();
-  EXPECT_FALSE(Edit("P1", [](Dialog& dialog) {
+  EXPECT_FALSE(Edit("P1", [](TdlgPieChart& dialog) {
     EXPECT_EQ(dialog.radPieSize->checkedId(), 1);
     EXPECT_EQ(dialog.radAlignment->checkedId(), 3);
     EXPECT_EQ(dialog.lboxPiePieces->Line(0), "1: Food 30%");
@@ -166,7 +165,7 @@ TEST_F(PieChartDialog, APictureOfEachPage) {
   problem.LoadFromBytes(Exercise(R"(<piechart name="P1" size="medium" title="Budget">)"
                                  R"(<data value="30" color="clBlue" desc="Food"/>)"
                                  R"(<data value="70" color="clRed" desc="Rent"/></piechart>)"));
-  EXPECT_FALSE(Edit("P1", [](Dialog& dialog) {
+  EXPECT_FALSE(Edit("P1", [](TdlgPieChart& dialog) {
     const char* names[] = {"piechart_dialog_pie.png", "piechart_dialog.png", "piechart_dialog_legend.png"};
     for (int page = 0; page < 3; ++page) {
       dialog.pageMain->setCurrentIndex(page);

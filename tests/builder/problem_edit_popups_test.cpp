@@ -1,6 +1,7 @@
 #include "builder/problem_edit_popups.h"
 
 #include "builder_objects.h"
+#include "chart_dialog_support.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -83,10 +84,6 @@ QAction* Item(QMenu& menu, const QString& caption) {
   return nullptr;
 }
 
-void SavePicture(QWidget& widget, const char* name) {
-  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
-  EXPECT_TRUE(widget.grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/") + name));
-}
 
 class PopupsTest : public ExerciseObjectsTest {
  protected:
@@ -496,15 +493,15 @@ TEST_F(PopupsTest, PicturesOfTheMenus) {
   popups.popEdit->popup(at);
   popups.mniInsertObject->popup(at + QPoint(popups.popEdit->width(), 0));
   QCoreApplication::processEvents();
-  SavePicture(*popups.popEdit, "popup_edit.png");
-  SavePicture(*popups.mniInsertObject, "popup_insert_object.png");
+  EXPECT_TRUE(chart_dialog_test::SavePicture(*popups.popEdit, "popup_edit.png"));
+  EXPECT_TRUE(chart_dialog_test::SavePicture(*popups.mniInsertObject, "popup_insert_object.png"));
   popups.mniInsertObject->close();
   popups.popEdit->close();
 
   FocusedLine(QStringLiteral("2*x"));
   popups.popExpressionField->popup(line.mapToGlobal(QPoint(0, line.height())));
   QCoreApplication::processEvents();
-  SavePicture(*popups.popExpressionField, "popup_expression.png");
+  EXPECT_TRUE(chart_dialog_test::SavePicture(*popups.popExpressionField, "popup_expression.png"));
   EXPECT_GT(popups.popExpressionField->height(), 200);
   popups.popExpressionField->close();
 }

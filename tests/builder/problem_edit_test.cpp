@@ -46,7 +46,6 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
   return path;
 }
 
-QByteArray Exercise(const QString& objects, const QString& text = {}) { return EditingExercise(objects, text); }
 
 // The control items of an editor, in text order.
 std::vector<rt::ControlItem*> ControlItems(rt::RichView& view) {
@@ -149,7 +148,7 @@ TEST_F(SurfaceTest, APackageLoadsTheFirstExerciseItsManifestNames) {
   QFile sample(kSample);
   ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
   const QByteArray a = sample.readAll();
-  const QByteArray b = Exercise({});
+  const QByteArray b = EditingExercise({});
   const QByteArray manifest =
       R"(<corvpackage type="QXX"><media/><file type="krvex" name="a.krvex"/><file type="krvex" name="b.krvex"/></corvpackage>)";
   surface.LoadFromFile(WritePackage(dir, {{"_manifest.xml", manifest}, {"a.krvex", a}, {"b.krvex", b}}));
@@ -197,7 +196,7 @@ TEST_F(SurfaceTest, AnEssayNeverJoinsOtherAnswerObjects) {
   EXPECT_EQ(Problem().SaveToBytes(), before);
 
   // Answer objects the author deleted (kept only for undo) do not count.
-  Load(Exercise(R"(<field name="S1"/><multchoice name="M1"/>)"));
+  Load(EditingExercise(R"(<field name="S1"/><multchoice name="M1"/>)"));
   EXPECT_FALSE(surface.CanInsertClass(ObjectKind::Essay));
   Problem().FindObject("S1")->SetRemoved(true);
   Problem().FindObject("M1")->SetRemoved(true);
@@ -208,7 +207,7 @@ TEST_F(SurfaceTest, AnEssayNeverJoinsOtherAnswerObjects) {
 }
 
 TEST_F(SurfaceTest, AFigureIsDrawnInTheFigureEditorAndPlaced) {
-  Load(Exercise({}, "x"));
+  Load(EditingExercise({}, "x"));
   presenter.answerDialog([](QDialog& dialog) {
     auto& editor = dynamic_cast<fig::TfrmFigureEdit&>(dialog);
     editor.show();
@@ -227,7 +226,7 @@ TEST_F(SurfaceTest, AFigureIsDrawnInTheFigureEditorAndPlaced) {
 }
 
 TEST_F(SurfaceTest, AMultipleChoiceIsPlacedWithoutADialog) {
-  Load(Exercise({}));
+  Load(EditingExercise({}));
   FakeDialog dialog(ObjectKind::MultChoice);
   ASSERT_TRUE(surface.InsertObject(ObjectKind::MultChoice, &Editor()));
   ASSERT_TRUE(surface.InsertObject(ObjectKind::MultChoice, &Editor()));
@@ -245,7 +244,7 @@ TEST_F(SurfaceTest, AMultipleChoiceIsPlacedWithoutADialog) {
 }
 
 TEST_F(SurfaceTest, ACancelledDialogLeavesNothing) {
-  Load(Exercise({}));
+  Load(EditingExercise({}));
   FakeDialog field(ObjectKind::InputField, false);
   // As a real entry does: makes the object, then removes it on Cancel.
   field.work = [](TKRVProblem& problem, TKRVNamedObject*) {
@@ -271,7 +270,7 @@ TEST_F(SurfaceTest, ACancelledDialogLeavesNothing) {
 // ---- Editing placed objects ----
 
 TEST_F(SurfaceTest, AMathVariableIsNotAvailableForEditing) {
-  Load(Exercise(R"(<var name="V1" type="math"/>)", "x"));
+  Load(EditingExercise(R"(<var name="V1" type="math"/>)", "x"));
   ASSERT_TRUE(surface.InsertObjectReference("V1", &Editor()));
   FakeDialog variable(ObjectKind::Variable);
   EXPECT_FALSE(surface.EditObjectAt(Editor(), IndexOfControl(Editor(), "V1")));
@@ -283,7 +282,7 @@ TEST_F(SurfaceTest, AMathVariableIsNotAvailableForEditing) {
 }
 
 TEST_F(SurfaceTest, DoubleClickOpensThePlacedObjectsDialogOnly) {
-  Load(Exercise(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">3</limit><limit type="le">9</limit></limits></constraint></var>)",
+  Load(EditingExercise(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">3</limit><limit type="le">9</limit></limits></constraint></var>)",
                 "Some text "));
   surface.show();
   TKRVRichViewEdit& editor = Editor();
@@ -317,7 +316,7 @@ TEST_F(SurfaceTest, DoubleClickOnAControlInATableCellOpensItsDialog) {
   const QString table =
       R"(</text><table rows="1" cols="2" cellpadding="4"><row><cell><text>Width</text></cell>)"
       R"(<cell><control name="V1"/></cell></row></table><text>)";
-  Load(Exercise(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">3</limit><limit type="le">9</limit></limits></constraint></var><var name="V2" type="int"/>)",
+  Load(EditingExercise(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">3</limit><limit type="le">9</limit></limits></constraint></var><var name="V2" type="int"/>)",
                 table));
   surface.show();
   TKRVRichViewEdit& editor = Editor();
@@ -335,7 +334,7 @@ TEST_F(SurfaceTest, DoubleClickOnAControlInATableCellOpensItsDialog) {
 // ---- Keys ----
 
 TEST_F(SurfaceTest, CtrlKeysTypeOperatorSymbols) {
-  Load(Exercise({}));
+  Load(EditingExercise({}));
   surface.show();
   surface.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&surface));
@@ -359,7 +358,7 @@ TEST_F(SurfaceTest, CtrlKeysTypeOperatorSymbols) {
 // ---- Feedback ----
 
 TEST_F(SurfaceTest, FeedbackBecomesTheMessagesOnlyStep) {
-  Load(Exercise(R"(<field name="S1"/>)"));
+  Load(EditingExercise(R"(<field name="S1"/>)"));
   TKRVMessage message;
   message.AddStep(QStringLiteral("Old"));
   TKRVRichViewEdit feedback;

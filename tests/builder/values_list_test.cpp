@@ -23,9 +23,6 @@ namespace {
 
 using List = TfrmVarListMgr;
 
-QByteArray exercise(const QByteArray& objects) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<krv version=\"1.0\"><objects>" + objects + "</objects></krv>";
-}
 
 QByteArray variable(const char* name, const char* type = "int", const char* value = "4") {
   return QByteArray("<var name=\"") + name + "\" type=\"" + type + "\"><constraint><incl><expr>" + value +
@@ -35,7 +32,7 @@ QByteArray variable(const char* name, const char* type = "int", const char* valu
 class ValuesList : public ExerciseObjectsTest {
  protected:
   void Load(const QByteArray& objects) {
-    problem.LoadFromBytes(exercise(objects));
+    problem.LoadFromBytes(ObjectsExercise(objects));
     list.SetProblem(&problem);
     list.LoadVariables();
   }

@@ -36,11 +36,7 @@ namespace {
 
 class VariableDialog : public ExerciseObjectsTest {};
 
-using Dialog = TdlgVariableEdit;
 
-QByteArray exercise(const QByteArray& objects) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<krv version=\"1.0\"><objects>" + objects + "</objects></krv>";
-}
 
 // Types a value into a grid cell as the author does: open, type, leave.
 bool typeCell(ui::EditGrid& grid, int row, int column, const QString& text) {
@@ -50,13 +46,13 @@ bool typeCell(ui::EditGrid& grid, int row, int column, const QString& text) {
   return grid.EndEdit();
 }
 
-void chooseType(Dialog& dialog, int type) {
+void chooseType(TdlgVariableEdit& dialog, int type) {
   dialog.radType->button(type)->click();
 }
 
 TEST_F(VariableDialog, TheCreatingEntryIsAWizardAndCancelLeavesNothingBehind) {
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise("<var name=\"V1\" type=\"int\"/>"));
+  problem.LoadFromBytes(ObjectsExercise("<var name=\"V1\" type=\"int\"/>"));
   const QByteArray before = problem.SaveToBytes();
   const int objects = problem.ObjectManager().ObjectCount();
   rt::RichView view;
@@ -64,7 +60,7 @@ TEST_F(VariableDialog, TheCreatingEntryIsAWizardAndCancelLeavesNothingBehind) {
   ui::PresenterScope scope(presenter);
   QStringList captions;
   presenter.answerDialog([&](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgVariableEdit&>(shown);
     dialog.show();
     captions << dialog.btnOK1->text();
     EXPECT_EQ(dialog.edtName->text(), "V2");
@@ -88,9 +84,9 @@ TEST_F(VariableDialog, TheCreatingEntryIsAWizardAndCancelLeavesNothingBehind) {
 
   // Saved from the Options page, the new variable stays.
   presenter.answerDialog([&](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgVariableEdit&>(shown);
     dialog.show();
-    typeCell(*dialog.gridConstr, 0, Dialog::colValue, "4");
+    typeCell(*dialog.gridConstr, 0, TdlgVariableEdit::colValue, "4");
     dialog.btnOK1->click();
     dialog.btnOK1->click();
     return dialog.result();
@@ -103,12 +99,12 @@ TEST_F(VariableDialog, TheCreatingEntryIsAWizardAndCancelLeavesNothingBehind) {
 
 TEST_F(VariableDialog, ObjectPropertiesSavesAtOnceAndLoadsTheFormat) {
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise("<var name=\"R1\" type=\"real\" group=\"G\"/><var name=\"T1\" type=\"text\"/>"));
+  problem.LoadFromBytes(ObjectsExercise("<var name=\"R1\" type=\"real\" group=\"G\"/><var name=\"T1\" type=\"text\"/>"));
   FakeSurface surface(problem);
   ui::ScriptedPresenter presenter;
   ui::PresenterScope scope(presenter);
   presenter.answerDialog([&](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgVariableEdit&>(shown);
     dialog.show();
     EXPECT_EQ(dialog.btnOK1->text(), "Save");
     EXPECT_EQ(dialog.spnFormatPrec->value(), 3);
@@ -139,18 +135,18 @@ TEST_F(VariableDialog, ObjectPropertiesSavesAtOnceAndLoadsTheFormat) {
 
 TEST_F(VariableDialog, TheGridChecksValuesCarriesOperatorsAndAsksBeforeDeleting) {
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise("<var name=\"V1\" type=\"int\"/>"));
+  problem.LoadFromBytes(ObjectsExercise("<var name=\"V1\" type=\"int\"/>"));
   auto& variable = dynamic_cast<TKRVVariable&>(*problem.FindObject("V1"));
   ui::ScriptedPresenter presenter;
   ui::PresenterScope scope(presenter);
-  Dialog dialog;
+  TdlgVariableEdit dialog;
   dialog.LoadVariable(variable);
   dialog.show();
   ui::EditGrid& grid = *dialog.gridConstr;
   EXPECT_EQ(grid.RowCount(), 0);
 
   // A value that does not parse keeps its cell in edit.
-  grid.SetCurrentCell(0, Dialog::colValue);
+  grid.SetCurrentCell(0, TdlgVariableEdit::colValue);
   grid.StartEdit();
   grid.SetEditorText("2+");
   EXPECT_FALSE(grid.EndEdit());
@@ -160,43 +156,43 @@ TEST_F(VariableDialog, TheGridChecksValuesCarriesOperatorsAndAsksBeforeDeleting)
   EXPECT_FALSE(presenter.messages()[0].text.isEmpty());
   grid.SetEditorText("2");
   ASSERT_TRUE(grid.EndEdit());
-  EXPECT_EQ(grid.CellText(0, Dialog::colOperator), "=");
-  EXPECT_TRUE(grid.HasCellPicture(0, Dialog::colDelete));
+  EXPECT_EQ(grid.CellText(0, TdlgVariableEdit::colOperator), "=");
+  EXPECT_TRUE(grid.HasCellPicture(0, TdlgVariableEdit::colDelete));
 
   // A typed row takes the operator of the row before it.
-  grid.SetCellText(0, Dialog::colOperator, ">");
-  ASSERT_TRUE(typeCell(grid, 1, Dialog::colValue, "7"));
-  EXPECT_EQ(grid.CellText(1, Dialog::colOperator), ">");
-  ASSERT_TRUE(typeCell(grid, 1, Dialog::colOperator, "<"));
-  ASSERT_TRUE(typeCell(grid, 2, Dialog::colValue, "10"));
-  EXPECT_EQ(grid.CellText(2, Dialog::colOperator), "<");
+  grid.SetCellText(0, TdlgVariableEdit::colOperator, ">");
+  ASSERT_TRUE(typeCell(grid, 1, TdlgVariableEdit::colValue, "7"));
+  EXPECT_EQ(grid.CellText(1, TdlgVariableEdit::colOperator), ">");
+  ASSERT_TRUE(typeCell(grid, 1, TdlgVariableEdit::colOperator, "<"));
+  ASSERT_TRUE(typeCell(grid, 2, TdlgVariableEdit::colValue, "10"));
+  EXPECT_EQ(grid.CellText(2, TdlgVariableEdit::colOperator), "<");
 
   // Insert adds a row at the current one with the value column current.
-  grid.SetCurrentCell(1, Dialog::colOperator);
+  grid.SetCurrentCell(1, TdlgVariableEdit::colOperator);
   QTest::keyClick(&grid, Qt::Key_Insert);
   EXPECT_EQ(grid.RowCount(), 4);
   EXPECT_EQ(grid.CurrentRow(), 1);
-  EXPECT_EQ(grid.CurrentColumn(), Dialog::colValue);
-  EXPECT_EQ(grid.CellText(1, Dialog::colOperator), ">");
+  EXPECT_EQ(grid.CurrentColumn(), TdlgVariableEdit::colValue);
+  EXPECT_EQ(grid.CellText(1, TdlgVariableEdit::colOperator), ">");
   QTest::keyClick(&grid, Qt::Key_Delete);
   EXPECT_EQ(grid.RowCount(), 3);
 
   // The delete mark asks; No keeps the row, Yes removes it.
   presenter.answer(ui::Answer::No);
   presenter.answer(ui::Answer::Yes);
-  const QRect mark = grid.visualRect(grid.model()->index(1, Dialog::colDelete));
+  const QRect mark = grid.visualRect(grid.model()->index(1, TdlgVariableEdit::colDelete));
   QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, mark.center());
   EXPECT_EQ(grid.RowCount(), 3);
   EXPECT_EQ(presenter.messages().last().text, "Are you sure you want to delete this item?");
   QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, mark.center());
   ASSERT_EQ(grid.RowCount(), 2);
-  EXPECT_EQ(grid.CellText(1, Dialog::colValue), "10");
+  EXPECT_EQ(grid.CellText(1, TdlgVariableEdit::colValue), "10");
 
   // Text offers "=" alone, and rows already there keep theirs.
   chooseType(dialog, 2);
-  EXPECT_EQ(grid.Column(Dialog::colOperator).items, QStringList{"="});
-  EXPECT_EQ(grid.CellText(0, Dialog::colOperator), ">");
-  grid.SetCellText(0, Dialog::colValue, "\"b\"");
+  EXPECT_EQ(grid.Column(TdlgVariableEdit::colOperator).items, QStringList{"="});
+  EXPECT_EQ(grid.CellText(0, TdlgVariableEdit::colOperator), ">");
+  grid.SetCellText(0, TdlgVariableEdit::colValue, "\"b\"");
   dialog.btnOK1->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(variable.GetConstraint(0).GetLimit(0).LimitType(), TKRVLimitType::Gt);
@@ -207,17 +203,17 @@ TEST_F(VariableDialog, TheGridChecksValuesCarriesOperatorsAndAsksBeforeDeleting)
 // it: one constraint row, saved as one limit.
 TEST_F(VariableDialog, AnOperatorAndAValueTypedWithTabAreOneConstraint) {
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise("<var name=\"V1\" type=\"int\"/>"));
+  problem.LoadFromBytes(ObjectsExercise("<var name=\"V1\" type=\"int\"/>"));
   auto& variable = dynamic_cast<TKRVVariable&>(*problem.FindObject("V1"));
   ui::ScriptedPresenter presenter;
   ui::PresenterScope scope(presenter);
-  Dialog dialog;
+  TdlgVariableEdit dialog;
   dialog.LoadVariable(variable);
   dialog.show();
   QApplication::setActiveWindow(&dialog);
   ui::EditGrid& grid = *dialog.gridConstr;
   grid.setFocus();
-  grid.SetCurrentCell(0, Dialog::colOperator);
+  grid.SetCurrentCell(0, TdlgVariableEdit::colOperator);
   QTest::keyClick(&grid, Qt::Key_Return);  // drops the operator list down
   auto* list = grid.findChild<QComboBox*>();
   ASSERT_NE(list, nullptr);
@@ -228,14 +224,14 @@ TEST_F(VariableDialog, AnOperatorAndAValueTypedWithTabAreOneConstraint) {
   EXPECT_FALSE(grid.IsEditing());
   QTest::keyClick(&grid, Qt::Key_Tab);
   EXPECT_EQ(grid.CurrentRow(), 0);
-  EXPECT_EQ(grid.CurrentColumn(), Dialog::colValue);
+  EXPECT_EQ(grid.CurrentColumn(), TdlgVariableEdit::colValue);
   QTest::keyClicks(&grid, "2");
   ASSERT_NE(grid.InplaceLine(), nullptr);
   QTest::keyClick(grid.InplaceLine(), Qt::Key_Return);
   QCoreApplication::processEvents();  // Return commits through a queued call
   ASSERT_EQ(grid.RowCount(), 1);
-  EXPECT_EQ(grid.CellText(0, Dialog::colOperator), "\u2265");
-  EXPECT_EQ(grid.CellText(0, Dialog::colValue), "2");
+  EXPECT_EQ(grid.CellText(0, TdlgVariableEdit::colOperator), "\u2265");
+  EXPECT_EQ(grid.CellText(0, TdlgVariableEdit::colValue), "2");
 
   dialog.btnOK1->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -247,17 +243,17 @@ TEST_F(VariableDialog, AnOperatorAndAValueTypedWithTabAreOneConstraint) {
 
 TEST_F(VariableDialog, RefusedEntriesKeepTheDialogOpenAndTheVariableUnchanged) {
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise("<var name=\"V1\" type=\"text\"/><var name=\"V2\" type=\"int\"/>"));
+  problem.LoadFromBytes(ObjectsExercise("<var name=\"V1\" type=\"text\"/><var name=\"V2\" type=\"int\"/>"));
   auto& variable = dynamic_cast<TKRVVariable&>(*problem.FindObject("V1"));
   const QByteArray before = problem.SaveToBytes();
   ui::ScriptedPresenter presenter;
   ui::PresenterScope scope(presenter);
-  Dialog dialog;
+  TdlgVariableEdit dialog;
   dialog.LoadVariable(variable);
   dialog.show();
   ui::EditGrid& grid = *dialog.gridConstr;
-  ASSERT_TRUE(typeCell(grid, 0, Dialog::colValue, "'a'"));
-  ASSERT_TRUE(typeCell(grid, 1, Dialog::colValue, "solid"));
+  ASSERT_TRUE(typeCell(grid, 0, TdlgVariableEdit::colValue, "'a'"));
+  ASSERT_TRUE(typeCell(grid, 1, TdlgVariableEdit::colValue, "solid"));
   dialog.memComments->setPlainText("notes");
   dialog.pages->setCurrentWidget(dialog.tabOptions);
   grid.SetCurrentCell(0, 0);
@@ -267,10 +263,10 @@ TEST_F(VariableDialog, RefusedEntriesKeepTheDialogOpenAndTheVariableUnchanged) {
   EXPECT_TRUE(presenter.messages().last().text.startsWith("Since you've selected the \"text or symbol\""));
   EXPECT_EQ(dialog.pages->currentWidget(), dialog.tabConstraints);
   EXPECT_EQ(grid.CurrentRow(), 1);
-  EXPECT_EQ(grid.CurrentColumn(), Dialog::colValue);
+  EXPECT_EQ(grid.CurrentColumn(), TdlgVariableEdit::colValue);
   EXPECT_EQ(problem.SaveToBytes(), before);
 
-  grid.SetCellText(1, Dialog::colValue, "\"solid\"");
+  grid.SetCellText(1, TdlgVariableEdit::colValue, "\"solid\"");
   for (const char* name : {" ", "V2"}) {
     dialog.edtName->setText(name);
     dialog.btnOK1->click();
@@ -289,24 +285,24 @@ TEST_F(VariableDialog, RefusedEntriesKeepTheDialogOpenAndTheVariableUnchanged) {
 
 TEST_F(VariableDialog, PictureWithFiveRows) {
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise(
+  problem.LoadFromBytes(ObjectsExercise(
       "<var name=\"V1\" type=\"int\"><constraint><limits><limit type=\"ge\">1</limit><limit type=\"lt\">10</limit>"
       "</limits><incl><expr>2</expr><expr>5</expr></incl><excl><expr>3</expr></excl></constraint></var>"));
-  Dialog dialog;
+  TdlgVariableEdit dialog;
   dialog.LoadVariable(dynamic_cast<TKRVVariable&>(*problem.FindObject("V1")));
   dialog.show();
   QApplication::processEvents();
   ui::EditGrid& grid = *dialog.gridConstr;
   ASSERT_EQ(grid.RowCount(), 5);
-  EXPECT_EQ(grid.CellText(0, Dialog::colOperator), "\u2265");
-  EXPECT_EQ(grid.CellText(4, Dialog::colOperator), "\u2260");
-  grid.SetCurrentCell(5, Dialog::colValue);
+  EXPECT_EQ(grid.CellText(0, TdlgVariableEdit::colOperator), "\u2265");
+  EXPECT_EQ(grid.CellText(4, TdlgVariableEdit::colOperator), "\u2260");
+  grid.SetCurrentCell(5, TdlgVariableEdit::colValue);
   EXPECT_EQ(dialog.size(), QSize(485, 597));
   const QImage picture = dialog.grab().toImage();
   QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
   EXPECT_TRUE(picture.save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/variable_dialog.png")));
   // Inside the third data row's value cell, away from its text.
-  const QRect cell = grid.visualRect(grid.model()->index(2, Dialog::colValue));
+  const QRect cell = grid.visualRect(grid.model()->index(2, TdlgVariableEdit::colValue));
   const QPoint inside = grid.viewport()->mapTo(&dialog, cell.topRight() + QPoint(-6, cell.height() / 2));
   EXPECT_EQ(picture.pixelColor(inside), QColor(255, 255, 225));
 }
@@ -322,10 +318,10 @@ namespace {
 // Closes itself after KRV_BY_HAND_SECONDS (default 60) and prints what was saved.
 TEST_F(VariableDialog, DISABLED_ByHand) {
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise(
+  problem.LoadFromBytes(ObjectsExercise(
       "<var name=\"V1\" type=\"int\"><constraint><limits><limit type=\"ge\">1</limit><limit type=\"lt\">10</limit>"
       "</limits><incl><expr>2</expr><expr>5</expr></incl><excl><expr>3</expr></excl></constraint></var>"));
-  Dialog dialog;
+  TdlgVariableEdit dialog;
   dialog.LoadVariable(dynamic_cast<TKRVVariable&>(*problem.FindObject("V1")));
   ui::QtPresenter onScreen;
   ui::PresenterScope scope(onScreen);

@@ -12,9 +12,6 @@ namespace {
 
 class VariableSettingsOf : public ExerciseObjectsTest {};
 
-QByteArray exercise(const QByteArray& objects) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<krv version=\"1.0\"><objects>" + objects + "</objects></krv>";
-}
 
 TKRVVariable& variableOf(TKRVProblem& problem, const QString& name) {
   auto* variable = dynamic_cast<TKRVVariable*>(problem.FindObject(name));
@@ -37,7 +34,7 @@ TEST_F(VariableSettingsOf, FormatChoicesMakeAndReadMasks) {
   }
   // A real variable without a format of its own shows the default "-.###".
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise("<var name=\"R\" type=\"real\"/><var name=\"I\" type=\"int\"/>"));
+  problem.LoadFromBytes(ObjectsExercise("<var name=\"R\" type=\"real\"/><var name=\"I\" type=\"int\"/>"));
   const NumberFormatChoice real = ReadVariableSettings(variableOf(problem, "R")).format;
   EXPECT_EQ(real.places, 3);
   EXPECT_TRUE(real.zeros);
@@ -47,7 +44,7 @@ TEST_F(VariableSettingsOf, FormatChoicesMakeAndReadMasks) {
 
 TEST_F(VariableSettingsOf, RowsBecomeBoundsValuesAndExclusionsAndReadBackInThatOrder) {
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise("<var name=\"V1\" type=\"int\"/>"));
+  problem.LoadFromBytes(ObjectsExercise("<var name=\"V1\" type=\"int\"/>"));
   TKRVVariable& variable = variableOf(problem, "V1");
   VariableSettings settings = ReadVariableSettings(variable);
   EXPECT_TRUE(settings.rows.isEmpty());
@@ -83,7 +80,7 @@ TEST_F(VariableSettingsOf, RowsBecomeBoundsValuesAndExclusionsAndReadBackInThatO
 
 TEST_F(VariableSettingsOf, RefusedSettingsWriteNothing) {
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise("<var name=\"V1\" type=\"int\" group=\"G\"/><var name=\"V2\" type=\"int\"/>"));
+  problem.LoadFromBytes(ObjectsExercise("<var name=\"V1\" type=\"int\" group=\"G\"/><var name=\"V2\" type=\"int\"/>"));
   TKRVVariable& variable = variableOf(problem, "V1");
   const QByteArray before = problem.SaveToBytes();
   struct Case {
@@ -128,7 +125,7 @@ TEST_F(VariableSettingsOf, RefusedSettingsWriteNothing) {
 
 TEST_F(VariableSettingsOf, OnlyTheFirstConstraintsRowsAreRebuilt) {
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise(
+  problem.LoadFromBytes(ObjectsExercise(
       "<var name=\"V1\" type=\"int\"><constraint prime=\"1\"><cond>~V2&gt;1</cond>"
       "<limits><limit type=\"ge\">1</limit></limits></constraint><constraint><cond>~V2&lt;=1</cond><incl><expr>7</expr><expr>9</expr></incl>"
       "<excl><expr>8</expr></excl></constraint></var><var name=\"V2\" type=\"int\"/>"));

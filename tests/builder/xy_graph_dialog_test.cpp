@@ -27,6 +27,7 @@
 #include "builder/expr_edit_dialog.h"
 #include "builder/item_list.h"
 #include "builder_objects.h"
+#include "chart_dialog_support.h"
 #include "charts/xy_data_plots.h"
 #include "charts/xy_graph.h"
 #include "charts/xy_plots.h"
@@ -45,13 +46,7 @@
 namespace krv {
 namespace {
 
-using Dialog = TdlgXYGraph;
 
-QByteArray exercise(const QByteArray& objects) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<krv version=\"1.0\"><objects>" + objects +
-         "</objects><windows><window name=\"Question\"><step name=\"Q1\"/></window></windows>"
-         "<layout type=\"full\"><frame window=\"Question\"/></layout></krv>";
-}
 
 QByteArray readExample(const char* name) {
   QFile file(QStringLiteral(KRV_SOURCE_DIR "/examples/") + QString::fromLatin1(name));
@@ -70,9 +65,9 @@ class XYGraphDialog : public ExerciseObjectsTest {
     return QString::fromUtf8(bytes.mid(start, end < 0 ? -1 : end - start));
   }
   // Runs the dialog on an existing graph with a script; true when it closed with OK.
-  bool Edit(const QString& name, std::function<void(Dialog&)> script, AuthoringSurface* surface = nullptr) {
+  bool Edit(const QString& name, std::function<void(TdlgXYGraph&)> script, AuthoringSurface* surface = nullptr) {
     presenter.answerDialog([script](QDialog& shown) {
-      auto& dialog = static_cast<Dialog&>(shown);
+      auto& dialog = static_cast<TdlgXYGraph&>(shown);
       dialog.show();
       script(dialog);
       return dialog.isVisible() ? QDialog::Rejected : dialog.result();
@@ -94,16 +89,16 @@ class XYGraphDialog : public ExerciseObjectsTest {
 };
 
 TEST_F(XYGraphDialog, ANewGraphOpensWithItsDefaultsAndSavesThroughTheWizardOrLeavesNothingOnCancel) {
-  problem.LoadFromBytes(exercise({}));
+  problem.LoadFromBytes(chart_dialog_test::Exercise({}));
   const QByteArray before = problem.SaveToBytes();
   presenter.answerDialog([](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgXYGraph&>(shown);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Edit Graph");
     EXPECT_EQ(dialog.size(), QSize(758, 589));
     EXPECT_EQ(dialog.edtName->text(), "X1");
     EXPECT_EQ(dialog.radGraphSize->checkedId(), 1);
-    for (const Dialog::AxisControls* axis : {&dialog.X, &dialog.Y}) {
+    for (const TdlgXYGraph::AxisControls* axis : {&dialog.X, &dialog.Y}) {
       EXPECT_EQ(axis->edtMin->text(), "-10");
       EXPECT_EQ(axis->edtMax->text(), "10");
       EXPECT_EQ(axis->edtTickSpacing->text(), "1");
@@ -130,7 +125,7 @@ TEST_F(XYGraphDialog, ANewGraphOpensWithItsDefaultsAndSavesThroughTheWizardOrLea
   QStringList captions;
   QStringList pages;
   presenter.answerDialog([&](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgXYGraph&>(shown);
     dialog.show();
     for (int i = 0; i < 8 && dialog.isVisible(); ++i) {
       captions << dialog.btnOK1->text();
@@ -152,7 +147,7 @@ TEST_F(XYGraphDialog, ANewGraphOpensWithItsDefaultsAndSavesThroughTheWizardOrLea
 TEST_F(XYGraphDialog, CancelLeavesTheGraphAsItWasAndOkKeepsWhatTheDialogDoesNotEdit) {
   problem.LoadFromBytes(readExample("xygraph.krvex"));
   const QByteArray before = problem.SaveToBytes();
-  EXPECT_FALSE(Edit("X1", [](Dialog& dialog) {
+  EXPECT_FALSE(Edit("X1", [](TdlgXYGraph& dialog) {
     EXPECT_EQ(dialog.btnOK1->text(), "Save");
     dialog.edtGraphTitle->setText("changed");
     dialog.X.edtMin->setText("-3");
@@ -165,23 +160,23 @@ TEST_F(XYGraphDialog, CancelLeavesTheGraphAsItWasAndOkKeepsWhatTheDialogDoesNotE
   EXPECT_EQ(problem.SaveToBytes(), before);
 
   // Plots with an interaction, labels, regions, shapes, custom ticks and drawn objects pass through OK.
-  EXPECT_TRUE(Edit("X1", [](Dialog& dialog) { dialog.btnOK1->click(); }));
+  EXPECT_TRUE(Edit("X1", [](TdlgXYGraph& dialog) { dialog.btnOK1->click(); }));
   EXPECT_EQ(problem.SaveToBytes(), before);
 
   // So does an enlarged label spacing of the Y axis without enlarged ticks.
-  problem.LoadFromBytes(exercise(R"(<xygraph name="X2"><xaxis/><yaxis labelspacingenlarged="4"/></xygraph>)"));
+  problem.LoadFromBytes(chart_dialog_test::Exercise(R"(<xygraph name="X2"><xaxis/><yaxis labelspacingenlarged="4"/></xygraph>)"));
   const QByteArray enlarged = problem.SaveToBytes();
-  EXPECT_TRUE(Edit("X2", [](Dialog& dialog) { dialog.btnOK1->click(); }));
+  EXPECT_TRUE(Edit("X2", [](TdlgXYGraph& dialog) { dialog.btnOK1->click(); }));
   EXPECT_EQ(problem.SaveToBytes().toStdString(), enlarged.toStdString());
 }
 
 TEST_F(XYGraphDialog, SettingsTheDialogCannotShowAreStoredAsTheNearestItOffers) {
-  problem.LoadFromBytes(exercise(
+  problem.LoadFromBytes(chart_dialog_test::Exercise(
       "<xygraph name=\"X1\" size=\"xlarge\">"
       "<xaxis title=\"x\" min=\"-5\" max=\"5\" tickspacing=\"1\" location=\"max\" labelorigin=\"max\"/>"
       "<yaxis labelspacing=\"2\" title=\"y\" min=\"-5\" max=\"5\" tickspacing=\"1\" location=\"max\" "
       "labelorigin=\"max\"/></xygraph>"));
-  EXPECT_TRUE(Edit("X1", [](Dialog& dialog) {
+  EXPECT_TRUE(Edit("X1", [](TdlgXYGraph& dialog) {
     EXPECT_EQ(dialog.radGraphSize->checkedId(), 2);
     EXPECT_EQ(dialog.X.grpAxisLocation->checkedId(), 1);
     EXPECT_EQ(dialog.Y.grpAxisLocation->checkedId(), 1);
@@ -208,21 +203,21 @@ TEST_F(XYGraphDialog, TheDataGraphersPlotCountIsHeldWithinOneToTenOnOk) {
   };
   for (const Case& c : {Case{"0", "numbersets=\"1\""}, Case{"-3", "numbersets=\"1\""},
                         Case{"14", "numbersets=\"10\""}, Case{"7", "numbersets=\"7\""}}) {
-    problem.LoadFromBytes(exercise(QStringLiteral("<xygraph name=\"X1\"><xaxis/><yaxis/><datagraph numbersets=\"%1\">"
+    problem.LoadFromBytes(chart_dialog_test::Exercise(QStringLiteral("<xygraph name=\"X1\"><xaxis/><yaxis/><datagraph numbersets=\"%1\">"
                                                   "<XSeries arrayname=\"A\"/></datagraph></xygraph>")
                                        .arg(c.read)
                                        .toUtf8()));
-    EXPECT_TRUE(Edit("X1", [](Dialog& dialog) { dialog.btnOK1->click(); }));
+    EXPECT_TRUE(Edit("X1", [](TdlgXYGraph& dialog) { dialog.btnOK1->click(); }));
     const QString xml = GraphXml("X1");
     EXPECT_TRUE(xml.contains(QStringLiteral("<datagraph %1>").arg(c.written))) << c.read << ": " << xml.toStdString();
   }
 }
 
 TEST_F(XYGraphDialog, CalculatorModeAndIsotropicScalingDisableWhatTheyOverride) {
-  problem.LoadFromBytes(exercise("<xygraph name=\"X1\" squaregraph=\"1\" anisotropic=\"1\"><xaxis title=\"x\" "
+  problem.LoadFromBytes(chart_dialog_test::Exercise("<xygraph name=\"X1\" squaregraph=\"1\" anisotropic=\"1\"><xaxis title=\"x\" "
                                  "min=\"-5\" max=\"5\" tickspacing=\"1\"/><yaxis title=\"y\" min=\"-5\" max=\"5\" "
                                  "tickspacing=\"1\"/></xygraph>"));
-  EXPECT_TRUE(Edit("X1", [](Dialog& dialog) {
+  EXPECT_TRUE(Edit("X1", [](TdlgXYGraph& dialog) {
     const QList<QWidget*> overridden{dialog.grpSizingMode, dialog.chbShowGrid,           dialog.X.edtTitle,
                                      dialog.Y.edtTitle,    dialog.X.grpLabelSpacing,     dialog.Y.grpLabelSpacing,
                                      dialog.X.cbxLabelOrigin, dialog.Y.cbxLabelOrigin};
@@ -258,7 +253,7 @@ TEST_F(XYGraphDialog, AMalformedAxisFieldKeepsTheDialogOpenUntilCorrectedOrCance
   }
   ASSERT_FALSE(message.isEmpty());
 
-  EXPECT_FALSE(Edit("X1", [&](Dialog& dialog) {
+  EXPECT_FALSE(Edit("X1", [&](TdlgXYGraph& dialog) {
     Activate(dialog);
     Type(*dialog.X.edtMin, "1+*2");
     dialog.btnOK1->click();
@@ -288,7 +283,7 @@ TEST_F(XYGraphDialog, AMalformedAxisFieldKeepsTheDialogOpenUntilCorrectedOrCance
 TEST_F(XYGraphDialog, ANameThatCannotBeAppliedWritesNothing) {
   problem.LoadFromBytes(readExample("xygraph.krvex"));
   const QByteArray before = problem.SaveToBytes();
-  EXPECT_FALSE(Edit("X1", [&](Dialog& dialog) {
+  EXPECT_FALSE(Edit("X1", [&](TdlgXYGraph& dialog) {
     dialog.edtGraphTitle->setText("changed");
     dialog.EditfieldExit();
     dialog.edtName->setText("not a name");
@@ -302,10 +297,10 @@ TEST_F(XYGraphDialog, ANameThatCannotBeAppliedWritesNothing) {
 }
 
 TEST_F(XYGraphDialog, ThePreviewSitsAtItsActualSizeOrFillsThePanelAndTheStatusBarShowsThePointer) {
-  problem.LoadFromBytes(exercise("<xygraph name=\"X1\" size=\"large\" anisotropic=\"1\"><xaxis title=\"x\" "
+  problem.LoadFromBytes(chart_dialog_test::Exercise("<xygraph name=\"X1\" size=\"large\" anisotropic=\"1\"><xaxis title=\"x\" "
                                  "min=\"1.5\" max=\"5\" tickspacing=\"1\"/><yaxis title=\"y\" min=\"-2.25\" "
                                  "max=\"5\" tickspacing=\"1\"/></xygraph>"));
-  EXPECT_TRUE(Edit("X1", [](Dialog& dialog) {
+  EXPECT_TRUE(Edit("X1", [](TdlgXYGraph& dialog) {
     TQXCustomGraph& preview = *dialog.PreviewGraph();
     const auto expectCentred = [&] {
       EXPECT_EQ(preview.size(), QSize(230, 230));
@@ -343,7 +338,7 @@ TEST_F(XYGraphDialog, TheSurfaceGivesHelpAndItsExpressionMenuToTheFieldsThatTake
   FakeSurface surface(problem);
   EXPECT_TRUE(Edit(
       "X1",
-      [&](Dialog& dialog) {
+      [&](TdlgXYGraph& dialog) {
         QTest::mouseClick(dialog.btnHelp1, Qt::LeftButton);
         for (QLineEdit* field : {dialog.edtGraphTitle, dialog.X.edtTitle, dialog.X.edtMin, dialog.Y.edtMax})
           EXPECT_TRUE(ui::LineExpressionField::of(*field).hasExpressionMenu()) << field->objectName().toStdString();
@@ -375,9 +370,9 @@ TEST_F(XYGraphDialog, TheColourPickerOffersTheStandardColoursAndAnyOtherThroughT
 }
 
 TEST_F(XYGraphDialog, WritesAPictureOfTheAxisPage) {
-  problem.LoadFromBytes(exercise({}));
+  problem.LoadFromBytes(chart_dialog_test::Exercise({}));
   presenter.answerDialog([](QDialog& shown) {
-    auto& dialog = static_cast<Dialog&>(shown);
+    auto& dialog = static_cast<TdlgXYGraph&>(shown);
     dialog.show();
     const QString dir = QStringLiteral(KRV_BINARY_DIR "/test-artifacts");
     QDir().mkpath(dir);
@@ -395,7 +390,7 @@ TEST_F(XYGraphDialog, WritesAPictureOfTheAxisPage) {
 
   // A graph with plots, a label, a region and a shape, as its preview draws them.
   problem.LoadFromBytes(readExample("xygraph.krvex"));
-  Edit("X1", [](Dialog& dialog) {
+  Edit("X1", [](TdlgXYGraph& dialog) {
     dialog.radGraphSize->button(2)->click();
     QApplication::processEvents();
     EXPECT_TRUE(dialog.grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/xygraph_dialog_plots.png")));
@@ -406,7 +401,7 @@ TEST_F(XYGraphDialog, WritesAPictureOfTheAxisPage) {
 // ---- Plots and Shaded Regions pages ----
 
 QByteArray plainGraph(const QByteArray& parts, const QByteArray& attributes = {}) {
-  return exercise("<xygraph name=\"X1\"" + attributes + "><xaxis title=\"x\" min=\"-10\" max=\"10\" tickspacing=\"1\"/><yaxis "
+  return chart_dialog_test::Exercise("<xygraph name=\"X1\"" + attributes + "><xaxis title=\"x\" min=\"-10\" max=\"10\" tickspacing=\"1\"/><yaxis "
                   "title=\"y\" min=\"-10\" max=\"10\" tickspacing=\"1\"/>" +
                   parts + "</xygraph>");
 }
@@ -417,10 +412,10 @@ QStringList ListLines(const ItemList& list) {
   return lines;
 }
 
-void AddPlot(Dialog& dialog, QAction* item) { emit dialog.popAdd->triggered(item); }
+void AddPlot(TdlgXYGraph& dialog, QAction* item) { emit dialog.popAdd->triggered(item); }
 
 // Leaves a field as the author does, by moving the focus on.
-void Leave(Dialog& dialog, QLineEdit& field, const QString& text) {
+void Leave(TdlgXYGraph& dialog, QLineEdit& field, const QString& text) {
   field.setFocus();
   field.setText(text);
   dialog.lboxFunctions->setFocus();
@@ -440,9 +435,9 @@ TEST(XYGraphSeed, APickedCoordinateIsRoundedToATenThousandthOfItsAxisRangeHalves
 
 TEST_F(XYGraphDialog, PlotFieldsAcceptOnlyFunctionsOfTheirVariableAndStoreWhenTheyParse) {
   problem.LoadFromBytes(plainGraph({}));
-  EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
+  EXPECT_TRUE(Edit("X1", [&](TdlgXYGraph& dialog) {
     Activate(dialog);
-    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+    dialog.pageMain->setCurrentIndex(TdlgXYGraph::tabPlots);
     AddPlot(dialog, dialog.mniAddFunction);
     auto* plot = dynamic_cast<TKRVXYPlotFunc*>(dialog.WorkGraph()->GetPlot(0));
     ASSERT_NE(plot, nullptr);
@@ -487,8 +482,8 @@ TEST_F(XYGraphDialog, PlotFieldsAcceptOnlyFunctionsOfTheirVariableAndStoreWhenTh
 
 TEST_F(XYGraphDialog, ThePlotListNamesEachPlotAndOtherKindsShowTheHelpAndCanOnlyBeRemoved) {
   problem.LoadFromBytes(readExample("data_plots.krvex"));
-  EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
-    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+  EXPECT_TRUE(Edit("X1", [&](TdlgXYGraph& dialog) {
+    dialog.pageMain->setCurrentIndex(TdlgXYGraph::tabPlots);
     const QStringList lines = ListLines(*dialog.lboxFunctions);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].startsWith("H: ")) << lines[0].toStdString();
@@ -529,8 +524,8 @@ TEST_F(XYGraphDialog, ThePlotListNamesEachPlotAndOtherKindsShowTheHelpAndCanOnly
 
 TEST_F(XYGraphDialog, AFunctionKeepsItsLimitTextsWhileItUsesTheGraphsLimits) {
   problem.LoadFromBytes(readExample("xygraph.krvex"));
-  EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
-    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+  EXPECT_TRUE(Edit("X1", [&](TdlgXYGraph& dialog) {
+    dialog.pageMain->setCurrentIndex(TdlgXYGraph::tabPlots);
     ASSERT_EQ(dialog.pagePlots->currentWidget(), dialog.shtFunction);
     EXPECT_EQ(ListLines(*dialog.lboxFunctions),
               (QStringList{"P: f(x)=~A*x^2-4", "C: x(t)=2*cos(t), y(t)=2*sin(t)", "L: (1)x+(-1)y=1"}));
@@ -548,8 +543,8 @@ TEST_F(XYGraphDialog, AFunctionKeepsItsLimitTextsWhileItUsesTheGraphsLimits) {
   EXPECT_TRUE(xml.contains("linestyle=\"Dashdot\" arrowbegin=\"1\" arrowend=\"1\" type=\"function\" fx=\"~A*x^2-4\" "
                            "min=\"-3\" max=\"3\">"))
       << xml.toStdString();
-  EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
-    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+  EXPECT_TRUE(Edit("X1", [&](TdlgXYGraph& dialog) {
+    dialog.pageMain->setCurrentIndex(TdlgXYGraph::tabPlots);
     EXPECT_TRUE(dialog.radPlotFuncGraphLimit->isChecked());
     dialog.radPlotFuncCustomLimit->click();
     EXPECT_TRUE(dialog.edtPlotFuncMin->isEnabled());
@@ -562,8 +557,8 @@ TEST_F(XYGraphDialog, AFunctionKeepsItsLimitTextsWhileItUsesTheGraphsLimits) {
 
 TEST_F(XYGraphDialog, ANewPointsPlotIsFilledUntilFilledIsClearedAndItsGridEditsThePoints) {
   problem.LoadFromBytes(plainGraph({}));
-  EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
-    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+  EXPECT_TRUE(Edit("X1", [&](TdlgXYGraph& dialog) {
+    dialog.pageMain->setCurrentIndex(TdlgXYGraph::tabPlots);
     AddPlot(dialog, dialog.mniAddPlotData);
     EXPECT_EQ(dialog.pagePlots->currentWidget(), dialog.shtPlotData);
     auto* plot = dynamic_cast<TKRVXYPlotData*>(dialog.WorkGraph()->GetPlot(0));
@@ -648,8 +643,8 @@ TEST_F(XYGraphDialog, ANewPointsPlotIsFilledUntilFilledIsClearedAndItsGridEditsT
                            "symbolbg=\"clBlack\" drawlines=\"1\"><data><pt x=\"4\" y=\"9\"/></data>"))
       << xml.toStdString();
 
-  EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
-    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+  EXPECT_TRUE(Edit("X1", [&](TdlgXYGraph& dialog) {
+    dialog.pageMain->setCurrentIndex(TdlgXYGraph::tabPlots);
     EXPECT_TRUE(dialog.chbPointFilled->isChecked());
     dialog.chbPointFilled->click();
     dialog.trkPointSize->setValue(5);
@@ -667,8 +662,8 @@ TEST_F(XYGraphDialog, APressOnThePreviewPlacesTheSelectedRegionsSeedOnlyOnTheReg
                                    "<region x=\"-5\" y=\"1\" color=\"clBlue\" xoff=\"2\" yoff=\"0\"/>"));
   const QByteArray before = problem.SaveToBytes();
   // Selecting regions one after another changes none of them.
-  EXPECT_TRUE(Edit("X1", [&](Dialog& dialog) {
-    dialog.pageMain->setCurrentIndex(Dialog::tabRegions);
+  EXPECT_TRUE(Edit("X1", [&](TdlgXYGraph& dialog) {
+    dialog.pageMain->setCurrentIndex(TdlgXYGraph::tabRegions);
     EXPECT_EQ(ListLines(*dialog.lboxRegions), (QStringList{"1: clLime at {1,5}", "2: clBlue at {-5,1}"}));
     EXPECT_TRUE(dialog.pnlRegionControls->isVisible());
     for (int row : {1, 0, 1}) {
@@ -680,18 +675,18 @@ TEST_F(XYGraphDialog, APressOnThePreviewPlacesTheSelectedRegionsSeedOnlyOnTheReg
   }));
   EXPECT_EQ(problem.SaveToBytes(), before);
 
-  EXPECT_FALSE(Edit("X1", [&](Dialog& dialog) {
+  EXPECT_FALSE(Edit("X1", [&](TdlgXYGraph& dialog) {
     TKRVXYGraphControl& preview = *dialog.PreviewGraph();
     preview.Render();
     const int px = preview.AxisX().ValueToPixel(2.3456);
     const int py = preview.AxisY().ValueToPixel(-1.2);
     const TQXGraphPt picked = preview.PixelToValue(px, py);
     // Not on the Plots page.
-    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+    dialog.pageMain->setCurrentIndex(TdlgXYGraph::tabPlots);
     QTest::mouseClick(&preview, Qt::LeftButton, {}, QPoint(px, py));
     EXPECT_EQ(dialog.WorkGraph()->GetRegion(0)->X.Text(), "1");
 
-    dialog.pageMain->setCurrentIndex(Dialog::tabRegions);
+    dialog.pageMain->setCurrentIndex(TdlgXYGraph::tabRegions);
     dialog.btnAddRegion->click();
     EXPECT_EQ(dialog.lboxRegions->Selected(), 2);
     EXPECT_EQ(dialog.lboxRegions->Line(2), "3: clRed at {,}");
@@ -734,10 +729,10 @@ TEST_F(XYGraphDialog, WritesPicturesOfThePlotsAndRegionsPages) {
                                    "<plot linecolor=\"clGreen\" type=\"linear\" a=\"1\" b=\"1\" c=\"-2\"/>"
                                    "<region x=\"0\" y=\"0\" color=\"$00C0FFC0\" xoff=\"0\" yoff=\"0\"/>",
                                    " grid=\"1\" size=\"large\""));
-  Edit("X1", [](Dialog& dialog) {
+  Edit("X1", [](TdlgXYGraph& dialog) {
     const QString dir = QStringLiteral(KRV_BINARY_DIR "/test-artifacts");
     QDir().mkpath(dir);
-    dialog.pageMain->setCurrentIndex(Dialog::tabPlots);
+    dialog.pageMain->setCurrentIndex(TdlgXYGraph::tabPlots);
     QApplication::processEvents();
     EXPECT_TRUE(dialog.grab().save(dir + QStringLiteral("/xygraph_plots_function.png")));
     dialog.lboxFunctions->Select(1);
@@ -748,7 +743,7 @@ TEST_F(XYGraphDialog, WritesPicturesOfThePlotsAndRegionsPages) {
     dialog.ShowPlot();
     QApplication::processEvents();
     EXPECT_TRUE(dialog.grab().save(dir + QStringLiteral("/xygraph_plots_help.png")));
-    dialog.pageMain->setCurrentIndex(Dialog::tabRegions);
+    dialog.pageMain->setCurrentIndex(TdlgXYGraph::tabRegions);
     QApplication::processEvents();
     EXPECT_TRUE(dialog.grab().save(dir + QStringLiteral("/xygraph_regions.png")));
     dialog.btnCancel->click();

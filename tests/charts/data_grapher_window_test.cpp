@@ -21,7 +21,7 @@
 namespace krv {
 namespace {
 
-const char* const kExercise =
+const char* const kDataGrapherExercise =
     R"~(<krv><objects>)~"
     R"~(<array name="Year" comments="Year"><data expr="FillArray(8,2001,1)"/></array>)~"
     R"~(<array name="Sales" comments="Sales"><data expr="3"/><data expr="5"/><data expr="4"/><data expr="7"/>)~"
@@ -47,7 +47,7 @@ struct DataGrapherFixture : ::testing::Test {
 
   DataGrapherFixture() {
     SetChartWorkArea([](const QPoint&) { return QRect(0, 0, 1024, 768); });
-    problem.LoadFromBytes(kExercise);
+    problem.LoadFromBytes(kDataGrapherExercise);
     graph = dynamic_cast<TKRVXYGraph*>(problem.FindObject("G"));
     placed.reset(graph->NewControl(view, {}, {}));
     control = dynamic_cast<TKRVXYGraphControl*>(placed.get());

@@ -29,7 +29,7 @@ namespace {
 
 // k and m move the first curve; the second follows marks of the first; graph G2 is
 // linked and holds a curve that follows too.
-const char* const kExercise =
+const char* const kInteractionsExercise =
     R"~(<krv><objects>)~"
     R"~(<var name="k" comments="Slope" format="#" type="int"><constraint><incl><expr>2</expr></incl></constraint></var>)~"
     R"~(<var name="m" comments="Shift" format="#.#" type="real"><constraint><incl><expr>1</expr></incl></constraint></var>)~"
@@ -62,7 +62,7 @@ struct InteractionsFixture : ::testing::Test {
 
   InteractionsFixture() {
     SetChartWorkArea([](const QPoint&) { return QRect(0, 0, 1024, 768); });
-    problem.LoadFromBytes(kExercise);
+    problem.LoadFromBytes(kInteractionsExercise);
     graph = dynamic_cast<TKRVXYGraph*>(problem.FindObject("G"));
     graph2 = dynamic_cast<TKRVXYGraph*>(problem.FindObject("G2"));
     control = &place(*graph);

@@ -27,7 +27,7 @@
 namespace krv {
 namespace {
 
-const QString kGraph = R"(<xygraph name="X1" size="medium"><xaxis min="-6" max="6" tickspacing="1"/><yaxis min="-6" max="6" tickspacing="1"/></xygraph>)";
+const QString kDisplayGraph = R"(<xygraph name="X1" size="medium"><xaxis min="-6" max="6" tickspacing="1"/><yaxis min="-6" max="6" tickspacing="1"/></xygraph>)";
 
 struct Grapher : ::testing::Test {
   TKRVProblem problem;
@@ -38,7 +38,7 @@ struct Grapher : ::testing::Test {
   std::vector<std::unique_ptr<TKRVControlInfo>> infos;
 
   void load(const QString& objects) {
-    problem.LoadFromBytes(("<krv><objects>" + kGraph + objects + "</objects></krv>").toUtf8());
+    problem.LoadFromBytes(("<krv><objects>" + kDisplayGraph + objects + "</objects></krv>").toUtf8());
   }
   TKRVXYGraph& graph() { return dynamic_cast<TKRVXYGraph&>(*problem.FindObject("X1")); }
   TKRVSDGrapher& grapher(const char* name = "SDG1") { return dynamic_cast<TKRVSDGrapher&>(*problem.FindObject(name)); }

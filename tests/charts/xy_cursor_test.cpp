@@ -32,7 +32,7 @@
 namespace krv {
 namespace {
 
-constexpr const char* kGraph =
+constexpr const char* kCursorGraph =
     R"(<xygraph name="X1" size="large"><xaxis min="-5" max="5" tickspacing="1"/><yaxis min="-5" max="5" tickspacing="1"/></xygraph>)";
 constexpr const char* kCursor =
     R"(<xycursor name="XC1" graph="X1" maxtries="3" show="1"><points><pt x="2" y="3"/><pt x="-1" y="4"/></points></xycursor>)";
@@ -67,7 +67,7 @@ struct PlacedCursor : ::testing::Test {
     problem.ObjectManager().RefreshControls(view, control);
     return control;
   }
-  void show(const QString& objects = QString(kGraph) + kCursor) {
+  void show(const QString& objects = QString(kCursorGraph) + kCursor) {
     load(objects);
     graph = dynamic_cast<TKRVXYGraphControl*>(place("X1"));
     field = dynamic_cast<TKRVXYEdit*>(place("XC1"));
@@ -420,7 +420,7 @@ TEST_F(PlacedCursor, StatusTextsFollowThePoint) {
 }
 
 TEST_F(PlacedCursor, FieldsShowTheOutputAndHideWithoutShow) {
-  show(QString(kGraph) + R"(<var name="a" type="int"><constraint><limits><limit type="ge">7</limit><limit type="le">7</limit></limits></constraint></var>)" +
+  show(QString(kCursorGraph) + R"(<var name="a" type="int"><constraint><limits><limit type="ge">7</limit><limit type="le">7</limit></limits></constraint></var>)" +
        kCursor + R"(<xycursor name="XC2" graph="X1" customcorrectanswer="1" customanswerx="~a" customanswery="1"/>)");
   auto* output = dynamic_cast<TKRVXYEdit*>(place("XC1.output"));
   ASSERT_TRUE(output);
@@ -442,7 +442,7 @@ TEST_F(PlacedCursor, FieldsShowTheOutputAndHideWithoutShow) {
 }
 
 TEST_F(PlacedCursor, InTheBuilderAHiddenFieldIsItalicAndShowsTheStart) {
-  load(QString(kGraph) + R"(<xycursor name="XC1" graph="X1" startx="1" starty="2"/>)");
+  load(QString(kCursorGraph) + R"(<xycursor name="XC1" graph="X1" startx="1" starty="2"/>)");
   problem.SetEditMode(true);
   auto* shown = dynamic_cast<TKRVXYEdit*>(place("XC1"));
   ASSERT_TRUE(shown);

@@ -9,18 +9,10 @@
 
 #include "platform/errors.h"
 #include "platform/rtl/format_settings.h"
+#include "support/error_of.h"
 
 namespace krv {
 namespace {
-
-QString errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const KrvError& e) {
-    return e.message();
-  }
-  return {};
-}
 
 TEST(StringUtils, TextToMarkupEscapesAndResolvesEntities) {
   EXPECT_EQ(TextToMarkup("a<b [x] ~y"), "a&lt;b &lbracket;x&rbracket; &lognot;y");
@@ -69,8 +61,8 @@ TEST(StringUtils, RectangleStrings) {
   EXPECT_EQ(StrToRect("1,2,3,4"), (RectQuad{1, 2, 3, 4}));
   EXPECT_EQ(StrToRect("-1,,2, 3,4,"), (RectQuad{-1, 2, 3, 4}));
   EXPECT_EQ(StrToRect(RectToStr(RectQuad{-5, 0, 7, 2147483647})), (RectQuad{-5, 0, 7, 2147483647}));
-  const QString four = "Rectangle string needs four comma delimitted integers.";
-  const QString bad = "Invalid integer inside rectangle string.";
+  const std::string four = "Rectangle string needs four comma delimitted integers.";
+  const std::string bad = "Invalid integer inside rectangle string.";
   EXPECT_EQ(errorOf([] { StrToRect("1,2,3"); }), four);
   EXPECT_EQ(errorOf([] { StrToRect("1,2,3,4,5"); }), four);
   EXPECT_EQ(errorOf([] { StrToRect(""); }), four);

@@ -35,7 +35,7 @@ QByteArray exercise(const QString& body, const QString& type = "guided") {
   return QStringLiteral("<krv><meta name=\"problemtype\" value=\"%1\"/>%2</krv>").arg(type, body).toUtf8();
 }
 
-QString rvxml(const QString& words) {
+QString textRvxml(const QString& words) {
   return QStringLiteral("<rvxml><document stringtags=\"0\"><text>%1</text></document></rvxml>").arg(words);
 }
 
@@ -117,9 +117,9 @@ TEST(Message, ShowPopupGoesThroughThePopupService) {
 
 TEST(Message, RenderStepsJoinsStepsByTheirLineModes) {
   TKRVProblem problem;
-  problem.LoadFromBytes(exercise("<windows><window name=\"W\"><step name=\"A\">" + rvxml("a") +
-                                 "</step><step name=\"B\" newline=\"sameline\">" + rvxml("b") +
-                                 "</step><step name=\"C\" newline=\"nextline\">" + rvxml("c") +
+  problem.LoadFromBytes(exercise("<windows><window name=\"W\"><step name=\"A\">" + textRvxml("a") +
+                                 "</step><step name=\"B\" newline=\"sameline\">" + textRvxml("b") +
+                                 "</step><step name=\"C\" newline=\"nextline\">" + textRvxml("c") +
                                  "</step></window></windows>"));
   TKRVMessage message(&problem);
   for (const char* name : {"A", "A", "W", "missing", "B", "C"}) message.AddStep(name);
@@ -135,7 +135,7 @@ TEST(Step, ReadsAndWritesItsFlagsMessagesDetourAndContent) {
   TKRVProblem problem;
   problem.LoadFromBytes(exercise(
       "<windows><window name=\"W\">"
-      "<step name=\"A\" newline=\"SameLine\" pause=\"yes\" clear=\"no\">" + rvxml("a") +
+      "<step name=\"A\" newline=\"SameLine\" pause=\"yes\" clear=\"no\">" + textRvxml("a") +
       "<detour><step name=\"B\"/><step/></detour><msgcorrect><display step=\"B\"/></msgcorrect>"
       "<msgwrong/><msgwrong><display step=\"B\"/></msgwrong><msgfinal cw=\"40\"/></step>"
       "<step name=\"B\" newline=\"foo\" import=\"1\"/></window></windows>"
@@ -320,7 +320,7 @@ class Running : public ::testing::Test {
 };
 
 QString step(const QString& name, const QString& attributes = {}, const QString& words = {}) {
-  return QStringLiteral("<step name=\"%1\" %2>%3</step>").arg(name, attributes, rvxml(words.isEmpty() ? name : words));
+  return QStringLiteral("<step name=\"%1\" %2>%3</step>").arg(name, attributes, textRvxml(words.isEmpty() ? name : words));
 }
 
 QString displays(const QStringList& names) {
@@ -390,9 +390,9 @@ TEST(Controller, ProgressRoundsHalvesToEven) {
 
 TEST_F(Running, DetoursOpenAndFinishInnermostFirst) {
   load(step("A", "pause=\"1\"") + step("B", "pause=\"1\"") +
-           "<step name=\"H\"><detour><step name=\"X\"/><step name=\"Y\"/></detour>" + rvxml("H") + "</step>" +
+           "<step name=\"H\"><detour><step name=\"X\"/><step name=\"Y\"/></detour>" + textRvxml("H") + "</step>" +
            step("X") + step("Y", "pause=\"1\" newline=\"sameline\"") +
-           "<step name=\"Z\"><detour><step name=\"I\"/></detour>" + rvxml("Z") + "</step>" + step("I"),
+           "<step name=\"Z\"><detour><step name=\"I\"/></detour>" + textRvxml("Z") + "</step>" + step("I"),
        displays({"A", "H", "B"}));
   EXPECT_EQ(text(move()), "A");
   problem_.RevealStep("H");
@@ -623,7 +623,7 @@ TEST_F(Playing, MovingOnFocusesTheLeftmostAnswerControlOfTheTopLine) {
 TEST(Message, RenderStepsIntoAViewPlacesTheControls) {
   TKRVProblem problem;
   problem.LoadFromBytes(exercise("<windows><window name=\"W\">" + controlStep("A", {}, "S1.output") +
-                                 "<step name=\"B\" newline=\"sameline\">" + rvxml("b") + "</step></window></windows>"));
+                                 "<step name=\"B\" newline=\"sameline\">" + textRvxml("b") + "</step></window></windows>"));
   addControlObject(problem, ObjectKind::InputField, "S1");
   rt::RichEdit editor;
   editor.setStyles(problem.SharedStyleSheet());
@@ -646,14 +646,14 @@ TEST(WindowManager, ImportsMarkedStepsFromTheSourceExercise) {
                                 "exercise"));
   TKRVProblem guided;
   guided.LoadFromBytes(exercise("<windows><window name=\"W\"><step name=\"S1\" import=\"1\"/>"
-                                "<step name=\"Own\" import=\"1\">" + rvxml("mine") + "</step>"
+                                "<step name=\"Own\" import=\"1\">" + textRvxml("mine") + "</step>"
                                 "<step name=\"F\" import=\"1\"><rvxml><document><control name=\"S1.output\"/>"
                                 "</document></rvxml></step></window></windows>"));
   guided.ImportFrom(source);
   TKRVStep& imported = *guided.WindowManager().FindStep("S1");
   EXPECT_TRUE(imported.Content().contains("textstyle=\"EX_Loud\">from source")) << text(imported.Content());
   EXPECT_GE(guided.StyleSheet().findTextStyle("EX_Loud"), 0);
-  EXPECT_EQ(guided.WindowManager().FindStep("Own")->Content(), rvxml("mine"));
+  EXPECT_EQ(guided.WindowManager().FindStep("Own")->Content(), textRvxml("mine"));
   // "S" names a window in the source.
   guided.WindowManager().GetWindow(0).FindOrAddStep("S").SetImport(true);
   guided.ImportFrom(source);

@@ -27,13 +27,13 @@ std::string written(TKRVProblem& problem, const char* name) {
   return {};
 }
 
-void load(TKRVProblem& problem, const QString& content) {
+void loadContent(TKRVProblem& problem, const QString& content) {
   problem.LoadFromBytes(("<krv>" + content + "</krv>").toUtf8());
 }
 
 TEST(NamedObject, BaseAttributesAreReadAndWrittenByTheirRules) {
   TKRVProblem problem;
-  load(problem,
+  loadContent(problem,
        "<objects><var name=\"P1\" points=\"-2\"/><var name=\"P2\" points=\"x\"/><var name=\"P3\" points=\"3\"/>"
        "<var name=\"C1\" comments=\"a&#13;&#10;b  \" common=\"on\"/>"
        "<var name=\"C2\" comments=\"  \" instructorcomments=\"&#13;\"/></objects>");
@@ -67,7 +67,7 @@ TEST(NamedObject, InstructorCommentsComeFromCommentsForOlderFilesOrOnRequest) {
     SetCopyComments(c.copySwitch);
     TKRVProblem problem;
     problem.SetAuthoring(c.authoring);
-    load(problem, QStringLiteral("<meta name=\"attype\" value=\"%1\"/><meta name=\"atversion\" value=\"%2\"/>"
+    loadContent(problem, QStringLiteral("<meta name=\"attype\" value=\"%1\"/><meta name=\"atversion\" value=\"%2\"/>"
                                  "<objects><var name=\"V1\" comments=\"note\"/>"
                                  "<var name=\"V2\" comments=\"note\" instructorcomments=\"own\"/></objects>")
                       .arg(c.attype, c.atversion));
@@ -80,7 +80,7 @@ TEST(NamedObject, InstructorCommentsComeFromCommentsForOlderFilesOrOnRequest) {
 
 TEST(NamedObject, StandInsKeepTheirElementAsRead) {
   TKRVProblem problem;
-  load(problem,
+  loadContent(problem,
        "<objects><FIELD format=\"#\" points=\"x\" name=\"S1\" comments=\"c \" rule=\"anyform\">\n"
        "  <solution><expr>V1*2</expr></solution><!--kept-->\n</FIELD></objects>");
   TKRVNamedObject& field = *problem.ObjectManager().FindObject("S1");
@@ -97,7 +97,7 @@ TEST(NamedObject, StandInsKeepTheirElementAsRead) {
 TEST(NamedObject, AssignCopiesContentBetweenObjectsOfOneKind) {
   ScopedObjectFactory variables(ObjectKind::Variable, fakeVariables());
   TKRVProblem problem;
-  load(problem,
+  loadContent(problem,
        "<objects><var name=\"V1\" value=\"3\" comments=\"width\"/><var name=\"V2\" value=\"4\"/>"
        "<field name=\"S1\" rule=\"text\"/></objects>");
   TKRVObjectManager& manager = problem.ObjectManager();

@@ -14,7 +14,7 @@
 namespace krv {
 namespace {
 
-void load(TKRVProblem& problem, const QString& objects) {
+void loadObjects(TKRVProblem& problem, const QString& objects) {
   problem.LoadFromBytes(("<krv><objects>" + objects + "</objects></krv>").toUtf8());
 }
 
@@ -33,7 +33,7 @@ QStringList objectList(const TKRVObjectManager& manager) {
 
 TEST(ObjectManager, ReadsEveryTagOfTheTableAndSkipsOthersSilently) {
   TKRVProblem problem;
-  load(problem, "<var name=\"V1\"/><nonsense/><FIELD name=\"S2\"/><NumberLine name=\"X1\"/>");
+  loadObjects(problem, "<var name=\"V1\"/><nonsense/><FIELD name=\"S2\"/><NumberLine name=\"X1\"/>");
   EXPECT_TRUE(problem.ParseLog()->isEmpty()) << problem.ParseLog()->join("|").toStdString();
   EXPECT_EQ(objectList(problem.ObjectManager()), QStringList({"var V1", "field S2", "numberline X1"}));
   EXPECT_EQ(writtenObjects(problem),
@@ -52,7 +52,7 @@ TEST(ObjectManager, ObjectsThatFailToReadAreDroppedWithAWarning) {
   };
   for (const Case& c : cases) {
     TKRVProblem problem;
-    load(problem, c.objects);
+    loadObjects(problem, c.objects);
     EXPECT_EQ(*problem.ParseLog(), QStringList({c.warning})) << c.objects;
     EXPECT_EQ(objectList(problem.ObjectManager()), QStringList({"var V1"})) << c.objects;
     EXPECT_EQ(writtenObjects(problem), "<objects><var name=\"V1\"/></objects>") << c.objects;
@@ -80,7 +80,7 @@ TEST(ObjectManager, NamesFollowTheComponentRule) {
 
 TEST(ObjectManager, FindsObjectsByNameAndReference) {
   TKRVProblem problem;
-  load(problem, "<field name=\"S1\"/><var name=\"V1\"/>");
+  loadObjects(problem, "<field name=\"S1\"/><var name=\"V1\"/>");
   TKRVObjectManager& manager = problem.ObjectManager();
   TKRVNamedObject* s1 = manager.Objects(0);
   EXPECT_EQ(manager.FindObject("S1.output"), s1);
@@ -117,7 +117,7 @@ TEST(ObjectManager, VariablesAreReadUnformattedAndMathResultsAsText) {
   ScopedObjectFactory variables(ObjectKind::Variable, fakeVariables());
   ScopedBorrowedServices services(identityServices());
   TKRVProblem problem;
-  load(problem, "<var name=\"V1\" value=\"2.5\" unf=\"2.50\"/><var name=\"M1\" value=\"4\" math=\"1\"/>");
+  loadObjects(problem, "<var name=\"V1\" value=\"2.5\" unf=\"2.50\"/><var name=\"M1\" value=\"4\" math=\"1\"/>");
   TKRVObjectManager& manager = problem.ObjectManager();
   Variant value;
   manager.GetValue("V1.value", false, value);
@@ -136,7 +136,7 @@ TEST(ObjectManager, VariablesAreReadUnformattedAndMathResultsAsText) {
 
 TEST(ObjectManager, TypedCreatorsNameAndPlaceNewObjects) {
   TKRVProblem problem;
-  load(problem, "<var name=\"V1\"/><var name=\"V3\"/><xygraph name=\"X1\"/><numberline name=\"X2\"/>");
+  loadObjects(problem, "<var name=\"V1\"/><var name=\"V3\"/><xygraph name=\"X1\"/><numberline name=\"X2\"/>");
   TKRVObjectManager& manager = problem.ObjectManager();
   EXPECT_EQ(manager.UniqueName("V"), "V2");
   EXPECT_EQ(manager.UniqueName("S"), "S1");
@@ -157,7 +157,7 @@ TEST(ObjectManager, TypedCreatorsNameAndPlaceNewObjects) {
 
 TEST(ObjectManager, CopiesTakeTheFirstMatchingKind) {
   TKRVProblem problem;
-  load(problem,
+  loadObjects(problem,
        "<sdgrapher name=\"SDG1\"/><timeline name=\"T1\"/>"
        "<var name=\"V1\" type=\"int\" comments=\"width\"><constraint/></var>");
   TKRVObjectManager& manager = problem.ObjectManager();
@@ -182,7 +182,7 @@ TEST(ObjectManager, CopiesTakeTheFirstMatchingKind) {
 
 TEST(ObjectManager, ImportedCommonObjectsAreNamedAfterTheirSource) {
   TKRVProblem other;
-  load(other, "<var name=\"V1\" type=\"int\"/><timeline name=\"T1\"/>");
+  loadObjects(other, "<var name=\"V1\" type=\"int\"/><timeline name=\"T1\"/>");
   TKRVProblem problem;
   TKRVObjectManager& manager = problem.ObjectManager();
   TKRVNamedObject& source = *other.ObjectManager().Objects(0);
@@ -206,7 +206,7 @@ TEST(ObjectManager, WritesFiguresAsFigureAndSkipsRemovedObjects) {
     return std::make_unique<TKRVStandInObject>(ObjectKind::NumberLine, "NumberLine");
   });
   TKRVProblem problem;
-  load(problem, "<FIGURE name=\"FIG1\"/><numberline name=\"X1\"/><var name=\"V1\"/>");
+  loadObjects(problem, "<FIGURE name=\"FIG1\"/><numberline name=\"X1\"/><var name=\"V1\"/>");
   TKRVObjectManager& manager = problem.ObjectManager();
   manager.FindObject("V1")->SetRemoved(true);
   EXPECT_EQ(manager.FindObject("v1"), manager.Objects(2));
@@ -216,7 +216,7 @@ TEST(ObjectManager, WritesFiguresAsFigureAndSkipsRemovedObjects) {
 
 TEST(ObjectManager, DeletedObjectsAreGone) {
   TKRVProblem problem;
-  load(problem, "<var name=\"V1\"/><field name=\"S1\"/>");
+  loadObjects(problem, "<var name=\"V1\"/><field name=\"S1\"/>");
   TKRVObjectManager& manager = problem.ObjectManager();
   manager.DeleteObject("v1.value");
   manager.DeleteObject("nobody");
@@ -228,7 +228,7 @@ TEST(ObjectManager, DeletedObjectsAreGone) {
 TEST(ObjectManager, RenamesReachTheDocumentOnlyWhenANameChanges) {
   ScopedObjectFactory variables(ObjectKind::Variable, fakeVariables());
   TKRVProblem problem;
-  load(problem, "<var name=\"V1\"/><var/>");
+  loadObjects(problem, "<var name=\"V1\"/><var/>");
   TKRVObjectManager& manager = problem.ObjectManager();
   auto& v1 = dynamic_cast<FakeVariable&>(*manager.Objects(0));
   auto& unnamed = dynamic_cast<FakeVariable&>(*manager.Objects(1));
@@ -247,7 +247,7 @@ TEST(ObjectManager, RenamesReachTheDocumentOnlyWhenANameChanges) {
 TEST(ObjectManager, BroadcastsReachEveryObject) {
   ScopedObjectFactory variables(ObjectKind::Variable, fakeVariables());
   TKRVProblem problem;
-  load(problem, "<var name=\"V1\"/><var name=\"V2\"/>");
+  loadObjects(problem, "<var name=\"V1\"/><var name=\"V2\"/>");
   problem.ElementNameChanged("W1", "W2");
   problem.ObjectManager().Reset();
   for (int i = 0; i < 2; ++i) {
@@ -260,7 +260,7 @@ TEST(ObjectManager, ImportingValuesLogsFailuresAndGoesOn) {
   ScopedObjectFactory variables(ObjectKind::Variable, fakeVariables());
   TKRVProblem other;
   TKRVProblem problem;
-  load(problem, "<var name=\"V1\" common=\"1\"/><var name=\"V2\"/><var name=\"V3\" common=\"yes\"/>");
+  loadObjects(problem, "<var name=\"V1\" common=\"1\"/><var name=\"V2\"/><var name=\"V3\" common=\"yes\"/>");
   TKRVObjectManager& manager = problem.ObjectManager();
   dynamic_cast<FakeVariable&>(*manager.Objects(0)).importError = "No such value";
   problem.ImportFrom(other);
@@ -273,7 +273,7 @@ TEST(ObjectManager, ImportingValuesLogsFailuresAndGoesOn) {
 
 TEST(ObjectManager, QueriesOverAllObjects) {
   TKRVProblem problem;
-  load(problem, "<essay name=\"ES1\"/><acctable name=\"AT1\"/>");
+  loadObjects(problem, "<essay name=\"ES1\"/><acctable name=\"AT1\"/>");
   TKRVObjectManager& manager = problem.ObjectManager();
   EXPECT_TRUE(manager.HasEssay());
   EXPECT_TRUE(manager.HasAccountingTable());

@@ -17,7 +17,7 @@
 namespace krv {
 namespace {
 
-QString rvxml(const QString& body) {
+QString declaredRvxml(const QString& body) {
   return "<?xml version=\"1.0\"?><rvxml><document>" + body + "</document></rvxml>";
 }
 
@@ -75,28 +75,28 @@ struct WindowContent : testing::Test {
 };
 
 TEST_F(WindowContent, LineModesJoinNewTextToTheOld) {
-  EXPECT_EQ(problem.LoadContent(view, rvxml("<text>x =</text>"), true, TKRVLineMode::AddBlank), 0);
+  EXPECT_EQ(problem.LoadContent(view, declaredRvxml("<text>x =</text>"), true, TKRVLineMode::AddBlank), 0);
   EXPECT_EQ(shape(view.document()), "x =");
-  EXPECT_EQ(problem.LoadContent(view, rvxml("<text>2</text>"), true, TKRVLineMode::SameLine), 1);
+  EXPECT_EQ(problem.LoadContent(view, declaredRvxml("<text>2</text>"), true, TKRVLineMode::SameLine), 1);
   EXPECT_EQ(shape(view.document()), "x =2");
-  EXPECT_EQ(problem.LoadContent(view, rvxml("<text>y</text>"), true, TKRVLineMode::NextLine), 2);
+  EXPECT_EQ(problem.LoadContent(view, declaredRvxml("<text>y</text>"), true, TKRVLineMode::NextLine), 2);
   EXPECT_EQ(shape(view.document()), "x =2|y");
-  EXPECT_EQ(problem.LoadContent(view, rvxml("<text>z</text>"), true, TKRVLineMode::AddBlank), 4);
+  EXPECT_EQ(problem.LoadContent(view, declaredRvxml("<text>z</text>"), true, TKRVLineMode::AddBlank), 4);
   EXPECT_EQ(shape(view.document()), "x =2|y||z");
 }
 
 TEST_F(WindowContent, AnEditorOutsideTheEditingDisplayStartsEmpty) {
   rt::RichEdit editor;
   editor.setStyles(problem.SharedStyleSheet());
-  problem.LoadContent(editor, rvxml("<text>old</text>"), true, TKRVLineMode::NextLine);
-  EXPECT_EQ(problem.LoadContent(editor, rvxml("<text>new</text>"), true, TKRVLineMode::NextLine), 0);
+  problem.LoadContent(editor, declaredRvxml("<text>old</text>"), true, TKRVLineMode::NextLine);
+  EXPECT_EQ(problem.LoadContent(editor, declaredRvxml("<text>new</text>"), true, TKRVLineMode::NextLine), 0);
   EXPECT_EQ(shape(editor.document()), "new");
 
   problem.SetEditingDisplay(true);
   TKRVStep step(nullptr);
   step.SetName("s2");
   problem.SetCurrentStep(&step);
-  EXPECT_EQ(problem.LoadContent(editor, rvxml("<text>more</text>"), true, TKRVLineMode::NextLine), 1);
+  EXPECT_EQ(problem.LoadContent(editor, declaredRvxml("<text>more</text>"), true, TKRVLineMode::NextLine), 1);
   EXPECT_EQ(shape(editor.document()), "new|more");
   EXPECT_EQ(problem.MergedSteps(), QStringList{"s2"});
 }
@@ -106,7 +106,7 @@ TEST_F(WindowContent, SymbolsLoadAndSaveAsKrvsym) {
   bold.name = "Bold";
   bold.bold = true;
   problem.StyleSheet().textStyles.push_back(bold);
-  problem.LoadContentXML(view, rvxml("<symbol>a</symbol><symbol textstyle=\"Bold\">a</symbol>"
+  problem.LoadContentXML(view, declaredRvxml("<symbol>a</symbol><symbol textstyle=\"Bold\">a</symbol>"
                                      "<symbol>q</symbol><krvsym br=\"0\">&amp;beta;</krvsym>"));
   EXPECT_EQ(shape(view.document()), "[&alpha;]|[&alpha;][&beta;]");
   const QString saved = problem.SaveContentXML(view);
@@ -118,7 +118,7 @@ TEST_F(WindowContent, SymbolsLoadAndSaveAsKrvsym) {
 TEST_F(WindowContent, TextAndControlsSurviveARoundTrip) {
   problem.SetAuthoring(true);
   const QString body = "<text>caf\u00e9 &lt;x&gt; &amp; \u03c0</text><control br=\"0\" name=\"V9\" data=\"width=200\"/>";
-  problem.LoadContentXML(view, rvxml(body));
+  problem.LoadContentXML(view, declaredRvxml(body));
   ASSERT_EQ(shape(view.document()), "caf\u00e9 <x> & \u03c0{V9}");
   auto* label = dynamic_cast<TErrLabel*>(view.document().item(1).asControl()->widget());
   ASSERT_TRUE(label);

@@ -8,7 +8,7 @@ namespace {
 // blank (ascent 14, descent 4, 10 wide), so that only the decorations leave ink.
 using DecorationTest = FakeMetricsTest;
 
-TQXEqComposite* Read(TQXEqDocument& document, const QString& markup) {
+TQXEqComposite* ReadComposite(TQXEqDocument& document, const QString& markup) {
   return ReadFirst<TQXEqComposite>(document, markup);
 }
 
@@ -32,7 +32,7 @@ TEST_F(DecorationTest, RoomAboveAndBelowTheRow) {
   };
   for (const Case& c : cases) {
     TQXEqDocument document;
-    TQXEqComposite* construct = Read(document, QStringLiteral("@%1{ }").arg(c.keyword));
+    TQXEqComposite* construct = ReadComposite(document, QStringLiteral("@%1{ }").arg(c.keyword));
     ASSERT_TRUE(construct) << c.keyword;
     EXPECT_EQ(construct->Ascent(), c.ascent) << c.keyword;
     EXPECT_EQ(construct->Descent(), c.descent) << c.keyword;
@@ -40,12 +40,12 @@ TEST_F(DecorationTest, RoomAboveAndBelowTheRow) {
     EXPECT_EQ(construct->Child(0)->Top(), c.ascent - 14) << c.keyword << ": the row on the baseline";
   }
   TQXEqDocument document;
-  EXPECT_EQ(Read(document, "@ARROWR{ }")->Child(0)->Left(), 2) << "centred in the least width";
+  EXPECT_EQ(ReadComposite(document, "@ARROWR{ }")->Child(0)->Left(), 2) << "centred in the least width";
 }
 
 TEST_F(DecorationTest, ArrowsRunUnderTheRowAndRaysOverIt) {
   TQXEqDocument arrow;
-  auto* arrowR = Read(arrow, "@ARROWR{ }");
+  auto* arrowR = ReadComposite(arrow, "@ARROWR{ }");
   const QImage under = Render(arrow, 0);
   const int y = arrowR->Height() - 2 - 1;
   EXPECT_GE(InkOf(under).top, 18) << "below the row's box";
@@ -59,13 +59,13 @@ TEST_F(DecorationTest, ArrowsRunUnderTheRowAndRaysOverIt) {
   EXPECT_FALSE(IsInk(under, 1, y - 1)) << "a head only on the right";
 
   TQXEqDocument ray;
-  auto* rayR = Read(ray, "@RAYR{ }");
+  auto* rayR = ReadComposite(ray, "@RAYR{ }");
   const InkBox over = InkOf(Render(ray, 0));
   EXPECT_EQ(over.top, 0);
   EXPECT_LT(over.bottom, rayR->Child(0)->Top());
 
   TQXEqDocument both;
-  Read(both, "@ARROWDB{ }");
+  ReadComposite(both, "@ARROWDB{ }");
   const QImage heads = Render(both, 0);
   EXPECT_TRUE(IsInk(heads, 1, y) && IsInk(heads, 7, y - 2) && IsInk(heads, 17, y) && IsInk(heads, 11, y + 2));
 }
@@ -74,13 +74,13 @@ TEST_F(DecorationTest, BracesKeepTheirDepthAtAnySize) {
   for (int em : {10, 30}) {
     fake_.fixedCharWidth = em;
     TQXEqDocument over;
-    Read(over, "@OVERBRC{ }");
+    ReadComposite(over, "@OVERBRC{ }");
     const InkBox top = InkOf(Render(over, 0));
     EXPECT_EQ(top.top, 0) << em;
     EXPECT_EQ(top.bottom, 10) << em;
 
     TQXEqDocument under;
-    auto* brace = Read(under, "@UNDRBRC{ }");
+    auto* brace = ReadComposite(under, "@UNDRBRC{ }");
     const InkBox bottom = InkOf(Render(under, 0));
     EXPECT_EQ(bottom.top, brace->Height() - 10) << em;
     EXPECT_EQ(bottom.bottom, brace->Height() - 1) << em;
@@ -89,13 +89,13 @@ TEST_F(DecorationTest, BracesKeepTheirDepthAtAnySize) {
 
 TEST_F(DecorationTest, OneSidedBarsAndNorms) {
   TQXEqDocument absLeft;
-  auto* left = Read(absLeft, "@ABSL{ }");
+  auto* left = ReadComposite(absLeft, "@ABSL{ }");
   const QImage leftImage = Render(absLeft, 0);
   for (int y = 0; y < left->Height(); ++y) EXPECT_TRUE(IsInk(leftImage, 0, y)) << y;
   EXPECT_EQ(InkOf(leftImage).right, 0) << "only the left bar";
 
   TQXEqDocument normRight;
-  auto* right = Read(normRight, "@NORMR{ }");
+  auto* right = ReadComposite(normRight, "@NORMR{ }");
   const QImage rightImage = Render(normRight, 0);
   const int w = right->Width();
   EXPECT_TRUE(IsInk(rightImage, w - 1, 5));
@@ -108,7 +108,7 @@ TEST_F(DecorationTest, OneSidedBarsAndNorms) {
 TEST_F(DecorationTest, AccentsHatsAndDotsSitOverTheMiddle) {
   for (const char* keyword : {"HAT", "ACCENT", "SIDOT", "UMLAUT", "ARC", "TILDE"}) {
     TQXEqDocument document;
-    auto* construct = Read(document, QStringLiteral("@%1{ }").arg(keyword));
+    auto* construct = ReadComposite(document, QStringLiteral("@%1{ }").arg(keyword));
     const InkBox ink = InkOf(Render(document, 0));
     EXPECT_GE(ink.right, 0) << keyword;
     // The ends of the arc and the accent may reach a pixel into the row's box, where

@@ -8,7 +8,7 @@ namespace {
 // rows hold a blank (ascent 14, descent 4) so that only the fences leave ink.
 using FenceTest = FakeMetricsTest;
 
-TQXEqCBrace* Read(TQXEqDocument& document, const QString& markup) { return ReadFirst<TQXEqCBrace>(document, markup); }
+TQXEqCBrace* ReadBrace(TQXEqDocument& document, const QString& markup) { return ReadFirst<TQXEqCBrace>(document, markup); }
 
 TEST_F(FenceTest, FenceWidthsAndRoom) {
   fake_.fixedCharWidth = 9;
@@ -18,7 +18,7 @@ TEST_F(FenceTest, FenceWidthsAndRoom) {
   for (int kind = 1; kind <= 18; ++kind) {
     const QString keyword = keywords[kind - 1];
     TQXEqDocument document;
-    TQXEqCBrace* fence = Read(document, "@" + keyword + "{ }");
+    TQXEqCBrace* fence = ReadBrace(document, "@" + keyword + "{ }");
     ASSERT_TRUE(fence) << kind;
     EXPECT_EQ(fence->Kind(), kind);
     const bool doubleSquare = kind >= 13 && kind <= 15;
@@ -40,11 +40,11 @@ TEST_F(FenceTest, FencesSpanTheFullHeight) {
   // Around an empty box a fence is still the font's ascent without internal leading
   // plus its descent high.
   TQXEqDocument empty;
-  TQXEqCBrace* box = Read(empty, "@PAREN{}");
+  TQXEqCBrace* box = ReadBrace(empty, "@PAREN{}");
   EXPECT_EQ(box->Height(), 16 - 2 + 4);
 
   TQXEqDocument document;
-  TQXEqCBrace* curly = Read(document, "@CBRACEL{@SUP{ }}");
+  TQXEqCBrace* curly = ReadBrace(document, "@CBRACEL{@SUP{ }}");
   const int fw = curly->FenceWidth;
   const int b = curly->Height() - 1;
   const QImage image = Render(document, 0);
@@ -59,7 +59,7 @@ TEST_F(FenceTest, FencesSpanTheFullHeight) {
 
 TEST_F(FenceTest, OneSidedParenthesisLeavesNoRoomOnTheOtherSide) {
   TQXEqDocument document;
-  TQXEqCBrace* paren = Read(document, "@PARENL{ }");
+  TQXEqCBrace* paren = ReadBrace(document, "@PARENL{ }");
   const int r = 2;
   EXPECT_EQ(paren->Width(), 10 + r + paren->FenceWidth);
   EXPECT_EQ(paren->Child(0)->Left(), r + paren->FenceWidth);

@@ -10,7 +10,7 @@ namespace {
 // letter without descender is 14 high; a blank is 14 + 4.
 using MatrixTest = FakeMetricsTest;
 
-TQXEqMat* Read(TQXEqDocument& document, const QString& markup) { return ReadFirst<TQXEqMat>(document, markup); }
+TQXEqMat* ReadMatrix(TQXEqDocument& document, const QString& markup) { return ReadFirst<TQXEqMat>(document, markup); }
 
 TQXEqCaretEvent Down(TQXEqRow* row) {
   TQXEqCaretEvent event(TQXEqCaretEvent::kDown, row, 0, 0);
@@ -20,7 +20,7 @@ TQXEqCaretEvent Down(TQXEqRow* row) {
 
 TEST_F(MatrixTest, LinesStandOnTheBaselineOrAroundTheMathsAxis) {
   TQXEqDocument odd;
-  TQXEqMat* three = Read(odd, "@MAT{{a;b};{c;d};{e;f}}");
+  TQXEqMat* three = ReadMatrix(odd, "@MAT{{a;b};{c;d};{e;f}}");
   ASSERT_EQ(three->LineCount(), 3);
   EXPECT_EQ(three->AxisOffset, 0);
   // Line 0 stands above the baseline (6 + 14 + 6), the middle line's ascent and descent
@@ -32,7 +32,7 @@ TEST_F(MatrixTest, LinesStandOnTheBaselineOrAroundTheMathsAxis) {
   EXPECT_EQ(three->Cell(0, 1)->Left(), 22 + 6);
 
   TQXEqDocument even;
-  TQXEqMat* two = Read(even, "@MAT{{a;b};{c;d}}");
+  TQXEqMat* two = ReadMatrix(even, "@MAT{{a;b};{c;d}}");
   EXPECT_EQ(two->AxisOffset, 8) << "round(0.5 x 16)";
   EXPECT_EQ(two->Ascent(), 26 + 8);
   EXPECT_EQ(two->Descent(), 26 - 8);
@@ -40,7 +40,7 @@ TEST_F(MatrixTest, LinesStandOnTheBaselineOrAroundTheMathsAxis) {
 
 TEST_F(MatrixTest, ShortLinesLeaveTheirMissingCellsOut) {
   TQXEqDocument document;
-  TQXEqMat* matrix = Read(document, "@MATR{{a;b;c};{dd}}");
+  TQXEqMat* matrix = ReadMatrix(document, "@MATR{{a;b;c};{dd}}");
   EXPECT_EQ(matrix->ColumnCount(), 3);
   EXPECT_EQ(matrix->Cell(1, 1), nullptr);
   EXPECT_EQ(matrix->Cell(2, 0), nullptr);
@@ -52,7 +52,7 @@ TEST_F(MatrixTest, ShortLinesLeaveTheirMissingCellsOut) {
 
 TEST_F(MatrixTest, CaretDownStaysInItsColumn) {
   TQXEqDocument document;
-  TQXEqMat* matrix = Read(document, "@MAT{{a;b;c};{d;e}}");
+  TQXEqMat* matrix = ReadMatrix(document, "@MAT{{a;b;c};{d;e}}");
   TQXEqCaretEvent down = Down(matrix->Cell(0, 1));
   EXPECT_EQ(down.Row, matrix->Cell(1, 1));
   EXPECT_EQ(Down(matrix->Cell(1, 0)).Row, matrix->Cell(1, 0)) << "no row below the last line";
@@ -70,7 +70,7 @@ TEST_F(MatrixTest, CaretDownStaysInItsColumn) {
 
 TEST_F(MatrixTest, BoxedTableKeepsEveryCellInsideItsFrame) {
   TQXEqDocument document;
-  TQXEqMat* table = Read(document, "@TAB{{ ; ; };{ ; ; }}");
+  TQXEqMat* table = ReadMatrix(document, "@TAB{{ ; ; };{ ; ; }}");
   const int w = table->Width();
   const int h = table->Height();
   EXPECT_EQ(w, 3 * 22 + 3);
@@ -97,7 +97,7 @@ TEST_F(MatrixTest, BoxedTableKeepsEveryCellInsideItsFrame) {
 
 TEST_F(MatrixTest, SeparatorsOfTheOtherForms) {
   TQXEqDocument column;
-  TQXEqMat* columns = Read(column, "@COLUMN{{ ; ; };{ ; ; };{ ; ; }}");
+  TQXEqMat* columns = ReadMatrix(column, "@COLUMN{{ ; ; };{ ; ; };{ ; ; }}");
   // Line 0: 6 + 18 + 6; the cells of the later lines start one pixel below the header.
   EXPECT_EQ(columns->Cell(0, 0)->Top(), 6);
   EXPECT_EQ(columns->Cell(1, 0)->Top(), 30 + 6 + 1);
@@ -108,7 +108,7 @@ TEST_F(MatrixTest, SeparatorsOfTheOtherForms) {
   EXPECT_TRUE(IsInk(image, 22, 0) && IsInk(image, 22 + 23, columns->Height() - 2));
 
   TQXEqDocument row;
-  TQXEqMat* rows = Read(row, "@ROW{{ ; };{ ; };{ ; }}");
+  TQXEqMat* rows = ReadMatrix(row, "@ROW{{ ; };{ ; };{ ; }}");
   EXPECT_EQ(rows->Height(), 30 + 30 + 30 + 2);
   EXPECT_EQ(rows->Cell(1, 1)->Left(), 22 + 6 + 1);
   const QImage rowImage = Render(row, 0);
@@ -116,7 +116,7 @@ TEST_F(MatrixTest, SeparatorsOfTheOtherForms) {
   EXPECT_TRUE(IsInk(rowImage, 22, 0));
 
   TQXEqDocument augment;
-  TQXEqMat* augmented = Read(augment, "@AUGMENT{{ ; ; }}");
+  TQXEqMat* augmented = ReadMatrix(augment, "@AUGMENT{{ ; ; }}");
   EXPECT_EQ(augmented->Cell(0, 2)->Left(), 44 + 6 + 1);
   EXPECT_TRUE(IsInk(Render(augment, 0), augmented->Width() - 22 - 1, 0));
 }

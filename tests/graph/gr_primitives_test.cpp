@@ -9,10 +9,13 @@
 #include <numbers>
 #include <random>
 
+#include "pixel_points.h"
+
 namespace krv {
 namespace {
 
-constexpr Color32 kBlue = Color32Of(0, 0, 255);
+using test::kBlue;
+using test::px;
 
 FixedPoints pts(std::initializer_list<std::pair<Fixed, Fixed>> list) {
   FixedPoints out;
@@ -20,11 +23,6 @@ FixedPoints pts(std::initializer_list<std::pair<Fixed, Fixed>> list) {
   return out;
 }
 
-FixedPoints px(std::initializer_list<std::pair<int, int>> list) {
-  FixedPoints out;
-  for (auto [x, y] : list) out.push_back(FixedPointOfInt(x, y));
-  return out;
-}
 
 TEST(GrPrimitives, EllipsePathRunsFromTheLeftEndThroughTheTop) {
   const FixedRect rect{0, 0, 6553600, 3932160};

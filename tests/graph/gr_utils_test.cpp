@@ -5,18 +5,15 @@
 #include "graph/gr_primitives.h"
 #include "platform/text/fake_text_measurer.h"
 #include "platform/text/qt_text_measurer.h"
+#include "pixel_points.h"
 
 namespace krv {
 namespace {
 
-constexpr Color32 kBlue = Color32Of(0, 0, 255);
+using test::kBlue;
+using test::px;
 constexpr Color32 kRed = Color32Of(255, 0, 0);
 
-FixedPoints px(std::initializer_list<std::pair<int, int>> list) {
-  FixedPoints out;
-  for (auto [x, y] : list) out.push_back(FixedPointOfInt(x, y));
-  return out;
-}
 
 TEST(GrUtils, KeywordTablesFollowTheEnumerations) {
   EXPECT_EQ(LineStyleKeywords()[grDashDot], "Dashdot");

@@ -30,6 +30,7 @@
 #include "player/panel_pictures.h"
 #include "player/problem_panel.h"
 #include "player/progress_meter.h"
+#include "support/example_file.h"
 
 namespace krv {
 namespace {
@@ -48,11 +49,7 @@ QByteArray Exercise(const QString& type, const QString& extra = {}) {
       .toUtf8();
 }
 
-QByteArray ExampleBytes(const char* name) {
-  QFile file(QStringLiteral(KRV_SOURCE_DIR "/examples/") + QLatin1String(name));
-  file.open(QIODevice::ReadOnly);
-  return file.readAll();
-}
+using test::ExampleBytes;
 
 class PanelFormTest : public ::testing::Test {
  protected:

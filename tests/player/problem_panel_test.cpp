@@ -18,6 +18,7 @@
 #include "player/popup_msg.h"
 #include "player/popup_pictures.h"
 #include "player/problem_panel_base.h"
+#include "support/example_file.h"
 
 namespace krv {
 namespace {
@@ -35,11 +36,7 @@ class TestPanel : public TKRVProblemPanelBase {
   }
 };
 
-QByteArray ExampleBytes(const char* name) {
-  QFile file(QStringLiteral(KRV_SOURCE_DIR "/examples/") + name);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-  return file.readAll();
-}
+using test::ExampleBytes;
 
 QString Page(const QString& words) {
   return "<rvxml><document stringtags=\"0\"><text>" + words + "</text></document></rvxml>";

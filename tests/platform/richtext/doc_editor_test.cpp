@@ -7,8 +7,6 @@
 #include "platform/richtext/table_item.h"
 #include "richtext_fixtures.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
-
 namespace krv::rt::test {
 namespace {
 

@@ -13,8 +13,6 @@
 #include "platform/ui/scripted_presenter.h"
 #include "richtext_fixtures.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
-
 namespace krv::rt::test {
 namespace {
 

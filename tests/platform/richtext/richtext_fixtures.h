@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "platform/richtext/control_item.h"
@@ -16,6 +17,9 @@
 #include "platform/richtext/style_sheet.h"
 #include "platform/text/text_measurer.h"
 #include "platform/xml/node.h"
+
+// GoogleTest shows a compared QString as its text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 
 namespace krv::rt::test {
 
