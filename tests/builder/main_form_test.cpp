@@ -507,6 +507,32 @@ TEST_F(MainFormTest, MergedStepsAreToldOncePerOpening) {
   EXPECT_NE(Bytes(path).indexOf("<step name=\"Review\">"), -1);
 }
 
+// A step that clears its window does not clear the builder's text of that window: the
+// steps before it stay in the text the author edits and saves.
+TEST_F(MainFormTest, AClearingStepKeepsTheTextBeforeItInTheBuilder) {
+  const QString path = Write("clear.krvgs", R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0"><meta name="problemtype" value="guided"/><objects/><windows>
+  <window name="Work">
+    <step name="Intro" pause="1"><rvxml><document stringtags="0"><text>Intro text</text></document></rvxml></step>
+    <step name="Check" clear="1"><rvxml><document stringtags="0"><text>Check text</text></document></rvxml></step>
+  </window>
+</windows><layout type="full"><frame window="Work"/></layout>
+<controller><display step="Intro"/><display step="Check"/></controller></krv>
+)");
+  form_->OnDownloadFile = [](const QString& name) { return name; };
+  OpenFile(path);
+  ASSERT_EQ(presenter_.messages().size(), 1);
+  EXPECT_TRUE(presenter_.messages()[0].text.startsWith("The steps Intro, Check of window \"Work\""))
+      << presenter_.messages()[0].text.toStdString();
+  const QString saved = form_->GetXMLSource();
+  EXPECT_NE(saved.indexOf("Intro text"), -1) << saved.toStdString();
+  EXPECT_NE(saved.indexOf("Check text"), -1);
+
+  // The guided-solution example keeps its question's answer field.
+  OpenFile(kExamples + "guided.krvgs");
+  EXPECT_NE(form_->GetXMLSource().indexOf("<control name=\"S1\""), -1);
+}
+
 // Each window's step names, sorted, keyed by the window's name; then the steps the
 // controller displays, in order.
 std::string StepsOf(TKRVProblem& problem) {
