@@ -383,7 +383,10 @@ bool TKRVProblem::DisplayStep(const QString& name, const QString& header, bool d
   const TKRVLineMode mode = detourStart ? TKRVLineMode::NextLine : step->NewLine();
   TKRVFramePanel* panel = layoutManager_->FramePanelOf(*step->Window());
   if (!panel) throw KrvError(QStringLiteral("Could not find window for step <%1>.").arg(name));
-  if (step->Clear()) panel->ClearContent();
+  // The builder edits all steps of a window as one text: a clearing step must not
+  // throw away the text of the steps before it.
+  const bool editsWindow = EditingDisplay() && dynamic_cast<rt::RichEdit*>(panel->View());
+  if (step->Clear() && !editsWindow) panel->ClearContent();
   if (header.isEmpty()) {
     panel->LoadContent(step->Content(), mode);
   } else {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -21,10 +22,14 @@
 #include "answers/mult_choice.h"
 #include "builder/problem_edit.h"
 #include "builder_objects.h"
+#include "document/controller.h"
 #include "document/krv_rich_view_edit.h"
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/step.h"
+#include "document/window.h"
+#include "document/window_manager.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_doc.h"
 #include "platform/richtext/style_sheet.h"
@@ -500,11 +505,78 @@ TEST_F(MainFormTest, MergedStepsAreToldOncePerOpening) {
   }
   // The file itself is untouched until the author saves.
   EXPECT_NE(Bytes(path).indexOf("<step name=\"Review\">"), -1);
+}
 
-  // The drawing grapher's review is a final message, which the builder keeps apart.
-  presenter_.clear();
-  OpenFile(kExamples + "drawing_grapher.krvex");
-  EXPECT_TRUE(presenter_.messages().isEmpty()) << ui::describe(presenter_.messages().value(0)).toStdString();
+// A step that clears its window does not clear the builder's text of that window: the
+// steps before it stay in the text the author edits and saves.
+TEST_F(MainFormTest, AClearingStepKeepsTheTextBeforeItInTheBuilder) {
+  const QString path = Write("clear.krvgs", R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0"><meta name="problemtype" value="guided"/><objects/><windows>
+  <window name="Work">
+    <step name="Intro" pause="1"><rvxml><document stringtags="0"><text>Intro text</text></document></rvxml></step>
+    <step name="Check" clear="1"><rvxml><document stringtags="0"><text>Check text</text></document></rvxml></step>
+  </window>
+</windows><layout type="full"><frame window="Work"/></layout>
+<controller><display step="Intro"/><display step="Check"/></controller></krv>
+)");
+  form_->OnDownloadFile = [](const QString& name) { return name; };
+  OpenFile(path);
+  ASSERT_EQ(presenter_.messages().size(), 1);
+  EXPECT_TRUE(presenter_.messages()[0].text.startsWith("The steps Intro, Check of window \"Work\""))
+      << presenter_.messages()[0].text.toStdString();
+  const QString saved = form_->GetXMLSource();
+  EXPECT_NE(saved.indexOf("Intro text"), -1) << saved.toStdString();
+  EXPECT_NE(saved.indexOf("Check text"), -1);
+
+  // The guided-solution example keeps its question's answer field.
+  OpenFile(kExamples + "guided.krvgs");
+  EXPECT_NE(form_->GetXMLSource().indexOf("<control name=\"S1\""), -1);
+}
+
+// Each window's step names, sorted, keyed by the window's name; then the steps the
+// controller displays, in order.
+std::string StepsOf(TKRVProblem& problem) {
+  QStringList lines;
+  const TKRVWindowManager& windows = problem.WindowManager();
+  for (int i = 0; i < windows.WindowCount(); ++i) {
+    QStringList names;
+    for (int j = 0; j < windows.GetWindow(i).StepCount(); ++j) names << windows.GetWindow(i).GetStep(j).Name();
+    names.sort();
+    lines << windows.GetWindow(i).Name() + ": " + names.join(", ");
+  }
+  QStringList displayed;
+  problem.Controller().GetStepNames(displayed);
+  lines << "displays: " + displayed.join(", ");
+  return lines.join("; ").toStdString();
+}
+
+// Every exercise the examples folder offers opens in the builder with its steps apart,
+// so its preview plays as the player does: the author hears of no merged steps, and
+// the text the builder would save has every step of the file. Guided solutions are
+// not among them: they show their steps one after another in one window, which the
+// builder edits as one text.
+TEST_F(MainFormTest, EveryExampleOpensWithItsStepsApart) {
+  form_->OnDownloadFile = [](const QString& name) { return name; };
+  QDirIterator files(kExamples, {"*.krvex", "*.krvsp", "*.krvso", "*.zip"}, QDir::Files,
+                     QDirIterator::Subdirectories);
+  int opened = 0;
+  while (files.hasNext()) {
+    const QString path = files.next();
+    SCOPED_TRACE(path.toStdString());
+    presenter_.clear();
+    OpenFile(path);
+    ++opened;
+    for (const ui::ScriptedPresenter::Record& message : presenter_.messages())
+      EXPECT_FALSE(message.text.contains("edited as one text")) << message.text.toStdString();
+    EXPECT_TRUE(form_->Surface()->MergedWindows().isEmpty());
+    if (path.endsWith(".zip")) continue;  // the package holds sample.krvex, read on its own
+    TKRVProblem file;
+    file.LoadFromFile(path);
+    TKRVProblem saved;
+    saved.LoadFromBytes(form_->GetXMLSource().toUtf8());
+    EXPECT_EQ(StepsOf(saved), StepsOf(file));
+  }
+  EXPECT_GE(opened, 30);
 }
 
 // Opened and saved in the builder, an exercise keeps its author styles by name and

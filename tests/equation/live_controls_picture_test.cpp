@@ -47,7 +47,7 @@ TEST(LiveControlsPicture, TheSampleInPreview) {
   auto* label = dynamic_cast<TErrLabel*>(notes.item(1).asControl()->widget());
   ASSERT_TRUE(label);
   EXPECT_EQ(label->text(), "V9 not found");
-  EXPECT_FALSE(notes.item(2).newParagraph);  // "sameline"
+  EXPECT_FALSE(notes.item(2).newParagraph);  // the text goes on after the label
 
   const TKRVControlInfo* field = problem.ObjectManager().Controls(0);
   ASSERT_TRUE(field && field->object);
