@@ -21,12 +21,12 @@ namespace krv {
 
 namespace {
 
-TKRVAccountingGridAccess* GridOf(const TKRVControlInfo& info, const TKRVAccountingTable& table) {
+TKRVAccountingGridAccess* GridAccessOf(const TKRVControlInfo& info, const TKRVAccountingTable& table) {
   auto* grid = dynamic_cast<TKRVAccountingGridAccess*>(info.control.data());
   return grid && grid->ShowsTable(table) ? grid : nullptr;
 }
 
-bool Blank(const QString& text) { return rtl::Trim(text).isEmpty(); }
+bool IsBlankEntry(const QString& text) { return rtl::Trim(text).isEmpty(); }
 
 void Pair(TKRVAccountingCell& responder, TKRVAccountingCell& candidate) {
   responder.Partner = &candidate;
@@ -41,7 +41,7 @@ int TKRVAccountingCell::CheckCell() {
   int code = 0;
   const TKRVAccountingCell& target = Partner ? *Partner : *this;
   if (Kind == TKRVCellKind::InputField) {
-    if (!Blank(target.GetText())) {
+    if (!IsBlankEntry(target.GetText())) {
       const double tol = ToleranceValue();
       code = 5;
       for (const auto& solution : target.Solutions) {
@@ -49,7 +49,7 @@ int TKRVAccountingCell::CheckCell() {
         if (code == 0) break;
       }
     } else {
-      code = Blank(Response) ? 0 : 5;
+      code = IsBlankEntry(Response) ? 0 : 5;
     }
   } else if (Kind == TKRVCellKind::InputList) {
     code = ResponseItem == target.ListItem ? 0 : 5;
@@ -59,8 +59,8 @@ int TKRVAccountingCell::CheckCell() {
 }
 
 int TKRVAccountingCell::CheckValue(TKRVSolution& solution, double tol) {
-  const bool responseBlank = Blank(Response);
-  if (Blank(solution.Text())) return responseBlank ? 0 : 5;
+  const bool responseBlank = IsBlankEntry(Response);
+  if (IsBlankEntry(solution.Text())) return responseBlank ? 0 : 5;
   TKRVAccountingTable& table = Table();
   double r = 0;
   try {
@@ -101,7 +101,7 @@ int TKRVAccountingCell::CheckValue(TKRVSolution& solution, double tol) {
 // ---- Table ----
 
 bool TKRVAccountingTable::IsEmpty(TKRVControlInfo& info) {
-  TKRVAccountingGridAccess* grid = GridOf(info, *this);
+  TKRVAccountingGridAccess* grid = GridAccessOf(info, *this);
   if (!grid) return false;
   if (grid->EditorHasText()) return false;
   bool allSolutionsEmpty = true;
@@ -117,7 +117,7 @@ bool TKRVAccountingTable::IsEmpty(TKRVControlInfo& info) {
 
 int TKRVAccountingTable::CheckAnswer(TKRVControlInfo& info) {
   TKRVInputObject::CheckAnswer(info);
-  TKRVAccountingGridAccess* grid = GridOf(info, *this);
+  TKRVAccountingGridAccess* grid = GridAccessOf(info, *this);
   if (grid) grid->CloseEditor();
   CheckMessage.clear();
   MessageCell = nullptr;
@@ -253,7 +253,7 @@ void TKRVAccountingTable::ShowCorrectAnswer(TKRVControlInfo& info) {
 
 void TKRVAccountingTable::ClearAnswer(TKRVControlInfo& info) {
   TKRVInputObject::ClearAnswer(info);
-  if (TKRVAccountingGridAccess* grid = GridOf(info, *this)) grid->CloseEditor();
+  if (TKRVAccountingGridAccess* grid = GridAccessOf(info, *this)) grid->CloseEditor();
   for (int i = 0; i < CellCount(); ++i) {
     if (TKRVAccountingCell* cell = CellByIndex(i)) {
       cell->Correct = false;

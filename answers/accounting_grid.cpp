@@ -28,10 +28,10 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Accounting table";
+constexpr const char* kAccountingGridGuard = "Accounting table";
 constexpr QChar kEnDash(0x2013);
 
-bool Blank(const QString& text) { return rtl::Trim(text).isEmpty(); }
+bool IsBlankText(const QString& text) { return rtl::Trim(text).isEmpty(); }
 
 QString WithEnDash(QString text) { return text.replace(u'-', kEnDash); }
 QString WithMinus(QString text) { return text.replace(kEnDash, u'-'); }
@@ -114,7 +114,7 @@ bool TKRVAccountingInPlaceEdit::DoDropDownKeys(QKeyEvent* event) {
 void TKRVAccountingInPlaceEdit::keyPressEvent(QKeyEvent* event) {
   if (event->text() == QStringLiteral("-") && !isReadOnly()) {
     insert(QString(kEnDash));
-    ui::guarded(kGuardContext, [&] { grid_.UpdateText(); });
+    ui::guarded(kAccountingGridGuard, [&] { grid_.UpdateText(); });
     return;
   }
   TQXInplaceEditList::keyPressEvent(event);
@@ -122,7 +122,7 @@ void TKRVAccountingInPlaceEdit::keyPressEvent(QKeyEvent* event) {
 
 void TKRVAccountingInPlaceEdit::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && EditStyle() == TEditStyle::PickList && !ButtonHit(event->position().toPoint())) {
-    ui::guarded(kGuardContext, [&] {
+    ui::guarded(kAccountingGridGuard, [&] {
       if (ListVisible()) {
         CloseUp(false);
       } else {
@@ -142,7 +142,7 @@ void TKRVAccountingInPlaceEdit::focusInEvent(QFocusEvent* event) {
   TQXInplaceEditList::focusInEvent(event);
   // A read-only pick-list editor shows no caret (a read-only line edit draws none).
   TKRVAccountingTable* table = grid_.Table();
-  if (table && table->Problem()) ui::guarded(kGuardContext, [&] { table->Problem()->PlaceArrowMarker(); });
+  if (table && table->Problem()) ui::guarded(kAccountingGridGuard, [&] { table->Problem()->PlaceArrowMarker(); });
 }
 
 void TKRVAccountingInPlaceEdit::paintEvent(QPaintEvent* event) {
@@ -181,7 +181,7 @@ void TKRVAccountingGrid::MakeMenu() {
     QAction* action = menu_->addAction(text);
     if (!keys.isEmpty()) action->setShortcut(keys);
     action->setShortcutContext(Qt::WidgetShortcut);
-    QObject::connect(action, &QAction::triggered, this, ui::guard(kGuardContext, [this, work] {
+    QObject::connect(action, &QAction::triggered, this, ui::guard(kAccountingGridGuard, [this, work] {
                        if (TQXInplaceEdit* editor = InplaceEditor()) work(*editor);
                      }));
     return action;
@@ -195,7 +195,7 @@ void TKRVAccountingGrid::MakeMenu() {
   menu_->addSeparator();
   add(QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A), [](TQXInplaceEdit& e) { e.selectAll(); });
   QAction* save = menu_->addAction(QStringLiteral("Save Table..."));
-  QObject::connect(save, &QAction::triggered, this, ui::guard(kGuardContext, [this] { SaveTableAs(); }));
+  QObject::connect(save, &QAction::triggered, this, ui::guard(kAccountingGridGuard, [this] { SaveTableAs(); }));
 }
 
 void TKRVAccountingGrid::UpdateMenu() {
@@ -209,7 +209,7 @@ void TKRVAccountingGrid::UpdateMenu() {
 }
 
 void TKRVAccountingGrid::contextMenuEvent(QContextMenuEvent* event) {
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kAccountingGridGuard, [&] {
     UpdateMenu();
     menu_->popup(event->globalPos());
   });
@@ -318,7 +318,7 @@ TKRVAccountingGrid::CellText TKRVAccountingGrid::ComputeCellText(TKRVAccountingC
       std::optional<double> value;
       if (cell.Kind == TKRVCellKind::InputField && (!done || display)) {
         if (Authoring() || IsOutput) {
-          if (!Blank(t.GetText())) {
+          if (!IsBlankText(t.GetText())) {
             value = t.EvaluateText();
           } else {
             shown.text = QStringLiteral(" ");
@@ -328,10 +328,10 @@ TKRVAccountingGrid::CellText TKRVAccountingGrid::ComputeCellText(TKRVAccountingC
           if (shown.text.isEmpty()) shown.text = IsResponse ? QStringLiteral("nothing") : QStringLiteral(" ");
         }
       } else if (cell.Kind == TKRVCellKind::InputField) {
-        if (Blank(t.GetText())) {
+        if (IsBlankText(t.GetText())) {
           shown.text = QStringLiteral(" ");
         } else if (cell.IsCorrect()) {
-          if (Blank(cell.Response)) {
+          if (IsBlankText(cell.Response)) {
             shown.text = QStringLiteral(" ");
           } else {
             value = cell.ParseResponse();
@@ -339,7 +339,7 @@ TKRVAccountingGrid::CellText TKRVAccountingGrid::ComputeCellText(TKRVAccountingC
         } else {
           value = t.EvaluateText();
         }
-      } else if (Blank(cell.GetText())) {
+      } else if (IsBlankText(cell.GetText())) {
         shown.text = QStringLiteral(" ");
       } else {
         value = t.EvaluateText();
@@ -541,7 +541,7 @@ QStringList TKRVAccountingGrid::GetPickListItems(int col, int row) {
   if (named) {
     for (const QString& item : *named) items << table_->ExpandText(item);
   }
-  if (std::none_of(items.begin(), items.end(), Blank)) items.prepend(QString());
+  if (std::none_of(items.begin(), items.end(), IsBlankText)) items.prepend(QString());
   return items;
 }
 
@@ -579,7 +579,7 @@ void TKRVAccountingGrid::SetEditText(int col, int row, const QString& value) {
       const QStringList* named = table_->FindList(cell->ListName);
       bool hasBlank = false;
       if (named) {
-        for (const QString& item : *named) hasBlank = hasBlank || Blank(table_->ExpandText(item));
+        for (const QString& item : *named) hasBlank = hasBlank || IsBlankText(table_->ExpandText(item));
       }
       cell->ResponseItem = hasBlank ? index : std::max(index - 1, -1);
     }
@@ -701,7 +701,7 @@ void TKRVAccountingGrid::UpdateHintAt(const QPoint& pos) {
 
 void TKRVAccountingGrid::mouseMoveEvent(QMouseEvent* event) {
   TQXDrawGrid::mouseMoveEvent(event);
-  ui::guarded(kGuardContext, [&] { UpdateHintAt(event->position().toPoint()); });
+  ui::guarded(kAccountingGridGuard, [&] { UpdateHintAt(event->position().toPoint()); });
 }
 
 bool TKRVAccountingGrid::event(QEvent* event) {
@@ -721,7 +721,7 @@ bool TKRVAccountingGrid::event(QEvent* event) {
 
 bool TKRVAccountingGrid::EditorHasText() const {
   const TQXInplaceEdit* editor = InplaceEditor();
-  return EditorMode() && editor && !editor->isHidden() && !Blank(editor->text());
+  return EditorMode() && editor && !editor->isHidden() && !IsBlankText(editor->text());
 }
 
 void TKRVAccountingGrid::CloseEditor() { HideEditor(true); }

@@ -29,12 +29,12 @@ const QStringList& UnderlineWords() {
   static const QStringList words{"none", "single", "double"};
   return words;
 }
-const QStringList& AlignWords() {
+const QStringList& TableAlignWords() {
   static const QStringList words{"Left", "Right", "Center"};
   return words;
 }
 
-bool Blank(const QString& text) { return rtl::Trim(text).isEmpty(); }
+bool IsBlankCell(const QString& text) { return rtl::Trim(text).isEmpty(); }
 
 bool HasSolutionChild(const xml::Element& cell) {
   for (const xml::Element& child : cell.childElements())
@@ -97,13 +97,13 @@ int TKRVAccountingCell::RowIndex() const {
 
 bool TKRVAccountingCell::SolutionEmpty() const {
   const TKRVAccountingCell& target = Partner ? *Partner : *this;
-  if (Kind == TKRVCellKind::InputField) return Blank(target.GetText());
+  if (Kind == TKRVCellKind::InputField) return IsBlankCell(target.GetText());
   if (Kind == TKRVCellKind::InputList) return target.ListItem < 0;
   return false;
 }
 
 bool TKRVAccountingCell::ResponseEmpty() const {
-  if (Kind == TKRVCellKind::InputField) return Blank(Response);
+  if (Kind == TKRVCellKind::InputField) return IsBlankCell(Response);
   if (Kind == TKRVCellKind::InputList) return ResponseItem < 0;
   return false;
 }
@@ -180,10 +180,10 @@ QString TKRVAccountingCell::SourceText() const {
 }
 
 QString TKRVAccountingCell::EffectiveFormat() const {
-  if (!Blank(Format)) return Format;
+  if (!IsBlankCell(Format)) return Format;
   const int col = ColIndex();
-  if (col >= 0 && col < Table().ColCount() && !Blank(Table().Columns[col]->Format)) return Table().Columns[col]->Format;
-  if (!Blank(Table().Format)) return Table().Format;
+  if (col >= 0 && col < Table().ColCount() && !IsBlankCell(Table().Columns[col]->Format)) return Table().Columns[col]->Format;
+  if (!IsBlankCell(Table().Format)) return Table().Format;
   return kDefaultNumberFormat;
 }
 
@@ -245,7 +245,7 @@ void TKRVAccountingCell::ReadXML(const xml::Element& element) {
   Underline = XmlStrToIndex(element.attribute(u"underline"), UnderlineWords(), 0);
   Bold = XmlStrToBool(element.attribute(u"bold"), false);
   Italic = XmlStrToBool(element.attribute(u"italic"), false);
-  Align = static_cast<TKRVCellAlign>(XmlStrToIndex(element.attribute(u"align"), AlignWords(), 0));
+  Align = static_cast<TKRVCellAlign>(XmlStrToIndex(element.attribute(u"align"), TableAlignWords(), 0));
   ShowEll = XmlStrToBool(element.attribute(u"showell"), false);
   Format = element.attribute(u"format");
   IsNumber = XmlStrToBool(element.attribute(u"isnumber"), false);
@@ -271,12 +271,12 @@ void TKRVAccountingCell::ReadXML(const xml::Element& element) {
     if (!SameXmlName(child.name(), "solution")) continue;
     TKRVSolution& solution = AddSolution({});
     solution.LoadFromXML(child);
-    if (Blank(solution.Text())) Solutions.pop_back();
+    if (IsBlankCell(solution.Text())) Solutions.pop_back();
   }
   if (Kind != TKRVCellKind::InputField) return;
   if (!Solutions.empty()) {
     Text = Solutions.front()->Text();
-  } else if (!Blank(Text)) {
+  } else if (!IsBlankCell(Text)) {
     AddSolution(Text);
   } else {
     Text.clear();
@@ -301,14 +301,14 @@ QList<QPair<QString, QString>> TKRVAccountingCell::XmlAttributes() const {
   } else {
     if (!ListName.isEmpty()) set("list", ListName);
     if (ListItem >= 0) set("listitem", QString::number(ListItem));
-    if (!Blank(Group)) set("group", rtl::Trim(Group));
+    if (!IsBlankCell(Group)) set("group", rtl::Trim(Group));
   }
   if (Indent > 0) set("indent", QString::number(Indent));
   setFlag("conditionalindent", ConditionalIndent);
   if (Underline > 0) set("underline", UnderlineWords().value(Underline));
   setFlag("bold", Bold);
   setFlag("italic", Italic);
-  if (Align != TKRVCellAlign::Left) set("align", AlignWords().at(static_cast<int>(Align)));
+  if (Align != TKRVCellAlign::Left) set("align", TableAlignWords().at(static_cast<int>(Align)));
   setFlag("showell", ShowEll);
   if (!Format.isEmpty()) set("format", Format);
   setFlag("isnumber", IsNumber);
@@ -417,7 +417,7 @@ int TKRVAccountingTable::DefaultPoints() {
 
 void TKRVAccountingTable::AddFormats(QStringList& formats) {
   auto add = [&formats](const QString& format) {
-    if (!Blank(format)) formats << rtl::Trim(format);
+    if (!IsBlankCell(format)) formats << rtl::Trim(format);
   };
   add(Format);
   for (const auto& column : Columns) add(column->Format);

@@ -27,7 +27,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Essay";
+constexpr const char* kEssayControlGuard = "Essay";
 const QString kFormulaItemName = QStringLiteral("$EQ");
 const QColor kGrey(128, 128, 128);
 
@@ -40,15 +40,15 @@ class EssayFormulaEditor : public TKRVEqEditor {
  protected:
   void focusInEvent(QFocusEvent* event) override {
     TKRVEqEditor::focusInEvent(event);
-    ui::guarded(kGuardContext, [this] { control_.FormulaEntered(*this); });
+    ui::guarded(kEssayControlGuard, [this] { control_.FormulaEntered(*this); });
   }
   void focusOutEvent(QFocusEvent* event) override {
     TKRVEqEditor::focusOutEvent(event);
-    ui::guarded(kGuardContext, [this] { control_.FormulaLeft(*this); });
+    ui::guarded(kEssayControlGuard, [this] { control_.FormulaLeft(*this); });
   }
   void resizeEvent(QResizeEvent* event) override {
     TKRVEqEditor::resizeEvent(event);
-    ui::guarded(kGuardContext, [this] { control_.FormulaResized(*this); });
+    ui::guarded(kEssayControlGuard, [this] { control_.FormulaResized(*this); });
   }
 
  private:
@@ -103,16 +103,16 @@ TKRVEssayControl::TKRVEssayControl(TKRVEssay& essay, const QString& property, QW
   editor_->setVScrollBarVisible(false);
   editor_->setSmallStep(1);
   editor_->setGeometry(contentsRect());
-  QObject::connect(editor_, &rt::RichView::changed, this, ui::guard(kGuardContext, [this] { EditorChanged(); }));
+  QObject::connect(editor_, &rt::RichView::changed, this, ui::guard(kEssayControlGuard, [this] { EditorChanged(); }));
 
   if (!DesignMode()) {
     editor_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* showXml = new QAction(QStringLiteral("Show XML"), editor_);
     QObject::connect(showXml, &QAction::triggered, this,
-                     ui::guard(kGuardContext, [this] { ui::showInformation(GetXML()); }));
+                     ui::guard(kEssayControlGuard, [this] { ui::showInformation(GetXML()); }));
     auto* showSample = new QAction(QStringLiteral("Show Sample Answer"), editor_);
     QObject::connect(showSample, &QAction::triggered, this,
-                     ui::guard(kGuardContext, [this] { essay_.ShowSampleAnswer(); }));
+                     ui::guard(kEssayControlGuard, [this] { essay_.ShowSampleAnswer(); }));
     editor_->addAction(showXml);
     editor_->addAction(showSample);
   }
@@ -250,7 +250,7 @@ void TKRVEssayControl::FormulaResized(TKRVEqEditor&) {
 
 void TKRVEssayControl::resizeEvent(QResizeEvent* event) {
   ui::BevelPanel::resizeEvent(event);
-  ui::guarded(kGuardContext, [this] {
+  ui::guarded(kEssayControlGuard, [this] {
     editor_->setGeometry(contentsRect());
     EditorChanged();
   });

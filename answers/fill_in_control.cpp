@@ -23,9 +23,9 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Fill-in";
+constexpr const char* kFillInControlGuard = "Fill-in";
 
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 Qt::Alignment QtAlignment(int alignment) {
   switch (alignment) {
@@ -116,7 +116,7 @@ TKRVFillInControl::TKRVFillInControl(TKRVFillIn* fillIn, QWidget* parent)
   ApplyLabelSettings();
   label_->SetText(BlankText);
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
-                   ui::guard(kGuardContext, [this](Qt::ApplicationState state) {
+                   ui::guard(kFillInControlGuard, [this](Qt::ApplicationState state) {
                      if (state != Qt::ApplicationActive) CloseUp(false);
                    }));
   PlaceChildren();
@@ -387,7 +387,7 @@ void TKRVFillInControl::SelectPrevious() { Step(-1); }
 // ---- Mouse and keys -------------------------------------------------------------------
 
 void TKRVFillInControl::mousePressEvent(QMouseEvent* event) {
-  ui::guarded(kGuardContext, [&] { HandleMousePress(*event); });
+  ui::guarded(kFillInControlGuard, [&] { HandleMousePress(*event); });
 }
 
 void TKRVFillInControl::HandleMousePress(QMouseEvent& event) {
@@ -405,7 +405,7 @@ void TKRVFillInControl::HandleMousePress(QMouseEvent& event) {
 }
 
 void TKRVFillInControl::mouseMoveEvent(QMouseEvent* event) {
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kFillInControlGuard, [&] {
     if (!dropped_) return;
     const QPoint inList = list_->mapFromGlobal(event->globalPosition().toPoint());
     const int index = list_->rect().contains(inList) ? list_->ItemAtPoint(inList) : -1;
@@ -419,7 +419,7 @@ void TKRVFillInControl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TKRVFillInControl::wheelEvent(QWheelEvent* event) {
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kFillInControlGuard, [&] {
     if (Done()) return;
     const int delta = event->angleDelta().y();
     if (delta < 0) SelectNext();
@@ -430,13 +430,13 @@ void TKRVFillInControl::wheelEvent(QWheelEvent* event) {
 
 void TKRVFillInControl::keyPressEvent(QKeyEvent* event) {
   bool used = false;
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kFillInControlGuard, [&] {
     justClosed_ = false;
     if (dropped_) {
       used = true;
       if (event->key() == Qt::Key_Escape) {
         CloseUp(false);
-      } else if (IsEnter(event->key())) {
+      } else if (IsEnterKey(event->key())) {
         CloseUp(true);
       } else {
         list_->HandleKey(event->key(), event->text());
@@ -457,7 +457,7 @@ void TKRVFillInControl::keyPressEvent(QKeyEvent* event) {
       }
     }
     if (used || !OnKeyPress) return;
-    const QChar typed = IsEnter(event->key()) ? QChar(u'\r') : event->text().isEmpty() ? QChar() : event->text().front();
+    const QChar typed = IsEnterKey(event->key()) ? QChar(u'\r') : event->text().isEmpty() ? QChar() : event->text().front();
     if (!typed.isNull()) used = OnKeyPress(typed);
   });
   if (used) {
@@ -469,12 +469,12 @@ void TKRVFillInControl::keyPressEvent(QKeyEvent* event) {
 
 void TKRVFillInControl::focusOutEvent(QFocusEvent* event) {
   ui::BevelPanel::focusOutEvent(event);
-  ui::guarded(kGuardContext, [this] { CloseUp(false); });
+  ui::guarded(kFillInControlGuard, [this] { CloseUp(false); });
 }
 
 void TKRVFillInControl::hideEvent(QHideEvent* event) {
   ui::BevelPanel::hideEvent(event);
-  ui::guarded(kGuardContext, [this] {
+  ui::guarded(kFillInControlGuard, [this] {
     CloseUp(false);
     if (hint_) hint_->hide();
   });
@@ -483,7 +483,7 @@ void TKRVFillInControl::hideEvent(QHideEvent* event) {
 void TKRVFillInControl::enterEvent(QEnterEvent* event) {
   ui::BevelPanel::enterEvent(event);
   justClosed_ = false;
-  ui::guarded(kGuardContext, [this] { ShowResponseHint(); });
+  ui::guarded(kFillInControlGuard, [this] { ShowResponseHint(); });
 }
 
 void TKRVFillInControl::leaveEvent(QEvent* event) {

@@ -12,7 +12,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Fill-in list";
+constexpr const char* kFillInListBoxGuard = "Fill-in list";
 constexpr int kFrame = 1;
 
 }  // namespace
@@ -113,7 +113,7 @@ bool TKRVFillInListBox::HandleKey(int key, const QString& typed) {
 }
 
 void TKRVFillInListBox::paintEvent(QPaintEvent*) {
-  ui::guarded(kGuardContext, [this] {
+  ui::guarded(kFillInListBoxGuard, [this] {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     for (int i = 0; i < ItemCount(); ++i) control_.DrawItem(painter, i, ItemRect(i), i == itemIndex_);
@@ -124,14 +124,14 @@ void TKRVFillInListBox::paintEvent(QPaintEvent*) {
 }
 
 void TKRVFillInListBox::mouseMoveEvent(QMouseEvent* event) {
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kFillInListBoxGuard, [&] {
     const int index = ItemAtPoint(event->position().toPoint());
     if (index >= 0) SetItemIndex(index);
   });
 }
 
 void TKRVFillInListBox::mousePressEvent(QMouseEvent* event) {
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kFillInListBoxGuard, [&] {
     if (event->button() != Qt::LeftButton) return;
     const int index = ItemAtPoint(event->position().toPoint());
     if (index >= 0) SetItemIndex(index);

@@ -19,7 +19,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Fill-in";
+constexpr const char* kFillInPlacedGuard = "Fill-in";
 
 TKRVFillInControl* FillInControlOf(const TKRVControlInfo& info) {
   return dynamic_cast<TKRVFillInControl*>(info.control.data());

@@ -30,7 +30,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Answer field";
+constexpr const char* kInputFieldControlsGuard = "Answer field";
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -80,7 +80,7 @@ void TKRVEqEditorField::paintContents(QPainter& painter, const QRect& inside) {
 
 void TKRVEqEditorField::keyPressEvent(QKeyEvent* event) {
   bool used = false;
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kInputFieldControlsGuard, [&] {
     used = field_.EditorKeyDown(*this, event->key(), event->modifiers());
     if (used) return;
     const QChar typed = IsEnter(event->key()) ? QChar(u'\r') : event->text().isEmpty() ? QChar() : event->text().front();
@@ -95,17 +95,17 @@ void TKRVEqEditorField::keyPressEvent(QKeyEvent* event) {
 
 void TKRVEqEditorField::focusInEvent(QFocusEvent* event) {
   TKRVEqEditor::focusInEvent(event);
-  ui::guarded(kGuardContext, [this] { field_.EditorEnter(*this); });
+  ui::guarded(kInputFieldControlsGuard, [this] { field_.EditorEnter(*this); });
 }
 
 void TKRVEqEditorField::resizeEvent(QResizeEvent* event) {
   TKRVEqEditor::resizeEvent(event);
-  ui::guarded(kGuardContext, [this] { field_.EditorResized(*this); });
+  ui::guarded(kInputFieldControlsGuard, [this] { field_.EditorResized(*this); });
 }
 
 void TKRVEqEditorField::enterEvent(QEnterEvent* event) {
   TKRVEqEditor::enterEvent(event);
-  ui::guarded(kGuardContext, [this] { ShowResponseHint(); });
+  ui::guarded(kInputFieldControlsGuard, [this] { ShowResponseHint(); });
 }
 
 void TKRVEqEditorField::leaveEvent(QEvent* event) {
@@ -143,9 +143,9 @@ QWidget* TKRVInputField::NewControl(rt::RichView& view, const QStringList&, cons
 
   if (problem) problem->AddScore(GetPoints());
   auto editor = std::make_unique<TKRVEqEditorField>(*this);
-  QObject::connect(editor.get(), &TQXEqEditor::OnChanged, editor.get(), ui::guard(kGuardContext, [this] { EditorChanged(); }));
+  QObject::connect(editor.get(), &TQXEqEditor::OnChanged, editor.get(), ui::guard(kInputFieldControlsGuard, [this] { EditorChanged(); }));
   QObject::connect(editor.get(), &TQXEqEditor::OnUndoChanged, editor.get(),
-                   ui::guard(kGuardContext, [this, e = editor.get()] { EditorUndoChanged(*e); }));
+                   ui::guard(kInputFieldControlsGuard, [this, e = editor.get()] { EditorUndoChanged(*e); }));
 
   TQXEqDocument& document = editor->EqDocument();
   document.SetEmptyBoxPen(CanvasPen{static_cast<quint32>(rtl::ColorToRGB(HighlightColorOf(problem)))});

@@ -21,10 +21,10 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Multiple choice";
+constexpr const char* kMultChoiceControlGuard = "Multiple choice";
 using Face = ui::FaceButton::Face;
 
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool IsReturnKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 bool Contains(const QWidget* outer, const QWidget* inner) {
   for (const QWidget* widget = inner; widget; widget = widget->parentWidget())
@@ -63,7 +63,7 @@ TKRVMCAnswerPanel::TKRVMCAnswerPanel(TKRVMCControl& control, int index)
     auto* editor = new TKRVRichViewEdit(bodyPanel_);
     view_ = editor;
     QObject::connect(editor, &TKRVRichViewEdit::heightChanged, this,
-                     ui::guard(kGuardContext, [this] { control_.ChoiceEdited(*this); }));
+                     ui::guard(kMultChoiceControlGuard, [this] { control_.ChoiceEdited(*this); }));
     editor->installEventFilter(this);
   } else {
     view_ = new rt::RichView(bodyPanel_);
@@ -81,7 +81,7 @@ TKRVMCAnswerPanel::TKRVMCAnswerPanel(TKRVMCControl& control, int index)
   labelPanel_->setEnabled(enabled);
   labelButton_->setEnabled(enabled);
   QObject::connect(labelButton_, &QAbstractButton::clicked, this,
-                   ui::guard(kGuardContext, [this] { control_.ChoiceClick(index_); }));
+                   ui::guard(kMultChoiceControlGuard, [this] { control_.ChoiceClick(index_); }));
   if (control.Editable()) {
     for (QWidget* widget : {static_cast<QWidget*>(this), labelPanel_, static_cast<QWidget*>(labelButton_)})
       widget->setCursor(Qt::PointingHandCursor);
@@ -171,14 +171,14 @@ void TKRVMCAnswerPanel::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
     return;
   }
-  ui::guarded(kGuardContext, [this] {
+  ui::guarded(kMultChoiceControlGuard, [this] {
     if (TKRVProblem* problem = control_.Model().Problem()) problem->ObjectDblClick(control_.Model(), &control_);
   });
 }
 
 bool TKRVMCAnswerPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view_ && event->type() == QEvent::FocusOut)
-    ui::guarded(kGuardContext, [this] { control_.ChoiceEditorLeft(*this); });
+    ui::guarded(kMultChoiceControlGuard, [this] { control_.ChoiceEditorLeft(*this); });
   return QWidget::eventFilter(watched, event);
 }
 
@@ -269,7 +269,7 @@ bool TKRVMCControl::setHostedWidth(int width) {
 
 void TKRVMCControl::resizeEvent(QResizeEvent* event) {
   ui::BevelPanel::resizeEvent(event);
-  if (width() != laidOutWidth_) ui::guarded(kGuardContext, [this] { UpdateSize(); });
+  if (width() != laidOutWidth_) ui::guarded(kMultChoiceControlGuard, [this] { UpdateSize(); });
 }
 
 void TKRVMCControl::SetButtonFaces(ui::FaceButton& button, int normal, int disabled, int pressed, int marked) {
@@ -472,12 +472,12 @@ void TKRVMCControl::printItem(QPainter& painter, const rt::PrintNotice& notice) 
 
 void TKRVMCControl::keyPressEvent(QKeyEvent* event) {
   bool used = false;
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kMultChoiceControlGuard, [&] {
     TKRVProblem* problem = model_.Problem();
     if (!problem) return;
     if (problem->Checking()) {
       used = true;
-    } else if (IsEnter(event->key()) && problem->AllAnswered()) {
+    } else if (IsReturnKey(event->key()) && problem->AllAnswered()) {
       problem->DoObjectClick(this);
       used = true;
     }
@@ -493,7 +493,7 @@ bool TKRVMCControl::event(QEvent* event) {
   // Enter reaches the control as a key, not as a dialog's default button.
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (IsEnter(key->key())) {
+    if (IsReturnKey(key->key())) {
       event->accept();
       return true;
     }
@@ -506,14 +506,14 @@ void TKRVMCControl::mouseDoubleClickEvent(QMouseEvent* event) {
     ui::BevelPanel::mouseDoubleClickEvent(event);
     return;
   }
-  ui::guarded(kGuardContext, [this] {
+  ui::guarded(kMultChoiceControlGuard, [this] {
     if (TKRVProblem* problem = model_.Problem()) problem->ObjectDblClick(model_, this);
   });
 }
 
 void TKRVMCControl::enterEvent(QEnterEvent* event) {
   ui::BevelPanel::enterEvent(event);
-  ui::guarded(kGuardContext, [this] { ShowHoverPopup(); });
+  ui::guarded(kMultChoiceControlGuard, [this] { ShowHoverPopup(); });
 }
 
 void TKRVMCControl::ShowHoverPopup() {
@@ -530,7 +530,7 @@ void TKRVMCControl::ShowHoverPopup() {
   if (!hoverTimer_) {
     hoverTimer_ = new QTimer(this);
     hoverTimer_->setInterval(100);
-    QObject::connect(hoverTimer_, &QTimer::timeout, this, ui::guard(kGuardContext, [this] { CheckHoverLeave(); }));
+    QObject::connect(hoverTimer_, &QTimer::timeout, this, ui::guard(kMultChoiceControlGuard, [this] { CheckHoverLeave(); }));
   }
   hoverTimer_->start();
 }

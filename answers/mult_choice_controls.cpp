@@ -23,7 +23,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Multiple choice";
+constexpr const char* kMultChoiceControlsGuard = "Multiple choice";
 
 QColor DesignColor(const TKRVProblem* problem) { return rtl::toQColor(problem->ObjectColor()); }
 

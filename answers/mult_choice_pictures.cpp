@@ -13,7 +13,7 @@ namespace krv {
 namespace {
 
 constexpr int kFaceCount = 14;
-const QColor kFrame(96, 96, 96);
+const QColor kPictureFrame(96, 96, 96);
 const QColor kDisabledFrame(170, 170, 170);
 const QColor kDot(30, 30, 30);
 const QColor kRight(0, 150, 0);
@@ -23,13 +23,13 @@ const QColor kMissed(71, 116, 207);
 enum class Mark { None, Dot, Tick, Cross };
 
 void DrawRadio(QPainter& painter, QRect box, bool enabled, const QColor& fill) {
-  painter.setPen(QPen(enabled ? kFrame : kDisabledFrame, 1));
+  painter.setPen(QPen(enabled ? kPictureFrame : kDisabledFrame, 1));
   painter.setBrush(fill);
   painter.drawEllipse(box.adjusted(1, 1, -2, -2));
 }
 
 void DrawBox(QPainter& painter, QRect box, bool enabled, const QColor& fill) {
-  painter.setPen(QPen(enabled ? kFrame : kDisabledFrame, 1));
+  painter.setPen(QPen(enabled ? kPictureFrame : kDisabledFrame, 1));
   painter.setBrush(fill);
   painter.drawRect(box.adjusted(1, 1, -2, -2));
 }

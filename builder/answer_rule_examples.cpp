@@ -19,7 +19,7 @@
 namespace krv {
 namespace {
 
-const char* const kContext = "Answer rule examples";
+const char* const kAnswerRuleExamplesGuard = "Answer rule examples";
 constexpr int kTitleHeight = 23;
 
 // ---- The example documents ----
@@ -206,7 +206,7 @@ void TfrmAnswerRuleHints::PlaceParts() {
 
 void TfrmAnswerRuleHints::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  ui::guarded(kContext, [this] {
+  ui::guarded(kAnswerRuleExamplesGuard, [this] {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   });
 }

@@ -34,7 +34,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kContext = "Edit Bar Chart";
+constexpr const char* kBarChartDialogGuard = "Edit Bar Chart";
 
 QSlider* SizingTrack(int minimum, int maximum, int tickInterval) {
   auto* track = new QSlider(Qt::Horizontal);
@@ -102,7 +102,7 @@ QWidget* TdlgBarChart::BuildGraphPage() {
   layout->addWidget(memComments, 1);
 
   AddRebuildField(*edtGraphTitle, true);
-  const auto rebuild = [this](auto...) { ui::guarded(kContext, [this] { EditfieldExit(); }); };
+  const auto rebuild = [this](auto...) { ui::guarded(kBarChartDialogGuard, [this] { EditfieldExit(); }); };
   for (QCheckBox* box : {chbShowGrid, chbShowLegend, chbUseLetters, chbZeroBar})
     connect(box, &QCheckBox::clicked, this, rebuild);
   connect(radOrientation, &QButtonGroup::idClicked, this, rebuild);
@@ -128,7 +128,7 @@ QWidget* TdlgBarChart::BuildAxisPage() {
 
   AddRebuildField(*edtXTitle, true);
   for (QLineEdit* field : {edtXMin, edtXMax, edtXTickSpacing}) AddExpressionField(*field, true);
-  const auto rebuild = [this](auto...) { ui::guarded(kContext, [this] { EditfieldExit(); }); };
+  const auto rebuild = [this](auto...) { ui::guarded(kBarChartDialogGuard, [this] { EditfieldExit(); }); };
   connect(XLabelSpacing.radLabelSpacing, &QButtonGroup::idClicked, this, rebuild);
   connect(XLabelSpacing.spnLabelSpacing, &QSpinBox::valueChanged, this, rebuild);
   return page;
@@ -198,14 +198,14 @@ QWidget* TdlgBarChart::BuildBarsPage() {
   layout->addWidget(pnlBarControls);
   pnlBarControls->hide();
 
-  connect(btnPlotAdd, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnPlotAddClick(); }));
-  connect(btnPlotRemove, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnPlotRemoveClick(); }));
+  connect(btnPlotAdd, &QPushButton::clicked, this, ui::guard(kBarChartDialogGuard, [this] { btnPlotAddClick(); }));
+  connect(btnPlotRemove, &QPushButton::clicked, this, ui::guard(kBarChartDialogGuard, [this] { btnPlotRemoveClick(); }));
   AddCheckedField(*edtPlotFuncExpr, true, [this](QLineEdit&) { ValidatePlotExpression(); });
   AddCheckedField(*edtBarLabel, true, [this](QLineEdit&) { PlotParamChanged(); });
   for (TColorCombo* combo : {cbxPlotFuncColor, cbxBarOutlineColor})
-    combo->OnColorChanged = [this](rtl::Color) { ui::guarded(kContext, [this] { PlotParamChanged(); }); };
+    combo->OnColorChanged = [this](rtl::Color) { ui::guarded(kBarChartDialogGuard, [this] { PlotParamChanged(); }); };
   for (QSlider* track : {spnBarWidth, spnBarHeight, spnBarGap})
-    connect(track, &QSlider::valueChanged, this, ui::guard(kContext, [this](int) { EditfieldExit(); }));
+    connect(track, &QSlider::valueChanged, this, ui::guard(kBarChartDialogGuard, [this](int) { EditfieldExit(); }));
   return page;
 }
 
@@ -308,7 +308,7 @@ void TdlgBarChart::PlacePreview() {
 }
 
 bool TdlgBarChart::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == preview_ && event->type() == QEvent::Resize) ui::guarded(kContext, [this] { PlacePreview(); });
+  if (watched == preview_ && event->type() == QEvent::Resize) ui::guarded(kBarChartDialogGuard, [this] { PlacePreview(); });
   return TGraphDialogFrame::eventFilter(watched, event);
 }
 

@@ -50,7 +50,7 @@ class InspectionText {
   int lines_ = 0;
 };
 
-QString ErrorText(const std::exception& error) { return ExceptionMessage(error); }
+QString InputErrorText(const std::exception& error) { return ExceptionMessage(error); }
 
 // "Conditional Messages": each conditional wrong message as "condition: steps", then
 // "Default: steps" when the default message has steps.
@@ -116,7 +116,7 @@ void FillInSection(InspectionText& out, TKRVInputObject& fillIn) {
   try {
     out.Line(fillIn.GetOutputText());
   } catch (const std::exception& error) {
-    out.Line(ErrorText(error));
+    out.Line(InputErrorText(error));
   }
   ConditionalMessages(out, &fillIn, nullptr);
 }
@@ -205,7 +205,7 @@ QString CurrentInputsXml(TKRVProblem& problem) {
       if (!info->object->TakesPart(*info)) continue;
       ObjectSection(out, *info);
     } catch (const std::exception& error) {
-      out.Line(ErrorText(error));
+      out.Line(InputErrorText(error));
       out.EndSection();
     }
   }

@@ -41,7 +41,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kContext = "Edit Essay Answer";
+constexpr const char* kEssayDialogGuard = "Edit Essay Answer";
 constexpr int kFocusDelay = 100;
 constexpr int kPaletteGap = 30;
 
@@ -109,7 +109,7 @@ TdlgEssayEdit::TdlgEssayEdit(QWidget* owner) : ui::TBaseForm(owner) {
   btnInsertSymbol = new QPushButton(QStringLiteral("Insert Symbol"));
   btnInsertSymbol->setToolTip(QStringLiteral("Insert mathematical symbol(s)"));
   btnInsertSymbol->setFocusPolicy(Qt::NoFocus);
-  connect(btnInsertSymbol, &QPushButton::clicked, this, ui::guard(kContext, [this] {
+  connect(btnInsertSymbol, &QPushButton::clicked, this, ui::guard(kEssayDialogGuard, [this] {
             if (!formulaEditor_ && edtSample->hasFocus()) {
               InsertFormulaEditor();
               return;
@@ -117,7 +117,7 @@ TdlgEssayEdit::TdlgEssayEdit(QWidget* owner) : ui::TBaseForm(owner) {
             if (formulaEditor_) ShowMorePalette();
           }));
   popVars = new QMenu(this);
-  connect(popVars, &QMenu::aboutToShow, this, ui::guard(kContext, [this] { popVarsPopup(); }));
+  connect(popVars, &QMenu::aboutToShow, this, ui::guard(kEssayDialogGuard, [this] { popVarsPopup(); }));
   btnVariable = new QToolButton;
   btnVariable->setText(QStringLiteral("Algorithmic Value"));
   btnVariable->setToolTip(QStringLiteral("Insert algorithmic value"));
@@ -145,11 +145,11 @@ TdlgEssayEdit::TdlgEssayEdit(QWidget* owner) : ui::TBaseForm(owner) {
   tools->addWidget(btnVariable);
 
   QHBoxLayout* buttons = NewOkCancelHelpRow(*this, QStringLiteral("OK"), btnOK1, btnCancel, btnHelp1);
-  connect(btnHelp1, &QPushButton::released, this, ui::guard(kContext, [this] {
+  connect(btnHelp1, &QPushButton::released, this, ui::guard(kEssayDialogGuard, [this] {
             if (surface_) surface_->ShowHelpTopic(QStringLiteral("essay"));
             edtSample->setFocus();
           }));
-  connect(btnOK1, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnOK1Click(); }));
+  connect(btnOK1, &QPushButton::clicked, this, ui::guard(kEssayDialogGuard, [this] { btnOK1Click(); }));
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(nameRow);
@@ -209,12 +209,12 @@ bool TdlgEssayEdit::LoadEssay(TKRVEssay& essay) {
 
 void TdlgEssayEdit::showEvent(QShowEvent* event) {
   ui::TBaseForm::showEvent(event);
-  QTimer::singleShot(kFocusDelay, this, ui::guard(kContext, [this] { edtSample->setFocus(); }));
+  QTimer::singleShot(kFocusDelay, this, ui::guard(kEssayDialogGuard, [this] { edtSample->setFocus(); }));
 }
 
 bool TdlgEssayEdit::event(QEvent* event) {
   if (event->type() == TActiveControlManager::NoticeType()) {
-    ui::guarded(kContext, [this] { ActiveControlChanged(); });
+    ui::guarded(kEssayDialogGuard, [this] { ActiveControlChanged(); });
     return true;
   }
   return ui::TBaseForm::event(event);
@@ -291,7 +291,7 @@ void TdlgEssayEdit::popVarsPopup() {
   popVars->clear();
   QAction* create = popVars->addAction(QStringLiteral("New..."));
   create->setData(-2);
-  connect(create, &QAction::triggered, popVars, ui::guard(kContext, [this] {
+  connect(create, &QAction::triggered, popVars, ui::guard(kEssayDialogGuard, [this] {
             const ObjectDialogEntry entry = ObjectDialogOf(ObjectKind::Variable);
             TKRVProblem* problem = essay_ ? essay_->Problem() : nullptr;
             if (!entry || !problem) return;
@@ -306,7 +306,7 @@ void TdlgEssayEdit::popVarsPopup() {
   if (!names.isEmpty()) popVars->addSeparator();
   for (const QString& name : names) {
     QAction* item = popVars->addAction(name);
-    connect(item, &QAction::triggered, popVars, ui::guard(kContext, [this, name] { UseVariable(name); }));
+    connect(item, &QAction::triggered, popVars, ui::guard(kEssayDialogGuard, [this, name] { UseVariable(name); }));
   }
 }
 

@@ -29,7 +29,7 @@
 namespace krv {
 namespace {
 
-const char* const kContext = "Edit Expression";
+const char* const kExprEditDialogGuard = "Edit Expression";
 
 // Paints an editor's text from the expression tokenizer, one block per line, the
 // comment range carried in the block state.
@@ -48,7 +48,7 @@ class ExprSyntaxHighlighter : public QSyntaxHighlighter {
 
  protected:
   void highlightBlock(const QString& text) override {
-    ui::guarded(kContext, [&] {
+    ui::guarded(kExprEditDialogGuard, [&] {
       TKRVSDGEditorSyn syn;
       syn.SetRange(std::max(0, previousBlockState()));
       syn.SetLine(text, currentBlock().blockNumber());
@@ -170,12 +170,12 @@ TdlgExprEdit::TdlgExprEdit(QWidget* owner) : ui::TBaseForm(owner) {
   layout->addWidget(splitter, 1);
   layout->addLayout(buttons);
 
-  connect(btnOK1, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnOK1Click(); }));
+  connect(btnOK1, &QPushButton::clicked, this, ui::guard(kExprEditDialogGuard, [this] { btnOK1Click(); }));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(lboxOutput, &QTableWidget::cellDoubleClicked, this,
-          ui::guard(kContext, [this](int row, int) { lboxOutputDblClick(row); }));
+          ui::guard(kExprEditDialogGuard, [this](int row, int) { lboxOutputDblClick(row); }));
   connect(treeFunctions, &QTreeWidget::itemDoubleClicked, this,
-          ui::guard(kContext, [this](QTreeWidgetItem* item, int) { treeFunctionsDblClick(item); }));
+          ui::guard(kExprEditDialogGuard, [this](QTreeWidgetItem* item, int) { treeFunctionsDblClick(item); }));
 }
 
 TdlgExprEdit::~TdlgExprEdit() = default;
@@ -263,7 +263,7 @@ void TdlgExprEdit::btnOK1Click() {
 
 void TdlgExprEdit::showEvent(QShowEvent* event) {
   ui::TBaseForm::showEvent(event);
-  ui::guarded(kContext, [this] {
+  ui::guarded(kExprEditDialogGuard, [this] {
     if (QScreen* screen = QGuiApplication::primaryScreen())
       move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     memExpr->setFocus();

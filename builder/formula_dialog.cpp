@@ -34,7 +34,7 @@
 namespace krv {
 namespace {
 
-const char* const kContext = "Equation Editor";
+const char* const kFormulaDialogGuard = "Equation Editor";
 
 // The editor's formula font: Times New Roman (Liberation Serif here), 19 pixels high.
 CanvasFont EditorFont() {
@@ -85,15 +85,15 @@ TdlgFormulaEdit::TdlgFormulaEdit(QWidget* owner) : ui::TBaseForm(owner) {
   layout->addWidget(pageMain, 1);
   layout->addLayout(buttons);
 
-  connect(btnOK1, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnOK1Click(); }));
-  connect(btnHelp1, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnHelp1Click(); }));
-  connect(btnUndo, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnUndoClick(); }));
-  connect(btnClearAll, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnClearAllClick(); }));
-  connect(btnCreateValue, &QToolButton::clicked, this, ui::guard(kContext, [this] { NewVariableClick(); }));
-  connect(edtFormula, &TQXEqEditor::OnUndoChanged, this, ui::guard(kContext, [this] { edtFormulaUndoChanged(); }));
+  connect(btnOK1, &QPushButton::clicked, this, ui::guard(kFormulaDialogGuard, [this] { btnOK1Click(); }));
+  connect(btnHelp1, &QPushButton::clicked, this, ui::guard(kFormulaDialogGuard, [this] { btnHelp1Click(); }));
+  connect(btnUndo, &QPushButton::clicked, this, ui::guard(kFormulaDialogGuard, [this] { btnUndoClick(); }));
+  connect(btnClearAll, &QPushButton::clicked, this, ui::guard(kFormulaDialogGuard, [this] { btnClearAllClick(); }));
+  connect(btnCreateValue, &QToolButton::clicked, this, ui::guard(kFormulaDialogGuard, [this] { NewVariableClick(); }));
+  connect(edtFormula, &TQXEqEditor::OnUndoChanged, this, ui::guard(kFormulaDialogGuard, [this] { edtFormulaUndoChanged(); }));
   connect(chbInterpretFunctions, &QCheckBox::clicked, this,
-          ui::guard(kContext, [this] { chbInterpretFunctionsClick(); }));
-  connect(pageMain, &QTabWidget::currentChanged, this, ui::guard(kContext, [this](int index) { pageMainChanged(index); }));
+          ui::guard(kFormulaDialogGuard, [this] { chbInterpretFunctionsClick(); }));
+  connect(pageMain, &QTabWidget::currentChanged, this, ui::guard(kFormulaDialogGuard, [this](int index) { pageMainChanged(index); }));
   pageMain->setCurrentWidget(tabFormula);
 }
 
@@ -159,7 +159,7 @@ void TdlgFormulaEdit::BuildMenu(const FormulaMenuButton& button, QLayout& bar) {
   FormulaMenuGrid* grid = nullptr;
   if (button.menu == FormulaMenu::Values) {
     tool->setText(QStringLiteral("~"));
-    connect(menu, &QMenu::aboutToShow, this, ui::guard(kContext, [this] { popVarsPopup(); }));
+    connect(menu, &QMenu::aboutToShow, this, ui::guard(kFormulaDialogGuard, [this] { popVarsPopup(); }));
   } else {
     const QList<const FormulaMenuItem*> items = FormulaMenuItemsOf(button.menu);
     grid = new FormulaMenuGrid(items);
@@ -218,7 +218,7 @@ void TdlgFormulaEdit::LoadFormula(TKRVFormula& formula) {
 
 void TdlgFormulaEdit::showEvent(QShowEvent* event) {
   ui::TBaseForm::showEvent(event);
-  ui::guarded(kContext, [this] {
+  ui::guarded(kFormulaDialogGuard, [this] {
     if (QScreen* screen = QGuiApplication::primaryScreen())
       move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     if (pageMain->currentWidget() == tabFormula) edtFormula->setFocus();
@@ -283,7 +283,7 @@ void TdlgFormulaEdit::chbInterpretFunctionsClick() {
 void TdlgFormulaEdit::popVarsPopup() {
   QMenu* menu = Menu(FormulaMenu::Values);
   menu->clear();
-  menu->addAction(QStringLiteral("New..."), this, ui::guard(kContext, [this] { NewVariableClick(); }));
+  menu->addAction(QStringLiteral("New..."), this, ui::guard(kFormulaDialogGuard, [this] { NewVariableClick(); }));
   TKRVProblem* problem = formula_ ? formula_->Problem() : nullptr;
   if (!problem) return;
   TKRVProblem::NamedObjectList variables;
@@ -296,7 +296,7 @@ void TdlgFormulaEdit::popVarsPopup() {
   });
   menu->addSeparator();
   for (const QString& name : names)
-    menu->addAction(name, this, ui::guard(kContext, [this, name] { popVarsClick(name); }));
+    menu->addAction(name, this, ui::guard(kFormulaDialogGuard, [this, name] { popVarsClick(name); }));
 }
 
 void TdlgFormulaEdit::popVarsClick(const QString& name) {

@@ -29,7 +29,7 @@
 namespace krv {
 
 namespace {
-constexpr const char* kContext = "Graph dialog";
+constexpr const char* kGraphDialogFrameGuard = "Graph dialog";
 }
 
 TGraphDialogFrame::TGraphDialogFrame(QWidget* owner, const Shape& shape)
@@ -76,8 +76,8 @@ TGraphDialogFrame::TGraphDialogFrame(QWidget* owner, const Shape& shape)
   edtName->setObjectName(QStringLiteral("edtName"));
   edtName->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; background: white; padding: 1px 4px; }"));
 
-  connect(chbPreviewActualSize, &QCheckBox::toggled, this, ui::guard(kContext, [this](bool) { PlacePreview(); }));
-  connect(btnHelp1, &QPushButton::released, this, ui::guard(kContext, [this] { btnHelp1MouseUp(); }));
+  connect(chbPreviewActualSize, &QCheckBox::toggled, this, ui::guard(kGraphDialogFrameGuard, [this](bool) { PlacePreview(); }));
+  connect(btnHelp1, &QPushButton::released, this, ui::guard(kGraphDialogFrameGuard, [this] { btnHelp1MouseUp(); }));
 }
 
 TGraphDialogFrame::~TGraphDialogFrame() {
@@ -132,7 +132,7 @@ void TGraphDialogFrame::ShowPointer(double x, double y) {
 
 void TGraphDialogFrame::TrackPointer(TQXCustomGraph& graph) {
   connect(&graph, &TQXCustomGraph::ImageMouseMove, this,
-          ui::guard(kContext, [this, &graph](Qt::KeyboardModifiers, int x, int y) {
+          ui::guard(kGraphDialogFrameGuard, [this, &graph](Qt::KeyboardModifiers, int x, int y) {
             const TQXGraphPt value = graph.PixelToValue(x, y);
             ShowPointer(value.X, value.Y);
           }));
@@ -211,16 +211,16 @@ void TGraphDialogFrame::AttachMenu(QLineEdit& field) {
 
 void TGraphDialogFrame::showEvent(QShowEvent* event) {
   ui::TBaseForm::showEvent(event);
-  ui::guarded(kContext, [this] {
+  ui::guarded(kGraphDialogFrameGuard, [this] {
     if (QWidget* owner = parentWidget()) move(owner->window()->geometry().center() - QPoint(width() / 2, height() / 2));
   });
 }
 
 bool TGraphDialogFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == pnlGraph && event->type() == QEvent::Resize) {
-    ui::guarded(kContext, [this] { PlacePreview(); });
+    ui::guarded(kGraphDialogFrameGuard, [this] { PlacePreview(); });
   } else if (auto* field = qobject_cast<QLineEdit*>(watched)) {
-    if (ui::guardedOr(kContext, false, [&] { return FieldEvent(*field, *event); })) return true;
+    if (ui::guardedOr(kGraphDialogFrameGuard, false, [&] { return FieldEvent(*field, *event); })) return true;
   }
   return ui::TBaseForm::eventFilter(watched, event);
 }

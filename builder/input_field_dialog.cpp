@@ -47,7 +47,7 @@
 namespace krv {
 namespace {
 
-const char* const kContext = "Answer field dialog";
+const char* const kInputFieldDialogGuard = "Answer field dialog";
 
 // Rule numbers of the choices.
 enum : int { ruleAnyForm = 0, ruleSimilar = 1, ruleExact = 2, ruleText = 3, ruleReduced = 4, ruleNumeric = 5 };
@@ -197,13 +197,13 @@ TdlgInputField::TdlgInputField(QWidget* owner) : QDialog(owner) {
   layout->addWidget(pageMain, 1);
   layout->addLayout(bottom);
 
-  connect(btnOK, &QPushButton::clicked, this, ui::guard(kContext, [this] {
+  connect(btnOK, &QPushButton::clicked, this, ui::guard(kInputFieldDialogGuard, [this] {
             if (mainButtonSaves_) btnOKClick();
             else btnNextClick();
           }));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnHelp1, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnHelp1MouseUp(); }));
-  connect(pageMain, &QTabWidget::currentChanged, this, ui::guard(kContext, [this](int index) { pageMainChange(index); }));
+  connect(btnHelp1, &QPushButton::clicked, this, ui::guard(kInputFieldDialogGuard, [this] { btnHelp1MouseUp(); }));
+  connect(pageMain, &QTabWidget::currentChanged, this, ui::guard(kInputFieldDialogGuard, [this](int index) { pageMainChange(index); }));
   pageMain->setCurrentIndex(pageInstructions);
 }
 
@@ -229,7 +229,7 @@ QWidget* TdlgInputField::BuildInstructionsPage() {
 RuleChoice* TdlgInputField::AddRuleChoice(int rule, const QString& caption, bool examples) {
   auto* choice = new RuleChoice(caption, examples);
   if (rule >= 0) choices_[rule] = choice;
-  connect(choice->radio, &QRadioButton::clicked, this, ui::guard(kContext, [this, choice] {
+  connect(choice->radio, &QRadioButton::clicked, this, ui::guard(kInputFieldDialogGuard, [this, choice] {
             if (choices_.indexOf(choice) == ruleReduced || choices_.indexOf(choice) == ruleNumeric ||
                 choices_.indexOf(choice) == ruleSimilar) {
               for (int subset : {ruleReduced, ruleNumeric, ruleSimilar})
@@ -239,7 +239,7 @@ RuleChoice* TdlgInputField::AddRuleChoice(int rule, const QString& caption, bool
           }));
   if (choice->link) {
     connect(choice->link, &QLabel::linkActivated, this,
-            ui::guard(kContext, [this, rule](const QString&) { ExampleLinkClick(rule); }));
+            ui::guard(kInputFieldDialogGuard, [this, rule](const QString&) { ExampleLinkClick(rule); }));
   }
   return choice;
 }
@@ -318,7 +318,7 @@ QWidget* TdlgInputField::BuildSolutionsPage() {
     QLabel* label = RichLabel(Paragraphs(paragraphs));
     label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     connect(label, &QLabel::linkActivated, this,
-            ui::guard(kContext, [this](const QString& link) { InstructionLinkClick(link); }));
+            ui::guard(kInputFieldDialogGuard, [this](const QString& link) { InstructionLinkClick(link); }));
     nbInstructions->addWidget(label);
   }
   layout->addWidget(nbInstructions);
@@ -329,7 +329,7 @@ QWidget* TdlgInputField::BuildSolutionsPage() {
   btnCreateValue->setAutoRaise(true);
   btnCreateValue->setFocusPolicy(Qt::NoFocus);
   layout->addWidget(btnCreateValue, 0, Qt::AlignLeft);
-  connect(btnCreateValue, &QToolButton::clicked, this, ui::guard(kContext, [this] { CreateVariableAtCaret(); }));
+  connect(btnCreateValue, &QToolButton::clicked, this, ui::guard(kInputFieldDialogGuard, [this] { CreateVariableAtCaret(); }));
 
   gridSolutions = new ui::EditGrid;
   gridSolutions->setObjectName(QStringLiteral("gridSolutions"));
@@ -341,16 +341,16 @@ QWidget* TdlgInputField::BuildSolutionsPage() {
       [this](int row, int column, const QString& text) { return gridSolutionsEndCellEdit(row, column, text); });
   layout->addWidget(gridSolutions, 1);
   connect(gridSolutions, &ui::EditGrid::RowInserted, this,
-          ui::guard(kContext, [this](int row) { gridSolutionsInsertRow(row); }));
+          ui::guard(kInputFieldDialogGuard, [this](int row) { gridSolutionsInsertRow(row); }));
   connect(gridSolutions, &ui::EditGrid::RowDeleted, this,
-          ui::guard(kContext, [this](int row) { gridSolutionsDeleteRow(row); }));
+          ui::guard(kInputFieldDialogGuard, [this](int row) { gridSolutionsDeleteRow(row); }));
   connect(gridSolutions, &ui::EditGrid::KeyReleased, this,
-          ui::guard(kContext, [this](int key) { gridSolutionsKeyUp(key); }));
+          ui::guard(kInputFieldDialogGuard, [this](int key) { gridSolutionsKeyUp(key); }));
   connect(gridSolutions, &ui::EditGrid::PictureClicked, this,
-          ui::guard(kContext, [this](int row, int column) { gridSolutionsClickCell(row, column); }));
+          ui::guard(kInputFieldDialogGuard, [this](int row, int column) { gridSolutionsClickCell(row, column); }));
   // The working copy follows every text the Value column takes.
   connect(gridSolutions->model(), &QAbstractItemModel::dataChanged, this,
-          ui::guard(kContext, [this](const QModelIndex& from, const QModelIndex& to) {
+          ui::guard(kInputFieldDialogGuard, [this](const QModelIndex& from, const QModelIndex& to) {
             if (loading_ || !work_) return;
             for (int row = from.row(); row <= to.row(); ++row) {
               if (row < work_->SolutionCount() && from.column() <= colValue && colValue <= to.column())
@@ -363,8 +363,8 @@ QWidget* TdlgInputField::BuildSolutionsPage() {
       new QCheckBox(QStringLiteral("The correct answer(s) are ordered pairs.  \nBe sure to enter them with parentheses!"));
   layout->addWidget(chbAllSolutions);
   layout->addWidget(chbAcceptOrderPairs);
-  connect(chbAllSolutions, &QCheckBox::toggled, this, ui::guard(kContext, [this] { chbAllSolutionsChange(); }));
-  connect(chbAcceptOrderPairs, &QCheckBox::toggled, this, ui::guard(kContext, [this] { chbAcceptOrderPairsChange(); }));
+  connect(chbAllSolutions, &QCheckBox::toggled, this, ui::guard(kInputFieldDialogGuard, [this] { chbAllSolutionsChange(); }));
+  connect(chbAcceptOrderPairs, &QCheckBox::toggled, this, ui::guard(kInputFieldDialogGuard, [this] { chbAcceptOrderPairsChange(); }));
 
   auto* tries = new QGroupBox(QStringLiteral("Maximum # of tries"));
   auto* triesLayout = new QHBoxLayout(tries);
@@ -378,7 +378,7 @@ QWidget* TdlgInputField::BuildSolutionsPage() {
   triesLayout->addWidget(spnTries);
   triesLayout->addWidget(chbOverrideTries);
   layout->addWidget(tries);
-  connect(chbOverrideTries, &QCheckBox::toggled, this, ui::guard(kContext, [this] { UpdateTriesEnabling(); }));
+  connect(chbOverrideTries, &QCheckBox::toggled, this, ui::guard(kInputFieldDialogGuard, [this] { UpdateTriesEnabling(); }));
   return page;
 }
 
@@ -411,7 +411,7 @@ QWidget* TdlgInputField::BuildOptionsPage() {
     radComma->addButton(radio, index);
     commaLayout->addWidget(radio, index++, 1);
   }
-  connect(radComma, &QButtonGroup::idClicked, this, ui::guard(kContext, [this](int id) { radCommaClick(id); }));
+  connect(radComma, &QButtonGroup::idClicked, this, ui::guard(kInputFieldDialogGuard, [this](int id) { radCommaClick(id); }));
   acceptance->addWidget(grpComma);
 
   grpTolerance = new QGroupBox(QStringLiteral("Numeric Comparison"));
@@ -447,7 +447,7 @@ QWidget* TdlgInputField::BuildOptionsPage() {
   textLayout->addWidget(chbIgnoreCase);
   // A change of either text-matching box tests the all-solutions coupling too.
   for (QCheckBox* box : {chbIgnoreSpaces, chbIgnoreCase})
-    connect(box, &QCheckBox::toggled, this, ui::guard(kContext, [this] { chbAllSolutionsChange(); }));
+    connect(box, &QCheckBox::toggled, this, ui::guard(kInputFieldDialogGuard, [this] { chbAllSolutionsChange(); }));
   display->addWidget(grpTextMatching, 0, 1);
 
   grpFunctions = new QGroupBox(QStringLiteral("Function Formatting"));
@@ -473,7 +473,7 @@ QWidget* TdlgInputField::BuildFeedbackPage() {
     row->addStretch();
     auto* link = new QLabel(QStringLiteral("<a href=\"default\">View Default Message</a>"));
     link->setTextFormat(Qt::RichText);
-    connect(link, &QLabel::linkActivated, this, ui::guard(kContext, [this, topic](const QString&) {
+    connect(link, &QLabel::linkActivated, this, ui::guard(kInputFieldDialogGuard, [this, topic](const QString&) {
               if (surface_) surface_->ShowHelpTopic(topic);
             }));
     row->addWidget(link);
@@ -656,7 +656,7 @@ void TdlgInputField::SetMainButtonSaves(bool saves) {
 
 void TdlgInputField::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  ui::guarded(kContext, [this] {
+  ui::guarded(kInputFieldDialogGuard, [this] {
     SetMainButtonSaves(!newField_ || pageMain->currentIndex() == pageMain->count() - 1);
     if (QWidget* owner = parentWidget()) move(owner->window()->geometry().center() - QPoint(width() / 2, height() / 2));
   });
@@ -734,11 +734,11 @@ bool TdlgInputField::ValidateExpression() {
 bool TdlgInputField::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edtTolerance) {
     if (event->type() == QEvent::FocusOut) {
-      if (QApplication::focusWidget() != btnCancel) ui::guarded(kContext, [this] { ValidateExpression(); });
+      if (QApplication::focusWidget() != btnCancel) ui::guarded(kInputFieldDialogGuard, [this] { ValidateExpression(); });
     } else if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        ui::guarded(kContext, [this] { ValidateExpression(); });
+        ui::guarded(kInputFieldDialogGuard, [this] { ValidateExpression(); });
         return true;
       }
     }

@@ -22,7 +22,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kContext = "Multiple Choice Options";
+constexpr const char* kMcToolbarGuard = "Multiple Choice Options";
 constexpr int kStripHeight = 17;
 
 QFrame* Divider() {
@@ -55,13 +55,13 @@ TfrmMCToolbar::TfrmMCToolbar(QWidget* owner) : ui::ToolWindow(ui::ToolWindow::Ca
   lblCaption->setTextFormat(Qt::RichText);
   chbCorrect = NoFocusCheckBox(QStringLiteral("the correct answer"));
   chbFixed = NoFocusCheckBox(QStringLiteral("locked in place"));
-  connect(chbCorrect, &QCheckBox::clicked, this, ui::guard(kContext, [this] { CorrectClick(); }));
-  connect(chbFixed, &QCheckBox::clicked, this, ui::guard(kContext, [this] { FixedClick(); }));
+  connect(chbCorrect, &QCheckBox::clicked, this, ui::guard(kMcToolbarGuard, [this] { CorrectClick(); }));
+  connect(chbFixed, &QCheckBox::clicked, this, ui::guard(kMcToolbarGuard, [this] { FixedClick(); }));
 
   PopupMenu1 = new QMenu(this);
   const auto command = [this](const char* text, Command which) {
     QAction* action = PopupMenu1->addAction(QString::fromLatin1(text));
-    connect(action, &QAction::triggered, this, ui::guard(kContext, [this, which] { RunCommand(which); }));
+    connect(action, &QAction::triggered, this, ui::guard(kMcToolbarGuard, [this, which] { RunCommand(which); }));
     return action;
   };
   mniMoveUp = command("Move Choice Up", Command::MoveUp);
@@ -71,7 +71,7 @@ TfrmMCToolbar::TfrmMCToolbar(QWidget* owner) : ui::ToolWindow(ui::ToolWindow::Ca
   mniInsertBelow = command("Insert Choice Below", Command::InsertBelow);
   PopupMenu1->addSeparator();
   mniDelete = command("Delete Choice", Command::Delete);
-  connect(PopupMenu1, &QMenu::aboutToShow, this, ui::guard(kContext, [this] { UpdateMenu(); }));
+  connect(PopupMenu1, &QMenu::aboutToShow, this, ui::guard(kMcToolbarGuard, [this] { UpdateMenu(); }));
   btnManage = new QToolButton;
   btnManage->setText(QStringLiteral("Manage Choices"));
   btnManage->setMenu(PopupMenu1);
@@ -81,7 +81,7 @@ TfrmMCToolbar::TfrmMCToolbar(QWidget* owner) : ui::ToolWindow(ui::ToolWindow::Ca
   btnMCEdit = new QPushButton(QStringLiteral("Feedback and Settings"));
   btnMCEdit->setFlat(true);
   btnMCEdit->setFocusPolicy(Qt::NoFocus);
-  connect(btnMCEdit, &QPushButton::clicked, this, ui::guard(kContext, [this] { EditClick(); }));
+  connect(btnMCEdit, &QPushButton::clicked, this, ui::guard(kMcToolbarGuard, [this] { EditClick(); }));
 
   auto* checks = new QVBoxLayout;
   checks->setSpacing(0);

@@ -31,7 +31,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kContext = "Edit Multiple Choice";
+constexpr const char* kMultChoiceDialogGuard = "Edit Multiple Choice";
 
 QLabel* Link(const QString& text) {
   auto* link = new QLabel(QStringLiteral("<a href=\"#\">") + text + QStringLiteral("</a>"));
@@ -65,7 +65,7 @@ TdlgMultChoice::TdlgMultChoice(QWidget* owner) : ui::TBaseForm(owner) {
   pageMain->setCurrentIndex(0);
 
   QHBoxLayout* buttons = NewOkCancelHelpRow(*this, QStringLiteral("OK"), btnOK1, btnCancel, btnHelp1);
-  connect(btnHelp1, &QPushButton::released, this, ui::guard(kContext, [this] {
+  connect(btnHelp1, &QPushButton::released, this, ui::guard(kMultChoiceDialogGuard, [this] {
             if (surface_) surface_->ShowHelpTopic(QStringLiteral("multchoice"));
           }));
   auto* layout = new QVBoxLayout(this);
@@ -135,8 +135,8 @@ QWidget* TdlgMultChoice::BuildFeedbackPage() {
   edtCorrect->setObjectName(QStringLiteral("edtCorrect"));
   lnkIncorrectDefault = Link(QStringLiteral("View Default Message"));
   lnkCorrectDefault = Link(QStringLiteral("View Default Message"));
-  connect(lnkIncorrectDefault, &QLabel::linkActivated, this, ui::guard(kContext, [this] { ShowDefaultIncorrect(); }));
-  connect(lnkCorrectDefault, &QLabel::linkActivated, this, ui::guard(kContext, [this] { ShowDefaultCorrect(); }));
+  connect(lnkIncorrectDefault, &QLabel::linkActivated, this, ui::guard(kMultChoiceDialogGuard, [this] { ShowDefaultIncorrect(); }));
+  connect(lnkCorrectDefault, &QLabel::linkActivated, this, ui::guard(kMultChoiceDialogGuard, [this] { ShowDefaultCorrect(); }));
   const auto heading = [](const char* text, QLabel* link) {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("<b>") + QString::fromLatin1(text) + QStringLiteral("</b>")));

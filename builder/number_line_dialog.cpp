@@ -29,9 +29,9 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kContext = "Edit Number Line";
+constexpr const char* kNumberLineDialogGuard = "Edit Number Line";
 
-QLineEdit* Field(const char* name) {
+QLineEdit* LineField(const char* name) {
   auto* edit = new QLineEdit;
   edit->setObjectName(QString::fromLatin1(name));
   return edit;
@@ -84,9 +84,9 @@ QWidget* TdlgNumberLine::BuildNumberLinePage() {
 
   auto* scales = new QGroupBox(QStringLiteral("Axis Scales"));
   auto* form = new QFormLayout(scales);
-  edtXMin = Field("edtXMin");
-  edtXMax = Field("edtXMax");
-  edtXTickSpacing = Field("edtXTickSpacing");
+  edtXMin = LineField("edtXMin");
+  edtXMax = LineField("edtXMax");
+  edtXTickSpacing = LineField("edtXTickSpacing");
   form->addRow(QStringLiteral("Minimum"), edtXMin);
   form->addRow(QStringLiteral("Maximum"), edtXMax);
   form->addRow(QStringLiteral("Tick Spacing"), edtXTickSpacing);
@@ -98,7 +98,7 @@ QWidget* TdlgNumberLine::BuildNumberLinePage() {
   layout->addWidget(memComments, 1);
 
   for (QLineEdit* field : {edtXMin, edtXMax, edtXTickSpacing}) AddExpressionField(*field, true);
-  const auto rebuild = [this](auto...) { ui::guarded(kContext, [this] { EditfieldExit(); }); };
+  const auto rebuild = [this](auto...) { ui::guarded(kNumberLineDialogGuard, [this] { EditfieldExit(); }); };
   connect(XLabelSpacing.radLabelSpacing, &QButtonGroup::idClicked, this, rebuild);
   connect(XLabelSpacing.spnLabelSpacing, &QSpinBox::valueChanged, this, rebuild);
   return page;
@@ -143,7 +143,7 @@ QWidget* TdlgNumberLine::BuildPlotsPage() {
                             QCheckBox*& include, QCheckBox*& showLabel) {
     auto* group = new QGroupBox(title);
     auto* form = new QFormLayout(group);
-    field = Field(fieldName);
+    field = LineField(fieldName);
     include = new QCheckBox(includes);
     showLabel = new QCheckBox(QStringLiteral("Show Label"));
     form->addRow(QStringLiteral("Value"), field);
@@ -165,14 +165,14 @@ QWidget* TdlgNumberLine::BuildPlotsPage() {
   pagePlots->addWidget(shtPlot);
   layout->addWidget(pagePlots);
 
-  connect(btnPlotAdd, &QPushButton::clicked, this, ui::guard(kContext, [this] { mniAddPlotClick(); }));
-  connect(btnPlotRemove, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnPlotRemoveClick(); }));
+  connect(btnPlotAdd, &QPushButton::clicked, this, ui::guard(kNumberLineDialogGuard, [this] { mniAddPlotClick(); }));
+  connect(btnPlotRemove, &QPushButton::clicked, this, ui::guard(kNumberLineDialogGuard, [this] { btnPlotRemoveClick(); }));
   for (QLineEdit* field : {edtPlotMin, edtPlotMax})
     AddCheckedField(*field, true, [this](QLineEdit& edit) { ValidatePlotExpression(edit); });
-  cbxPlotColor->OnColorChanged = [this](rtl::Color) { ui::guarded(kContext, [this] { PlotParamChanged(); }); };
+  cbxPlotColor->OnColorChanged = [this](rtl::Color) { ui::guarded(kNumberLineDialogGuard, [this] { PlotParamChanged(); }); };
   for (QCheckBox* box : {chbPlotVisible, chbPlotMinInclude, chbPlotMinShowLabel, chbPlotMaxInclude,
                          chbPlotMaxShowLabel, chbUseIntervalNotation})
-    connect(box, &QCheckBox::clicked, this, ui::guard(kContext, [this](bool) { PlotParamChanged(); }));
+    connect(box, &QCheckBox::clicked, this, ui::guard(kNumberLineDialogGuard, [this](bool) { PlotParamChanged(); }));
   return page;
 }
 

@@ -37,7 +37,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kContext = "Edit PieChart";
+constexpr const char* kPieChartDialogGuard = "Edit PieChart";
 
 // The pieces list draws its selected line in bold.
 class BoldSelectionDelegate : public QStyledItemDelegate {
@@ -119,8 +119,8 @@ QWidget* TdlgPieChart::BuildPiePage() {
   layout->addWidget(memComments, 1);
 
   AddRebuildField(*edtPieTitle, true);
-  connect(radPieSize, &QButtonGroup::idClicked, this, ui::guard(kContext, [this](int) { EditfieldExit(); }));
-  cbxOutlineColor->OnColorChanged = [this](rtl::Color) { ui::guarded(kContext, [this] { EditfieldExit(); }); };
+  connect(radPieSize, &QButtonGroup::idClicked, this, ui::guard(kPieChartDialogGuard, [this](int) { EditfieldExit(); }));
+  cbxOutlineColor->OnColorChanged = [this](rtl::Color) { ui::guarded(kPieChartDialogGuard, [this] { EditfieldExit(); }); };
   return page;
 }
 
@@ -171,11 +171,11 @@ QWidget* TdlgPieChart::BuildDataPage() {
   pgcPieces->addWidget(shtPieceEdit);
   layout->addWidget(pgcPieces);
 
-  connect(btnAddPiePiece, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnAddPiePieceClick(); }));
-  connect(btnPiePieceRemove, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnPiePieceRemoveClick(); }));
+  connect(btnAddPiePiece, &QPushButton::clicked, this, ui::guard(kPieChartDialogGuard, [this] { btnAddPiePieceClick(); }));
+  connect(btnPiePieceRemove, &QPushButton::clicked, this, ui::guard(kPieChartDialogGuard, [this] { btnPiePieceRemoveClick(); }));
   AddCheckedField(*edtPieceValue, true, [this](QLineEdit&) { ValidatePieValueExpression(); });
   AddCheckedField(*edtPieceLabel, true, [this](QLineEdit&) { PiePieceParamChanged(); });
-  cbxPieceColor->OnColorChanged = [this](rtl::Color) { ui::guarded(kContext, [this] { PiePieceParamChanged(); }); };
+  cbxPieceColor->OnColorChanged = [this](rtl::Color) { ui::guarded(kPieChartDialogGuard, [this] { PiePieceParamChanged(); }); };
   return page;
 }
 
@@ -218,7 +218,7 @@ QWidget* TdlgPieChart::BuildLegendPage() {
   layout->addLayout(spacing);
   layout->addStretch(1);
 
-  const auto rebuild = [this](auto...) { ui::guarded(kContext, [this] { EditfieldExit(); }); };
+  const auto rebuild = [this](auto...) { ui::guarded(kPieChartDialogGuard, [this] { EditfieldExit(); }); };
   connect(chbShowLegend, &QCheckBox::clicked, this, rebuild);
   connect(radAlignment, &QButtonGroup::idClicked, this, rebuild);
   connect(radLabelFormat, &QButtonGroup::idClicked, this, rebuild);
@@ -226,7 +226,7 @@ QWidget* TdlgPieChart::BuildLegendPage() {
   connect(chbFormatZeros, &QCheckBox::clicked, this, rebuild);
   connect(chbFormatComma, &QCheckBox::clicked, this, rebuild);
   for (QSlider* track : {trkLabelSPacing, trkLegendSpacing})
-    connect(track, &QSlider::valueChanged, this, ui::guard(kContext, [this](int) { trkLabelSpacingChange(); }));
+    connect(track, &QSlider::valueChanged, this, ui::guard(kPieChartDialogGuard, [this](int) { trkLabelSpacingChange(); }));
   return page;
 }
 

@@ -17,17 +17,17 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kContext = "Editing surface menu";
+constexpr const char* kProblemEditPopupsGuard = "Editing surface menu";
 constexpr int kMinusInfinityTag = -999;
 constexpr int kPlusInfinityTag = 999;
 constexpr int kMixedNumberTag = -10;
 
-struct FunctionGroup {
+struct PopupFunctionGroup {
   const char* caption;
   std::initializer_list<const char*> items;
 };
 
-const FunctionGroup kFunctionGroups[] = {
+const PopupFunctionGroup kFunctionGroups[] = {
     {"Simple",
      {"ABS(X)", "DIV(A,B)", "CEIL(A)", "FLOOR(A)", "GCF(A,B)", "IFTHEN(A,B,C)", "LCM(A,B)", "MIN(A,B)", "MAX(A,B)",
       "MOD(A,B)", "RTX(X,N)", "ROUND(X,P)", "SQRT(X)", "TRUNC(X,P)", "SIMPAB(A,B)", "SIMPBA(A,B)", "GCS(X)", "GCSR(X)",
@@ -99,7 +99,7 @@ void TdmProblemEdit::SetMainMenuBar(QMenuBar* menuBar) { mainMenuBar_ = menuBar;
 QAction* TdmProblemEdit::AddObjectItem(QMenu& menu, const QString& caption, ObjectKind kind) {
   QAction* item = menu.addAction(caption);
   QObject::connect(item, &QAction::triggered, &menu,
-                   ui::guard(kContext, [this, kind] { mniInsertNumberLineClick(kind); }));
+                   ui::guard(kProblemEditPopupsGuard, [this, kind] { mniInsertNumberLineClick(kind); }));
   return item;
 }
 
@@ -130,8 +130,8 @@ void TdmProblemEdit::BuildEditPopup() {
   AddObjectItem(*mniInsertObject, QStringLiteral("Number Line"), ObjectKind::NumberLine);
   popObjectProperties = popEdit->addAction(QStringLiteral("Object Properties"));
   QObject::connect(popObjectProperties, &QAction::triggered, popEdit,
-                   ui::guard(kContext, [this] { popObjectPropertiesClick(); }));
-  QObject::connect(popEdit, &QMenu::aboutToShow, popEdit, ui::guard(kContext, [this] { popEditPopup(); }));
+                   ui::guard(kProblemEditPopupsGuard, [this] { popObjectPropertiesClick(); }));
+  QObject::connect(popEdit, &QMenu::aboutToShow, popEdit, ui::guard(kProblemEditPopupsGuard, [this] { popEditPopup(); }));
 }
 
 void TdmProblemEdit::BuildFeedbackPopup() {
@@ -150,15 +150,15 @@ void TdmProblemEdit::BuildFeedbackPopup() {
   mniFeedbackEquationEditor = AddObjectItem(*insertObject, QStringLiteral("Equation Editor"), ObjectKind::Formula);
   popFeedbackObjectProperties = popEditFeedback->addAction(QStringLiteral("Object Properties"));
   QObject::connect(popFeedbackObjectProperties, &QAction::triggered, popEditFeedback,
-                   ui::guard(kContext, [this] { popObjectPropertiesClick(); }));
+                   ui::guard(kProblemEditPopupsGuard, [this] { popObjectPropertiesClick(); }));
   QObject::connect(popEditFeedback, &QMenu::aboutToShow, popEditFeedback,
-                   ui::guard(kContext, [this] { popEditFeedbackPopup(); }));
+                   ui::guard(kProblemEditPopupsGuard, [this] { popEditFeedbackPopup(); }));
 }
 
 QAction* TdmProblemEdit::AddExpressionItem(QMenu& menu, const QString& caption, int tag) {
   QAction* item = menu.addAction(caption);
   item->setData(tag);
-  QObject::connect(item, &QAction::triggered, &menu, ui::guard(kContext, [this, item] { ExprPopupClicked(*item); }));
+  QObject::connect(item, &QAction::triggered, &menu, ui::guard(kProblemEditPopupsGuard, [this, item] { ExprPopupClicked(*item); }));
   return item;
 }
 
@@ -169,7 +169,7 @@ void TdmProblemEdit::BuildExpressionPopup() {
     QAction* item = popExpressionField->addAction(QString::fromLatin1(caption));
     item->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
     QObject::connect(item, &QAction::triggered, popExpressionField,
-                     ui::guard(kContext, [this, item] { mniExprClipboardClick(*item); }));
+                     ui::guard(kProblemEditPopupsGuard, [this, item] { mniExprClipboardClick(*item); }));
     return item;
   };
   mniExprCut = clipboardItem("Cu&t", "Ctrl+X");
@@ -182,12 +182,12 @@ void TdmProblemEdit::BuildExpressionPopup() {
   mniInsertSymbolInput->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
   mniInsertSymbolInput->setVisible(false);
   QObject::connect(mniInsertSymbolInput, &QAction::triggered, popExpressionField,
-                   ui::guard(kContext, [this] { surface_.ShowMorePalette(); }));
+                   ui::guard(kProblemEditPopupsGuard, [this] { surface_.ShowMorePalette(); }));
   mniInsertSymbol = popExpressionField->addAction(QStringLiteral("Insert Symbol"));
   mniInsertSymbol->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
   mniInsertSymbol->setVisible(false);
   QObject::connect(mniInsertSymbol, &QAction::triggered, popExpressionField,
-                   ui::guard(kContext, [this] { surface_.ShowSymbolPalette(); }));
+                   ui::guard(kProblemEditPopupsGuard, [this] { surface_.ShowSymbolPalette(); }));
   mniInsertMixedNumber = AddExpressionItem(*popExpressionField, QStringLiteral("Insert Mixed Number"), kMixedNumberTag);
   mniExprValues = popExpressionField->addMenu(QStringLiteral("Algorithmic Values"));
   mniFunctionSeparator = popExpressionField->addSeparator();
@@ -197,7 +197,7 @@ void TdmProblemEdit::BuildExpressionPopup() {
   AddExpressionItem(*constants, QStringLiteral("- INFINITY"), kMinusInfinityTag);
   AddExpressionItem(*constants, QStringLiteral("+ INFINITY"), kPlusInfinityTag);
   functionGroups << constants;
-  for (const FunctionGroup& group : kFunctionGroups) {
+  for (const PopupFunctionGroup& group : kFunctionGroups) {
     QMenu* menu = popExpressionField->addMenu(QString::fromLatin1(group.caption));
     for (const char* caption : group.items) {
       QAction* item = AddExpressionItem(*menu, QString::fromLatin1(caption));
@@ -206,7 +206,7 @@ void TdmProblemEdit::BuildExpressionPopup() {
     functionGroups << menu;
   }
   QObject::connect(popExpressionField, &QMenu::aboutToShow, popExpressionField,
-                   ui::guard(kContext, [this] { popExpressionFieldPopup(); }));
+                   ui::guard(kProblemEditPopupsGuard, [this] { popExpressionFieldPopup(); }));
 }
 
 // ---- Showing ----
@@ -256,7 +256,7 @@ void TdmProblemEdit::popExpressionFieldPopup() {
   // The variables, but the one a variable dialog edits.
   mniExprValues->clear();
   QAction* create = mniExprValues->addAction(QStringLiteral("Create New Algorithmic Value"));
-  QObject::connect(create, &QAction::triggered, mniExprValues, ui::guard(kContext, [this] { CreateVariableForField(); }));
+  QObject::connect(create, &QAction::triggered, mniExprValues, ui::guard(kProblemEditPopupsGuard, [this] { CreateVariableForField(); }));
   const QStringList names = surface_.ObjectNames(ObjectKind::Variable);
   bool separated = false;
   for (const QString& name : names) {

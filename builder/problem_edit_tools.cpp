@@ -32,7 +32,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kContext = "Editing surface";
+constexpr const char* kProblemEditToolsGuard = "Editing surface";
 
 // The buttons of the more palette the surface opens for expression fields.
 const char kMorePaletteButtons[] =
@@ -85,7 +85,7 @@ void TFormProblemEditBase::BuildObjectMenu(QMenu& menu, ObjectKind kind) {
   menu.clear();
   QAction* create = menu.addAction(QStringLiteral("New"));
   create->setData(static_cast<int>(kind));
-  connect(create, &QAction::triggered, &menu, ui::guard(kContext, [this, kind] {
+  connect(create, &QAction::triggered, &menu, ui::guard(kProblemEditToolsGuard, [this, kind] {
             rt::RichEdit* editor = ClickedEditor();
             if (kind != ObjectKind::Variable) {
               InsertObject(kind, editor);
@@ -98,7 +98,7 @@ void TFormProblemEditBase::BuildObjectMenu(QMenu& menu, ObjectKind kind) {
   for (const QString& name : ObjectNames(kind)) {
     QAction* item = menu.addAction(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
     connect(item, &QAction::triggered, &menu,
-            ui::guard(kContext, [this, name] { InsertObjectReference(name, ClickedEditor()); }));
+            ui::guard(kProblemEditToolsGuard, [this, name] { InsertObjectReference(name, ClickedEditor()); }));
   }
 }
 

@@ -26,11 +26,11 @@
 namespace krv {
 namespace {
 
-const char* const kContext = "Algorithmic Values List";
+const char* const kValuesListGuard = "Algorithmic Values List";
 
 QStringList TypeChoices() { return VarTypeListNames().mid(0, 4); }
 
-QString ErrorText(const QString& message) {
+QString ValueErrorText(const QString& message) {
   const QStringList lines = message.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
   if (lines.size() <= 1) return message;
   return QStringLiteral("Error: ") + lines.at(1);
@@ -116,27 +116,27 @@ TfrmVarListMgr::TfrmVarListMgr(QWidget* owner) : ui::TBaseForm(owner) {
   layout->addWidget(gridVars, 1);
   layout->addLayout(bottom);
 
-  connect(actBack, &QAction::triggered, this, ui::guard(kContext, [this] {
+  connect(actBack, &QAction::triggered, this, ui::guard(kValuesListGuard, [this] {
             if (OnReturn) OnReturn(*this);
           }));
-  connect(actAddVariable, &QAction::triggered, this, ui::guard(kContext, [this] { actAddVariableExecute(); }));
-  connect(actDuplicate, &QAction::triggered, this, ui::guard(kContext, [this] { actDuplicateExecute(); }));
-  connect(actVarDelete, &QAction::triggered, this, ui::guard(kContext, [this] { actVarDeleteExecute(); }));
-  connect(actRegenerate, &QAction::triggered, this, ui::guard(kContext, [this] { actRegenerateExecute(); }));
+  connect(actAddVariable, &QAction::triggered, this, ui::guard(kValuesListGuard, [this] { actAddVariableExecute(); }));
+  connect(actDuplicate, &QAction::triggered, this, ui::guard(kValuesListGuard, [this] { actDuplicateExecute(); }));
+  connect(actVarDelete, &QAction::triggered, this, ui::guard(kValuesListGuard, [this] { actVarDeleteExecute(); }));
+  connect(actRegenerate, &QAction::triggered, this, ui::guard(kValuesListGuard, [this] { actRegenerateExecute(); }));
   connect(btnOK1, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnHelp1, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnHelp1MouseUp(); }));
+  connect(btnHelp1, &QPushButton::clicked, this, ui::guard(kValuesListGuard, [this] { btnHelp1MouseUp(); }));
   connect(gridVars, &ui::EditGrid::ButtonClicked, this,
-          ui::guard(kContext, [this](int row, int column) { gridVarsButtonClick(row, column); }));
-  connect(gridVars, &ui::EditGrid::RowInserted, this, ui::guard(kContext, [this](int row) { gridVarsInsertRow(row); }));
-  connect(gridVars, &ui::EditGrid::RowDeleted, this, ui::guard(kContext, [this](int row) { gridVarsDeleteRow(row); }));
+          ui::guard(kValuesListGuard, [this](int row, int column) { gridVarsButtonClick(row, column); }));
+  connect(gridVars, &ui::EditGrid::RowInserted, this, ui::guard(kValuesListGuard, [this](int row) { gridVarsInsertRow(row); }));
+  connect(gridVars, &ui::EditGrid::RowDeleted, this, ui::guard(kValuesListGuard, [this](int row) { gridVarsDeleteRow(row); }));
   connect(gridVars->model(), &QAbstractItemModel::dataChanged, this,
-          ui::guard(kContext, [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+          ui::guard(kValuesListGuard, [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
             if (loading_ || (!roles.isEmpty() && !roles.contains(Qt::EditRole))) return;
             for (int row = from.row(); row <= to.row(); ++row)
               for (int column = from.column(); column <= to.column(); ++column) gridVarsCellEdit(row, column);
           }));
   connect(gridVars->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          ui::guard(kContext, [this] { ActionManager1Update(); }));
+          ui::guard(kValuesListGuard, [this] { ActionManager1Update(); }));
   ActionManager1Update();
 }
 
@@ -188,7 +188,7 @@ QString TfrmVarListMgr::CellValue(TKRVVariable& variable, int column) {
       default: return {};
     }
   } catch (const std::exception& error) {
-    return ErrorText(ExceptionMessage(error));
+    return ValueErrorText(ExceptionMessage(error));
   }
 }
 
@@ -239,7 +239,7 @@ int TfrmVarListMgr::ShowFor(TKRVProblem& problem, AuthoringSurface* surface) {
 
 void TfrmVarListMgr::done(int result) {
   ui::TBaseForm::done(result);
-  ui::guarded(kContext, [this] {
+  ui::guarded(kValuesListGuard, [this] {
     if (OnReturn) OnReturn(*this);
   });
 }
@@ -422,12 +422,12 @@ bool TfrmVarListMgr::gridVarsKeyDown(int key) {
 bool TfrmVarListMgr::eventFilter(QObject* watched, QEvent* event) {
   if (watched == gridVars && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    return ui::guardedOr(kContext, false, [&] { return gridVarsKeyDown(key); });
+    return ui::guardedOr(kValuesListGuard, false, [&] { return gridVarsKeyDown(key); });
   }
   if (watched == gridVars->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     const QModelIndex index = gridVars->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
     if (index.isValid() && VariableAt(index.row()) && (index.column() == colName || index.column() == colConstraints)) {
-      ui::guarded(kContext, [&] { gridVarsButtonClick(index.row(), index.column()); });
+      ui::guarded(kValuesListGuard, [&] { gridVarsButtonClick(index.row(), index.column()); });
       return true;
     }
   }

@@ -40,7 +40,7 @@ namespace krv {
 
 namespace {
 
-const QString settingsKey = QStringLiteral("Software\\corvantech\\LessonViewer");
+const QString kViewerSettingsKey = QStringLiteral("Software\\corvantech\\LessonViewer");
 const QString settingsSection = QStringLiteral("TFrmVarList");
 const QString expandName = QStringLiteral("Expand Input Variable Values");
 // The stored widths of the grid's first four columns.
@@ -464,7 +464,7 @@ void TFrmVarList::FillInputs() {
 }
 
 void TFrmVarList::SaveState() {
-  Settings settings(settingsKey);
+  Settings settings(kViewerSettingsKey);
   settings.writeString(settingsSection, QStringLiteral("geometry"), QString::fromLatin1(saveGeometry().toBase64()));
   settings.writeBool(settingsSection, expandName, chbExpand_->isChecked());
   for (int column = 0; column < 4; ++column)
@@ -472,7 +472,7 @@ void TFrmVarList::SaveState() {
 }
 
 void TFrmVarList::RestoreState() {
-  const Settings settings(settingsKey);
+  const Settings settings(kViewerSettingsKey);
   const QString geometry = settings.readString(settingsSection, QStringLiteral("geometry"));
   if (!geometry.isEmpty() && restoreGeometry(QByteArray::fromBase64(geometry.toLatin1()))) stateRestored_ = true;
   chbExpand_->setChecked(settings.readBool(settingsSection, expandName, false));

@@ -33,7 +33,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kContext = "Edit Graph";
+constexpr const char* kXyGraphDialogGuard = "Edit Graph";
 
 // A combo's text, set only once its list is filled.
 void SetComboText(QComboBox& combo, const QString& text) {
@@ -58,7 +58,7 @@ TdlgXYGraph::TdlgXYGraph(QWidget* owner)
   SetPreview(preview_);
   TrackPointer(*preview_);
   connect(preview_, &TQXCustomGraph::ImageMouseDown, this,
-          ui::guard(kContext, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+          ui::guard(kXyGraphDialogGuard, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
             PreviewMouseDown(button, x, y);
           }));
 
@@ -108,12 +108,12 @@ QWidget* TdlgXYGraph::BuildGraphPage() {
   layout->addWidget(memComments, 1);
 
   AddRebuildField(*edtGraphTitle, true);
-  connect(radGraphSize, &QButtonGroup::idClicked, this, ui::guard(kContext, [this](int) { radGraphSizeClick(); }));
-  connect(radSizingMode, &QButtonGroup::idClicked, this, ui::guard(kContext, [this](int) { radSizingModeClick(); }));
-  connect(chbTI82, &QCheckBox::clicked, this, ui::guard(kContext, [this](bool) { chbTI82Click(); }));
+  connect(radGraphSize, &QButtonGroup::idClicked, this, ui::guard(kXyGraphDialogGuard, [this](int) { radGraphSizeClick(); }));
+  connect(radSizingMode, &QButtonGroup::idClicked, this, ui::guard(kXyGraphDialogGuard, [this](int) { radSizingModeClick(); }));
+  connect(chbTI82, &QCheckBox::clicked, this, ui::guard(kXyGraphDialogGuard, [this](bool) { chbTI82Click(); }));
   for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{radTitleAbove, radTitleBelow, chbSquare,
                                                                          chbShowGrid})
-    connect(button, &QAbstractButton::clicked, this, ui::guard(kContext, [this](bool) { EditfieldExit(); }));
+    connect(button, &QAbstractButton::clicked, this, ui::guard(kXyGraphDialogGuard, [this](bool) { EditfieldExit(); }));
   return page;
 }
 
@@ -171,7 +171,7 @@ QWidget* TdlgXYGraph::BuildAxisPage(AxisControls& axis, bool isY) {
   AddExpressionField(*axis.edtMin, true);
   AddExpressionField(*axis.edtMax, true);
   AddExpressionField(*axis.edtTickSpacing, false);
-  const auto rebuild = [this](auto...) { ui::guarded(kContext, [this] { EditfieldExit(); }); };
+  const auto rebuild = [this](auto...) { ui::guarded(kXyGraphDialogGuard, [this] { EditfieldExit(); }); };
   connect(axis.radLabelSpacing, &QButtonGroup::idClicked, this, rebuild);
   connect(axis.grpAxisLocation, &QButtonGroup::idClicked, this, rebuild);
   connect(axis.chbAltTitle, &QCheckBox::clicked, this, rebuild);

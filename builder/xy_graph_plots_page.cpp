@@ -35,7 +35,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kContext = "Edit Graph";
+constexpr const char* kXyGraphPlotsPageGuard = "Edit Graph";
 constexpr int colX = 0;
 constexpr int colY = 1;
 
@@ -67,7 +67,7 @@ TKRVSymbolEvent FunctionOf(const QString& variable) {
   };
 }
 
-QLineEdit* Field(const char* name, QWidget* parent = nullptr) {
+QLineEdit* PlotField(const char* name, QWidget* parent = nullptr) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
   return edit;
@@ -133,8 +133,8 @@ QWidget* TdlgXYGraph::BuildPlotsPage() {
   pagePlots->setCurrentWidget(shtPlotBlank);
   layout->addWidget(pagePlots, 1);
 
-  connect(popAdd, &QMenu::triggered, this, ui::guard(kContext, [this](QAction* item) { mniAddPlotClick(item); }));
-  connect(btnPlotRemove, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnPlotRemoveClick(); }));
+  connect(popAdd, &QMenu::triggered, this, ui::guard(kXyGraphPlotsPageGuard, [this](QAction* item) { mniAddPlotClick(item); }));
+  connect(btnPlotRemove, &QPushButton::clicked, this, ui::guard(kXyGraphPlotsPageGuard, [this] { btnPlotRemoveClick(); }));
   return page;
 }
 
@@ -153,14 +153,14 @@ QWidget* TdlgXYGraph::BuildLineGroup(LineControls& line, const QString& title) {
   grid->addWidget(line.cbxStyle, 1, 1);
   grid->setColumnStretch(2, 1);
   line.cbxColor->OnColorChanged = [this](rtl::Color) { PlotParamChanged(); };
-  connect(line.cbxStyle, &QComboBox::activated, this, ui::guard(kContext, [this](int) { PlotParamChanged(); }));
+  connect(line.cbxStyle, &QComboBox::activated, this, ui::guard(kXyGraphPlotsPageGuard, [this](int) { PlotParamChanged(); }));
   return group;
 }
 
 QWidget* TdlgXYGraph::BuildFunctionPage() {
   QVBoxLayout* layout = nullptr;
   QWidget* page = Sheet(layout);
-  edtPlotFuncExpr = Field("edtPlotFuncExpr");
+  edtPlotFuncExpr = PlotField("edtPlotFuncExpr");
   auto* expression = new QHBoxLayout;
   expression->addWidget(new QLabel(QStringLiteral("f(x)=")));
   expression->addWidget(edtPlotFuncExpr, 1);
@@ -170,8 +170,8 @@ QWidget* TdlgXYGraph::BuildFunctionPage() {
   auto* grid = new QGridLayout(limits);
   radPlotFuncGraphLimit = new QRadioButton(QStringLiteral("Use Graph Limits"));
   radPlotFuncCustomLimit = new QRadioButton(QStringLiteral("Custom"));
-  edtPlotFuncMin = Field("edtPlotFuncMin");
-  edtPlotFuncMax = Field("edtPlotFuncMax");
+  edtPlotFuncMin = PlotField("edtPlotFuncMin");
+  edtPlotFuncMax = PlotField("edtPlotFuncMax");
   grid->addWidget(radPlotFuncGraphLimit, 0, 0, 1, 3);
   grid->addWidget(radPlotFuncCustomLimit, 1, 0, 1, 3);
   grid->addWidget(edtPlotFuncMin, 2, 0);
@@ -183,17 +183,17 @@ QWidget* TdlgXYGraph::BuildFunctionPage() {
 
   for (QLineEdit* field : {edtPlotFuncExpr, edtPlotFuncMin, edtPlotFuncMax}) AddPlotField(*field);
   for (QRadioButton* radio : {radPlotFuncGraphLimit, radPlotFuncCustomLimit})
-    connect(radio, &QRadioButton::clicked, this, ui::guard(kContext, [this] { PlotFuncLimitClicked(); }));
+    connect(radio, &QRadioButton::clicked, this, ui::guard(kXyGraphPlotsPageGuard, [this] { PlotFuncLimitClicked(); }));
   return page;
 }
 
 QWidget* TdlgXYGraph::BuildParamPage() {
   QVBoxLayout* layout = nullptr;
   QWidget* page = Sheet(layout);
-  edtPlotParamX = Field("edtPlotParamX");
-  edtPlotParamY = Field("edtPlotParamY");
-  edtPlotParamMin = Field("edtPlotParamMin");
-  edtPlotParamMax = Field("edtPlotParamMax");
+  edtPlotParamX = PlotField("edtPlotParamX");
+  edtPlotParamY = PlotField("edtPlotParamY");
+  edtPlotParamMin = PlotField("edtPlotParamMin");
+  edtPlotParamMax = PlotField("edtPlotParamMax");
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(QStringLiteral("x(t)=")), 0, 0);
   grid->addWidget(edtPlotParamX, 0, 1, 1, 3);
@@ -212,9 +212,9 @@ QWidget* TdlgXYGraph::BuildParamPage() {
 QWidget* TdlgXYGraph::BuildLinearPage() {
   QVBoxLayout* layout = nullptr;
   QWidget* page = Sheet(layout);
-  edtPlotLinearA = Field("edtPlotLinearA");
-  edtPlotLinearB = Field("edtPlotLinearB");
-  edtPlotLinearC = Field("edtPlotLinearC");
+  edtPlotLinearA = PlotField("edtPlotLinearA");
+  edtPlotLinearB = PlotField("edtPlotLinearB");
+  edtPlotLinearC = PlotField("edtPlotLinearC");
   auto* row = new QHBoxLayout;
   row->addWidget(edtPlotLinearA, 1);
   row->addWidget(new QLabel(QStringLiteral("x +")));
@@ -269,28 +269,28 @@ QWidget* TdlgXYGraph::BuildDataPage() {
   cbxPlotDataSymbols = new QComboBox(points);
   cbxPlotDataSymbols->addItems({"None", "Circle", "Square", "Diamond", "Cross", "Plus", "Triangle"});
   cbxPlotDataSymbols->hide();
-  edtPlotDataLabel = Field("edtPlotDataLabel", points);
+  edtPlotDataLabel = PlotField("edtPlotDataLabel", points);
   edtPlotDataLabel->hide();
-  edtPlotDataTitle = Field("edtPlotDataTitle", points);
+  edtPlotDataTitle = PlotField("edtPlotDataTitle", points);
   edtPlotDataTitle->hide();
   layout->addWidget(points);
 
   gridPlotData->SetEndEditCheck(
       [this](int row, int column, const QString& text) { return gridPlotDataEndCellEdit(row, column, text); });
   connect(gridPlotData, &ui::EditGrid::RowInserted, this,
-          ui::guard(kContext, [this](int row) { gridPlotDataInsertRow(row); }));
+          ui::guard(kXyGraphPlotsPageGuard, [this](int row) { gridPlotDataInsertRow(row); }));
   connect(gridPlotData, &ui::EditGrid::RowDeleted, this,
-          ui::guard(kContext, [this](int row) { gridPlotDataDeleteRow(row); }));
+          ui::guard(kXyGraphPlotsPageGuard, [this](int row) { gridPlotDataDeleteRow(row); }));
   connect(gridPlotData, &ui::EditGrid::RowMoved, this,
-          ui::guard(kContext, [this](int from, int to) { gridPlotDataRowMoved(from, to); }));
+          ui::guard(kXyGraphPlotsPageGuard, [this](int from, int to) { gridPlotDataRowMoved(from, to); }));
   connect(gridPlotData, &ui::EditGrid::KeyReleased, this,
-          ui::guard(kContext, [this](int key) { gridPlotDataKeyUp(key); }));
+          ui::guard(kXyGraphPlotsPageGuard, [this](int key) { gridPlotDataKeyUp(key); }));
   connect(gridPlotData, &ui::EditGrid::ButtonClicked, this,
-          ui::guard(kContext, [this](int row, int column) { gridPlotDataButtonClick(row, column); }));
+          ui::guard(kXyGraphPlotsPageGuard, [this](int row, int column) { gridPlotDataButtonClick(row, column); }));
   // A cell's text, once it passed the end-of-edit check or came from the Edit Expression
   // dialog, is the point's expression.
   connect(gridPlotData->model(), &QAbstractItemModel::dataChanged, this,
-          ui::guard(kContext, [this](const QModelIndex& from, const QModelIndex& to) {
+          ui::guard(kXyGraphPlotsPageGuard, [this](const QModelIndex& from, const QModelIndex& to) {
             auto* plot = dynamic_cast<TKRVXYPlotData*>(SelectedPlot());
             if (Loading() || !plot) return;
             for (int row = from.row(); row <= to.row() && row < plot->DataPointCount(); ++row) {
@@ -304,8 +304,8 @@ QWidget* TdlgXYGraph::BuildDataPage() {
 
   cbxPlotDataSymbolColor->OnColorChanged = [this](rtl::Color) { PlotParamChanged(); };
   for (QCheckBox* box : {chbPlotDataShowLines, chbPointFilled})
-    connect(box, &QCheckBox::clicked, this, ui::guard(kContext, [this] { PlotParamChanged(); }));
-  connect(trkPointSize, &QSlider::valueChanged, this, ui::guard(kContext, [this] { trkPointSizeChange(); }));
+    connect(box, &QCheckBox::clicked, this, ui::guard(kXyGraphPlotsPageGuard, [this] { PlotParamChanged(); }));
+  connect(trkPointSize, &QSlider::valueChanged, this, ui::guard(kXyGraphPlotsPageGuard, [this] { trkPointSizeChange(); }));
   return page;
 }
 

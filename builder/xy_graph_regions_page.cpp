@@ -26,7 +26,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kContext = "Edit Graph";
+constexpr const char* kXyGraphRegionsPageGuard = "Edit Graph";
 
 QSpinBox* HiddenOffset(QWidget* parent) {
   auto* spin = new QSpinBox(parent);
@@ -113,11 +113,11 @@ QWidget* TdlgXYGraph::BuildRegionsPage() {
     AddCheckedField(*field, true, [this](QLineEdit& edit) { ValidateRegionExpression(edit); });
   cbxRegionColor->OnColorChanged = [this](rtl::Color) { RegionParamChanged(); };
   for (QCheckBox* box : {chbAutoRegion, chbRegionVisible})
-    connect(box, &QCheckBox::clicked, this, ui::guard(kContext, [this] { RegionParamChanged(); }));
+    connect(box, &QCheckBox::clicked, this, ui::guard(kXyGraphRegionsPageGuard, [this] { RegionParamChanged(); }));
   for (QSpinBox* spin : {spnRegXOff, spnRegYOff})
-    connect(spin, &QSpinBox::valueChanged, this, ui::guard(kContext, [this] { RegionParamChanged(); }));
-  connect(btnAddRegion, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnAddRegionClick(); }));
-  connect(btnRemoveRegion, &QPushButton::clicked, this, ui::guard(kContext, [this] { btnRemoveRegionClick(); }));
+    connect(spin, &QSpinBox::valueChanged, this, ui::guard(kXyGraphRegionsPageGuard, [this] { RegionParamChanged(); }));
+  connect(btnAddRegion, &QPushButton::clicked, this, ui::guard(kXyGraphRegionsPageGuard, [this] { btnAddRegionClick(); }));
+  connect(btnRemoveRegion, &QPushButton::clicked, this, ui::guard(kXyGraphRegionsPageGuard, [this] { btnRemoveRegionClick(); }));
   return page;
 }
 

@@ -11,7 +11,7 @@
 namespace krv {
 
 namespace {
-constexpr const char* kGuardContext = "Cursor field";
+constexpr const char* kCursorEditGuard = "Cursor field";
 constexpr quint32 kAnswerFieldGrey = rtl::RGB(165, 165, 165);
 }  // namespace
 
@@ -81,7 +81,7 @@ void TKRVCursorEdit::MouseDown(Qt::MouseButton button, int x, int y) {
 
 void TKRVCursorEdit::resizeEvent(QResizeEvent* event) {
   TKRVEqEditor::resizeEvent(event);
-  ui::guarded(kGuardContext, [this] {
+  ui::guarded(kCursorEditGuard, [this] {
     if (OnResized) OnResized(*this);
   });
 }

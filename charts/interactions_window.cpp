@@ -48,7 +48,7 @@ constexpr int kFrameMilliseconds = 200;
 constexpr int kTopHeight = 65;
 constexpr int kBottomHeight = 40;
 const QString kSelectValue = QStringLiteral("Select a value to plot");
-const QColor kWindowColor(223, 224, 255);
+const QColor kInteractionsWindowColor(223, 224, 255);
 const QColor kSliderBlue(40, 40, 240);
 const rtl::Color kGrey = 0x808080;
 const rtl::Color kRed = 0x0000FF;
@@ -114,7 +114,7 @@ TfrmInteractions::TfrmInteractions(QWidget* parent) : QWidget(parent, Qt::Tool |
   setWindowTitle(QStringLiteral("Graph Interactions"));
   setFont(makeQFont(FontSpec{QStringLiteral("Arial"), 8}, 96));
   setAutoFillBackground(true);
-  Colour(*this, kWindowColor, QPalette::Window);
+  Colour(*this, kInteractionsWindowColor, QPalette::Window);
   Clock = [] {
     static QElapsedTimer timer;
     if (!timer.isValid()) timer.start();

@@ -18,7 +18,7 @@ using namespace chart_xml;
 
 namespace {
 
-const rtl::Color kAxisColor = rtl::RGB(102, 102, 102);
+const rtl::Color kLineAxisColor = rtl::RGB(102, 102, 102);
 
 TQXNumberLinePtStyle EndStyle(const TKRVExpression& end, bool include) {
   if (end.Text().trimmed().isEmpty()) return nlptNone;
@@ -187,7 +187,7 @@ void TKRVNumberLine::SetupControl(TQXNumberLine& control) {
   const double spacing = TickSpacingValue();
   axis.SetRange(minimum, maximum);
   axis.SetTickSpacing(spacing);
-  axis.SetColor(kAxisColor);
+  axis.SetColor(kLineAxisColor);
   axis.TickLabelMargin = 0;
   bool notation = false;
   for (auto& plot : plots_) {

@@ -28,7 +28,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Number-line cursor";
+constexpr const char* kNumberLineCursorGuard = "Number-line cursor";
 const QString kCRLF = QStringLiteral("\r\n");
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -331,7 +331,7 @@ void TKRVNumberLineCursor::SetUpPoint(TQXNumberLine& line, TKRVCursorEdit& field
   QObject::disconnect(keyConnection_);
   keyConnection_ = QObject::connect(&line, &TQXCustomGraph::KeyDown, point,
                                     [this, shown = QPointer<TKRVCursorEdit>(&field)](int& key, Qt::KeyboardModifiers) {
-                                      ui::guarded(kGuardContext, [&] {
+                                      ui::guarded(kNumberLineCursorGuard, [&] {
                                         if (GraphKeyDown(key, shown)) key = 0;
                                       });
                                     });
@@ -430,7 +430,7 @@ void TKRVNumberLineCursor::ShowAnswerMark(TKRVCursorEdit& field) {
   }
   markLabel_ = mark;
   mark->OnEnter = [this](TQXCustomGraph& sender, TQXGraphLabel& label, bool&) {
-    ui::guarded(kGuardContext, [&] { MarkEntered(sender, label); });
+    ui::guarded(kNumberLineCursorGuard, [&] { MarkEntered(sender, label); });
   };
   mark->OnLeave = [this](TQXCustomGraph&, TQXGraphLabel&, bool&) { markHint_.Close(); };
 }

@@ -17,7 +17,7 @@ namespace {
 // Fill flags of the slices: a crisp fill with an antialiased edge, then the outline.
 constexpr int kFillFlags = 15;
 constexpr int kOutlineFlags = 3;
-constexpr int kLayoutSide = 5000;
+constexpr int kPieLayoutSide = 5000;
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
@@ -252,9 +252,9 @@ void TQXPieChart::DrawExtras(Bitmap32& bitmap) {
 bool TQXPieChart::CanAutoSize(int& width, int& height) {
   Bitmap32 scratch(1, 1);
   scratch.Font = GraphFont();
-  const PixelRect p = LayoutPlotRect(scratch, PixelRect{0, 0, kLayoutSide, kLayoutSide});
-  const int horizontalMargin = kLayoutSide - p.Width();
-  const int verticalMargin = kLayoutSide - p.Height();
+  const PixelRect p = LayoutPlotRect(scratch, PixelRect{0, 0, kPieLayoutSide, kPieLayoutSide});
+  const int horizontalMargin = kPieLayoutSide - p.Width();
+  const int verticalMargin = kPieLayoutSide - p.Height();
   width = pieSize_ + horizontalMargin;
   height = pieSize_ + verticalMargin;
   if (legend_.Visible()) {

@@ -21,7 +21,7 @@ namespace krv {
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
+const QString kCursorCRLF = QStringLiteral("\r\n");
 
 // A start expression: blank is 0, "~" references stay as written.
 TKRVExpression StartExpression() {
@@ -30,7 +30,7 @@ TKRVExpression StartExpression() {
   return expression;
 }
 
-void SetIfNotBlank(xml::Element& element, const QString& name, const QString& text) {
+void SetAttributeIfNotBlank(xml::Element& element, const QString& name, const QString& text) {
   if (!text.trimmed().isEmpty()) element.setAttribute(name, text);
 }
 
@@ -109,10 +109,10 @@ void TKRVXYCursor::ReadXML(const xml::Element& element) {
 
 void TKRVXYCursor::WriteXML(xml::Element element) {
   TKRVInputObject::WriteXML(element);
-  SetIfNotBlank(element, QStringLiteral("graph"), GraphName);
-  SetIfNotBlank(element, QStringLiteral("format"), Format);
-  SetIfNotBlank(element, QStringLiteral("startx"), StartX.Text());
-  SetIfNotBlank(element, QStringLiteral("starty"), StartY.Text());
+  SetAttributeIfNotBlank(element, QStringLiteral("graph"), GraphName);
+  SetAttributeIfNotBlank(element, QStringLiteral("format"), Format);
+  SetAttributeIfNotBlank(element, QStringLiteral("startx"), StartX.Text());
+  SetAttributeIfNotBlank(element, QStringLiteral("starty"), StartY.Text());
   if (ClearMarks) element.setAttribute(QStringLiteral("clear"), QStringLiteral("1"));
   if (Show) element.setAttribute(QStringLiteral("show"), QStringLiteral("1"));
   if (CustomCorrectAnswer) {
@@ -226,7 +226,7 @@ QString TKRVXYCursor::SolutionTexts() const {
   }
   const QString solutions = GetSolutionTexts();
   if (!solutions.isEmpty()) lines << solutions;
-  return lines.join(kCRLF);
+  return lines.join(kCursorCRLF);
 }
 
 QString TKRVXYCursor::GetSolutionValues() {
@@ -237,7 +237,7 @@ QString TKRVXYCursor::GetSolutionValues() {
   }
   const QString solutions = TKRVInputObject::GetSolutionValues();
   if (!solutions.isEmpty()) lines << solutions;
-  return lines.join(kCRLF);
+  return lines.join(kCursorCRLF);
 }
 
 QString TKRVXYCursor::GetHintText() const {

@@ -22,7 +22,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "XY cursor";
+constexpr const char* kXyCursorPlacedGuard = "XY cursor";
 
 // A tick spacing to snap to; 1 when it fails.
 double SnapInterval(TKRVExpression& spacing) {
@@ -105,7 +105,7 @@ void TKRVXYCursor::SetUpPoint(TKRVXYGraphControl& control, TKRVCursorEdit& field
   point->SetFocused(true);
   QObject::connect(&control, &TQXCustomGraph::KeyDown, point,
                    [this, shown = QPointer<TKRVCursorEdit>(&field)](int& key, Qt::KeyboardModifiers) {
-                     ui::guarded(kGuardContext, [&] {
+                     ui::guarded(kXyCursorPlacedGuard, [&] {
                        if (GraphKeyDown(key, shown)) key = 0;
                      });
                    });
@@ -191,7 +191,7 @@ void TKRVXYCursor::ShowAnswerMark(TKRVCursorEdit& field) {
   }
   markLabel_ = mark;
   mark->OnEnter = [this](TQXCustomGraph& sender, TQXGraphLabel& label, bool&) {
-    ui::guarded(kGuardContext, [&] { MarkEntered(sender, label); });
+    ui::guarded(kXyCursorPlacedGuard, [&] { MarkEntered(sender, label); });
   };
   mark->OnLeave = [this](TQXCustomGraph&, TQXGraphLabel&, bool&) { markHint_.Close(); };
 }

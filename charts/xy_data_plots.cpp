@@ -23,15 +23,15 @@ using namespace chart_xml;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-const QStringList kSymbolWords{"None", "Circle", "Square", "Diamond", "Cross", "Plus", "Triangle"};
-const QStringList kLineStyleWords{"Solid", "Dashed", "Dotted", "Dashdot"};
+constexpr double kDataNaN = std::numeric_limits<double>::quiet_NaN();
+const QStringList kDataSymbolWords{"None", "Circle", "Square", "Diamond", "Cross", "Plus", "Triangle"};
+const QStringList kDataLineStyleWords{"Solid", "Dashed", "Dotted", "Dashdot"};
 const char* const kMarkerNames[] = {"signeg3marker", "signeg2marker", "signeg1marker", "mumarker", "sig1marker",
                                     "sig2marker",    "sig3marker",    "x1marker",      "x2marker"};
 
 bool Blank(const TKRVExpression& expression) { return expression.Text().trimmed().isEmpty(); }
 
-double Number(TKRVExpression& expression) { return expression.Evaluate().toDouble(); }
+double NumberOf(TKRVExpression& expression) { return expression.Evaluate().toDouble(); }
 
 bool Defined(TQXGraphPt p) { return !std::isnan(p.X) && !std::isnan(p.Y); }
 
@@ -41,7 +41,7 @@ void EvaluateDefinition(TKRVXYPlotDataPoint& definition, std::vector<TQXGraphPt>
   const size_t first = points.size();
   try {
     if (Blank(definition.X) || Blank(definition.Y)) {
-      points.push_back({kNaN, kNaN});
+      points.push_back({kDataNaN, kDataNaN});
       return;
     }
     const Variant x = definition.X.Evaluate();
@@ -53,14 +53,14 @@ void EvaluateDefinition(TKRVXYPlotDataPoint& definition, std::vector<TQXGraphPt>
     if (!x.isArray() || !y.isArray()) throw KrvError(QStringLiteral("An array is paired with a single value."));
     const VariantArray& xs = x.asArray();
     const VariantArray& ys = y.asArray();
-    points.resize(first + std::max(xs.size(), ys.size()), {kNaN, kNaN});
+    points.resize(first + std::max(xs.size(), ys.size()), {kDataNaN, kDataNaN});
     for (size_t j = 0; first + j < points.size(); ++j) {
-      const double px = j < xs.size() ? xs[j].toDouble() : kNaN;
-      const double py = j < ys.size() ? ys[j].toDouble() : kNaN;
+      const double px = j < xs.size() ? xs[j].toDouble() : kDataNaN;
+      const double py = j < ys.size() ? ys[j].toDouble() : kDataNaN;
       points[first + j] = {px, py};
     }
   } catch (...) {
-    if (points.size() == first) points.push_back({kNaN, kNaN});
+    if (points.size() == first) points.push_back({kDataNaN, kDataNaN});
   }
 }
 
@@ -234,7 +234,7 @@ void TKRVXYPlotData::AddMarkerPoints(TQXCustomGraph& control, bool saved) {
 void TKRVXYPlotData::WriteXML(xml::Element element) {
   TKRVXYPlot::WriteXML(element);
   element.setAttribute("type", "data");
-  if (Symbols != grNone) element.setAttribute("symbols", kSymbolWords.value(Symbols, "Circle"));
+  if (Symbols != grNone) element.setAttribute("symbols", kDataSymbolWords.value(Symbols, "Circle"));
   SetFlag(element, "fillsymbol", FillSymbol);
   SetColorUnless(element, "symbolcolor", SymbolColor, rtl::clBlack);
   SetColorUnless(element, "symbolbg", SymbolBackground, rtl::clWhite);
@@ -247,7 +247,7 @@ void TKRVXYPlotData::WriteXML(xml::Element element) {
 
 void TKRVXYPlotData::ReadXML(const xml::Element& element) {
   TKRVXYPlot::ReadXML(element);
-  Symbols = std::max(0, XmlStrToIndex(element.attribute(u"symbols"), kSymbolWords, 0));
+  Symbols = std::max(0, XmlStrToIndex(element.attribute(u"symbols"), kDataSymbolWords, 0));
   FillSymbol = ReadFlag(element, "fillsymbol");
   SymbolColor = ReadColor(element, "symbolcolor", rtl::clBlack);
   SymbolBackground = ReadColor(element, "symbolbg", rtl::clWhite);
@@ -275,8 +275,8 @@ QString TKRVXYPlotNormal::GetDescription() const {
 }
 
 double TKRVXYPlotNormal::Density(double x) {
-  const double mu = Number(Mu);
-  const double sd = Number(SD);
+  const double mu = NumberOf(Mu);
+  const double sd = NumberOf(SD);
   if (sd == 0) throw KrvError(QStringLiteral("The standard deviation is 0."));
   return static_cast<double>(NormalDensity(mu, sd, x));
 }
@@ -296,7 +296,7 @@ void TKRVXYPlotNormal::GetLimits(double& min, int&, double& max) {
   auto end = [](TKRVExpression& expression, double& value) {
     if (Blank(expression)) return;
     try {
-      value = Number(expression);
+      value = NumberOf(expression);
     } catch (...) {
     }
   };
@@ -341,7 +341,7 @@ void TKRVXYPlotNormal::AddValueMarker(TQXCustomGraph& control, TKRVExpression& v
                                       MarkerIndex index) {
   if (Blank(value)) return;
   try {
-    const double x = Number(value);
+    const double x = NumberOf(value);
     TKRVProblem* problem = Problem();
     const QString mask = format.trimmed().isEmpty() ? QStringLiteral("#.--") : format;
     const QString text = problem ? problem->FormatNumber(mask, x) : QString::number(x);
@@ -354,8 +354,8 @@ void TKRVXYPlotNormal::AddToGraph(TQXCustomGraph& control) {
   static const char* const kSigmaTexts[] = {"-3&sigma;", "-2&sigma;", "-&sigma;", "&mu;",
                                             "+&sigma;",  "+2&sigma;", "+3&sigma;"};
   try {
-    const double mu = Number(Mu);
-    const double sd = Number(SD);
+    const double mu = NumberOf(Mu);
+    const double sd = NumberOf(SD);
     for (int i = SigNeg3; i <= Sig3; ++i)
       AddMarker(control, Markers[i], QString::fromLatin1(kSigmaTexts[i]), mu + (i - MuMarker) * sd);
   } catch (...) {
@@ -398,7 +398,7 @@ void TKRVXYPlotNormal::WriteXML(xml::Element element) {
     const TKRVNormalMarker& marker = Markers[i];
     xml::Element child = element.appendElement(QString::fromLatin1(kMarkerNames[i]));
     SetColor(child, "linecolor", marker.LineColor);
-    child.setAttribute("linestyle", kLineStyleWords.value(marker.LineStyle, "Solid"));
+    child.setAttribute("linestyle", kDataLineStyleWords.value(marker.LineStyle, "Solid"));
     SetFlag(child, "showline", marker.ShowLine);
     SetFlag(child, "labeltick", marker.LabelTick);
     SetFlag(child, "includemu", marker.IncludeMu);
@@ -424,7 +424,7 @@ void TKRVXYPlotNormal::ReadXML(const xml::Element& element) {
       if (!SameXmlName(child.name(), kMarkerNames[i])) continue;
       TKRVNormalMarker& marker = Markers[i];
       marker.LineColor = ReadColor(child, "linecolor", rtl::clBlack);
-      marker.LineStyle = std::max(0, XmlStrToIndex(child.attribute(u"linestyle"), kLineStyleWords, 0));
+      marker.LineStyle = std::max(0, XmlStrToIndex(child.attribute(u"linestyle"), kDataLineStyleWords, 0));
       marker.ShowLine = ReadFlag(child, "showline");
       marker.LabelTick = ReadFlag(child, "labeltick");
       marker.IncludeMu = ReadFlag(child, "includemu");

@@ -24,11 +24,11 @@ using namespace chart_xml;
 
 namespace {
 
-const QStringList kSizeWords{"small", "medium", "large", "xlarge", "custom"};
+const QStringList kGraphSizeWords{"small", "medium", "large", "xlarge", "custom"};
 const QStringList kStyleWords{"normal", "ti82"};
 const QStringList kZoomWords{"None", "North-East", "North-West", "South-East", "South-West"};
 const QStringList kTickKindWords{"none", "minor", "major"};
-const QStringList kAlignWords{"Left", "Right", "Center"};
+const QStringList kGraphAlignWords{"Left", "Right", "Center"};
 const QString kDefaultFormat = QStringLiteral("#.--");
 
 // "min" and "max" read as 1 and 2; anything else is zero.
@@ -61,7 +61,7 @@ void TKRVXYGraphTick::WriteXML(xml::Element element) const {
   if (!Label.isEmpty()) element.setAttribute("label", Label);
   if (!Format.trimmed().isEmpty()) element.setAttribute("format", Format);
   if (Kind != 0) element.setAttribute("type", kTickKindWords.value(Kind, "none"));
-  if (Align != 2) element.setAttribute("align", kAlignWords.value(Align, "Left"));
+  if (Align != 2) element.setAttribute("align", kGraphAlignWords.value(Align, "Left"));
   SetFlag(element, "hidegrid", HideGrid);
 }
 
@@ -71,7 +71,7 @@ void TKRVXYGraphTick::ReadXML(const xml::Element& element) {
   Label = element.attribute(u"label");
   Format = element.attribute(u"format");
   Kind = XmlStrToIndex(element.attribute(u"type"), kTickKindWords, 0);
-  Align = XmlStrToIndex(element.attribute(u"align"), kAlignWords, 2);
+  Align = XmlStrToIndex(element.attribute(u"align"), kGraphAlignWords, 2);
   HideGrid = ReadFlag(element, "hidegrid");
 }
 
@@ -400,7 +400,7 @@ void TKRVXYGraph::readPlot(const xml::Element& element) {
 void TKRVXYGraph::ReadXML(const xml::Element& element) {
   TKRVNamedObject::ReadXML(element);
   ShowGrid = ReadFlag(element, "grid");
-  sizeIndex_ = std::max(0, XmlStrToIndex(element.attribute(u"size"), kSizeWords, 0));
+  sizeIndex_ = std::max(0, XmlStrToIndex(element.attribute(u"size"), kGraphSizeWords, 0));
   if (sizeIndex_ == 4) {
     CustomWidth = XmlStrToInt(element.attribute(u"width"), 230);
     CustomHeight = XmlStrToInt(element.attribute(u"height"), 230);
@@ -451,7 +451,7 @@ void TKRVXYGraph::ReadXML(const xml::Element& element) {
 void TKRVXYGraph::WriteXML(xml::Element element) {
   TKRVNamedObject::WriteXML(element);
   SetFlag(element, "grid", ShowGrid);
-  if (sizeIndex_ != 0) element.setAttribute("size", kSizeWords.value(sizeIndex_, "small"));
+  if (sizeIndex_ != 0) element.setAttribute("size", kGraphSizeWords.value(sizeIndex_, "small"));
   if (sizeIndex_ == 4) {
     element.setAttribute("width", QString::number(CustomWidth));
     element.setAttribute("height", QString::number(CustomHeight));

@@ -1,5 +1,4 @@
-// The enlarged window's coordinates label, made apart from the window: the formula
-// label's header and the graph's cannot share a file (both name a TQXVAlignment).
+// The enlarged window's coordinates label, made apart from the window.
 #include "charts/xy_position_label.h"
 
 #include "equation/formula_label.h"

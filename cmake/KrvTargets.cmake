@@ -2,7 +2,9 @@
 #
 # krv_add_library(<folder> [DEPS targets...])
 #   One static library krv_<folder> from every .cpp below the folder. Headers are
-#   included as "<folder>/<file>.h" from the source root.
+#   included as "<folder>/<file>.h" from the source root. Like the tests (below), the
+#   sources are compiled eight to an object, so a name in a source file's anonymous
+#   namespace must be its own within the folder.
 function(krv_add_library folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -10,7 +12,7 @@ function(krv_add_library folder)
   add_library(krv_${folder} STATIC ${sources})
   target_include_directories(krv_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(krv_${folder} PUBLIC ${ARG_DEPS})
-  set_target_properties(krv_${folder} PROPERTIES AUTOMOC ON)
+  set_target_properties(krv_${folder} PROPERTIES AUTOMOC ON UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   set_property(GLOBAL APPEND PROPERTY KRV_ALL_LIBRARIES krv_${folder})
 endfunction()
 
@@ -28,9 +30,9 @@ endfunction()
 #   One GoogleTest binary per folder from every .cpp in tests/<folder>/, each test
 #   registered with ctest and run on Qt's offscreen platform with a 60-second
 #   time-out, so a test that waits on a window fails instead of hanging.
-#   The test files are compiled eight to an object (a unity build): most of a test
-#   file's compile time goes to the headers it shares with its neighbours, so this
-#   makes the tests about three times cheaper to build. Helpers in a test file's
+#   The test files are compiled eight to an object (a unity build): most of a file's
+#   compile time goes to the headers it shares with its neighbours, so this makes the
+#   tests about three times cheaper to build. Helpers in a test file's
 #   anonymous namespace therefore need names of their own within the folder; what
 #   several files use goes into the folder's support header.
 function(krv_add_test_suite folder)

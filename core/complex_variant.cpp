@@ -9,7 +9,7 @@
 namespace krv {
 
 namespace {
-constexpr double kRealTolerance = 1e-8;
+constexpr double kComplexRealTolerance = 1e-8;
 
 bool hasNaN(std::complex<double> c) { return std::isnan(c.real()) || std::isnan(c.imag()); }
 bool isFinite(std::complex<double> c) { return std::isfinite(c.real()) && std::isfinite(c.imag()); }
@@ -65,8 +65,8 @@ class ComplexType final : public CustomVariantType {
     if (op != VarCompareOp::EQ && op != VarCompareOp::NE) RaiseInvalidVariantOperation();
     const std::complex<double> a = left.asComplex();
     const std::complex<double> b = right.asComplex();
-    const bool equal = CompareReals(a.real(), b.real(), kRealTolerance) == 0 &&
-                       CompareReals(a.imag(), b.imag(), kRealTolerance) == 0;
+    const bool equal = CompareReals(a.real(), b.real(), kComplexRealTolerance) == 0 &&
+                       CompareReals(a.imag(), b.imag(), kComplexRealTolerance) == 0;
     return equal == (op == VarCompareOp::EQ);
   }
 };

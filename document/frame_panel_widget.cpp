@@ -11,7 +11,7 @@ namespace krv {
 
 namespace {
 
-constexpr char guardContext[] = "Frame";
+constexpr char kFramePanelWidgetGuard[] = "Frame";
 
 rtl::Color colorOf(const QColor& color) { return rtl::RGB(color.red(), color.green(), color.blue()); }
 
@@ -39,7 +39,7 @@ void TKRVFramePanelWidget::SetProblem(TKRVProblem& problem) {
   problem.BindContentView(*view_);
   if (!Editor()) {
     QObject::connect(view_, &rt::RichView::jump, this,
-                     ui::guard(guardContext, [this](const QString& name, const QString& text) {
+                     ui::guard(kFramePanelWidgetGuard, [this](const QString& name, const QString& text) {
                        if (problem_) problem_->LinkClicked(name, text);
                      }));
   }

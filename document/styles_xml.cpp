@@ -31,7 +31,7 @@ const QStringList& LineSpacingTypeWords() {
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-bool isTag(const xml::Element& element, const char* tag) {
+bool hasTag(const xml::Element& element, const char* tag) {
   return element.name().compare(QLatin1String(tag), Qt::CaseInsensitive) == 0;
 }
 
@@ -166,7 +166,7 @@ rt::TabStop readTab(const xml::Element& element) {
 void readPara(rt::StyleSheet& sheet, const xml::Element& element) {
   rt::ParaStyle style = newStyle(sheet.paraStyles, element);
   for (const xml::Element& child : element.childElements())
-    if (isTag(child, "tab")) style.tabs.push_back(readTab(child));
+    if (hasTag(child, "tab")) style.tabs.push_back(readTab(child));
   style.keepLinesTogether = XmlStrToBool(element.attribute(u"keeplinestogether"), false);
   style.keepWithNext = XmlStrToBool(element.attribute(u"keepwithnext"), false);
   readWord(element, u"align", AlignmentWords(), style.alignment);
@@ -319,9 +319,9 @@ void RemoveExtraStyles(rt::StyleSheet& sheet) {
 void ReadStyles(rt::StyleSheet& sheet, const xml::Element& styles) {
   RemoveExtraStyles(sheet);
   for (const xml::Element& child : styles.childElements()) {
-    if (isTag(child, "font")) {
+    if (hasTag(child, "font")) {
       readFont(sheet, child);
-    } else if (isTag(child, "para")) {
+    } else if (hasTag(child, "para")) {
       readPara(sheet, child);
     }
   }

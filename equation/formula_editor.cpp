@@ -22,7 +22,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Formula editor";
+constexpr const char* kFormulaEditorGuard = "Formula editor";
 
 // The euro as the one-byte code page gives it.
 constexpr char16_t kEuroByte = 0x80;
@@ -232,7 +232,7 @@ bool TQXEqEditor::event(QEvent* event) {
 }
 
 void TQXEqEditor::keyPressEvent(QKeyEvent* event) {
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kFormulaEditorGuard, [&] {
     if (readOnly_) return;
     if (KeyDown(event->key(), event->modifiers())) return;
     if (event->modifiers() & Qt::ControlModifier) return;
@@ -241,7 +241,7 @@ void TQXEqEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 void TQXEqEditor::mousePressEvent(QMouseEvent* event) {
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kFormulaEditorGuard, [&] {
     const QPoint at = event->position().toPoint();
     MouseDown(event->button(), at.x(), at.y());
   });
@@ -264,7 +264,7 @@ void TQXEqEditor::MouseDown(Qt::MouseButton /*button*/, int x, int y) {
 }
 
 void TQXEqEditor::mouseMoveEvent(QMouseEvent* event) {
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kFormulaEditorGuard, [&] {
     if (readOnly_ || !(event->buttons() & Qt::LeftButton)) return;
     const QPoint at = event->position().toPoint();
     document_->SetPosition(Inset(), Inset());
@@ -277,7 +277,7 @@ void TQXEqEditor::mouseMoveEvent(QMouseEvent* event) {
 
 void TQXEqEditor::focusInEvent(QFocusEvent* event) {
   BevelPanel::focusInEvent(event);
-  ui::guarded(kGuardContext, [this] { DoEnter(); });
+  ui::guarded(kFormulaEditorGuard, [this] { DoEnter(); });
 }
 
 void TQXEqEditor::DoEnter() {
@@ -294,7 +294,7 @@ void TQXEqEditor::focusOutEvent(QFocusEvent* event) {
 void TQXEqEditor::changeEvent(QEvent* event) {
   BevelPanel::changeEvent(event);
   if (event->type() != QEvent::EnabledChange) return;
-  ui::guarded(kGuardContext, [this] {
+  ui::guarded(kFormulaEditorGuard, [this] {
     UpdateSyntaxColoring();
     CollapseSelection();
   });
@@ -302,7 +302,7 @@ void TQXEqEditor::changeEvent(QEvent* event) {
 
 void TQXEqEditor::resizeEvent(QResizeEvent* event) {
   BevelPanel::resizeEvent(event);
-  if (parentEditor_) ui::guarded(kGuardContext, [this] { ReportSizeToParent(); });
+  if (parentEditor_) ui::guarded(kFormulaEditorGuard, [this] { ReportSizeToParent(); });
 }
 
 void TQXEqEditor::ReportSizeToParent() {

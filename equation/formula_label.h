@@ -5,10 +5,9 @@
 #include <memory>
 
 #include "equation/formula_document.h"
+#include "equation/vertical_alignment.h"
 
 namespace krv {
-
-enum class TQXVAlignment { taTop, taBottom, taMiddle };
 
 // A read-only formula (or, in text mode, a plain text) painted on its parent: a light
 // child widget without frame that is transparent unless told otherwise. Inside a

@@ -24,7 +24,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Formula";
+constexpr const char* kFormulaObjectGuard = "Formula";
 
 // Calls `resized` whenever the watched widget changes its size.
 class ResizeWatcher : public QObject {
@@ -35,7 +35,7 @@ class ResizeWatcher : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize && watched == parent()) ui::guarded(kGuardContext, resized_);
+    if (event->type() == QEvent::Resize && watched == parent()) ui::guarded(kFormulaObjectGuard, resized_);
     return false;
   }
 
@@ -123,7 +123,7 @@ QWidget* TKRVFormula::NewControl(rt::RichView& view, const QStringList&, const Q
     auto editor = std::make_unique<TKRVInlineEqEditor>(*this);
     CommonEditorSettings(*editor, view);
     QObject::connect(editor.get(), &TQXEqEditor::OnChanged, editor.get(),
-                     ui::guard(kGuardContext, [this, inlineEditor = editor.get()] { StoreInlineText(*inlineEditor); }));
+                     ui::guard(kFormulaObjectGuard, [this, inlineEditor = editor.get()] { StoreInlineText(*inlineEditor); }));
     editor->OnCreateEditor = [this, viewLink](TQXEqEditor&, const QString& name) {
       return CreateInputEditor(viewLink, name);
     };

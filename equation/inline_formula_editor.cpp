@@ -6,7 +6,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Inline formula";
+constexpr const char* kInlineFormulaEditorGuard = "Inline formula";
 const QColor kCream(255, 251, 240);
 const QColor kGrey(128, 128, 128);
 
@@ -49,12 +49,12 @@ void TKRVInlineEqEditor::IdleLook() {
 
 void TKRVInlineEqEditor::focusInEvent(QFocusEvent* event) {
   TKRVEqEditor::focusInEvent(event);
-  ui::guarded(kGuardContext, [this] { EditingLook(); });
+  ui::guarded(kInlineFormulaEditorGuard, [this] { EditingLook(); });
 }
 
 void TKRVInlineEqEditor::focusOutEvent(QFocusEvent* event) {
   TKRVEqEditor::focusOutEvent(event);
-  ui::guarded(kGuardContext, [this] { IdleLook(); });
+  ui::guarded(kInlineFormulaEditorGuard, [this] { IdleLook(); });
 }
 
 }  // namespace krv

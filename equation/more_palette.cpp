@@ -14,7 +14,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "More palette";
+constexpr const char* kMorePaletteGuard = "More palette";
 constexpr int kMargin = 5;
 constexpr int kBottomRoom = 35;
 
@@ -106,7 +106,7 @@ void TfrmMorePalette::ShowButtons(const QStringList& entries) {
 void TfrmMorePalette::MakeButton(const QString& name, int x, int y) {
   const TPaletteButtonRec* record = TdmPalette::Instance().FindButton(name);
   ui::FaceButton* button = MakePaletteButton(pnlMain, *record, QPoint(x, y));
-  connect(button, &QAbstractButton::clicked, this, ui::guard(kGuardContext, [this, button] {
+  connect(button, &QAbstractButton::clicked, this, ui::guard(kMorePaletteGuard, [this, button] {
             if (OnButtonClick) OnButtonClick(*button);
           }));
 }

@@ -18,7 +18,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Symbols";
+constexpr const char* kSymbolDialogGuard = "Symbols";
 constexpr const char* kSeparator = "";
 
 using Face = ui::FaceButton::Face;
@@ -144,7 +144,7 @@ QWidget* TdlgSymbolFormula::MakeToolBar(const char* name, const char* title,
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setFacePainter(FlatFace(markup));
     connect(button, &QAbstractButton::clicked, this,
-            ui::guard(kGuardContext, [this, button] { SymbolButtonClick(*button); }));
+            ui::guard(kSymbolDialogGuard, [this, button] { SymbolButtonClick(*button); }));
     row->addWidget(button);
   }
   row->addStretch(1);

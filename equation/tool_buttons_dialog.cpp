@@ -16,9 +16,9 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Edit Tool Palette";
+constexpr const char* kToolButtonsDialogGuard = "Edit Tool Palette";
 constexpr int kGap = 8;
-constexpr int kMargin = 5;
+constexpr int kButtonsMargin = 5;
 constexpr int kRowStep = 30;
 constexpr int kShowToolsHeight = 28;
 constexpr int kInstructionsHeight = 56;
@@ -63,8 +63,8 @@ TdlgToolButtons::TdlgToolButtons(QWidget* parent) : QDialog(parent) {
   btnOK->setDefault(true);
   btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  connect(btnOK, &QPushButton::clicked, this, ui::guard(kGuardContext, [this] { btnOK1Click(); }));
-  connect(btnCancel, &QPushButton::clicked, this, ui::guard(kGuardContext, [this] { reject(); }));
+  connect(btnOK, &QPushButton::clicked, this, ui::guard(kToolButtonsDialogGuard, [this] { btnOK1Click(); }));
+  connect(btnCancel, &QPushButton::clicked, this, ui::guard(kToolButtonsDialogGuard, [this] { reject(); }));
 
   BuildCatalogue();
   preview_ = new TfrmToolPalette(pnlPreview);
@@ -80,7 +80,7 @@ int TdlgToolButtons::Execute() { return ui::presenter().exec(*this); }
 
 void TdlgToolButtons::BuildCatalogue() {
   const int bevel = pnlMain->bevelExtent();
-  const int start = bevel + kMargin;
+  const int start = bevel + kButtonsMargin;
   const int width = 2 * start + 10 * kPaletteButtonSize;
   int x = start, y = start;
   for (int group = 0; group < kPaletteGroupCount; ++group) {
@@ -88,7 +88,7 @@ void TdlgToolButtons::BuildCatalogue() {
       const TPaletteButtonRec& record = PaletteButtons()[i];
       if (record.group != group) continue;
       ui::FaceButton* button = MakePaletteButton(pnlMain, record, QPoint(x, y), true);
-      connect(button, &QAbstractButton::clicked, this, ui::guard(kGuardContext, [this] { UpdatePreview(); }));
+      connect(button, &QAbstractButton::clicked, this, ui::guard(kToolButtonsDialogGuard, [this] { UpdatePreview(); }));
       x += kPaletteButtonSize;
     }
     if (group == kPaletteGroupCount - 1) break;

@@ -15,7 +15,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Tool palette";
+constexpr const char* kToolPaletteGuard = "Tool palette";
 constexpr int kButtonLeft = 5;
 constexpr int kStripButtonTop = 4;
 
@@ -101,7 +101,7 @@ TfrmToolPalette::TfrmToolPalette(QWidget* parent) : QWidget(parent) {
 
   for (ui::FaceButton* strip : {btnUndo, btnMore, btnHelp}) {
     connect(strip, &QAbstractButton::clicked, this,
-            ui::guard(kGuardContext, [this, strip] { StripButtonClick(*strip); }));
+            ui::guard(kToolPaletteGuard, [this, strip] { StripButtonClick(*strip); }));
   }
 
   pnlUndo->setGeometry(0, 0, kWidth, kStripHeight);
@@ -130,7 +130,7 @@ void TfrmToolPalette::BuildButtons(const QStringList& names) {
       if (record.group != group || !wanted.remove(QString::fromLatin1(record.name))) continue;
       ui::FaceButton* button = MakePaletteButton(pnlMain, record, QPoint(x, y));
       connect(button, &QAbstractButton::clicked, this,
-              ui::guard(kGuardContext, [this, button] { ButtonClick(*button); }));
+              ui::guard(kToolPaletteGuard, [this, button] { ButtonClick(*button); }));
       if (count % 2 == 1) {
         y += kPaletteButtonSize;
         x = kButtonLeft;
@@ -162,8 +162,8 @@ void TfrmToolPalette::SetTarget(TQXEqEditor* editor) {
   if (editor) {
     // The free notification: a destroyed editor is forgotten before anything reads it.
     destroyedConnection_ = connect(editor, &QObject::destroyed, this,
-                                   ui::guard(kGuardContext, [this] { SetTarget(nullptr); }));
-    undoConnection_ = connect(editor, &TQXEqEditor::OnUndoChanged, this, ui::guard(kGuardContext, [this] {
+                                   ui::guard(kToolPaletteGuard, [this] { SetTarget(nullptr); }));
+    undoConnection_ = connect(editor, &TQXEqEditor::OnUndoChanged, this, ui::guard(kToolPaletteGuard, [this] {
                                 if (target_) UndoChanged(*target_);
                               }));
     UndoChanged(*editor);

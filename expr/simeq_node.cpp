@@ -8,13 +8,13 @@ namespace krv {
 
 namespace {
 
-QString quoted(const QString& text) { return u'"' + text + u'"'; }
+QString inQuotes(const QString& text) { return u'"' + text + u'"'; }
 
 QString invalidRuleMessage(const QString& ruleText) {
-  QString message = quoted(ruleText) + QStringLiteral(" is not a valid answer rule.  Valid rules are: \r\n");
+  QString message = inQuotes(ruleText) + QStringLiteral(" is not a valid answer rule.  Valid rules are: \r\n");
   const QStringList& keywords = AnswerRuleKeywords();
   for (qsizetype i = 0; i < keywords.size(); ++i) {
-    message += QStringLiteral("\r\n  ") + quoted(keywords[i]).leftJustified(22) + QStringLiteral("\t- ") +
+    message += QStringLiteral("\r\n  ") + inQuotes(keywords[i]).leftJustified(22) + QStringLiteral("\t- ") +
                AnswerRuleDescriptions()[i];
   }
   return message;
@@ -53,8 +53,8 @@ Variant TKRVExprSimEq::Evaluate() const {
 }
 
 QString TKRVExprSimEq::DebugText() const {
-  return QStringLiteral("SYMEQ[") + quoted(ResponseText) + u',' + quoted(AnswerText) + u',' +
-         quoted(AnswerRuleKeywords()[Rule]) + u']';
+  return QStringLiteral("SYMEQ[") + inQuotes(ResponseText) + u',' + inQuotes(AnswerText) + u',' +
+         inQuotes(AnswerRuleKeywords()[Rule]) + u']';
 }
 
 ExprPtr TKRVExprSimEq::Clone() const {

@@ -18,7 +18,7 @@ namespace krv::fig {
 
 namespace {
 
-constexpr double kRadToDeg = 57.295779513082320877;
+constexpr double kManagerRadToDeg = 57.295779513082320877;
 
 }  // namespace
 
@@ -76,7 +76,7 @@ TLineElement* TFigureManager::CreateLine(TAbstractElement* owner, QPointF p1, in
   line->ArrowStyle = static_cast<TLineArrowStyle>(arrowStyle);
   line->Style = static_cast<TLineStyle>(style);
   line->Thickness = thickness;
-  line->SetRotation(CoordText(VectorAngle(dy, dx) * kRadToDeg));
+  line->SetRotation(CoordText(VectorAngle(dy, dx) * kManagerRadToDeg));
   return Place(owner, std::move(line), p1, std::sqrt(dx * dx + dy * dy), 0);
 }
 

@@ -16,7 +16,7 @@ namespace krv::fig {
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295769;
+constexpr double kShapeDegToRad = 0.017453292519943295769;
 
 FixedPoints ToFixed(const std::vector<QPoint>& points) {
   FixedPoints fixed;
@@ -179,7 +179,7 @@ void TGR32ShapePainter::Arc(int x1, int y1, int x2, int y2, double startAngle, d
     default: return;  // no corner to centre on
   }
   GRDrawArc(*buffer_, FixedPointOfInt(centre.x(), centre.y()), FixedFromInt(x2 - x1), ForeColor32, OutlineFlags(),
-            endAngle * kDegToRad, startAngle * kDegToRad, FixedFromInt(y2 - y1));
+            endAngle * kShapeDegToRad, startAngle * kShapeDegToRad, FixedFromInt(y2 - y1));
 }
 
 void TGR32ShapePainter::Ellipse(int x1, int y1, int x2, int y2) {

@@ -13,14 +13,12 @@ namespace krv::fig {
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295769;
-
-enum { m11, m12, m13, m21, m22, m23, m31, m32, m33 };
+constexpr double kTextDegToRad = 0.017453292519943295769;
 
 // Rotation by `degrees` in the row-vector convention.
 TMatrix RotationMatrix(double degrees) {
-  const double c = std::cos(degrees * kDegToRad);
-  const double s = std::sin(degrees * kDegToRad);
+  const double c = std::cos(degrees * kTextDegToRad);
+  const double s = std::sin(degrees * kTextDegToRad);
   return {c, s, 0, -s, c, 0, 0, 0, 1};
 }
 

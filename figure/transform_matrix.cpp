@@ -12,8 +12,6 @@ namespace {
 
 constexpr double kRadToDeg = 57.29577951308232;
 
-enum { m11, m12, m13, m21, m22, m23, m31, m32, m33 };
-
 // Angle (radians) and scales of a rotation-scale matrix.
 void AngleAndScales(const TMatrix& m, double a, double& sx, double& sy) {
   const double s = std::sin(a);

@@ -13,6 +13,8 @@ namespace krv::fig {
 // convention: a point (x, y) maps to (x, y, 1) * M. Entries m11..m32 are those of
 // QTransform; the third column stays (0, 0, 1).
 using TMatrix = std::array<double, 9>;
+// The positions of the entries in a TMatrix.
+enum TMatrixEntry { m11, m12, m13, m21, m22, m23, m31, m32, m33 };
 
 void IdentityMatrix(TMatrix& m);
 TMatrix IdentityMatrix();

@@ -20,7 +20,7 @@ namespace {
 
 QString BoolText(bool value) { return value ? QStringLiteral("1") : QString(); }
 
-void SetFlag(xml::Element& element, const char* name, bool value) {
+void SetObjectFlag(xml::Element& element, const char* name, bool value) {
   if (value) element.setAttribute(QString::fromLatin1(name), BoolText(true));
 }
 
@@ -79,19 +79,19 @@ void TKRVXYGraphEditObject::Freeze() {
 
 void TKRVXYGraphEditObject::SaveToXML(xml::Element& element) const {
   element.setAttribute(QStringLiteral("type"), TypeName);
-  SetFlag(element, "useexpr", UseExpr);
+  SetObjectFlag(element, "useexpr", UseExpr);
   if (!Label.isEmpty()) element.setAttribute(QStringLiteral("label"), Label);
-  SetFlag(element, "static", Static);
-  SetFlag(element, "undeletable", Undeletable);
+  SetObjectFlag(element, "static", Static);
+  SetObjectFlag(element, "undeletable", Undeletable);
   if (LabelPositionSet) {
     element.setAttribute(QStringLiteral("labelpositionset"), QStringLiteral("true"));
     element.setAttribute(QStringLiteral("labeldx"), rtl::FloatToStr(LabelDX));
     element.setAttribute(QStringLiteral("labeldy"), rtl::FloatToStr(LabelDY));
     element.setAttribute(QStringLiteral("labelrefpoint"), QString::number(LabelRefPoint));
   }
-  SetFlag(element, "dashed", LineStyle == 1);
+  SetObjectFlag(element, "dashed", LineStyle == 1);
   element.setAttribute(QStringLiteral("color"), rtl::ColorToString(Color));
-  SetFlag(element, "showpoints", ShowPoints);
+  SetObjectFlag(element, "showpoints", ShowPoints);
   for (const auto& point : points_) {
     xml::Element child = element.appendElement(QStringLiteral("point"));
     child.setAttribute(QStringLiteral("x"), point->XText);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "equation/vertical_alignment.h"
 #include "platform/canvas/bitmap32.h"
 
 namespace krv {
@@ -16,7 +17,6 @@ namespace krv {
 
 enum TQXGRLineStyle { grSolid, grDashed, grDotted, grDashDot };
 enum TQXGRShape { grNone, grCircle, grSquare, grDiamond, grCross, grPlus, grTriangle };
-enum TQXVAlignment { taTop, taBottom, taMiddle };
 enum TQXHAlignment { taLeftJustify, taRightJustify, taCenter };
 
 const QStringList& LineStyleKeywords();   // "Solid", "Dashed", "Dotted", "Dashdot"

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kMaxHalvings = 50;
 constexpr int kBranchProbes = 10;
-constexpr int kArrowSize = 10;
+constexpr int kFunctionArrowSize = 10;
 
 // Puts the line style back to solid when the draw ends, also by an exception.
 class SolidStyleOnExit {
@@ -69,8 +69,8 @@ class TQXGraphFunction::Stroker {
     if (a.size() == 1) a.assign(4, a[0]);
     if (a.size() == 2) a = {a[0], a[1], a[0], a[1]};
     if (a.size() == 3) a = {a[0], a[1], a[1], a[2]};
-    if (begin) GRArrowHead(bitmap_, a[1], a[0], kArrowSize, color);
-    if (end) GRArrowHead(bitmap_, a[2], a[3], kArrowSize, color);
+    if (begin) GRArrowHead(bitmap_, a[1], a[0], kFunctionArrowSize, color);
+    if (end) GRArrowHead(bitmap_, a[2], a[3], kFunctionArrowSize, color);
   }
 
  private:

@@ -13,7 +13,7 @@ namespace krv {
 
 namespace {
 
-constexpr int kAliasLevel = 2;
+constexpr int kTextAliasLevel = 2;
 constexpr int kLeaderReach = 20;    // no leader line this close to the point
 constexpr double kLeaderGap = 7;    // pixels the leader stays off the point
 constexpr double kLeaderWidth = 0.3;
@@ -104,7 +104,7 @@ std::unique_ptr<TQXEqDocument> TGraphTextObject::typeset(QString& plain) const {
 
 QSize TGraphTextObject::measure(Bitmap32& bitmap, TQXEqDocument* document, const QString& plain) const {
   if (document) return {document->Width(), document->Height()};
-  return GraphTextSize(bitmap, font_.spec, plain, kAliasLevel);
+  return GraphTextSize(bitmap, font_.spec, plain, kTextAliasLevel);
 }
 
 QPoint TGraphTextObject::pixelOf(TQXGraphPt point) const {
@@ -127,7 +127,7 @@ bool TGraphTextObject::DrawTextAt(Bitmap32& bitmap, QPoint anchor, Color32 color
   const std::unique_ptr<TQXEqDocument> document = typeset(plain);
   const PixelRect r = CalcTextRect(anchor, measure(bitmap, document.get(), plain));
   if (document) DrawGraphFormula(bitmap, *document, r.Left, r.Top, canvasColorOf(color));
-  else GraphTextOut(bitmap, font_.spec, r.Left, r.Top, plain, kAliasLevel, color);
+  else GraphTextOut(bitmap, font_.spec, r.Left, r.Top, plain, kTextAliasLevel, color);
   return true;
 }
 

@@ -13,7 +13,7 @@ namespace krv {
 namespace {
 
 constexpr double kPreviewWidth = 1.2;
-constexpr double kArrowSize = 15;
+constexpr double kToolArrowSize = 15;
 constexpr int kClosingPixels = 8;
 
 bool samePlace(TQXGraphPt a, TQXGraphPt b) { return a.X == b.X && a.Y == b.Y; }
@@ -107,8 +107,8 @@ void TLineGraphTool::DrawPreview(Bitmap32& bitmap, double x, double y) {
     const TQXGraphPt click = GetClickPoint(0), cursor{x, y};
     if (ExtendLine) DrawExtendedLine(b, graph, PreviewColor(), kPreviewWidth, PreviewStyle(), click, cursor);
     else DrawSegment(b, graph, PreviewColor(), kPreviewWidth, PreviewStyle(), click, cursor);
-    if (StartArrow) DrawArrowHead(b, graph, cursor, click, kArrowSize, PreviewColor());
-    if (EndArrow) DrawArrowHead(b, graph, click, cursor, kArrowSize, PreviewColor());
+    if (StartArrow) DrawArrowHead(b, graph, cursor, click, kToolArrowSize, PreviewColor());
+    if (EndArrow) DrawArrowHead(b, graph, click, cursor, kToolArrowSize, PreviewColor());
   });
 }
 

@@ -25,7 +25,7 @@ QLabel* NewLabel(QWidget* parent, const QString& text, int left, int top) {
   return label;
 }
 
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, const QRect& bounds) {
+QPushButton* NewPushButton(QWidget* parent, const char* name, const QString& caption, const QRect& bounds) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(bounds);
@@ -52,7 +52,7 @@ TdlgLVPrefs::TdlgLVPrefs(QWidget* parent) : QDialog(parent) {
   cbxInactiveBorders->setObjectName(QStringLiteral("cbxInactiveBorders"));
   cbxInactiveBorders->setGeometry(16, 16, 220, 20);
   NewLabel(this, QStringLiteral("Inactive Border Color"), 16, 52);
-  btnColor = NewButton(this, "btnColor", QString(), QRect(170, 48, 80, 24));
+  btnColor = NewPushButton(this, "btnColor", QString(), QRect(170, 48, 80, 24));
   connect(btnColor, &QPushButton::clicked, this, ui::guard("Preferences", [this] { ChooseColor(); }));
 
   NewLabel(this, QStringLiteral("Font"), 16, 92);
@@ -71,7 +71,7 @@ TdlgLVPrefs::TdlgLVPrefs(QWidget* parent) : QDialog(parent) {
   connect(cbxFont, &QComboBox::currentTextChanged, this, ui::guard("Preferences", [this] { FillSizes(); }));
   connect(cbxSize, &QComboBox::currentTextChanged, this, ui::guard("Preferences", [this] { FillSizes(); }));
 
-  btnDefaults = NewButton(this, "btnDefaults", QStringLiteral("Restore Defaults"), QRect(16, 204, 130, 25));
+  btnDefaults = NewPushButton(this, "btnDefaults", QStringLiteral("Restore Defaults"), QRect(16, 204, 130, 25));
   connect(btnDefaults, &QPushButton::clicked, this, ui::guard("Preferences", [this] { RestoreDefaults(); }));
 
   QLabel* note = NewLabel(this,
@@ -83,9 +83,9 @@ TdlgLVPrefs::TdlgLVPrefs(QWidget* parent) : QDialog(parent) {
   note->setFixedSize(width() - 2 * 16, note->heightForWidth(width() - 2 * 16));
   note->setEnabled(false);
 
-  btnOK = NewButton(this, "btnOK", QStringLiteral("OK"), QRect(270, 288, 80, 25));
+  btnOK = NewPushButton(this, "btnOK", QStringLiteral("OK"), QRect(270, 288, 80, 25));
   btnOK->setDefault(true);
-  btnCancel = NewButton(this, "btnCancel", QStringLiteral("Cancel"), QRect(360, 288, 80, 25));
+  btnCancel = NewPushButton(this, "btnCancel", QStringLiteral("Cancel"), QRect(360, 288, 80, 25));
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   SetBorderColor(QColor(192, 192, 192));

@@ -14,7 +14,7 @@ namespace krv {
 namespace {
 
 constexpr QSize BannerSize(330, 40);
-constexpr QSize ButtonSize(80, 26);
+constexpr QSize kPictureButtonSize(80, 26);
 constexpr QSize CongratulationSize(260, 170);
 
 QFont PictureFont(int pixelSize, bool bold = true) {
@@ -85,7 +85,7 @@ QPixmap BannerStrip() {
 
 // Four faces of a button with the caption: normal, hover, down, disabled.
 QPixmap ButtonStrip(const QString& caption, const QColor& color) {
-  QPixmap strip(ButtonSize.width() * 4, ButtonSize.height());
+  QPixmap strip(kPictureButtonSize.width() * 4, kPictureButtonSize.height());
   strip.fill(Qt::transparent);
   QPainter painter(&strip);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -94,7 +94,7 @@ QPixmap ButtonStrip(const QString& caption, const QColor& color) {
   for (int face = 0; face < 4; ++face) {
     const bool hover = face == 1, down = face == 2, disabled = face == 3;
     const QColor base = disabled ? QColor(190, 190, 190) : hover ? color.lighter(115) : color;
-    const QRectF box = QRectF(face * ButtonSize.width(), 0, ButtonSize.width(), ButtonSize.height())
+    const QRectF box = QRectF(face * kPictureButtonSize.width(), 0, kPictureButtonSize.width(), kPictureButtonSize.height())
                            .adjusted(1.5, 1.5, -1.5, -1.5);
     QLinearGradient fill(box.topLeft(), box.bottomLeft());
     fill.setColorAt(0, down ? base.darker(115) : base.lighter(140));
@@ -184,11 +184,11 @@ void DrawPopupPictures(TKRVResources& resources) {
   using namespace popup_pictures;
   resources.SetStrip(Banners, BannerStrip(), BannerSize.width());
   resources.SetStrip(ContinueButton, ButtonStrip(QStringLiteral("Continue"), QColor(40, 110, 200)),
-                     ButtonSize.width());
-  resources.SetStrip(DoneButton, ButtonStrip(QStringLiteral("Done"), QColor(60, 140, 70)), ButtonSize.width());
+                     kPictureButtonSize.width());
+  resources.SetStrip(DoneButton, ButtonStrip(QStringLiteral("Done"), QColor(60, 140, 70)), kPictureButtonSize.width());
   resources.SetStrip(NeedHelpButton, ButtonStrip(QStringLiteral("Need Help"), QColor(220, 120, 20)),
-                     ButtonSize.width());
-  resources.SetStrip(OkButton, ButtonStrip(QStringLiteral("OK"), QColor(60, 60, 60)), ButtonSize.width());
+                     kPictureButtonSize.width());
+  resources.SetStrip(OkButton, ButtonStrip(QStringLiteral("OK"), QColor(60, 60, 60)), kPictureButtonSize.width());
   resources.SetStrip(Congratulations, CongratulationStrip(), CongratulationSize.width());
 }
 
@@ -198,7 +198,7 @@ void SetButtonFaces(ui::FaceButton& button, const QString& strip) {
   button.setCaptionShown(faces.isNull());
   if (faces.isNull()) return;
   using Face = ui::FaceButton::Face;
-  button.setFaceStrip(faces, ButtonSize, {{Face::Normal, 0}, {Face::Hover, 1}, {Face::Down, 2}, {Face::Disabled, 3}});
+  button.setFaceStrip(faces, kPictureButtonSize, {{Face::Normal, 0}, {Face::Hover, 1}, {Face::Down, 2}, {Face::Disabled, 3}});
 }
 
 }  // namespace krv

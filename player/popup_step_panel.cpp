@@ -30,7 +30,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Popup step";
+constexpr const char* kPopupStepPanelGuard = "Popup step";
 constexpr int kHoverGap = 20;  // between the control's bottom and the hover popup
 constexpr int kHoverTickMs = 100;
 constexpr int kIconDescent = 7;
@@ -123,7 +123,7 @@ void TKRVPopupStepPanel::MakeInnerControl() {
     button_ = new TKRVPopupStepButton(this);
     button_->SetPicture(popupStep_.IconPicture());
     connect(button_, &QAbstractButton::clicked, this,
-            ui::guard(kGuardContext, [this] { popupStep_.Click(*this); }));
+            ui::guard(kPopupStepPanelGuard, [this] { popupStep_.Click(*this); }));
     inner = button_;
   }
   inner->installEventFilter(this);
@@ -183,15 +183,15 @@ bool TKRVPopupStepPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched != button_ && watched != label_) return ui::BevelPanel::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::Enter:
-      ui::guarded(kGuardContext, [this] { MouseEntered(); });
+      ui::guarded(kPopupStepPanelGuard, [this] { MouseEntered(); });
       break;
     case QEvent::Leave:
-      ui::guarded(kGuardContext, [this] { MouseLeft(); });
+      ui::guarded(kPopupStepPanelGuard, [this] { MouseLeft(); });
       break;
     case QEvent::MouseButtonRelease:
       if (watched == label_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
           label_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-        ui::guarded(kGuardContext, [this] { popupStep_.Click(*this); });
+        ui::guarded(kPopupStepPanelGuard, [this] { popupStep_.Click(*this); });
       break;
     default:
       break;
@@ -229,7 +229,7 @@ void TKRVPopupStepPanel::ShowHoverPopup() {
   if (!hoverTimer_) {
     hoverTimer_ = std::make_unique<QTimer>();
     hoverTimer_->setInterval(kHoverTickMs);
-    connect(hoverTimer_.get(), &QTimer::timeout, this, ui::guard(kGuardContext, [this] { HoverTick(); }));
+    connect(hoverTimer_.get(), &QTimer::timeout, this, ui::guard(kPopupStepPanelGuard, [this] { HoverTick(); }));
   }
   hoverTimer_->start();
 }

@@ -13,7 +13,7 @@
 namespace krv {
 
 namespace {
-constexpr const char* kGuardContext = "Grid editor";
+constexpr const char* kInplaceEditGuard = "Grid editor";
 
 // The first item with the text; -1 when none.
 int ItemIndexOf(const QListWidget& list, const QString& text) {
@@ -31,7 +31,7 @@ bool IsTab(const QKeyEvent* event) { return event->key() == Qt::Key_Tab || event
 TQXInplaceEdit::TQXInplaceEdit(TQXCustomGrid& grid) : QLineEdit(&grid), grid_(&grid) {
   setFrame(false);
   QWidget::hide();
-  connect(this, &QLineEdit::textEdited, this, ui::guard(kGuardContext, [this] {
+  connect(this, &QLineEdit::textEdited, this, ui::guard(kInplaceEditGuard, [this] {
             if (grid_) grid_->UpdateText();
           }));
 }
@@ -83,7 +83,7 @@ bool TQXInplaceEdit::event(QEvent* event) {
 }
 
 void TQXInplaceEdit::keyPressEvent(QKeyEvent* event) {
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kInplaceEditGuard, [&] {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const int length = text().size();
     const bool leftSide = cursorPosition() == 0 && (!hasSelectedText() || selectedText().size() == length);
@@ -123,7 +123,7 @@ void TQXInplaceEdit::keyPressEvent(QKeyEvent* event) {
 
 void TQXInplaceEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  if (grid_) ui::guarded(kGuardContext, [&] { grid_->NoteFocusIn(); });
+  if (grid_) ui::guarded(kInplaceEditGuard, [&] { grid_->NoteFocusIn(); });
 }
 
 void TQXInplaceEdit::focusOutEvent(QFocusEvent* event) {
@@ -156,7 +156,7 @@ void TPopupListbox::Search(const QString& typed) {
 }
 
 void TPopupListbox::keyPressEvent(QKeyEvent* event) {
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kInplaceEditGuard, [&] {
     switch (event->key()) {
       case Qt::Key_Tab:
       case Qt::Key_Backtab:
@@ -191,7 +191,7 @@ void TPopupListbox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TPopupListbox::mouseReleaseEvent(QMouseEvent* event) {
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kInplaceEditGuard, [&] {
     const bool inside = rect().contains(event->position().toPoint());
     if (inside) {
       if (QListWidgetItem* hit = itemAt(event->position().toPoint())) setCurrentItem(hit);
@@ -203,7 +203,7 @@ void TPopupListbox::mouseReleaseEvent(QMouseEvent* event) {
 void TPopupListbox::hideEvent(QHideEvent* event) {
   QListWidget::hideEvent(event);
   // Closed from outside (a click elsewhere): forget the list without accepting.
-  if (editor_.listVisible_) ui::guarded(kGuardContext, [&] { editor_.CloseUp(false); });
+  if (editor_.listVisible_) ui::guarded(kInplaceEditGuard, [&] { editor_.CloseUp(false); });
 }
 
 // ---- TQXInplaceEditList ----
@@ -326,7 +326,7 @@ bool TQXInplaceEditList::DoDropDownKeys(QKeyEvent* event) {
 
 void TQXInplaceEditList::keyPressEvent(QKeyEvent* event) {
   bool used = false;
-  ui::guarded(kGuardContext, [&] { used = DoDropDownKeys(event); });
+  ui::guarded(kInplaceEditGuard, [&] { used = DoDropDownKeys(event); });
   if (!used) TQXInplaceEdit::keyPressEvent(event);
 }
 
@@ -335,7 +335,7 @@ bool TQXInplaceEditList::ButtonHit(const QPoint& pos) const {
 }
 
 void TQXInplaceEditList::mousePressEvent(QMouseEvent* event) {
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kInplaceEditGuard, [&] {
     if (event->button() == Qt::LeftButton && ButtonHit(event->position().toPoint())) {
       if (editStyle_ == TEditStyle::Ellipsis) {
         if (OnEditButtonClick) OnEditButtonClick();
@@ -351,7 +351,7 @@ void TQXInplaceEditList::mousePressEvent(QMouseEvent* event) {
 }
 
 void TQXInplaceEditList::mouseDoubleClickEvent(QMouseEvent* event) {
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kInplaceEditGuard, [&] {
     TQXCustomGrid* grid = Grid();
     if (editStyle_ != TEditStyle::PickList || !grid || grid->OnDoubleClick) {
       if (grid && grid->OnDoubleClick) {

@@ -14,7 +14,7 @@ namespace krv {
 
 namespace {
 
-constexpr const char* kGuardContext = "Grid";
+constexpr const char* kQxGridGuard = "Grid";
 // Larger grids are refused: "Grid too large for operation".
 constexpr int kMaxCount = 1'000'000;
 
@@ -393,7 +393,7 @@ void TQXCustomGrid::PaintCells(Canvas& canvas, const QRect& clip) {
 }
 
 void TQXCustomGrid::paintEvent(QPaintEvent* event) {
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kQxGridGuard, [&] {
     QPainter painter(this);
     Canvas canvas(painter);
     PaintCells(canvas, event->rect());
@@ -587,7 +587,7 @@ void TQXCustomGrid::KeyPress(QChar& key) {
 }
 
 void TQXCustomGrid::keyPressEvent(QKeyEvent* event) {
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kQxGridGuard, [&] {
     int key = event->key();
     KeyDown(key, event->modifiers());
     if (key == 0) return;
@@ -620,7 +620,7 @@ bool TQXCustomGrid::focusNextPrevChild(bool next) {
 // ---- Mouse ----
 
 void TQXCustomGrid::mousePressEvent(QMouseEvent* event) {
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kQxGridGuard, [&] {
     if (event->button() != Qt::LeftButton) return;
     if (!hasFocus() && focusPolicy() != Qt::NoFocus && !(inplaceEdit_ && inplaceEdit_->hasFocus())) setFocus();
     const TGridCoord cell = MouseCoord(event->position().toPoint().x(), event->position().toPoint().y());
@@ -638,7 +638,7 @@ void TQXCustomGrid::mousePressEvent(QMouseEvent* event) {
 
 void TQXCustomGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   if (OnDoubleClick) {
-    ui::guarded(kGuardContext, [&] { OnDoubleClick(); });
+    ui::guarded(kQxGridGuard, [&] { OnDoubleClick(); });
   } else {
     mousePressEvent(event);
   }
@@ -667,7 +667,7 @@ void TQXCustomGrid::NoteFocusOut(Qt::FocusReason reason) {
 
 void TQXCustomGrid::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  ui::guarded(kGuardContext, [&] {
+  ui::guarded(kQxGridGuard, [&] {
     NoteFocusIn();
     if (focusFromEditor_) return;
     if (!inplaceEdit_ || !inplaceEdit_->isVisible()) InvalidateCell(current_.X, current_.Y);

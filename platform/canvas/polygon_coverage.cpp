@@ -96,7 +96,7 @@ void addClippedEdge(Cells& box, Point a, Point b, double width) {
 
 // Each channel of a premultiplied pixel times factor / 255, rounded (two channels at a
 // time, the division by 255 as (t + t / 256 + 128) / 256).
-QRgb scaled(QRgb pixel, unsigned factor) {
+QRgb scaledPixel(QRgb pixel, unsigned factor) {
   std::uint32_t redBlue = (pixel & 0xFF00FF) * factor;
   redBlue = ((redBlue + ((redBlue >> 8) & 0xFF00FF) + 0x800080) >> 8) & 0xFF00FF;
   std::uint32_t alphaGreen = ((pixel >> 8) & 0xFF00FF) * factor;
@@ -106,9 +106,9 @@ QRgb scaled(QRgb pixel, unsigned factor) {
 
 // The premultiplied colour at `coverage` (0..255) over a premultiplied pixel.
 QRgb over(QRgb pixel, QRgb colour, int coverage) {
-  const QRgb source = coverage == 255 ? colour : scaled(colour, coverage);
+  const QRgb source = coverage == 255 ? colour : scaledPixel(colour, coverage);
   const unsigned rest = 255 - qAlpha(source);
-  return rest == 0 ? source : source + scaled(pixel, rest);
+  return rest == 0 ? source : source + scaledPixel(pixel, rest);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ QImage readLimited(QImageReader& reader, QString& error) {
   return image;
 }
 
-int scaled(int pixels, int ppi) { return pixels * ppi / screenPpi; }
+int scaledToPpi(int pixels, int ppi) { return pixels * ppi / screenPpi; }
 
 }  // namespace
 
@@ -72,7 +72,7 @@ QSize PictureItem::shownSize() const {
 
 ItemMetrics PictureItem::measure(const MeasureContext& context) {
   const QSize size = shownSize();
-  return {scaled(size.width(), context.ppi), scaled(size.height(), context.ppi), 0};
+  return {scaledToPpi(size.width(), context.ppi), scaledToPpi(size.height(), context.ppi), 0};
 }
 
 void PictureItem::paint(QPainter& painter, const QRect& box, const PaintContext&) {
@@ -94,13 +94,13 @@ void PictureItem::writeXml(RvxmlWriter& writer) const {
 }
 
 ItemMetrics BreakItem::measure(const MeasureContext& context) {
-  return {std::max(1, context.textWidth), scaled(5, context.ppi), 0};
+  return {std::max(1, context.textWidth), scaledToPpi(5, context.ppi), 0};
 }
 
 void BreakItem::paint(QPainter& painter, const QRect& box, const PaintContext& context) {
   const QColor color = context.styles ? paintColor(context.styles->textStyle(0).color) : QColor();
-  const int thickness = std::max(1, scaled(1, context.ppi));
-  painter.fillRect(QRect(box.left(), box.top() + scaled(2, context.ppi), box.width(), thickness),
+  const int thickness = std::max(1, scaledToPpi(1, context.ppi));
+  painter.fillRect(QRect(box.left(), box.top() + scaledToPpi(2, context.ppi), box.width(), thickness),
                    color.isValid() ? color : QColor(Qt::black));
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 using ui::guarded;
 
-constexpr char guardContext[] = "Rich text editor";
+constexpr char kRichEditGuard[] = "Rich text editor";
 
 int lineOfRun(const DocLayout& layout, int run) {
   const auto it = std::upper_bound(layout.lines.begin(), layout.lines.end(), run,
@@ -857,7 +857,7 @@ bool RichEdit::handleMovement(QKeyEvent* event) {
 }
 
 void RichEdit::keyPressEvent(QKeyEvent* event) {
-  guarded(guardContext, [&] {
+  guarded(kRichEditGuard, [&] {
     innermostEditor().tidy();
     if (event->key() == Qt::Key_Clear && (event->modifiers() & Qt::AltModifier)) {
       selectTable();
@@ -889,7 +889,7 @@ void RichEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void RichEdit::inputMethodEvent(QInputMethodEvent* event) {
-  guarded(guardContext, [&] {
+  guarded(kRichEditGuard, [&] {
     if (!event->commitString().isEmpty()) innermostEditor().typeText(event->commitString());
     ensureCaretVisible();
   });
@@ -903,7 +903,7 @@ QVariant RichEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
 // Mouse ----------------------------------------------------------------------------
 
 void RichEdit::mousePressEvent(QMouseEvent* event) {
-  guarded(guardContext, [&] {
+  guarded(kRichEditGuard, [&] {
     if (isReadOnly()) RichView::mousePressEvent(event);
     if (event->button() != Qt::LeftButton) return;
     wantedX_ = -1;
@@ -922,7 +922,7 @@ void RichEdit::mousePressEvent(QMouseEvent* event) {
 
 void RichEdit::mouseMoveEvent(QMouseEvent* event) {
   RichView::mouseMoveEvent(event);
-  guarded(guardContext, [&] {
+  guarded(kRichEditGuard, [&] {
     if (dragging_ && (event->buttons() & Qt::LeftButton)) {
       placeCaret(hitDeep(toDocument(event->position().toPoint()), false), true);
       ensureCaretVisible();
@@ -936,7 +936,7 @@ void RichEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void RichEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-  guarded(guardContext, [&] {
+  guarded(kRichEditGuard, [&] {
     if (event->button() != Qt::LeftButton) return;
     const QPoint point = toDocument(event->position().toPoint());
     const DeepHit onItem = hitDeep(point, true);
@@ -953,7 +953,7 @@ void RichEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 
 bool RichEdit::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {
-    guarded(guardContext, [&] {
+    guarded(kRichEditGuard, [&] {
       auto* widget = qobject_cast<QWidget*>(watched);
       if (ControlItem* item = widget && widget->parentWidget() == viewport() ? controlItemOf(widget) : nullptr) {
         cellRange_.reset();

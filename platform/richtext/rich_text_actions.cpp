@@ -18,7 +18,7 @@ namespace krv::rt {
 
 namespace {
 
-constexpr char guardContext[] = "Rich text command";
+constexpr char kRichTextActionsGuard[] = "Rich text command";
 
 // The fields in which two text formats differ, as FontField flags.
 unsigned changedFontFields(const TextFormat& a, const TextFormat& b) {
@@ -141,7 +141,7 @@ QAction* RichTextActions::add(Id id, Group group, const QString& caption, const 
   auto* action = new QAction(caption, this);
   if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
   connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
-    ui::guarded(guardContext, [&] {
+    ui::guarded(kRichTextActionsGuard, [&] {
       if (!target_) return;
       command();
       updateStates();

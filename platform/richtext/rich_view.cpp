@@ -23,7 +23,7 @@ std::uint64_t newStylesStamp() {
   return ++counter;
 }
 
-constexpr const char* guardContext = "Rich text view";
+constexpr const char* kRichViewGuard = "Rich text view";
 
 template <typename Visit>
 void forEachInlineItem(RichDoc& doc, Visit&& visit) {
@@ -106,7 +106,7 @@ void RichView::markDirty() {
   formatPending_ = true;
   QTimer::singleShot(0, this, [this] {
     formatPending_ = false;
-    ui::guarded(guardContext, [this] {
+    ui::guarded(kRichViewGuard, [this] {
       if (dirty_) format();
     });
   });
@@ -309,7 +309,7 @@ int RichView::render(QPainter& painter, int ppi, int width) {
 }
 
 void RichView::paintEvent(QPaintEvent* event) {
-  ui::guarded(guardContext, [&] {
+  ui::guarded(kRichViewGuard, [&] {
     ensureLayout();
     QPainter painter(viewport());
     const QColor background = paintColor(styles_->color);
@@ -345,7 +345,7 @@ LayoutEnv RichView::screenEnv() {
 
 void RichView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  ui::guarded(guardContext, [&] {
+  ui::guarded(kRichViewGuard, [&] {
     if (laidWidth_ != textWidth()) {
       markDirty();
     } else if (layout_) {
@@ -396,18 +396,18 @@ void RichView::clearHover() {
 }
 
 void RichView::mouseMoveEvent(QMouseEvent* event) {
-  ui::guarded(guardContext, [&] { hover(event->position().toPoint()); });
+  ui::guarded(kRichViewGuard, [&] { hover(event->position().toPoint()); });
 }
 
 void RichView::mousePressEvent(QMouseEvent* event) {
-  ui::guarded(guardContext, [&] {
+  ui::guarded(kRichViewGuard, [&] {
     hover(event->position().toPoint());
     pressed_ = event->button() == Qt::LeftButton ? hovered_ : nullptr;
   });
 }
 
 void RichView::mouseReleaseEvent(QMouseEvent* event) {
-  ui::guarded(guardContext, [&] {
+  ui::guarded(kRichViewGuard, [&] {
     hover(event->position().toPoint());
     const Item* pressed = pressed_;
     pressed_ = nullptr;
@@ -419,7 +419,7 @@ void RichView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool RichView::viewportEvent(QEvent* event) {
-  if (event->type() == QEvent::Leave) ui::guarded(guardContext, [this] { clearHover(); });
+  if (event->type() == QEvent::Leave) ui::guarded(kRichViewGuard, [this] { clearHover(); });
   return QAbstractScrollArea::viewportEvent(event);
 }
 

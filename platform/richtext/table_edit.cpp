@@ -175,7 +175,7 @@ class MoveItemAcross : public EditCommand {
   bool hasFollower_ = false;
 };
 
-bool isBlank(const RichDoc& doc) {
+bool isBlankDoc(const RichDoc& doc) {
   return doc.isEmpty() || (doc.count() == 1 && doc.item(0).asText() && doc.item(0).text.isEmpty());
 }
 
@@ -284,9 +284,9 @@ bool mergeTableCells(TableItem& table, CellRange range, const RunCommand& run) {
     }
   }
   if (others.empty()) return false;
-  bool targetBlank = isBlank(target->doc);
+  bool targetBlank = isBlankDoc(target->doc);
   for (TableCell* cell : others) {
-    if (isBlank(cell->doc)) continue;
+    if (isBlankDoc(cell->doc)) continue;
     if (targetBlank && !target->doc.isEmpty()) run(onDocCommand(target->doc, takeItemCommand(0)));
     targetBlank = false;
     for (int n = cell->doc.count(); n > 0; --n) run(std::make_unique<MoveItemAcross>(cell->doc, 0, target->doc));

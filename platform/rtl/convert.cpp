@@ -13,7 +13,7 @@
 namespace krv::rtl {
 
 namespace {
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlankChar(QChar c) { return c == u' ' || c == u'\t'; }
 
 // Whole numbers of up to 15 digits and powers of ten up to 10^15 are exact doubles.
 constexpr int kExactDigits = 15;
@@ -30,7 +30,7 @@ int hexDigit(QChar c) {
 std::optional<long long> TryStrToInt64(const QString& text) {
   qsizetype i = 0;
   const qsizetype n = text.size();
-  while (i < n && isBlank(text[i])) ++i;
+  while (i < n && isBlankChar(text[i])) ++i;
   bool negative = false;
   if (i < n && (text[i] == u'+' || text[i] == u'-')) {
     negative = text[i] == u'-';
@@ -76,8 +76,8 @@ int StrToIntDef(const QString& text, int defaultValue) {
 std::optional<double> TryStrToFloat(QStringView text, QChar decimalSeparator) {
   qsizetype i = 0;
   qsizetype n = text.size();
-  while (i < n && isBlank(text[i])) ++i;
-  while (n > i && isBlank(text[n - 1])) --n;
+  while (i < n && isBlankChar(text[i])) ++i;
+  while (n > i && isBlankChar(text[n - 1])) --n;
   const qsizetype start = i;
   bool negative = false;
   if (i < n && (text[i] == u'+' || text[i] == u'-')) {
