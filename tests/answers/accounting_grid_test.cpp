@@ -65,7 +65,6 @@ QString Table(const QString& columns, const QString& rows, const QString& attrib
       .arg(attributes, columns, rows);
 }
 
-
 QString List(const QString& list, int item, const QString& more = {}) {
   return QStringLiteral(R"(<cell type="inputlist" list="%1" listitem="%2"%3/>)").arg(list).arg(item).arg(more);
 }

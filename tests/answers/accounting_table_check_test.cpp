@@ -59,7 +59,6 @@ QString OneRow(const QString& cells, const QString& attributes = {}, int columns
       .arg(attributes, cols, cells);
 }
 
-
 TEST(AccountingTableCheck, UntouchedAndUnexpectedEntries) {
   CheckedTable t(OneRow(FieldCell("1") + FieldCell("2")));
   t.table->SetScore(3);

@@ -25,7 +25,6 @@ using test::kFinished;
 using test::kWrongMark;
 using test::Grab;
 
-
 QString Field(const QString& name, const QString& attributes = {}, const QString& solution = "2") {
   const QString format = attributes.contains("format=") ? QString() : QStringLiteral("format=\"\" ");
   return QString("<field name=\"%1\" %2%3><solution><expr>%4</expr></solution></field>")
@@ -72,7 +71,6 @@ struct FieldControls : testing::Test {
   std::unique_ptr<TKRVProblem> problem;
   std::unique_ptr<rt::RichView> view;
 };
-
 
 TEST_F(FieldControls, OpenRightAndWrongFieldsLookAsTheStudentExpects) {
   Show(Field("S1") + Field("S2") + Field("S3"), {"S1", "S2", "S3"});

@@ -27,7 +27,6 @@ using test::kFinished;
 using test::kWrongMark;
 using test::Grab;
 
-
 const QString kWords =
     "<fillin name=\"FL1\" correct=\"1\"><choice value=\"red\"/><choice value=\"green\"/>"
     "<choice value=\"blue\"/></fillin>";
@@ -103,7 +102,6 @@ struct FillInControls : testing::Test {
   std::unique_ptr<rt::RichView> view;
   int changes = 0;
 };
-
 
 TEST_F(FillInControls, AClickF4OrAltDownOpensTheListBelowTheControl) {
   Show(kWords);

@@ -26,7 +26,6 @@ using test::Answer;
 
 using Face = ui::FaceButton::Face;
 
-
 const QString kFive = Answer("one", "correct=\"1\"") + Answer("two") + Answer("three") + Answer("four") +
                       Answer("five, a longer choice that wraps onto more lines than the others do");
 

@@ -21,7 +21,6 @@ namespace {
 
 using test::Answer;
 
-
 // A multiple choice answered with its first answer (wrong) and finished.
 struct ChoiceHint : testing::Test {
   void Finish(const QString& chosen) {

@@ -39,7 +39,6 @@ class FakeChoices : public QWidget, public TKRVChoiceInput {
   QString hint;
 };
 
-
 // An exercise holding one multiple choice M1, placed in a fake control.
 struct Choices : testing::Test {
   TKRVMultChoice& Load(const QString& attributes, const QString& answers) {

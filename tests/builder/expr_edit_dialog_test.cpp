@@ -17,7 +17,6 @@
 namespace krv {
 namespace {
 
-
 class EditExpressionDialog : public ExerciseObjectsTest {
  protected:
   void SetUp() override {

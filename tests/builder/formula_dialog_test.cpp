@@ -37,7 +37,6 @@ namespace {
 class FormulaCommands : public ExerciseObjectsTest {};
 class FormulaDialog : public ExerciseObjectsTest {};
 
-
 const FormulaMenuItem& item(FormulaMenu menu, const char* caption) {
   for (const FormulaMenuItem* entry : FormulaMenuItemsOf(menu)) {
     if (QByteArray(entry->caption) == caption) return *entry;

@@ -38,7 +38,6 @@
 namespace krv {
 namespace {
 
-
 // An exercise with a question window and, unless told otherwise, a feedback window
 // that no frame shows.
 QByteArray FieldExercise(const QByteArray& objects, bool feedbackWindow = true) {

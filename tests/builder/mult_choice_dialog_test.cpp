@@ -47,7 +47,6 @@ QString ThreeChoices(const QString& extra = {}) {
          Choice("Twice") + Choice("Same") + extra + QStringLiteral("</multchoice>");
 }
 
-
 class ChoiceTest : public ExerciseObjectsTest {
  protected:
   void SetUp() override {

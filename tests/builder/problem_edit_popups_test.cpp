@@ -84,7 +84,6 @@ QAction* Item(QMenu& menu, const QString& caption) {
   return nullptr;
 }
 
-
 class PopupsTest : public ExerciseObjectsTest {
  protected:
   void SetUp() override {

@@ -46,7 +46,6 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
   return path;
 }
 
-
 // The control items of an editor, in text order.
 std::vector<rt::ControlItem*> ControlItems(rt::RichView& view) {
   std::vector<rt::ControlItem*> items;

@@ -23,7 +23,6 @@ namespace {
 
 using List = TfrmVarListMgr;
 
-
 QByteArray variable(const char* name, const char* type = "int", const char* value = "4") {
   return QByteArray("<var name=\"") + name + "\" type=\"" + type + "\"><constraint><incl><expr>" + value +
          "</expr></incl></constraint></var>";

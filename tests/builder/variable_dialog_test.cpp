@@ -36,8 +36,6 @@ namespace {
 
 class VariableDialog : public ExerciseObjectsTest {};
 
-
-
 // Types a value into a grid cell as the author does: open, type, leave.
 bool typeCell(ui::EditGrid& grid, int row, int column, const QString& text) {
   grid.SetCurrentCell(row, column);
@@ -45,6 +43,23 @@ bool typeCell(ui::EditGrid& grid, int row, int column, const QString& text) {
   grid.SetEditorText(text);
   return grid.EndEdit();
 }
+
+// An exercise holding the integer variable V1, the dialog open on it, messages scripted.
+struct DialogOnIntegerV1 {
+  DialogOnIntegerV1() : variable(LoadV1(problem)) {
+    dialog.LoadVariable(variable);
+    dialog.show();
+  }
+  static TKRVVariable& LoadV1(TKRVProblem& problem) {
+    problem.LoadFromBytes(ObjectsExercise("<var name=\"V1\" type=\"int\"/>"));
+    return dynamic_cast<TKRVVariable&>(*problem.FindObject("V1"));
+  }
+  TKRVProblem problem;
+  TKRVVariable& variable;
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope{presenter};
+  TdlgVariableEdit dialog;
+};
 
 void chooseType(TdlgVariableEdit& dialog, int type) {
   dialog.radType->button(type)->click();
@@ -134,14 +149,10 @@ TEST_F(VariableDialog, ObjectPropertiesSavesAtOnceAndLoadsTheFormat) {
 }
 
 TEST_F(VariableDialog, TheGridChecksValuesCarriesOperatorsAndAsksBeforeDeleting) {
-  TKRVProblem problem;
-  problem.LoadFromBytes(ObjectsExercise("<var name=\"V1\" type=\"int\"/>"));
-  auto& variable = dynamic_cast<TKRVVariable&>(*problem.FindObject("V1"));
-  ui::ScriptedPresenter presenter;
-  ui::PresenterScope scope(presenter);
-  TdlgVariableEdit dialog;
-  dialog.LoadVariable(variable);
-  dialog.show();
+  DialogOnIntegerV1 open;
+  TKRVVariable& variable = open.variable;
+  ui::ScriptedPresenter& presenter = open.presenter;
+  TdlgVariableEdit& dialog = open.dialog;
   ui::EditGrid& grid = *dialog.gridConstr;
   EXPECT_EQ(grid.RowCount(), 0);
 
@@ -202,14 +213,9 @@ TEST_F(VariableDialog, TheGridChecksValuesCarriesOperatorsAndAsksBeforeDeleting)
 // The author picks an operator from the insert row's list, tabs to the value and types
 // it: one constraint row, saved as one limit.
 TEST_F(VariableDialog, AnOperatorAndAValueTypedWithTabAreOneConstraint) {
-  TKRVProblem problem;
-  problem.LoadFromBytes(ObjectsExercise("<var name=\"V1\" type=\"int\"/>"));
-  auto& variable = dynamic_cast<TKRVVariable&>(*problem.FindObject("V1"));
-  ui::ScriptedPresenter presenter;
-  ui::PresenterScope scope(presenter);
-  TdlgVariableEdit dialog;
-  dialog.LoadVariable(variable);
-  dialog.show();
+  DialogOnIntegerV1 open;
+  TKRVVariable& variable = open.variable;
+  TdlgVariableEdit& dialog = open.dialog;
   QApplication::setActiveWindow(&dialog);
   ui::EditGrid& grid = *dialog.gridConstr;
   grid.setFocus();

@@ -12,7 +12,6 @@ namespace {
 
 class VariableSettingsOf : public ExerciseObjectsTest {};
 
-
 TKRVVariable& variableOf(TKRVProblem& problem, const QString& name) {
   auto* variable = dynamic_cast<TKRVVariable*>(problem.FindObject(name));
   if (!variable) throw std::runtime_error("no variable " + name.toStdString());

@@ -46,8 +46,6 @@
 namespace krv {
 namespace {
 
-
-
 QByteArray readExample(const char* name) {
   QFile file(QStringLiteral(KRV_SOURCE_DIR "/examples/") + QString::fromLatin1(name));
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -23,7 +23,6 @@ FixedPoints pts(std::initializer_list<std::pair<Fixed, Fixed>> list) {
   return out;
 }
 
-
 TEST(GrPrimitives, EllipsePathRunsFromTheLeftEndThroughTheTop) {
   const FixedRect rect{0, 0, 6553600, 3932160};
   EXPECT_EQ(EllipsePath(rect),

@@ -14,7 +14,6 @@ using test::kBlue;
 using test::px;
 constexpr Color32 kRed = Color32Of(255, 0, 0);
 
-
 TEST(GrUtils, KeywordTablesFollowTheEnumerations) {
   EXPECT_EQ(LineStyleKeywords()[grDashDot], "Dashdot");
   EXPECT_EQ(ShapeKeywords()[grTriangle], "Triangle");

@@ -161,7 +161,7 @@ TEST(SDGrapherText, ReadsAndWritesEveryWord) {
   }
   EXPECT_EQ(errorOf([&] { ReadDrawnObjectsText("spiral (0,0)", &context); }), "Not a drawn object: spiral");
   // What the reader splits or counts is written back in quotes.
-  for (const QString written : {QString("text (1,2) text=\"a)b\"; point (0,0) label=\"A\nB\""),
+  for (const QString& written : {QString("text (1,2) text=\"a)b\"; point (0,0) label=\"A\nB\""),
                                 QString("text (1,2) text=\"(\"")}) {
     EXPECT_EQ(DrawnObjectsText(ReadDrawnObjectsText(written, &context)), written);
   }
