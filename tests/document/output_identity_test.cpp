@@ -23,11 +23,11 @@ QStringList linesOf(const QString& path) {
   return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-// Every output, with its command line, in one text. The runs go eight at a time, since
+// Each command's output, with its command line. The runs go eight at a time, since
 // starting the program is most of each run.
-QString transcript(const QList<QStringList>& commands) {
+QStringList outputsOf(const QList<QStringList>& commands) {
   constexpr qsizetype kAtOnce = 8;
-  QString text;
+  QStringList outputs;
   for (qsizetype first = 0; first < commands.size(); first += kAtOnce) {
     std::vector<std::unique_ptr<QProcess>> runs;
     for (qsizetype i = first; i < std::min(first + kAtOnce, commands.size()); ++i) {
@@ -37,14 +37,18 @@ QString transcript(const QList<QStringList>& commands) {
     for (qsizetype i = first; i < first + static_cast<qsizetype>(runs.size()); ++i) {
       QProcess& run = *runs[i - first];
       EXPECT_TRUE(run.waitForFinished(30000)) << commands[i].join(u' ').toStdString();
-      text += QStringLiteral("== ") + commands[i].join(u' ') + QStringLiteral("\nexit %1\n").arg(run.exitCode()) +
-              QString::fromUtf8(run.readAllStandardOutput());
+      QString text = QStringLiteral("== ") + commands[i].join(u' ') + QStringLiteral("\nexit %1\n").arg(run.exitCode()) +
+                     QString::fromUtf8(run.readAllStandardOutput());
       const QString err = QString::fromUtf8(run.readAllStandardError());
       if (!err.isEmpty()) text += QStringLiteral("-- stderr\n") + err;
+      outputs << text;
     }
   }
-  return text;
+  return outputs;
 }
+
+// Every output, with its command line, in one text.
+QString transcript(const QList<QStringList>& commands) { return outputsOf(commands).join(QString()); }
 
 void compareWithReference(const QString& name, const QString& actual) {
   const QString path = kDataDir + name;
@@ -83,13 +87,21 @@ TEST(OutputIdentity, TypesetBoxesOfTheExampleFormulas) {
 }
 
 // Generation never asks a math server: an example that uses one shows the error text.
+// The examples' runs all go together, eight at a time.
 TEST(OutputIdentity, GeneratedValuesOfTheExamples) {
-  for (const QString& example : QDir(kExamples).entryList({"*.krvex"}, QDir::Files, QDir::Name)) {
-    QList<QStringList> commands;
-    for (const char* seed : {"1", "2", "3"}) {
+  const QStringList examples = QDir(kExamples).entryList({"*.krvex"}, QDir::Files, QDir::Name);
+  const QStringList seeds{"1", "2", "3"};
+  QList<QStringList> commands;
+  for (const QString& example : examples) {
+    for (const QString& seed : seeds) {
       commands << QStringList{"--math-server", "", "gen", "--exercise", kExamples + example, "--seed", seed, "--repeat", "4"};
     }
-    compareWithReference("gen-" + QFileInfo(example).completeBaseName() + ".txt", portable(transcript(commands)));
+  }
+  const QStringList outputs = outputsOf(commands);
+  ASSERT_EQ(outputs.size(), commands.size());
+  for (qsizetype e = 0; e < examples.size(); ++e) {
+    const QString text = outputs.mid(e * seeds.size(), seeds.size()).join(QString());
+    compareWithReference("gen-" + QFileInfo(examples[e]).completeBaseName() + ".txt", portable(text));
   }
 }
 
