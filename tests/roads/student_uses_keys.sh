@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A student plays by keyboard alone: the sample exercise is answered and checked with
 # Return and moved on to a similar one; a guided exercise that opens paused goes on
-# with Return. Then a learning aid opened with a click keeps its popup while the
-# mouse goes to the popup's Continue.
+# with Return. A learning aid opened with a click keeps its popup while the mouse
+# goes to the popup's Continue, and the essay's sample answer is paged with Return.
 #   student_uses_keys.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
 zelplayer="$1"
@@ -93,5 +93,19 @@ road_grab "$popup" aid_page2
 read -r width height < <(road_window_size "$popup")
 road_click "$popup" $((width / 2 + 45)) $((height - 19))   # Done
 road_until "the popup to close" road_window_gone "$popup"
+quit
+
+# The essay's two-page sample answer, paged with Return: page 2 shows whole under page 1.
+play examples/essay.krvex
+readonly show_answer=(373 400)
+road_click "$preview" "${show_answer[@]}"
+popup="$(road_new_window "$main" "$preview")"
+road_shows "$popup" sample_page1 '#1B4985' 100 "an enabled Continue"
+road_key Return
+sleep 1
+road_grab "$popup" sample_page2
+[ "$(road_count_colour sample_page2 '#1B4985')" -lt 20 ] || road_fail "Return did not show the last page"
+road_key Return   # Done
+road_until "the sample answer to close" road_window_gone "$popup"
 quit
 echo "road $road_name passed"
