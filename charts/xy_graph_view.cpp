@@ -262,10 +262,11 @@ void TKRVXYGraph::SetupControl(TKRVXYGraphControl& control, bool interactive) {
   control.SetShowOutline(calculator);
   control.SetOutlineColor(rtl::clBlack);
   // The enlarged view fills its window; elsewhere the size follows the size setting
-  // (with the palette's room under the graph when it is shown).
+  // (with the palette's room under the graph, and beside a narrower one, when it is shown).
   if (!control.IsEnlarged) {
     const QSize size = GraphSize();
-    control.setGeometry(control.x(), control.y(), size.width(), size.height() + control.PaletteHeight());
+    control.setGeometry(control.x(), control.y(), size.width() + control.PaletteWidening(),
+                        size.height() + control.PaletteHeight());
   }
   control.SetTitlePosition(TitleAtBottom ? tpBottom : tpTop);
   control.SetGridColor(kGridColor);

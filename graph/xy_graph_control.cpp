@@ -76,14 +76,23 @@ void TKRVXYGraphControl::SetShowPalette(bool show) {
     }
     palette_->move((width() - palette_->width()) / 2, height());
     paletteHeight_ = palette_->height();
-    resize(width(), height() + paletteHeight_);
+    // A graph narrower than its palette would cut the outer tools off: it grows to the
+    // palette's width, and margins on both sides keep the plot's size.
+    paletteWidening_ = std::max(0, palette_->width() - width());
+    resize(width() + paletteWidening_, height() + paletteHeight_);
+    SetExtraMarginLeft(paletteWidening_ / 2);
+    SetExtraMarginRight(paletteWidening_ - paletteWidening_ / 2);
     SetExtraMarginBottom(paletteHeight_);
+    palette_->move((width() - palette_->width()) / 2, height() - paletteHeight_);
     palette_->SetManager(graphManager_.get());
     graphManager_->UpdateSnap();
     palette_->show();
   } else {
-    resize(width(), height() - paletteHeight_);
+    resize(width() - paletteWidening_, height() - paletteHeight_);
     paletteHeight_ = 0;
+    paletteWidening_ = 0;
+    SetExtraMarginLeft(0);
+    SetExtraMarginRight(0);
     SetExtraMarginBottom(0);
     if (palette_) palette_->hide();
   }

@@ -62,10 +62,12 @@ class TKRVXYGraphControl : public TQXXYGraph {
   void SetZoomButtonControl(ui::FaceButton* button, int corner);
   // The room the drawing palette takes under the graph (0 while it is hidden).
   int PaletteHeight() const { return paletteHeight_; }
+  // What the palette adds to the width of a graph narrower than itself (0 otherwise).
+  int PaletteWidening() const { return paletteWidening_; }
 
   // The palette of drawing tools under the graph, made on the first show (owned by
-  // the control). Showing grows the control by the palette's height and keeps the plot
-  // above it; hiding shrinks it again.
+  // the control). Showing grows the control by the palette's height, and to its width
+  // when narrower, and keeps the plot's size above it; hiding shrinks it again.
   bool ShowPalette() const { return showPalette_; }
   void SetShowPalette(bool show);
   void SetPaletteColor(const QColor& color);
@@ -93,6 +95,7 @@ class TKRVXYGraphControl : public TQXXYGraph {
   bool showPalette_ = false;
   int zoomCorner_ = 0;
   int paletteHeight_ = 0;
+  int paletteWidening_ = 0;
   // The press that reached DoPlotMouseDown.
   Qt::MouseButton pressButton_ = Qt::NoButton;
   Qt::KeyboardModifiers pressShift_;

@@ -201,14 +201,43 @@ void TfrmPopupMsg::SizeToPage(bool firstPage) {
     content = std::max(pageHeight - 10, xHeight_);
   }
   const int top = noBanner_ ? NoBannerHeight : TopPanelHeight;
-  int clientHeight = top + BottomPanelHeight + content + 10;
-  if (!firstPage) clientHeight = std::max(clientHeight, height());
+  const int clientHeight = top + BottomPanelHeight + content + 10;
+  if (firstPage) {
+    SetClientHeight(clientHeight);
+    return;
+  }
+  // Later pages only grow the popup, and never past the bottom of the screen's work
+  // area, where its buttons would be out of reach. Earlier pages stay in view above
+  // the new one: a popup of fitting height grows to show all of them as far as there
+  // is room. What does not fit is scrolled so that the new page stands at the top.
+  const int tallest = TallestOnScreen();
+  SetClientHeight(std::max(height(), std::min(clientHeight, tallest)));
+  if (!(message_ && message_->Ch() > 0)) {
+    const int cut = framePanel_->ContentHeight() - framePanel_->ClientHeight();
+    SetClientHeight(std::max(height(), std::min(height() + cut, tallest)));
+  }
+  framePanel_->View()->setScrollPos(NewPageTop());
+}
+
+void TfrmPopupMsg::SetClientHeight(int clientHeight) {
   resize(width(), clientHeight);
   LayoutPanels();
-  // Reformatted, so that a scroll bar taking room does not push the text sideways;
-  // then the new page is the part in view.
+  // Reformatted, so that a scroll bar taking room does not push the text sideways.
   framePanel_->UpdateScrollBar(true);
-  framePanel_->View()->scrollToItem(framePanel_->ContentStart());
+}
+
+// The client height at which the popup's frame ends at the bottom of the work area.
+int TfrmPopupMsg::TallestOnScreen() const {
+  const QRect workArea = WorkAreaAt(geometry().center());
+  const QRect frame = frameGeometry();
+  return workArea.top() + workArea.height() - frame.top() - (frame.height() - height());
+}
+
+// Where the last page starts in the view's document.
+int TfrmPopupMsg::NewPageTop() {
+  rt::RichView& view = *framePanel_->View();
+  const int first = std::clamp(framePanel_->ContentStart(), 0, view.document().count() - 1);
+  return view.itemRect(&view.document().item(first)).top();
 }
 
 void TfrmPopupMsg::UpdateBanners() {

@@ -92,6 +92,9 @@ class TfrmPopupMsg : public QDialog {
   void Start(bool hideNeedHelp);
   QString NextPageText();
   void SizeToPage(bool firstPage);
+  void SetClientHeight(int clientHeight);
+  int TallestOnScreen() const;
+  int NewPageTop();
   void LayoutButtons();
   void LayoutPanels();
   void UpdateBanners();

@@ -203,11 +203,13 @@ void TKRVPopupStepPanel::MouseEntered() {
   if (popupStep_.Active() && popupStep_.Rollover()) ShowPopup();
 }
 
-void TKRVPopupStepPanel::MouseLeft() { ClosePopups(); }
+// Only the hover popup goes with the mouse: a message popup that a click opened is
+// a window of its own, which the student moves the mouse into to press its buttons.
+void TKRVPopupStepPanel::MouseLeft() { CloseHoverPopup(); }
 
 void TKRVPopupStepPanel::HoverTick() {
   QWidget* under = WidgetUnderCursor();
-  if (under != this && !isAncestorOf(under)) ClosePopups();
+  if (under != this && !isAncestorOf(under)) CloseHoverPopup();
 }
 
 void TKRVPopupStepPanel::ShowPopup() {
@@ -248,10 +250,13 @@ void TKRVPopupStepPanel::ShowMessagePopup() {
 
 void TKRVPopupStepPanel::ClosePopups() {
   if (messagePopup_) messagePopup_->close();
-  if (hoverPopup_) {
-    delete hoverPopup_.data();
-    hoverTimer_.reset();
-  }
+  CloseHoverPopup();
+}
+
+void TKRVPopupStepPanel::CloseHoverPopup() {
+  if (!hoverPopup_) return;
+  delete hoverPopup_.data();
+  hoverTimer_.reset();
 }
 
 // ---- The popup step's side ----------------------------------------------------------

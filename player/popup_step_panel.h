@@ -63,10 +63,10 @@ class TKRVPopupStepPanel : public ui::BevelPanel, public TKRVPopupStepPanelFacts
   void ShowPopup();
   void ClosePopups() override;
   // The rollover handlers: entering opens the hover popup of an active rollover
-  // popup step, leaving closes the popups.
+  // popup step, leaving closes the hover popup.
   void MouseEntered();
   void MouseLeft();
-  // One tick of the hover timer: closes the popups when the mouse is off the panel.
+  // One tick of the hover timer: closes the hover popup when the mouse is off the panel.
   void HoverTick();
 
   TfrmPopupMsg* MessagePopup() const { return messagePopup_; }
@@ -86,6 +86,7 @@ class TKRVPopupStepPanel : public ui::BevelPanel, public TKRVPopupStepPanelFacts
   void MakeInnerControl();
   void ShowHoverPopup();
   void ShowMessagePopup();
+  void CloseHoverPopup();
 
   TKRVPopupStep& popupStep_;
   QFont textFont_;

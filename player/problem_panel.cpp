@@ -460,7 +460,7 @@ void TKRVProblemPanel::contextMenuEvent(QContextMenuEvent* event) {
 
 void TKRVProblemPanel::showEvent(QShowEvent* event) {
   TKRVProblemPanelBase::showEvent(event);
-  ui::guarded("Problem panel", [this] { Problem().FocusFirstControl(); });
+  ui::guarded("Problem panel", [this] { FocusWhereKeysAct(true); });
 }
 
 void TKRVProblemPanel::closeEvent(QCloseEvent* event) {

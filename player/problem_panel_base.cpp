@@ -10,6 +10,7 @@
 #include "answers/essay_control.h"
 #include "document/frame_host_widget.h"
 #include "document/problem.h"
+#include "document/step.h"
 #include "document/style_factory.h"
 #include "equation/active_control_manager.h"
 #include "equation/formula_editor.h"
@@ -141,6 +142,18 @@ void TKRVProblemPanelBase::TakeFocus() {
   if (isEnabled() && isVisible()) setFocus();
 }
 
+void TKRVProblemPanelBase::FocusWhereKeysAct(bool always) {
+  const int state = problem_->ExerciseState();
+  const TKRVStep* step = problem_->CurrentStep();
+  const QString stepName = step ? step->Name() : QString();
+  const bool moved = state != focusState_ || stepName != focusStep_;
+  focusState_ = state;
+  focusStep_ = stepName;
+  if (!moved && !always) return;
+  if (state == esPaused || state == esComplete) TakeFocus();
+  else if (state == esWaitingInput) problem_->FocusFirstControl();
+}
+
 void TKRVProblemPanelBase::ClearContent() {
   TakeFocus();
   problem_->ClosePopup();
@@ -193,8 +206,7 @@ void TKRVProblemPanelBase::UpdateAll() {
   try {
     UpdatePanels();
     UpdateButtons();
-    const int state = problem_->ExerciseState();
-    if (state == esPaused || state == esComplete) TakeFocus();
+    FocusWhereKeysAct(true);
   } catch (const std::exception& error) {
     // The exercise goes on; the form shows what it could.
     ui::presenter().message(ui::MessageKind::Error, {},
@@ -207,6 +219,8 @@ void TKRVProblemPanelBase::UpdateAll() {
 void TKRVProblemPanelBase::ProblemChanged() {
   if (creating_ || loading_) return;
   UpdateButtons();
+  // A check that ends a step locks the control that had the focus: the keys go on.
+  FocusWhereKeysAct();
   if (varList_ && varList_->IsVisible()) varList_->Refresh();
 }
 

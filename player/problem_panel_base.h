@@ -142,6 +142,12 @@ class TKRVProblemPanelBase : public QWidget {
   void ExternalLink(const QString& linkName, const QString& linkText);
   void DetourRequested(const QString& stepName);
 
+  // Puts the keyboard focus where the keys act in the exercise's state: on the panel
+  // while Enter continues or moves on (states 2 and 3), on the first answer control
+  // while the exercise waits for input. It acts when the state or the step changed
+  // since it last did, or with `always`.
+  void FocusWhereKeysAct(bool always = false);
+
   bool Creating() const { return creating_; }
   bool Loading() const { return loading_; }
 
@@ -173,6 +179,9 @@ class TKRVProblemPanelBase : public QWidget {
   bool siComma_ = false;
   bool siCommaDecimal_ = false;
   TfrmToolPalette* toolPalette_ = nullptr;
+  // The exercise state and the step the focus was last put for.
+  int focusState_ = -1;
+  QString focusStep_;
 };
 
 }  // namespace krv

@@ -448,5 +448,30 @@ TEST_F(LiveGraph, ThePaletteGrowsTheControlOnceAndAsksForAToolOnAPlotClick) {
   EXPECT_EQ(control.height(), height);
 }
 
+// Every tool of the palette shows, also under a graph narrower than the palette; the
+// plot keeps its size.
+TEST_F(LiveGraph, AGraphNarrowerThanItsPaletteGrowsToShowEveryTool) {
+  for (const char* size : {"small", "medium", "large"}) {
+    TKRVXYGraph& graph = load(QStringLiteral(R"(<xygraph name="X1" size="%1"/>)").arg(QLatin1String(size)));
+    TKRVXYGraphControl& control = place(graph);
+    const QSize before = control.size();
+    control.grab();  // lays the plot out
+    const PixelRect plot = control.PlotRect();
+    control.SetShowPalette(true);
+    control.grab();
+    const QWidget& palette = *control.Palette();
+    EXPECT_EQ(control.width(), std::max(before.width(), palette.width())) << size;
+    EXPECT_EQ(control.PlotRect().Width(), plot.Width()) << size;
+    EXPECT_EQ(control.PlotRect().Height(), plot.Height()) << size;
+    for (const QWidget* tool : palette.findChildren<QWidget*>()) {
+      if (tool->isHidden()) continue;
+      const QRect shown(palette.mapTo(&control, tool->pos()), tool->size());
+      EXPECT_TRUE(control.rect().contains(shown)) << size << " " << tool->toolTip().toStdString();
+    }
+    control.SetShowPalette(false);
+    EXPECT_EQ(control.size(), before) << size;
+  }
+}
+
 }  // namespace
 }  // namespace krv

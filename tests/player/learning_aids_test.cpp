@@ -174,6 +174,32 @@ TEST_F(LearningAids, ClickOpensAModelessPopupWithoutBanner) {
   EXPECT_EQ(presenter_.messages()[0].text, "No steps are associated with this popup");
 }
 
+// The mouse goes from the icon to the popup's own buttons: the popup waits for it,
+// while a rollover's hover popup goes with the mouse.
+TEST_F(LearningAids, AClickedPopupStaysWhenTheMouseLeavesItsIconAHoverPopupGoes) {
+  TKRVPopupStepPanel& icon = Panel("PS1");
+  QTest::mouseMove(icon.Button(), QPoint(5, 5));
+  QTest::mouseClick(icon.Button(), Qt::LeftButton, {}, QPoint(5, 5));
+  QPointer<TfrmPopupMsg> popup = icon.MessagePopup();
+  ASSERT_FALSE(popup.isNull());
+  QTest::mouseMove(icon.Button(), QPoint(6, 6));
+  QTest::mouseMove(&host_, QPoint(5, host_.height() - 5));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(popup.isNull());
+  EXPECT_TRUE(popup->isVisible());
+  QTest::mouseClick(popup->ContinueButton(), Qt::LeftButton);
+  EXPECT_EQ(popup->Page(), 1);
+  QTest::mouseClick(popup->DoneButton(), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(popup.isNull());
+
+  TKRVPopupStepPanel& rollover = Panel("PS3");
+  QTest::mouseMove(rollover.Button(), QPoint(5, 5));
+  ASSERT_NE(rollover.HoverPopup(), nullptr);
+  QTest::mouseMove(&host_, QPoint(5, host_.height() - 5));
+  EXPECT_EQ(rollover.HoverPopup(), nullptr);
+}
+
 TEST_F(LearningAids, WebLinkGoesToTheHost) {
   QStringList clicked;
   problem_.OnLinkClicked = [&](TKRVProblem&, const QString& name, const QString& text) { clicked << name << text; };

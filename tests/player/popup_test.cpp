@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBitmap>
 #include <QDir>
 #include <QPointer>
@@ -43,7 +44,8 @@ class PopupTest : public ::testing::Test {
     owner_.setGeometry(300, 200, 637, 400);
     const QString steps = "<step name=\"A\">" + rvxml("first") + "<detour><step name=\"D\"/></detour></step>" +
                           "<step name=\"B\">" + rvxml("second") + "</step><step name=\"C\">" + rvxml("third") +
-                          "</step><step name=\"D\">" + rvxml("detour") + "</step>";
+                          "</step><step name=\"D\">" + rvxml("detour") + "</step><step name=\"E\">" +
+                          rvxml("one</text><text>two</text><text>three</text><text>four") + "</step>";
     problem_.LoadFromBytes(("<krv><meta name=\"problemtype\" value=\"guided\"/><windows><window name=\"W\">" + steps +
                             "</window></windows><layout type=\"full\"><frame window=\"W\"/></layout>"
                             "<controller><display step=\"A\"/></controller></krv>")
@@ -109,6 +111,38 @@ TEST_F(PopupTest, FixedLinesSetTheHeightFittingPagesGrow) {
   fitting.PressContinue();
   EXPECT_GE(fitting.height(), firstHeight);
   EXPECT_EQ(fitting.Page(), 1);
+}
+
+// Continue keeps the earlier pages in view above the new one while the screen has
+// room; on a screen too small the whole new page is scrolled into view.
+TEST_F(PopupTest, ContinueShowsTheWholeNextPageUnderTheEarlierOnes) {
+  struct Case {
+    QStringList steps;
+    int screenHeight;
+    bool earlierInView;
+  };
+  const Case cases[] = {{{"A", "E"}, 1000, true},
+                        {{"E", "A"}, 1000, true},
+                        {{"A", "B", "E"}, 1000, true},
+                        {{"E", "B", "E"}, 520, false}};
+  for (const Case& c : cases) {
+    TfrmPopupMsg::SetWorkArea([&c](const QPoint&) { return QRect(0, 0, 1600, c.screenHeight); });
+    TfrmPopupMsg& popup = Popup(c.steps);
+    popup.show();
+    for (int page = 1; page < c.steps.size(); ++page) {
+      QTest::keyClick(&popup, Qt::Key_Return);
+      QApplication::processEvents();
+      rt::RichView& view = *popup.FramePanel()->View();
+      const int first = c.earlierInView ? 0 : popup.FramePanel()->ContentStart();
+      const int last = view.document().count() - 1;
+      const int top = view.itemRect(&view.document().item(first)).top();
+      const int bottom = view.itemRect(&view.document().item(last)).bottom();
+      const std::string where = (c.steps.join(",") + ", page " + QString::number(page)).toStdString();
+      EXPECT_GE(top, view.scrollPos()) << where;
+      EXPECT_LT(bottom, view.scrollPos() + view.viewport()->height()) << where;
+      EXPECT_LE(popup.geometry().bottom(), c.screenHeight) << where;
+    }
+  }
 }
 
 TEST_F(PopupTest, ContinueWalksThePagesAndEnterOnTheLastCloses) {

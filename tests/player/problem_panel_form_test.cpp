@@ -203,6 +203,64 @@ TEST_F(PanelFormTest, EnterChecksContinuesOrMovesOnByState) {
   EXPECT_EQ(reloads, 1);
 }
 
+// The student's keys go wherever the focus is: on the answer field while the step waits
+// for it, on the panel while Enter continues or moves on, with no click in between.
+TEST_F(PanelFormTest, KeysAloneCarryTheStudentThroughTheExercise) {
+  // The guided exercise opens on its pausing step.
+  QByteArray opensPaused = Exercise("guided");
+  opensPaused.replace(R"(<controller><display step="Q1"/><display step="A1"/>)",
+                      R"(<controller><display step="A1"/><display step="Q1"/>)");
+  struct Press {
+    const char* keys;  // typed text, or "Return"
+    int state;         // the state after it
+    const char* focus; // "field" or "panel"
+  };
+  struct Walk {
+    const char* name;
+    QByteArray xml;
+    int firstState;
+    const char* firstFocus;
+    std::vector<Press> presses;
+    int reloads;
+  };
+  const Walk walks[] = {
+      {"ordinary", Exercise("exercise"), esWaitingInput, "field",
+       {{"5", esWaitingInput, "field"}, {"Return", esPaused, "panel"}, {"Return", esComplete, "panel"}},
+       1},
+      {"guided, opening paused", opensPaused, esPaused, "panel",
+       {{"Return", esWaitingInput, "field"}, {"5", esWaitingInput, "field"}, {"Return", esComplete, "panel"}},
+       0},
+  };
+  Panel().show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Panel()));
+  for (const Walk& walk : walks) {
+    int reloads = 0;
+    Panel().OnReload = [&](TKRVProblemPanelBase&) { ++reloads; };
+    Load(walk.xml);
+    const auto focus = [this]() -> std::string {
+      QWidget* focused = QApplication::focusWidget();
+      if (focused == &Panel()) return "panel";
+      if (focused && Field() && (focused == Field() || Field()->isAncestorOf(focused))) return "field";
+      return "elsewhere";
+    };
+    EXPECT_EQ(Problem().ExerciseState(), walk.firstState) << walk.name;
+    EXPECT_EQ(focus(), walk.firstFocus) << walk.name;
+    for (const Press& press : walk.presses) {
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_NE(focused, nullptr) << walk.name << ", before " << press.keys;
+      if (QString::fromLatin1(press.keys) == "Return")
+        QTest::keyClick(focused, Qt::Key_Return);
+      else
+        QTest::keyClicks(focused, QString::fromLatin1(press.keys));
+      EXPECT_EQ(Problem().ExerciseState(), press.state) << walk.name << ", after " << press.keys;
+      EXPECT_EQ(focus(), press.focus) << walk.name << ", after " << press.keys;
+    }
+    // Enter on a complete exercise: Similar Exercise where the bar offers it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(reloads, walk.reloads) << walk.name;
+  }
+}
+
 TEST_F(PanelFormTest, TestModeBarAndPrintQuestion) {
   QStringList actions;
   Panel().OnAction = [&](TKRVProblemPanelBase&, const QString& keyword) { actions << keyword; };

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# A student plays by keyboard alone: the sample exercise is answered and checked with
+# Return and moved on to a similar one; a guided exercise that opens paused goes on
+# with Return. A learning aid opened with a click keeps its popup while the mouse
+# goes to the popup's Continue, and the essay's sample answer is paged with Return.
+#   student_uses_keys.sh ZELPLAYER SOURCE_DIR
+. "$(dirname "$0")/road_lib.sh"
+zelplayer="$1"
+source_dir="$2"
+road_class=zelplayer
+
+# Plays EXERCISE in the preview with seed 3; sets $main and $preview.
+play() {
+  road_run zelplayer "$zelplayer" --preview --seed 3 --source "$source_dir/$1"
+  main="$(road_window zelplayer)"
+  if [ -n "${2:-}" ]; then
+    # The builder first warns about steps it edits as one text; Return is its OK.
+    road_window "$2" >/dev/null
+    road_key Return
+  fi
+  preview="$(road_window Preview)"
+  road_printed zelplayer.out OnCreate
+}
+
+# Ends the program this road started last.
+quit() {
+  kill "$road_program_pid"
+  wait "$road_program_pid" 2>/dev/null || true
+}
+
+road_start_x
+
+# With this seed the preview's rectangle is 4 cm wide: its area is 4 * 6 = 24. The
+# answer field has the focus from the start: no click anywhere.
+play examples/sample.krvex
+road_type 24
+road_key Return
+picture="$(road_new_window "$main" "$preview")"
+road_shows "$picture" right '#9D5600' 1000 "the correct-answer picture"
+road_key Return   # closes the picture
+road_until "the picture to close" road_window_gone "$picture"
+# The solution follows and waits: Return is Continue. The exercise is then complete:
+# Return is Similar Exercise, whose field has the focus again; a wrong answer there,
+# checked with Return, gets the "not correct" popup.
+road_key Return
+sleep 1
+road_grab "$preview" sample_complete
+road_key Return
+sleep 3   # the preview reads the exercise anew
+road_type 1
+road_key Return
+popup="$(road_new_window "$main" "$preview")"
+road_shows "$popup" similar_wrong '#B21B1B' 300 "that the answer to the similar exercise is wrong"
+road_key Return   # Done
+road_until "the popup to close" road_window_gone "$popup"
+road_grab "$preview" sample_done
+quit
+
+# The garden of runtime.krvgs is 7 m by 4 m. It opens paused on its introduction:
+# Return continues to the questions (the preview shows them together), the first
+# field has the focus, Return moves on to the second and, with both answered, checks.
+play examples/runtime.krvgs Warning
+road_grab "$preview" guided_paused
+road_key Return
+sleep 2
+road_type 22
+road_key Return
+road_type 28
+road_key Return
+right="$(road_new_window "$main" "$preview")"
+road_grab "$right" guided_right
+road_key Return
+road_until "the right answer's window to close" road_window_gone "$right"
+road_grab "$preview" guided_answered
+quit
+
+# The "i" icon of the perimeter question opens a two-page popup; the mouse leaves the
+# icon for the popup's Continue, which shows page 2, and its Done closes it.
+play examples/learning_aids.krvgs
+readonly perimeter_icon=(409 57)
+road_click "$preview" "${perimeter_icon[@]}"
+popup="$(road_window 'What is a perimeter.')"   # a pattern: "?" would be one
+read -r width height < <(road_window_size "$popup")
+xdotool mousemove --sync --window "$preview" 20 380
+sleep 1
+road_window_gone "$popup" && road_fail "the popup closed when the mouse left its icon"
+# The Continue face is outlined in dark blue while it is enabled, grey once the last page shows.
+road_shows "$popup" aid_page1 '#1B4985' 100 "an enabled Continue"
+road_click "$popup" $((width / 2 - 45)) $((height - 19))   # Continue
+sleep 1
+road_grab "$popup" aid_page2
+[ "$(road_count_colour aid_page2 '#1B4985')" -lt 20 ] || road_fail "Continue did not show the last page"
+read -r width height < <(road_window_size "$popup")
+road_click "$popup" $((width / 2 + 45)) $((height - 19))   # Done
+road_until "the popup to close" road_window_gone "$popup"
+quit
+
+# The essay's two-page sample answer, paged with Return: page 2 shows whole under page 1.
+play examples/essay.krvex
+readonly show_answer=(373 400)
+road_click "$preview" "${show_answer[@]}"
+popup="$(road_new_window "$main" "$preview")"
+road_shows "$popup" sample_page1 '#1B4985' 100 "an enabled Continue"
+road_key Return
+sleep 1
+road_grab "$popup" sample_page2
+[ "$(road_count_colour sample_page2 '#1B4985')" -lt 20 ] || road_fail "Return did not show the last page"
+road_key Return   # Done
+road_until "the sample answer to close" road_window_gone "$popup"
+quit
+echo "road $road_name passed"
