@@ -4,12 +4,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <memory>
 
+#include "answers/grid/inplace_edit.h"
 #include "answers/input_field_controls.h"
 #include "document/frame_host_widget.h"
 #include "document/problem.h"
+#include "platform/richtext/rich_view.h"
 #include "platform/ui/scripted_presenter.h"
 #include "player/popup_msg.h"
 #include "player/problem_panel.h"
@@ -63,6 +68,43 @@ TEST_F(ExamplePanel, TheLiveControlsAngleAsAStudentTypesIt) {
     ClickCheckAnswer();
     EXPECT_EQ(Problem().ExerciseState(), c.state) << c.typed;
   }
+}
+
+// Where the widget stands in the part of its rich view that shows.
+QRect ShownPart(const QWidget& widget) {
+  rt::RichView* view = rt::RichView::containing(&widget);
+  const QRect box(widget.mapTo(view->viewport(), QPoint(0, 0)), widget.size());
+  return box.intersected(view->viewport()->rect());
+}
+
+// The journal entry is wider than the panel: Tab brings every input cell into sight, and a
+// click on the arrow of the scroll bar moves the table by a line.
+TEST_F(ExamplePanel, TheAccountingCellWithTheFocusIsAlwaysInSight) {
+  Play("accounting_table.krvex");
+  auto* editor = panel_->MainArea().findChild<TQXInplaceEdit*>();
+  ASSERT_TRUE(editor);
+  editor->setFocus();
+  rt::RichView* view = rt::RichView::containing(editor);
+  QScrollBar* bar = view->horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the table fits the frame";
+  for (int press = 1; press <= 6; ++press) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), editor) << "press " << press;
+    EXPECT_EQ(ShownPart(*editor).size(), editor->size()) << "press " << press;
+  }
+
+  bar->setValue(0);
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = Qt::Horizontal;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, arrow.center());
+  EXPECT_EQ(bar->value(), 10);  // a line
 }
 
 }  // namespace
