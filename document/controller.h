@@ -76,13 +76,15 @@ class TKRVController : public TKRVElement {
     if (!detourStack_.empty()) detourStack_.pop_back();
   }
   int DetourDepth() const { return static_cast<int>(detourStack_.size()); }
+  // The step whose detour was opened first of those still open; null when none is.
+  TKRVStep* BottomDetourStep() const { return detourStack_.empty() ? nullptr : detourStack_.front(); }
   // Takes a step that is being freed off the detour stack.
   void ForgetDetourStep(TKRVStep& step) { std::erase(detourStack_, &step); }
-
- private:
   // Shows the next step of the innermost open detour that has one, closing
   // finished detours; false when none is left.
   bool ContinueDetour(bool& stop);
+
+ private:
 
   std::vector<std::unique_ptr<TKRVAction>> actions_;
   int index_ = 0;

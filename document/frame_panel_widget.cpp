@@ -64,7 +64,7 @@ int TKRVFramePanelWidget::ContentHeight() {
 }
 
 void TKRVFramePanelWidget::SetScrollBarVisible(bool visible, bool reformat) {
-  view_->setSmallStep(visible ? 10 : 1);
+  view_->setSmallStep(visible ? rt::RichView::kLineStep : 1);
   if (view_->vScrollBarVisible() == visible) return;
   const int position = view_->scrollPos();
   view_->setVScrollBarVisible(visible);

@@ -400,6 +400,8 @@ bool TKRVObjectManager::AnyAnswered() const {
   });
 }
 
+bool TKRVObjectManager::AnswersWaiting() const { return !Participants().empty(); }
+
 void TKRVObjectManager::ObjectDblClick(TKRVNamedObject& object, QWidget* control) {
   if (TKRVProblem* problem = Problem()) problem->ObjectDblClick(object, control);
 }

@@ -212,6 +212,8 @@ class TKRVObjectManager : public TKRVElement {
   // Whether every (some) placed control that takes part holds an answer.
   bool AllAnswered() const;
   bool AnyAnswered() const;
+  // Whether some placed control still takes part: its question waits for Check Answer.
+  bool AnswersWaiting() const;
   // A double-click on an object's control, passed on to the document's event.
   void ObjectDblClick(TKRVNamedObject& object, QWidget* control);
   // `ResetValues` of every array.

@@ -505,6 +505,11 @@ class TKRVProblem : public TKRVElement {
   // Opens the step's detour in a guided solution: marks it taken and shows its
   // steps until one stops; state 2 when none did. Fires the change event.
   bool RevealStep(const QString& name);
+  // Continue while a detour of a question that still waits for its answers is
+  // open: shows the detour's next steps up to a stop or, once the detour is over,
+  // goes back to the question (state 1) without grading it or counting a try.
+  // False, doing nothing, when no such detour is open.
+  bool ContinueAfterDetour();
   // Shows the exercise in the host for the first time: the layout's frames, fresh
   // variable values and the first steps up to the first stop. In test mode an
   // exercise that is no test item shows only a notice.

@@ -461,6 +461,23 @@ bool TKRVProblem::RevealStep(const QString& name) {
   return true;
 }
 
+bool TKRVProblem::ContinueAfterDetour() {
+  TKRVStep* question = controller_->BottomDetourStep();
+  if (exerciseState_ != esPaused || !question || !objectManager_->AnswersWaiting()) return false;
+  bool stop = false;
+  while (controller_->ContinueDetour(stop) && !stop) {
+  }
+  if (!stop) {
+    // The detour is over: its question is current again, with the tries it had.
+    currentStep_ = question;
+    question->SetWaitsForCheck(true);
+    exerciseState_ = esWaitingInput;
+  }
+  RefreshFocus();
+  DoChange();
+  return true;
+}
+
 void TKRVProblem::GoToStep(const QString& target) {
   if (target.isEmpty()) exerciseState_ = esWaitingHint;
 }

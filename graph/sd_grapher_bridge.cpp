@@ -173,6 +173,8 @@ void TKRVSDGrapher::ApplyLabelSettings(TGraphManager& manager) {
     choices.append(object->Label);
     mask |= SDKindMask(object->Kind);
   }
+  // A label that is both listed and required is one choice.
+  choices.removeDuplicates();
   choices.sort(Qt::CaseInsensitive);
   manager.SetLabelChoices(choices);
   manager.LabelTypes = KindCodes(mask);

@@ -236,6 +236,7 @@ void TKRVProblemPanelBase::CheckAnswer() {
     ~ClearChecking() { problem.SetChecking(false); }
   } const clear{problem};
   if (testMode_) return;
+  if (problem.ContinueAfterDetour()) return;
   if (problem.CheckAnswers()) problem.NextStep();
 }
 

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "platform/richtext/rich_view.h"
 #include "platform/ui/event_guard.h"
 
 namespace krv {
@@ -50,7 +51,11 @@ void TQXInplaceEdit::Move(const QRect& rect) {
   setGeometry(rect);
   raise();
   show();
-  if (grid_ && grid_->hasFocus()) setFocus();
+  if (grid_ && grid_->hasFocus()) {
+    setFocus();
+    // The cell the student moved to comes into sight in a table wider or higher than its frame.
+    if (rt::RichView* view = rt::RichView::containing(this)) view->ensureVisible(this);
+  }
 }
 
 void TQXInplaceEdit::Hide(bool force) {

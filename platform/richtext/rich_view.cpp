@@ -48,6 +48,8 @@ RichView::RichView(QWidget* parent)
   viewport()->setAutoFillBackground(false);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // A click on an arrow of the horizontal scroll bar moves as far as a line of text does.
+  horizontalScrollBar()->setSingleStep(kLineStep);
 }
 
 RichView::~RichView() {
@@ -233,6 +235,28 @@ void RichView::scrollToItem(int index) {
   } else if (rect.bottom() >= top + visible) {
     setScrollPos(std::min(rect.top(), rect.bottom() + 1 - visible));
   }
+}
+
+namespace {
+
+// Moves the bar as little as needed to bring the span [low, high] of the viewport
+// (positions before scrolling) into its extent; the low end wins when both do not fit.
+void scrollSpanIntoView(QScrollBar& bar, int low, int high, int extent) {
+  if (low < 0) {
+    bar.setValue(bar.value() + low);
+  } else if (high >= extent) {
+    bar.setValue(bar.value() + std::min(low, high + 1 - extent));
+  }
+}
+
+}  // namespace
+
+void RichView::ensureVisible(const QWidget* widget) {
+  if (!widget || !viewport()->isAncestorOf(widget)) return;
+  ensureLayout();
+  const QRect box(widget->mapTo(viewport(), QPoint(0, 0)), widget->size());
+  scrollSpanIntoView(*horizontalScrollBar(), box.left(), box.right(), viewport()->width());
+  scrollSpanIntoView(*verticalScrollBar(), box.top(), box.bottom(), viewport()->height());
 }
 
 QPoint RichView::toDocument(QPoint viewportPoint) const {

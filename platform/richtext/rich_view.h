@@ -28,6 +28,9 @@ class RichView : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
+  // Pixels that a click on a scroll-bar arrow moves the text: about a line.
+  static constexpr int kLineStep = 10;
+
   explicit RichView(QWidget* parent = nullptr);
   ~RichView() override;
 
@@ -68,6 +71,9 @@ class RichView : public QAbstractScrollArea {
   void setScrollPos(int pos);
   // Scrolls so that the top-level item `index` is visible.
   void scrollToItem(int index);
+  // Scrolls as little as needed to show the widget, a hosted control or a part of
+  // one (the cell editor of a grid), whole where it fits.
+  void ensureVisible(const QWidget* widget);
   QPoint toDocument(QPoint viewportPoint) const;
   // The item at a point in document coordinates (margins included), or nullptr.
   Item* hitTest(QPoint documentPoint);

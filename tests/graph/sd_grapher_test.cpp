@@ -221,6 +221,23 @@ TEST(SDGrapherPlots, LabelledPlotsBecomePolylines) {
   EXPECT_FALSE(grapher.ConditionValue("@F.PassesThrough(1,3)"));
 }
 
+// A label that the grapher lists and a required object asks for too is one choice.
+TEST(SDGrapherBridge, EachLabelIsOfferedOnce) {
+  const struct {
+    const char* inside;
+    QStringList choices;
+  } cases[] = {
+      {R"(<reqobject name="p" type="point" requirelabel="1" label="A"/><label value="A"/>)", {"A"}},
+      {R"(<label value="B"/><label value="a"/><label value="B"/>)", {"a", "B"}},
+  };
+  for (const auto& c : cases) {
+    auto problem = LoadGrapherProblem(Grapher("", c.inside));
+    TGraphManager& manager = GraphNamed(*problem).liveControl().GraphManager();
+    GrapherNamed(*problem).ApplyLabelSettings(manager);
+    EXPECT_EQ(manager.LabelChoices, c.choices) << c.inside;
+  }
+}
+
 TEST(SDGrapherBridge, DrawnObjectsSurviveTheManager) {
   auto problem = LoadGrapherProblem(Grapher("", R"(<reqobject name="l" type="lineorcurve" requirelabel="1" label="L1"/>)"
                                                 R"(<reqobject name="p" type="parabola" showpoints="1"/>)"

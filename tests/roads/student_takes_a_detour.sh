@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# A student takes the detour of a guided question and comes back to it with Continue,
+# nothing graded; then tabs through a journal entry wider than the preview and sees each
+# cell reached, scrolling the table a line with a click on the scroll bar's arrow.
+#   student_takes_a_detour.sh ZELPLAYER SOURCE_DIR
+. "$(dirname "$0")/road_lib.sh"
+zelplayer="$1"
+source_dir="$2"
+road_class=zelplayer
+
+# Pixels of COLOUR in the part WxH+X+Y of the picture NAME.png.
+count_in() {
+  timeout 30 convert "$road_out/$1.png" -crop "$2" +repage -depth 8 txt:- | grep -ci -- "$3" || true
+}
+
+# bar_shows NAME COLOUR MIN WHAT: waits until the preview's first bar button, grabbed into
+# NAME.png, shows at least MIN pixels of COLOUR.
+readonly first_button=120x24+76+388
+bar_shows() {
+  local deadline=$((SECONDS + ROAD_WAIT))
+  while :; do
+    road_grab "$preview" "$1"
+    [ "$(count_in "$1" "$first_button" "$2")" -ge "$3" ] && return
+    [ $SECONDS -lt $deadline ] || road_fail "the bar does not show $4 ($road_out/$1.png)"
+    sleep 0.3
+  done
+}
+readonly enabled_caption='#1C3066' disabled_caption='#969CAA'
+
+road_start_preview examples/learning_aids.krvgs
+readonly detour_link=(503 59) bar_button=(131 400)
+road_click "$preview" "${detour_link[@]}"
+bar_shows detour "$enabled_caption" 80 "Continue after the detour"
+road_click "$preview" "${bar_button[@]}"
+# Back at the question: Check Answer waits (disabled) for the answers, and no popup grades them.
+bar_shows back "$disabled_caption" 120 "the question waiting for its answers"
+sleep 1
+[ "$(road_program_windows | wc -l)" -eq 2 ] || road_fail "Continue after the detour opened a popup"
+kill "$road_program_pid"
+wait "$road_program_pid" 2>/dev/null || true
+
+road_run zelplayer "$zelplayer" --preview --seed 3 --source "$source_dir/examples/accounting_table.krvex"
+preview="$(road_window Preview)"
+road_shows "$preview" table '#3366CC' 200 "the journal entry"   # the frames of the input cells
+readonly right_arrow=(606 343) first_cell=(200 141) debit_heading=200x16+380+106 credit_heading=70x16+545+106
+
+# The left edge of the black text in the part WxH+X+Y of the picture NAME.png.
+text_left() {
+  timeout 30 convert "$road_out/$1.png" -crop "$2" +repage -fill white +opaque black -format '%@' info: |
+    sed 's/.*+\([0-9]*\)+[0-9]*$/\1/'
+}
+before="$(text_left table "$debit_heading")"
+road_click "$preview" "${right_arrow[@]}"
+sleep 0.5
+road_grab "$preview" arrow
+[ $((before - $(text_left arrow "$debit_heading"))) -eq 10 ] ||
+  road_fail "a click on the scroll bar's arrow did not move the table a line ($road_out/arrow.png)"
+
+# Tab from the first account walks the input cells to the credit of the last row.
+road_click "$preview" "${first_cell[@]}"
+road_key Escape   # the account's list dropped down
+for press in 1 2 3 4 5; do road_key Tab; done
+sleep 0.5
+road_grab "$preview" credit
+[ "$(count_in credit "$credit_heading" '#000000')" -ge 30 ] ||
+  road_fail "the credit cell with the focus is not in sight ($road_out/credit.png)"
+echo "road $road_name passed"
