@@ -550,8 +550,20 @@ std::string StepsOf(TKRVProblem& problem) {
   return lines.join("; ").toStdString();
 }
 
-// Every exercise the examples folder offers opens in the builder with its steps apart,
-// so its preview plays as the player does: the author hears of no merged steps, and
+// Whether some frame of the editing surface holds words of the exercise's text.
+bool ShowsTextInAFrame(const TfrmProblemEdit& surface) {
+  for (TKRVRichViewEdit* editor : surface.FrameEditors()) {
+    const rt::RichDoc& text = editor->document();
+    for (int i = 0; i < text.count(); ++i) {
+      const rt::TextItem* item = text.item(i).asText();
+      if (item && !item->text.trimmed().isEmpty()) return true;
+    }
+  }
+  return false;
+}
+
+// Every exercise the examples folder offers opens in the builder with its text in a frame
+// and its steps apart, so its preview plays as the player does: the author hears of no merged steps, and
 // the text the builder would save has every step of the file. Guided solutions are
 // not among them: they show their steps one after another in one window, which the
 // builder edits as one text.
@@ -569,6 +581,10 @@ TEST_F(MainFormTest, EveryExampleOpensWithItsStepsApart) {
     for (const ui::ScriptedPresenter::Record& message : presenter_.messages())
       EXPECT_FALSE(message.text.contains("edited as one text")) << message.text.toStdString();
     EXPECT_TRUE(form_->Surface()->MergedWindows().isEmpty());
+    EXPECT_FALSE(form_->Surface()->FrameEditors().isEmpty()) << "no frame";
+    // The layout templates are empty frames to write in; every other example has its text.
+    if (!path.contains("/oxatemplates/"))
+      EXPECT_TRUE(ShowsTextInAFrame(*form_->Surface())) << "no frame shows the exercise's text";
     if (path.endsWith(".zip")) continue;  // the package holds sample.krvex, read on its own
     TKRVProblem file;
     file.LoadFromFile(path);
