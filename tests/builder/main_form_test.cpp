@@ -667,6 +667,30 @@ TEST_F(MainFormTest, AFailedOpenShowsTheLogAndTheMessageAndLeavesNothingOpen) {
   EXPECT_EQ(form_->Problem(), nullptr);
 }
 
+// A file that is no exercise is named once, with what is wrong with it said once.
+TEST_F(MainFormTest, OpeningAFileThatIsNoExerciseSaysSoOnceWithItsName) {
+  const struct {
+    const char* bytes;
+    const char* error;
+  } cases[] = {
+      {"<notkrv/>", "KRV is not a valid format"},
+      {"<krv><objects><var name=", "AttValue: \" or ' expected"},
+  };
+  form_->SetStandAlone(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const QString path = Write("notes.krvex", c.bytes);
+    presenter_.clear();
+    presenter_.answerFile(path);
+    Trigger("actOpen");
+    ASSERT_EQ(presenter_.messages().size(), 1);
+    const QString shown = presenter_.messages()[0].text;
+    EXPECT_EQ(shown.count(c.error), 1) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(path)) << shown.toStdString();
+    EXPECT_EQ(form_->Problem(), nullptr);
+  }
+}
+
 TEST_F(MainFormTest, ScreenshotOfTheBuilder) {
   form_->OnDownloadFile = [](const QString& name) { return name; };
   form_->resize(1000, 700);
