@@ -15,9 +15,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include "answers/mult_choice.h"
 #include "builder/problem_edit.h"
@@ -37,6 +34,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/scripted_presenter.h"
 #include "platform/ui/shift_side.h"
+#include "support/file_size_limit.h"
 
 namespace krv {
 namespace {
@@ -56,27 +54,7 @@ const char kExercise[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </krv>
 )";
 
-// While it lives, no file of this process may grow past `bytes` (a write beyond fails
-// instead of raising SIGXFSZ); unlike permissions, this holds for root too.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : previousSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousSignal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previousSignal_)(int);
-};
+using test::FileSizeLimit;
 
 class MainFormTest : public ExerciseObjectsTest {
  protected:
@@ -289,6 +267,7 @@ TEST_F(MainFormTest, AFailedSaveKeepsTheOldFileAndStaysModified) {
   }
   ASSERT_FALSE(presenter_.messages().isEmpty());
   EXPECT_EQ(presenter_.messages().last().messageKind, ui::MessageKind::Error);
+  EXPECT_TRUE(presenter_.messages().last().text.endsWith("File too large")) << presenter_.messages().last().text.toStdString();
   EXPECT_EQ(Bytes(path), Bytes(kExamples + "sample.krvex"));
   EXPECT_TRUE(form_->IsModified());
   EXPECT_EQ(form_->RecentFiles(), recent);
@@ -583,8 +562,9 @@ TEST_F(MainFormTest, EveryExampleOpensWithItsStepsApart) {
     EXPECT_TRUE(form_->Surface()->MergedWindows().isEmpty());
     EXPECT_FALSE(form_->Surface()->FrameEditors().isEmpty()) << "no frame";
     // The layout templates are empty frames to write in; every other example has its text.
-    if (!path.contains("/oxatemplates/"))
+    if (!path.contains("/oxatemplates/")) {
       EXPECT_TRUE(ShowsTextInAFrame(*form_->Surface())) << "no frame shows the exercise's text";
+    }
     if (path.endsWith(".zip")) continue;  // the package holds sample.krvex, read on its own
     TKRVProblem file;
     file.LoadFromFile(path);
