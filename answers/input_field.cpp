@@ -303,31 +303,41 @@ double TKRVInputField::Tolerance() {
 // ---- The answer shown to the student ----
 
 QString TKRVInputField::AnswerText(int index) {
-  if (index >= 0) return index < SolutionCount() ? SolutionDisplay(index) : QString();
+  if (index >= 0) return index < SolutionCount() ? SolutionShown(index).markup : QString();
+  return AnswerShown().markup;
+}
+
+TKRVInputField::ShownAnswer TKRVInputField::AnswerShown() {
   const QString dispans = rtl::Trim(dispans_);
   if (!dispans.isEmpty()) {
     try {
-      return Expand(dispans);
+      return {Expand(dispans), rule_ == kRuleText};
     } catch (const std::exception& error) {
       Log(ParseErrorText(dispans));
       Log(ExceptionMessage(error));
-      return ParseErrorText(dispans);
+      return {ParseErrorText(dispans), true};
     }
   }
   if (SolutionCount() == 0) return {};
-  if (!allSolutions_) return SolutionDisplay(0);
+  if (!allSolutions_) return SolutionShown(0);
+  ShownAnswer whole;
   QStringList shown;
-  for (int i = 0; i < SolutionCount(); ++i) shown << SolutionDisplay(i);
-  return shown.join(u',');
+  for (int i = 0; i < SolutionCount(); ++i) {
+    const ShownAnswer one = SolutionShown(i);
+    shown << one.markup;
+    whole.words = whole.words || one.words;
+  }
+  whole.markup = shown.join(u',');
+  return whole;
 }
 
-QString TKRVInputField::SolutionDisplay(int index) {
+TKRVInputField::ShownAnswer TKRVInputField::SolutionShown(int index) {
   if (rule_ != kRuleNumeric) return SolutionMarkup(index);
   const QString format = FormatText(index);
   if (format.isEmpty() && Problem()) {
-    const QString markup = SolutionMarkup(index);
+    const ShownAnswer markup = SolutionMarkup(index);
     try {
-      Problem()->StrToNumber(markup);
+      Problem()->StrToNumber(markup.markup);
       return markup;
     } catch (const std::exception&) {
       // Not a plain number: shown through its value below.
@@ -335,19 +345,19 @@ QString TKRVInputField::SolutionDisplay(int index) {
   }
   try {
     const double value = GetSolution(index).Evaluate().toDouble();
-    if (format.isEmpty() || !Problem()) return rtl::FloatToStr(value);
-    return Problem()->FormatNumber(format, value);
+    if (format.isEmpty() || !Problem()) return {rtl::FloatToStr(value), false};
+    return {Problem()->FormatNumber(format, value), false};
   } catch (const std::exception& error) {
     Log(QStringLiteral("Error converting solution to formatted value: ") + ExceptionMessage(error));
-    return QStringLiteral("!!ERROR");
+    return {QStringLiteral("!!ERROR"), false};
   }
 }
 
-QString TKRVInputField::SolutionMarkup(int index) {
+TKRVInputField::ShownAnswer TKRVInputField::SolutionMarkup(int index) {
   QString text = GetSolution(index).Text();
   try {
     text = Expand(text);
-    if (rule_ == kRuleText) return Dequote(text);
+    if (rule_ == kRuleText) return {Dequote(text), true};
     TKRVExpression holder(Problem(), text);
     if (rule_ == kRuleSimilarForm || rule_ == kRuleExact) {
       holder.OnCreateParser = [](TKRVExpression&) {
@@ -359,13 +369,13 @@ QString TKRVInputField::SolutionMarkup(int index) {
     if (rule_ == kRuleReducedNum) {
       holder.Parse();
       const QString reduced = ReducedForm(Problem(), FormatText(index)).Of(*holder.Tree());
-      if (!reduced.isEmpty()) return reduced;
+      if (!reduced.isEmpty()) return {reduced, false};
     }
-    return holder.GetText();
+    return {holder.GetText(), false};
   } catch (const std::exception& error) {
     Log(ParseErrorText(text));
     Log(ExceptionMessage(error));
-    return ParseErrorText(text);
+    return {ParseErrorText(text), true};
   }
 }
 
@@ -551,7 +561,7 @@ void TKRVInputField::ShowAnswerIn(TQXEqEditor& editor) {
     return;
   }
   try {
-    editor.SetText(AnswerText(-1));
+    editor.SetText(PrepareShownAnswer(editor.EqDocument()));
   } catch (const std::exception&) {
     showPlain(QStringLiteral("!!ERROR PARSING ANSWER"));
   }

@@ -14,6 +14,7 @@ namespace krv {
 class TKRVEqEditorField;
 class TKRVEqLabelField;
 class TKRVEvaluator;
+class TQXEqDocument;
 class TQXEqEditor;
 
 // The typed answer field ("field"): the student writes a formula in a formula editor
@@ -171,6 +172,9 @@ class TKRVInputField : public TKRVNamedObject, public TKRVInputFieldFacts {
   void EditorResized(TQXEqEditor& editor);
   // Whether a finished wrong answer shows the student's answer on hover.
   bool ShowsResponseHint() const;
+  // Whether the field's formulas read function names, "e" and "i" as mathematics: not
+  // with nofunc, and not for a text answer, which is words.
+  bool InterpretsFunctions() const;
 
  private:
   void RefreshEditor(rt::RichView& view, TQXEqEditor& editor);
@@ -185,8 +189,17 @@ class TKRVInputField : public TKRVNamedObject, public TKRVInputFieldFacts {
   void SetUpEvaluator(TKRVEvaluator& evaluator);
   // The response as an expression text: in brackets with all solutions.
   QString ResponseList() const;
-  QString SolutionDisplay(int index);
-  QString SolutionMarkup(int index);
+  // The correct answer as shown, and whether it is words (a text answer or an error
+  // text), whose "e", "i" and "sin" are letters, not mathematics.
+  struct ShownAnswer {
+    QString markup;
+    bool words = false;
+  };
+  ShownAnswer AnswerShown();
+  ShownAnswer SolutionShown(int index);
+  ShownAnswer SolutionMarkup(int index);
+  // Sets the document up for the correct answer and gives the answer's markup.
+  QString PrepareShownAnswer(TQXEqDocument& document);
   // Turns the response into the value of an expression; with variables as texts
   // when `asText`.
   Variant EvaluateResponse(bool asText);

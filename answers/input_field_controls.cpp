@@ -117,7 +117,7 @@ void TKRVEqEditorField::ShowResponseHint() {
   if (!field_.ShowsResponseHint()) return;
   if (!hint_) {
     hint_ = std::make_unique<TfrmResponseHint>();
-    hint_->SetInterpretFunctions(!field_.Response().isEmpty() && !field_.NoFunc());
+    hint_->SetInterpretFunctions(!field_.Response().isEmpty() && field_.InterpretsFunctions());
     hint_->SetResponse(field_.Response());
   }
   hint_->ShowAt(mapToGlobal(QPoint(5, height() + 5)));
@@ -185,7 +185,7 @@ void TKRVInputField::RefreshControl(rt::RichView& view, QWidget* control, int&) 
 
 void TKRVInputField::RefreshEditor(rt::RichView&, TQXEqEditor& editor) {
   TKRVProblem* problem = Problem();
-  editor.EqDocument().SetInterpretFunctions(!noFunc_);
+  editor.EqDocument().SetInterpretFunctions(InterpretsFunctions());
   editor.SetAutoSize(true);
   const bool inBuilder = problem && (problem->Authoring() || problem->AnswerView());
   try {
@@ -222,7 +222,7 @@ void TKRVInputField::ShowSolutionsForAuthor(TQXEqEditor& editor) {
   }
   QString error;
   try {
-    editor.SetText(AnswerText(-1));
+    editor.SetText(PrepareShownAnswer(editor.EqDocument()));
     const QString message = CheckTextSolutions();
     if (!message.isEmpty()) {
       error = QStringLiteral("Error parsing: ") + editor.Text() + QStringLiteral("\n\rMake sure you use quotes around text");
@@ -247,11 +247,11 @@ void TKRVInputField::SetItemError(QWidget& control, const QString& error) {
 }
 
 void TKRVInputField::RefreshLabel(TKRVEqLabelField& label) {
-  label.EqDocument().SetInterpretFunctions(!noFunc_);
+  label.EqDocument().SetInterpretFunctions(InterpretsFunctions());
   label.SetTextMode(false);
   QString text;
   if (SamePropertyName(label.PropertyName, "output")) {
-    text = SolutionCount() == 0 ? QStringLiteral("No Solution Defined") : AnswerText(-1);
+    text = SolutionCount() == 0 ? QStringLiteral("No Solution Defined") : PrepareShownAnswer(label.EqDocument());
   } else if (SamePropertyName(label.PropertyName, "response")) {
     text = response_;
     if (text.isEmpty()) {
@@ -335,6 +335,14 @@ void TKRVInputField::EditorResized(TQXEqEditor& editor) {
 
 bool TKRVInputField::ShowsResponseHint() const {
   return flags_.done && !flags_.correct && (!Problem() || Problem()->ProblemType() != ptSocratic);
+}
+
+bool TKRVInputField::InterpretsFunctions() const { return !noFunc_ && rule_ != kRuleText; }
+
+QString TKRVInputField::PrepareShownAnswer(TQXEqDocument& document) {
+  const ShownAnswer shown = AnswerShown();
+  document.SetInterpretFunctions(InterpretsFunctions() && !shown.words);
+  return shown.markup;
 }
 
 }  // namespace krv

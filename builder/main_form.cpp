@@ -460,6 +460,16 @@ bool TfrmMain::IsModified() { return surface_ && surface_->Loaded() && surface_-
 
 // ---- Opening and closing ----
 
+// The parse log's lines, then the error with the file's name; the log's own line of
+// that error is not repeated.
+QString TfrmMain::OpenFailureMessage(const QStringList& log, const QString& error) const {
+  QStringList lines = log;
+  lines.removeAll(QStringLiteral("[Error] ") + error);
+  lines << (error.contains(currentFileName_) ? error
+                                             : QStringLiteral("Cannot open file \"%1\". %2").arg(currentFileName_, error));
+  return lines.join(u'\n');
+}
+
 void TfrmMain::OpenProblem(bool isNew) {
   CloseAll();
   auto* surface = new TfrmProblemEdit(this);
@@ -470,12 +480,10 @@ void TfrmMain::OpenProblem(bool isNew) {
   try {
     surface->LoadFromFile(currentFileName_);
   } catch (const std::exception& error) {
-    // The parse log's lines, then the message; no exercise stays open.
-    QStringList lines;
-    if (const QStringList* log = surface->Problem()->ParseLog()) lines = *log;
+    const QStringList* log = surface->Problem()->ParseLog();
+    const QString message = OpenFailureMessage(log ? *log : QStringList(), ExceptionMessage(error));
     delete surface;
-    lines << ExceptionMessage(error);
-    throw KrvError(lines.join(u'\n'));
+    throw KrvError(message);
   }
   surface_ = surface;
   fromPackage_ = !surface->PackageMember().isEmpty();

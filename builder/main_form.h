@@ -141,6 +141,7 @@ class TfrmMain : public QMainWindow {
 
  private:
   void OpenProblem(bool isNew);
+  QString OpenFailureMessage(const QStringList& log, const QString& error) const;
   void TellMergedSteps();
   void BuildActions();
   void BuildMenus();

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QWidget>
 
 #include "core/string_utils.h"
@@ -17,6 +16,7 @@
 #include "platform/errors.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/string_list.h"
+#include "platform/whole_file.h"
 #include "platform/xml/document.h"
 
 namespace krv {
@@ -116,16 +116,7 @@ void TKRVProblem::LoadFromBytes(const QByteArray& bytes) {
   ReadXML(root);
 }
 
-void TKRVProblem::SaveToFile(const QString& fileName) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
-    throw KrvError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-  SaveToStream(file);
-  // The writes sit in the file's buffer: a full disk shows only when they are flushed, and
-  // commit would put the short file in place of the old one without a word.
-  if (!file.flush() || !file.commit())
-    throw KrvError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-}
+void TKRVProblem::SaveToFile(const QString& fileName) { SaveFileWhole(fileName, SaveToBytes()); }
 
 void TKRVProblem::SaveToStream(QIODevice& stream) {
   const QByteArray bytes = SaveToBytes();

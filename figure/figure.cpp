@@ -18,6 +18,7 @@
 #include "figure/viewport.h"
 #include "platform/exception_message.h"
 #include "platform/ui/presenter.h"
+#include "platform/whole_file.h"
 #include "platform/xml/document.h"
 
 namespace krv::fig {
@@ -172,11 +173,7 @@ void TKRVFigure::LoadFromFile(const QString& path) {
 
 void TKRVFigure::SaveToFile(const QString& path) {
   const QByteArray bytes = FigureXml();
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw KrvError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-  if (file.write(bytes) != bytes.size()) throw KrvError(QStringLiteral("Stream write error"));
-  file.close();
+  SaveFileWhole(path, bytes);
   fileName_ = QFileInfo(path).absoluteFilePath();
   snapshot_ = bytes;
 }

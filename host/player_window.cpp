@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QDir>
-#include <QSaveFile>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <ostream>
@@ -13,6 +12,7 @@
 #include "host/builder_active_form.h"
 #include "platform/errors.h"
 #include "platform/ui/event_guard.h"
+#include "platform/whole_file.h"
 #include "platform/zip/zip_reader.h"
 
 namespace krv {
@@ -92,14 +92,10 @@ void PlayerWindow::SaveToSource() {
   }
   const QString xml = control_->XMLSource();
   if (xml.isEmpty()) throw KrvError(QStringLiteral("The exercise cannot be saved: no exercise is open"));
-  QSaveFile file(address.toLocalFile());
-  const QByteArray bytes = xml.toUtf8();
-  // A failed flush (a full disk) must stop the commit, or a short file replaces the old one.
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-    throw KrvError(QStringLiteral("Could not save \"%1\": %2").arg(file.fileName(), file.errorString()));
-  }
+  const QString fileName = address.toLocalFile();
+  SaveFileWhole(fileName, xml.toUtf8());
   control_->ProblemSaved();
-  Print("saved " + file.fileName());
+  Print("saved " + fileName);
 }
 
 void PlayerWindow::closeEvent(QCloseEvent* event) {

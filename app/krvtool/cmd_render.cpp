@@ -40,6 +40,7 @@
 #include "platform/xml/document.h"
 #include "platform/xml/node.h"
 #include "platform/ui/scripted_presenter.h"
+#include "platform/whole_file.h"
 #include "player/problem_panel.h"
 #include "player/problem_panel_base.h"
 
@@ -358,7 +359,7 @@ bool ParseRequest(const QStringList& args, RenderRequest& request, CommandContex
 void WritePicture(const QImage& picture, const QString& path, CommandContext& c) {
   if (path.isEmpty()) return;
   if (picture.isNull()) throw KrvError(QStringLiteral("Not enough memory for the picture"));
-  if (!picture.save(path, "PNG")) throw KrvError(QStringLiteral("Cannot write ") + path);
+  SavePngWhole(path, picture);
   printLine(c.out, QStringLiteral("wrote ") + path);
 }
 
@@ -572,10 +573,7 @@ int RunBareGraphRender(krv::tool::CommandContext& context) {
     printLine(context.out, QStringLiteral("control %1 %2").arg(graph.width()).arg(graph.height()));
     DumpGraphGeometry(context.out, graph, true);
   }
-  if (!options.png.isEmpty() && !picture.save(options.png, "PNG")) {
-    printLine(context.err, QStringLiteral("render: cannot write ") + options.png);
-    return 1;
-  }
+  if (!options.png.isEmpty()) SavePngWhole(options.png, picture);
   return 0;
 }
 

@@ -13,7 +13,9 @@
 #include "equation/text_run.h"
 #include "krvtool/command.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/new_picture.h"
 #include "platform/errors.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -133,9 +135,23 @@ void DumpBoxes(krv::TQXEqNode& node, int depth, std::ostream& out) {
   }
 }
 
+// A typeset picture holds at most this many pixels (256 MB).
+constexpr qint64 kMaxPicturePixels = qint64(64) * 1024 * 1024;
+
+QSize PictureSize(krv::TQXEqDocument& document) {
+  const QSize size(std::max(1, document.Width()), std::max(1, document.Height()));
+  if (qint64(size.width()) * size.height() > kMaxPicturePixels) {
+    throw krv::KrvError(QStringLiteral("The formula is too large for a picture: %1 x %2 pixels (at most %3 pixels)")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(kMaxPicturePixels));
+  }
+  return size;
+}
+
 // The document box on white, in black ink, without antialiasing.
 void WritePng(krv::TQXEqDocument& document, const QString& path) {
-  QImage image(std::max(1, document.Width()), std::max(1, document.Height()), QImage::Format_RGB32);
+  QImage image = krv::NewPicture(PictureSize(document), QImage::Format_RGB32);
   image.fill(Qt::white);
   {
     QPainter painter(&image);
@@ -145,7 +161,7 @@ void WritePng(krv::TQXEqDocument& document, const QString& path) {
     canvas.setBrush(krv::CanvasBrush{0xFFFFFF, krv::CanvasBrush::Clear});
     document.Draw(canvas);
   }
-  if (!image.save(path, "PNG")) throw krv::KrvError(QStringLiteral("Could not write ") + path);
+  krv::SavePngWhole(path, image);
 }
 
 int RunTypeset(krv::tool::CommandContext& c) {

@@ -10,6 +10,7 @@
 #include "host/library_startup.h"
 #include "krvtool/command.h"
 #include "platform/errors.h"
+#include "platform/whole_file.h"
 
 namespace krv::tool {
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qtMessageHandler = qInstallMessageHandler(filterQtMessages);
   QApplication app(argc, argv);
+  krv::ReportFileSizeLimitAsWriteError();
   krv::registerSubsystems();
   QStringList args = app.arguments().mid(1);
 

@@ -17,6 +17,7 @@
 #include "platform/ui/event_guard.h"
 #include "platform/ui/qt_presenter.h"
 #include "platform/ui/scripted_presenter.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ class PrintingPresenter : public krv::ui::ScriptedPresenter {
 
 int main(int argc, char** argv) {
   krv::TQXApplication app(argc, argv);
+  krv::ReportFileSizeLimitAsWriteError();
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Opens an exercise in the builder, as the player control does."));
   parser.addHelpOption();

@@ -15,6 +15,7 @@
 #include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
 #include "answers/response_hint.h"
+#include "equation/text_run.h"
 #include "platform/ui/scripted_presenter.h"
 
 namespace krv {
@@ -29,6 +30,17 @@ QString Field(const QString& name, const QString& attributes = {}, const QString
   const QString format = attributes.contains("format=") ? QString() : QStringLiteral("format=\"\" ");
   return QString("<field name=\"%1\" %2%3><solution><expr>%4</expr></solution></field>")
       .arg(name, format, attributes, solution);
+}
+
+// The runs of a formula that are set as mathematics ("e", "i", "sin" ...), one blank apart.
+std::string FunctionRuns(TQXEqDocument& document) {
+  document.EnsureLayout();
+  QStringList runs;
+  for (int i = 0; i < document.Count(); ++i) {
+    const auto* run = dynamic_cast<const TQXEqText*>(document.Items(i));
+    if (run && run->Kind == TQXEqTokenKind::Function) runs << run->Text;
+  }
+  return runs.join(u' ').toStdString();
 }
 
 QString Controls(const QStringList& references) {
@@ -289,6 +301,52 @@ TEST_F(FieldControls, AFinishedWrongFieldShowsTheResponseOnHover) {
   EXPECT_FALSE(FieldNamed("S1").ShowsResponseHint());
   const QImage socratic = Grab(Editor("S1"));
   EXPECT_EQ(socratic.pixelColor(socratic.width() - 3, 2), kWrongMark) << "the mark stays";
+}
+
+TEST_F(FieldControls, TextAnswersAndErrorTextsAreWordsNotFormulas) {
+  struct Case {
+    const char* field;
+    const char* solution;
+    const char* shown;
+    const char* functions;
+  };
+  const Case cases[] = {
+      {"rule=\"text\" allsolutions=\"1\"", "'red'</expr></solution><solution><expr>'blue'", "red,blue", ""},
+      {"rule=\"anyform\"", "~nosuch", "Error parsing: ~nosuch", ""},
+      {"rule=\"anyform\" dispans=\"~B\"", "1", "Error parsing: ~B", ""},
+      {"rule=\"anyform\"", "sin(x)+e", "sin x+e", "sin e"},  // a formula stays one
+  };
+  for (const Case& c : cases) {
+    // B's value cannot be drawn: a text that shows it fails to expand.
+    const QString failing = R"(<var name="B" type="int"><constraint><limits><limit type="ge">~Nope</limit></limits></constraint></var>)";
+    Show(failing + Field("S1", c.field, c.solution), {"S1", "S1.output"});
+    Editor("S1").SetText("7");
+    FieldNamed("S1").CheckAnswer(InfoOf(&Editor("S1")));
+    FieldNamed("S1").ShowCorrectAnswer(InfoOf(&Editor("S1")));
+    Refresh();
+    EXPECT_EQ(Editor("S1").Text().toStdString(), c.shown) << c.field;
+    EXPECT_EQ(FunctionRuns(Editor("S1").EqDocument()), c.functions) << c.field << " in the field";
+    EXPECT_EQ(FunctionRuns(Label("S1.output").EqDocument()), c.functions) << c.field << " as the correct answer";
+  }
+
+  // What the student types into a text answer is words too, while typed and after.
+  Show(Field("S1", "rule=\"text\"", "'red'"), {"S1", "S1.response"});
+  Editor("S1").TypeText("white");
+  EXPECT_EQ(FunctionRuns(Editor("S1").EqDocument()), "");
+  FieldNamed("S1").CheckAnswer(InfoOf(&Editor("S1")));
+  Refresh();
+  EXPECT_EQ(Label("S1.response").Text(), "white");
+  EXPECT_EQ(FunctionRuns(Label("S1.response").EqDocument()), "");
+}
+
+TEST_F(FieldControls, TheBuilderShowsTextSolutionsAsWords) {
+  problem = test::LoadObjects(Field("S1", "rule=\"text\" allsolutions=\"1\"", "'red'</expr></solution><solution><expr>'blue'"));
+  problem->SetAuthoring(true);
+  view = std::make_unique<rt::RichView>();
+  view->setStyles(problem->SharedStyleSheet());
+  problem->LoadContentXML(*view, Controls({"S1"}));
+  EXPECT_EQ(Editor("S1").Text(), "red,blue");
+  EXPECT_EQ(FunctionRuns(Editor("S1").EqDocument()), "");
 }
 
 TEST_F(FieldControls, ALabelWhoseTextDoesNotParseSaysSo) {

@@ -15,9 +15,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include "answers/mult_choice.h"
 #include "builder/problem_edit.h"
@@ -37,6 +34,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/scripted_presenter.h"
 #include "platform/ui/shift_side.h"
+#include "support/file_size_limit.h"
 
 namespace krv {
 namespace {
@@ -56,27 +54,7 @@ const char kExercise[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </krv>
 )";
 
-// While it lives, no file of this process may grow past `bytes` (a write beyond fails
-// instead of raising SIGXFSZ); unlike permissions, this holds for root too.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : previousSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousSignal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previousSignal_)(int);
-};
+using test::FileSizeLimit;
 
 class MainFormTest : public ExerciseObjectsTest {
  protected:
@@ -289,6 +267,7 @@ TEST_F(MainFormTest, AFailedSaveKeepsTheOldFileAndStaysModified) {
   }
   ASSERT_FALSE(presenter_.messages().isEmpty());
   EXPECT_EQ(presenter_.messages().last().messageKind, ui::MessageKind::Error);
+  EXPECT_TRUE(presenter_.messages().last().text.endsWith("File too large")) << presenter_.messages().last().text.toStdString();
   EXPECT_EQ(Bytes(path), Bytes(kExamples + "sample.krvex"));
   EXPECT_TRUE(form_->IsModified());
   EXPECT_EQ(form_->RecentFiles(), recent);
@@ -550,8 +529,20 @@ std::string StepsOf(TKRVProblem& problem) {
   return lines.join("; ").toStdString();
 }
 
-// Every exercise the examples folder offers opens in the builder with its steps apart,
-// so its preview plays as the player does: the author hears of no merged steps, and
+// Whether some frame of the editing surface holds words of the exercise's text.
+bool ShowsTextInAFrame(const TfrmProblemEdit& surface) {
+  for (TKRVRichViewEdit* editor : surface.FrameEditors()) {
+    const rt::RichDoc& text = editor->document();
+    for (int i = 0; i < text.count(); ++i) {
+      const rt::TextItem* item = text.item(i).asText();
+      if (item && !item->text.trimmed().isEmpty()) return true;
+    }
+  }
+  return false;
+}
+
+// Every exercise the examples folder offers opens in the builder with its text in a frame
+// and its steps apart, so its preview plays as the player does: the author hears of no merged steps, and
 // the text the builder would save has every step of the file. Guided solutions are
 // not among them: they show their steps one after another in one window, which the
 // builder edits as one text.
@@ -569,6 +560,11 @@ TEST_F(MainFormTest, EveryExampleOpensWithItsStepsApart) {
     for (const ui::ScriptedPresenter::Record& message : presenter_.messages())
       EXPECT_FALSE(message.text.contains("edited as one text")) << message.text.toStdString();
     EXPECT_TRUE(form_->Surface()->MergedWindows().isEmpty());
+    EXPECT_FALSE(form_->Surface()->FrameEditors().isEmpty()) << "no frame";
+    // The layout templates are empty frames to write in; every other example has its text.
+    if (!path.contains("/oxatemplates/")) {
+      EXPECT_TRUE(ShowsTextInAFrame(*form_->Surface())) << "no frame shows the exercise's text";
+    }
     if (path.endsWith(".zip")) continue;  // the package holds sample.krvex, read on its own
     TKRVProblem file;
     file.LoadFromFile(path);
@@ -649,6 +645,30 @@ TEST_F(MainFormTest, AFailedOpenShowsTheLogAndTheMessageAndLeavesNothingOpen) {
   form_->OnDownloadFile = [](const QString& name) { return name; };
   EXPECT_THROW(form_->OpenFromSource(path, false), std::exception);
   EXPECT_EQ(form_->Problem(), nullptr);
+}
+
+// A file that is no exercise is named once, with what is wrong with it said once.
+TEST_F(MainFormTest, OpeningAFileThatIsNoExerciseSaysSoOnceWithItsName) {
+  const struct {
+    const char* bytes;
+    const char* error;
+  } cases[] = {
+      {"<notkrv/>", "KRV is not a valid format"},
+      {"<krv><objects><var name=", "AttValue: \" or ' expected"},
+  };
+  form_->SetStandAlone(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const QString path = Write("notes.krvex", c.bytes);
+    presenter_.clear();
+    presenter_.answerFile(path);
+    Trigger("actOpen");
+    ASSERT_EQ(presenter_.messages().size(), 1);
+    const QString shown = presenter_.messages()[0].text;
+    EXPECT_EQ(shown.count(c.error), 1) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(path)) << shown.toStdString();
+    EXPECT_EQ(form_->Problem(), nullptr);
+  }
 }
 
 TEST_F(MainFormTest, ScreenshotOfTheBuilder) {

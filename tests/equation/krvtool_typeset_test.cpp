@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -51,6 +52,40 @@ TEST(KrvtoolTypeset, MalformedMarkupWritesNothing) {
   EXPECT_EQ(Typeset({"--size", "x", "a"}).exitCode, 1);
   EXPECT_EQ(Typeset({"--unknown", "a"}).exitCode, 2);
   EXPECT_EQ(Typeset({}).exitCode, 2);
+}
+
+// A picture that cannot be written leaves the file that was there as it was: too large a
+// formula is refused before any memory is taken, and a write that fails part way (past a
+// file-size limit here) never puts a short file in the old one's place.
+TEST(KrvtoolTypeset, APictureThatCannotBeWrittenLeavesTheOldFile) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath("out.png");
+  const QByteArray old = "the picture that was there";
+  const struct {
+    QStringList args;
+    qint64 fileSizeLimit;  // 0: none
+    const char* error;
+  } cases[] = {
+      {{"--size", "200", QString(2000, u'x')}, 0, "The formula is too large for a picture: "},
+      {{"--size", "200", QString(60000, u'x')}, 0, "The formula is too large for a picture: "},
+      {{"--size", "100", "abcdefghijklmnopqrstuvwxyz^{2}"}, 4096, "Cannot create file \""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').left(40).toStdString());
+    QFile file(png);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+    const QStringList args = QStringList("typeset") + c.args + QStringList(png);
+    const ToolRun run = c.fileSizeLimit ? krv::test::runKrvtoolWithFileSizeLimit(c.fileSizeLimit, args)
+                                        : krv::test::runKrvtool(args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(c.error)) << run.err.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    file.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList("out.png")) << "no temporary file stays";
+  }
 }
 
 TEST(KrvtoolTypeset, ConstructsRenderAtEverySize) {

@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QClipboard>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 #include "figure/recording_painter.h"
 #include "figure/viewport.h"
 #include "platform/ui/scripted_presenter.h"
+#include "support/file_size_limit.h"
 #include "figure_io.h"
 #include "support/error_of.h"
 #include "support/run_krvtool.h"
@@ -129,6 +131,33 @@ TEST(FigureFiles, ModifiedUntilSavedAndAfterAMove) {
   EXPECT_EQ(read.FileName(), path);
   EXPECT_NE(errorOf([&] { read.LoadFromFile(dir.filePath("missing.fig")); }), "");
   EXPECT_EQ(read.ElementCount(), 1);
+}
+
+// A save that cannot be written whole (past a file-size limit here) says so and leaves the
+// file as it was, and the figure unsaved.
+TEST(FigureFiles, ASaveThatCannotBeWrittenLeavesTheFileAsItWas) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("f.fig");
+  TKRVFigure figure;
+  Load(figure, R"(<figure><rectangle name="R" width="10" height="5"/></figure>)");
+  figure.SaveToFile(path);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray saved = file.readAll();
+  file.close();
+
+  QString grown = "<figure>";
+  for (int i = 0; i < 50; ++i) grown += QString(R"(<rectangle name="R%1" width="10" height="5"/>)").arg(i);
+  Load(figure, (grown + "</figure>").toUtf8());
+  std::string error;
+  {
+    test::FileSizeLimit limit(saved.size() + 100);
+    error = errorOf([&] { figure.SaveToFile(path); });
+  }
+  EXPECT_EQ(error, "Cannot create file \"" + path.toStdString() + "\". File too large");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), saved);
+  EXPECT_TRUE(figure.IsModified());
 }
 
 // The figure's elements painted through the recording painter in a 1:1 viewport.

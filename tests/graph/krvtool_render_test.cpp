@@ -45,6 +45,23 @@ TEST(KrvtoolRender, RangesSizesAndBadUsage) {
   EXPECT_TRUE(help.out.contains("--dump"));
 }
 
+// A picture write that fails part way (past a file-size limit here) leaves the file that
+// was there as it was, and says why.
+TEST(KrvtoolRender, AFailedPictureWriteLeavesTheOldFile) {
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  const QString png = QStringLiteral(KRV_BINARY_DIR "/test-artifacts/krvtool_render_limited.png");
+  const QByteArray old = "the picture that was there";
+  QFile file(png);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(old);
+  file.close();
+  const test::ToolRun run = test::runKrvtoolWithFileSizeLimit(2048, {"render", "--grid", "--title", "y = f(x)", png});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.startsWith("Cannot create file \"" + png + "\". ")) << run.err.toStdString();
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), old);
+}
+
 // The pixel of a value along an axis, from the axis' dump line ("... min=A max=B ... pixels=P..Q").
 int pixelOn(const QString& dump, const char* axis, double value) {
   for (const QString& line : dump.split('\n')) {

@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <QString>
 #include <QStringList>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
 
 namespace krv::test {
 
@@ -27,9 +30,11 @@ inline void startInBuildFolder(QProcess& process, const QString& program, const 
   process.start(program, args);
 }
 
-// Runs a program with the arguments and waits for it to end.
-inline ToolRun runProgram(const QString& program, const QStringList& args) {
+// Runs a program with the arguments and waits for it to end; `inChild` runs in the new
+// process before the program starts.
+inline ToolRun runProgram(const QString& program, const QStringList& args, const std::function<void()>& inChild = {}) {
   QProcess process;
+  if (inChild) process.setChildProcessModifier(inChild);
   startInBuildFolder(process, program, args);
   EXPECT_TRUE(process.waitForFinished(30000));
   return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -39,6 +44,19 @@ inline ToolRun runProgram(const QString& program, const QStringList& args) {
 // Runs the krvtool of this build with the arguments and waits for it to end.
 inline ToolRun runKrvtool(const QStringList& args) {
   return runProgram(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), args);
+}
+
+// Runs krvtool as under a shell's "ulimit -f": its files may not grow past `bytes`, and a
+// write beyond raises SIGXFSZ with the signal's default effect (the program ends) unless
+// the program itself ignores it.
+inline ToolRun runKrvtoolWithFileSizeLimit(rlim_t bytes, const QStringList& args) {
+  return runProgram(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), args, [bytes] {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
 }
 
 // Runs a program as above while this process's event loop keeps running, so that servers
