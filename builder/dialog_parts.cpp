@@ -38,7 +38,7 @@ ui::ExpressionMenu SurfaceExpressionMenu(AuthoringSurface* surface) {
   QMenu* menu = surface ? surface->ExpressionFieldPopup() : nullptr;
   if (!menu) return {};
   return [menu](ui::ExpressionField& field, const QPoint& globalPos) {
-    if (QWidget* widget = field.fieldWidget()) widget->setFocus(Qt::MouseFocusReason);
+    field.focusField();
     menu->exec(globalPos);
   };
 }

@@ -224,11 +224,6 @@ void TdmProblemEdit::ShowEditPopup(rt::RichEdit& editor, const QPoint& globalPos
   popupComponent_ = nullptr;
 }
 
-void TdmProblemEdit::ShowExpressionPopup(ui::ExpressionField& field, const QPoint& globalPos) {
-  if (QWidget* widget = field.fieldWidget()) widget->setFocus(Qt::MouseFocusReason);
-  popExpressionField->exec(globalPos);
-}
-
 void TdmProblemEdit::popEditPopup() {
   rt::RichEdit* editor = popupComponent_ ? qobject_cast<rt::RichEdit*>(popupComponent_.data()) : surface_.ActiveRichEdit();
   if (!editor) editor = surface_.ClickedEditor();

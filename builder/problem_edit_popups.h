@@ -19,10 +19,6 @@ class RichEdit;
 class RichTextActions;
 }  // namespace rt
 
-namespace ui {
-class ExpressionField;
-}
-
 class TFormProblemEditBase;
 
 // The three popup menus of one editing surface: `popEdit` for the exercise's frame
@@ -45,8 +41,6 @@ class TdmProblemEdit {
 
   // Opens `popEdit` for a frame editor at a global position.
   void ShowEditPopup(rt::RichEdit& editor, const QPoint& globalPos);
-  // Opens `popExpressionField` for a field at a global position.
-  void ShowExpressionPopup(ui::ExpressionField& field, const QPoint& globalPos);
 
   // The handlers the menus run when they open (public for tests that look at a menu
   // without running its event loop).

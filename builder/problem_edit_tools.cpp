@@ -187,7 +187,7 @@ void TFormProblemEditBase::CreateVariableForField() {
   }
   ui::ExpressionField* target = fieldWidget ? ui::expressionFieldOf(fieldWidget) : nullptr;
   if (!target || name.isEmpty()) return;
-  fieldWidget->setFocus();
+  target->focusField();
   // The text that named the variable becomes its reference.
   if (namedByField) target->selectAll();
   target->insertText(QStringLiteral("~") + name);
