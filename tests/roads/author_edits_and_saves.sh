@@ -2,9 +2,10 @@
 # An author edits a copy of the sample in the stand-alone builder: types a word, presses
 # Escape and types on, adds a variable through its dialog (its constraint typed with Tab
 # between the cells: V2 ≥ 2), adds a = 2 and b = 3*~a (typing "3*" and taking ~a from the
-# cell's right-click menu), saves with Ctrl+S, types again, then closes the window: asked,
-# Cancel keeps it open; closed again and the typing discarded, it quits. The saved file
-# holds the words and the variables, not the discarded typing.
+# cell's right-click menu), opens the Equation Editor, types and leaves it with Escape,
+# saves with Ctrl+S, types again, then closes the window: asked, Cancel keeps it open;
+# closed again and the typing discarded, it quits. The saved file holds the words and the
+# variables, no formula, and not the discarded typing.
 #   author_edits_and_saves.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
 zelplayer="$1"
@@ -75,6 +76,14 @@ road_grab "$dialog" grid_cell
 road_key Return
 road_save_variable
 
+# Escape in the Equation Editor, typed into, is its Cancel: nothing is inserted.
+road_click "$main" 80 136   # Equation Editor
+equation="$(road_window 'Equation Editor')"
+road_type "x+1"
+road_grab "$equation" equation_editor
+road_key Escape
+road_until "Escape to close the Equation Editor" road_window_gone "$equation"
+
 road_key ctrl+s
 confirm="$(road_window Confirm)"
 road_key Return   # Yes, save to the file it came from
@@ -104,5 +113,6 @@ grep -q '<var name="V2".*<limit type="ge">2</limit>' "$exercise" ||
   road_fail "the saved exercise lacks the new variable V2 ≥ 2"
 grep -q '<var name="b".*<expr>3\*~a</expr>' "$exercise" ||
   road_fail "the saved exercise lacks b = 3*~a built with the grid's menu"
+grep -q "<formula" "$exercise" && road_fail "the Equation Editor left with Escape inserted a formula"
 grep -q "Oak" "$exercise" && road_fail "the exercise was saved without Ctrl+S"
 echo "road $road_name passed"
