@@ -19,6 +19,10 @@ class RichEdit;
 class RichTextActions;
 }  // namespace rt
 
+namespace ui {
+class ExpressionField;
+}
+
 class TFormProblemEditBase;
 
 // The three popup menus of one editing surface: `popEdit` for the exercise's frame
@@ -99,6 +103,9 @@ class TdmProblemEdit {
   void mniInsertNumberLineClick(ObjectKind kind);
   void popObjectPropertiesClick();
   void CreateVariableForField();
+  // The field the expression menu opened for: the focused one when it opened (a menu
+  // or a window it opens may take the focus before an item acts).
+  ui::ExpressionField* MenuField() const;
   // The rich-text editor a popup opened on becomes the actions' target.
   void TargetEditor(rt::RichEdit* editor);
 
@@ -107,6 +114,7 @@ class TdmProblemEdit {
   rt::RichTextActions* actions_ = nullptr;
   QPointer<QMenuBar> mainMenuBar_;
   QPointer<QWidget> popupComponent_;
+  QPointer<QWidget> menuField_;
   bool menusMerged_ = false;
 };
 

@@ -600,6 +600,11 @@ void EditGrid::selectAll() {
   if (QLineEdit* line = EditorLine()) line->selectAll();
 }
 
+void EditGrid::focusField() {
+  if (editor_ && !editor_->hasFocus()) editor_->setFocus(Qt::MouseFocusReason);
+  else if (!editor_) ExpressionField::focusField();
+}
+
 QRect EditGrid::EllipsisRect(const QRect& cell) {
   const int height = std::min(cell.height() - 2, 19);
   return QRect(cell.right() - 17, cell.center().y() - height / 2, 17, height);

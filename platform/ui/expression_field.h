@@ -57,7 +57,7 @@ class ExpressionField {
   bool showExpressionMenu(const QPoint& globalPos);
   // Gives the field the keyboard focus unless the focus is already inside it: a grid's
   // open cell editor keeps it, so that its text is neither checked nor closed.
-  void focusField();
+  virtual void focusField();
 
  protected:
   // Marks the widget as this field's, so that expressionFieldOf finds it.

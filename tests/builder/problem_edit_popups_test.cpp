@@ -474,6 +474,25 @@ TEST_F(PopupsTest, TheGridMenuInsertsAtTheCaretOfTheCell) {
   }
 }
 
+// "Create New Algorithmic Value" on a cell in edit: the new value's reference goes in
+// at the caret and the edit goes on, its partial text unchecked.
+TEST_F(PopupsTest, ANewValueFromTheGridMenuGoesIntoTheCellBeingEdited) {
+  Load(kGridDialogObjects);
+  FakeDialog variable(ObjectKind::Variable);
+  for (const GridDialogCase& entry : kGridDialogs) {
+    SCOPED_TRACE(entry.name);
+    GridDialog open = OpenTyping(entry, Problem(), surface, "2*");
+    ASSERT_NE(open.grid->InplaceLine(), nullptr);
+    MenuPicker create({"Algorithmic Values", "Create New Algorithmic Value"});
+    RightClick(*open.grid->InplaceLine());
+    ASSERT_TRUE(create.Done());
+    ASSERT_FALSE(variable.calls.isEmpty());
+    ASSERT_TRUE(open.grid->IsEditing());
+    EXPECT_EQ(open.grid->EditorText(), "2*~" + variable.calls.last());
+    EXPECT_TRUE(presenter.messages().isEmpty()) << ui::describe(presenter.messages().value(0)).toStdString();
+  }
+}
+
 // Cancel closes the dialog whatever a cell in edit holds; so does the close box.
 TEST_F(PopupsTest, CancelAlwaysCancelsTheGridDialogs) {
   Load(kGridDialogObjects);
