@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "platform/ui/base_form.h"
+
 namespace krv {
 
 QHBoxLayout* NewOkCancelHelpRow(QDialog& dialog, const QString& okCaption, QPushButton*& ok, QPushButton*& cancel,
@@ -11,6 +13,7 @@ QHBoxLayout* NewOkCancelHelpRow(QDialog& dialog, const QString& okCaption, QPush
   ok = new QPushButton(okCaption);
   ok->setDefault(true);
   cancel = new QPushButton(QStringLiteral("Cancel"));
+  ui::MarkCancelButton(*cancel);
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
   help = new QPushButton(QStringLiteral("&Help"));
   auto* row = new QHBoxLayout;

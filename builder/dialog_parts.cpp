@@ -34,13 +34,24 @@ void GridInsertDeleteKey(ui::EditGrid& grid, int key, int valueColumn) {
   }
 }
 
+namespace {
+const char* const kExpressionMenuFieldProperty = "krvExpressionMenuField";
+}
+
 ui::ExpressionMenu SurfaceExpressionMenu(AuthoringSurface* surface) {
   QMenu* menu = surface ? surface->ExpressionFieldPopup() : nullptr;
   if (!menu) return {};
   return [menu](ui::ExpressionField& field, const QPoint& globalPos) {
-    if (QWidget* widget = field.fieldWidget()) widget->setFocus(Qt::MouseFocusReason);
+    field.focusField();
+    // The menu acts on this field even when its window lost the focus meanwhile.
+    menu->setProperty(kExpressionMenuFieldProperty, QVariant::fromValue(static_cast<QObject*>(field.fieldWidget())));
     menu->exec(globalPos);
+    menu->setProperty(kExpressionMenuFieldProperty, QVariant());
   };
+}
+
+QWidget* ExpressionMenuFieldWidget(const QMenu& menu) {
+  return qobject_cast<QWidget*>(menu.property(kExpressionMenuFieldProperty).value<QObject*>());
 }
 
 void HookFeedbackEditor(TKRVProblem& problem, AuthoringSurface* surface, TKRVRichViewEdit& editor) {

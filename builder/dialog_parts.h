@@ -2,7 +2,9 @@
 
 #include "platform/ui/expression_field.h"
 
+class QMenu;
 class QPixmap;
+class QWidget;
 
 namespace krv {
 
@@ -24,6 +26,9 @@ void GridInsertDeleteKey(ui::EditGrid& grid, int key, int valueColumn);
 // The surface's expression menu as a field's menu runner (empty without a surface or
 // before the surface has built its menu).
 ui::ExpressionMenu SurfaceExpressionMenu(AuthoringSurface* surface);
+// The widget of the field the surface's expression menu is open for; null when the menu
+// was opened otherwise.
+QWidget* ExpressionMenuFieldWidget(const QMenu& menu);
 
 // Wires a dialog's feedback editor as the surface wires its own editors: the exercise's
 // styles and object controls, the feedback menu, and (on the editing surface) its

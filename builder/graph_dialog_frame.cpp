@@ -87,7 +87,7 @@ TGraphDialogFrame::~TGraphDialogFrame() {
 
 void TGraphDialogFrame::SetEditor(AuthoringSurface* surface) {
   editor_ = surface;
-  for (QLineEdit* field : menuFields_) AttachMenu(*field);
+  for (ui::ExpressionField* field : menuFields_) AttachMenu(*field);
 }
 
 void TGraphDialogFrame::LoadObject(TKRVNamedObject& object) {
@@ -189,24 +189,24 @@ void TGraphDialogFrame::btnHelp1MouseUp() {
 void TGraphDialogFrame::AddExpressionField(QLineEdit& field, bool withMenu) {
   expressionFields_ << &field;
   field.installEventFilter(this);
-  if (withMenu) AttachMenu(field);
+  if (withMenu) AttachMenu(ui::LineExpressionField::of(field));
 }
 
 void TGraphDialogFrame::AddRebuildField(QLineEdit& field, bool withMenu) {
   rebuildFields_ << &field;
   field.installEventFilter(this);
-  if (withMenu) AttachMenu(field);
+  if (withMenu) AttachMenu(ui::LineExpressionField::of(field));
 }
 
 void TGraphDialogFrame::AddCheckedField(QLineEdit& field, bool withMenu, std::function<void(QLineEdit&)> check) {
   checkedFields_.insert(&field, std::move(check));
   field.installEventFilter(this);
-  if (withMenu) AttachMenu(field);
+  if (withMenu) AttachMenu(ui::LineExpressionField::of(field));
 }
 
-void TGraphDialogFrame::AttachMenu(QLineEdit& field) {
+void TGraphDialogFrame::AttachMenu(ui::ExpressionField& field) {
   if (!menuFields_.contains(&field)) menuFields_ << &field;
-  ui::LineExpressionField::of(field).setExpressionMenu(SurfaceExpressionMenu(editor_));
+  field.setExpressionMenu(SurfaceExpressionMenu(editor_));
 }
 
 void TGraphDialogFrame::showEvent(QShowEvent* event) {

@@ -17,6 +17,10 @@ class QTabWidget;
 
 namespace krv {
 
+namespace ui {
+class ExpressionField;
+}
+
 class AuthoringSurface;
 class TKRVExpression;
 class TKRVNamedObject;
@@ -115,12 +119,13 @@ class TGraphDialogFrame : public ui::TBaseForm {
   // A field that the dialog checks and stores itself (`check`) when it loses the focus
   // and on Enter, under the same rules as the expression fields.
   void AddCheckedField(QLineEdit& field, bool withMenu, std::function<void(QLineEdit&)> check);
+  // A field (an edit line's or a grid) that takes the surface's expression menu.
+  void AttachMenu(ui::ExpressionField& field);
 
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void AttachMenu(QLineEdit& field);
   bool FieldEvent(QLineEdit& field, QEvent& event);
 
   TKRVNamedObject* object_ = nullptr;
@@ -134,7 +139,7 @@ class TGraphDialogFrame : public ui::TBaseForm {
   QList<QLineEdit*> expressionFields_;
   QList<QLineEdit*> rebuildFields_;
   QHash<QLineEdit*, std::function<void(QLineEdit&)>> checkedFields_;
-  QList<QLineEdit*> menuFields_;
+  QList<ui::ExpressionField*> menuFields_;
 };
 
 // Shows a graph or chart dialog modally from the surface (which may be none): its menus,

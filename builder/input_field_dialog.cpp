@@ -40,6 +40,7 @@
 #include "expr/variable.h"
 #include "platform/errors.h"
 #include "platform/exception_message.h"
+#include "platform/ui/base_form.h"
 #include "platform/ui/edit_grid.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/presenter.h"
@@ -183,6 +184,7 @@ TdlgInputField::TdlgInputField(QWidget* owner) : QDialog(owner) {
   btnOK = new QPushButton(QStringLiteral("Save"));
   btnOK->setDefault(true);
   btnCancel = new QPushButton(QStringLiteral("Cancel"));
+  ui::MarkCancelButton(*btnCancel);
   btnHelp1 = new QPushButton(QStringLiteral("&Help"));
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(new QLabel(QStringLiteral("Name:")));

@@ -25,6 +25,10 @@ class RichEdit;
 struct StyleSheet;
 }  // namespace rt
 
+namespace ui {
+class ExpressionField;
+}
+
 class TdlgSymbolFormula;
 class TfrmMCToolbar;
 class TKRVMCAnswerPanel;
@@ -143,9 +147,9 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   // The selection becomes a placed algorithmic value: the variable dialog runs for a
   // variable named after it, or for a new one.
   bool ConvertToVariable();
-  // The expression menu's "Create New Algorithmic Value": on OK the focused field
-  // gets "~" + the variable's name.
-  void CreateVariableForField();
+  // The expression menu's "Create New Algorithmic Value": on OK the field (by default
+  // the focused one) gets "~" + the variable's name.
+  void CreateVariableForField(ui::ExpressionField* field = nullptr);
 
   // The floating palettes, under the focused control, shown without taking the focus.
   void ShowSymbolPalette();

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 
+#include "builder/dialog_parts.h"
 #include "builder/problem_edit_base.h"
 #include "platform/richtext/rich_edit.h"
 #include "platform/richtext/rich_text_actions.h"
@@ -224,11 +225,6 @@ void TdmProblemEdit::ShowEditPopup(rt::RichEdit& editor, const QPoint& globalPos
   popupComponent_ = nullptr;
 }
 
-void TdmProblemEdit::ShowExpressionPopup(ui::ExpressionField& field, const QPoint& globalPos) {
-  if (QWidget* widget = field.fieldWidget()) widget->setFocus(Qt::MouseFocusReason);
-  popExpressionField->exec(globalPos);
-}
-
 void TdmProblemEdit::popEditPopup() {
   rt::RichEdit* editor = popupComponent_ ? qobject_cast<rt::RichEdit*>(popupComponent_.data()) : surface_.ActiveRichEdit();
   if (!editor) editor = surface_.ClickedEditor();
@@ -250,7 +246,9 @@ void TdmProblemEdit::popEditFeedbackPopup() {
 }
 
 void TdmProblemEdit::popExpressionFieldPopup() {
-  ui::ExpressionField* field = ui::expressionFieldOf(QApplication::focusWidget());
+  QWidget* opened = ExpressionMenuFieldWidget(*popExpressionField);
+  ui::ExpressionField* field = ui::expressionFieldOf(opened ? opened : QApplication::focusWidget());
+  menuField_ = field ? field->fieldWidget() : nullptr;
   const ui::ExpressionFieldProfile profile = field ? field->profile() : ui::ExpressionFieldProfile{};
 
   // The variables, but the one a variable dialog edits.
@@ -333,14 +331,21 @@ void TdmProblemEdit::mniInsertNumberLineClick(ObjectKind kind) { surface_.Insert
 
 void TdmProblemEdit::popObjectPropertiesClick() { surface_.EditObjectProperties(); }
 
+ui::ExpressionField* TdmProblemEdit::MenuField() const {
+  return ui::expressionFieldOf(menuField_ ? menuField_.data() : QApplication::focusWidget());
+}
+
 void TdmProblemEdit::ExprPopupClicked(QAction& item) {
-  const QString text = ExpressionItemText(item.text(), TagOf(item));
-  if (ui::ExpressionField* field = ui::expressionFieldOf(QApplication::focusWidget())) field->insertText(text);
+  ui::ExpressionField* field = MenuField();
+  if (!field) return;
+  field->focusField();
+  field->insertText(ExpressionItemText(item.text(), TagOf(item)));
 }
 
 void TdmProblemEdit::mniExprClipboardClick(QAction& item) {
-  ui::ExpressionField* field = ui::expressionFieldOf(QApplication::focusWidget());
+  ui::ExpressionField* field = MenuField();
   if (!field) return;
+  field->focusField();
   const QString operation = WithoutAccelerators(item.text()).toLower();
   if (operation == QLatin1String("cut")) field->cut();
   else if (operation == QLatin1String("copy")) field->copy();
@@ -349,6 +354,6 @@ void TdmProblemEdit::mniExprClipboardClick(QAction& item) {
   else if (operation == QLatin1String("select all")) field->selectAll();
 }
 
-void TdmProblemEdit::CreateVariableForField() { surface_.CreateVariableForField(); }
+void TdmProblemEdit::CreateVariableForField() { surface_.CreateVariableForField(MenuField()); }
 
 }  // namespace krv

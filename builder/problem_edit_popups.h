@@ -45,8 +45,6 @@ class TdmProblemEdit {
 
   // Opens `popEdit` for a frame editor at a global position.
   void ShowEditPopup(rt::RichEdit& editor, const QPoint& globalPos);
-  // Opens `popExpressionField` for a field at a global position.
-  void ShowExpressionPopup(ui::ExpressionField& field, const QPoint& globalPos);
 
   // The handlers the menus run when they open (public for tests that look at a menu
   // without running its event loop).
@@ -105,6 +103,9 @@ class TdmProblemEdit {
   void mniInsertNumberLineClick(ObjectKind kind);
   void popObjectPropertiesClick();
   void CreateVariableForField();
+  // The field the expression menu opened for: the focused one when it opened (a menu
+  // or a window it opens may take the focus before an item acts).
+  ui::ExpressionField* MenuField() const;
   // The rich-text editor a popup opened on becomes the actions' target.
   void TargetEditor(rt::RichEdit* editor);
 
@@ -113,6 +114,7 @@ class TdmProblemEdit {
   rt::RichTextActions* actions_ = nullptr;
   QPointer<QMenuBar> mainMenuBar_;
   QPointer<QWidget> popupComponent_;
+  QPointer<QWidget> menuField_;
   bool menusMerged_ = false;
 };
 

@@ -159,8 +159,8 @@ bool TFormProblemEditBase::ConvertToVariable() {
   return InsertVariable(editor->hasSelection() ? VariableFromSelection() : nullptr, editor);
 }
 
-void TFormProblemEditBase::CreateVariableForField() {
-  ui::ExpressionField* field = ui::expressionFieldOf(QApplication::focusWidget());
+void TFormProblemEditBase::CreateVariableForField(ui::ExpressionField* field) {
+  if (!field) field = ui::expressionFieldOf(QApplication::focusWidget());
   // The dialog takes the focus: the field is found again through its widget.
   const QPointer<QWidget> fieldWidget = field ? field->fieldWidget() : nullptr;
   const QString text = field ? field->fieldText().trimmed() : QString();
@@ -187,7 +187,7 @@ void TFormProblemEditBase::CreateVariableForField() {
   }
   ui::ExpressionField* target = fieldWidget ? ui::expressionFieldOf(fieldWidget) : nullptr;
   if (!target || name.isEmpty()) return;
-  fieldWidget->setFocus();
+  target->focusField();
   // The text that named the variable becomes its reference.
   if (namedByField) target->selectAll();
   target->insertText(QStringLiteral("~") + name);

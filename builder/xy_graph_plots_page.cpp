@@ -275,6 +275,7 @@ QWidget* TdlgXYGraph::BuildDataPage() {
   edtPlotDataTitle->hide();
   layout->addWidget(points);
 
+  AttachMenu(*gridPlotData);
   gridPlotData->SetEndEditCheck(
       [this](int row, int column, const QString& text) { return gridPlotDataEndCellEdit(row, column, text); });
   connect(gridPlotData, &ui::EditGrid::RowInserted, this,

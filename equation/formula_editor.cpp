@@ -32,6 +32,13 @@ bool IsTypedTextChar(QChar ch) { return IsTextRunChar(ch); }
 // Characters above "~" that may be typed: the euro, pound and yen signs.
 bool IsAllowedHighChar(QChar ch) { return ch == u'\u20AC' || ch == u'\u00A3' || ch == u'\u00A5'; }
 
+// Keys the editor leaves to its window: a dialog's Escape cancels it, its Enter presses
+// the default button. The editor asks for the arrows, Tab and characters only.
+bool IsDialogKey(int key) {
+  return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Execute ||
+         key == Qt::Key_Cancel;
+}
+
 }  // namespace
 
 TQXEqEditor::TQXEqEditor(QWidget* parent)
@@ -232,6 +239,10 @@ bool TQXEqEditor::event(QEvent* event) {
 }
 
 void TQXEqEditor::keyPressEvent(QKeyEvent* event) {
+  if (IsDialogKey(event->key())) {
+    event->ignore();
+    return;
+  }
   ui::guarded(kFormulaEditorGuard, [&] {
     if (readOnly_) return;
     if (KeyDown(event->key(), event->modifiers())) return;

@@ -273,11 +273,15 @@ bool RichEdit::insertBreak() {
   return done;
 }
 
-bool RichEdit::insertPicture(const QImage& image) {
-  if (image.isNull()) return false;
-  const bool done = innermostEditor().insertItem(PictureItem::fromImage(image));
+bool RichEdit::insertItem(std::unique_ptr<Item> item) {
+  const bool done = innermostEditor().insertItem(std::move(item));
   if (done) ensureCaretVisible();
   return done;
+}
+
+bool RichEdit::insertPicture(const QImage& image) {
+  if (image.isNull()) return false;
+  return insertItem(PictureItem::fromImage(image));
 }
 
 // Tables ---------------------------------------------------------------------------

@@ -73,7 +73,8 @@ class RichEdit : public RichView {
   void setReadOnly(bool readOnly);
   bool isPasting() const { return inner().isPasting(); }
 
-  bool insertItem(std::unique_ptr<Item> item) { return innermostEditor().insertItem(std::move(item)); }
+  // Inserts at the caret and scrolls the caret after the item into view.
+  bool insertItem(std::unique_ptr<Item> item);
   bool insertText(const QString& text) { return innermostEditor().insertText(text); }
   bool applyTextStyle(int styleNo) { return innermostEditor().applyTextStyle(styleNo); }
   bool applyStyleConversion(int userData) { return innermostEditor().applyStyleConversion(userData); }

@@ -96,4 +96,12 @@ bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
 
 int TBaseForm::ShowModal() { return presenter().exec(*this); }
 
+namespace {
+const char* const kCancelButtonProperty = "krvCancelButton";
+}
+
+void MarkCancelButton(QAbstractButton& button) { button.setProperty(kCancelButtonProperty, true); }
+
+bool IsCancelButton(const QWidget* widget) { return widget && widget->property(kCancelButtonProperty).toBool(); }
+
 }  // namespace krv::ui

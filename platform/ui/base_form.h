@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <functional>
 
+class QAbstractButton;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -60,5 +61,10 @@ class TBaseForm : public QDialog {
   QPointer<QLineEdit> rightFocused_;
   std::function<void()> ownClick_;
 };
+
+// Marks a dialog's Cancel button. Fields that check their text when they lose the focus
+// check nothing when the focus goes to it: Cancel always cancels.
+void MarkCancelButton(QAbstractButton& button);
+bool IsCancelButton(const QWidget* widget);
 
 }  // namespace krv::ui

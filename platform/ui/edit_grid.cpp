@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/ui/base_form.h"
 #include "platform/ui/event_guard.h"
 
 namespace krv::ui {
@@ -170,6 +172,17 @@ class EditGridDelegate : public QStyledItemDelegate {
 
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
     model->setData(index, EditorText(editor), Qt::EditRole);
+  }
+
+  // Focus that leaves the editor for another window (a box, a dialog the menu opened,
+  // the dialog closing) or for the dialog's Cancel button leaves the cell in edit,
+  // unchecked: only leaving it within the dialog ends the edit. Cancel always cancels.
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut &&
+        (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason ||
+         IsCancelButton(QApplication::focusWidget())))
+      return false;
+    return QStyledItemDelegate::eventFilter(object, event);
   }
 
   static QString EditorText(const QWidget* editor) {
@@ -585,6 +598,11 @@ void EditGrid::selectAll() {
   // The current cell's text, as in an edit line.
   if (currentIndex().isValid()) StartEdit();
   if (QLineEdit* line = EditorLine()) line->selectAll();
+}
+
+void EditGrid::focusField() {
+  if (editor_ && !editor_->hasFocus()) editor_->setFocus(Qt::MouseFocusReason);
+  else if (!editor_) ExpressionField::focusField();
 }
 
 QRect EditGrid::EllipsisRect(const QRect& cell) {

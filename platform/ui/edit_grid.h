@@ -122,6 +122,8 @@ class EditGrid : public QTableView, public ExpressionField {
   void paste() override;
   void deleteSelection() override;
   void selectAll() override;
+  // An open cell editor takes the focus back (another window had it): its edit goes on.
+  void focusField() override;
 
  signals:
   void RowInserted(int row);

@@ -1,5 +1,6 @@
 #include "platform/ui/expression_field.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,7 +31,7 @@ class FieldHolder : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::ContextMenu || !field->hasExpressionMenu()) return false;
     return guardedOr("Expression field", false, [&] {
-      field->fieldWidget()->setFocus(Qt::MouseFocusReason);
+      field->focusField();
       return field->showExpressionMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
     });
   }
@@ -53,6 +54,12 @@ bool ExpressionField::showExpressionMenu(const QPoint& globalPos) {
   if (!menu_) return false;
   menu_(*this, globalPos);
   return true;
+}
+
+void ExpressionField::focusField() {
+  QWidget* widget = fieldWidget();
+  QWidget* focus = QApplication::focusWidget();
+  if (widget && focus != widget && !widget->isAncestorOf(focus)) widget->setFocus(Qt::MouseFocusReason);
 }
 
 void ExpressionField::registerWidget(QWidget& widget) {

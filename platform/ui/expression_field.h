@@ -55,6 +55,9 @@ class ExpressionField {
   bool hasExpressionMenu() const { return static_cast<bool>(menu_); }
   // Runs the menu; false when there is none.
   bool showExpressionMenu(const QPoint& globalPos);
+  // Gives the field the keyboard focus unless the focus is already inside it: a grid's
+  // open cell editor keeps it, so that its text is neither checked nor closed.
+  virtual void focusField();
 
  protected:
   // Marks the widget as this field's, so that expressionFieldOf finds it.

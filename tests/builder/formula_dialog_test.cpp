@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QApplication>
 #include <QToolButton>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -156,6 +157,33 @@ TEST_F(FormulaDialog, ANewFormulaMustNotBeBlankAndCancelLeavesNothing) {
   EXPECT_EQ(problem.FindObject("F1"), nullptr);
   EXPECT_EQ(problem.ObjectManager().ControlCount(), 0);
   EXPECT_EQ(problem.SaveToBytes(), before);
+}
+
+// The formula editor takes the arrows, Tab and characters: Escape is the dialog's
+// Cancel and Enter its OK, also while the formula has the focus.
+TEST_F(FormulaDialog, EscapeAndEnterInTheFormulaReachTheDialogsButtons) {
+  const struct {
+    Qt::Key key;
+    int result;
+    const char* markup;
+  } cases[] = {{Qt::Key_Escape, QDialog::Rejected, "1"}, {Qt::Key_Return, QDialog::Accepted, "21"}};
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.markup);
+    TKRVProblem problem;
+    problem.LoadFromBytes(ObjectsExercise("<formula name=\"F1\"><expr>1</expr></formula>"));
+    auto& formula = dynamic_cast<TKRVFormula&>(*problem.FindObject("F1"));
+    TdlgFormulaEdit dialog;
+    dialog.LoadFormula(formula);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_EQ(QApplication::focusWidget(), dialog.edtFormula);
+    QTest::keyClicks(dialog.edtFormula, "2");
+    QTest::keyClick(dialog.edtFormula, entry.key);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), entry.result);
+    EXPECT_EQ(formula.Markup(), entry.markup);
+  }
 }
 
 TEST_F(FormulaDialog, MarkupThatDoesNotParseOpensAsTextForRepair) {

@@ -10,19 +10,29 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <gtest/gtest.h>
 
+#include "builder/dialog_parts.h"
+#include "builder/input_field_dialog.h"
 #include "builder/more_palette_commands.h"
 #include "builder/problem_edit.h"
+#include "builder/variable_dialog.h"
+#include "builder/xy_graph_dialog.h"
 #include "document/krv_rich_view_edit.h"
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "answers/input_field.h"
+#include "charts/xy_graph.h"
+#include "expr/variable.h"
 #include "equation/formula_editor.h"
 #include "equation/formula_object.h"
 #include "equation/more_palette.h"
@@ -109,8 +119,7 @@ class PopupsTest : public ExerciseObjectsTest {
     line.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&line));
     line.setFocus();
-    ui::LineExpressionField::of(line).setExpressionMenu(
-        [this](ui::ExpressionField& field, const QPoint& at) { Popups().ShowExpressionPopup(field, at); });
+    ui::LineExpressionField::of(line).setExpressionMenu(SurfaceExpressionMenu(&surface));
     return line;
   }
   // Clicks a control item as the author does, so that the surface knows the clicked item.
@@ -332,6 +341,175 @@ TEST_F(PopupsTest, CreateNewAlgorithmicValueNamesTheVariableAfterTheField) {
   EXPECT_EQ(field.text(), "speed");
 }
 
+// ---- The expression grids of the dialogs ----
+
+// A dialog with an expression grid, open on the surface's exercise with the surface's menu.
+struct GridDialog {
+  std::unique_ptr<QDialog> dialog;
+  ui::EditGrid* grid = nullptr;
+  int column = 0;
+  QPushButton* cancel = nullptr;
+};
+
+GridDialog VariableGrid(TKRVProblem& problem, AuthoringSurface& surface) {
+  auto dialog = std::make_unique<TdlgVariableEdit>();
+  dialog->LoadVariable(dynamic_cast<TKRVVariable&>(*problem.FindObject("b")));
+  dialog->SetEditor(&surface);
+  dialog->show();
+  GridDialog open{nullptr, dialog->gridConstr, TdlgVariableEdit::colValue, dialog->btnCancel};
+  open.dialog = std::move(dialog);
+  return open;
+}
+
+GridDialog SolutionsGrid(TKRVProblem& problem, AuthoringSurface& surface) {
+  auto dialog = std::make_unique<TdlgInputField>();
+  dialog->LoadField(dynamic_cast<TKRVInputField&>(*problem.FindObject("S1")));
+  dialog->SetEditor(&surface);
+  dialog->show();
+  dialog->pageMain->setCurrentIndex(TdlgInputField::pageSolutions);
+  GridDialog open{nullptr, dialog->gridSolutions, TdlgInputField::colValue, dialog->btnCancel};
+  open.dialog = std::move(dialog);
+  return open;
+}
+
+GridDialog PointsGrid(TKRVProblem& problem, AuthoringSurface& surface) {
+  auto dialog = std::make_unique<TdlgXYGraph>();
+  dialog->SetEditor(&surface);
+  dialog->LoadGraph(dynamic_cast<TKRVXYGraph&>(*problem.FindObject("X1")));
+  dialog->show();
+  dialog->pageMain->setCurrentIndex(TdlgXYGraph::tabPlots);
+  emit dialog->popAdd->triggered(dialog->mniAddPlotData);
+  GridDialog open{nullptr, dialog->gridPlotData, 0, dialog->btnCancel};
+  open.dialog = std::move(dialog);
+  return open;
+}
+
+const struct GridDialogCase {
+  const char* name;
+  GridDialog (*open)(TKRVProblem&, AuthoringSurface&);
+} kGridDialogs[] = {{"variable", VariableGrid}, {"answer field", SolutionsGrid}, {"XY graph", PointsGrid}};
+
+const char kGridDialogObjects[] =
+    R"(<var name="a" type="int"><constraint><incl><expr>2</expr></incl></constraint></var>)"
+    R"(<var name="b" type="int"/><field name="S1"/>)"
+    R"(<xygraph name="X1"><xaxis min="-10" max="10" tickspacing="1"/><yaxis min="-10" max="10" tickspacing="1"/></xygraph>)";
+
+// Picks the items of `path` with the mouse from the menu the next right click opens and
+// from its sub-menus, as the author does.
+class MenuPicker : public QObject {
+ public:
+  explicit MenuPicker(QStringList path) : path_(std::move(path)) { timer_ = startTimer(10); }
+  bool Done() const { return path_.isEmpty(); }
+
+ protected:
+  void timerEvent(QTimerEvent*) override {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || menu == picked_ || !menu->isVisible() || path_.isEmpty()) return;
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->isVisible() && QString(action->text()).remove('&') == path_.front()) item = action;
+    }
+    if (!item) return;
+    picked_ = menu;
+    path_.removeFirst();
+    if (path_.isEmpty()) killTimer(timer_);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  }
+
+ private:
+  QStringList path_;
+  QPointer<QMenu> picked_;
+  int timer_ = 0;
+};
+
+// Types each character into whichever widget has the focus, as the keyboard does.
+void TypeKeys(const char* text) {
+  for (const char* key = text; *key; ++key) QTest::keyClick(QApplication::focusWidget(), *key);
+}
+
+// Opens the dialog, active, and types `text` into the first row of its grid.
+GridDialog OpenTyping(const GridDialogCase& entry, TKRVProblem& problem, AuthoringSurface& surface, const char* text) {
+  GridDialog open = entry.open(problem, surface);
+  open.dialog->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(open.dialog.get()));
+  open.grid->setFocus();
+  open.grid->SetCurrentCell(0, open.column);
+  TypeKeys(text);
+  return open;
+}
+
+// Right-clicks the widget (at its centre by default) through its window, as the X server
+// delivers a click: the press, then the context menu.
+void RightClick(QWidget& widget, std::optional<QPoint> at = {}) {
+  QWidget* window = widget.window();
+  QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, widget.mapTo(window, at.value_or(widget.rect().center())));
+}
+
+// The author types "3*" into a cell and builds "3*~a" with the menu; on a cell not in
+// edit the menu opens it and inserts after its text.
+TEST_F(PopupsTest, TheGridMenuInsertsAtTheCaretOfTheCell) {
+  Load(kGridDialogObjects);
+  for (const GridDialogCase& entry : kGridDialogs) {
+    SCOPED_TRACE(entry.name);
+    GridDialog open = OpenTyping(entry, Problem(), surface, "3*");
+    ui::EditGrid& grid = *open.grid;
+    ASSERT_NE(grid.InplaceLine(), nullptr);
+
+    MenuPicker values({"Algorithmic Values", "~a"});
+    RightClick(*grid.InplaceLine());
+    ASSERT_TRUE(values.Done());
+    ASSERT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.EditorText(), "3*~a");
+    QTest::keyClick(grid.InplaceLine(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.CellText(0, open.column), "3*~a");
+
+    MenuPicker constant({"Constants", "pi"});
+    RightClick(*grid.viewport(), grid.visualRect(grid.currentIndex()).center());
+    ASSERT_TRUE(constant.Done());
+    ASSERT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.EditorText(), "3*~api");
+    EXPECT_TRUE(presenter.messages().isEmpty()) << ui::describe(presenter.messages().value(0)).toStdString();
+  }
+}
+
+// "Create New Algorithmic Value" on a cell in edit: the new value's reference goes in
+// at the caret and the edit goes on, its partial text unchecked.
+TEST_F(PopupsTest, ANewValueFromTheGridMenuGoesIntoTheCellBeingEdited) {
+  Load(kGridDialogObjects);
+  FakeDialog variable(ObjectKind::Variable);
+  for (const GridDialogCase& entry : kGridDialogs) {
+    SCOPED_TRACE(entry.name);
+    GridDialog open = OpenTyping(entry, Problem(), surface, "2*");
+    ASSERT_NE(open.grid->InplaceLine(), nullptr);
+    MenuPicker create({"Algorithmic Values", "Create New Algorithmic Value"});
+    RightClick(*open.grid->InplaceLine());
+    ASSERT_TRUE(create.Done());
+    ASSERT_FALSE(variable.calls.isEmpty());
+    ASSERT_TRUE(open.grid->IsEditing());
+    EXPECT_EQ(open.grid->EditorText(), "2*~" + variable.calls.last());
+    EXPECT_TRUE(presenter.messages().isEmpty()) << ui::describe(presenter.messages().value(0)).toStdString();
+  }
+}
+
+// Cancel closes the dialog whatever a cell in edit holds; so does the close box.
+TEST_F(PopupsTest, CancelAlwaysCancelsTheGridDialogs) {
+  Load(kGridDialogObjects);
+  for (const GridDialogCase& entry : kGridDialogs) {
+    for (const bool closeBox : {false, true}) {
+      SCOPED_TRACE(std::string(entry.name) + (closeBox ? " close box" : " Cancel"));
+      GridDialog open = OpenTyping(entry, Problem(), surface, "3+");
+      ASSERT_TRUE(open.grid->IsEditing());
+      if (closeBox) open.dialog->close();
+      else QTest::mouseClick(open.cancel, Qt::LeftButton);
+      EXPECT_FALSE(open.dialog->isVisible());
+      EXPECT_EQ(open.dialog->result(), QDialog::Rejected);
+      EXPECT_TRUE(presenter.messages().isEmpty()) << ui::describe(presenter.messages().value(0)).toStdString();
+    }
+  }
+}
+
 // ---- Selection conversions ----
 
 TEST_F(PopupsTest, SelectedTextBecomesAnAlgorithmicValue) {
@@ -522,8 +700,7 @@ TEST(Popups, DISABLED_ByHand) {
   surface.show();
   QLineEdit line;
   line.setGeometry(700, 40, 200, 24);
-  ui::LineExpressionField::of(line).setExpressionMenu(
-      [&surface](ui::ExpressionField& field, const QPoint& at) { surface.Popups().ShowExpressionPopup(field, at); });
+  ui::LineExpressionField::of(line).setExpressionMenu(SurfaceExpressionMenu(&surface));
   line.show();
   const int seconds = qEnvironmentVariableIntValue("KRV_BY_HAND_SECONDS");
   QTimer::singleShot((seconds > 0 ? seconds : 60) * 1000, &surface, [] { QApplication::quit(); });

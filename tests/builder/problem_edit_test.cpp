@@ -1,6 +1,7 @@
 #include "builder/problem_edit.h"
 
 #include "builder_objects.h"
+#include "chart_dialog_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "answers/mult_choice_control.h"
 #include "builder/exercise_package.h"
 #include "builder/feedback_store.h"
+#include "builder/number_line_dialog.h"
 #include "document/err_label.h"
 #include "document/frame_host_widget.h"
 #include "document/krv_rich_view_edit.h"
@@ -205,23 +207,61 @@ TEST_F(SurfaceTest, AnEssayNeverJoinsOtherAnswerObjects) {
   EXPECT_GE(IndexOfControl(Editor(), "ES1"), 0);
 }
 
+// Draws a line in the Figure Editor and clicks its OK.
+int DrawAFigure(QDialog& dialog) {
+  auto& editor = dynamic_cast<fig::TfrmFigureEdit&>(dialog);
+  editor.show();
+  editor.PaletteKey(Qt::Key_L, Qt::NoModifier);
+  editor.MouseDown(Qt::LeftButton, Qt::NoModifier, 20, 20);
+  editor.MouseMove(Qt::NoModifier, 120, 80);
+  editor.MouseUp(Qt::LeftButton, Qt::NoModifier, 120, 80);
+  QTest::mouseClick(editor.btnOK, Qt::LeftButton);
+  return editor.result();
+}
+
 TEST_F(SurfaceTest, AFigureIsDrawnInTheFigureEditorAndPlaced) {
   Load(EditingExercise({}, "x"));
-  presenter.answerDialog([](QDialog& dialog) {
-    auto& editor = dynamic_cast<fig::TfrmFigureEdit&>(dialog);
-    editor.show();
-    editor.PaletteKey(Qt::Key_L, Qt::NoModifier);
-    editor.MouseDown(Qt::LeftButton, Qt::NoModifier, 20, 20);
-    editor.MouseMove(Qt::NoModifier, 120, 80);
-    editor.MouseUp(Qt::LeftButton, Qt::NoModifier, 120, 80);
-    QTest::mouseClick(editor.btnOK, Qt::LeftButton);
-    return editor.result();
-  });
+  presenter.answerDialog(DrawAFigure);
   ASSERT_TRUE(surface.InsertObject(ObjectKind::Figure, &Editor()));
   EXPECT_GE(IndexOfControl(Editor(), "FIG1"), 0);
   auto* figure = dynamic_cast<fig::TKRVFigure*>(Problem().FindObject("FIG1"));
   ASSERT_TRUE(figure);
   EXPECT_EQ(figure->ElementCount(), 1);
+}
+
+// Clicks the Number Line dialog's Next until it reads Save, then Save.
+int SaveANumberLine(QDialog& dialog) {
+  auto& line = dynamic_cast<TdlgNumberLine&>(dialog);
+  line.show();
+  chart_dialog_test::Activate(line);
+  for (int page = 0; page < 4 && line.isVisible(); ++page) QTest::mouseClick(line.btnOK1, Qt::LeftButton);
+  return line.result();
+}
+
+// An object inserted at the foot of what the frame shows pushes the caret out of view:
+// the frame scrolls to the caret after it.
+TEST_F(SurfaceTest, ANewObjectIsScrolledIntoView) {
+  const struct {
+    ObjectKind kind;
+    int (*dialog)(QDialog&);
+  } cases[] = {{ObjectKind::Figure, DrawAFigure}, {ObjectKind::NumberLine, SaveANumberLine}};
+  QStringList lines;
+  for (int line = 1; line <= 30; ++line) lines << QStringLiteral("line %1").arg(line);
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(static_cast<int>(entry.kind));
+    Load(EditingExercise({}, lines.join(QStringLiteral("</text><text>"))));
+    surface.resize(600, 260);
+    surface.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+    TKRVRichViewEdit& editor = Editor();
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(40, editor.viewport()->height() - 10));
+    ASSERT_EQ(editor.scrollPos(), 0);
+    presenter.answerDialog(entry.dialog);
+    ASSERT_TRUE(surface.InsertObject(entry.kind, &editor)) << ui::describe(presenter.records().last()).toStdString();
+    const QRect caret = editor.caretRect();
+    EXPECT_GE(caret.top(), editor.scrollPos());
+    EXPECT_LE(caret.bottom(), editor.scrollPos() + editor.viewport()->height());
+  }
 }
 
 TEST_F(SurfaceTest, AMultipleChoiceIsPlacedWithoutADialog) {

@@ -7,7 +7,9 @@
 #include "figure/figure_manager.h"
 #include "figure/gr32_shape_painter.h"
 #include "figure/image32.h"
+#include "figure/line_element.h"
 #include "figure/snap_grid.h"
+#include "figure/text_element.h"
 #include "figure/tool_workspace.h"
 
 namespace krv::fig::testing {
