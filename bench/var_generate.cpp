@@ -62,6 +62,17 @@ void BM_AlwaysFailingVariable(benchmark::State& state) {
 }
 BENCHMARK(BM_AlwaysFailingVariable)->Unit(benchmark::kMillisecond);
 
+// A prime drawn from 2 to 9,000 (over a thousand candidates) with two exclusions: a
+// draw costs about what a plain number's does, however many primes the range holds.
+void BM_PrimeVariable(benchmark::State& state) {
+  krv::TKRVProblem problem;
+  load(problem, R"(<var name="V1" type="int"><constraint prime="1"><limits><limit type="ge">2</limit>)"
+                R"(<limit type="le">9000</limit></limits><excl><expr>2</expr><expr>8999</expr></excl></constraint></var>)");
+  krv::SeedRandom(1);
+  for (auto _ : state) benchmark::DoNotOptimize(krv::GenerateValues(problem));
+}
+BENCHMARK(BM_PrimeVariable)->Unit(benchmark::kMicrosecond);
+
 // One pass of a variable whose relative-prime rule nothing in its range meets.
 void BM_RelativePrimeWithNothingAcceptable(benchmark::State& state) {
   krv::TKRVProblem problem;

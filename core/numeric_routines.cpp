@@ -364,21 +364,35 @@ long double SquareFreePart(long double x) {
   return CheckedDivide(x, root * root);
 }
 
+namespace {
+
+// A prime among the candidates from Min to Max that is not excluded, uniform over them
+// in ascending order, found by its index among the candidates without listing them.
+int PickAcceptablePrime(const RelativePrimeCandidates& candidates, int Min, int Max,
+                        const std::vector<int>& exclusions) {
+  const RelativePrimeCandidates::Range range = candidates.within(std::max(Min, 2), Max);
+  std::vector<std::ptrdiff_t> excluded;
+  for (int v : exclusions) {
+    const std::ptrdiff_t index = candidates.countBelow(v);
+    if (index >= range.first && index < range.last && candidates.at(index) == v) excluded.push_back(index);
+  }
+  std::sort(excluded.begin(), excluded.end());
+  excluded.erase(std::unique(excluded.begin(), excluded.end()), excluded.end());
+  const std::ptrdiff_t count = range.last - range.first - static_cast<std::ptrdiff_t>(excluded.size());
+  if (count <= 0) raiseNoRelativePrime();
+  std::ptrdiff_t index = range.first + RandomInt(static_cast<int>(count));
+  for (std::ptrdiff_t skipped : excluded) index += skipped <= index;
+  return candidates.at(index);
+}
+
+}  // namespace
+
 int PickRelativePrime(int n, int Min, int Max, const std::vector<int>& exclusions, bool primeOnly) {
   if (!primeOnly && exclusions.empty()) return RelativePrimeDraw(n, Min, Max).Next();
   const RelativePrimeCandidates candidates(n, Max);
+  if (primeOnly) return PickAcceptablePrime(candidates, Min, Max, exclusions);
+
   const std::vector<int> listed = candidates.list();
-
-  if (primeOnly) {
-    std::vector<int> acceptable;
-    for (int v : listed) {
-      const bool excluded = std::find(exclusions.begin(), exclusions.end(), v) != exclusions.end();
-      if (v != 1 && v >= Min && v <= Max && !excluded) acceptable.push_back(v);
-    }
-    if (acceptable.empty()) raiseNoRelativePrime();
-    return acceptable[RandomInt(static_cast<int>(acceptable.size()))];
-  }
-
   const PartnerFinder finder(listed, Min, Max, exclusions);
   const std::vector<int> firstFactors = finder.withPartners();
   if (firstFactors.empty()) raiseNoRelativePrime();

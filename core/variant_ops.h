@@ -83,16 +83,28 @@ inline bool SquareIsExact(double x) {
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
   return (bits & ((std::uint64_t{1} << 27) - 1)) == 0 && exponent > -500 && exponent < 500;
 }
-// VarRealPower of every power but an exact square.
+// Whether x * x, in `square`, is the very number pow(x, 2) gives. pow errs by less than
+// half a unit in the last place and a little (0.52 ulp), so it gives the rounded product
+// of every exact square, and of every square whose rounding moved it by at most 0.4 of a
+// unit: the product's rounding error is found exactly (Dekker's split of x into two
+// halves of 26 bits) and compared. Nearer a halfway point the last bit of pow can differ
+// from the product's, and the square is left to pow.
+inline bool SquareIsWhatPowGives(double x, double& square) {
+  square = x * x;
+  if (SquareIsExact(x)) return true;
+  const int exponent = static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7FF) - 1023;
+  if (exponent <= -500 || exponent >= 500) return false;
+  const double split = 134217729.0 * x;  // 2^27 + 1
+  const double high = split - (split - x);
+  const double low = x - high;
+  const double error = ((high * high - square) + 2 * high * low) + low * low;
+  const double unit = std::bit_cast<double>(std::bit_cast<std::uint64_t>(square) & 0x7FF0000000000000) * 0x1p-52;
+  return std::fabs(error) <= 0.4 * unit;
+}
+// VarRealPower of every power but a square SquareIsWhatPowGives.
 bool VarRealPowerByPow(double base, double exponent, double& power);
 inline bool VarRealPower(double base, double exponent, double& power) {
-  // pow errs by less than half a unit in the last place and a little (0.52 ulp), so a
-  // square that a double holds exactly is what it returns: such a square is multiplied.
-  // Any other square is left to pow, whose last bit can differ from the rounded product.
-  if (exponent == 2 && SquareIsExact(base)) {
-    power = base * base;
-    return true;
-  }
+  if (exponent == 2 && SquareIsWhatPowGives(base, power)) return true;
   return VarRealPowerByPow(base, exponent, power);
 }
 

@@ -31,7 +31,9 @@ void Canvas::textOut(int x, int y, const QString& text) {
     const int width = measurer.textWidth(font_.spec, text, font_.pixelsPerInch);
     painter_.fillRect(QRect(origin_.x() + x, origin_.y() + y, width, metrics.height()), qColorFromBgr(brush_.color));
   }
-  painter_.setPen(qColorFromBgr(font_.color));
+  const QColor color = qColorFromBgr(font_.color);
+  if (textPen_.color() != color) textPen_ = QPen(color);
+  painter_.setPen(textPen_);
   measurer.drawText(painter_, font_.spec, font_.pixelsPerInch, QPoint(origin_.x() + x, origin_.y() + y + metrics.ascent),
                     text);
 }
@@ -63,11 +65,43 @@ void Canvas::rectangle(int left, int top, int right, int bottom) {
   band(std::max(left, right - w), top, right, bottom);
 }
 
+namespace {
+// The end of the run of pixels from `first` on that each step one pixel along a row or
+// along a column, in one direction.
+std::size_t RunEnd(const std::vector<QPoint>& pixels, std::size_t first) {
+  std::size_t last = first + 1;
+  if (last == pixels.size()) return last;
+  const QPoint step = pixels[last] - pixels[first];
+  if (step.manhattanLength() != 1) return last;
+  while (last + 1 < pixels.size() && pixels[last + 1] - pixels[last] == step) ++last;
+  return last + 1;
+}
+}  // namespace
+
+// A run of pixels paints as one rectangle where that gives the same pixels as a square
+// per pixel: on whole device pixels, and, when the squares of a wide pen overlap,
+// where painting a pixel twice leaves it as painting it once.
+bool Canvas::RunsPaintAsTheirPixels() const {
+  const QTransform transform = painter_.combinedTransform();
+  if (transform.type() > QTransform::TxTranslate || transform.dx() != std::trunc(transform.dx()) ||
+      transform.dy() != std::trunc(transform.dy())) {
+    return false;
+  }
+  return pen_.width <= 1 ||
+         (painter_.opacity() == 1 && painter_.compositionMode() == QPainter::CompositionMode_SourceOver);
+}
+
 void Canvas::plot(const std::vector<QPoint>& pixels) {
   const int w = std::max(1, pen_.width);
   const QColor color = qColorFromBgr(pen_.color);
-  for (const QPoint& pixel : pixels) {
-    painter_.fillRect(QRect(origin_ + pixel - QPoint(w / 2, w / 2), QSize(w, w)), color);
+  const bool runs = RunsPaintAsTheirPixels();
+  for (std::size_t first = 0; first < pixels.size();) {
+    const std::size_t end = runs ? RunEnd(pixels, first) : first + 1;
+    const QPoint& a = pixels[first];
+    const QPoint& b = pixels[end - 1];
+    const QRect run(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    painter_.fillRect(QRect(origin_ + run.topLeft() - QPoint(w / 2, w / 2), run.size() + QSize(w - 1, w - 1)), color);
+    first = end;
   }
 }
 

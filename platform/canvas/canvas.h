@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPen>
 #include <QRect>
 #include <QString>
 #include <vector>
@@ -68,9 +69,12 @@ class Canvas {
  private:
   // Paints the pixels in the pen: squares of the pen's width centred on them.
   void plot(const std::vector<QPoint>& pixels);
+  bool RunsPaintAsTheirPixels() const;
 
   QPainter& painter_;
   CanvasFont font_;
+  // The pen text is drawn in, made again only when the font's colour changes.
+  QPen textPen_;
   CanvasPen pen_;
   CanvasBrush brush_;
   QPoint origin_;

@@ -152,13 +152,18 @@ TEST(NumericRoutines, PickRelativePrimeProductsStayCoprimeAndInRange) {
 
 // The pick as documented, by brute force over every pair: the first factor uniform among
 // the ascending candidates that have a partner, then the partner uniform among its own.
-int RelativePrimeByDefinition(int n, int Min, int Max, const std::vector<int>& exclusions) {
+std::vector<int> CandidatesByDefinition(int n, int Max) {
   TPrimeList factors;
   PrimeFactors(n, factors);
   std::vector<int> candidates{1};
   for (int p : PrimeTable) {
     if (p <= Max && std::find(factors.begin(), factors.end(), p) == factors.end()) candidates.push_back(p);
   }
+  return candidates;
+}
+
+int RelativePrimeByDefinition(int n, int Min, int Max, const std::vector<int>& exclusions) {
+  const std::vector<int> candidates = CandidatesByDefinition(n, Max);
   const auto partnersOf = [&](int d) {
     std::vector<int> partners;
     for (int e : candidates) {
@@ -178,33 +183,45 @@ int RelativePrimeByDefinition(int n, int Min, int Max, const std::vector<int>& e
   return d * partners[RandomInt(static_cast<int>(partners.size()))];
 }
 
-TEST(NumericRoutines, PickRelativePrimeDrawsAsDefined) {
-  struct Case {
-    int n, min, max;
-    std::vector<int> exclusions;
-  } cases[] = {{30, 2, 500, {}},         {6, -40, 60, {25, 35, 1}}, {0, 1, 50, {49}},     {7, 100, 200, {101, 103, 121}},
-               {1, 9000, 10000, {}},    {30, -500, -2, {}},        {12, 1, 1, {}},       {210, 1, 2, {}},
-               {6, 5, 5, {}},           {2, 19000, 20000, {19997}}, {6, -5, 0, {}},      {5, 0, 0, {}},
-               {1, 3, 60, {}},          {30, 7, 7, {}},            {4, 0, 1, {}},        {30, 100, 500, {}},
-               {1, 1, 1, {}},           {30, 2, 12, {}},           {6, 50, 60, {}},
-               // nine distinct factors; repeated and negative ones; a factor above Max;
-               // every prime of the table a candidate
-               {223092870, 1, 2000, {}}, {-72, 2, 300, {}},        {2 * 9973, 9000, 99000000, {}},
-               {INT_MIN, 1, 100, {}},   {30, 1000000, INT_MAX, {}}, {223092870, 29, 29, {}}};
-  for (const Case& c : cases) {
-    for (int i = 0; i < 50; ++i) {
-      SeedRandom(100 + i);
-      const int expected = RelativePrimeByDefinition(c.n, c.min, c.max, c.exclusions);
-      SeedRandom(100 + i);
-      if (expected == 0) {
-        EXPECT_EQ(errorOf([&] { PickRelativePrime(c.n, c.min, c.max, c.exclusions, false); }),
-                  "Could not find a relative prime given the constraints.")
-            << c.n << " [" << c.min << "," << c.max << "]";
-        break;
-      }
-      ASSERT_EQ(PickRelativePrime(c.n, c.min, c.max, c.exclusions, false), expected)
-          << c.n << " [" << c.min << "," << c.max << "] seed " << 100 + i;
+struct PickCase {
+  int n, min, max;
+  std::vector<int> exclusions;
+};
+
+// PickRelativePrime against `byDefinition` for 50 seeds: the same number from the same
+// stream, which goes on alike after it, or the error where the definition finds none.
+void ExpectPicksAsDefined(const PickCase& c, bool primeOnly,
+                          int (*byDefinition)(int n, int Min, int Max, const std::vector<int>& exclusions)) {
+  for (int i = 0; i < 50; ++i) {
+    SeedRandom(100 + i);
+    const int expected = byDefinition(c.n, c.min, c.max, c.exclusions);
+    const int next = RandomInt(1 << 30);
+    SeedRandom(100 + i);
+    if (expected == 0) {
+      EXPECT_EQ(errorOf([&] { PickRelativePrime(c.n, c.min, c.max, c.exclusions, primeOnly); }),
+                "Could not find a relative prime given the constraints.")
+          << c.n << " [" << c.min << "," << c.max << "]";
+      return;
     }
+    ASSERT_EQ(PickRelativePrime(c.n, c.min, c.max, c.exclusions, primeOnly), expected)
+        << c.n << " [" << c.min << "," << c.max << "] seed " << 100 + i;
+    ASSERT_EQ(RandomInt(1 << 30), next) << "the stream goes on alike after the pick";
+  }
+}
+
+TEST(NumericRoutines, PickRelativePrimeDrawsAsDefined) {
+  const PickCase cases[] = {
+      {30, 2, 500, {}},          {6, -40, 60, {25, 35, 1}},   {0, 1, 50, {49}},    {7, 100, 200, {101, 103, 121}},
+      {1, 9000, 10000, {}},      {30, -500, -2, {}},          {12, 1, 1, {}},      {210, 1, 2, {}},
+      {6, 5, 5, {}},             {2, 19000, 20000, {19997}},  {6, -5, 0, {}},      {5, 0, 0, {}},
+      {1, 3, 60, {}},            {30, 7, 7, {}},              {4, 0, 1, {}},       {30, 100, 500, {}},
+      {1, 1, 1, {}},             {30, 2, 12, {}},             {6, 50, 60, {}},
+      // nine distinct factors; repeated and negative ones; a factor above Max;
+      // every prime of the table a candidate
+      {223092870, 1, 2000, {}},  {-72, 2, 300, {}},           {2 * 9973, 9000, 99000000, {}},
+      {INT_MIN, 1, 100, {}},     {30, 1000000, INT_MAX, {}},  {223092870, 29, 29, {}}};
+  for (const PickCase& c : cases) {
+    ExpectPicksAsDefined(c, false, RelativePrimeByDefinition);
     // A draw kept for the rule gives the same numbers from the same stream.
     if (!c.exclusions.empty() || !errorOf([&] { PickRelativePrime(c.n, c.min, c.max, {}, false); }).empty()) continue;
     SeedRandom(7);
@@ -217,6 +234,25 @@ TEST(NumericRoutines, PickRelativePrimeDrawsAsDefined) {
   EXPECT_EQ(errorOf([] { RelativePrimeDraw(6, 100000000, 2147483647).Next(); }),
             "Could not find a relative prime given the constraints.");
   EXPECT_EQ(errorOf([] { RelativePrimeDraw(2 * 10007, 1, 100); }), "Range check error");
+}
+
+// The prime-only pick as documented: uniform among the acceptable candidates, ascending.
+int PrimeByDefinition(int n, int Min, int Max, const std::vector<int>& exclusions) {
+  std::vector<int> acceptable;
+  for (int v : CandidatesByDefinition(n, Max)) {
+    if (v != 1 && v >= Min && v <= Max && std::find(exclusions.begin(), exclusions.end(), v) == exclusions.end())
+      acceptable.push_back(v);
+  }
+  return acceptable.empty() ? 0 : acceptable[RandomInt(static_cast<int>(acceptable.size()))];
+}
+
+TEST(NumericRoutines, PickRelativePrimeInPrimeModeDrawsAsDefined) {
+  const PickCase cases[] = {
+      {0, 2, 20, {}},       {6, 2, 20, {5, 7}},       {30, -50, 100, {1, 2, 31, 31, 97, 98}},
+      {0, 1, 2, {}},        {0, INT_MIN, INT_MAX, {}}, {0, 9000, 10000, {9001, 9973, 4, 20000}},
+      {-72, 3, 3, {}},      {0, 4, 4, {}},            {223092870, 1, 2000, {31, 37, 1999}},
+      {1, 2, 3, {2, 3}},    {0, 10000, INT_MAX, {}},   {2 * 9973, 9900, 9973, {9901}}};
+  for (const PickCase& c : cases) ExpectPicksAsDefined(c, true, PrimeByDefinition);
 }
 
 TEST(NumericRoutines, PickRelativePrimeFailsWhenNothingQualifies) {

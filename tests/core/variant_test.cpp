@@ -153,6 +153,33 @@ TEST(Variant, ExactSquaresAreWhatPowGives) {
     EXPECT_FALSE(SquareIsExact(x)) << x;
 }
 
+// Every square is the very number pow gives, also those multiplied: numbers of every
+// size, squares that round to a halfway point (odd 27-bit integers) and squares that
+// round next to one.
+TEST(Variant, SquaresAreWhatPowGives) {
+  std::mt19937_64 random(5);
+  std::vector<double> bases = {0.1, 1.0 / 3, std::sin(1.5), std::cos(1.5), 1.125, DBL_MIN, DBL_MAX, -DBL_MAX,
+                               std::ldexp(1.0, -500), std::ldexp(1.0, 500), std::ldexp(0x1.6a09ee4p+26, -60),
+                               0x1.7cd3a440002d6p+52, 0x1.05ebc7bfffcebp+52, 0x1.fc723465e4b17p+290};
+  for (int i = 0; i < 1000000; ++i) {
+    bases.push_back(std::bit_cast<double>(random()));
+    bases.push_back(std::ldexp(static_cast<double>(random() >> 11), -53) * 200 - 100);
+    const std::uint64_t odd27 = ((random() >> 38) | (std::uint64_t{1} << 26)) | 1;
+    bases.push_back(static_cast<double>(odd27));
+    bases.push_back(std::ldexp(static_cast<double>(odd27), 26) + static_cast<double>(random() % 2001) - 1000);
+  }
+  for (const double x : bases) {
+    if (!std::isfinite(x) || x == 0) continue;
+    double power = 0;
+    try {
+      VarRealPowerByPow(x, 2, power);
+    } catch (const KrvError&) {
+      continue;  // an overflow or underflow, raised alike
+    }
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(VarPower(x, 2).asDouble()), std::bit_cast<std::uint64_t>(power)) << x;
+  }
+}
+
 TEST(Variant, ComplexValues) {
   EXPECT_EQ(VarSimplify(std::complex<double>(2, 1e-12)).kind(), VarKind::Double);
   EXPECT_EQ(VarSimplify(std::complex<double>(2, 1e-3)).kind(), VarKind::Complex);

@@ -182,6 +182,60 @@ TEST(Canvas, TheDashedPenDrawsEighteenPixelsAndLeavesOutSixAlongThePath) {
   EXPECT_TRUE(Ink(image, 10, 24));   // pixel 24: the next dash
 }
 
+// A pen w pixels wide paints a w x w square centred on every pixel of the one-pixel
+// path, whatever the painter's opacity, transform and antialiasing: a square painted
+// over another at half opacity darkens it, a scaled square covers more pixels.
+TEST(Canvas, AWidePenPaintsASquareOnEveryPixelOfThePath) {
+  const std::vector<std::vector<QPoint>> paths = {
+      {{2, 3}, {30, 3}},   {{30, 8}, {2, 8}},   {{4, 2}, {4, 30}},            {{9, 30}, {9, 2}},
+      {{2, 12}, {30, 17}}, {{12, 2}, {17, 30}}, {{2, 20}, {10, 20}, {10, 28}, {25, 28}, {25, 20}},
+      {{28, 2}, {20, 25}, {3, 29}}};
+  struct Setting {
+    int width;
+    double opacity;
+    QTransform transform;
+    bool antialiased;
+    CanvasPen::Style style;
+  } settings[] = {{1, 1, {}, false, CanvasPen::Solid},
+                  {3, 1, {}, false, CanvasPen::Solid},
+                  {2, 0.5, {}, false, CanvasPen::Solid},
+                  {3, 0.5, {}, true, CanvasPen::Solid},
+                  {1, 0.5, QTransform::fromTranslate(0.5, 1), true, CanvasPen::Solid},
+                  {2, 1, QTransform::fromScale(1.5, 1.25), false, CanvasPen::Solid},
+                  {1, 1, QTransform::fromScale(1.5, 1.5), false, CanvasPen::Solid},
+                  {3, 0.5, {}, false, CanvasPen::Dash}};
+  for (const Setting& setting : settings) {
+    for (const std::vector<QPoint>& path : paths) {
+      const QImage onePixel = Drawn(48, 48, [&](Canvas& canvas) {
+        canvas.setPen(CanvasPen{0, 1, setting.style});
+        canvas.polyline(path);
+      });
+      QImage expected = WhiteImage(48, 48);
+      QImage drawn = WhiteImage(48, 48);
+      for (QImage* image : {&expected, &drawn}) {
+        QPainter painter(image);
+        painter.setOpacity(setting.opacity);
+        painter.setTransform(setting.transform);
+        painter.setRenderHint(QPainter::Antialiasing, setting.antialiased);
+        if (image == &drawn) {
+          Canvas canvas(painter);
+          canvas.setPen(CanvasPen{0x0000FF, setting.width, setting.style});
+          canvas.polyline(path);
+          continue;
+        }
+        const int w = setting.width;
+        for (int y = 0; y < 48; ++y) {
+          for (int x = 0; x < 48; ++x) {
+            if (Ink(onePixel, x, y)) painter.fillRect(QRect(x - w / 2, y - w / 2, w, w), QColor(255, 0, 0));
+          }
+        }
+      }
+      ASSERT_EQ(drawn, expected) << "width " << setting.width << ", opacity " << setting.opacity << ", path from "
+                                 << path.front().x() << "," << path.front().y();
+    }
+  }
+}
+
 TEST(Canvas, ArcRunsCounterClockwiseInsideItsBox) {
   // Upper-left quarter of the circle in 0..10 x 0..10, from the top to the left.
   const QImage quarter = Drawn(14, 14, [](Canvas& canvas) { canvas.arc(0, 0, 11, 11, 5, 0, 0, 5); });
