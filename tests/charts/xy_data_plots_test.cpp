@@ -177,6 +177,38 @@ TEST_F(DataPlotFixture, ExploringShowsTheMovedAndTheStartingPoints) {
   EXPECT_EQ(after.GetPlotCount(), 1);
 }
 
+// Blank definitions between filled ones are the line's gaps: saving keeps them where
+// they are (so the saved exercise draws the same line); blank ones at the end go.
+TEST_F(DataPlotFixture, GapsAreSavedWhereTheyStandAndTrailingBlanksAreNot) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> definitions;
+    const char* data;  // the plot's "data" element as written
+    int points;        // after reading it again
+  };
+  for (const Case& c : {Case{{{"1", "2"}, {"", ""}, {"3", "4"}},
+                             R"(<data><pt x="1" y="2"/><pt x="" y=""/><pt x="3" y="4"/></data>)", 3},
+                        Case{{{" ", ""}, {"5", "6"}, {"", ""}, {"", " "}},
+                             R"(<data><pt x=" " y=""/><pt x="5" y="6"/></data>)", 2},
+                        Case{{{"", ""}}, R"(<data/>)", 0}}) {
+    problem.LoadFromBytes(R"(<krv><objects><xygraph name="G1"><xaxis/><yaxis/></xygraph></objects></krv>)");
+    graph = dynamic_cast<TKRVXYGraph*>(problem.FindObject("G1"));
+    TKRVXYPlotData* plot = data({});
+    for (auto [x, y] : c.definitions) {
+      TKRVXYPlotDataPoint& p = plot->AddDataPoint(-1);
+      p.X.SetText(x);
+      p.Y.SetText(y);
+    }
+    const QString xml = written();
+    EXPECT_TRUE(xml.contains(QString::fromLatin1(c.data) + "</plot>")) << xml.toStdString();
+    TKRVProblem again;
+    again.LoadFromBytes(xml.toUtf8());
+    auto* read = dynamic_cast<TKRVXYPlotData*>(dynamic_cast<TKRVXYGraph*>(again.FindObject("G1"))->GetPlot(0));
+    ASSERT_EQ(read->PointCount(), c.points) << c.data;
+    for (int i = 0; i < c.points; ++i)
+      EXPECT_EQ(Gap(read->GetPoint(i)), Gap(plot->GetPoint(i))) << c.data << " " << i;
+  }
+}
+
 TEST_F(DataPlotFixture, MarkersMarkCrossingsAndFollowLinkedPlots) {
   graph->XAxis.Min.SetText("-5");
   graph->XAxis.Max.SetText("5");
