@@ -47,6 +47,11 @@ class TQXCustomGraph : public QWidget {
 
   const PixelRect& PlotRect() const { return plotRect_; }
   void SetPlotRect(const PixelRect& rect) { plotRect_ = rect; }
+  // The pixels of the plot rectangle, its right and bottom edges included: where the
+  // clipped plots may draw.
+  QRect PlotPixels() const {
+    return QRect(plotRect_.Left, plotRect_.Top, plotRect_.Width() + 1, plotRect_.Height() + 1);
+  }
 
   int MajorTickLength() const { return majorTickLength_; }
   void SetMajorTickLength(int pixels);

@@ -208,8 +208,7 @@ void TQXCustomGraph::DrawPlots(Bitmap32& bitmap) {
     Bitmap32::DrawingState fresh;
     fresh.font = bitmap.Font;
     bitmap.RestoreDrawingState(fresh);
-    const PixelRect& p = PlotRect();
-    bitmap.SetClipRect(QRect(p.Left, p.Top, p.Width() + 1, p.Height() + 1));
+    bitmap.SetClipRect(PlotPixels());
     drawPlots(bitmap, false);
     DrawExtras(bitmap);
     bitmap.ClearClip();

@@ -209,6 +209,34 @@ TEST_F(DataPlotFixture, GapsAreSavedWhereTheyStandAndTrailingBlanksAreNot) {
   }
 }
 
+// A data plot with symbols is drawn unclipped so that a symbol on the border stays
+// whole, but its lines end at the plot rectangle like every plot's.
+TEST_F(DataPlotFixture, LinesStayInsideThePlotAndBorderSymbolsStayWhole) {
+  for (int symbols : {grNone, grCircle}) {
+    TQXXYGraph control;
+    control.resize(300, 300);
+    control.SetTitle("A title over the plot");
+    control.AxisX().SetRange(-10, 10);
+    control.AxisY().SetRange(-10, 10);
+    TKRVXYPlotData* plot = data({{"0", "0"}, {"2", "20"}, {"10", "5"}});
+    plot->Symbols = symbols;
+    plot->LineColor = rtl::clRed;
+    plot->SymbolColor = rtl::clRed;
+    plot->AddToGraph(control);
+    const QImage picture = control.Render();
+    const PixelRect& p = control.PlotRect();
+    auto red = [&](int x, int y) {
+      const QRgb c = picture.pixel(x, y);
+      return qRed(c) > qGreen(c) + 60 && qRed(c) > qBlue(c) + 60;
+    };
+    int outside = 0;
+    for (int y = 0; y < p.Top; ++y)
+      for (int x = 0; x < picture.width(); ++x) outside += red(x, y);
+    EXPECT_EQ(outside, 0) << "symbols " << symbols;
+    if (symbols != grNone) EXPECT_TRUE(red(p.Right + 2, control.AxisY().ValueToPixel(5)));
+  }
+}
+
 TEST_F(DataPlotFixture, MarkersMarkCrossingsAndFollowLinkedPlots) {
   graph->XAxis.Min.SetText("-5");
   graph->XAxis.Max.SetText("5");
