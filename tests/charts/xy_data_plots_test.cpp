@@ -233,7 +233,9 @@ TEST_F(DataPlotFixture, LinesStayInsideThePlotAndBorderSymbolsStayWhole) {
     for (int y = 0; y < p.Top; ++y)
       for (int x = 0; x < picture.width(); ++x) outside += red(x, y);
     EXPECT_EQ(outside, 0) << "symbols " << symbols;
-    if (symbols != grNone) EXPECT_TRUE(red(p.Right + 2, control.AxisY().ValueToPixel(5)));
+    if (symbols != grNone) {
+      EXPECT_TRUE(red(p.Right + 2, control.AxisY().ValueToPixel(5)));
+    }
   }
 }
 
