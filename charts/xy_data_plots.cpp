@@ -241,8 +241,12 @@ void TKRVXYPlotData::WriteXML(xml::Element element) {
   SetFlag(element, "drawlines", DrawLines);
   if (SymbolSize != 2) element.setAttribute("symbolsize", QString::number(SymbolSize));
   xml::Element data = element.appendElement("data");
-  for (const auto& definition : dataPoints_)
-    if (!definition->IsEmpty()) definition->WriteXML(data.appendElement("pt"));
+  // A blank definition before a filled one is a gap in the drawn line: it is kept, so
+  // that the saved plot (and the preview, which plays the saved text) draws the gap.
+  // Blank definitions after the last filled one draw nothing and are left out.
+  size_t written = dataPoints_.size();
+  while (written > 0 && dataPoints_[written - 1]->IsEmpty()) --written;
+  for (size_t i = 0; i < written; ++i) dataPoints_[i]->WriteXML(data.appendElement("pt"));
 }
 
 void TKRVXYPlotData::ReadXML(const xml::Element& element) {

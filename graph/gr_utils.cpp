@@ -179,13 +179,16 @@ QFont graphQFont(const FontSpec& font) {
   return qfont;
 }
 
+QString fontKey(const FontSpec& font) {
+  return font.face + QChar(0x1F) + QString::number(font.pointSize) + QChar(font.bold ? 'b' : '-') +
+         QChar(font.italic ? 'i' : '-') + QChar(font.underline ? 'u' : '-') + QChar(font.strikeOut ? 's' : '-');
+}
+
 int graphTextWidth(const TextMeasurer& measurer, const FontSpec& font, const QString& text) {
   if (&measurer != &qtTextMeasurer()) return measurer.textWidth(font, text, 72);
   // Every paint measures the same axis numbers and labels again: widths are kept.
   thread_local QHash<QString, int> widths;
-  const QString key = font.face + QChar(0x1F) + QString::number(font.pointSize) + QChar(font.bold ? 'b' : '-') +
-                      QChar(font.italic ? 'i' : '-') + QChar(font.underline ? 'u' : '-') +
-                      QChar(font.strikeOut ? 's' : '-') + QChar(0x1F) + text;
+  const QString key = fontKey(font) + QChar(0x1F) + text;
   if (const auto found = widths.constFind(key); found != widths.cend()) return *found;
   if (widths.size() > 4096) widths.clear();
   const int width = static_cast<int>(std::ceil(QFontMetricsF(graphQFont(font)).horizontalAdvance(text) - 0.01));
@@ -247,22 +250,12 @@ QImage renderWhiteOnBlack(const TextBlock& block, const FontSpec& font, int widt
 
 }  // namespace
 
-void GRDrawText(Bitmap32& bitmap, const QString& text, int aliasLevel, int format, QRect& rect, Color32 color) {
-  const int level = std::clamp(aliasLevel, 0, 4);
+namespace {
+
+// The text's picture in its colour (ARGB32, the coverage in the alpha), m x o pixels.
+QImage textPicture(const TextBlock& block, const FontSpec& font, int level, bool centred, int m, int o,
+                   Color32 color) {
   const int scale = 1 << level;
-  // The font at 2^L times its pixel height: a size in points at 72 pixels per inch is a
-  // size in pixels.
-  FontSpec font = bitmap.Font;
-  font.pointSize = pixelSizeFor(bitmap.Font.pointSize, 96) * scale;
-  const TextBlock block = layoutText(text, font, (format & DT_WORDBREAK) != 0, rect.width() * scale);
-  const int m = level > 0 ? block.width / scale + 1 : block.width;
-  const int o = block.height() / scale;
-  if (format & DT_CALCRECT) {
-    rect = QRect(rect.left(), rect.top(), m, o);
-    return;
-  }
-  if (m <= 0 || o <= 0) return;
-  const bool centred = (format & DT_CENTER) != 0;
   QImage picture(m, o, QImage::Format_ARGB32);
   const QRgb rgb = color & 0x00FFFFFFu;
   if (level > 0) {
@@ -285,6 +278,46 @@ void GRDrawText(Bitmap32& bitmap, const QString& text, int aliasLevel, int forma
       auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
       for (int x = 0; x < m; ++x) out[x] = rgb | (static_cast<QRgb>(qBlue(in[x])) << 24);
     }
+  }
+  return picture;
+}
+
+}  // namespace
+
+void GRDrawText(Bitmap32& bitmap, const QString& text, int aliasLevel, int format, QRect& rect, Color32 color) {
+  const int level = std::clamp(aliasLevel, 0, 4);
+  const int scale = 1 << level;
+  // The font at 2^L times its pixel height: a size in points at 72 pixels per inch is a
+  // size in pixels.
+  FontSpec font = bitmap.Font;
+  font.pointSize = pixelSizeFor(bitmap.Font.pointSize, 96) * scale;
+  const bool wordBreak = (format & DT_WORDBREAK) != 0;
+  const TextBlock block = layoutText(text, font, wordBreak, rect.width() * scale);
+  const int m = level > 0 ? block.width / scale + 1 : block.width;
+  const int o = block.height() / scale;
+  if (format & DT_CALCRECT) {
+    rect = QRect(rect.left(), rect.top(), m, o);
+    return;
+  }
+  if (m <= 0 || o <= 0) return;
+  const bool centred = (format & DT_CENTER) != 0;
+  // Every paint draws the same axis numbers, labels and titles again: their pictures
+  // are kept (while the text is measured with the fonts it is drawn in).
+  QImage picture;
+  if (&defaultTextMeasurer() == &qtTextMeasurer()) {
+    thread_local QHash<QString, QImage> pictures;
+    const QString key = fontKey(font) + QChar(0x1F) + QString::number(level) + (centred ? u'c' : u'-') +
+                        QString::number(wordBreak ? rect.width() : -1) + QChar(0x1F) + QString::number(color) +
+                        QChar(0x1F) + text;
+    if (const auto found = pictures.constFind(key); found != pictures.cend()) {
+      picture = *found;
+    } else {
+      if (pictures.size() > 1024) pictures.clear();
+      picture = textPicture(block, font, level, centred, m, o, color);
+      pictures.insert(key, picture);
+    }
+  } else {
+    picture = textPicture(block, font, level, centred, m, o, color);
   }
   int x = rect.left(), y = rect.top();
   if (format & DT_CENTER) x += (rect.width() - m) / 2;

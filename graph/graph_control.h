@@ -47,6 +47,11 @@ class TQXCustomGraph : public QWidget {
 
   const PixelRect& PlotRect() const { return plotRect_; }
   void SetPlotRect(const PixelRect& rect) { plotRect_ = rect; }
+  // The pixels of the plot rectangle, its right and bottom edges included: where the
+  // clipped plots may draw.
+  QRect PlotPixels() const {
+    return QRect(plotRect_.Left, plotRect_.Top, plotRect_.Width() + 1, plotRect_.Height() + 1);
+  }
 
   int MajorTickLength() const { return majorTickLength_; }
   void SetMajorTickLength(int pixels);
@@ -183,6 +188,9 @@ class TQXCustomGraph : public QWidget {
   std::unique_ptr<Bitmap32> BuildRegionMask();
   // How often the picture was rebuilt (for tests and benchmarks).
   int PictureBuilds() const { return pictureBuilds_; }
+  // The number of the picture being built while Paint runs from RebuildPicture, else 0:
+  // parts may keep what they computed for one pass of that paint for the next.
+  int PaintInProgress() const { return paintInProgress_; }
 
   TQXGraphPt PixelToValue(int x, int y) const;
   // A styled line across the whole Y range at value x, and across the X range at y.
@@ -272,8 +280,9 @@ class TQXCustomGraph : public QWidget {
   void drawRegionBoundaries(Bitmap32& mask);
   void buildRegionMaskInto(Bitmap32& mask);
   bool regionMaskIsCurrent(RegionMaskCache& cache);
-  // The mask of the region pass, kept between paints and rebuilt when its inputs change.
-  const Bitmap32* currentRegionMask();
+  // The mask of the region pass (premultiplied), kept between paints and rebuilt when
+  // its inputs change.
+  const QImage* currentRegionMask();
   void drawBlobLayers();
   bool hoverLabels(int x, int y);
   void updateCursor(QPoint pos);
@@ -301,6 +310,7 @@ class TQXCustomGraph : public QWidget {
   Bitmap32 picture_;
   std::unique_ptr<RegionMaskCache> regionMask_;
   int pictureBuilds_ = 0;
+  int paintInProgress_ = 0;
   TQXGraphBlob* dragBlob_ = nullptr;
   TQXGraphBlob* focusedBlob_ = nullptr;
   TQXGraphBlob* followBlob_ = nullptr;

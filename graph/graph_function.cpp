@@ -36,34 +36,42 @@ class SolidStyleOnExit {
 class TQXGraphFunction::Stroker {
  public:
   Stroker(TQXGraphFunction& plot, Bitmap32& bitmap, bool recordArrows)
-      : plot_(plot), bitmap_(bitmap), recordArrows_(recordArrows) {}
+      : xAxis_(*plot.GetXAxis()), yAxis_(*plot.GetYAxis()), bitmap_(bitmap), recordArrows_(recordArrows) {}
 
-  FixedPoint Pixel(TQXGraphPt p) const { return {plot_.XToFixed(p.X), plot_.YToFixed(p.Y)}; }
-  void MoveTo(TQXGraphPt p) {
-    const FixedPoint f = Pixel(p);
-    GRMoveTo(bitmap_, f.X, f.Y);
-  }
+  FixedPoint Pixel(TQXGraphPt p) const { return {xAxis_.ValueToFixed(p.X), yAxis_.ValueToFixed(p.Y)}; }
+  void MoveTo(TQXGraphPt p) { MoveTo(Pixel(p)); }
+  void MoveTo(FixedPoint f) { GRMoveTo(bitmap_, f.X, f.Y); }
   // A line from the pen in the pen's stipple, left out (and the pen left) when both
   // ends lie in one whole pixel, unless `always`. The stipple runs on from line to line.
-  void LineTo(TQXGraphPt p, bool always = false) {
-    const FixedPoint to = Pixel(p);
+  // Solid lines wait in a batch that goes out as one call (Flush), each line drawn as
+  // alone.
+  void LineTo(TQXGraphPt p, bool always = false) { LineTo(Pixel(p), always); }
+  void LineTo(FixedPoint to, bool always = false) {
     const FixedPoint from = bitmap_.PenPos;
     if (!always && FixedToPixel(to.X) == FixedToPixel(from.X) && FixedToPixel(to.Y) == FixedToPixel(from.Y)) return;
     if (bitmap_.Stipple().size() > 1)
       bitmap_.PolylineStippled({from, to}, false);
     else
-      bitmap_.PolylineSubpixel({{from, to}}, bitmap_.Stipple().front(), false);
+      solidLines_.insert(solidLines_.end(), {from, to});
     bitmap_.PenPos = to;
   }
+  void Flush() {
+    if (!solidLines_.empty()) bitmap_.LinesSubpixel(solidLines_, bitmap_.Stipple().front());
+    solidLines_.clear();
+  }
   void Record(TQXGraphPt p) {
+    if (recordArrows_) Record(Pixel(p));
+  }
+  void Record(FixedPoint f) {
     if (!recordArrows_) return;
     if (arrows_.size() < 4)
-      arrows_.push_back(Pixel(p));
+      arrows_.push_back(f);
     else
-      arrows_[2] = arrows_[3], arrows_[3] = Pixel(p);
+      arrows_[2] = arrows_[3], arrows_[3] = f;
   }
   // Begin: from the second point to the first; end: from the third to the fourth.
   void DrawArrows(bool begin, bool end, Color32 color) {
+    Flush();
     if (arrows_.empty()) return;
     std::vector<FixedPoint> a = arrows_;
     if (a.size() == 1) a.assign(4, a[0]);
@@ -74,10 +82,12 @@ class TQXGraphFunction::Stroker {
   }
 
  private:
-  TQXGraphFunction& plot_;
+  const TQXGraphAxis& xAxis_;
+  const TQXGraphAxis& yAxis_;
   Bitmap32& bitmap_;
   bool recordArrows_;
   std::vector<FixedPoint> arrows_;
+  FixedPoints solidLines_;  // ends in pairs
 };
 
 void TQXGraphFunction::GetDomain(double& tMin, double& tMax, int& count) {
@@ -196,6 +206,7 @@ void TQXGraphFunction::Draw(Bitmap32& bitmap, bool asMask, Color32 maskColor) {
   SolidStyleOnExit solidAfterwards(bitmap, pen);
   Stroker stroker(*this, bitmap, arrowBegin_ || arrowEnd_);
 
+  StartSampling(tMin, tMax, count);
   drawnPoints_.assign(static_cast<size_t>(count), kUndefinedPoint);
   bool drawing = false;
   double previousSlope = 0;
@@ -204,27 +215,28 @@ void TQXGraphFunction::Draw(Bitmap32& bitmap, bool asMask, Color32 maskColor) {
   for (int i = 0; i < count; ++i) {
     const double t = tMin + step * i;
     const bool last = i == count - 1;
-    TQXGraphPt point;
-    const bool ok = Evaluate(t, point);
-    if (ok) drawnPoints_[static_cast<size_t>(i)] = QPoint(XToPixel(point.X), YToPixel(point.Y));
+    const Sample& sample = EvaluateSample(i, t, stroker);
+    const bool ok = sample.defined;
+    const TQXGraphPt point = sample.pt;
+    if (ok) drawnPoints_[static_cast<size_t>(i)] = sample.pixel;
     if (ok && !drawing) {
       if (!last) {
         if (i == 0) {
-          stroker.MoveTo(point);
-          stroker.Record(point);
+          stroker.MoveTo(sample.fixed);
+          stroker.Record(sample.fixed);
         } else {
           const TQXGraphPt edge = SearchEdge(previousT, t, point);
           stroker.MoveTo(edge);
-          stroker.LineTo(point);
+          stroker.LineTo(sample.fixed);
           stroker.Record(edge);
-          stroker.Record(point);
+          stroker.Record(sample.fixed);
         }
         drawing = true;
       }
     } else if (ok) {
       if (!checkAsymptote_ || !IsAsymptote(stroker, step, previous, previousT, point, t, previousSlope)) {
-        stroker.LineTo(point, asMask && last);
-        stroker.Record(point);
+        stroker.LineTo(sample.fixed, asMask && last);
+        stroker.Record(sample.fixed);
       }
     } else if (drawing) {
       const TQXGraphPt edge = SearchEdge(t, previousT, previous);
@@ -237,6 +249,29 @@ void TQXGraphFunction::Draw(Bitmap32& bitmap, bool asMask, Color32 maskColor) {
     previousT = t;
   }
   stroker.DrawArrows(arrowBegin_, arrowEnd_, pen);
+}
+
+void TQXGraphFunction::StartSampling(double tMin, double tMax, int count) {
+  const int paint = GetGraph()->PaintInProgress();
+  reuseSamples_ = paint != 0 && paint == samplesPaint_ && tMin == samplesMin_ && tMax == samplesMax_ &&
+                  samples_.size() == static_cast<size_t>(count);
+  if (reuseSamples_) return;
+  samplesPaint_ = paint;
+  samplesMin_ = tMin;
+  samplesMax_ = tMax;
+  samples_.assign(paint != 0 ? static_cast<size_t>(count) : 0, Sample{});
+}
+
+const TQXGraphFunction::Sample& TQXGraphFunction::EvaluateSample(int i, double t, const Stroker& stroker) {
+  Sample& sample = samplesPaint_ == 0 ? scratchSample_ : samples_[static_cast<size_t>(i)];
+  if (samplesPaint_ != 0 && reuseSamples_) return sample;
+  sample.pt = {};
+  sample.defined = Evaluate(t, sample.pt);
+  if (sample.defined) {
+    sample.fixed = stroker.Pixel(sample.pt);
+    sample.pixel = QPoint(XToPixel(sample.pt.X), YToPixel(sample.pt.Y));
+  }
+  return sample;
 }
 
 double TQXGraphFunction::HitDistance(int x, int y) {

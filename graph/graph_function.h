@@ -59,12 +59,30 @@ class TQXGraphFunction : public TQXGraphCustomPlot {
   // One branch towards the asymptote: the first probe beyond the axis bound in the
   // direction of travel. False when no probe got there.
   bool FindBranchEnd(TQXGraphPt from, TQXGraphPt away, double t0, double dt, TQXGraphPt& end);
+  // The regular samples: the point where defined, with its fixed and whole pixel.
+  struct Sample {
+    bool defined = false;
+    TQXGraphPt pt;
+    FixedPoint fixed;
+    QPoint pixel;
+  };
+  // Evaluate at the i-th of the regular samples; within one paint of the graph each
+  // sample is evaluated and mapped once, for the region pass and the plot pass alike.
+  const Sample& EvaluateSample(int i, double t, const Stroker& stroker);
+  void StartSampling(double tMin, double tMax, int count);
 
   TQXGraphFunctionType functionType_ = ftFofX;
   bool checkAsymptote_ = true;
   bool arrowBegin_ = false;
   bool arrowEnd_ = false;
   std::vector<QPoint> drawnPoints_;
+  // The regular samples of the graph's paint in progress (`samplesPaint_`; 0: none).
+  int samplesPaint_ = 0;
+  double samplesMin_ = 0;
+  double samplesMax_ = 0;
+  std::vector<Sample> samples_;
+  bool reuseSamples_ = false;
+  Sample scratchSample_;
 };
 
 }  // namespace krv

@@ -208,8 +208,7 @@ void TQXCustomGraph::DrawPlots(Bitmap32& bitmap) {
     Bitmap32::DrawingState fresh;
     fresh.font = bitmap.Font;
     bitmap.RestoreDrawingState(fresh);
-    const PixelRect& p = PlotRect();
-    bitmap.SetClipRect(QRect(p.Left, p.Top, p.Width() + 1, p.Height() + 1));
+    bitmap.SetClipRect(PlotPixels());
     drawPlots(bitmap, false);
     DrawExtras(bitmap);
     bitmap.ClearClip();
@@ -280,21 +279,23 @@ bool TQXCustomGraph::regionMaskIsCurrent(RegionMaskCache& cache) {
   return current;
 }
 
-const Bitmap32* TQXCustomGraph::currentRegionMask() {
+const QImage* TQXCustomGraph::currentRegionMask() {
   if (!anyRegionVisible()) return nullptr;
   if (!regionMask_) regionMask_ = std::make_unique<RegionMaskCache>();
   RegionMaskCache& cache = *regionMask_;
   cache.mask.SetSize(width(), height());
-  if (!regionMaskIsCurrent(cache)) buildRegionMaskInto(cache.mask);
-  return &cache.mask;
+  if (!regionMaskIsCurrent(cache) || cache.premultiplied.isNull()) {
+    buildRegionMaskInto(cache.mask);
+    cache.premultiplied = cache.mask.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  }
+  return &cache.premultiplied;
 }
 
 void TQXCustomGraph::drawRegions(Bitmap32& bitmap) {
-  const Bitmap32* mask = currentRegionMask();
+  const QImage* mask = currentRegionMask();
   if (!mask) return;
-  const PixelRect& p = PlotRect();
-  const QRect area(p.Left, p.Top, p.Width() + 1, p.Height() + 1);
-  bitmap.Painter().drawImage(area.topLeft(), mask->Image(), area);
+  const QRect area = PlotPixels();
+  bitmap.Painter().drawImage(area.topLeft(), *mask, area);
 }
 
 void TQXCustomGraph::Paint(Bitmap32& bitmap) {
@@ -363,6 +364,11 @@ void TQXCustomGraph::RebuildPicture() {
   picture_.SetSize(width(), height());
   picture_.Clear(Color32FromColor(color_));
   picture_.Font = GraphFont();
+  struct PaintScope {
+    int& serial;
+    ~PaintScope() { serial = 0; }
+  } scope{paintInProgress_};
+  paintInProgress_ = pictureBuilds_;
   Paint(picture_);
 }
 

@@ -60,6 +60,10 @@ void TQXGraphScatter::Draw(Bitmap32& bitmap, bool asMask, Color32 maskColor) {
   const double width = asMask || useThinLine_ ? 0 : 1.2;
   const TQXGRLineStyle style = asMask ? grSolid : LineStyle();
   if (drawLines_ || asMask) {
+    // An unclipped scatter keeps its symbols whole on the border; its lines still stay
+    // inside the plot rectangle, as every plot's do.
+    const bool clipLines = !asMask && NoClip() && GetGraph()->ClipFunctions();
+    if (clipLines) bitmap.SetClipRect(GetGraph()->PlotPixels());
     FixedPoints piece;
     auto finish = [&] {
       if (piece.empty()) return;
@@ -78,6 +82,7 @@ void TQXGraphScatter::Draw(Bitmap32& bitmap, bool asMask, Color32 maskColor) {
       previousDefined = defined;
     }
     finish();
+    if (clipLines) bitmap.ClearClip();
   }
   if (symbols_ != grNone && !asMask) DrawSymbols(bitmap, start, end);
 }

@@ -11,6 +11,7 @@ bool isLineCall(const RasterCall& call) {
     case RasterCall::ThinPolyline:
     case RasterCall::AntialiasedPolyline:
     case RasterCall::SubpixelPolyline:
+    case RasterCall::SubpixelLines:
     case RasterCall::StippledPolyline: return true;
     default: return false;
   }
@@ -28,7 +29,11 @@ std::vector<std::vector<QPoint>> RecordedStrokes(const std::vector<RasterCall>& 
   bool open = false;
   for (const RasterCall& call : calls) {
     if (!isLineCall(call)) continue;
-    for (const FixedPoints& line : call.points) {
+    FixedPolygons pairs;
+    if (call.kind == RasterCall::SubpixelLines)
+      for (size_t i = 0; i + 1 < call.points.at(0).size(); i += 2)
+        pairs.push_back({call.points[0][i], call.points[0][i + 1]});
+    for (const FixedPoints& line : call.kind == RasterCall::SubpixelLines ? pairs : call.points) {
       if (line.empty()) continue;
       const bool continues = open && line.size() == 2 && withinAPixel(line.front(), end);
       if (!continues) strokes.push_back({pixelOf(line.front())});

@@ -48,6 +48,9 @@ struct RegionMaskCache {
     bool operator==(const Inputs&) const = default;
   };
   Bitmap32 mask{0, 0, QImage::Format_ARGB32};
+  // `mask` premultiplied, as the picture blends it: made once per build of the mask
+  // rather than on every paint.
+  QImage premultiplied;
   Inputs built;       // what `mask` shows
   bool valid = false;  // false: `mask` shows nothing worth keeping
 };

@@ -212,10 +212,7 @@ void TSelectionTool::drawSelection(Bitmap32& bitmap) {
   object->DrawPoints(drawing, points, Manager()->DrawColor());
   QPainter painter(&bitmap.Bits());
   auto* plot = dynamic_cast<TQXGraphCustomPlot*>(object->GetGraphPart());
-  if (!plot || !plot->NoClip()) {
-    const PixelRect& r = graph->PlotRect();
-    painter.setClipRect(QRect(r.Left, r.Top, r.Width() + 1, r.Height() + 1));
-  }
+  if (!plot || !plot->NoClip()) painter.setClipRect(graph->PlotPixels());
   painter.drawImage(0, 0, drawing.Image());
 }
 

@@ -196,10 +196,13 @@ class PlaySession::Impl {
  public:
   Impl(std::ostream& out, PlayScript& script, QByteArray bytes)
       : out_(out), script_(script), bytes_(std::move(bytes)), presenter_(out, script.steps), scope_(presenter_) {
-    // As the builder's preview: test mode exactly when the exercise has an essay.
+    // As the builder's preview: test mode exactly when the exercise has an essay, and
+    // the exercise played as the document writes it, so that what play and render show
+    // is what the preview shows.
     TKRVProblem probe;
     probe.LoadFromBytes(bytes_);
     testMode_ = probe.HasEssay();
+    bytes_ = probe.SaveToBytes();
     panel_.reset(TKRVProblemPanelBase::Create<TKRVProblemPanel>());
     SetUpPreviewPanel(*panel_, [this] { Load(); });
     panel_->show();

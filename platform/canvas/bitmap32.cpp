@@ -5,6 +5,7 @@
 #include <QPainterPathStroker>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/canvas/new_picture.h"
 #include "platform/canvas/polygon_coverage.h"
@@ -42,6 +43,31 @@ QPolygonF polygonOf(const FixedPoints& points, QPointF (*map)(FixedPoint)) {
   for (const FixedPoint& p : points) polygon << map(p);
   return polygon;
 }
+
+// Open two-point lines drawn in order with the painter's pen: lines of some length go
+// out together, since Qt draws a batch of lines pixel for pixel as it draws each line
+// alone, at a fraction of the cost per line; a line without length is drawn alone (as a
+// polyline), since the batch would leave out its dot.
+class LineBatch {
+ public:
+  explicit LineBatch(QPainter& painter) : painter_(painter) {}
+  void add(QPointF a, QPointF b) {
+    if (a != b) {
+      lines_.emplace_back(a, b);
+      return;
+    }
+    flush();
+    painter_.drawPolyline(QPolygonF{a, b});
+  }
+  void flush() {
+    if (!lines_.empty()) painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    lines_.clear();
+  }
+
+ private:
+  QPainter& painter_;
+  std::vector<QLineF> lines_;
+};
 
 QPen linePen(Color32 color) {
   // A cosmetic pen is always one pixel wide and takes Qt's fast line rasteriser.
@@ -179,18 +205,38 @@ void Bitmap32::PolylineSubpixel(const FixedPolygons& polygons, Color32 color, bo
   antialiasedOutline(polygons, color, closed, centreOf);
 }
 
-void Bitmap32::antialiasedOutline(const FixedPolygons& polygons, Color32 color, bool closed,
-                                  QPointF (*map)(FixedPoint)) {
-  if (skipsDrawing()) return;
+QPainter& Bitmap32::antialiasedLinePainter(Color32 color) {
   QPainter& p = painter();
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setPen(linePen(color));
   p.setBrush(Qt::NoBrush);
+  return p;
+}
+
+void Bitmap32::antialiasedOutline(const FixedPolygons& polygons, Color32 color, bool closed,
+                                  QPointF (*map)(FixedPoint)) {
+  if (skipsDrawing()) return;
+  QPainter& p = antialiasedLinePainter(color);
+  LineBatch lines(p);
   for (const FixedPoints& points : polygons) {
+    if (!closed && points.size() == 2) {
+      lines.add(map(points[0]), map(points[1]));
+      continue;
+    }
+    lines.flush();
     const QPolygonF polygon = polygonOf(points, map);
     if (closed) p.drawPolygon(polygon);
     else p.drawPolyline(polygon);
   }
+  lines.flush();
+}
+
+void Bitmap32::LinesSubpixel(const FixedPoints& ends, Color32 color) {
+  if (recorder_) record({RasterCall::SubpixelLines, {ends}, color, fmAlternate, false, 0, {}});
+  if (skipsDrawing()) return;
+  LineBatch lines(antialiasedLinePainter(color));
+  for (size_t i = 0; i + 1 < ends.size(); i += 2) lines.add(centreOf(ends[i]), centreOf(ends[i + 1]));
+  lines.flush();
 }
 
 void Bitmap32::PolylineStippled(const FixedPoints& points, bool closed) {

@@ -73,6 +73,7 @@ struct RasterCall {
     ThinPolyline,         // aliased one-pixel outline through whole pixels
     AntialiasedPolyline,  // antialiased outline through whole pixels
     SubpixelPolyline,     // antialiased outline with subpixel precision
+    SubpixelLines,        // separate lines as SubpixelPolyline draws two-point pieces (points: ends in pairs)
     StippledPolyline,     // subpixel outline in the stipple's colours
     AliasedFill,
     AntialiasedFill,
@@ -139,6 +140,9 @@ class Bitmap32 {
   void PolylineThin(const FixedPolygons& polygons, Color32 color, bool closed);
   void PolylineAntialiased(const FixedPolygons& polygons, Color32 color, bool closed);
   void PolylineSubpixel(const FixedPolygons& polygons, Color32 color, bool closed);
+  // Each pair of `ends` (first and second, third and fourth, ...) as an open two-point
+  // polyline of PolylineSubpixel, in one call.
+  void LinesSubpixel(const FixedPoints& ends, Color32 color);
   void PolylineStippled(const FixedPoints& points, bool closed);
   void FillPolygons(const FixedPolygons& polygons, Color32 color, int fillMode, bool antialiased);
   // The outline of the points grown by `width` on each side, with round joins and ends,
@@ -187,6 +191,8 @@ class Bitmap32 {
   bool skipsDrawing() const { return recordOnly_ || Empty(); }
   QPainter& painter();
   void endPainting() const;
+  // The painter set for antialiased one-pixel lines in `color`.
+  QPainter& antialiasedLinePainter(Color32 color);
   void antialiasedOutline(const FixedPolygons& polygons, Color32 color, bool closed, QPointF (*map)(FixedPoint));
 
   QImage::Format format_ = QImage::Format_ARGB32_Premultiplied;

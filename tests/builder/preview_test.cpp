@@ -30,6 +30,10 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/scripted_presenter.h"
 #include "player/problem_panel.h"
+#include "core/random.h"
+#include "graph/graph_axis.h"
+#include "graph/xy_graph_control.h"
+#include "support/run_krvtool.h"
 
 namespace krv {
 namespace {
@@ -364,6 +368,43 @@ TEST_F(PreviewTest, ColumnWidthsComeBackAndArraysOpenTheirOwnWindow) {
     window.Pages()->setCurrentIndex(page);
     EXPECT_TRUE(window.grab().save(folder + QStringLiteral("var_list_page%1.png").arg(page + 1)));
   }
+}
+
+// The preview plays the exercise as the builder writes it; a data plot's gap must come
+// through that, so that the preview draws what `krvtool render` draws from the file.
+TEST_F(PreviewTest, ADataPlotShowsItsGapAsRenderDrawsIt) {
+  const QString file = QStringLiteral(KRV_SOURCE_DIR "/examples/data_plots.krvex");
+  SeedRandom(2);
+  auto problem = LoadFile("data_plots.krvex");
+  TfrmPreview preview;
+  preview.LoadProblem(*problem);
+  TKRVXYGraphControl* control = nullptr;
+  TKRVObjectManager& manager = preview.Panel().Problem().ObjectManager();
+  for (int i = 0; i < manager.ControlCount() && !control; ++i)
+    control = dynamic_cast<TKRVXYGraphControl*>(manager.Controls(i)->control.data());
+  ASSERT_NE(control, nullptr);
+  const QImage shown = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+  const QString png = QStringLiteral(KRV_BINARY_DIR "/test-artifacts/data_plots_render.png");
+  QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
+  const test::ToolRun run = test::runKrvtool({"render", file, "--seed", "2", "--object", "X1", png});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QImage rendered = QImage(png).convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(shown.save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/data_plots_preview.png")));
+
+  // No purple of the dashed line between (1.5, 0.2) and (2.5, 0.1), where it has its gap.
+  const TQXGraphAxis& ax = control->AxisX();
+  const TQXGraphAxis& ay = control->AxisY();
+  for (const QImage* picture : {&shown, &rendered}) {
+    int purple = 0;
+    for (int x = ax.ValueToPixel(1.7); x <= ax.ValueToPixel(2.3); ++x)
+      for (int y = ay.ValueToPixel(0.19); y <= ay.ValueToPixel(0.11); ++y) {
+        const QRgb c = picture->pixel(x, y);
+        if (qRed(c) > qGreen(c) + 40 && qBlue(c) > qGreen(c) + 40) ++purple;
+      }
+    EXPECT_EQ(purple, 0) << (picture == &shown ? "preview" : "render");
+  }
+  EXPECT_EQ(shown, rendered);
 }
 
 }  // namespace

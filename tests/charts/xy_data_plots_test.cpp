@@ -177,6 +177,68 @@ TEST_F(DataPlotFixture, ExploringShowsTheMovedAndTheStartingPoints) {
   EXPECT_EQ(after.GetPlotCount(), 1);
 }
 
+// Blank definitions between filled ones are the line's gaps: saving keeps them where
+// they are (so the saved exercise draws the same line); blank ones at the end go.
+TEST_F(DataPlotFixture, GapsAreSavedWhereTheyStandAndTrailingBlanksAreNot) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> definitions;
+    const char* data;  // the plot's "data" element as written
+    int points;        // after reading it again
+  };
+  for (const Case& c : {Case{{{"1", "2"}, {"", ""}, {"3", "4"}},
+                             R"(<data><pt x="1" y="2"/><pt x="" y=""/><pt x="3" y="4"/></data>)", 3},
+                        Case{{{" ", ""}, {"5", "6"}, {"", ""}, {"", " "}},
+                             R"(<data><pt x=" " y=""/><pt x="5" y="6"/></data>)", 2},
+                        Case{{{"", ""}}, R"(<data/>)", 0}}) {
+    problem.LoadFromBytes(R"(<krv><objects><xygraph name="G1"><xaxis/><yaxis/></xygraph></objects></krv>)");
+    graph = dynamic_cast<TKRVXYGraph*>(problem.FindObject("G1"));
+    TKRVXYPlotData* plot = data({});
+    for (auto [x, y] : c.definitions) {
+      TKRVXYPlotDataPoint& p = plot->AddDataPoint(-1);
+      p.X.SetText(x);
+      p.Y.SetText(y);
+    }
+    const QString xml = written();
+    EXPECT_TRUE(xml.contains(QString::fromLatin1(c.data) + "</plot>")) << xml.toStdString();
+    TKRVProblem again;
+    again.LoadFromBytes(xml.toUtf8());
+    auto* read = dynamic_cast<TKRVXYPlotData*>(dynamic_cast<TKRVXYGraph*>(again.FindObject("G1"))->GetPlot(0));
+    ASSERT_EQ(read->PointCount(), c.points) << c.data;
+    for (int i = 0; i < c.points; ++i)
+      EXPECT_EQ(Gap(read->GetPoint(i)), Gap(plot->GetPoint(i))) << c.data << " " << i;
+  }
+}
+
+// A data plot with symbols is drawn unclipped so that a symbol on the border stays
+// whole, but its lines end at the plot rectangle like every plot's.
+TEST_F(DataPlotFixture, LinesStayInsideThePlotAndBorderSymbolsStayWhole) {
+  for (int symbols : {grNone, grCircle}) {
+    TQXXYGraph control;
+    control.resize(300, 300);
+    control.SetTitle("A title over the plot");
+    control.AxisX().SetRange(-10, 10);
+    control.AxisY().SetRange(-10, 10);
+    TKRVXYPlotData* plot = data({{"0", "0"}, {"2", "20"}, {"10", "5"}});
+    plot->Symbols = symbols;
+    plot->LineColor = rtl::clRed;
+    plot->SymbolColor = rtl::clRed;
+    plot->AddToGraph(control);
+    const QImage picture = control.Render();
+    const PixelRect& p = control.PlotRect();
+    auto red = [&](int x, int y) {
+      const QRgb c = picture.pixel(x, y);
+      return qRed(c) > qGreen(c) + 60 && qRed(c) > qBlue(c) + 60;
+    };
+    int outside = 0;
+    for (int y = 0; y < p.Top; ++y)
+      for (int x = 0; x < picture.width(); ++x) outside += red(x, y);
+    EXPECT_EQ(outside, 0) << "symbols " << symbols;
+    if (symbols != grNone) {
+      EXPECT_TRUE(red(p.Right + 2, control.AxisY().ValueToPixel(5)));
+    }
+  }
+}
+
 TEST_F(DataPlotFixture, MarkersMarkCrossingsAndFollowLinkedPlots) {
   graph->XAxis.Min.SetText("-5");
   graph->XAxis.Max.SetText("5");

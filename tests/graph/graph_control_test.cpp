@@ -203,6 +203,30 @@ TEST(GraphRegions, RepaintsFollowTheirBoundsAsANewGraphWould) {
   EXPECT_NE(hidden.paint(), fresh(4, 7, {300, 260}));
 }
 
+// The region pass and the plot pass of one repaint share the curve's samples: each
+// repaint evaluates a curve once per pixel column, whether the region mask is built
+// or found current.
+TEST(GraphRegions, EachRepaintEvaluatesACurveOncePerColumn) {
+  TQXXYGraph graph;
+  graph.resize(240, 200);
+  int evaluations = 0;
+  auto* plot = new TQXGraphFunction(&graph);
+  plot->OnGetFuncValue = [&](TQXGraphFunction&, double t, TQXGraphPt& pt) {
+    ++evaluations;
+    pt.Y = t / 2;
+    return true;
+  };
+  auto* region = new TQXGraphRegion(&graph);
+  region->SetLocationY(-5);
+  for (int paint = 0; paint < 3; ++paint) {
+    evaluations = 0;
+    graph.NeedsRepaint = true;
+    graph.RebuildPicture();
+    const TQXGraphAxis& x = graph.AxisX();
+    EXPECT_EQ(evaluations, std::abs(x.ValueToPixel(x.Maximum()) - x.ValueToPixel(x.Minimum())) + 1) << paint;
+  }
+}
+
 TEST_F(ControlFixture, HintsComeFromTheNearestPlot) {
   auto* near = new TestPlot(&graph, {{-10, 0.2}, {10, 0.2}}, false);   // 2 pixels above y = 0
   auto* far = new TestPlot(&graph, {{-10, -0.3}, {10, -0.3}}, false);  // 3 pixels below
