@@ -20,7 +20,7 @@ enum Naming { kDistinct, kUnnamed, kAllAlike };
 QByteArray FigureOfRectangles(int count, Naming naming) {
   QByteArray xml = "<figure version=\"0.9\" name=\"F\" width=\"400\" height=\"400\">";
   for (int i = 0; i < count; ++i) {
-    const QByteArray name = naming == kDistinct ? "R" + QByteArray::number(i) : naming == kAllAlike ? "R" : "";
+    const QByteArray name = naming == kDistinct ? "R" + QByteArray::number(i) : QByteArray(naming == kAllAlike ? "R" : "");
     xml += "<rectangle name=\"" + name + "\" shiftx=\"0\" shifty=\"0\" originx=\"" + QByteArray::number(i % 400) +
            "\" originy=\"" + QByteArray::number(i % 300) +
            "\" insertx=\"0\" inserty=\"0\" angle=\"0\" width=\"10\" height=\"5\" color=\"clGray\" "
