@@ -18,13 +18,12 @@ class PeakMemory {
   double MiB() const { return static_cast<double>(statusKiB("VmHWM:") - startKiB_) / 1024.0; }
 
  private:
+  // Files under /proc tell no size, so they are read whole rather than line by line.
   static qint64 statusKiB(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
-    while (!status.atEnd()) {
-      const QByteArray line = status.readLine();
-      if (line.startsWith(field)) return line.mid(static_cast<int>(qstrlen(field))).trimmed().split(' ').front().toLongLong();
-    }
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').front().toLongLong();
     return 0;
   }
   qint64 startKiB_ = 0;
