@@ -179,7 +179,7 @@ xml::Element TKRVEssay::SaveState(xml::Element node) {
 
 void TKRVEssay::LoadState(const xml::Element& data) {
   for (const xml::Element& child : data.childElements()) {
-    if (SameXmlName(child.name(), "rvxml")) answerXML_ = child.toXml();
+    if (SameXmlName(child.name(), "rvxml")) answerXML_ = child.toStandaloneXml();
   }
 }
 

@@ -335,7 +335,7 @@ void TKRVMultChoice::ReadXML(const xml::Element& element) {
       answer.Fixed = XmlStrToBool(child.attribute(u"fixed"), false);
       for (const xml::Element& part : child.childElements()) {
         if (SameXmlName(part.name(), "rvxml")) {
-          answer.Body = part.toXml();
+          answer.Body = part.toStandaloneXml();
         } else if (SameXmlName(part.name(), "msg")) {
           answer.Message().LoadFromXML(part);
         }

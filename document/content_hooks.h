@@ -29,6 +29,7 @@ class TKRVContentHooks : public rt::RvxmlHooks {
   QString controlData(const rt::ControlItem& item) const override;
   bool readElement(const xml::Element& element, const rt::StyleSheet& styles, std::unique_ptr<rt::Item>& item) override;
   void log(const QString& line) override;
+  rt::PictureBudget* pictureBudget() override;
 
  private:
   TKRVProblem& problem_;

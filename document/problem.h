@@ -21,6 +21,7 @@
 #include "document/object_kinds.h"
 #include "document/question_types.h"
 #include "document/xml_format.h"
+#include "platform/richtext/picture_budget.h"
 #include "platform/rtl/color.h"
 #include "platform/rtl/name_value_list.h"
 
@@ -105,6 +106,8 @@ class TKRVProblem : public TKRVElement {
 
   // Parse log helpers.
   void AddWarning(const QString& text);
+  // The budget the pictures of the exercise are decoded within.
+  rt::PictureBudget& Pictures() { return pictures_; }
   [[noreturn]] void ParseError(const QString& text);
   // Logs a node that a reader does not take; comments and text are ignored.
   void LogStrayNode(const xml::Node& node);
@@ -641,6 +644,7 @@ class TKRVProblem : public TKRVElement {
   bool PrintStep(const std::vector<rt::RichView*>& views, const QString& name, bool detourStart);
 
   QString version_;
+  rt::PictureBudget pictures_;
   int problemType_ = ptExercise;
   int currency_ = ctDollar;
   bool unroll_ = false;

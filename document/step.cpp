@@ -147,7 +147,7 @@ void TKRVStep::ReadXML(const xml::Element& element) {
     } else if (SameXmlName(tag, "detour")) {
       if (InGuidedSolution()) Detour().LoadFromXML(child);
     } else if (SameXmlName(tag, "rvxml")) {
-      content_ = child.toXml();
+      content_ = child.toStandaloneXml();
     }
   }
 }

@@ -112,6 +112,8 @@ bool TKRVContentHooks::readElement(const xml::Element& element, const rt::StyleS
 
 void TKRVContentHooks::log(const QString& line) { problem_.AddWarning(line); }
 
+rt::PictureBudget* TKRVContentHooks::pictureBudget() { return &problem_.Pictures(); }
+
 void TKRVProblem::LoadContentXML(rt::RichView& view, const QString& text) {
   LoadContent(view, text, true, TKRVLineMode::NextLine);
 }

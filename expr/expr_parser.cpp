@@ -101,6 +101,8 @@ QString errorText(int number) {
     case 163: return QStringLiteral("invalid Expression");
     case kErrorTextAfterEnd: return QStringLiteral("Text after end of valid expression");
     case kErrorNestedTooDeeply: return QStringLiteral("Expression is nested too deeply");
+    case kErrorTooManyInARow:
+      return QStringLiteral("Expression has more than %1 operations in a row").arg(kMaxExprNesting);
     default: return {};
   }
 }
@@ -166,16 +168,18 @@ class ExprGrammar {
 
   // ---- building nodes
 
-  Parsed Made(ExprPtr node, int childHeight) {
-    if (childHeight + 1 > kMaxExprNesting) SynErr(kErrorNestedTooDeeply);
+  Parsed Made(ExprPtr node, int childHeight, int tooTall = kErrorNestedTooDeeply) {
+    if (childHeight + 1 > kMaxExprNesting) SynErr(tooTall);
     return {std::move(node), childHeight + 1};
   }
 
+  // Operators of one level chain to the left: a tall left operand is a long row of them.
   Parsed Binary(TKRVBinaryOp op, Parsed left, Parsed right, QString opText = {}) {
     const int height = std::max(left.height, right.height);
+    const int tooTall = left.height >= right.height ? kErrorTooManyInARow : kErrorNestedTooDeeply;
     auto node = std::make_unique<TKRVExprBinary>(op, std::move(left.node), std::move(right.node));
     node->OpText = std::move(opText);
-    return Made(std::move(node), height);
+    return Made(std::move(node), height, tooTall);
   }
 
   Parsed Power(Parsed base, Parsed exponent, bool functionPowerMark) {

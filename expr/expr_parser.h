@@ -10,9 +10,11 @@
 namespace krv {
 
 // Error numbers beyond the token numbers: 200 tokens left after a complete expression,
-// 201 an expression nested deeper than kMaxExprNesting.
+// 201 an expression nested deeper than kMaxExprNesting, 202 more than kMaxExprNesting
+// operations one after another (a long flat sum builds a tree as tall as its terms).
 inline constexpr int kErrorTextAfterEnd = 200;
 inline constexpr int kErrorNestedTooDeeply = 201;
+inline constexpr int kErrorTooManyInARow = 202;
 // The deepest nesting of brackets and the tallest node tree a text may build. Deeper
 // input would exhaust the stack while parsing, evaluating or freeing the tree.
 inline constexpr int kMaxExprNesting = 1000;

@@ -68,6 +68,7 @@ int TAbstractElement::IndexOfChild(const TAbstractElement* child) const {
 
 TAbstractElement* TAbstractElement::AddChild(std::unique_ptr<TAbstractElement> child, int index) {
   child->owner_ = this;
+  CountChildName(child->name_, 1);
   if (index < 0 || index > ChildCount()) index = ChildCount();
   auto it = children_.insert(children_.begin() + index, std::move(child));
   return it->get();
@@ -79,11 +80,14 @@ std::unique_ptr<TAbstractElement> TAbstractElement::TakeChild(TAbstractElement* 
   std::unique_ptr<TAbstractElement> taken = std::move(children_[static_cast<size_t>(index)]);
   children_.erase(children_.begin() + index);
   taken->owner_ = nullptr;
+  CountChildName(taken->name_, -1);
   return taken;
 }
 
 void TAbstractElement::DeleteChildren() {
   while (!children_.empty()) children_.pop_back();
+  childNames_.clear();
+  nextNumbers_.clear();
 }
 
 TAbstractElement* TAbstractElement::GetRoot() {
@@ -94,11 +98,22 @@ TAbstractElement* TAbstractElement::GetRoot() {
 
 // --- names and document
 
+void TAbstractElement::CountChildName(const QString& name, int change) {
+  if (name.isEmpty()) return;
+  const QString key = name.toCaseFolded();
+  const int count = childNames_.value(key) + change;
+  if (count > 0) {
+    childNames_.insert(key, count);
+  } else {
+    childNames_.remove(key);
+    nextNumbers_.clear();
+  }
+}
+
 bool TAbstractElement::SiblingHasName(const QString& name) const {
-  if (!owner_) return false;
-  for (const auto& sibling : owner_->children_)
-    if (sibling.get() != this && sibling->name_.compare(name, Qt::CaseInsensitive) == 0) return true;
-  return false;
+  if (!owner_ || name.isEmpty()) return false;
+  const int own = name_.compare(name, Qt::CaseInsensitive) == 0 ? 1 : 0;
+  return owner_->childNames_.value(name.toCaseFolded()) > own;
 }
 
 void TAbstractElement::SetName(const QString& name) {
@@ -107,7 +122,25 @@ void TAbstractElement::SetName(const QString& name) {
     throw KrvError(QStringLiteral("''%1'' is not a valid component name").arg(name));
   if (!name.isEmpty() && SiblingHasName(name))
     throw KrvError(QStringLiteral("A component named %1 already exists").arg(name));
+  if (owner_) {
+    owner_->CountChildName(name, 1);
+    owner_->CountChildName(name_, -1);
+  }
   name_ = name;
+}
+
+QString TAbstractElement::FirstFreeNumberedName(const QString& stem) {
+  int unowned = 1;  // without an owner there is no sibling to keep track of
+  int& next = owner_ ? owner_->nextNumbers_[stem.toCaseFolded()] : unowned;
+  for (int i = std::max(next, 1); i <= 1000; ++i) {
+    const QString candidate = stem + QString::number(i);
+    if (IsValidObjectName(candidate) && !SiblingHasName(candidate)) {
+      next = i + 1;
+      return candidate;
+    }
+  }
+  next = 1001;
+  return {};
 }
 
 void TAbstractElement::MakeUniqueName(const QString& name, bool underscore) {
@@ -124,15 +157,9 @@ void TAbstractElement::MakeUniqueName(const QString& name, bool underscore) {
     stem = GetBaseName();
   }
   if (underscore) stem += u'_';
-  for (int i = 1; i <= 1000; ++i) {
-    try {
-      SetName(stem + QString::number(i));
-      return;
-    } catch (const KrvError&) {
-      // taken or invalid: the next number
-    }
-  }
-  throw KrvError("Can not figure out a unique name.");
+  const QString numbered = FirstFreeNumberedName(stem);
+  if (numbered.isEmpty()) throw KrvError("Can not figure out a unique name.");
+  SetName(numbered);
 }
 
 void TAbstractElement::SetProblem(TKRVProblem* problem) {

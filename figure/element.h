@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointF>
 #include <QString>
 #include <memory>
@@ -223,12 +224,22 @@ class TAbstractElement {
   TTransformMatrix::Sources MatrixSources(bool pivotAsPosition);
   // Whether another child of the owner bears the name (any case).
   bool SiblingHasName(const QString& name) const;
+  // The first free name of `stem` followed by 1, 2, 3... up to 1000; empty when none is.
+  QString FirstFreeNumberedName(const QString& stem);
+  // The children's names, kept so that finding whether one is taken does not walk them.
+  void CountChildName(const QString& name, int change);
 
   TAbstractElement* owner_ = nullptr;
   QString name_;
   TKRVProblem* problem_ = nullptr;
   std::unique_ptr<TTransformMatrix> matrix_;
   std::vector<std::unique_ptr<TAbstractElement>> children_;
+  // How many children bear each name (case-folded).
+  QHash<QString, int> childNames_;
+  // Per numbering stem (case-folded), the lowest number that may still be free: every
+  // lower one was taken or invalid when it was tried. Names only added keep it true;
+  // a name that goes forgets them all.
+  QHash<QString, int> nextNumbers_;
 };
 
 // Text of a computed coordinate: four decimals at most, no trailing zeros; a value

@@ -59,6 +59,8 @@ void TKRVFigure::Warn(const QString& text) {
   if (Problem()) Problem()->AddWarning(text);
 }
 
+rt::PictureBudget& TKRVFigure::Pictures() { return Problem() ? Problem()->Pictures() : pictures_; }
+
 void TKRVFigure::SetProblem(TKRVProblem* problem) {
   TKRVNamedObject::SetProblem(problem);
   root_->SetProblem(problem);

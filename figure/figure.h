@@ -8,6 +8,7 @@
 
 #include "document/named_object.h"
 #include "figure/part_element.h"
+#include "platform/richtext/picture_budget.h"
 
 class QIODevice;
 
@@ -90,6 +91,10 @@ class TKRVFigure : public TKRVNamedObject {
   // Reads one element child; unknown tags are skipped. An element that fails is
   // dropped with a "[Warning] " log line; the rest of the figure stays.
   void ReadElement(const xml::Element& element);
+  // The budget its pictures are decoded within: the exercise's when it is in one.
+  rt::PictureBudget& Pictures();
+  // A "[Warning] " line in the figure's log and the exercise's.
+  void Warn(const QString& text);
 
   // TKRVNamedObject
   void SetProblem(TKRVProblem* problem) override;
@@ -103,10 +108,9 @@ class TKRVFigure : public TKRVNamedObject {
 
  private:
   void Log(const QString& line);
-  // A "[Warning] " line in the figure's log and the exercise's.
-  void Warn(const QString& text);
   void ReadFigureElement(const xml::Element& element);
 
+  rt::PictureBudget pictures_;  // a stand-alone figure's own
   std::unique_ptr<TFigureRoot> root_;
   std::optional<QByteArray> snapshot_;
   QString fileName_;

@@ -1,8 +1,10 @@
 #include "figure/picture_element.h"
 
 #include <QBuffer>
+#include <QImageReader>
 
 #include "document/xml_readers.h"
+#include "figure/figure.h"
 #include "figure/image_text.h"
 #include "figure/viewport.h"
 #include "platform/errors.h"
@@ -14,12 +16,16 @@ TPictureElement::TPictureElement() { brush_.reset(); }
 void TPictureElement::SetBitmap(const QImage& bitmap) {
   bitmap_ = bitmap.convertToFormat(QImage::Format_ARGB32);
   imageText_.clear();
+  charge_ = {};
+  undecodedSize_ = QSize();
 }
+
+QSize TPictureElement::PictureSize() const { return bitmap_.isNull() ? undecodedSize_ : bitmap_.size(); }
 
 void TPictureElement::SetScale(bool scale) {
   if (!scale) {
-    scaleX_.SetText(QString::number(bitmap_.width()));
-    scaleY_.SetText(QString::number(bitmap_.height()));
+    scaleX_.SetText(QString::number(PictureSize().width()));
+    scaleY_.SetText(QString::number(PictureSize().height()));
   }
   scale_ = scale;
 }
@@ -46,12 +52,17 @@ const QString& TPictureElement::ImageText() {
 void TPictureElement::Paint(TShapePainter& painter, const TViewPort& viewport, TMatrix& p) {
   if (!Visible) return;
   TAbstractElement::Paint(painter, viewport, p);
-  if (IsSelectionPainting() || bitmap_.isNull()) return;
+  if (IsSelectionPainting()) return;
   const QPoint p0 = WindowPoint(viewport, p, 0, 0);
   const QPoint p1 = WindowPoint(viewport, p, 1, 1);
   const QRect rect(QPoint(std::min(p0.x(), p1.x()), std::min(p0.y(), p1.y())),
                    QPoint(std::max(p0.x(), p1.x()) - 1, std::max(p0.y(), p1.y()) - 1));
-  painter.StretchDrawImage(rect, bitmap_);
+  if (!bitmap_.isNull()) {
+    painter.StretchDrawImage(rect, bitmap_);
+  } else if (undecodedSize_.isValid()) {
+    painter.SetForeColor(rtl::clGray);
+    painter.FrameRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+  }
 }
 
 bool TPictureElement::HitTest(const TViewPort&, TMatrix& p, double x, double y) { return HitTestUnitBox(p, x, y); }
@@ -62,10 +73,25 @@ void TPictureElement::ReadAttributes(const xml::Element& e) {
   SetScaleY(XmlStrDef(e.attributeNoCase(u"height"), QStringLiteral("10")));
   const QString text = e.text();
   if (text.trimmed().isEmpty()) throw KrvError(QStringLiteral("The picture has no image data"));
-  const QByteArray png = BytesFromImageText(text);
-  QImage image;
-  if (!image.loadFromData(png, "PNG")) throw KrvError(QStringLiteral("The picture's image data is not a PNG image"));
-  SetBitmap(image);
+  QByteArray png = BytesFromImageText(text);
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "PNG");
+  TFigureRoot* root = dynamic_cast<TFigureRoot*>(GetRoot());
+  rt::BudgetedPicture read = rt::ReadWithinBudget(reader, root ? &root->Figure().Pictures() : nullptr);
+  if (read.beyondBudget) {
+    // The data stays as read and is written back; a frame stands in for the picture.
+    bitmap_ = QImage();
+    charge_ = {};
+    undecodedSize_ = read.size;
+    root->Figure().Warn(QStringLiteral("Figure %1: picture \"%2\" is not shown: %3; its data is kept")
+                            .arg(root->Figure().Name(), Name(), read.error));
+  } else if (read.image.isNull()) {
+    throw KrvError(QStringLiteral("The picture's image data is not a PNG image"));
+  } else {
+    SetBitmap(read.image);
+    charge_ = std::move(read.charge);
+  }
   imageText_ = ImageTextFromBytes(png);  // the PNG as read is written back while the bitmap stays
 }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "figure/element.h"
+#include "platform/richtext/picture_budget.h"
 
 namespace krv::fig {
 
@@ -14,8 +15,11 @@ class TPictureElement : public TAbstractElement {
  public:
   TPictureElement();
 
+  // Null while the picture is not decoded (beyond the document's picture budget).
   const QImage& Bitmap() const { return bitmap_; }
   void SetBitmap(const QImage& bitmap);
+  // The picture's own size in pixels, decoded or not.
+  QSize PictureSize() const;
 
   // False keeps the bitmap's pixel size: the scales become its width and height and
   // the scale setters ignore new values while it stays false.
@@ -27,7 +31,9 @@ class TPictureElement : public TAbstractElement {
 
   QString GetBaseName() const override { return QStringLiteral("Picture"); }
   QString ElementTag() const override { return QStringLiteral("picture"); }
-  // A picture without content, or whose content is no PNG, raises.
+  // A picture without content, or whose content is no PNG, raises. One whose pixels do
+  // not fit in the figure's picture budget is not decoded: its data is kept and written
+  // back, a grey frame is drawn in its place and the figure logs a warning.
   void ReadAttributes(const xml::Element& element) override;
   void WriteAttributes(xml::Element element) override;
   void Paint(TShapePainter& painter, const TViewPort& viewport, TMatrix& p) override;
@@ -38,6 +44,8 @@ class TPictureElement : public TAbstractElement {
 
  private:
   QImage bitmap_;
+  rt::PictureBudget::Charge charge_;  // the budget's share that a bitmap read from a file holds
+  QSize undecodedSize_;               // the size of a picture read but not decoded
   bool scale_ = true;
   QString imageText_;  // empty until asked for after a change of the bitmap
 };

@@ -94,13 +94,15 @@ std::vector<std::vector<Word>> Tokenise(const QString& text) {
       word.raw += c;
       word.text += c;
     } else if (c == u')') {
+      // A closing bracket without its opening one would hide an opening one after it.
+      if (depth == 0) NotAnObject(word.raw + c);
       --depth;
       word.raw += c;
       word.text += c;
-    } else if (depth <= 0 && c == u';') {
+    } else if (depth == 0 && c == u';') {
       finishWord();
       objects.emplace_back();
-    } else if (depth <= 0 && c.isSpace()) {
+    } else if (depth == 0 && c.isSpace()) {
       finishWord();
     } else {
       word.raw += c;

@@ -14,20 +14,17 @@ namespace krv::rt {
 
 namespace {
 
-constexpr int pictureMemoryMb = 128;
 constexpr int emptyPictureSide = 16;
 
-// The picture `reader` reads, or a null image with the reason in `error`.
-QImage readLimited(QImageReader& reader, QString& error) {
-  QImageReader::setAllocationLimit(pictureMemoryMb);
+// The picture `reader` reads; a null image with the reason when it cannot be shown.
+BudgetedPicture readLimited(QImageReader& reader, PictureBudget* budget) {
   const QSize size = reader.size();
   if (size.width() > PictureItem::maxSide || size.height() > PictureItem::maxSide) {
-    error = QStringLiteral("it is larger than %1 x %1 pixels").arg(PictureItem::maxSide);
-    return {};
+    BudgetedPicture tooLarge;
+    tooLarge.error = QStringLiteral("it is larger than %1 x %1 pixels").arg(PictureItem::maxSide);
+    return tooLarge;
   }
-  QImage image = reader.read();
-  if (image.isNull()) error = reader.errorString();
-  return image;
+  return ReadWithinBudget(reader, budget);
 }
 
 int scaledToPpi(int pixels, int ppi) { return pixels * ppi / screenPpi; }
@@ -46,7 +43,10 @@ std::unique_ptr<PictureItem> PictureItem::fromBase64(const QString& base64, int 
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    item->image_ = readLimited(reader, error);
+    BudgetedPicture read = readLimited(reader, hooks ? hooks->pictureBudget() : nullptr);
+    item->image_ = read.image;
+    item->charge_ = std::move(read.charge);
+    error = read.error;
   }
   if (item->image_.isNull() && hooks) {
     hooks->log(QStringLiteral("[Warning] A picture could not be shown (%1); it is kept as it was.").arg(error));
@@ -112,10 +112,10 @@ void BreakItem::writeXml(RvxmlWriter& writer) const {
 
 QImage readPictureFile(const QString& fileName) {
   QImageReader reader(fileName);
-  QString error;
-  QImage image = readLimited(reader, error);
-  if (image.isNull()) throw KrvError(QStringLiteral("The picture \"%1\" cannot be read: %2.").arg(fileName, error));
-  return image;
+  const BudgetedPicture read = readLimited(reader, nullptr);
+  if (read.image.isNull())
+    throw KrvError(QStringLiteral("The picture \"%1\" cannot be read: %2.").arg(fileName, read.error));
+  return read.image;
 }
 
 }  // namespace krv::rt

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/richtext/inline_item.h"
+#include "platform/richtext/picture_budget.h"
 
 namespace krv::rt {
 
@@ -17,8 +18,9 @@ class PictureItem : public InlineItem {
   // Pictures wider or higher than this are not decoded.
   static constexpr int maxSide = 4096;
 
-  // From the Base64 text of an image file; an error (when the text is not a picture
-  // this program reads) is logged through `hooks`.
+  // From the Base64 text of an image file, decoded within the hooks' picture budget; an
+  // error (when the text is not a picture this program reads, or does not fit in the
+  // budget) is logged through `hooks`.
   static std::unique_ptr<PictureItem> fromBase64(const QString& base64, int width, int height, RvxmlHooks* hooks);
   // From a picture in memory, stored as PNG.
   static std::unique_ptr<PictureItem> fromImage(const QImage& image);
@@ -36,6 +38,7 @@ class PictureItem : public InlineItem {
 
  private:
   QImage image_;  // null when the data does not decode
+  PictureBudget::Charge charge_;  // the share of the document's budget that image_ holds
   QString base64_;
 };
 

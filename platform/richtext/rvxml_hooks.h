@@ -11,6 +11,7 @@ namespace krv::rt {
 
 class ControlItem;
 class Item;
+class PictureBudget;
 struct StyleSheet;
 
 // What the owner of rich text adds to reading and writing "rvxml": live controls for
@@ -32,6 +33,9 @@ class RvxmlHooks {
   virtual bool readElement(const xml::Element& element, const StyleSheet& styles,
                            std::unique_ptr<Item>& item);
   virtual void log(const QString& line);
+  // The budget the pictures of the document being read are decoded within; none by
+  // default.
+  virtual PictureBudget* pictureBudget() { return nullptr; }
 };
 
 }  // namespace krv::rt

@@ -175,7 +175,7 @@ class Reader {
 
   void reportStrayText(const xml::Node& node) {
     const xml::NodeKind kind = node.kind();
-    if (kind != xml::NodeKind::Text && kind != xml::NodeKind::CData) return;
+    if (kind != xml::NodeKind::Text && kind != xml::NodeKind::CData && kind != xml::NodeKind::EntityReference) return;
     if (node.text().trimmed().isEmpty()) return;
     hooks_.log(QStringLiteral("[Unknown Element] ") + node.toXml());
   }

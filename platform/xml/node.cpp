@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/rtl/ascii.h"
+#include "platform/xml/document.h"
 #include "platform/xml/libxml_text.h"
 #include "platform/xml/writer.h"
 
@@ -63,6 +64,15 @@ bool holdsEntityReference(const xmlNode* list) {
 }
 
 void appendImportedNode(xmlNode* parent, const xmlNode* source);
+
+// Whether the node is an entity reference or holds one among its descendants.
+bool referencesAnEntity(const xmlNode* node) {
+  if (node->type == XML_ENTITY_REF_NODE) return true;
+  if (node->type != XML_ELEMENT_NODE) return false;
+  for (const xmlNode* child = node->children; child; child = child->next)
+    if (referencesAnEntity(child)) return true;
+  return false;
+}
 
 // An entity reference is replaced by copies of what its entity holds; an entity
 // the document does not declare is kept visible as its reference text.
@@ -178,6 +188,16 @@ Element Node::toElement() const { return isElement() ? Element(node_) : Element(
 QString Node::toXml() const {
   QByteArray out;
   if (node_) appendNode(out, *this, LineEnd::Lf);
+  return QString::fromUtf8(out);
+}
+
+QString Node::toStandaloneXml() const {
+  if (!node_ || !referencesAnEntity(node_)) return toXml();
+  Document copy;
+  Element holder = copy.createDocumentElement(QStringLiteral("fragment"));
+  holder.appendImported(*this);
+  QByteArray out;
+  for (const Node& child : holder.children()) appendNode(out, child, LineEnd::Lf);
   return QString::fromUtf8(out);
 }
 

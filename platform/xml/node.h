@@ -59,6 +59,10 @@ class Node {
   Element toElement() const;
   // The node with all its content written out as XML text (line feeds kept as LF).
   QString toXml() const;
+  // The same text made to be read on its own, away from the document's type
+  // declaration: entity references are written as their content (as appendImported
+  // copies them), so no text is lost when it is parsed again.
+  QString toStandaloneXml() const;
 
   // The libxml2 node, for the xml layer's own units.
   _xmlNode* raw() const { return node_; }

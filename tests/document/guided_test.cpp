@@ -179,6 +179,29 @@ TEST(Step, ReadsAndWritesItsFlagsMessagesDetourAndContent) {
   EXPECT_FALSE(plain.SaveToBytes().contains("detour"));
 }
 
+// A step's text stands apart from the file's type declaration once read: the entities
+// it refers to are read as their content and written back so.
+TEST(Step, EntitiesOfTheFilesOwnDeclarationsAreReadAsTheirContent) {
+  struct Case {
+    const char* entities;
+    const char* content;
+    const char* saved;
+  } cases[] = {
+      {"<!ENTITY y \"hello\">", "<text>a &y; b</text>", "<text>a hello b</text>"},
+      {"<!ENTITY y \"hel\"><!ENTITY z \"&y;lo\">", "<text>&z;</text>", "<text>hello</text>"},
+      {"<!ENTITY t \"<text>x &amp; y</text>\">", "&t;", "<text>x &amp; y</text>"},
+  };
+  for (const Case& c : cases) {
+    TKRVProblem problem;
+    problem.LoadFromBytes(QStringLiteral("<!DOCTYPE krv [%1]><krv><windows><window name=\"W\"><step name=\"S\">"
+                                         "<rvxml><document>%2</document></rvxml></step></window></windows></krv>")
+                              .arg(c.entities, c.content)
+                              .toUtf8());
+    const QString saved = QString::fromUtf8(problem.SaveToBytes());
+    EXPECT_TRUE(saved.contains(QStringLiteral("<document>%1</document>").arg(c.saved))) << text(saved);
+  }
+}
+
 QByteArray guidedSample() {
   QFile file(QStringLiteral(KRV_SOURCE_DIR "/examples/guided.krvgs"));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly));

@@ -229,8 +229,14 @@ TEST(ExprParser, NestingAndTreeDepthAreBounded) {
   const auto repeat = [](const char* piece, int times) { return QString(piece).repeated(times); };
   const QString deepParens = repeat("(", 5000) + "1" + repeat(")", 5000);
   EXPECT_EQ(SyntaxErrorAt(deepParens), "Expression is nested too deeply @1001");
+  // A long flat row of operators is not nested: the message says what its limit is.
   const QString longSum = "1" + repeat("+1", 19999);
-  EXPECT_EQ(SyntaxErrorAt(longSum), "Expression is nested too deeply @2002");
+  EXPECT_EQ(SyntaxErrorAt(longSum), "Expression has more than 1000 operations in a row @2002");
+  for (const QString& text : {"2" + repeat("*2", 1500), repeat("1-", 1500) + "1", "1" + repeat(" OR 1", 1500),
+                              "x" + repeat("/2+1", 1200), "(" + repeat("1+", 1200) + "1)"}) {
+    EXPECT_EQ(SyntaxErrorAt(text).rfind("Expression has more than 1000 operations in a row @", 0), 0u)
+        << text.left(20).toStdString();
+  }
   for (const QString& text : {repeat("[", 2000) + "1", repeat("NOT ", 2000) + "1", repeat("2^", 2000) + "1",
                               repeat("@MNUM{", 2000) + "1", repeat("@ABS{", 3000) + "1", repeat("-(", 3000) + "1",
                               repeat("SIN(", 3000) + "1", repeat("@RT{", 3000) + "1", repeat("IFTHEN(", 3000) + "1",

@@ -245,6 +245,31 @@ TEST(FigureElementNames, UniqueAmongSiblings) {
   EXPECT_EQ(errorOf([&] { last->AssignDefaultName(); }), "Can not figure out a unique name.");
 }
 
+// Names are looked up in the owner's index: whatever frees a name makes it (and its
+// number) the first to be taken again.
+TEST(FigureElementNames, AFreedNameIsTakenAgain) {
+  TPartElement root(true);
+  auto added = [&] {
+    TTestBox* box = root.Add(std::make_unique<TTestBox>());
+    box->AssignDefaultName();
+    return box;
+  };
+  TTestBox* one = added();
+  TTestBox* two = added();
+  TTestBox* three = added();
+  std::unique_ptr<TAbstractElement> taken = root.TakeChild(two);
+  EXPECT_EQ(added()->Name(), "Line2");
+  three->SetName("Other");
+  EXPECT_EQ(added()->Name(), "Line3");
+  one->SetName("LINE1");  // another case of its own name keeps it taken
+  EXPECT_EQ(added()->Name(), "Line4");
+  EXPECT_EQ(errorOf([&] { added()->SetName("line1"); }), "A component named line1 already exists");
+  root.Add(std::move(taken));  // back with the name it had, taken again meanwhile
+  EXPECT_EQ(errorOf([&] { three->SetName("line2"); }), "A component named line2 already exists");
+  root.DeleteChildren();
+  EXPECT_EQ(added()->Name(), "Line1");
+}
+
 TEST(FigureElementOrder, ChangeChildOrderAndOutline) {
   TPartElement root(true);
   TTestBox* a = root.Add(std::make_unique<TTestBox>());

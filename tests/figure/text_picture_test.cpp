@@ -334,6 +334,46 @@ TEST(FigurePicture, SurvivesAnExerciseSaveAndLoad) {
   EXPECT_EQ(again.SaveToBytes(), saved);
 }
 
+// A small PNG file may hold many pixels: a figure decodes its pictures within the
+// document's budget, and keeps one beyond it as read, drawn as a grey frame.
+TEST(FigurePicture, APictureBeyondTheBudgetIsKeptAsReadAndFramed) {
+  // The start of a PNG file of 8200 x 8200 pixels (256.5 MiB decoded): never decoded.
+  const QByteArray huge("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x20\x08"
+                        "\x00\x00\x20\x08\x08\x02\x00\x00\x00\x02\x4c\x9f\x97\x00\x00\x00\x0b\x49\x44\x41"
+                        "\x54\x78\x9c\x63\x60\x40\x05\x00\x00\x10\x00\x01\x39\xbd\x8f\x65\x00\x00\x00\x00"
+                        "\x49\x45\x4e\x44\xae\x42\x60\x82",
+                        68);
+  const QByteArray xml =
+      "<figure width=\"40\" height=\"40\" aashapes=\"false\">" +
+      PictureXml("name=\"Small\" width=\"10\" height=\"10\"", ImageTextFromBytes(PngOf(FourColours()))) +
+      PictureXml("name=\"Huge\" originx=\"20\" originy=\"20\" width=\"10\" height=\"10\"", ImageTextFromBytes(huge)) +
+      "</figure>";
+  TKRVFigure figure;
+  Load(figure, xml);
+  ASSERT_EQ(figure.ElementCount(), 2);
+  const auto* small = static_cast<TPictureElement*>(figure.Element(0));
+  auto* beyond = static_cast<TPictureElement*>(figure.Element(1));
+  EXPECT_EQ(small->Bitmap(), FourColours());
+  EXPECT_TRUE(beyond->Bitmap().isNull());
+  EXPECT_EQ(beyond->PictureSize(), QSize(8200, 8200));
+  const QStringList warnings = figure.ParseLog()->filter("[Warning] ");
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_TRUE(warnings[0].contains("\"Huge\" is not shown: its 8200 x 8200 pixels")) << warnings[0].toStdString();
+  EXPECT_EQ(BytesFromImageText(beyond->ImageText()), huge);
+  TKRVFigure again;
+  Load(again, figure.FigureXml());
+  EXPECT_EQ(again.FigureXml(), figure.FigureXml());
+
+  TFigureControl control;
+  figure.UpdateControl(control);
+  const QImage shown = control.Composite();
+  // World y grows upwards: the small picture fills x 0..9, y 30..39; the frame spans x 20..29, y 10..19.
+  EXPECT_EQ(shown.pixel(0, 30), qRgb(255, 0, 0));
+  EXPECT_EQ(shown.pixel(20, 10), qRgb(128, 128, 128));
+  EXPECT_EQ(shown.pixel(29, 19), qRgb(128, 128, 128));
+  EXPECT_EQ(shown.pixel(25, 15), qRgb(255, 255, 255));
+}
+
 TEST(FigureRender, KrvtoolDrawsTheExampleLabelsAndPicture) {
   QTemporaryDir dir;
   const test::ToolRun run = test::runKrvtool({"render", KRV_SOURCE_DIR "/examples/figures.krvex", "--object", "FIG1",

@@ -167,6 +167,23 @@ TEST(SDGrapherText, ReadsAndWritesEveryWord) {
   }
 }
 
+// Whatever reads is written in a form that reads back to the same text; a closing
+// bracket before its opening one does not read, since it would pair with a later one.
+TEST(SDGrapherText, WhatReadsIsWrittenSoThatItReadsBack) {
+  test::ScriptedGrapher context;
+  const auto writtenAfterRead = [&](const QString& text) {
+    return DrawnObjectsText(ReadDrawnObjectsText(text, &context));
+  };
+  for (const char* text : {"parabola label=) (1,()", "point label=a) (1,2)", "line (0,0) ) (1,1)", "point ) (1,2) ("}) {
+    EXPECT_TRUE(errorOf([&] { ReadDrawnObjectsText(text, &context); }).starts_with("Not a drawn object: ")) << text;
+  }
+  for (const char* text : {"parabola label=\")\" (1,()) (0,0)", "point (1,(2)) label=(a b)", "point ()(1,2)",
+                           "line (0,0) (1,1) label=f(x)", "text (1,1) text=\"a)(b\""}) {
+    const QString written = writtenAfterRead(text);
+    EXPECT_EQ(writtenAfterRead(written), written) << text;
+  }
+}
+
 TEST(SDGrapherPlots, LabelledPlotsBecomePolylines) {
   auto problem = LoadGrapherProblem(Grapher(""));
   test::FakeXYGraph& graph = GraphNamed(*problem);

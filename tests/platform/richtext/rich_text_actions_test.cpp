@@ -343,5 +343,33 @@ TEST_F(RichTextActionsTest, APictureThatDoesNotDecodeIsKeptAndLogged) {
   }
 }
 
+// The pictures of one document are decoded within its budget; beyond it each further
+// picture is kept as read and logged; a picture that goes gives its share back.
+TEST_F(RichTextActionsTest, PicturesBeyondTheDocumentsBudgetAreKeptUndecoded) {
+  struct BudgetHooks : TestHooks {
+    PictureBudget budget{PictureBudget::BytesOf(QSize(10, 10)) * 2};
+    PictureBudget* pictureBudget() override { return &budget; }
+  } hooks;
+  const QString data = pngBase64(QImage(10, 10, QImage::Format_RGB32));
+  const QString picture = QStringLiteral("<picture>%1</picture>").arg(data);
+  const QString source = QStringLiteral("<rvxml><document>%1%1%1</document></rvxml>").arg(picture);
+  {
+    RichDoc doc;
+    readRvxml(doc, source, sheet(), &hooks);
+    ASSERT_EQ(doc.count(), 3);
+    for (int i = 0; i < 3; ++i) {
+      auto* item = dynamic_cast<PictureItem*>(doc.item(i).asInline());
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(item->image().isNull(), i == 2) << i;
+    }
+    ASSERT_EQ(hooks.lines.size(), 1u);
+    EXPECT_TRUE(hooks.lines[0].startsWith("[Warning] A picture could not be shown (its 10 x 10 pixels"))
+        << hooks.lines[0].toStdString();
+    EXPECT_EQ(writeRvxml(doc, sheet()).count(data), 3);
+    EXPECT_EQ(hooks.budget.Left(), 0);
+  }
+  EXPECT_EQ(hooks.budget.Left(), hooks.budget.Total());
+}
+
 }  // namespace
 }  // namespace krv::rt::test
