@@ -1,6 +1,7 @@
 // Opening an exercise in the builder's main window loads it, lays its frames out as
 // editors with the objects' live controls and takes the snapshot the discard check
-// compares with. On a 200 KB exercise an author expects it in under 0.5 s.
+// compares with. On a 200 KB exercise an author expects it in under 150 ms, and
+// twice as long an exercise should take about twice as long, not four times.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -31,6 +32,6 @@ void BM_BuilderOpen(benchmark::State& state) {
   if (!form.Problem() || form.IsModified()) state.SkipWithError("the exercise did not open unchanged");
   state.SetLabel(QByteArray::number(bytes.size() / 1024).toStdString() + " KB");
 }
-BENCHMARK(BM_BuilderOpen)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuilderOpen)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "document/controller.h"
 
+#include <QHash>
+
 #include "document/detour.h"
 #include "document/problem.h"
 #include "document/step.h"
@@ -75,6 +77,19 @@ void TKRVController::DeleteAction(int index) {
 void TKRVController::RemoveDisplay(const QString& stepName) {
   const int index = IndexOfDisplay(stepName);
   if (index >= 0) DeleteAction(index);
+}
+
+void TKRVController::RemoveDisplays(const QStringList& stepNames) {
+  QHash<QString, int> left;
+  for (const QString& name : stepNames) ++left[name.toCaseFolded()];
+  const auto removed = std::erase_if(actions_, [&left](const std::unique_ptr<TKRVAction>& action) {
+    const auto* display = dynamic_cast<const TKRVDisplayAction*>(action.get());
+    const auto name = display ? left.find(display->StepName().toCaseFolded()) : left.end();
+    if (name == left.end() || name.value() == 0) return false;
+    --name.value();
+    return true;
+  });
+  if (TKRVProblem* problem = Problem(); problem && removed > 0) problem->SortSteps();
 }
 
 void TKRVController::GetStepNames(QStringList& names) const {

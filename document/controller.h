@@ -64,6 +64,9 @@ class TKRVController : public TKRVElement {
   // Frees the action, then the document sorts its steps again.
   void DeleteAction(int index);
   void RemoveDisplay(const QString& stepName);
+  // RemoveDisplay for each name in one pass, then one sort; for documents without
+  // detours, whose sort comes out the same whichever display goes first.
+  void RemoveDisplays(const QStringList& stepNames);
   void GetStepNames(QStringList& names) const;
 
   int Index() const { return index_; }

@@ -218,6 +218,7 @@ void TKRVObjectManager::DeleteObject(const QString& name) {
       // Records of controls outside a view, and records their control's deletion
       // did not take along, go here.
       controls_.erase(controls_.begin() + static_cast<std::ptrdiff_t>(i));
+      recordIndexValid_ = false;
     }
   }
   Remove(*object);
@@ -286,7 +287,7 @@ void TKRVObjectManager::GetPropertyValue(const QString& reference, Variant& valu
 }
 
 void TKRVObjectManager::Reset() {
-  controls_.clear();
+  ClearControls();
   savedControls_.clear();
   groups_.clear();
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->Reset();

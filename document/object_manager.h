@@ -3,9 +3,11 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -172,6 +174,14 @@ class TKRVObjectManager : public TKRVElement {
   // its control again; objects update their items, and a control whose refresh raises
   // gives way to a white "!ERROR" label.
   void RefreshControls(rt::RichView& view, QWidget* control);
+  // RefreshControls(view, none) after text was read into `view` while the exercise is
+  // displayed, with the work the new text calls for: while the view's text is as the
+  // last refresh of the whole text left it (`revisionBeforeReading`), only the control
+  // items just `read` and the earlier ones that refresh did more for than update their
+  // own control (records made or freed, a failure, an error label) are refreshed;
+  // the others would come out as they are. Otherwise the whole text is.
+  void RefreshReadControls(rt::RichView& view, std::uint64_t revisionBeforeReading,
+                           const std::vector<rt::ControlItem*>& read);
   // RefreshControls for every placed control of a grapher or a cursor.
   void RefreshGraphControls();
   int ControlCount() const { return static_cast<int>(controls_.size()); }
@@ -297,6 +307,11 @@ class TKRVObjectManager : public TKRVElement {
                             const QString& message);
   // Drops the records of a control that is being destroyed.
   void ControlRemoved(const QObject* control);
+  // One control item as RefreshControls refreshes it. True when the refresh did more
+  // than bring the item's own control up to date: it made or freed records, failed,
+  // or the item shows an error label; a later refresh of the text must do it again.
+  bool RefreshControlItem(rt::RichView& view, rt::ControlItem& item);
+  void RememberRefresh(rt::RichView& view, std::vector<rt::ControlItem*> again);
   // The answer loops call objects that may take controls out of the text (and so
   // drop their records) or open popups; they walk a copy of the list and skip the
   // records that are gone.
@@ -313,6 +328,19 @@ class TKRVObjectManager : public TKRVElement {
   QHash<QString, TKRVNamedObject*> byName_;  // ASCII-lower-cased name -> object
   std::vector<std::unique_ptr<TKRVControlInfo>> controls_;
   std::vector<std::unique_ptr<TKRVControlInfo>> savedControls_;
+  // The first record of each control; rebuilt after records are dropped.
+  mutable QHash<const QWidget*, TKRVControlInfo*> recordIndex_;
+  mutable bool recordIndexValid_ = false;
+  // Counts of records made and of drops, to see what a refresh did.
+  std::uint64_t recordsMade_ = 0;
+  std::uint64_t recordsFreed_ = 0;
+  // Per view, the revision of its text after its last whole refresh and the items that
+  // refresh left to do again; dropped with the placed controls.
+  struct RefreshMemo {
+    std::uint64_t revision = 0;
+    std::vector<rt::ControlItem*> again;
+  };
+  std::unordered_map<const rt::RichView*, RefreshMemo> refreshMemos_;
   std::vector<std::unique_ptr<TKRVGroupInfo>> groups_;
   // Context of the destroyed() connections of placed controls, so none outlives the manager.
   std::unique_ptr<QObject> controlWatch_;

@@ -311,7 +311,7 @@ void TKRVObjectManager::FinishOnLeaveAll() {
 void TKRVObjectManager::RestoreSavedControls() {
   TKRVProblem& problem = documentOf(*this);
   if (!savedControls_.empty()) {
-    controls_.clear();
+    ClearControls();
     for (const auto& saved : savedControls_) controls_.push_back(std::make_unique<TKRVControlInfo>(*saved));
     savedControls_.clear();
     problem.SetExerciseState(esWaitingInput);

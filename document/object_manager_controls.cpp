@@ -191,7 +191,9 @@ TKRVControlInfo& TKRVObjectManager::AddControlRecord(QWidget& control, TKRVNamed
   if (problem && problem->Authoring()) UpdateHint(*record);
   QWidget* watched = &control;
   QObject::connect(watched, &QObject::destroyed, controlWatch_.get(), [this, watched] { ControlRemoved(watched); });
+  if (recordIndexValid_ && !recordIndex_.contains(&control)) recordIndex_.insert(&control, record.get());
   controls_.push_back(std::move(record));
+  ++recordsMade_;
   return *controls_.back();
 }
 
@@ -219,11 +221,18 @@ void TKRVObjectManager::ControlRemoved(const QObject* control) {
   const auto dead = [control](const std::unique_ptr<TKRVControlInfo>& record) {
     return record->control.isNull() || record->control.data() == control;
   };
-  std::erase_if(controls_, dead);
+  if (std::erase_if(controls_, dead) > 0) {
+    ++recordsFreed_;
+    recordIndexValid_ = false;
+  }
   std::erase_if(savedControls_, dead);
 }
 
-void TKRVObjectManager::ClearControls() { controls_.clear(); }
+void TKRVObjectManager::ClearControls() {
+  controls_.clear();
+  recordIndexValid_ = false;
+  refreshMemos_.clear();
+}
 
 void TKRVObjectManager::ClearSavedControls() { savedControls_.clear(); }
 
@@ -238,10 +247,15 @@ QString TKRVObjectManager::GetControlData(const QWidget* control) const {
 
 TKRVControlInfo* TKRVObjectManager::FindControlInfo(const QWidget* control) const {
   if (!control) return nullptr;
-  for (const auto& record : controls_) {
-    if (record->control == control) return record.get();
+  if (!recordIndexValid_) {
+    // The first record of each control, as a walk of the list would find it.
+    recordIndex_.clear();
+    for (auto record = controls_.rbegin(); record != controls_.rend(); ++record)
+      recordIndex_.insert((*record)->control.data(), record->get());
+    recordIndexValid_ = true;
   }
-  return nullptr;
+  const auto found = recordIndex_.constFind(control);
+  return found == recordIndex_.constEnd() ? nullptr : found.value();
 }
 
 void TKRVObjectManager::UpdateHint(TKRVControlInfo& record) {
@@ -259,49 +273,92 @@ void TKRVObjectManager::UpdateHint(TKRVControlInfo& record) {
   if (record.control) record.control->setToolTip(hint);
 }
 
+bool TKRVObjectManager::RefreshControlItem(rt::RichView& view, rt::ControlItem& item) {
+  const std::uint64_t madeBefore = recordsMade_, freedBefore = recordsFreed_;
+  QWidget* widget = item.widget();
+  bool labelShown = false;
+  if (auto* label = dynamic_cast<TErrLabel*>(widget)) {
+    const TKRVControlInfo* record = FindControlInfo(label);
+    labelShown = record != nullptr;
+    const bool objectNowExists = record && !record->object && FindObject(label->ObjectName());
+    const bool refreshFailedBefore = record && record->object && label->RetryOnRefresh;
+    if (objectNowExists || refreshFailedBefore) {
+      // The item keeps its stored reference and data ("S9.output", "width=200"),
+      // so the new control is the one the item asked for, sized as it was.
+      QString reference = item.text.isEmpty() ? label->ObjectName() : item.text;
+      QWidget* replacement = CreateObjectControl(view, reference, item.data);
+      if (replacement) {
+        item.text = reference;
+        delete item.setWidget(replacement);
+        widget = replacement;
+      }
+    }
+  }
+  bool failed = false;
+  if (TKRVControlInfo* record = FindControlInfo(widget); record && record->object) {
+    QString error;
+    try {
+      record->object->UpdateRVItem(view, item);
+    } catch (const std::exception& e) {
+      error = ExceptionMessage(e);
+    } catch (...) {
+      error = QStringLiteral("Unknown error");
+    }
+    failed = !error.isEmpty();
+    if (failed) record = FindControlInfo(ShowRefreshError(view, item, *record, error));
+    if (record && Problem() && Problem()->Authoring()) UpdateHint(*record);
+  }
+  return labelShown || failed || recordsMade_ != madeBefore || recordsFreed_ != freedBefore;
+}
+
 void TKRVObjectManager::RefreshControls(rt::RichView& view, QWidget* control) {
-  const bool authoring = Problem() && Problem()->Authoring();
+  if (!control) {
+    std::vector<rt::ControlItem*> again;
+    view.document().forEachControlItem([&](rt::ControlItem& item) {
+      if (RefreshControlItem(view, item)) again.push_back(&item);
+      return true;
+    });
+    RememberRefresh(view, std::move(again));
+    return;
+  }
   bool met = false;
   view.document().forEachControlItem([&](rt::ControlItem& item) {
-    QWidget* widget = item.widget();
-    if (control && widget != control) return true;
-    met = control != nullptr;
-    if (auto* label = dynamic_cast<TErrLabel*>(widget)) {
-      const TKRVControlInfo* record = FindControlInfo(label);
-      const bool objectNowExists = record && !record->object && FindObject(label->ObjectName());
-      const bool refreshFailedBefore = record && record->object && label->RetryOnRefresh;
-      if (objectNowExists || refreshFailedBefore) {
-        // The item keeps its stored reference and data ("S9.output", "width=200"),
-        // so the new control is the one the item asked for, sized as it was.
-        QString reference = item.text.isEmpty() ? label->ObjectName() : item.text;
-        QWidget* replacement = CreateObjectControl(view, reference, item.data);
-        if (replacement) {
-          item.text = reference;
-          delete item.setWidget(replacement);
-          widget = replacement;
-        }
-      }
-    }
-    if (TKRVControlInfo* record = FindControlInfo(widget); record && record->object) {
-      QString error;
-      try {
-        record->object->UpdateRVItem(view, item);
-      } catch (const std::exception& e) {
-        error = ExceptionMessage(e);
-      } catch (...) {
-        error = QStringLiteral("Unknown error");
-      }
-      if (!error.isEmpty()) record = FindControlInfo(ShowRefreshError(view, item, *record, error));
-      if (authoring && record) UpdateHint(*record);
-    }
-    return control == nullptr;
+    if (item.widget() != control) return true;
+    met = true;
+    // A label or a record made here is news to what the last whole refresh left.
+    if (RefreshControlItem(view, item)) refreshMemos_.erase(&view);
+    return false;
   });
-  if (!control || met) return;
+  if (met) return;
   if (TKRVControlInfo* record = FindControlInfo(control)) {
     int offset = 0;
     if (record->object) record->object->RefreshControl(view, control, offset);
-    if (authoring) UpdateHint(*record);
+    if (Problem() && Problem()->Authoring()) UpdateHint(*record);
   }
+}
+
+void TKRVObjectManager::RefreshReadControls(rt::RichView& view, std::uint64_t revisionBeforeReading,
+                                             const std::vector<rt::ControlItem*>& read) {
+  const auto memo = refreshMemos_.find(&view);
+  if (memo == refreshMemos_.end() || memo->second.revision != revisionBeforeReading) {
+    RefreshControls(view, nullptr);
+    return;
+  }
+  // The items the last refresh of the whole text left to refresh again come before
+  // the ones just read, as in a walk of the text. Refreshing a choice reads its
+  // answers into views that leave memos of their own: the list is taken out first.
+  std::vector<rt::ControlItem*> items = std::move(memo->second.again);
+  refreshMemos_.erase(memo);
+  items.insert(items.end(), read.begin(), read.end());
+  std::vector<rt::ControlItem*> again;
+  for (rt::ControlItem* item : items) {
+    if (RefreshControlItem(view, *item)) again.push_back(item);
+  }
+  RememberRefresh(view, std::move(again));
+}
+
+void TKRVObjectManager::RememberRefresh(rt::RichView& view, std::vector<rt::ControlItem*> again) {
+  refreshMemos_[&view] = {view.document().revision(), std::move(again)};
 }
 
 void TKRVObjectManager::RefreshGraphControls() {

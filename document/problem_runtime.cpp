@@ -99,9 +99,18 @@ void TKRVProblem::Display(TKRVFrameHost& host) {
   if (editingDisplay_) {
     // Steps whose text went into an editor that already showed another step become
     // part of that step.
-    for (const QString& name : std::as_const(mergedSteps_)) {
-      controller_->RemoveDisplay(name);
+    const auto deleteStep = [this](const QString& name) {
       if (TKRVStep* step = windowManager_->FindStep(name)) windowManager_->DeleteStep(*step);
+    };
+    if (windowManager_->HasDetours()) {
+      for (const QString& name : std::as_const(mergedSteps_)) {
+        controller_->RemoveDisplay(name);
+        deleteStep(name);
+      }
+    } else {
+      // Sorted once rather than after every display that goes.
+      controller_->RemoveDisplays(mergedSteps_);
+      for (const QString& name : std::as_const(mergedSteps_)) deleteStep(name);
     }
     mergedSteps_.clear();
     currentStep_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <unordered_map>
 
 #include "document/detour.h"
 #include "document/problem.h"
@@ -101,46 +102,51 @@ TKRVStep* TKRVWindow::FindDetourOwner(const QString& name) const {
 }
 
 void TKRVWindow::SortSteps(const QStringList& displayNames) {
-  // The steps by name, looked up once for each displayed name. Two steps of one name
-  // leave the lookup to the list, whose order the sort changes.
-  QHash<QString, TKRVStep*> byName;
-  bool namesRepeat = false;
+  // Each step placed goes right after those placed before it, and the steps no display
+  // places keep their order after them. A name two steps share finds the first of them
+  // as the list stands at that moment: a step placed already comes before the others.
+  Placing placing;
   for (const auto& step : steps_) {
-    TKRVStep*& entry = byName[step->Name().toCaseFolded()];
-    namesRepeat |= entry != nullptr;
-    if (!entry) entry = step.get();
+    const QString key = step->Name().toCaseFolded();
+    if (!placing.firstListed.contains(key)) placing.firstListed.insert(key, step.get());
   }
-  std::vector<TKRVStep*> placed;
-  int position = 0;
   for (const QString& name : displayNames) {
-    TKRVStep* step = nullptr;
-    if (namesRepeat) {
-      const int index = IndexOfStep(name);
-      step = index >= 0 ? steps_[index].get() : nullptr;
-    } else {
-      step = byName.value(name.toCaseFolded());
-    }
-    if (step) Place(*step, 0, position, placed);
+    if (TKRVStep* step = placing.Find(name)) Place(*step, 0, placing);
   }
+  std::unordered_map<const TKRVStep*, std::size_t> indexes;
+  for (std::size_t i = 0; i < steps_.size(); ++i) indexes.emplace(steps_[i].get(), i);
+  std::vector<std::unique_ptr<TKRVStep>> sorted;
+  sorted.reserve(steps_.size());
+  for (const TKRVStep* step : placing.order) sorted.push_back(std::move(steps_[indexes.at(step)]));
+  for (auto& step : steps_) {
+    if (step) sorted.push_back(std::move(step));
+  }
+  steps_ = std::move(sorted);
 }
 
 // A step already placed in this sort (a detour listing itself or an owner further
 // up) is left where it is, so that cyclic detours end.
-void TKRVWindow::Place(TKRVStep& step, unsigned level, int& position, std::vector<TKRVStep*>& placed) {
-  if (std::find(placed.begin(), placed.end(), &step) != placed.end()) {
+void TKRVWindow::Place(TKRVStep& step, unsigned level, Placing& placing) {
+  if (!placing.placed.insert(&step).second) {
     if (TKRVProblem* problem = Problem())
       problem->Log(QStringLiteral("Step <%1> is listed again in the detours of window <%2>.").arg(step.Name(), Name()));
     return;
   }
-  placed.push_back(&step);
+  placing.order.push_back(&step);
+  const QString key = step.Name().toCaseFolded();
+  if (!placing.firstPlaced.contains(key)) placing.firstPlaced.insert(key, &step);
   step.SetDetourLevel(level);
-  MoveStep(IndexOf(step), position++);
   if (!step.HasDetour()) return;
   const TKRVDetour& detour = step.Detour();
   for (int i = 0; i < detour.Count(); ++i) {
-    const int index = IndexOfStep(detour.GetItem(i));
-    if (index >= 0) Place(*steps_[index], level + 1, position, placed);
+    if (TKRVStep* next = placing.Find(detour.GetItem(i))) Place(*next, level + 1, placing);
   }
+}
+
+TKRVStep* TKRVWindow::Placing::Find(const QString& name) const {
+  const QString key = name.toCaseFolded();
+  TKRVStep* step = firstPlaced.value(key);
+  return step ? step : firstListed.value(key);
 }
 
 }  // namespace krv

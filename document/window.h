@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QString>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "document/element.h"
@@ -42,8 +45,19 @@ class TKRVWindow : public TKRVElement {
   void SortSteps(const QStringList& displayNames);
 
  private:
+  // One sort: the steps in the order they are placed, and by case-folded name the
+  // first step placed and the first step of the list.
+  struct Placing {
+    // The step a name finds as the list stands while steps move to the front.
+    TKRVStep* Find(const QString& name) const;
+
+    std::vector<TKRVStep*> order;
+    std::unordered_set<const TKRVStep*> placed;
+    QHash<QString, TKRVStep*> firstPlaced;
+    QHash<QString, TKRVStep*> firstListed;
+  };
   int IndexOf(const TKRVStep& step) const;
-  void Place(TKRVStep& step, unsigned level, int& position, std::vector<TKRVStep*>& placed);
+  void Place(TKRVStep& step, unsigned level, Placing& placing);
 
   std::vector<std::unique_ptr<TKRVStep>> steps_;
 };

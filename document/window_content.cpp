@@ -120,6 +120,7 @@ void TKRVProblem::LoadContentXML(rt::RichView& view, const QString& text) {
 
 int TKRVProblem::LoadContent(rt::RichView& target, const QString& text, bool format, TKRVLineMode mode) {
   rt::RichDoc& doc = target.document();
+  const std::uint64_t revisionBeforeReading = doc.revision();
   auto* editor = dynamic_cast<rt::RichEdit*>(&target);
   if (editor) {
     if (EditingDisplay() && holdsContent(doc)) {
@@ -137,8 +138,21 @@ int TKRVProblem::LoadContent(rt::RichView& target, const QString& text, bool for
   const int first = rt::readRvxml(doc, text, target.styles() ? *target.styles() : StyleSheet(), &hooks);
   if (before > 0 && mode == TKRVLineMode::SameLine && first < doc.count() && !doc.item(first).asTable())
     doc.item(first).newParagraph = false;
+  // Tidying the editor's text may join text items, never control items.
+  std::vector<rt::ControlItem*> read;
+  if (Displaying())
+    doc.forEachControlItem(
+        [&read](rt::ControlItem& item) {
+          read.push_back(&item);
+          return true;
+        },
+        first);
   if (editor) editor->documentChanged();
-  ReplaceErrorLabels(target);
+  if (Displaying()) {
+    ObjectManager().RefreshReadControls(target, revisionBeforeReading, read);
+  } else {
+    ReplaceErrorLabels(target);
+  }
   if (format) target.format();
   return before;
 }

@@ -163,6 +163,15 @@ TKRVWindow* TKRVWindowManager::LastUnplacedWindow() const {
   return nullptr;
 }
 
+bool TKRVWindowManager::HasDetours() const {
+  for (const auto& window : windows_) {
+    for (int i = 0; i < window->StepCount(); ++i) {
+      if (window->GetStep(i).HasDetour()) return true;
+    }
+  }
+  return false;
+}
+
 void TKRVWindowManager::SortSteps() {
   TKRVProblem* problem = Problem();
   if (sorting_ || !problem) return;

@@ -44,6 +44,8 @@ class TKRVWindowManager : public TKRVElement {
   // detour steps right after it; the display actions of detour steps are dropped
   // first. Does nothing while a sort runs.
   void SortSteps();
+  // Whether some step of a window has detour steps.
+  bool HasDetours() const;
 
  private:
   std::vector<std::unique_ptr<TKRVWindow>> windows_;

@@ -150,8 +150,9 @@ void RichDoc::clear() {
   touch();
 }
 
-bool RichDoc::forEachControlItem(const std::function<bool(ControlItem&)>& visit) const {
-  for (const auto& item : items_) {
+bool RichDoc::forEachControlItem(const std::function<bool(ControlItem&)>& visit, int first) const {
+  for (std::size_t i = static_cast<std::size_t>(std::max(first, 0)); i < items_.size(); ++i) {
+    const auto& item = items_[i];
     if (ControlItem* control = item->asControl()) {
       if (!visit(*control)) return false;
     } else if (const TableItem* table = item->asTable()) {

@@ -94,7 +94,8 @@ class RichDoc {
   // Visits the control items in document order, table cells row by row and then
   // column by column, at any depth. `visit` returns false to stop; the result is
   // false when the walk was stopped.
-  bool forEachControlItem(const std::function<bool(ControlItem&)>& visit) const;
+  // Starts at the item `first` of this document.
+  bool forEachControlItem(const std::function<bool(ControlItem&)>& visit, int first = 0) const;
   // True when some control item (in table cells too) takes a percentage of the width.
   bool hasPercentWidthControls() const;
 

@@ -182,11 +182,13 @@ class LabelControlObject : public FakePropertyObject {
   }
   bool TakesPart(TKRVControlInfo&) override { return Kind() == ObjectKind::InputField; }
   void RefreshControl(rt::RichView&, QWidget*, int&) override {
+    ++refreshes;
     if (!refreshFailure.isEmpty()) throw KrvError(refreshFailure);
   }
 
   // Non-empty: refreshing the control raises this message.
   QString refreshFailure;
+  int refreshes = 0;
 
  private:
   QString failure_;

@@ -8,8 +8,10 @@
 #include "document/control_info.h"
 #include "document/controller.h"
 #include "document/detour.h"
+#include "document/err_label.h"
 #include "document/layout_manager.h"
 #include "document/message.h"
+#include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/step.h"
 #include "document/window_manager.h"
@@ -610,6 +612,38 @@ TEST_F(Playing, TheEditingDisplayBindsStepsToTheirEditorAndMergesStepsShownInOne
   EXPECT_TRUE(a.Content().contains("x")) << text(a.Content());
   host.panels.clear();
   EXPECT_EQ(a.View(), nullptr);
+}
+
+// While the builder shows a window's steps one after another in its editor, each step
+// refreshes the controls it placed, and of the earlier ones only those whose refresh
+// failed: the others would come out as they are. A failing control still shows its
+// error label and logs each try as before.
+TEST_F(Playing, EachStepOfTheEditingDisplayRefreshesTheControlsItPlaced) {
+  host.editors = true;
+  load(controlStep("A", {}, "S1") + controlStep("B", {}, "S2") + controlStep("C", {}, "S3") + step("D"),
+       displays({"A", "B", "C", "D"}));
+  LabelControlObject& failing = addControlObject(problem, ObjectKind::InputField, "S2");
+  failing.refreshFailure = "Division by zero";
+  addControlObject(problem, ObjectKind::InputField, "S3");
+  problem.SetAuthoring(true);
+  problem.SetEditingDisplay(true);
+  problem.SetRenderAll(true);
+  problem.Display(host);
+
+  struct Case {
+    const char* name;
+    int refreshes;  // B, C and D each try S2 again
+  };
+  for (const Case& c : {Case{"S1", 1}, Case{"S2", 3}, Case{"S3", 1}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(dynamic_cast<LabelControlObject&>(*problem.FindObject(c.name)).refreshes, c.refreshes);
+  }
+  EXPECT_EQ(problem.ActivityLog().filter("Error refreshing object S2").size(), 3);
+  const TKRVObjectManager& manager = problem.ObjectManager();
+  ASSERT_EQ(manager.ControlCount(), 3);
+  const auto* label = dynamic_cast<TErrLabel*>(manager.Controls(2)->control.data());
+  ASSERT_TRUE(label);  // made again by the last step, so last in the list
+  EXPECT_EQ(label->text(), "!ERROR: S2");
 }
 
 // An answer field whose control is a line edit.
