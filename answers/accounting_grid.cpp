@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -23,6 +22,7 @@
 #include "platform/text/text_measurer.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/presenter.h"
+#include "platform/whole_file.h"
 
 namespace krv {
 
@@ -91,6 +91,9 @@ TKRVAccountingInPlaceEdit::TKRVAccountingInPlaceEdit(TKRVAccountingGrid& grid)
     : TQXInplaceEditList(grid), grid_(grid) {
   setFrame(false);
   setContentsMargins(1, 1, 1, 1);
+  // The grid's menu serves the cell being edited: its Cut, Copy and Paste act on this
+  // editor, and it holds Save Table...
+  setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 bool TKRVAccountingInPlaceEdit::DoDropDownKeys(QKeyEvent* event) {
@@ -758,12 +761,7 @@ void TKRVAccountingGrid::SaveCsv(const QString& fileName) {
     for (int col = 0; col < ColCount(); ++col) fields << CsvField(GetCellText(col, row));
     text += fields.join(u',') + QStringLiteral("\r\n");
   }
-  QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw KrvError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-  const QByteArray bytes = text.toUtf8();
-  if (file.write(bytes) != bytes.size() || !file.flush())
-    throw KrvError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+  SaveFileWhole(fileName, text.toUtf8());
 }
 
 }  // namespace krv

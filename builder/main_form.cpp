@@ -510,13 +510,29 @@ void TfrmMain::OpenProblem(bool isNew) {
   TellMergedSteps();
 }
 
+namespace {
+
+// The notice names this many steps of a window at most: a long guided exercise would
+// otherwise give a box taller than the screen.
+constexpr qsizetype kMergedStepsNamed = 10;
+
+// "A, B, C" or "A, B, … J and 990 more".
+QString MergedStepNames(const QStringList& names) {
+  if (names.size() <= kMergedStepsNamed) return names.join(QStringLiteral(", "));
+  return QStringLiteral("%1 and %2 more")
+      .arg(names.first(kMergedStepsNamed).join(QStringLiteral(", ")))
+      .arg(names.size() - kMergedStepsNamed);
+}
+
+}  // namespace
+
 // The editing surface shows all steps of a window as one text, and saving keeps them
 // so: the author hears of it while closing without saving still keeps the steps.
 void TfrmMain::TellMergedSteps() {
   QStringList lines;
   for (const TfrmProblemEdit::MergedWindow& merged : surface_->MergedWindows()) {
     lines << QStringLiteral("The steps %1 of window \"%2\" are edited as one text; saving keeps them as the one step \"%3\".")
-                 .arg(merged.steps.join(QStringLiteral(", ")), merged.window, merged.steps.value(0));
+                 .arg(MergedStepNames(merged.steps), merged.window, merged.steps.value(0));
   }
   if (lines.isEmpty()) return;
   lines << QStringLiteral("Close the exercise without saving to keep its steps apart.");

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -35,6 +36,18 @@ namespace krv {
 
 void TInteractionSlider::mouseReleaseEvent(QMouseEvent* event) {
   QSlider::mouseReleaseEvent(event);
+  Released();
+}
+
+// A key that moved the slider (arrows, Page Up/Down, Home, End) is let go as a mouse
+// button is: the graph follows the value its label shows. A held key animates once, when
+// it is let go.
+void TInteractionSlider::keyReleaseEvent(QKeyEvent* event) {
+  QSlider::keyReleaseEvent(event);
+  if (!event->isAutoRepeat()) Released();
+}
+
+void TInteractionSlider::Released() {
   ui::guarded("Graph Interactions", [this] {
     if (Active && OnMouseUp) OnMouseUp();
   });

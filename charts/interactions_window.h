@@ -25,7 +25,7 @@ class TKRVXYPlot;
 
 // A parameter's slider: its parameter's index, whether its bounds evaluated (a slider
 // whose bounds failed moves without effect), its value label, and the release that may
-// start the animation.
+// start the animation (a mouse button or a key let go).
 class TInteractionSlider : public QSlider {
  public:
   explicit TInteractionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
@@ -37,6 +37,10 @@ class TInteractionSlider : public QSlider {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  void Released();
 };
 
 // "Graph Interactions": the student picks an explorable curve of a graph, marks x or y

@@ -28,6 +28,18 @@ void SettleWindow() {
   loop.exec();
 }
 
+// Grabs the widget to a PNG written whole, so a failed write leaves an older picture as it
+// was; says why when it cannot.
+bool WriteScreenshot(QWidget& widget, const QString& fileName) {
+  try {
+    krv::SavePngWhole(fileName, widget.grab().toImage());
+    return true;
+  } catch (const std::exception& error) {
+    std::cerr << "zelplayer: could not write " << fileName.toStdString() << ": " << error.what() << "\n";
+    return false;
+  }
+}
+
 // Prints each box to the error output as it is answered. The preview it is asked to
 // run is shown and grabbed to `previewShot` once idle, then closed.
 class PrintingPresenter : public krv::ui::ScriptedPresenter {
@@ -43,8 +55,7 @@ class PrintingPresenter : public krv::ui::ScriptedPresenter {
     if (!previewShot.isEmpty() && dialog.objectName() == QLatin1String("frmPreview")) {
       dialog.show();
       SettleWindow();
-      shotWritten = dialog.grab().save(previewShot, "PNG");
-      if (!shotWritten) std::cerr << "zelplayer: could not write " << previewShot.toStdString() << "\n";
+      shotWritten = WriteScreenshot(dialog, previewShot);
       dialog.hide();
     }
     return ScriptedPresenter::exec(dialog);
@@ -109,8 +120,7 @@ int main(int argc, char** argv) {
     if (preview) {
       krv::ui::guarded("Preview", [&] { builder.Preview(); });
       if (!scripted.shotWritten) result = 1;
-    } else if (!window.Control().grab().save(screenshot, "PNG")) {
-      std::cerr << "zelplayer: could not write " << screenshot.toStdString() << "\n";
+    } else if (!WriteScreenshot(window.Control(), screenshot)) {
       result = 1;
     }
     app.quit();

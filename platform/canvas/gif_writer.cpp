@@ -1,6 +1,5 @@
 #include "platform/canvas/gif_writer.h"
 
-#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/whole_file.h"
 
 namespace krv {
 
@@ -174,9 +174,8 @@ QByteArray EncodeGif(const QImage& image) {
 
 void WriteGifFile(const QImage& image, const QString& fileName) {
   const QByteArray bytes = EncodeGif(image);
-  QFile file(fileName);
-  if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-    throw KrvError(QStringLiteral("Cannot write ") + fileName);
+  if (bytes.isEmpty()) throw KrvError(QStringLiteral("Cannot write ") + fileName);
+  SaveFileWhole(fileName, bytes);
 }
 
 }  // namespace krv

@@ -11,7 +11,8 @@ namespace krv {
 // palette (the 256 most frequent when there are more, the others shown by their
 // nearest), LZW-compressed. An empty image gives an empty array.
 QByteArray EncodeGif(const QImage& image);
-// Writes EncodeGif's bytes; raises KrvError "Cannot write FILE" when that fails.
+// Writes EncodeGif's bytes whole (SaveFileWhole): a failed write leaves an existing file as
+// it was. An empty picture raises KrvError "Cannot write FILE".
 void WriteGifFile(const QImage& image, const QString& fileName);
 
 }  // namespace krv

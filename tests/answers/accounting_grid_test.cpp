@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include "platform/richtext/rich_view.h"
 #include "platform/text/text_measurer.h"
 #include "platform/ui/scripted_presenter.h"
+#include "support/file_size_limit.h"
 
 namespace krv {
 namespace {
@@ -448,6 +450,41 @@ TEST(AccountingGrid, SaveTableWritesCsv) {
   ASSERT_EQ(presenter.messages().size(), 1);
   EXPECT_EQ(presenter.messages()[0].messageKind, ui::MessageKind::Error);
   EXPECT_TRUE(presenter.messages()[0].text.startsWith("Cannot create file"));
+
+  // A save that cannot be written whole leaves the table saved before as it was.
+  presenter.clear();
+  presenter.answerFile(name + ".csv");
+  QFile saved(name + ".csv");
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray before = saved.readAll();
+  saved.close();
+  {
+    test::FileSizeLimit limit(8);
+    t.grid->SaveTableAs();
+  }
+  ASSERT_EQ(presenter.messages().size(), 1);
+  EXPECT_EQ(presenter.messages()[0].text, "Cannot create file \"" + name + ".csv\". File too large");
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), before);
+}
+
+// A right click on the cell being edited opens the grid's menu (its Cut, Copy and Paste act
+// on that cell, and it holds Save Table...), not a line editor's menu of its own.
+TEST(AccountingGrid, ARightClickOnTheCellBeingEditedOpensTheGridsMenu) {
+  ShownTable t(Ledger());
+  t.Show();
+  t.grid->setFocus();
+  ASSERT_TRUE(t.Editor()->isVisible());
+  QApplication::clipboard()->setText("77");
+  const QPoint inside = t.Editor()->rect().center();
+  QContextMenuEvent click(QContextMenuEvent::Mouse, inside, t.Editor()->mapToGlobal(inside));
+  QApplication::sendEvent(t.Editor(), &click);
+  QMenu* menu = t.grid->Menu();
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_TRUE(menu->actions()[2]->isEnabled()) << "Paste, into the cell being edited";
+  menu->hide();
+  for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())
+    popup->close();
 }
 
 TEST(AccountingGrid, CsvFields) {

@@ -486,6 +486,27 @@ TEST_F(MainFormTest, MergedStepsAreToldOncePerOpening) {
   EXPECT_NE(Bytes(path).indexOf("<step name=\"Review\">"), -1);
 }
 
+// A long exercise's notice names ten steps of a window and counts the rest, so that its
+// box fits on the screen.
+TEST_F(MainFormTest, TheMergedStepsNoticeOfALongExerciseStaysShort) {
+  QString steps;
+  QString displays;
+  for (int i = 0; i < 1200; ++i) {
+    steps += QString("<step name=\"S%1\"><rvxml><document stringtags=\"0\"><text>t</text></document></rvxml></step>").arg(i);
+    displays += QString("<display step=\"S%1\"/>").arg(i);
+  }
+  const QString path = Write("long.krvgs", ("<krv version=\"1.0\"><meta name=\"problemtype\" value=\"guided\"/><windows>"
+                                            "<window name=\"W\">" + steps + "</window></windows><layout type=\"full\">"
+                                            "<frame window=\"W\"/></layout><controller>" + displays + "</controller></krv>")
+                                               .toUtf8());
+  form_->OnDownloadFile = [](const QString& name) { return name; };
+  OpenFile(path);
+  ASSERT_EQ(presenter_.messages().size(), 1);
+  EXPECT_EQ(presenter_.messages()[0].text,
+            "The steps S0, S1, S2, S3, S4, S5, S6, S7, S8, S9 and 1190 more of window \"W\" are edited as one text; "
+            "saving keeps them as the one step \"S0\".\r\n\r\nClose the exercise without saving to keep its steps apart.");
+}
+
 // A step that clears its window does not clear the builder's text of that window: the
 // steps before it stay in the text the author edits and saves.
 TEST_F(MainFormTest, AClearingStepKeepsTheTextBeforeItInTheBuilder) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QSlider>
+#include <QTest>
 #include <climits>
 #include <memory>
 
@@ -218,6 +221,27 @@ TEST_F(InteractionsFixture, BadBoundsAreReportedAndTheSliderDoesNothing) {
   ASSERT_EQ(window.Sliders().size(), 1u);
   window.Sliders()[0]->setValue(5);
   EXPECT_EQ(window.ValueLabels.at(0)->text(), "2.5");
+}
+
+// Keys move a slider as the mouse does; letting the key go animates the graph to the value
+// the label shows, once for a held key.
+TEST_F(InteractionsFixture, AKeyLetGoOnASliderAnimatesAsAMouseRelease) {
+  window.Setup(*graph, control);
+  QSlider* k = window.Sliders().at(0);
+  QTest::keyPress(k, Qt::Key_End);
+  QTest::keyRelease(k, Qt::Key_End);
+  EXPECT_EQ(window.ValueLabels.at(0)->text().toDouble(), variable("k")->GetValue().toDouble());
+  EXPECT_EQ(sleeps.size(), 11u);
+  EXPECT_TRUE(graph->Exploring);
+
+  sleeps.clear();
+  QKeyEvent held(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true);
+  QTest::keyPress(k, Qt::Key_Left);
+  QApplication::sendEvent(k, &held);
+  EXPECT_TRUE(sleeps.empty()) << "a key still held";
+  QTest::keyRelease(k, Qt::Key_Left);
+  EXPECT_EQ(sleeps.size(), 11u);
+  EXPECT_EQ(window.ValueLabels.at(0)->text().toDouble(), variable("k")->GetValue().toDouble());
 }
 
 TEST_F(InteractionsFixture, ReleasingASliderAnimatesInElevenFrames) {

@@ -29,6 +29,7 @@
 #include "platform/richtext/style_sheet.h"
 #include "platform/ui/face_button.h"
 #include "platform/ui/scripted_presenter.h"
+#include "support/file_size_limit.h"
 
 namespace krv {
 namespace {
@@ -346,6 +347,31 @@ TEST(GifWriter, WritesAPictureQtReadsBackWithManyColours) {
   EXPECT_EQ(back.size(), image.size());
   EXPECT_EQ(QColor(back.pixel(150, 20)), QColor(64, 64, 64));
   EXPECT_TRUE(EncodeGif(QImage()).isEmpty());
+}
+
+// A picture that cannot be written whole leaves the file that was there as it was.
+TEST(GifWriter, AFailedWriteLeavesTheOldFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("graph.gif");
+  QFile old(path);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("an older picture");
+  old.close();
+  QImage image(200, 200, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x, y, (x * y) % 256));
+  std::string error;
+  {
+    test::FileSizeLimit limit(64);
+    try {
+      WriteGifFile(image, path);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  }
+  EXPECT_EQ(error, "Cannot create file \"" + path.toStdString() + "\". File too large");
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), "an older picture");
 }
 
 TEST_F(LiveGraph, ControlsInTheBuilderAndWhilePrinting) {

@@ -75,6 +75,26 @@ TEST_F(Zelplayer, ScreenshotRunPrintsTheErrorBoxAndFails) {
   EXPECT_TRUE(QImage(png).size() == QSize(1024, 1024));
 }
 
+// A screenshot that cannot be written whole (past a file-size limit) fails and leaves the
+// picture that was there as it was.
+TEST_F(Zelplayer, AScreenshotThatCannotBeWrittenLeavesTheOldPicture) {
+  const QString png = folder.filePath("out.png");
+  QFile old(png);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("an older picture");
+  old.close();
+  for (const QStringList& extra : {QStringList{}, QStringList{"--preview"}}) {
+    const test::ToolRun run = test::runProgramWithFileSizeLimit(
+        QStringLiteral(KRV_BINARY_DIR "/app/zelplayer/zelplayer"), 4096,
+        QStringList{"--source", KRV_SOURCE_DIR "/examples/sample.krvex", "--screenshot", png, "--seed", "3"} + extra);
+    EXPECT_EQ(run.exitCode, 1) << extra.join(' ').toStdString();
+    EXPECT_THAT(run.err.toStdString(), HasSubstr("could not write " + png.toStdString()));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "an older picture");
+    old.close();
+  }
+}
+
 // The host program's math-server address reaches the math requests of the exercise it
 // plays, as krvtool's does, in place of the path the builder gives its documents.
 TEST_F(Zelplayer, MathRequestsGoToTheGivenMathServer) {

@@ -46,17 +46,21 @@ inline ToolRun runKrvtool(const QStringList& args) {
   return runProgram(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), args);
 }
 
-// Runs krvtool as under a shell's "ulimit -f": its files may not grow past `bytes`, and a
-// write beyond raises SIGXFSZ with the signal's default effect (the program ends) unless
+// Runs a program as under a shell's "ulimit -f": its files may not grow past `bytes`, and
+// a write beyond raises SIGXFSZ with the signal's default effect (the program ends) unless
 // the program itself ignores it.
-inline ToolRun runKrvtoolWithFileSizeLimit(rlim_t bytes, const QStringList& args) {
-  return runProgram(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), args, [bytes] {
+inline ToolRun runProgramWithFileSizeLimit(const QString& program, rlim_t bytes, const QStringList& args) {
+  return runProgram(program, args, [bytes] {
     std::signal(SIGXFSZ, SIG_DFL);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
   });
+}
+
+inline ToolRun runKrvtoolWithFileSizeLimit(rlim_t bytes, const QStringList& args) {
+  return runProgramWithFileSizeLimit(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), bytes, args);
 }
 
 // Runs a program as above while this process's event loop keeps running, so that servers
