@@ -7,6 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QString>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bench/bench_engine.h"
@@ -14,6 +19,7 @@
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/value_generation.h"
+#include "expr/value_text.h"
 #include "expr/variable.h"
 
 namespace {
@@ -34,6 +40,193 @@ void BM_GenerateThirtyVariables(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(krv::GenerateValues(problem));
 }
 BENCHMARK(BM_GenerateThirtyVariables)->Unit(benchmark::kMicrosecond);
+
+// ---- The peer: the same thirty values drawn by a plain loop ----
+
+// What generation of examples/variables-30.krvex computes, written out by hand without
+// the expression engine: five rounds of six variables, each value drawn from the same
+// random stream by the same rule and written as the same text. I: a whole number from 1
+// to 100. R: a real from I to below I + 1000 in steps of 0.001 shown as "$#,###.##",
+// drawn again (up to 50 times) while its text ends in 0, a text reaching I + 1000
+// failing the pass. E: one of 2, 5, 7 and I, which are left once every "3" is removed.
+// G and T: a position among three, the first of the group choosing it for the rest. P: a
+// number from 2 to 500 prime to 30, a first factor and then its partner. A failed pass
+// is run again whole, as generation does. What depends only on the file (the factors and
+// their partners) is worked out once, as generation keeps it between runs.
+class ThirtyVariablesPeer {
+ public:
+  static constexpr int kRounds = 5;
+  static constexpr int kPerRound = 6;
+  struct Value {
+    QString text;
+    double number = 0;
+  };
+
+  ThirtyVariablesPeer() {
+    std::vector<int> candidates{1};  // 1 and the primes up to 500 that do not divide 30
+    for (int p = 2; p <= kPrimeMax; ++p) {
+      bool prime = true;
+      for (int q = 2; q * q <= p && prime; ++q) prime = p % q != 0;
+      if (prime && 30 % p != 0) candidates.push_back(p);
+    }
+    for (const int d : candidates) {
+      std::vector<int> partners;
+      for (const int e : candidates) {
+        if (d * e >= kPrimeMin && d * e <= kPrimeMax) partners.push_back(e);
+      }
+      if (partners.empty()) continue;
+      firstFactors_.push_back(d);
+      partners_.push_back(std::move(partners));
+    }
+  }
+
+  // One generation: passes until one succeeds (at most 50); gives their number.
+  int Generate() {
+    int passes = 1;
+    while (!Pass() && passes < 50) ++passes;
+    return passes;
+  }
+  const Value& Get(int index) const { return values_[index]; }
+
+ private:
+  static constexpr int kPrimeMin = 2;
+  static constexpr int kPrimeMax = 500;
+
+  bool Pass() {
+    int groupG = -1;
+    int groupH = -1;
+    bool passed = true;
+    for (int round = 0; round < kRounds; ++round) {
+      Value* v = &values_[round * kPerRound];
+      const int i = RoundedWhole(std::clamp(krv::RandomReal() * 100 + 0.5, 1.0, 100.0));
+      SetWhole(v[0], i);
+      passed = DrawDollars(v[1], i) && passed;
+      const int included[] = {2, 5, 7, i};
+      SetWhole(v[2], i == 3 ? included[krv::RandomInt(3)] : included[krv::RandomInt(4)]);
+      const int g = krv::RandomInt(3);
+      if (groupG < 0) groupG = g;
+      SetWhole(v[3], 10 * (groupG + 1));
+      const int h = krv::RandomInt(3);
+      if (groupH < 0) groupH = h;
+      v[4].text = Letter(groupH);
+      const int first = krv::RandomInt(static_cast<int>(firstFactors_.size()));
+      const std::vector<int>& partners = partners_[first];
+      SetWhole(v[5], firstFactors_[first] * partners[krv::RandomInt(static_cast<int>(partners.size()))]);
+    }
+    return passed;
+  }
+
+  static int RoundedWhole(double x) {
+    const int whole = static_cast<int>(x);
+    return whole + (x - whole >= 0.5 ? 1 : 0);
+  }
+
+  // From i to below i + 1000: the upper bound one step of 0.001 below i + 1000.
+  static bool DrawDollars(Value& value, int i) {
+    const double lo = i;
+    const double hi = (i + 1000.0) - std::pow(10.0, -3);
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      const double x = lo + krv::RandomReal() * (hi - lo);
+      const auto cents = static_cast<std::int64_t>(std::floor(x * 100 + 0.5));
+      if (cents % 10 == 0) continue;
+      WriteDollars(value.text, cents);
+      value.number = static_cast<double>(cents) / 100;
+      return value.number < i + 1000.0;
+    }
+    return false;
+  }
+
+  static QString Letter(int position) {
+    static const QString letters[] = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    return letters[position];
+  }
+
+  static QChar Digit(std::int64_t d) { return QChar(static_cast<char16_t>(u'0' + d)); }
+
+  static int DigitCount(std::int64_t n) {
+    int count = 1;
+    while (n >= 10) {
+      n /= 10;
+      ++count;
+    }
+    return count;
+  }
+
+  // Written over the last text, which has room for it.
+  static void SetWhole(Value& value, int n) {
+    value.number = n;
+    const int count = DigitCount(n);
+    value.text.resize(count);
+    QChar* p = value.text.data() + count;
+    for (int k = 0; k < count; ++k, n /= 10) *--p = Digit(n % 10);
+  }
+
+  // "$", blanks to four integer places, the whole dollars grouped by ",", two decimals.
+  static void WriteDollars(QString& text, std::int64_t cents) {
+    std::int64_t whole = cents / 100;
+    const int count = DigitCount(whole);
+    const int groups = (count - 1) / 3;
+    const int blanks = std::max(0, 4 - count);
+    text.resize(1 + blanks + count + groups + 3);
+    QChar* p = text.data() + text.size();
+    *--p = Digit(cents % 10);
+    *--p = Digit(cents / 10 % 10);
+    *--p = u'.';
+    for (int k = 0; k < count; ++k, whole /= 10) {
+      if (k > 0 && k % 3 == 0) *--p = u',';
+      *--p = Digit(whole % 10);
+    }
+    while (p > text.data() + 1) *--p = u' ';
+    *--p = u'$';
+  }
+
+  std::array<Value, kRounds * kPerRound> values_;
+  std::vector<int> firstFactors_;
+  std::vector<std::vector<int>> partners_;
+};
+
+// The peer's values beside generation's for `seeds` seeds: the same texts, numbers,
+// passes and the next number of the random stream. Empty when all agree, else the first
+// difference.
+std::string PeerDifference(krv::TKRVProblem& problem, ThirtyVariablesPeer& peer, int seeds) {
+  krv::TKRVObjectManager& objects = problem.ObjectManager();
+  for (int seed = 1; seed <= seeds; ++seed) {
+    krv::SeedRandom(seed);
+    const int passes = krv::GenerateValues(problem);
+    const std::uint64_t next = krv::RandomEngine()();
+    krv::SeedRandom(seed);
+    const int peerPasses = peer.Generate();
+    if (passes != peerPasses || next != krv::RandomEngine()()) {
+      return "seed " + std::to_string(seed) + ": passes or random stream differ";
+    }
+    for (int k = 0; k < objects.ObjectCount(); ++k) {
+      auto& variable = dynamic_cast<krv::TKRVVariable&>(*objects.Objects(k));
+      const krv::Variant value = variable.GetValue();
+      const ThirtyVariablesPeer::Value& expected = peer.Get(k);
+      const bool number = variable.VarType() != krv::TKRVVarType::Text;
+      if (krv::ValueText(value) != expected.text || (number && value.toDouble() != expected.number)) {
+        return "seed " + std::to_string(seed) + ", " + variable.Name().toStdString() + ": " +
+               krv::ValueText(value).toStdString() + " against " + expected.text.toStdString();
+      }
+    }
+  }
+  return {};
+}
+
+// The fair peer of BM_GenerateThirtyVariables, shown first to compute the same values.
+void BM_PeerThirtyVariables(benchmark::State& state) {
+  krv::TKRVProblem problem;
+  krv::bench::registerEngineOnce();
+  problem.LoadFromFile(KRV_SOURCE_DIR "/examples/variables-30.krvex");
+  if (problem.ObjectManager().ObjectCount() != 30) return state.SkipWithError("examples/variables-30.krvex not read");
+  ThirtyVariablesPeer peer;
+  if (const std::string difference = PeerDifference(problem, peer, 1000); !difference.empty()) {
+    return state.SkipWithError(("the peer differs from generation: " + difference).c_str());
+  }
+  krv::SeedRandom(1);
+  for (auto _ : state) benchmark::DoNotOptimize(peer.Generate());
+}
+BENCHMARK(BM_PeerThirtyVariables)->Unit(benchmark::kMicrosecond);
 
 // The yardstick: thirty numbers drawn from the same generator in a plain loop.
 void BM_PlainLoopThirtyNumbers(benchmark::State& state) {

@@ -73,6 +73,8 @@ void TKRVData::SetFormatted(const QString& text) {
 
 Variant VarFormattedCreate(const QString& text, double number) { return TKRVData(text, number); }
 
+Variant VarFormattedCreate(QString&& text, double number) { return TKRVData(std::move(text), number); }
+
 Variant VarFormattedFromInt(int number, const QString& text) { return TKRVData(number, text); }
 
 int FormattedVarType() { return static_cast<int>(VarKind::Formatted); }

@@ -20,6 +20,7 @@ namespace krv {
 //   by value otherwise.
 
 Variant VarFormattedCreate(const QString& text, double number);
+Variant VarFormattedCreate(QString&& text, double number);
 Variant VarFormattedFromInt(int number, const QString& text);
 int FormattedVarType();
 bool IsFormattedVariant(const Variant& value);

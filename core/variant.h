@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -42,6 +43,7 @@ struct TKRVData {
 
   TKRVData() = default;
   TKRVData(const QString& text, double number) : Number(number), Formatted(text) {}
+  TKRVData(QString&& text, double number) : Number(number), Formatted(std::move(text)) {}
   TKRVData(int number, const QString& text) : Number(number), Formatted(text) {}
   // The text and the number read from it (SetFormatted).
   explicit TKRVData(const QString& text) { SetFormatted(text); }
@@ -81,6 +83,7 @@ class Variant {
   Variant(const char* utf8) : value_(QString::fromUtf8(utf8)) {}
   Variant(std::complex<double> value) : value_(value) {}
   Variant(const TKRVData& value) : value_(value) {}
+  Variant(TKRVData&& value) : value_(std::move(value)) {}
   Variant(VariantArray items);
   explicit Variant(std::shared_ptr<const TKRVOrderedPairData> pair);
   static Variant Null();
@@ -108,6 +111,8 @@ class Variant {
   const VariantArray& asArray() const;
   // The array's items for changing them; a shared array is copied first.
   VariantArray& mutableArray();
+  // A formatted number's text moved out (the kind must match); the value is left empty.
+  QString takeFormattedText();
 
   // Conversions. Empty reads as 0, "" and false; booleans are -1 (true) and 0 as
   // numbers and "True"/"False" as text; a real becomes a whole number by rounding halves

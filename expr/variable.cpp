@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <bit>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -398,7 +399,7 @@ Variant TKRVVariable::GetUnformattedValue() {
     unformattedValue_ = VarFormattedCreate(rtl::FloatToStr(unformattedNumber_), unformattedNumber_);
     unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
   }
-  if (!unformattedValue_.isEmpty()) return unformattedValue_;
+  if (const Variant* unformatted = UnformattedValueIfAny()) return *unformatted;
   if (IsNumberType()) throw KrvError(QStringLiteral("Unformatted value was not calculated for variable: ") + Name());
   return value_;
 }
@@ -469,7 +470,7 @@ void TKRVVariable::SetValueFromText(const QString& text) {
   switch (varType_) {
     case TKRVVarType::Integer:
     case TKRVVarType::Real: SetNumberValue(text, std::numeric_limits<double>::quiet_NaN()); break;
-    case TKRVVarType::Text: value_ = Variant(text); break;
+    case TKRVVarType::Text: SetValue(Variant(text)); break;
     default: SetSymbolicValue(text); break;
   }
 }
@@ -494,16 +495,35 @@ void TKRVVariable::SetNumberValue(const QString& text, double x) {
   SetNumberValue(text, number, x);
 }
 
-void TKRVVariable::SetNumberValue(const QString& text, double number, double x) {
-  value_ = VarFormattedCreate(text, number);
+void TKRVVariable::SetNumberValue(QString text, double number, double x) {
+  KeepUnformattedApart();
+  value_ = VarFormattedCreate(std::move(text), number);
   if (std::isnan(x)) return;
   if (!unformattedValue_.isEmpty()) unformattedValue_ = Variant();
   unformattedNumber_ = x;
 }
 
+namespace {
+
+// Two formatted numbers of the same text and the same number: one stands for the other.
+bool SameFormattedNumber(const Variant& a, const Variant& b) {
+  if (a.kind() != VarKind::Formatted || b.kind() != VarKind::Formatted) return false;
+  const TKRVData& x = a.asFormatted();
+  const TKRVData& y = b.asFormatted();
+  return std::bit_cast<std::uint64_t>(x.Number) == std::bit_cast<std::uint64_t>(y.Number) && x.Formatted == y.Formatted;
+}
+
+}  // namespace
+
 void TKRVVariable::SetUnformattedValue(const Variant& value) {
-  unformattedValue_ = value;
   unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
+  if (&value == &value_ || SameFormattedNumber(value, value_)) {
+    if (!unformattedValue_.isEmpty()) unformattedValue_ = Variant();
+    unformattedIsValue_ = true;
+    return;
+  }
+  unformattedValue_ = value;  // before the flag drops: `value` may be the value itself
+  unformattedIsValue_ = false;
 }
 
 void TKRVVariable::SetSymbolicValue(const QString& text) {
@@ -514,6 +534,7 @@ void TKRVVariable::SetSymbolicValue(const QString& text) {
   } catch (const std::exception&) {
     number = 0;
   }
+  KeepUnformattedApart();
   value_ = VarFormattedCreate(text, number);
 }
 
@@ -530,13 +551,20 @@ void TKRVVariable::SetMathValue(const QString& text) {
       mathServerError_ = true;
     }
   }
+  KeepUnformattedApart();
   value_ = Variant(result);
 }
 
 void TKRVVariable::ForgetValue() {
-  if (value_.kind() == VarKind::Formatted) textRoom_ = value_.asFormatted().Formatted;
-  if (!value_.isEmpty()) value_ = Variant();
+  // The unformatted value often shares the value's text: dropped first, it leaves the
+  // text to the value alone, whose room the next draw then writes in without copying.
   if (!unformattedValue_.isEmpty()) unformattedValue_ = Variant();
+  unformattedIsValue_ = false;
+  if (value_.kind() == VarKind::Formatted) {
+    textRoom_ = value_.takeFormattedText();
+  } else if (!value_.isEmpty()) {
+    value_ = Variant();
+  }
   unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
   onCycle_ = false;
 }
@@ -629,7 +657,7 @@ void TKRVVariable::ImportValue(TKRVProblem& other) {
   const QString name = SourceName().isEmpty() ? Name() : SourceName();
   Variant value;
   other.EvaluateReference(name, varType_ == TKRVVarType::Math, value);
-  value_ = value;
+  SetValue(value);
   if (IsNumberType()) {
     Variant unformatted;
     other.GetValueUnformatted(name, false, unformatted);

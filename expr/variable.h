@@ -164,7 +164,10 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   Variant GetUnformattedValue();
   QString GetFormattedText();
   QString EqText();
-  void SetValue(const Variant& value) { value_ = value; }
+  void SetValue(const Variant& value) {
+    KeepUnformattedApart();
+    value_ = value;
+  }
   void SetValueFromText(const QString& text);
   // The author's override: as SetValueFromText, and a number is its own unformatted
   // value, so nothing computed from the value drawn before outlives it. A number
@@ -172,7 +175,10 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   void OverrideValue(const QString& text);
   // Cleared several times per generation, mostly when already empty.
   void ClearValue() {
-    if (!value_.isEmpty() || !unformattedValue_.isEmpty() || !std::isnan(unformattedNumber_) || onCycle_) ForgetValue();
+    if (!value_.isEmpty() || !unformattedValue_.isEmpty() || !std::isnan(unformattedNumber_) || unformattedIsValue_ ||
+        onCycle_) {
+      ForgetValue();
+    }
   }
   // One line per constraint, then the initial values, separated by CR LF.
   QString GetConstraintsText() const;
@@ -220,11 +226,23 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   Variant EmptyValue();
   void SetNumberValue(const QString& text, double x);
   // The same with `text` already read as the exercise reads numbers (`number`).
-  void SetNumberValue(const QString& text, double number, double x);
+  void SetNumberValue(QString text, double number, double x);
   void SetSymbolicValue(const QString& text);
   void SetMathValue(const QString& text);
   // Every unformatted value but a drawn number's general text is set through here.
   void SetUnformattedValue(const Variant& value);
+  // Called before value_ changes while the unformatted value stays: one that is the
+  // value itself becomes a copy of it.
+  void KeepUnformattedApart() {
+    if (!unformattedIsValue_) return;
+    unformattedValue_ = value_;
+    unformattedIsValue_ = false;
+  }
+  // The unformatted value, null when there is none.
+  const Variant* UnformattedValueIfAny() const {
+    if (unformattedIsValue_) return &value_;
+    return unformattedValue_.isEmpty() ? nullptr : &unformattedValue_;
+  }
 
   TKRVVarType varType_ = TKRVVarType::Integer;
   std::vector<std::unique_ptr<TKRVConstraint>> constraints_;
@@ -235,6 +253,10 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   // A drawn number whose unformatted value, its general text, is made when first asked
   // for (few ever are); NaN when unformattedValue_ holds the unformatted value.
   double unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
+  // The unformatted value is the value itself (a formatted number of the same text and
+  // number), which is then not copied: most drawn numbers read back as their own text.
+  // unformattedValue_ is empty and unformattedNumber_ NaN while it is set.
+  bool unformattedIsValue_ = false;
   // The text of the last formatted value forgotten, kept as room to write the next drawn
   // number's text in, so that a number drawn at every generation needs no new text.
   QString textRoom_;

@@ -450,10 +450,10 @@ bool TKRVVariableGenerator::ReadsBackAsItself(double shown) const {
 }
 
 // Such a number's bare digits are also its unformatted text.
-void TKRVVariableGenerator::SetNumberReadingBackAsItself(const QString& text, double y) {
-  Variant value = VarFormattedCreate(text, y);
-  variable_.SetUnformattedValue(value);
-  variable_.value_ = std::move(value);
+void TKRVVariableGenerator::SetNumberReadingBackAsItself(QString text, double y) {
+  variable_.KeepUnformattedApart();
+  variable_.value_ = VarFormattedCreate(std::move(text), y);
+  variable_.SetUnformattedValue(variable_.value_);
 }
 
 double TKRVVariableGenerator::ReadBack(const QString& text, double shown) const {
@@ -517,15 +517,23 @@ const TKRVMergedConstraint::Listed& TKRVVariableGenerator::ListedNumber(double x
   return slot;
 }
 
+QString TKRVVariableGenerator::TextInRoom(const QString& text) {
+  QString room = std::move(variable_.textRoom_);
+  rtl::SizeForWriting(room, text.size());
+  std::copy(text.cbegin(), text.cend(), room.data());
+  return room;
+}
+
 void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,
                                                    TKRVMergedConstraint::KnownValue* known) {
   if (std::isinf(y)) {
-    const Variant value = VarFormattedCreate(y > 0 ? QStringLiteral("&inf;") : QStringLiteral("-&inf;"), y);
-    variable_.value_ = value;
-    variable_.SetUnformattedValue(value);
+    variable_.KeepUnformattedApart();
+    variable_.value_ = VarFormattedCreate(y > 0 ? QStringLiteral("&inf;") : QStringLiteral("-&inf;"), y);
+    variable_.SetUnformattedValue(variable_.value_);
     return;
   }
-  variable_.value_ = VarFormattedCreate(text, y);
+  variable_.KeepUnformattedApart();
+  variable_.value_ = VarFormattedCreate(TextInRoom(text), y);
   // A fixed value reads no variable, so it is its own unformatted value (assigned as it
   // stands: a conditional expression would copy it first).
   if (known && known->state == TKRVMergedConstraint::KnownValue::State::Fixed) {
@@ -565,8 +573,8 @@ const Variant* TKRVVariableGenerator::ReferencedUnformattedValue(const TKRVExpre
     return nullptr;
   }
   const TKRVVariable* variable = ReferencedNumberVariable(*known);
-  if (!variable || variable->value_.isEmpty() || variable->unformattedValue_.isEmpty()) return nullptr;
-  return &variable->unformattedValue_;
+  if (!variable || variable->value_.isEmpty()) return nullptr;
+  return variable->UnformattedValueIfAny();
 }
 
 void TKRVVariableGenerator::RaiseRangeExceeded() {
@@ -669,11 +677,11 @@ void TKRVVariableGenerator::PickPrime(int n) {
   } else {
     x = PickRelativePrime(n, Min, Max, exclusions, merged_->Prime());
   }
-  const ShownNumber number = Shown(x);
+  ShownNumber number = Shown(x);
   if (number.readsBackAsItself) {
-    SetNumberReadingBackAsItself(number.text, number.shown + 0.0);
+    SetNumberReadingBackAsItself(std::move(number.text), number.shown + 0.0);
   } else if (!std::isnan(number.readBack)) {
-    variable_.SetNumberValue(number.text, number.readBack, x);
+    variable_.SetNumberValue(std::move(number.text), number.readBack, x);
   } else {
     variable_.SetNumberValue(number.text, x);
   }
@@ -726,9 +734,9 @@ void TKRVVariableGenerator::DrawRandomNumber() {
     }
     const double y = ReadBack(number);
     if (number.readsBackAsItself) {
-      SetNumberReadingBackAsItself(t, y);
+      SetNumberReadingBackAsItself(std::move(number.text), y);
     } else {
-      variable_.SetNumberValue(t, y, y);
+      variable_.SetNumberValue(std::move(number.text), y, y);
     }
     CheckLimits(y);
     return;
@@ -994,7 +1002,7 @@ void TKRVVariableGenerator::GenerateText() {
   // one, else its own pick.
   const int position = HasGroup(variable_) ? GroupPosition(source) : -1;
   if (position < 0) {
-    variable_.value_ = Variant(text);
+    variable_.SetValue(Variant(text));
     return;
   }
   const Variant& value = InclusionValue(position);

@@ -318,7 +318,7 @@ class TKRVVariableGenerator {
   // the settings it is read under, stay.
   double ListedReadBack(TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion) const;
   // Sets the value of a text that ReadsBackAsItself as `y`.
-  void SetNumberReadingBackAsItself(const QString& text, double y);
+  void SetNumberReadingBackAsItself(QString text, double y);
   // A listed value's number shown in the variable's format, remembered between
   // generations.
   const TKRVMergedConstraint::Listed& ListedNumber(double x);
@@ -326,6 +326,10 @@ class TKRVVariableGenerator {
   // Forgets the remembered texts when what they depend on changed; done once per
   // generation, before the first of them is looked up.
   void CheckShownSettings();
+  // A copy of `text` written in the room the variable kept from its last text: a value
+  // that shares no characters leaves its room to the next draw when it is forgotten,
+  // rather than taking and dropping a share of the listed text at every generation.
+  QString TextInRoom(const QString& text);
   // `y` is the candidate's text read as the exercise reads numbers.
   // `known` is the source's known value, when it is an expression of the merged constraint.
   void SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,

@@ -877,6 +877,27 @@ TEST_F(VariableTest, RedrawnTextsAreFreshTextsAndLeaveEarlierValuesAlone) {
   for (const auto& [value, text] : earlier) EXPECT_EQ(ValueText(value).toStdU16String(), text);
 }
 
+// A drawn number is its own unformatted value; a value set over it afterwards (a
+// restored state, a value set by its owner) leaves the unformatted value drawn.
+TEST_F(VariableTest, ValueSetAfterTheDrawLeavesTheDrawnUnformattedValue) {
+  Load(R"(<var name="I" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">100</limit></limits></constraint></var>)"
+       R"(<var name="E" type="int"><constraint><incl><expr>~I</expr></incl></constraint></var>)");
+  xml::Document document = xml::Document::parse(R"(<state><data value="1,234"/></state>)");
+  const std::vector<std::pair<const char*, std::function<void(TKRVVariable&)>>> setters{
+      {"LoadState", [&](TKRVVariable& v) { v.LoadState(document.documentElement().childElements().front()); }},
+      {"SetValue", [](TKRVVariable& v) { v.SetValue(Variant(QStringLiteral("set"))); }},
+  };
+  for (const auto& [how, set] : setters) {
+    for (const QString name : {"I", "E"}) {
+      GenerateValues(problem);
+      const QString drawn = Var(name).GetFormattedText();
+      set(Var(name));
+      EXPECT_NE(Var(name).GetFormattedText(), drawn) << how;
+      EXPECT_EQ(Var(name).GetPropertyText("unf"), drawn) << how << " " << name.toStdString();
+    }
+  }
+}
+
 TEST_F(VariableTest, StateRestoresALockedValue) {
   Load(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">1000</limit></limits></constraint></var>)");
   xml::Document document = xml::Document::parse("<state/>");
