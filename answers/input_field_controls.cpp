@@ -329,7 +329,7 @@ void TKRVInputField::EditorEnter(TQXEqEditor&) {
 void TKRVInputField::EditorResized(TQXEqEditor& editor) {
   rt::RichView* view = FindRichView(&editor);
   if (!view) return;
-  view->format();
+  view->controlResized(&editor);
   if (Problem()) Problem()->UpdateLayout();
 }
 

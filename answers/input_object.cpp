@@ -28,7 +28,7 @@ void TKRVInputObject::ControlResized(QWidget* control) {
   if (!control) return;
   if (!Problem() || !Problem()->Authoring()) control->setMinimumSize(control->size());
   if (rt::RichView* view = FindRichView(control->parentWidget())) {
-    view->format();
+    view->controlResized(control);
     if (Problem()) Problem()->UpdateLayout();
   }
 }

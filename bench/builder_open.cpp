@@ -2,8 +2,13 @@
 // editors with the objects' live controls and takes the snapshot the discard check
 // compares with. On a 200 KB exercise an author expects it in under 150 ms, and
 // twice as long an exercise should take about twice as long, not four times.
+//
+// In a window on the screen the editor is shown while it fills: each answer field
+// then receives the resize it had while hidden, and the open is over once the events
+// it left are handled. That should grow the same way.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -13,7 +18,7 @@
 
 namespace {
 
-void BM_BuilderOpen(benchmark::State& state) {
+void openRepeatedly(benchmark::State& state, bool shown) {
   krv::bench::playerApplication();
   static krv::LibraryStartup startup(7);
   QTemporaryDir dir;
@@ -25,13 +30,24 @@ void BM_BuilderOpen(benchmark::State& state) {
   }
   krv::TfrmMain form;
   form.OnDownloadFile = [](const QString& name) { return name; };
+  if (shown) {
+    form.resize(1024, 768);
+    form.show();
+    QApplication::processEvents();
+  }
   for (auto _ : state) {
     form.OpenFromSource(path, false);
+    if (shown) QApplication::processEvents();
     benchmark::DoNotOptimize(form.Problem());
   }
   if (!form.Problem() || form.IsModified()) state.SkipWithError("the exercise did not open unchanged");
   state.SetLabel(QByteArray::number(bytes.size() / 1024).toStdString() + " KB");
 }
+
+void BM_BuilderOpen(benchmark::State& state) { openRepeatedly(state, false); }
 BENCHMARK(BM_BuilderOpen)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+
+void BM_BuilderOpenShown(benchmark::State& state) { openRepeatedly(state, true); }
+BENCHMARK(BM_BuilderOpenShown)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
 
 }  // namespace

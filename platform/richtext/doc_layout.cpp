@@ -58,6 +58,20 @@ void WordWidthCache::store(int styleNo, std::u16string_view word, int width) {
   perStyle_[static_cast<size_t>(styleNo)].emplace(std::u16string(word), width);
 }
 
+MeasureContext measureContextOf(const LayoutEnv& env, int textWidth) {
+  MeasureContext context;
+  context.ppi = env.ppi;
+  context.printing = env.printing;
+  context.textWidth = textWidth;
+  context.styles = env.styles;
+  context.measurer = env.measurer;
+  return context;
+}
+
+bool LaidRun::laidFrom(const ItemMetrics& metrics) const {
+  return width == std::max(0, metrics.width) && ascent == metrics.ascent && descent == metrics.descent;
+}
+
 namespace {
 
 constexpr int unlimitedWidth = 1 << 29;
@@ -271,12 +285,7 @@ void Layouter::addTextAtoms(TextItem& item, std::vector<Atom>& atoms) {
 std::vector<Atom> Layouter::atomsOf(const RichDoc& doc, int begin, int end, int textWidth,
                                     bool forPreferred) {
   std::vector<Atom> atoms;
-  MeasureContext context;
-  context.ppi = env_.ppi;
-  context.printing = env_.printing;
-  context.textWidth = textWidth;
-  context.styles = env_.styles;
-  context.measurer = env_.measurer;
+  const MeasureContext context = measureContextOf(env_, textWidth);
   for (int i = begin; i < end; ++i) {
     Item& item = doc.item(i);
     if (TextItem* text = item.asText()) {

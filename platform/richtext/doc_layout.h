@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/richtext/inline_item.h"
 #include "platform/richtext/rich_doc.h"
 #include "platform/text/text_measurer.h"
 
@@ -60,6 +61,10 @@ struct LayoutEnv {
 // between them), so that carets and selections meet the laid-out characters.
 int textAdvance(const LayoutEnv& env, int styleNo, QStringView text);
 
+// What the layout measures an inline item with when its paragraph wraps at `textWidth`
+// (which only an item as wide as a part of the text looks at).
+MeasureContext measureContextOf(const LayoutEnv& env, int textWidth = 0);
+
 // A piece of a line: a stretch of a text item, or an inline item.
 struct LaidRun {
   Item* item = nullptr;
@@ -73,6 +78,8 @@ struct LaidRun {
   int raise = 0;    // text: pixels the text sits above the baseline
 
   QRect box() const { return {x, baseline - ascent, width, ascent + descent}; }
+  // For an inline item: true when the run was laid out from these metrics.
+  bool laidFrom(const ItemMetrics& metrics) const;
 };
 
 // Leader characters drawn across the gap a tab leaves.

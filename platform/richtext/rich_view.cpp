@@ -135,6 +135,7 @@ void RichView::format() {
   const int width = textWidth();
   // An item that fails to measure leaves an empty layout, never one that still
   // points to items deleted since.
+  laidControls_.clear();
   layout_ = std::make_unique<DocLayout>();
   layout_ = DocLayout::build(doc_, env, width);
   laidRevision_ = doc_.revision();
@@ -176,14 +177,33 @@ void RichView::hostWidget(QWidget* widget) {
 void RichView::placeWidgets() {
   const QPoint origin(margins_.left() - horizontalScrollBar()->value(),
                       margins_.top() - verticalScrollBar()->value());
-  layout_->forEachInlineRun([](const LaidRun& run, QPoint runOrigin) {
+  layout_->forEachInlineRun([this](const LaidRun& run, QPoint runOrigin) {
     ControlItem* control = run.item->asControl();
     QWidget* widget = control ? control->widget() : nullptr;
     if (!widget) return;
+    laidControls_[widget] = &run;
     const int space = control->spacingAt(screenPpi);
     const QPoint position = run.box().topLeft() + runOrigin + QPoint(space, space);
     if (widget->pos() != position) widget->move(position);
   }, origin);
+}
+
+// True unless the layout is current and `widget` measures as its run was laid out:
+// then a new layout would place every item where it is. A full-width widget takes
+// its width from the layout, so a change of its size is always one for the layout.
+bool RichView::controlBoxChanged(QWidget* widget) {
+  if (dirty_ || !layout_ || laidRevision_ != doc_.revision() || laidWidth_ != textWidth()) return true;
+  const auto laid = laidControls_.find(widget);
+  if (laid == laidControls_.end()) return true;
+  ControlItem* control = laid->second->item->asControl();
+  if (!control || control->widget() != widget || control->widthPercent > 0) return true;
+  return !laid->second->laidFrom(control->measure(measureContextOf(screenEnv())));
+}
+
+bool RichView::controlResized(QWidget* widget) {
+  if (formatting_ || tearingDown_ || !controlBoxChanged(widget)) return false;
+  format();
+  return true;
 }
 
 void RichView::updateScrollBars() {
@@ -456,8 +476,10 @@ bool RichView::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Resize:
       // Resizes made while laying out are already accounted for; a widget that
-      // changes its own size later gets one new layout on the next loop turn.
-      if (!formatting_) markDirty();
+      // changes its own size later gets one new layout on the next loop turn. A
+      // shown view receives the resizes its widgets had while hidden one by one;
+      // those of boxes already laid out at that size change nothing.
+      if (!formatting_ && controlBoxChanged(widget)) markDirty();
       break;
     case QEvent::EnabledChange:
       widget->setAttribute(Qt::WA_TransparentForMouseEvents, !widget->isEnabled());

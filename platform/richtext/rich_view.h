@@ -5,6 +5,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/richtext/doc_layout.h"
 #include "platform/richtext/layout_painter.h"
@@ -84,6 +85,10 @@ class RichView : public QAbstractScrollArea {
   bool deleteControlItem(ControlItem* item);
   // Lays out again and re-places the widgets after one changed its size.
   void adjustControlPlacement();
+  // Brings the layout up to date after the hosted `widget` changed its size or its
+  // place on the line (descent, shift). A box that stays as laid out changes nothing
+  // around it, so the text is laid out again only when the box differs; true when it was.
+  bool controlResized(QWidget* widget);
 
   // The view whose document hosts `widget` (it or one of its parents), or nullptr.
   static RichView* containing(const QWidget* widget);
@@ -127,6 +132,7 @@ class RichView : public QAbstractScrollArea {
   void attachItems(RichDoc& doc);
   void hostWidget(QWidget* widget);
   void placeWidgets();
+  bool controlBoxChanged(QWidget* widget);
   void updateScrollBars();
   bool isJump(const Item* item) const;
   void hover(QPoint viewportPoint);
@@ -142,6 +148,8 @@ class RichView : public QAbstractScrollArea {
   bool vScrollBarVisible_ = true;
 
   std::unique_ptr<DocLayout> layout_;
+  // The run of each hosted widget in layout_.
+  std::unordered_map<const QWidget*, const LaidRun*> laidControls_;
   WordWidthCache widthCache_;
   std::uint64_t stylesStamp_ = 0;
   std::uint64_t laidRevision_ = 0;

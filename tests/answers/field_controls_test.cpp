@@ -12,10 +12,13 @@
 #include "document/control_info.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "platform/richtext/control_item.h"
+#include "platform/richtext/doc_layout.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
 #include "answers/response_hint.h"
 #include "equation/text_run.h"
+#include "platform/text/text_measurer.h"
 #include "platform/ui/scripted_presenter.h"
 
 namespace krv {
@@ -123,6 +126,52 @@ TEST_F(FieldControls, OpenRightAndWrongFieldsLookAsTheStudentExpects) {
   painter.drawImage(30 + open.width() + right.width(), 10, wrong);
   painter.end();
   EXPECT_TRUE(sheet.save(QDir(KRV_BINARY_DIR).filePath("answer_fields.png")));
+}
+
+// Where a fresh layout of the view's text puts each field.
+void ExpectFieldsWhereAFreshLayoutPutsThem(rt::RichView& view, const QList<QWidget*>& fields) {
+  rt::LayoutEnv env;
+  env.styles = view.styles().get();
+  env.measurer = &defaultTextMeasurer();
+  const auto fresh = rt::DocLayout::build(view.document(), env, view.textWidth());
+  EXPECT_EQ(view.documentHeight(), fresh->height);
+  for (QWidget* field : fields) {
+    const rt::ControlItem* item = view.controlItemOf(field);
+    ASSERT_NE(item, nullptr);
+    const int space = item->spacingAt(rt::screenPpi);
+    EXPECT_EQ(field->pos(), fresh->itemRect(item).topLeft() + QPoint(space, space));
+  }
+}
+
+// A long text shown in a window: each field receives the resize it had while hidden,
+// and the layout made at those sizes stands; a field that grows as the student types
+// moves the fields after it where a fresh layout puts them.
+TEST_F(FieldControls, ShowingTheTextKeepsItsLayoutAndAGrowingFieldMovesTheOthers) {
+  QString objects;
+  QStringList references;
+  for (int i = 1; i <= 12; ++i) {
+    objects += Field(QStringLiteral("S%1").arg(i));
+    references << QStringLiteral("S%1").arg(i);
+  }
+  Show(objects, references);
+  view->format();
+  QApplication::processEvents();
+  int layouts = 0;
+  QObject::connect(view.get(), &rt::RichView::formatted, [&] { ++layouts; });
+  ShowWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(layouts, 0);
+
+  QList<QWidget*> fields;
+  for (const QString& reference : references) fields << ControlOf(reference);
+  const QPoint second = fields[1]->pos();
+  const int width = fields[0]->width();
+  QTest::keyClicks(&Editor("S1"), "123456789");
+  QApplication::processEvents();
+  ASSERT_GT(fields[0]->width(), width);
+  EXPECT_GE(layouts, 1);
+  EXPECT_NE(fields[1]->pos(), second);
+  ExpectFieldsWhereAFreshLayoutPutsThem(*view, fields);
 }
 
 TEST_F(FieldControls, TheBuildersAnswerViewTintsTheField) {

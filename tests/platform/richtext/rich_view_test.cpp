@@ -2,6 +2,9 @@
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
+#include <functional>
+#include <map>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "platform/richtext/rvxml_reader.h"
@@ -317,6 +320,151 @@ TEST_F(RichViewTest, ScrollToItemBringsItIntoView) {
   const QRect rect = view->itemRect(&view->document().item(15));
   EXPECT_GE(rect.top(), view->scrollPos());
   EXPECT_LE(rect.bottom(), view->scrollPos() + view->viewport()->height());
+}
+
+// A text of paragraphs with widgets in lines, one of them in a table cell; "wide"
+// is made as wide as the text.
+constexpr const char* kWidgetsInText =
+    "<rvxml><document><text>aaaa bbbb </text><control name=\"first\" br=\"0\"/><text br=\"0\"> cccc dddd eeee "
+    "ffff</text><text>gg</text><control name=\"second\" br=\"0\"/><text br=\"0\"> hh</text>"
+    "<table rows=\"1\" cols=\"2\"><row><cell><text>ii</text></cell><cell><control name=\"cell\"/>"
+    "<text br=\"0\"> jj</text></cell></row></table><control name=\"wide\"/><text>kk</text></document></rvxml>";
+
+struct ControlChange {
+  const char* name;
+  const char* control;
+  std::function<void(TestWidget&, ControlItem&)> change;
+  bool laysOut;
+};
+
+// Gives each control a 20 x 10 test widget and keeps them by name.
+class NamedWidgetHooks : public TestHooks {
+ public:
+  std::unique_ptr<ControlItem> controlItem(const QString& name, const QString& data) override {
+    auto item = TestHooks::controlItem(name, data);
+    widgets[name] = new TestWidget(20, 10);
+    item->setWidget(widgets[name]);
+    return item;
+  }
+  std::map<QString, TestWidget*> widgets;
+};
+
+class ControlResizeTest : public RichViewTest, public ::testing::WithParamInterface<ControlChange> {
+ protected:
+  // The document laid out afresh, as a first layout at the view's width puts it.
+  std::unique_ptr<DocLayout> freshLayout() {
+    LayoutEnv env;
+    env.styles = view->styles().get();
+    env.measurer = &measurer;
+    return DocLayout::build(view->document(), env, view->textWidth());
+  }
+
+  NamedWidgetHooks hooks;
+};
+
+void expectSameLayout(const DocLayout& laid, const DocLayout& fresh) {
+  ASSERT_EQ(laid.runs.size(), fresh.runs.size());
+  for (size_t i = 0; i < fresh.runs.size(); ++i) {
+    const LaidRun& a = laid.runs[i];
+    const LaidRun& b = fresh.runs[i];
+    EXPECT_EQ(a.item, b.item) << "run " << i;
+    EXPECT_EQ(std::tie(a.from, a.length, a.x, a.width, a.baseline, a.ascent, a.descent),
+              std::tie(b.from, b.length, b.x, b.width, b.baseline, b.ascent, b.descent))
+        << "run " << i;
+  }
+  ASSERT_EQ(laid.lines.size(), fresh.lines.size());
+  for (size_t i = 0; i < fresh.lines.size(); ++i) {
+    EXPECT_EQ(std::tie(laid.lines[i].top, laid.lines[i].height, laid.lines[i].baseline),
+              std::tie(fresh.lines[i].top, fresh.lines[i].height, fresh.lines[i].baseline))
+        << "line " << i;
+  }
+  ASSERT_EQ(laid.tables.size(), fresh.tables.size());
+  for (size_t t = 0; t < fresh.tables.size(); ++t) {
+    EXPECT_EQ(laid.tables[t].rect, fresh.tables[t].rect);
+    ASSERT_EQ(laid.tables[t].cells.size(), fresh.tables[t].cells.size());
+    for (size_t c = 0; c < fresh.tables[t].cells.size(); ++c) {
+      EXPECT_EQ(laid.tables[t].cells[c].rect, fresh.tables[t].cells[c].rect);
+      EXPECT_EQ(laid.tables[t].cells[c].contentOrigin, fresh.tables[t].cells[c].contentOrigin);
+      expectSameLayout(*laid.tables[t].cells[c].content, *fresh.tables[t].cells[c].content);
+    }
+  }
+  EXPECT_EQ(laid.height, fresh.height);
+  EXPECT_EQ(laid.contentWidth, fresh.contentWidth);
+}
+
+TEST_P(ControlResizeTest, NeighboursEndWhereAFreshLayoutPutsThem) {
+  readRvxml(view->document(), QString::fromLatin1(kWidgetsInText), *view->styles(), &hooks);
+  ASSERT_EQ(hooks.widgets.size(), 4u);
+  view->controlItemOf(hooks.widgets.at(QStringLiteral("wide")))->widthPercent = 100;
+  view->resize(158, 400);
+  view->show();
+  view->format();
+  QApplication::processEvents();
+
+  const ControlChange& change = GetParam();
+  TestWidget& widget = *hooks.widgets.at(QString::fromLatin1(change.control));
+  int layouts = 0;
+  QObject::connect(view.get(), &RichView::formatted, [&] { ++layouts; });
+  change.change(widget, *view->controlItemOf(&widget));
+  EXPECT_EQ(view->controlResized(&widget), change.laysOut);
+  QApplication::processEvents();
+  EXPECT_EQ(layouts, change.laysOut ? 1 : 0);
+
+  const auto fresh = freshLayout();
+  expectSameLayout(view->docLayout(), *fresh);
+  for (const auto& [name, placed] : hooks.widgets) {
+    const QRect box = fresh->itemRect(view->controlItemOf(placed), QPoint(8, 4));
+    EXPECT_EQ(placed->pos(), box.topLeft() + QPoint(1, 1)) << name.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ControlResizeTest,
+    ::testing::Values(
+        ControlChange{"Grows", "first", [](TestWidget& w, ControlItem&) { w.resize(60, 30); }, true},
+        ControlChange{"Shrinks", "second", [](TestWidget& w, ControlItem&) { w.resize(8, 4); }, true},
+        ControlChange{"GrowsInACell", "cell", [](TestWidget& w, ControlItem&) { w.resize(50, 25); }, true},
+        ControlChange{"FullWidthGetsTaller", "wide", [](TestWidget& w, ControlItem&) { w.resize(w.width(), 40); },
+                      true},
+        ControlChange{"DescentChanges", "first", [](TestWidget& w, ControlItem&) { w.descent = 6; }, true},
+        ControlChange{"ShiftChanges", "second",
+                      [](TestWidget&, ControlItem& item) {
+                        item.vShift = 5;
+                        item.vShiftAbsolute = true;
+                      },
+                      true},
+        ControlChange{"SameSizeAgain", "first", [](TestWidget& w, ControlItem&) { w.resize(w.size()); }, false},
+        ControlChange{"FullWidthNarrowsItself", "wide",
+                      [](TestWidget& w, ControlItem&) { w.resize(w.width() - 30, w.height()); }, true}),
+    [](const ::testing::TestParamInfo<ControlChange>& info) { return std::string(info.param.name); });
+
+// A shown view receives the resizes its widgets had while it was hidden one after the
+// other; the layout made at those sizes stands.
+TEST_F(RichViewTest, ShowingAFilledViewKeepsItsLayout) {
+  class ReportingWidget : public TestWidget {
+   public:
+    using TestWidget::TestWidget;
+    int relaid = 0;
+
+   protected:
+    void resizeEvent(QResizeEvent*) override {
+      if (RichView* view = RichView::containing(this); view && view->controlResized(this)) ++relaid;
+    }
+  };
+  std::vector<ReportingWidget*> widgets;
+  for (int i = 0; i < 10; ++i) {
+    view->document().appendText(QStringLiteral("aaaa bbbb"));
+    widgets.push_back(new ReportingWidget(20 + i, 10 + i % 3));
+    appendWidget(widgets.back());
+  }
+  view->format();
+  int layouts = 0;
+  QObject::connect(view.get(), &RichView::formatted, [&] { ++layouts; });
+  view->show();
+  QApplication::processEvents();
+  EXPECT_EQ(layouts, 0);
+  for (const ReportingWidget* widget : widgets) EXPECT_EQ(widget->relaid, 0);
+  EXPECT_EQ(widgets.back()->pos(), view->itemRect(view->controlItemOf(widgets.back())).topLeft() + QPoint(1, 1));
 }
 
 }  // namespace
