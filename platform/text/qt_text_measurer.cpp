@@ -83,6 +83,48 @@ QList<QGlyphRun> shapedGlyphs(const QFont& font, const QString& text) {
   }
   return runs;
 }
+
+// The glyphs of the texts drawn in one font. Every repaint draws the same texts again,
+// mostly single characters and the strings that formula nodes keep: the texts drawn
+// last are found in a small table by their character or by where their string is
+// stored, before the texts are hashed.
+class ShapedTexts {
+ public:
+  // `font` is the font of the entry; glyphs without antialiasing come from its twin
+  // without antialiasing.
+  const QList<QGlyphRun>& find(const QFont& font, bool antialiased, const QString& text) {
+    Recent& recent = recent_[slotOf(text)];
+    if (recent.text != text) {
+      recent.text = text;
+      recent.runs = shaped(antialiased ? font : withoutAntialiasing(font), text);
+    }
+    return recent.runs;
+  }
+
+ private:
+  struct Recent {
+    QString text;
+    QList<QGlyphRun> runs;
+  };
+  static constexpr std::size_t kSlots = 128;
+
+  static std::size_t slotOf(const QString& text) {
+    if (text.size() == 1) return text.front().unicode() % kSlots;
+    return (reinterpret_cast<quintptr>(text.constData()) / sizeof(void*)) % kSlots;
+  }
+
+  const QList<QGlyphRun>& shaped(const QFont& font, const QString& text) {
+    auto known = byText_.constFind(text);
+    if (known == byText_.constEnd()) {
+      if (byText_.size() >= kMaxCachedWidths) byText_.clear();
+      known = byText_.insert(text, shapedGlyphs(font, text));
+    }
+    return *known;
+  }
+
+  QHash<QString, QList<QGlyphRun>> byText_;
+  std::array<Recent, kSlots> recent_;
+};
 }  // namespace
 
 struct QtTextMeasurer::Cache {
@@ -93,11 +135,11 @@ struct QtTextMeasurer::Cache {
     // The widths of single ASCII characters (-1 until asked for): layout measures them
     // most, and looks them up here without hashing.
     mutable std::array<int, 128> asciiWidths;
-    // The widths, ink boxes and glyphs (without [0] and with [1] antialiasing) of texts
-    // asked for so far.
+    // The widths and ink boxes of texts asked for so far.
     mutable QHash<QString, int> widths;
     mutable QHash<QString, QRect> inks;
-    mutable QHash<QString, QList<QGlyphRun>> glyphs[2];
+    // The glyphs of texts drawn so far, without [0] and with [1] antialiasing.
+    mutable ShapedTexts glyphs[2];
   };
   // One entry per font; face names that differ only in letter case share it.
   QHash<FontKey, Entry*> entries;
@@ -212,13 +254,8 @@ void QtTextMeasurer::drawText(QPainter& painter, const FontSpec& font, int ppi, 
     painter.drawText(baseline, text);
     return;
   }
-  QHash<QString, QList<QGlyphRun>>& shaped = entry.glyphs[antialiased ? 1 : 0];
-  auto known = shaped.constFind(text);
-  if (known == shaped.constEnd()) {
-    if (shaped.size() >= kMaxCachedWidths) shaped.clear();
-    known = shaped.insert(text, shapedGlyphs(antialiased ? entry.font : withoutAntialiasing(entry.font), text));
-  }
-  for (const QGlyphRun& run : *known) painter.drawGlyphRun(baseline, run);
+  const QList<QGlyphRun>& runs = entry.glyphs[antialiased ? 1 : 0].find(entry.font, antialiased, text);
+  for (const QGlyphRun& run : runs) painter.drawGlyphRun(baseline, run);
 }
 
 namespace {
