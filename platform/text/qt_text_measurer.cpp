@@ -145,22 +145,21 @@ struct QtTextMeasurer::Cache {
   QHash<FontKey, Entry*> entries;
   // The entry of each face name as written, so that a name is case-folded only once.
   QHash<FontKey, Entry*> byWrittenFace;
-  // The fonts asked for last, the latest first: layout switches between a few fonts
-  // (the text's, italic variables, bold function names, smaller scripts) all the time.
+  // The fonts asked for last: layout switches between a few fonts (the text's, italic
+  // variables, bold function names, smaller scripts, the Symbol face) all the time. A
+  // font asked for anew takes the place of the one that came in longest ago.
   struct Recent {
     FontSpec font;
     int ppi = 0;
     const Entry* entry = nullptr;
   };
-  std::array<Recent, 4> recent;
+  std::array<Recent, 8> recent;
+  std::size_t nextRecent = 0;
   ~Cache() { qDeleteAll(entries); }
 
   const Entry& get(const FontSpec& font, int ppi) {
-    for (auto at = recent.begin(); at != recent.end() && at->entry; ++at) {
-      if (at->ppi == ppi && sameFont(font, at->font)) {
-        std::rotate(recent.begin(), at, at + 1);
-        return *recent.front().entry;
-      }
+    for (const Recent& known : recent) {
+      if (known.entry && known.ppi == ppi && sameFont(font, known.font)) return *known.entry;
     }
     const FontKey written = keyOf(font, font.face, ppi);
     Entry* entry = byWrittenFace.value(written);
@@ -168,8 +167,8 @@ struct QtTextMeasurer::Cache {
       entry = find(font, ppi);
       byWrittenFace.insert(written, entry);
     }
-    std::rotate(recent.begin(), recent.end() - 1, recent.end());
-    recent.front() = Recent{font, ppi, entry};
+    recent[nextRecent] = Recent{font, ppi, entry};
+    nextRecent = (nextRecent + 1) % recent.size();
     return *entry;
   }
 
