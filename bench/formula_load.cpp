@@ -164,7 +164,9 @@ void TypesetFirst20Formulas(benchmark::State& state) {
 }
 BENCHMARK(TypesetFirst20Formulas)->Unit(benchmark::kMicrosecond);
 
-// Drawing the laid-out formulas, each onto its own image.
+// Drawing the laid-out formulas, each onto its own image, as a formula in an exercise's
+// text is drawn: with a clear brush (no cell behind the text) and the pen in the
+// formula's colour.
 void DrawFirst20Formulas(benchmark::State& state) {
   application();
   std::vector<std::unique_ptr<krv::TQXEqDocument>> documents;
@@ -179,6 +181,8 @@ void DrawFirst20Formulas(benchmark::State& state) {
       images[i].fill(Qt::white);
       QPainter painter(&images[i]);
       krv::Canvas canvas(painter);
+      canvas.setBrush(krv::CanvasBrush{0, krv::CanvasBrush::Clear});
+      canvas.setPen(krv::CanvasPen{documents[i]->GetFont().color});
       documents[i]->Draw(canvas);
     }
   }

@@ -19,13 +19,15 @@ TQXEqList::~TQXEqList() { FreeChildren(); }
 
 void TQXEqList::Draw(Canvas& canvas) {
   // Measured first, so that a font the node takes while measuring is the one selected.
-  EnsureLayout();
+  // Each child lays itself out as it is drawn: laying out the whole subtree here again
+  // would visit each node once for every list above it.
+  TQXEqNode::EnsureLayout();
   {
     std::optional<CanvasStateSaver> saved;
     SelectOwnFont(canvas, saved);
     PaintChildren(canvas);
   }
-  TQXEqNode::Draw(canvas);
+  PaintInOwnFont(canvas);
 }
 
 void TQXEqList::Invalidate() {

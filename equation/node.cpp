@@ -33,6 +33,10 @@ void TQXEqNode::SelectOwnFont(Canvas& canvas, std::optional<CanvasStateSaver>& s
 
 void TQXEqNode::Draw(Canvas& canvas) {
   EnsureLayout();
+  PaintInOwnFont(canvas);
+}
+
+void TQXEqNode::PaintInOwnFont(Canvas& canvas) {
   std::optional<CanvasStateSaver> saved;
   SelectOwnFont(canvas, saved);
   Paint(canvas);

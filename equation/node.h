@@ -153,6 +153,8 @@ class TQXEqNode {
   void DropCaches();
   // Selects the own font (and its colour as the pen colour) while `saved` lives.
   void SelectOwnFont(Canvas& canvas, std::optional<CanvasStateSaver>& saved) const;
+  // Paints the node's own ink in its own font; the node is laid out.
+  void PaintInOwnFont(Canvas& canvas);
   // Set by the document node, so that Document() finds it without a type test per level.
   bool isDocument_ = false;
 

@@ -83,6 +83,48 @@ QList<QGlyphRun> shapedGlyphs(const QFont& font, const QString& text) {
   }
   return runs;
 }
+
+// The glyphs of the texts drawn in one font. Every repaint draws the same texts again,
+// mostly single characters and the strings that formula nodes keep: the texts drawn
+// last are found in a small table by their character or by where their string is
+// stored, before the texts are hashed.
+class ShapedTexts {
+ public:
+  // `font` is the font of the entry; glyphs without antialiasing come from its twin
+  // without antialiasing.
+  const QList<QGlyphRun>& find(const QFont& font, bool antialiased, const QString& text) {
+    Recent& recent = recent_[slotOf(text)];
+    if (recent.text != text) {
+      recent.text = text;
+      recent.runs = shaped(antialiased ? font : withoutAntialiasing(font), text);
+    }
+    return recent.runs;
+  }
+
+ private:
+  struct Recent {
+    QString text;
+    QList<QGlyphRun> runs;
+  };
+  static constexpr std::size_t kSlots = 128;
+
+  static std::size_t slotOf(const QString& text) {
+    if (text.size() == 1) return text.front().unicode() % kSlots;
+    return (reinterpret_cast<quintptr>(text.constData()) / sizeof(void*)) % kSlots;
+  }
+
+  const QList<QGlyphRun>& shaped(const QFont& font, const QString& text) {
+    auto known = byText_.constFind(text);
+    if (known == byText_.constEnd()) {
+      if (byText_.size() >= kMaxCachedWidths) byText_.clear();
+      known = byText_.insert(text, shapedGlyphs(font, text));
+    }
+    return *known;
+  }
+
+  QHash<QString, QList<QGlyphRun>> byText_;
+  std::array<Recent, kSlots> recent_;
+};
 }  // namespace
 
 struct QtTextMeasurer::Cache {
@@ -93,32 +135,31 @@ struct QtTextMeasurer::Cache {
     // The widths of single ASCII characters (-1 until asked for): layout measures them
     // most, and looks them up here without hashing.
     mutable std::array<int, 128> asciiWidths;
-    // The widths, ink boxes and glyphs (without [0] and with [1] antialiasing) of texts
-    // asked for so far.
+    // The widths and ink boxes of texts asked for so far.
     mutable QHash<QString, int> widths;
     mutable QHash<QString, QRect> inks;
-    mutable QHash<QString, QList<QGlyphRun>> glyphs[2];
+    // The glyphs of texts drawn so far, without [0] and with [1] antialiasing.
+    mutable ShapedTexts glyphs[2];
   };
   // One entry per font; face names that differ only in letter case share it.
   QHash<FontKey, Entry*> entries;
   // The entry of each face name as written, so that a name is case-folded only once.
   QHash<FontKey, Entry*> byWrittenFace;
-  // The fonts asked for last, the latest first: layout switches between a few fonts
-  // (the text's, italic variables, bold function names, smaller scripts) all the time.
+  // The fonts asked for last: layout switches between a few fonts (the text's, italic
+  // variables, bold function names, smaller scripts, the Symbol face) all the time. A
+  // font asked for anew takes the place of the one that came in longest ago.
   struct Recent {
     FontSpec font;
     int ppi = 0;
     const Entry* entry = nullptr;
   };
-  std::array<Recent, 4> recent;
+  std::array<Recent, 8> recent;
+  std::size_t nextRecent = 0;
   ~Cache() { qDeleteAll(entries); }
 
   const Entry& get(const FontSpec& font, int ppi) {
-    for (auto at = recent.begin(); at != recent.end() && at->entry; ++at) {
-      if (at->ppi == ppi && sameFont(font, at->font)) {
-        std::rotate(recent.begin(), at, at + 1);
-        return *recent.front().entry;
-      }
+    for (const Recent& known : recent) {
+      if (known.entry && known.ppi == ppi && sameFont(font, known.font)) return *known.entry;
     }
     const FontKey written = keyOf(font, font.face, ppi);
     Entry* entry = byWrittenFace.value(written);
@@ -126,8 +167,8 @@ struct QtTextMeasurer::Cache {
       entry = find(font, ppi);
       byWrittenFace.insert(written, entry);
     }
-    std::rotate(recent.begin(), recent.end() - 1, recent.end());
-    recent.front() = Recent{font, ppi, entry};
+    recent[nextRecent] = Recent{font, ppi, entry};
+    nextRecent = (nextRecent + 1) % recent.size();
     return *entry;
   }
 
@@ -212,13 +253,8 @@ void QtTextMeasurer::drawText(QPainter& painter, const FontSpec& font, int ppi, 
     painter.drawText(baseline, text);
     return;
   }
-  QHash<QString, QList<QGlyphRun>>& shaped = entry.glyphs[antialiased ? 1 : 0];
-  auto known = shaped.constFind(text);
-  if (known == shaped.constEnd()) {
-    if (shaped.size() >= kMaxCachedWidths) shaped.clear();
-    known = shaped.insert(text, shapedGlyphs(antialiased ? entry.font : withoutAntialiasing(entry.font), text));
-  }
-  for (const QGlyphRun& run : *known) painter.drawGlyphRun(baseline, run);
+  const QList<QGlyphRun>& runs = entry.glyphs[antialiased ? 1 : 0].find(entry.font, antialiased, text);
+  for (const QGlyphRun& run : runs) painter.drawGlyphRun(baseline, run);
 }
 
 namespace {

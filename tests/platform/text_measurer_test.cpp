@@ -141,6 +141,30 @@ TEST(QtTextMeasurer, DrawsThePixelsOfThePaintersTextDrawing) {
   }
 }
 
+// Texts drawn one after another keep their own glyphs, also where they take each other's
+// place among the texts drawn last (single characters whose codes differ by a multiple
+// of 128; strings of several characters).
+TEST(QtTextMeasurer, DrawsEachTextWithItsOwnGlyphsWhateverWasDrawnBefore) {
+  const FontSpec serif{"Times New Roman", 12};
+  QtTextMeasurer measurer;
+  auto draw = [&](const QString& text, bool kept) {
+    QImage image(80, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    if (kept) {
+      measurer.drawText(painter, serif, 96, QPoint(4, 20), text);
+    } else {
+      painter.setFont(makeQFont(serif, 96));
+      painter.drawText(QPoint(4, 20), text);
+    }
+    return image;
+  };
+  const QStringList texts = {"a", QString(QChar(u'a' + 128)), "a", QString(QChar(u'a' + 256)), "+",
+                             QString(QChar(u'+' + 128)), "ab", "ba", QString("b") + "a", "a"};
+  for (const QString& text : texts) EXPECT_TRUE(draw(text, true) == draw(text, false)) << text.toStdString();
+}
+
 TEST(FakeTextMeasurer, ArithmeticAndFixedMetrics) {
   FakeTextMeasurer fake;
   EXPECT_EQ(fake.textWidth(FontSpec{"Arial", 10}, "abc", 72), 15);
