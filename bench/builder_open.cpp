@@ -4,6 +4,7 @@
 // twice as long an exercise should take about twice as long, not four times.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -27,6 +28,10 @@ void BM_BuilderOpen(benchmark::State& state) {
   form.OnDownloadFile = [](const QString& name) { return name; };
   for (auto _ : state) {
     form.OpenFromSource(path, false);
+    // What the event loop does before the author sees the text: the new controls'
+    // polish and the layout left for later. Left waiting, these events would also
+    // make the next opening's end of the old text search them once per control.
+    QCoreApplication::sendPostedEvents();
     benchmark::DoNotOptimize(form.Problem());
   }
   if (!form.Problem() || form.IsModified()) state.SkipWithError("the exercise did not open unchanged");
