@@ -37,6 +37,10 @@ void openRepeatedly(benchmark::State& state, bool shown) {
   }
   for (auto _ : state) {
     form.OpenFromSource(path, false);
+    // What the event loop does before the author sees the text: the new controls'
+    // polish and the layout left for later. Left waiting, these events would also
+    // make the next opening's end of the old text search them once per control.
+    QCoreApplication::sendPostedEvents();
     if (shown) QApplication::processEvents();
     benchmark::DoNotOptimize(form.Problem());
   }

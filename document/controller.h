@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,7 +83,8 @@ class TKRVController : public TKRVElement {
   // The step whose detour was opened first of those still open; null when none is.
   TKRVStep* BottomDetourStep() const { return detourStack_.empty() ? nullptr : detourStack_.front(); }
   // Takes a step that is being freed off the detour stack.
-  void ForgetDetourStep(TKRVStep& step) { std::erase(detourStack_, &step); }
+  // Drops the open detours of the steps `going` picks.
+  void ForgetDetourSteps(const std::function<bool(const TKRVStep*)>& going) { std::erase_if(detourStack_, going); }
   // Shows the next step of the innermost open detour that has one, closing
   // finished detours; false when none is left.
   bool ContinueDetour(bool& stop);

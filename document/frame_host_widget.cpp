@@ -1,9 +1,11 @@
 #include "document/frame_host_widget.h"
 
 #include <QLabel>
+#include <optional>
 
 #include "document/frame_panel_widget.h"
 #include "document/layout_manager.h"
+#include "document/object_manager.h"
 #include "document/problem.h"
 #include "platform/ui/event_guard.h"
 
@@ -24,7 +26,12 @@ TKRVFramePanel* TKRVFrameHostWidget::CreateFramePanel(TKRVProblem& problem) {
 }
 
 void TKRVFrameHostWidget::RemoveFramePanels() {
-  qDeleteAll(Panels());
+  const QList<TKRVFramePanelWidget*> panels = Panels();
+  // The controls of the frames' text end together.
+  TKRVProblem* problem = panels.isEmpty() ? nullptr : panels.front()->Problem();
+  std::optional<TKRVObjectManager::ControlRemovals> removals;
+  if (problem) removals.emplace(problem->ObjectManager());
+  qDeleteAll(panels);
   qDeleteAll(findChildren<QLabel*>(QStringLiteral("notTestItemNotice"), Qt::FindDirectChildrenOnly));
 }
 

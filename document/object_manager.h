@@ -184,6 +184,19 @@ class TKRVObjectManager : public TKRVElement {
                            const std::vector<rt::ControlItem*>& read);
   // RefreshControls for every placed control of a grapher or a cursor.
   void RefreshGraphControls();
+  // While one lives, a control that ends is no longer found, and its records go
+  // with those of the others in one pass when the last one ends, instead of a pass
+  // over every record for each control: for text whose controls end all at once.
+  class ControlRemovals {
+   public:
+    explicit ControlRemovals(TKRVObjectManager& manager);
+    ~ControlRemovals();
+    ControlRemovals(const ControlRemovals&) = delete;
+    ControlRemovals& operator=(const ControlRemovals&) = delete;
+
+   private:
+    TKRVObjectManager& manager_;
+  };
   int ControlCount() const { return static_cast<int>(controls_.size()); }
   TKRVControlInfo* Controls(int index) const { return controls_[index].get(); }
   TKRVControlInfo* FindControlInfo(const QWidget* control) const;
@@ -305,7 +318,8 @@ class TKRVObjectManager : public TKRVElement {
   // later refresh makes the object's control again. Returns the label.
   QWidget* ShowRefreshError(rt::RichView& view, rt::ControlItem& item, TKRVControlInfo& record,
                             const QString& message);
-  // Drops the records of a control that is being destroyed.
+  // Drops the records of a control that is being destroyed (of every control that
+  // ended, with a null `control`).
   void ControlRemoved(const QObject* control);
   // One control item as RefreshControls refreshes it. True when the refresh did more
   // than bring the item's own control up to date: it made or freed records, failed,
@@ -331,6 +345,9 @@ class TKRVObjectManager : public TKRVElement {
   // The first record of each control; rebuilt after records are dropped.
   mutable QHash<const QWidget*, TKRVControlInfo*> recordIndex_;
   mutable bool recordIndexValid_ = false;
+  // Open ControlRemovals, and whether a control ended under them.
+  int removalBatches_ = 0;
+  bool removalsPending_ = false;
   // Counts of records made and of drops, to see what a refresh did.
   std::uint64_t recordsMade_ = 0;
   std::uint64_t recordsFreed_ = 0;

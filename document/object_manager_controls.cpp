@@ -217,6 +217,12 @@ QWidget* TKRVObjectManager::ShowRefreshError(rt::RichView& view, rt::ControlItem
 }
 
 void TKRVObjectManager::ControlRemoved(const QObject* control) {
+  if (removalBatches_ > 0 && control) {
+    // Its records go when the batch ends, their guarded pointers null by then.
+    removalsPending_ = true;
+    if (recordIndexValid_) recordIndex_.remove(static_cast<const QWidget*>(control));
+    return;
+  }
   // A widget announces its end before its guarded pointers clear.
   const auto dead = [control](const std::unique_ptr<TKRVControlInfo>& record) {
     return record->control.isNull() || record->control.data() == control;
@@ -226,6 +232,16 @@ void TKRVObjectManager::ControlRemoved(const QObject* control) {
     recordIndexValid_ = false;
   }
   std::erase_if(savedControls_, dead);
+}
+
+TKRVObjectManager::ControlRemovals::ControlRemovals(TKRVObjectManager& manager) : manager_(manager) {
+  ++manager_.removalBatches_;
+}
+
+TKRVObjectManager::ControlRemovals::~ControlRemovals() {
+  if (--manager_.removalBatches_ > 0 || !manager_.removalsPending_) return;
+  manager_.removalsPending_ = false;
+  manager_.ControlRemoved(nullptr);
 }
 
 void TKRVObjectManager::ClearControls() {

@@ -326,6 +326,17 @@ void TKRVProblem::ElementDeleted(const QString& name) {
   objectManager_->ElementDeleted(name);
 }
 
+void TKRVProblem::ElementsDeleted(const QStringList& names) {
+  // What a name's going does to a step (its detour forgets it) does not depend on
+  // the other names, so each step hears all of them at once.
+  windowManager_->ElementsDeleted(names);
+  for (const QString& name : names) {
+    layoutManager_->ElementDeleted(name);
+    controller_->ElementDeleted(name);
+    objectManager_->ElementDeleted(name);
+  }
+}
+
 void TKRVProblem::ClearUndo() {
   windowManager_->ClearUndo();
   layoutManager_->ClearUndo();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -121,6 +122,8 @@ class TKRVProblem : public TKRVElement {
   void ImportFrom(TKRVProblem& other) override;
   void ObjectNameChanged(const QString& oldName, const QString& newName) override;
   void ElementDeleted(const QString& name) override;
+  // ElementDeleted for each name.
+  void ElementsDeleted(const QStringList& names);
   void ClearUndo() override;
 
   // The style sheet of all the exercise's rich text. Until a host hands one over,
@@ -575,6 +578,10 @@ class TKRVProblem : public TKRVElement {
   void GetStepNames(QStringList& names) const;
   // Forgets a step that is being freed (current step, open detours, placed controls).
   void StepDestroyed(TKRVStep& step);
+  // DeleteStep of the step FindStep finds for each name in turn, every step found
+  // gone before the next name is looked up, with the work of each done for all at
+  // once: the steps are forgotten in one pass and their names told once.
+  void DeleteSteps(const QStringList& names);
 
   // ---- Plain state that the player, the builder and the objects set and read ----
   // While printing, scoring is frozen.
@@ -725,6 +732,10 @@ class TKRVProblem : public TKRVElement {
   bool homeworkMode_ = false;
   bool editingDisplay_ = false;
   QStringList mergedSteps_;
+  // StepDestroyed for every step `going` picks.
+  void ForgetSteps(const std::function<bool(const TKRVStep*)>& going);
+  // The steps DeleteSteps frees, forgotten before they go.
+  const std::unordered_set<const TKRVStep*>* forgottenSteps_ = nullptr;
   bool renderAll_ = false;
   bool answerView_ = false;
   bool graphWindowShown_ = false;

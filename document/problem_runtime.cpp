@@ -99,18 +99,15 @@ void TKRVProblem::Display(TKRVFrameHost& host) {
   if (editingDisplay_) {
     // Steps whose text went into an editor that already showed another step become
     // part of that step.
-    const auto deleteStep = [this](const QString& name) {
-      if (TKRVStep* step = windowManager_->FindStep(name)) windowManager_->DeleteStep(*step);
-    };
     if (windowManager_->HasDetours()) {
       for (const QString& name : std::as_const(mergedSteps_)) {
         controller_->RemoveDisplay(name);
-        deleteStep(name);
+        if (TKRVStep* step = windowManager_->FindStep(name)) windowManager_->DeleteStep(*step);
       }
     } else {
-      // Sorted once rather than after every display that goes.
+      // Sorted once rather than after every display that goes, and the steps go in one pass.
       controller_->RemoveDisplays(mergedSteps_);
-      for (const QString& name : std::as_const(mergedSteps_)) deleteStep(name);
+      DeleteSteps(mergedSteps_);
     }
     mergedSteps_.clear();
     currentStep_ = nullptr;
@@ -498,12 +495,38 @@ int TKRVProblem::ProgressPercent() const {
 void TKRVProblem::GetStepNames(QStringList& names) const { controller_->GetStepNames(names); }
 
 void TKRVProblem::StepDestroyed(TKRVStep& step) {
-  if (currentStep_ == &step) currentStep_ = nullptr;
-  if (controller_) controller_->ForgetDetourStep(step);
+  if (forgottenSteps_ && forgottenSteps_->contains(&step)) return;
+  ForgetSteps([&step](const TKRVStep* other) { return other == &step; });
+}
+
+void TKRVProblem::ForgetSteps(const std::function<bool(const TKRVStep*)>& going) {
+  if (currentStep_ && going(currentStep_)) currentStep_ = nullptr;
+  if (controller_) controller_->ForgetDetourSteps(going);
   if (objectManager_) {
-    for (int i = 0; i < objectManager_->ControlCount(); ++i)
-      if (objectManager_->Controls(i)->step == &step) objectManager_->Controls(i)->step = nullptr;
+    for (int i = 0; i < objectManager_->ControlCount(); ++i) {
+      TKRVControlInfo& record = *objectManager_->Controls(i);
+      if (record.step && going(record.step)) record.step = nullptr;
+    }
   }
+}
+
+void TKRVProblem::DeleteSteps(const QStringList& names) {
+  const std::vector<TKRVStep*> found = windowManager_->FindSteps(names);
+  const std::unordered_set<const TKRVStep*> going(found.begin(), found.end());
+  QStringList goneNames;
+  for (const TKRVStep* step : found) {
+    if (!step->Name().isEmpty()) goneNames << step->Name();
+  }
+  ForgetSteps([&going](const TKRVStep* step) { return going.contains(step); });
+  forgottenSteps_ = &going;
+  try {
+    windowManager_->FreeSteps(going);
+  } catch (...) {
+    forgottenSteps_ = nullptr;
+    throw;
+  }
+  forgottenSteps_ = nullptr;
+  ElementsDeleted(goneNames);
 }
 
 }  // namespace krv

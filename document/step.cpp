@@ -225,4 +225,9 @@ void TKRVStep::ElementDeleted(const QString& name) {
   if (detour_) detour_->Remove(name);
 }
 
+void TKRVStep::ElementsDeleted(const QStringList& names) {
+  if (!detour_) return;
+  for (const QString& name : names) detour_->Remove(name);
+}
+
 }  // namespace krv

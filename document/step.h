@@ -37,6 +37,8 @@ class TKRVStep : public TKRVElement {
   // Renames the object in the references of the content's control items.
   void ObjectNameChanged(const QString& oldName, const QString& newName) override;
   void ElementDeleted(const QString& name) override;
+  // ElementDeleted for each name.
+  void ElementsDeleted(const QStringList& names);
   // Empties the undo lists of the step's editor.
   void ClearUndo() override;
 

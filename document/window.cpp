@@ -95,6 +95,18 @@ void TKRVWindow::DeleteStep(TKRVStep& step) {
   if (TKRVProblem* problem = Problem(); problem && !name.isEmpty()) problem->ElementDeleted(name);
 }
 
+void TKRVWindow::FreeSteps(const std::unordered_set<const TKRVStep*>& steps) {
+  const auto kept = std::stable_partition(steps_.begin(), steps_.end(),
+                                          [&steps](const auto& step) { return !steps.contains(step.get()); });
+  // The list is whole again before any step's end is run.
+  std::vector<std::unique_ptr<TKRVStep>> freed(std::make_move_iterator(kept), std::make_move_iterator(steps_.end()));
+  steps_.erase(kept, steps_.end());
+}
+
+void TKRVWindow::ElementsDeleted(const QStringList& names) {
+  for (const auto& step : steps_) step->ElementsDeleted(names);
+}
+
 TKRVStep* TKRVWindow::FindDetourOwner(const QString& name) const {
   for (const auto& step : steps_)
     if (step->HasDetour() && step->Detour().IndexOf(name) >= 0) return step.get();

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -39,6 +40,10 @@ class TKRVWindow : public TKRVElement {
   void MoveStep(int from, int to);
   // Frees the step, then tells the whole document that its name is gone.
   void DeleteStep(TKRVStep& step);
+  // Frees those of the steps that are this window's, without telling the document.
+  void FreeSteps(const std::unordered_set<const TKRVStep*>& steps);
+  // ElementDeleted for each name.
+  void ElementsDeleted(const QStringList& names);
   // The first step whose detour lists the name (guided solutions only).
   TKRVStep* FindDetourOwner(const QString& name) const;
   // Orders the steps by the display names, each step's detour steps right after it.

@@ -129,7 +129,8 @@ int TKRVProblem::LoadContent(rt::RichView& target, const QString& text, bool for
       doc.clear();  // not the editor's clear(): that leaves an empty paragraph behind
     }
   }
-  int before = doc.count();
+  const int kept = doc.count();
+  int before = kept;
   if (before > 0 && mode == TKRVLineMode::AddBlank) {
     doc.appendText({});
     ++before;
@@ -147,7 +148,7 @@ int TKRVProblem::LoadContent(rt::RichView& target, const QString& text, bool for
           return true;
         },
         first);
-  if (editor) editor->documentChanged();
+  if (editor) editor->documentAppended(kept, revisionBeforeReading);
   if (Displaying()) {
     ObjectManager().RefreshReadControls(target, revisionBeforeReading, read);
   } else {

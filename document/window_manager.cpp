@@ -1,6 +1,7 @@
 #include "document/window_manager.h"
 
 #include <QApplication>
+#include <QHash>
 
 #include "document/content_hooks.h"
 #include "document/controller.h"
@@ -114,6 +115,10 @@ void TKRVWindowManager::ElementDeleted(const QString& name) {
   for (const auto& window : windows_) window->ElementDeleted(name);
 }
 
+void TKRVWindowManager::ElementsDeleted(const QStringList& names) {
+  for (const auto& window : windows_) window->ElementsDeleted(names);
+}
+
 void TKRVWindowManager::ClearUndo() {
   for (const auto& window : windows_) window->ClearUndo();
 }
@@ -154,6 +159,27 @@ TKRVStep* TKRVWindowManager::FindStep(const QString& name) const {
     if (index >= 0) return &(*window)->GetStep(index);
   }
   return nullptr;
+}
+
+std::vector<TKRVStep*> TKRVWindowManager::FindSteps(const QStringList& names) const {
+  // A name given k times takes the first k steps of that name in FindStep's order.
+  QHash<QString, int> left;
+  for (const QString& name : names) ++left[name.toCaseFolded()];
+  std::vector<TKRVStep*> found;
+  for (auto window = windows_.rbegin(); window != windows_.rend(); ++window) {
+    for (int i = 0; i < (*window)->StepCount(); ++i) {
+      TKRVStep& step = (*window)->GetStep(i);
+      const auto count = left.find(step.Name().toCaseFolded());
+      if (count == left.end() || count.value() == 0) continue;
+      --count.value();
+      found.push_back(&step);
+    }
+  }
+  return found;
+}
+
+void TKRVWindowManager::FreeSteps(const std::unordered_set<const TKRVStep*>& steps) {
+  for (const auto& window : windows_) window->FreeSteps(steps);
 }
 
 TKRVWindow* TKRVWindowManager::LastUnplacedWindow() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QStringList>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "document/element.h"
@@ -37,6 +39,13 @@ class TKRVWindowManager : public TKRVElement {
   // Searched from the last window to the first; in each, the first step of that
   // name in any letter case.
   TKRVStep* FindStep(const QString& name) const;
+  // What FindStep finds for each name in turn, when every step found is gone
+  // before the next name is looked up.
+  std::vector<TKRVStep*> FindSteps(const QStringList& names) const;
+  // Frees the steps, without telling the document.
+  void FreeSteps(const std::unordered_set<const TKRVStep*>& steps);
+  // ElementDeleted for each name.
+  void ElementsDeleted(const QStringList& names);
   // The last window that no layout frame shows; null when none.
   TKRVWindow* LastUnplacedWindow() const;
 

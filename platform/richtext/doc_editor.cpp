@@ -146,14 +146,19 @@ class DocEditor::Edit {
   }
 
   // At least one item; an empty text item only alone in its paragraph; paragraphs
-  // where a table needs them; neighbouring equal text items joined.
-  void tidyUp() {
+  // where a table needs them; neighbouring equal text items joined. Only the items
+  // from `from` on are looked at: the ones before it must be tidy already, and
+  // then what is done here is what a walk of the whole document would do (an item
+  // before `from` is tidied against its neighbours, and neither of its neighbours
+  // changes in a way that matters).
+  void tidyUp(int from = 0) {
     if (doc().isEmpty()) insertEmpty(0, std::max(0, editor_.pendingStyle_), 0);
-    for (int i = 0; i < doc().count(); ++i) {
+    from = std::clamp(from, 0, doc().count() - 1);
+    for (int i = from; i < doc().count(); ++i) {
       const Item& item = doc().item(i);
       if (!item.newParagraph && startsParagraph(doc(), i)) setPara(i, true, item.paraNo);
     }
-    for (int i = doc().count() - 1; i >= 0; --i) {
+    for (int i = doc().count() - 1; i >= from; --i) {
       const Item& item = doc().item(i);
       if (!item.asText() || !item.text.isEmpty()) continue;
       const bool alone = item.newParagraph && (i + 1 == doc().count() || startsParagraph(doc(), i + 1));
@@ -163,7 +168,7 @@ class DocEditor::Edit {
       run(takeItemCommand(i));
       if (starts && i < doc().count()) setPara(i, true, paraNo);
     }
-    for (int i = doc().count() - 2; i >= 0; --i) {
+    for (int i = doc().count() - 2; i >= from; --i) {
       const TextItem* a = doc().item(i).asText();
       const TextItem* b = doc().item(i + 1).asText();
       if (!a || !b || b->newParagraph || a->textStyleNo != b->textStyleNo || a->tag != b->tag) continue;
@@ -197,8 +202,8 @@ class DocEditor::Edit {
   void finish(DocPos caret) { finish(caret, caret); }
 
   // Tidies without recording anything.
-  void tidyWithoutUndo() {
-    tidyUp();
+  void tidyWithoutUndo(int from = 0) {
+    tidyUp(from);
     finished_ = true;
   }
 
@@ -226,10 +231,19 @@ void DocEditor::notifyAll() {
   if (onSelectionChanged) onSelectionChanged();
 }
 
-void DocEditor::tidy() {
-  Edit(*this, false).tidyWithoutUndo();
+void DocEditor::tidy() { tidyFrom(0); }
+
+void DocEditor::tidyAppended(int first, std::uint64_t revisionBefore) {
+  // The item before the new ones may now be joined to the first of them or, left
+  // empty, go; everything before it stays as the last tidy left it.
+  tidyFrom(tidyRevision_ == revisionBefore ? first - 1 : 0);
+}
+
+void DocEditor::tidyFrom(int index) {
+  Edit(*this, false).tidyWithoutUndo(index);
   caret_ = clamped(caret_);
   anchor_ = clamped(anchor_);
+  tidyRevision_ = doc_.revision();
 }
 
 // Positions ------------------------------------------------------------------
@@ -281,6 +295,8 @@ QString DocEditor::paraText(int para) const {
 }
 
 DocPos DocEditor::clamped(DocPos pos) const {
+  // The start is a place in every document, even an empty one.
+  if (pos == DocPos{}) return pos;
   const int count = paraCount();
   if (count == 0) return {};
   pos.para = std::clamp(pos.para, 0, count - 1);

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <compare>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/richtext/edit_commands.h"
@@ -75,6 +77,10 @@ class DocEditor {
 
   // Makes the document tidy (after it was loaded or changed from outside), without undo.
   void tidy();
+  // tidy() after items were appended at `first` and after: when the document was
+  // last at `revisionBefore` right after a tidy here, only the new items and the one
+  // before them are looked at; otherwise the whole document is.
+  void tidyAppended(int first, std::uint64_t revisionBefore);
 
   // Caret and selection.
   DocPos caret() const { return caret_; }
@@ -184,6 +190,8 @@ class DocEditor {
   std::vector<const Item*> selectionItems(std::vector<std::unique_ptr<Item>>& parts) const;
   bool convertSelection(const std::function<int(int)>& convert);
   bool convertParagraphs(const std::function<int(int)>& convert);
+  // Tidies the items from `index` on, those before it being tidy.
+  void tidyFrom(int index);
 
   RichDoc& doc_;
   std::function<StyleSheet&()> styles_;
@@ -197,6 +205,7 @@ class DocEditor {
   mutable std::vector<int> paraStarts_;
   mutable std::uint64_t paraRevision_ = 0;
   mutable bool paraValid_ = false;
+  std::optional<std::uint64_t> tidyRevision_;  // the document's revision when a tidy last ended
 };
 
 }  // namespace krv::rt

@@ -63,11 +63,17 @@ void RichEdit::clear() {
   documentChanged();
 }
 
-void RichEdit::documentChanged() {
+void RichEdit::documentChanged() { documentChanged([this] { editor_.tidy(); }); }
+
+void RichEdit::documentAppended(int first, std::uint64_t revisionBefore) {
+  documentChanged([&] { editor_.tidyAppended(first, revisionBefore); });
+}
+
+void RichEdit::documentChanged(const std::function<void()>& tidy) {
   levels_.clear();
   cellRange_.reset();
   editor_.clearUndo();
-  editor_.tidy();
+  tidy();
   editor_.setCaret(editor_.caret());
   markDirty();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -54,6 +56,9 @@ class RichEdit : public RichView {
   // Call after the document was changed from outside (loaded): tidies it and
   // empties the undo lists, whose steps no longer fit it.
   void documentChanged();
+  // documentChanged() after items were appended from `first` on to the document,
+  // which was at `revisionBefore` before: what was tidy before them is not looked at again.
+  void documentAppended(int first, std::uint64_t revisionBefore);
   // Deletes every item, and the undo lists.
   void clear();
 
@@ -161,6 +166,8 @@ class RichEdit : public RichView {
   };
 
   const DocEditor& inner() const { return levels_.empty() ? editor_ : *levels_.back().editor; }
+  // What documentChanged does, with `tidy` tidying the document.
+  void documentChanged(const std::function<void()>& tidy);
   DocEditor& parentEditor();
   std::unique_ptr<DocEditor> makeCellEditor(TableCell& cell);
   // Makes `path` the levels, keeping the editors of the levels that stay.

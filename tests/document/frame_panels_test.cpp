@@ -1,4 +1,5 @@
 #include <QImage>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "document/control_info.h"
@@ -112,6 +113,25 @@ TEST_F(FramePanels, TheFrameHoldingTheControlIsHighlighted) {
   EXPECT_EQ(borderColour(0), QColor(192, 192, 192));
   problem.LayoutManager().HighlightFrame(nullptr);
   EXPECT_EQ(borderColour(1), QColor(192, 192, 192));
+}
+
+// The frames' controls end with their frames, their records with them in one
+// go; a control placed elsewhere keeps its record.
+TEST_F(FramePanels, RemovingTheFramesDropsTheRecordsOfTheirControlsOnly) {
+  build(twoWindows);
+  problem.ObjectManager().NewInputField("S1");
+  problem.ObjectManager().NewInputField("S2");
+  panel(0).LoadContent(rvxml("<control name=\"S1\"/>"), TKRVLineMode::AddBlank);
+  panel(1).LoadContent(rvxml("<control name=\"S1\"/><control name=\"S2\"/>"), TKRVLineMode::AddBlank);
+  rt::RichView elsewhere;
+  const std::unique_ptr<QWidget> kept(problem.CreateObjectControlFor(elsewhere, "S2"));
+  ASSERT_TRUE(kept);
+  ASSERT_EQ(problem.ObjectManager().ControlCount(), 4);
+
+  host.RemoveFramePanels();
+  ASSERT_EQ(problem.ObjectManager().ControlCount(), 1);
+  EXPECT_EQ(problem.ObjectManager().Controls(0)->control, kept.get());
+  EXPECT_EQ(problem.ObjectManager().FindControlInfo(kept.get()), problem.ObjectManager().Controls(0));
 }
 
 TEST_F(FramePanels, ADocumentFreedBeforeItsHostLeavesThePanelsInert) {

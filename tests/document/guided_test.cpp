@@ -271,6 +271,48 @@ TEST(Step, NamesAreUniqueAndRenamesAndDeletionsReachEveryReference) {
   EXPECT_EQ(problem.FindElement("E"), nullptr);
 }
 
+// The steps of a window's editor are deleted at once when the builder merges them:
+// the document comes out as deleting them one name after the other leaves it. Each
+// name takes the step FindStep finds then (the last window first; a name given
+// again, or unknown, takes nothing more), every detour forgets the steps that went,
+// and a current step that went is forgotten.
+TEST(WindowManager, StepsDeletedAtOnceGoAsWhenDeletedOneAfterTheOther) {
+  const QByteArray bytes = exercise(
+      "<windows><window name=\"W\"><step name=\"A\"><detour><step name=\"b\"/><step name=\"E\"/>"
+      "<step name=\"C\"/></detour></step><step name=\"B\"/><step name=\"C\"/></window>"
+      "<window name=\"V\"><step name=\"D\"><detour><step name=\"B\"/></detour></step><step name=\"E\"/></window>"
+      "</windows><controller><display step=\"A\"/><display step=\"D\"/></controller>");
+  const QStringList names{"b", "E", "b", "nope", "e"};
+  const auto state = [](TKRVProblem& problem) {
+    std::string result;
+    for (int w = 0; w < problem.WindowManager().WindowCount(); ++w) {
+      const TKRVWindow& window = problem.WindowManager().GetWindow(w);
+      result += text(window.Name()) + ":";
+      for (int i = 0; i < window.StepCount(); ++i) {
+        TKRVStep& step = window.GetStep(i);
+        result += " " + text(step.Name()) + "(";
+        for (int k = 0; k < step.Detour().Count(); ++k) result += text(step.Detour().GetItem(k));
+        result += ")";
+      }
+      result += " | ";
+    }
+    const bool found = problem.FindElement("B") || problem.FindElement("E");
+    return result + "current " + (problem.CurrentStep() ? text(problem.CurrentStep()->Name()) : "none") +
+           (found ? " found" : "");
+  };
+  TKRVProblem atOnce, oneByOne;
+  for (TKRVProblem* problem : {&atOnce, &oneByOne}) {
+    problem->LoadFromBytes(bytes);
+    problem->SetCurrentStep(problem->WindowManager().FindStep("E"));
+  }
+  atOnce.DeleteSteps(names);
+  for (const QString& name : names) {
+    if (TKRVStep* step = oneByOne.WindowManager().FindStep(name)) oneByOne.WindowManager().DeleteStep(*step);
+  }
+  EXPECT_EQ(state(atOnce), state(oneByOne));
+  EXPECT_EQ(state(atOnce), "W: A(C) C() | V: D() | current none");
+}
+
 std::string order(const TKRVWindow& window) {
   std::string result;
   for (int i = 0; i < window.StepCount(); ++i)

@@ -1,7 +1,10 @@
 #include <QPointer>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "platform/errors.h"
+#include "platform/richtext/control_item.h"
 #include "platform/richtext/doc_editor.h"
 #include "platform/richtext/rvxml_reader.h"
 #include "platform/richtext/table_item.h"
@@ -50,6 +53,89 @@ class DocEditorTest : public ::testing::Test {
   int undoChanges = 0;
   std::vector<std::pair<QWidget*, ControlAction>> actions;
 };
+
+// Items from a spec: "|" starts a paragraph, "^n" gives it paragraph style n, then
+// "T" a table, "C" a control, "_" an empty text, or text with an optional "@style".
+void appendSpec(RichDoc& doc, const QString& spec) {
+  for (QString token : spec.split(u' ', Qt::SkipEmptyParts)) {
+    const bool newParagraph = token.startsWith(u'|');
+    if (newParagraph) token.remove(0, 1);
+    int paraNo = 0;
+    if (const qsizetype caret = token.indexOf(u'^'); caret >= 0) {
+      paraNo = token.mid(caret + 1).toInt();
+      token.truncate(caret);
+    }
+    std::unique_ptr<Item> item;
+    if (token == u"T") {
+      auto table = std::make_unique<TableItem>();
+      table->appendCell(table->appendRow()).doc.appendText(QStringLiteral("cell"));
+      item = std::move(table);
+    } else if (token == u"C") {
+      item = std::make_unique<ControlItem>();
+    } else {
+      const qsizetype at = token.indexOf(u'@');
+      const int style = at < 0 ? 0 : token.mid(at + 1).toInt();
+      item = std::make_unique<TextItem>(token == u"_" ? QString() : token.left(at), style);
+    }
+    item->newParagraph = newParagraph;
+    item->paraNo = paraNo;
+    doc.append(std::move(item));
+  }
+}
+
+QString describeWithParagraphStyles(const RichDoc& doc) {
+  QString out = describe(doc);
+  for (int i = 0; i < doc.count(); ++i) {
+    if (doc.item(i).newParagraph) out += QStringLiteral(" ^%1").arg(doc.item(i).paraNo);
+  }
+  return out;
+}
+
+// Text appended to a tidy document is tidied from the item before it on, and comes
+// out as a tidy of the whole document leaves it; a document changed since its last
+// tidy is tidied whole.
+TEST(DocEditorTidy, AppendedItemsComeOutAsATidyOfTheWholeDocument) {
+  auto sheet = testStyleSheet();
+  const auto styles = [&sheet]() -> StyleSheet& { return *sheet; };
+  struct Case {
+    const char* before;
+    const char* appended;
+    bool changedSince;  // an untidy item goes in after the last tidy
+  };
+  const Case cases[] = {
+      {"|ab", "cd", false},            // joins the text before it
+      {"|ab", "cd@1", false},          // another style stays apart
+      {"|ab |_^2", "cd", false},       // the empty paragraph goes, its style stays
+      {"|ab |_", "|cd", false},        // an empty paragraph of its own stays
+      {"|ab |T", "cd", false},         // what follows a table starts a paragraph
+      {"|ab", "_ cd", false},          // an empty text inside a paragraph goes
+      {"|ab", "|_ |cd", false},        // a blank line between
+      {"|ab C", "cd", false},          // a control joins nothing
+      {"|_", "ab", false},             // the empty document's text goes
+      {"|ab", "T cd", false},          // a table is a paragraph of its own
+      {"|ab", "", false},              // nothing appended
+      {"|ab |cd", "ef", true},         // the change before the new text is tidied too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " + " + c.appended);
+    RichDoc appended, whole;
+    DocEditor appendedEditor(appended, styles), wholeEditor(whole, styles);
+    for (auto [doc, editor] : {std::pair{&appended, &appendedEditor}, std::pair{&whole, &wholeEditor}}) {
+      appendSpec(*doc, QString::fromLatin1(c.before));
+      editor->tidy();
+    }
+    if (c.changedSince) {
+      for (RichDoc* doc : {&appended, &whole}) appendSpec(*doc, QStringLiteral("x"));
+    }
+    // As the text stands before the new items come.
+    const std::uint64_t revision = appended.revision();
+    const int kept = appended.count();
+    for (RichDoc* doc : {&appended, &whole}) appendSpec(*doc, QString::fromLatin1(c.appended));
+    appendedEditor.tidyAppended(kept, revision);
+    wholeEditor.tidy();
+    EXPECT_EQ(describeWithParagraphStyles(appended), describeWithParagraphStyles(whole));
+  }
+}
 
 TEST_F(DocEditorTest, TypingIsOneUndoStepAndTheEmptyDocumentIsAnEmptyText) {
   EXPECT_TRUE(rvxml().contains(QStringLiteral("<text/>")));
