@@ -282,10 +282,6 @@ QImage textPicture(const TextBlock& block, const FontSpec& font, int level, bool
   return picture;
 }
 
-}  // namespace
-
-namespace {
-
 // A text in a font (its size in pixels at the level's scale) at an antialiasing level,
 // broken at words to a width or not.
 struct TextKey {
