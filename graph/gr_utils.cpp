@@ -282,6 +282,67 @@ QImage textPicture(const TextBlock& block, const FontSpec& font, int level, bool
   return picture;
 }
 
+// A text in a font (its size in pixels at the level's scale) at an antialiasing level,
+// broken at words to a width or not.
+struct TextKey {
+  FontSpec font;
+  int level = 0;
+  bool wordBreak = false;
+  int wrapWidth = 0;  // with word breaks
+  QString text;
+  bool operator==(const TextKey&) const = default;
+};
+
+size_t qHash(const TextKey& key, size_t seed = 0) {
+  return qHashMulti(seed, key.font.face, key.font.pointSize, key.font.bold, key.font.italic, key.font.underline,
+                    key.font.strikeOut, key.level, key.wordBreak, key.wrapWidth, key.text);
+}
+
+// The text's lines, and its size in whole pixels.
+struct LaidOutText {
+  TextBlock block;
+  int width = 0;
+  int height = 0;
+};
+
+LaidOutText layOut(const TextKey& key) {
+  LaidOutText laid;
+  laid.block = layoutText(key.text, key.font, key.wordBreak, key.wrapWidth);
+  const int scale = 1 << key.level;
+  laid.width = key.level > 0 ? laid.block.width / scale + 1 : laid.block.width;
+  laid.height = laid.block.height() / scale;
+  return laid;
+}
+
+struct TextPictureKey {
+  TextKey text;
+  bool centred = false;
+  Color32 color = 0;
+  bool operator==(const TextPictureKey&) const = default;
+};
+
+size_t qHash(const TextPictureKey& key, size_t seed = 0) { return qHashMulti(seed, key.text, key.centred, key.color); }
+
+// Every paint lays out and draws the same axis numbers, labels and titles again: their
+// layouts and pictures are kept while the text is measured with the fonts it is drawn in.
+bool textIsKept() { return &defaultTextMeasurer() == &qtTextMeasurer(); }
+
+const LaidOutText& keptLayout(const TextKey& key) {
+  thread_local QHash<TextKey, LaidOutText> layouts;
+  if (const auto found = layouts.constFind(key); found != layouts.cend()) return *found;
+  if (layouts.size() > 4096) layouts.clear();
+  return *layouts.insert(key, layOut(key));
+}
+
+QImage keptPicture(const TextPictureKey& key, const LaidOutText& laid) {
+  thread_local QHash<TextPictureKey, QImage> pictures;
+  if (const auto found = pictures.constFind(key); found != pictures.cend()) return *found;
+  if (pictures.size() > 1024) pictures.clear();
+  const TextKey& text = key.text;
+  return *pictures.insert(
+      key, textPicture(laid.block, text.font, text.level, key.centred, laid.width, laid.height, key.color));
+}
+
 }  // namespace
 
 void GRDrawText(Bitmap32& bitmap, const QString& text, int aliasLevel, int format, QRect& rect, Color32 color) {
@@ -289,36 +350,21 @@ void GRDrawText(Bitmap32& bitmap, const QString& text, int aliasLevel, int forma
   const int scale = 1 << level;
   // The font at 2^L times its pixel height: a size in points at 72 pixels per inch is a
   // size in pixels.
-  FontSpec font = bitmap.Font;
-  font.pointSize = pixelSizeFor(bitmap.Font.pointSize, 96) * scale;
   const bool wordBreak = (format & DT_WORDBREAK) != 0;
-  const TextBlock block = layoutText(text, font, wordBreak, rect.width() * scale);
-  const int m = level > 0 ? block.width / scale + 1 : block.width;
-  const int o = block.height() / scale;
+  TextKey key{bitmap.Font, level, wordBreak, wordBreak ? rect.width() * scale : 0, text};
+  key.font.pointSize = pixelSizeFor(bitmap.Font.pointSize, 96) * scale;
+  const bool kept = textIsKept();
+  LaidOutText fresh;
+  const LaidOutText& laid = kept ? keptLayout(key) : (fresh = layOut(key));
+  const int m = laid.width, o = laid.height;
   if (format & DT_CALCRECT) {
     rect = QRect(rect.left(), rect.top(), m, o);
     return;
   }
   if (m <= 0 || o <= 0) return;
   const bool centred = (format & DT_CENTER) != 0;
-  // Every paint draws the same axis numbers, labels and titles again: their pictures
-  // are kept (while the text is measured with the fonts it is drawn in).
-  QImage picture;
-  if (&defaultTextMeasurer() == &qtTextMeasurer()) {
-    thread_local QHash<QString, QImage> pictures;
-    const QString key = fontKey(font) + QChar(0x1F) + QString::number(level) + (centred ? u'c' : u'-') +
-                        QString::number(wordBreak ? rect.width() : -1) + QChar(0x1F) + QString::number(color) +
-                        QChar(0x1F) + text;
-    if (const auto found = pictures.constFind(key); found != pictures.cend()) {
-      picture = *found;
-    } else {
-      if (pictures.size() > 1024) pictures.clear();
-      picture = textPicture(block, font, level, centred, m, o, color);
-      pictures.insert(key, picture);
-    }
-  } else {
-    picture = textPicture(block, font, level, centred, m, o, color);
-  }
+  const QImage picture = kept ? keptPicture({key, centred, color}, laid)
+                              : textPicture(laid.block, key.font, level, centred, m, o, color);
   int x = rect.left(), y = rect.top();
   if (format & DT_CENTER) x += (rect.width() - m) / 2;
   if (format & DT_VCENTER) y += (rect.height() - o) / 2;

@@ -13,7 +13,6 @@ namespace krv {
 
 namespace {
 
-constexpr double kPixelLimit = 10000;
 // Arrows: a line this long beyond the plot edge, then a head whose tip lies kArrowTip
 // beyond the edge, its back corners kArrowBack behind the tip and its notch kArrowNotch.
 constexpr int kArrowLine = 12;
@@ -156,23 +155,12 @@ void TQXGraphAxis::SetPixelRange(int pixelMin, int pixelMax) {
 // --- mapping ------------------------------------------------------------------------
 
 // Log axes measure in decades from log10 Minimum, in the scale and in the mapping alike.
-double TQXGraphAxis::AxisValue(double v) const {
-  if (axisType_ == TQXGraphAxisType::Log) return v > 0 ? std::log10(v) : std::nan("");
-  return v;
-}
-
 void TQXGraphAxis::UpdateScale() {
   scale_ = 1;
   if (pixelMax_ == pixelMin_) return;
   const double span = AxisValue(maximum_) - AxisValue(minimum_);
   const double scale = (pixelMax_ - pixelMin_) / span;
   if (std::isfinite(scale) && scale != 0) scale_ = scale;
-}
-
-double TQXGraphAxis::ValueToPixelF(double v) const {
-  const double p = (AxisValue(v) - AxisValue(minimum_)) * scale_ + pixelMin_;
-  if (!std::isfinite(p)) return 0;
-  return std::clamp(p, -kPixelLimit, kPixelLimit);
 }
 
 int TQXGraphAxis::ValueToPixel(double v) const { return static_cast<int>(rtl::RoundHalfEven(ValueToPixelF(v))); }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -133,8 +135,13 @@ class TQXGraphAxis {
   static constexpr int TitleGap = 5;
 
   int ValueToPixel(double v) const;
-  // The pixel before rounding, clamped to +-10000 (0 on a fault).
-  double ValueToPixelF(double v) const;
+  // The pixel before rounding, clamped to +-10000 (0 on a fault). Inline: every sample
+  // of every curve is mapped through it.
+  double ValueToPixelF(double v) const {
+    const double p = (AxisValue(v) - AxisValue(minimum_)) * scale_ + pixelMin_;
+    if (!std::isfinite(p)) return 0;
+    return std::clamp(p, -kPixelLimit, kPixelLimit);
+  }
   Fixed ValueToFixed(double v) const;
   double PixelToValue(double p) const;
   double FixedToValue(Fixed f) const;
@@ -164,7 +171,12 @@ class TQXGraphAxis {
   void Changed();
   void DropTicksAndChanged();
   void UpdateScale();
-  double AxisValue(double v) const;
+  static constexpr double kPixelLimit = 10000;
+  // Log axes measure in decades.
+  double AxisValue(double v) const {
+    if (axisType_ == TQXGraphAxisType::Log) return v > 0 ? std::log10(v) : std::nan("");
+    return v;
+  }
   double TickBase() const;
   // The axis that this one crosses.
   const TQXGraphAxis& OtherAxis() const;

@@ -7,6 +7,7 @@
 #include "graph/graph_axis.h"
 #include "graph/graph_control.h"
 #include "graph/gr_utils.h"
+#include "platform/rtl/float_format.h"
 
 namespace krv {
 
@@ -31,63 +32,42 @@ class SolidStyleOnExit {
 
 }  // namespace
 
-// Pen moves and lines in axis values, and the points the arrows need: the first two
-// drawn points, then the last two.
-class TQXGraphFunction::Stroker {
+// Notes the pen's moves and lines, in axis values or fixed pixels, into a path, with the
+// points the arrows need: the first two drawn points, then the last two.
+class TQXGraphFunction::Tracer {
  public:
-  Stroker(TQXGraphFunction& plot, Bitmap32& bitmap, bool recordArrows)
-      : xAxis_(*plot.GetXAxis()), yAxis_(*plot.GetYAxis()), bitmap_(bitmap), recordArrows_(recordArrows) {}
+  Tracer(TQXGraphFunction& plot, FunctionPath& path)
+      : xAxis_(*plot.GetXAxis()), yAxis_(*plot.GetYAxis()), path_(path) {}
 
   FixedPoint Pixel(TQXGraphPt p) const { return {xAxis_.ValueToFixed(p.X), yAxis_.ValueToFixed(p.Y)}; }
+  // A sample's fixed pixel and whole pixel, each coordinate mapped once.
+  void Map(TQXGraphPt p, FixedPoint& fixed, QPoint& pixel) const {
+    const double x = xAxis_.ValueToPixelF(p.X), y = yAxis_.ValueToPixelF(p.Y);
+    fixed = {FixedFromFloat(x), FixedFromFloat(y)};
+    pixel = QPoint(static_cast<int>(rtl::RoundHalfEven(x)), static_cast<int>(rtl::RoundHalfEven(y)));
+  }
   void MoveTo(TQXGraphPt p) { MoveTo(Pixel(p)); }
-  void MoveTo(FixedPoint f) { GRMoveTo(bitmap_, f.X, f.Y); }
-  // A line from the pen in the pen's stipple, left out (and the pen left) when both
-  // ends lie in one whole pixel, unless `always`. The stipple runs on from line to line.
-  // Solid lines wait in a batch that goes out as one call (Flush), each line drawn as
-  // alone.
-  void LineTo(TQXGraphPt p, bool always = false) { LineTo(Pixel(p), always); }
-  void LineTo(FixedPoint to, bool always = false) {
-    const FixedPoint from = bitmap_.PenPos;
-    if (!always && FixedToPixel(to.X) == FixedToPixel(from.X) && FixedToPixel(to.Y) == FixedToPixel(from.Y)) return;
-    if (bitmap_.Stipple().size() > 1)
-      bitmap_.PolylineStippled({from, to}, false);
-    else
-      solidLines_.insert(solidLines_.end(), {from, to});
-    bitmap_.PenPos = to;
-  }
-  void Flush() {
-    if (!solidLines_.empty()) bitmap_.LinesSubpixel(solidLines_, bitmap_.Stipple().front());
-    solidLines_.clear();
-  }
+  void MoveTo(FixedPoint f) { path_.steps.push_back({FunctionPath::Move, f}); }
+  void LineTo(TQXGraphPt p) { LineTo(Pixel(p)); }
+  void LineTo(FixedPoint to, FunctionPath::StepKind kind = FunctionPath::Line) { path_.steps.push_back({kind, to}); }
   void Record(TQXGraphPt p) {
-    if (recordArrows_) Record(Pixel(p));
+    if (recording()) Record(Pixel(p));
   }
   void Record(FixedPoint f) {
-    if (!recordArrows_) return;
-    if (arrows_.size() < 4)
-      arrows_.push_back(f);
+    if (!recording()) return;
+    std::vector<FixedPoint>& arrows = path_.arrows;
+    if (arrows.size() < 4)
+      arrows.push_back(f);
     else
-      arrows_[2] = arrows_[3], arrows_[3] = f;
-  }
-  // Begin: from the second point to the first; end: from the third to the fourth.
-  void DrawArrows(bool begin, bool end, Color32 color) {
-    Flush();
-    if (arrows_.empty()) return;
-    std::vector<FixedPoint> a = arrows_;
-    if (a.size() == 1) a.assign(4, a[0]);
-    if (a.size() == 2) a = {a[0], a[1], a[0], a[1]};
-    if (a.size() == 3) a = {a[0], a[1], a[1], a[2]};
-    if (begin) GRArrowHead(bitmap_, a[1], a[0], kFunctionArrowSize, color);
-    if (end) GRArrowHead(bitmap_, a[2], a[3], kFunctionArrowSize, color);
+      arrows[2] = arrows[3], arrows[3] = f;
   }
 
  private:
+  bool recording() const { return path_.arrowBegin || path_.arrowEnd; }
+
   const TQXGraphAxis& xAxis_;
   const TQXGraphAxis& yAxis_;
-  Bitmap32& bitmap_;
-  bool recordArrows_;
-  std::vector<FixedPoint> arrows_;
-  FixedPoints solidLines_;  // ends in pairs
+  FunctionPath& path_;
 };
 
 void TQXGraphFunction::GetDomain(double& tMin, double& tMax, int& count) {
@@ -152,7 +132,7 @@ bool TQXGraphFunction::FindBranchEnd(TQXGraphPt from, TQXGraphPt away, double t0
 
 // The chord from P to C runs against the slopes on both sides of it: the curve went
 // through infinity between them. Each branch is then drawn out to beyond the plot.
-bool TQXGraphFunction::IsAsymptote(Stroker& stroker, double step, TQXGraphPt p, double tp, TQXGraphPt c, double tc,
+bool TQXGraphFunction::IsAsymptote(Tracer& tracer, double step, TQXGraphPt p, double tp, TQXGraphPt c, double tc,
                                    double& previousSlope) {
   if (c.X == p.X) return false;
   const double slope = (c.Y - p.Y) / (c.X - p.X);
@@ -174,104 +154,137 @@ bool TQXGraphFunction::IsAsymptote(Stroker& stroker, double step, TQXGraphPt p, 
 
   TQXGraphPt end;
   if (FindBranchEnd(p, a, tp, tc - tp, end)) {
-    stroker.LineTo(end);
-    stroker.Record(end);
+    tracer.LineTo(end);
+    tracer.Record(end);
   }
   if (FindBranchEnd(c, b, tc, tp - tc, end)) {
-    stroker.MoveTo(end);
-    stroker.LineTo(c);
-    stroker.Record(end);
-    stroker.Record(c);
+    tracer.MoveTo(end);
+    tracer.LineTo(c);
+    tracer.Record(end);
+    tracer.Record(c);
   } else {
     // Without a start for the right branch the next line must still not bridge the gap.
-    stroker.MoveTo(c);
+    tracer.MoveTo(c);
   }
   previousSlope = 0;
   return true;
 }
 
-void TQXGraphFunction::Draw(Bitmap32& bitmap, bool asMask, Color32 maskColor) {
-  if (!GetGraph() || (!Visible() && !asMask)) return;
+const FunctionPath* TQXGraphFunction::CurrentPath() {
+  TQXCustomGraph* graph = GetGraph();
+  if (!graph) return nullptr;
   double tMin = 0;
   double tMax = 0;
   int count = 0;
   GetDomain(tMin, tMax, count);
   if (count < 2 || !std::isfinite(tMin) || !std::isfinite(tMax)) {
     drawnPoints_.clear();
-    return;
+    return nullptr;
   }
-  const double step = (tMax - tMin) / (count - 1);
-  const Color32 pen = asMask ? maskColor : Color32FromColor(Color());
-  GRSetLineStyle(bitmap, asMask ? grSolid : LineStyle(), pen);
-  SolidStyleOnExit solidAfterwards(bitmap, pen);
-  Stroker stroker(*this, bitmap, arrowBegin_ || arrowEnd_);
+  const int paint = graph->PaintInProgress();
+  const bool traced = paint != 0 && graph == pathGraph_ && paint == pathPaint_ && tMin == pathMin_ &&
+                      tMax == pathMax_ && count == pathCount_;
+  if (!traced) {
+    pathPaint_ = 0;
+    TracePath(tMin, tMax, count);
+    pathGraph_ = graph;
+    pathPaint_ = paint;
+    pathMin_ = tMin;
+    pathMax_ = tMax;
+    pathCount_ = count;
+  }
+  return &path_;
+}
 
-  StartSampling(tMin, tMax, count);
+void TQXGraphFunction::TracePath(double tMin, double tMax, int count) {
+  path_.steps.clear();
+  path_.arrows.clear();
+  path_.arrowBegin = arrowBegin_;
+  path_.arrowEnd = arrowEnd_;
+  Tracer tracer(*this, path_);
+  const double step = (tMax - tMin) / (count - 1);
   drawnPoints_.assign(static_cast<size_t>(count), kUndefinedPoint);
   bool drawing = false;
   double previousSlope = 0;
   TQXGraphPt previous;
+  FixedPoint previousFixed;
   double previousT = tMin;
   for (int i = 0; i < count; ++i) {
     const double t = tMin + step * i;
     const bool last = i == count - 1;
-    const Sample& sample = EvaluateSample(i, t, stroker);
-    const bool ok = sample.defined;
-    const TQXGraphPt point = sample.pt;
-    if (ok) drawnPoints_[static_cast<size_t>(i)] = sample.pixel;
+    TQXGraphPt point;
+    const bool ok = Evaluate(t, point);
+    FixedPoint fixed;
+    if (ok) tracer.Map(point, fixed, drawnPoints_[static_cast<size_t>(i)]);
     if (ok && !drawing) {
       if (!last) {
         if (i == 0) {
-          stroker.MoveTo(sample.fixed);
-          stroker.Record(sample.fixed);
+          tracer.MoveTo(fixed);
+          tracer.Record(fixed);
         } else {
           const TQXGraphPt edge = SearchEdge(previousT, t, point);
-          stroker.MoveTo(edge);
-          stroker.LineTo(sample.fixed);
-          stroker.Record(edge);
-          stroker.Record(sample.fixed);
+          tracer.MoveTo(edge);
+          tracer.LineTo(fixed);
+          tracer.Record(edge);
+          tracer.Record(fixed);
         }
         drawing = true;
       }
     } else if (ok) {
-      if (!checkAsymptote_ || !IsAsymptote(stroker, step, previous, previousT, point, t, previousSlope)) {
-        stroker.LineTo(sample.fixed, asMask && last);
-        stroker.Record(sample.fixed);
+      if (!checkAsymptote_ || !IsAsymptote(tracer, step, previous, previousT, point, t, previousSlope)) {
+        tracer.LineTo(fixed, last ? FunctionPath::LastLine : FunctionPath::Line);
+        tracer.Record(fixed);
       }
     } else if (drawing) {
       const TQXGraphPt edge = SearchEdge(t, previousT, previous);
-      stroker.LineTo(edge);
-      stroker.Record(edge);
+      tracer.LineTo(edge);
+      tracer.Record(edge);
       drawing = false;
     }
-    if (asMask && last && ok && drawing) stroker.LineTo(previous, true);
+    if (last && ok && drawing) tracer.LineTo(previousFixed, FunctionPath::Closing);
     previous = point;
+    previousFixed = fixed;
     previousT = t;
   }
-  stroker.DrawArrows(arrowBegin_, arrowEnd_, pen);
 }
 
-void TQXGraphFunction::StartSampling(double tMin, double tMax, int count) {
-  const int paint = GetGraph()->PaintInProgress();
-  reuseSamples_ = paint != 0 && paint == samplesPaint_ && tMin == samplesMin_ && tMax == samplesMax_ &&
-                  samples_.size() == static_cast<size_t>(count);
-  if (reuseSamples_) return;
-  samplesPaint_ = paint;
-  samplesMin_ = tMin;
-  samplesMax_ = tMax;
-  samples_.assign(paint != 0 ? static_cast<size_t>(count) : 0, Sample{});
+void TQXGraphFunction::Draw(Bitmap32& bitmap, bool asMask, Color32 maskColor) {
+  if (!Visible() && !asMask) return;
+  if (!CurrentPath()) return;
+  const Color32 pen = asMask ? maskColor : Color32FromColor(Color());
+  GRSetLineStyle(bitmap, asMask ? grSolid : LineStyle(), pen);
+  SolidStyleOnExit solidAfterwards(bitmap, pen);
+  StrokePath(bitmap, asMask, pen);
 }
 
-const TQXGraphFunction::Sample& TQXGraphFunction::EvaluateSample(int i, double t, const Stroker& stroker) {
-  Sample& sample = samplesPaint_ == 0 ? scratchSample_ : samples_[static_cast<size_t>(i)];
-  if (samplesPaint_ != 0 && reuseSamples_) return sample;
-  sample.pt = {};
-  sample.defined = Evaluate(t, sample.pt);
-  if (sample.defined) {
-    sample.fixed = stroker.Pixel(sample.pt);
-    sample.pixel = QPoint(XToPixel(sample.pt.X), YToPixel(sample.pt.Y));
+void TQXGraphFunction::StrokePath(Bitmap32& bitmap, bool asMask, Color32 pen) {
+  const bool stippled = bitmap.Stipple().size() > 1;
+  solidLines_.clear();
+  for (const FunctionPath::Step& step : path_.steps) {
+    if (step.kind == FunctionPath::Move) {
+      GRMoveTo(bitmap, step.to.X, step.to.Y);
+      continue;
+    }
+    if (step.kind == FunctionPath::Closing && !asMask) continue;
+    const FixedPoint from = bitmap.PenPos, to = step.to;
+    const bool always = asMask && step.kind != FunctionPath::Line;
+    if (!always && FixedToPixel(to.X) == FixedToPixel(from.X) && FixedToPixel(to.Y) == FixedToPixel(from.Y)) continue;
+    // The stipple runs on from line to line.
+    if (stippled)
+      bitmap.PolylineStippled({from, to}, false);
+    else
+      solidLines_.insert(solidLines_.end(), {from, to});
+    bitmap.PenPos = to;
   }
-  return sample;
+  if (!solidLines_.empty()) bitmap.LinesSubpixel(solidLines_, bitmap.Stipple().front());
+  std::vector<FixedPoint> a = path_.arrows;
+  if (a.empty()) return;
+  if (a.size() == 1) a.assign(4, a[0]);
+  if (a.size() == 2) a = {a[0], a[1], a[0], a[1]};
+  if (a.size() == 3) a = {a[0], a[1], a[1], a[2]};
+  // Begin: from the second point to the first; end: from the third to the fourth.
+  if (path_.arrowBegin) GRArrowHead(bitmap, a[1], a[0], kFunctionArrowSize, pen);
+  if (path_.arrowEnd) GRArrowHead(bitmap, a[2], a[3], kFunctionArrowSize, pen);
 }
 
 double TQXGraphFunction::HitDistance(int x, int y) {

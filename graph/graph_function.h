@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "graph/function_path.h"
 #include "graph/graph_part.h"
 
 namespace krv {
@@ -44,45 +45,46 @@ class TQXGraphFunction : public TQXGraphCustomPlot {
   // False when undefined: the event is missing, says so, throws or gives a NaN.
   bool Evaluate(double t, TQXGraphPt& pt);
 
+  // The path Draw draws now; null when it draws nothing. Within one paint of the graph it
+  // is traced once, for the region pass and the plot pass alike.
+  const FunctionPath* CurrentPath();
+
   void Draw(Bitmap32& bitmap, bool asMask, Color32 maskColor) override;
   // The distance to the nearest segment between two defined samples; -1 without one.
   double HitDistance(int x, int y) override;
   std::unique_ptr<TQXGraphPart> Clone() const override;
 
  private:
-  class Stroker;
+  class Tracer;
+  // Evaluates the regular samples, searches the domain's edges and tests for asymptotes,
+  // noting the pen's way in `path_` and each sample's pixel in `drawnPoints_`.
+  void TracePath(double tMin, double tMax, int count);
   // Bisects between an undefined t and a defined one; the edge point starts as the
   // defined sample's point.
   TQXGraphPt SearchEdge(double undefinedT, double definedT, TQXGraphPt edge);
-  bool IsAsymptote(Stroker& stroker, double step, TQXGraphPt p, double tp, TQXGraphPt c, double tc,
+  bool IsAsymptote(Tracer& tracer, double step, TQXGraphPt p, double tp, TQXGraphPt c, double tc,
                    double& previousSlope);
   // One branch towards the asymptote: the first probe beyond the axis bound in the
   // direction of travel. False when no probe got there.
   bool FindBranchEnd(TQXGraphPt from, TQXGraphPt away, double t0, double dt, TQXGraphPt& end);
-  // The regular samples: the point where defined, with its fixed and whole pixel.
-  struct Sample {
-    bool defined = false;
-    TQXGraphPt pt;
-    FixedPoint fixed;
-    QPoint pixel;
-  };
-  // Evaluate at the i-th of the regular samples; within one paint of the graph each
-  // sample is evaluated and mapped once, for the region pass and the plot pass alike.
-  const Sample& EvaluateSample(int i, double t, const Stroker& stroker);
-  void StartSampling(double tMin, double tMax, int count);
+  // Draws `path_` in the bitmap's stipple: solid lines go out as one batch, each drawn as
+  // alone; then the arrowheads.
+  void StrokePath(Bitmap32& bitmap, bool asMask, Color32 pen);
 
   TQXGraphFunctionType functionType_ = ftFofX;
   bool checkAsymptote_ = true;
   bool arrowBegin_ = false;
   bool arrowEnd_ = false;
   std::vector<QPoint> drawnPoints_;
-  // The regular samples of the graph's paint in progress (`samplesPaint_`; 0: none).
-  int samplesPaint_ = 0;
-  double samplesMin_ = 0;
-  double samplesMax_ = 0;
-  std::vector<Sample> samples_;
-  bool reuseSamples_ = false;
-  Sample scratchSample_;
+  // The path of the paint `pathPaint_` (0: none) of `pathGraph_`, over the domain it was
+  // traced for.
+  FunctionPath path_;
+  const TQXCustomGraph* pathGraph_ = nullptr;
+  int pathPaint_ = 0;
+  double pathMin_ = 0;
+  double pathMax_ = 0;
+  int pathCount_ = 0;
+  FixedPoints solidLines_;  // working memory of StrokePath: line ends in pairs
 };
 
 }  // namespace krv

@@ -11,6 +11,7 @@
 #include "graph/graph_axis.h"
 #include "graph/graph_blob.h"
 #include "graph/graph_control.h"
+#include "graph/graph_function.h"
 #include "platform/rtl/float_format.h"
 #include "graph/graph_label.h"
 #include "graph/graph_region.h"
@@ -256,15 +257,32 @@ bool TQXCustomGraph::regionMaskIsCurrent(RegionMaskCache& cache) {
   inputs.width = width();
   inputs.height = height();
   inputs.plot = PlotRect();
-  // The boundaries as raster calls, without drawing them: they say all the plots would
-  // draw, unless a plot reached the pixels some other way.
+  bool comparable = true;
   Bitmap32& probe = cache.mask;
-  const int accesses = probe.DirectAccesses();
   probe.RestoreDrawingState({});
-  probe.SetRecorder(&inputs.bounds, false);
-  drawRegionBoundaries(probe);
-  probe.SetRecorder(nullptr);
-  bool comparable = probe.DirectAccesses() == accesses;
+  for (int i = 0; i < GetPlotCount(); ++i) {
+    auto* plot = static_cast<TQXGraphCustomPlot*>(GetPlot(i));
+    if (plot->NoRegion()) continue;
+    RegionMaskCache::Boundary& boundary = inputs.bounds.emplace_back();
+    if (typeid(*plot) == typeid(TQXGraphFunction)) {
+      // A function plot says by its path what it would draw, traced once for this paint
+      // (its draw leaves behind only a pen position and a solid stipple, which no plot's
+      // boundary reads).
+      try {
+        if (const FunctionPath* path = static_cast<TQXGraphFunction*>(plot)->CurrentPath()) boundary.path = *path;
+      } catch (...) {
+        comparable = false;
+      }
+      continue;
+    }
+    // Another plot's boundary as raster calls, without drawing them: they say all the
+    // plot would draw, unless it reached the pixels some other way.
+    const int accesses = probe.DirectAccesses();
+    probe.SetRecorder(&boundary.calls, false);
+    drawPartSafely(*plot, probe, true, kRegionMaskPen);
+    probe.SetRecorder(nullptr);
+    if (probe.DirectAccesses() != accesses) comparable = false;
+  }
   for (int i = 0; i < GetRegionCount(); ++i) {
     const TQXGraphPart* part = GetRegion(i);
     // A region of another kind may place its seed as it draws: never taken as unchanged.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "graph/function_path.h"
 #include "graph/graph_types.h"
 #include "platform/canvas/bitmap32.h"
 
@@ -28,10 +30,15 @@ void SettleRegionMask(Bitmap32& mask);
 void FinishRegionMask(Bitmap32& mask);
 
 // The region mask a graph keeps between paints, and what it was built from: the picture's
-// size, the plot rectangle, the raster calls of the plots' boundaries and each region's
-// seed and colour. The same inputs give the same mask, so it is built again only when
-// one of them changes.
+// size, the plot rectangle, the plots' boundaries and each region's seed and colour. The
+// same inputs give the same mask, so it is built again only when one of them changes.
 struct RegionMaskCache {
+  // One plot's boundary: a function plot's path, or the raster calls another plot made.
+  struct Boundary {
+    std::optional<FunctionPath> path;
+    std::vector<RasterCall> calls;
+    bool operator==(const Boundary&) const = default;
+  };
   struct Region {
     bool visible = false;
     int seedX = 0;
@@ -43,7 +50,7 @@ struct RegionMaskCache {
     int width = 0;
     int height = 0;
     PixelRect plot;
-    std::vector<RasterCall> bounds;
+    std::vector<Boundary> bounds;
     std::vector<Region> regions;
     bool operator==(const Inputs&) const = default;
   };

@@ -196,6 +196,24 @@ TEST(GrUtils, TextLevelTwoMeasuresLikeLevelZeroWithRealFonts) {
   EXPECT_EQ(bitmap.Pixel(2, 2), 0xFFFFFFFFu);
 }
 
+// Text laid out once is kept between paints: a kept layout answers only for the same
+// text in the same font and wrap width, and never for another measurer.
+TEST(GrUtils, KeptTextLayoutsAnswerOnlyForTheirOwnTextFontAndWidth) {
+  Bitmap32 bitmap(200, 50);
+  bitmap.Font = FontSpec{"Arial", 10};
+  const QString title = "a title of several words";
+  const QSize wide = GRTextExtentWrapped(bitmap, title, 2, 1000);
+  const QSize narrow = GRTextExtentWrapped(bitmap, title, 2, 60);
+  EXPECT_GT(narrow.height(), wide.height());
+  EXPECT_EQ(GRTextExtentWrapped(bitmap, title, 2, 1000), wide);
+  bitmap.Font.pointSize = 20;
+  EXPECT_GT(GRTextExtentWrapped(bitmap, title, 2, 1000).width(), wide.width());
+  FakeTextMeasurer fake;
+  FakeMeasurerScope scope(&fake);
+  bitmap.Font.pointSize = 9;  // 6 pixels a character
+  EXPECT_EQ(GRTextExtentWrapped(bitmap, title, 0, 1000), QSize(6 * title.size(), 12));
+}
+
 TEST(GrUtils, TransformedTextDrawsOnePolyPolygonPerGlyph) {
   Bitmap32 bitmap(200, 200);
   std::vector<RasterCall> calls;

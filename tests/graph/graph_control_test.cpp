@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <limits>
 
 #include "graph/gr_primitives.h"
@@ -203,28 +204,60 @@ TEST(GraphRegions, RepaintsFollowTheirBoundsAsANewGraphWould) {
   EXPECT_NE(hidden.paint(), fresh(4, 7, {300, 260}));
 }
 
+// A graph with one curve of `f` and a region below it that counts the curve's
+// evaluations.
+struct CountedCurve {
+  TQXXYGraph graph;
+  TQXGraphRegion* region;
+  int evaluations = 0;
+  explicit CountedCurve(std::function<bool(double, TQXGraphPt&)> f) {
+    graph.resize(240, 200);
+    auto* plot = new TQXGraphFunction(&graph);
+    plot->OnGetFuncValue = [this, f](TQXGraphFunction&, double t, TQXGraphPt& pt) {
+      ++evaluations;
+      return f(t, pt);
+    };
+    region = new TQXGraphRegion(&graph);
+    region->SetLocationY(-5);
+  }
+  // The evaluations of one repaint.
+  int repaint() {
+    evaluations = 0;
+    graph.NeedsRepaint = true;
+    graph.RebuildPicture();
+    return evaluations;
+  }
+};
+
 // The region pass and the plot pass of one repaint share the curve's samples: each
 // repaint evaluates a curve once per pixel column, whether the region mask is built
 // or found current.
 TEST(GraphRegions, EachRepaintEvaluatesACurveOncePerColumn) {
-  TQXXYGraph graph;
-  graph.resize(240, 200);
-  int evaluations = 0;
-  auto* plot = new TQXGraphFunction(&graph);
-  plot->OnGetFuncValue = [&](TQXGraphFunction&, double t, TQXGraphPt& pt) {
-    ++evaluations;
+  CountedCurve scene([](double t, TQXGraphPt& pt) {
     pt.Y = t / 2;
     return true;
-  };
-  auto* region = new TQXGraphRegion(&graph);
-  region->SetLocationY(-5);
+  });
+  const TQXGraphAxis& x = scene.graph.AxisX();
   for (int paint = 0; paint < 3; ++paint) {
-    evaluations = 0;
-    graph.NeedsRepaint = true;
-    graph.RebuildPicture();
-    const TQXGraphAxis& x = graph.AxisX();
+    const int evaluations = scene.repaint();
     EXPECT_EQ(evaluations, std::abs(x.ValueToPixel(x.Maximum()) - x.ValueToPixel(x.Minimum())) + 1) << paint;
   }
+}
+
+// A curve's way is traced once per repaint, its edge searches and asymptote tests
+// included, and the region pass and the plot pass both draw it: shading a region costs
+// the curve no evaluation.
+TEST(GraphRegions, ACurveIsTracedOncePerRepaintWithOrWithoutRegions) {
+  CountedCurve scene([](double t, TQXGraphPt& pt) {
+    if (t < -5) return false;  // a domain edge to search
+    pt.Y = 1 / t;              // an asymptote at 0
+    return true;
+  });
+  scene.region->SetVisible(false);
+  const int alone = scene.repaint();
+  scene.region->SetVisible(true);
+  EXPECT_EQ(scene.repaint(), alone);  // the mask is built
+  EXPECT_EQ(scene.repaint(), alone);  // the mask is found current
 }
 
 TEST_F(ControlFixture, HintsComeFromTheNearestPlot) {
