@@ -17,7 +17,9 @@ CaselessNames::CaselessNames(const QStringList& names) : names_(names) {
 }
 
 quint32 CaselessNames::KeyOf(qsizetype length, QChar first) {
-  return (static_cast<quint32>(std::min<qsizetype>(length, 0xFFFF)) << 16) | first.toCaseFolded().unicode();
+  // Most names start with an ASCII character, whose folded form is its lower case.
+  const char16_t folded = first.unicode() < 0x80 ? rtl::AsciiLower(first.unicode()) : first.toCaseFolded().unicode();
+  return (static_cast<quint32>(std::min<qsizetype>(length, 0xFFFF)) << 16) | folded;
 }
 
 int CaselessNames::IndexOf(QStringView text) const {
