@@ -31,6 +31,9 @@ QString nameKey(QStringView name) {
   return key;
 }
 
+// Where a name's last character is marked among the name ends.
+size_t nameEndBit(QStringView name) { return rtl::AsciiLower(name.back().unicode()) & 127u; }
+
 QString writtenElementName(const TKRVNamedObject& object) {
   const QString& writtenAs = KindFacts(object.Kind()).writtenAs;
   return writtenAs.isEmpty() ? object.Tag() : writtenAs;
@@ -59,6 +62,7 @@ TKRVObjectManager::~TKRVObjectManager() = default;
 
 TKRVNamedObject* TKRVObjectManager::FindByName(QStringView name) const {
   if (name.isEmpty()) return nullptr;
+  if (!nameEnds_[std::min(name.size(), kNameEndLengths)].test(nameEndBit(name))) return nullptr;
   // Names are looked up at every reference a value reads: short ones are lowered into a
   // buffer here rather than into a new string.
   constexpr qsizetype kShortName = 64;
@@ -429,7 +433,9 @@ void TKRVObjectManager::NameChanged(TKRVNamedObject& object, const QString& oldN
     const auto found = byName_.constFind(nameKey(oldName));
     if (found != byName_.constEnd() && *found == &object) byName_.erase(found);
   }
-  if (!newName.isEmpty()) byName_.insert(nameKey(newName), &object);
+  if (newName.isEmpty()) return;
+  byName_.insert(nameKey(newName), &object);
+  nameEnds_[std::min(newName.size(), kNameEndLengths)].set(nameEndBit(newName));
 }
 
 }  // namespace krv

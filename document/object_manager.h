@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -340,6 +342,11 @@ class TKRVObjectManager : public TKRVElement {
 
   ObjectList objects_;
   QHash<QString, TKRVNamedObject*> byName_;  // ASCII-lower-cased name -> object
+  // The last characters (lower-cased, to 7 bits) that names of each length end with, the
+  // last entry for all longer names: a text that ends otherwise names no object, and a
+  // "~" reference tries ever shorter names until one does. Marks of dropped names stay.
+  static constexpr qsizetype kNameEndLengths = 16;
+  std::array<std::bitset<128>, kNameEndLengths + 1> nameEnds_;
   std::vector<std::unique_ptr<TKRVControlInfo>> controls_;
   std::vector<std::unique_ptr<TKRVControlInfo>> savedControls_;
   // The first record of each control; rebuilt after records are dropped.

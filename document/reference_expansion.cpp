@@ -1,8 +1,8 @@
 #include "document/reference_expansion.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
-#include <vector>
 
 #include "document/named_object.h"
 #include "document/object_manager.h"
@@ -18,7 +18,7 @@ namespace {
 // chain of variables nests as deep as it is long. One expansion is therefore bounded in
 // depth, in the number of references it expands and in the length of what it builds;
 // real exercises stay far below every bound.
-constexpr size_t kMaxReferenceDepth = 256;
+constexpr qsizetype kMaxReferenceDepth = 256;
 constexpr int kMaxReferencesExpanded = 100000;
 constexpr qsizetype kMaxExpandedLength = qsizetype(1) << 24;
 
@@ -118,21 +118,20 @@ class ReferenceExpander {
       : problem_(problem), objects_(problem.ObjectManager()), flags_(flags) {}
 
   QString Expand(const QString& text) {
-    if (!text.contains(u'~')) return text;
+    qsizetype tilde = text.indexOf(u'~');
+    if (tilde < 0) return text;
     QString result;
-    result.reserve(text.size());
-    for (qsizetype at = 0; at < text.size();) {
-      const qsizetype tilde = text.indexOf(u'~', at);
-      if (tilde < 0) {
-        result += QStringView(text).mid(at);
-        break;
-      }
+    // Values are mostly a little longer than their references.
+    result.reserve(text.size() + 16);
+    qsizetype at = 0;
+    for (; tilde >= 0; tilde = text.indexOf(u'~', at)) {
       result += QStringView(text).mid(at, tilde - at);
       at = ExpandReferenceAt(text, tilde, result);
       if (result.size() > kMaxExpandedLength)
         throw KrvError(QStringLiteral("The references of the text expand to more than %1 characters")
                            .arg(kMaxExpandedLength));
     }
+    result += QStringView(text).mid(at);
     return result;
   }
 
@@ -206,7 +205,8 @@ class ReferenceExpander {
   TKRVProblem& problem_;
   TKRVObjectManager& objects_;
   int flags_;
-  std::vector<const TKRVNamedObject*> expanding_;
+  // Chains of references are short: they are followed without allocating.
+  QVarLengthArray<const TKRVNamedObject*, 16> expanding_;
   int expanded_ = 0;
 };
 

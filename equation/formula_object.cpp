@@ -69,8 +69,7 @@ void TKRVFormula::ReadXML(const xml::Element& element) {
       if (Problem()) Problem()->LogStrayNode(node);
       continue;
     }
-    const xml::Element child = node.toElement();
-    if (SameXmlName(child.name(), "expr")) markup_ = child.text();
+    if (node.isElementNamed(u"expr")) markup_ = node.text();
   }
 }
 

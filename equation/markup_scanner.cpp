@@ -119,15 +119,26 @@ TQXEqToken TQXEqParserScanner::Get() {
   return token;
 }
 
+// Text characters and ASCII letters are never line breaks, so runs of them move on
+// without counting lines.
+template <typename Predicate>
+void TQXEqParserScanner::SkipRun(Predicate belongs) {
+  const QChar* text = source_.constData();
+  qsizetype at = pos_;
+  const qsizetype size = source_.size();
+  while (at < size && text[at] != kEndOfText && belongs(text[at])) ++at;
+  pos_ = static_cast<int>(at);
+}
+
 int TQXEqParserScanner::ScanText() {
-  while (!AtEnd() && IsText(Current())) NextCh();
+  SkipRun(IsText);
   return tText;
 }
 
 int TQXEqParserScanner::ScanEntity() {
   NextCh();
   if (AtEnd() || !IsAsciiLetterOrDigit(Current())) return tNot;
-  while (!AtEnd() && IsAsciiLetterOrDigit(Current())) NextCh();
+  SkipRun(IsAsciiLetterOrDigit);
   if (AtEnd() || Current() != u';') return tNot;
   NextCh();
   return tEntText;

@@ -58,6 +58,8 @@ class TQXEqParserScanner {
   QChar Current() const;
   QChar Upper(int offset) const;
   int Column() const;
+  template <typename Predicate>
+  void SkipRun(Predicate belongs);
   int ScanText();
   int ScanEntity();
   int ScanLiteral();

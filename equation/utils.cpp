@@ -10,17 +10,29 @@
 namespace krv {
 
 CaselessNames::CaselessNames(const QStringList& names) : names_(names) {
+  singleAscii_.fill(-1);
   for (int i = 0; i < names_.size(); ++i) {
     const QString& name = names_[i];
     candidates_[KeyOf(name.size(), name.isEmpty() ? QChar() : name.front())].append(i);
+    if (name.size() != 1) continue;
+    const char16_t c = name.front().unicode();
+    if (c >= 0x80) {
+      singleAsciiOnly_ = false;
+    } else if (int& first = singleAscii_[rtl::AsciiLower(c)]; first < 0) {
+      first = i;
+    }
   }
 }
 
 quint32 CaselessNames::KeyOf(qsizetype length, QChar first) {
-  return (static_cast<quint32>(std::min<qsizetype>(length, 0xFFFF)) << 16) | first.toCaseFolded().unicode();
+  // Most names start with an ASCII character, whose folded form is its lower case.
+  const char16_t folded = first.unicode() < 0x80 ? rtl::AsciiLower(first.unicode()) : first.toCaseFolded().unicode();
+  return (static_cast<quint32>(std::min<qsizetype>(length, 0xFFFF)) << 16) | folded;
 }
 
 int CaselessNames::IndexOf(QStringView text) const {
+  if (text.size() == 1 && text.front().unicode() < 0x80 && singleAsciiOnly_)
+    return singleAscii_[rtl::AsciiLower(text.front().unicode())];
   const auto bucket = candidates_.constFind(KeyOf(text.size(), text.isEmpty() ? QChar() : text.front()));
   if (bucket == candidates_.constEnd()) return -1;
   for (int i : *bucket) {

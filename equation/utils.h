@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 #include "platform/canvas/canvas_style.h"
 
@@ -23,6 +24,11 @@ class CaselessNames {
   static quint32 KeyOf(qsizetype length, QChar first);
   QStringList names_;
   QHash<quint32, QList<int>> candidates_;
+  // The first name of each single ASCII character (lower case), or -1: most operators
+  // are one character. Unused when a name of one other character is in the table,
+  // since some of those fold to ASCII letters.
+  std::array<int, 128> singleAscii_;
+  bool singleAsciiOnly_ = true;
 };
 
 // Width of "m" in the font: the em every spacing percentage refers to.

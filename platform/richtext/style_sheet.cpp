@@ -50,12 +50,16 @@ const Style& styleOrDefault(const std::vector<Style>& styles, int no) {
 template <typename Style>
 std::vector<int> compact(std::vector<Style>& styles, const std::vector<bool>& used) {
   std::vector<int> map(styles.size(), -1);
-  std::vector<Style> kept;
+  int keptCount = 0;
   for (size_t i = 0; i < styles.size(); ++i) {
-    const bool keep = i == 0 || (i < used.size() && used[i]);
-    if (!keep) continue;
-    map[i] = static_cast<int>(kept.size());
-    kept.push_back(std::move(styles[i]));
+    if (i == 0 || (i < used.size() && used[i])) map[i] = keptCount++;
+  }
+  // Every sheet is cleaned so when an exercise is opened, mostly with nothing to drop.
+  if (keptCount == static_cast<int>(styles.size())) return map;
+  std::vector<Style> kept;
+  kept.reserve(static_cast<size_t>(keptCount));
+  for (size_t i = 0; i < styles.size(); ++i) {
+    if (map[i] >= 0) kept.push_back(std::move(styles[i]));
   }
   styles = std::move(kept);
   return map;

@@ -123,8 +123,10 @@ Document Document::parse(const QByteArray& bytes, const ProblemHandler& onProble
   if (!parser) throw KrvError("Out of memory while reading XML.");
   parser->_private = &state;
   parser->sax->serror = parserContextError;
+  // Short texts and attribute values are kept inside their nodes rather than allocated
+  // one by one; the tree reads the same.
   std::unique_ptr<_xmlDoc, Free> doc(xmlCtxtReadMemory(parser.get(), bytes.constData(), static_cast<int>(bytes.size()),
-                                                       nullptr, nullptr, XML_PARSE_NONET));
+                                                       nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_COMPACT));
   if (!doc || !parser->wellFormed) {
     if (state.fatalSeen) throw ParseError(state.fatalMessage, state.fatalLine);
     throw ParseError(QStringLiteral("The text is not well-formed XML."), 0);

@@ -160,6 +160,10 @@ QString Node::text() const {
   }
 }
 
+bool Node::isElementNamed(QStringView name) const {
+  return node_ && node_->type == XML_ELEMENT_NODE && qualifiedNameEquals(node_->ns, node_->name, name, Qt::CaseInsensitive);
+}
+
 int Node::line() const { return node_ ? static_cast<int>(xmlGetLineNo(node_)) : 0; }
 
 Node Node::parent() const {
@@ -192,7 +196,9 @@ QString Node::toXml() const {
 }
 
 QString Node::toStandaloneXml() const {
-  if (!node_ || !referencesAnEntity(node_)) return toXml();
+  // Only a document with a type declaration can hold entity references.
+  const bool mayReferenceEntities = node_ && node_->doc && (node_->doc->intSubset || node_->doc->extSubset);
+  if (!mayReferenceEntities || !referencesAnEntity(node_)) return toXml();
   Document copy;
   Element holder = copy.createDocumentElement(QStringLiteral("fragment"));
   holder.appendImported(*this);
@@ -254,8 +260,7 @@ std::vector<Element> Element::childElements() const {
 
 Element Element::firstChildElementNoCase(QStringView name) const {
   for (Node child = firstChild(); child; child = child.nextSibling())
-    if (child.isElement() && qualifiedNameEquals(child.raw()->ns, child.raw()->name, name, Qt::CaseInsensitive))
-      return Element(child.raw());
+    if (child.isElementNamed(name)) return Element(child.raw());
   return Element();
 }
 

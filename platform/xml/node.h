@@ -40,6 +40,9 @@ class Node {
 
   NodeKind kind() const;
   bool isElement() const { return kind() == NodeKind::Element; }
+  // Whether the node is an element whose qualified name equals `name` in any letter
+  // case, compared without building the name as text.
+  bool isElementNamed(QStringView name) const;
   // Element and entity names (qualified), the target of a processing instruction,
   // the root name of a document type; empty for text, CDATA and comments.
   QString name() const;

@@ -100,6 +100,14 @@ TEST(ObjectManager, FindsObjectsByNameAndReference) {
     EXPECT_EQ(manager.FindObject(name.toLower() + QStringLiteral(".output")), object) << length;
     EXPECT_EQ(manager.FindObject(name + u'x'), nullptr) << length;
   }
+  // A renamed object is found by its new name only, whatever its length and last letter.
+  TKRVNamedObject* renamed = manager.NewVariable("r");
+  for (const char* name : {"R2", "rename_Me", "Q", "name_of_17_letter", "n_longer_than_17_Z"}) {
+    renamed->SetName(name);
+    EXPECT_EQ(manager.FindObject(QString::fromLatin1(name).toUpper()), renamed) << name;
+  }
+  EXPECT_EQ(manager.FindObject("R2"), nullptr);
+  EXPECT_EQ(manager.FindObject("r"), nullptr);
 
   Variant value;
   EXPECT_EQ(errorOf([&] { manager.GetValue("Q9.value", false, value); }), "Variable <Q9> does not exist.");

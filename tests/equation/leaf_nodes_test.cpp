@@ -43,18 +43,23 @@ TEST(LeafLookups, FirstMatchInTableOrderIgnoringCase) {
 }
 
 // The indexed lookup answers as a walk through the table with QString::compare would,
-// also for letters outside ASCII that fold onto ASCII ones (the Kelvin sign onto "k").
+// also for letters outside ASCII that fold onto ASCII ones (the Kelvin sign onto "k"),
+// and for names of one character, among them such a letter or not.
 TEST(LeafLookups, CaselessNamesAgreeWithComparingEveryName) {
-  const QStringList names = {"kappa", "Kappa", "", "beta", "\u00B5m", "b", "&LE;"};
-  const CaselessNames index(names);
-  const QStringList probes = {"KAPPA", "\u212Aappa", "", "Beta", "beta ", "\u039Cm", "\u00B5M", "B", "&le;",
-                              "c", "kapp", "\U0001F600"};
-  for (const QString& probe : probes) {
-    int expected = -1;
-    for (int i = 0; i < names.size() && expected < 0; ++i) {
-      if (names[i].compare(probe, Qt::CaseInsensitive) == 0) expected = i;
+  const QStringList tables[] = {{"kappa", "Kappa", "", "beta", "\u00B5m", "b", "&LE;"},
+                                {"+", "=", "B", "b", "-"},
+                                {"+", "\u212A", "B", "b", "k"}};
+  const QStringList probes = {"KAPPA", "\u212Aappa", "", "Beta", "beta ", "\u039Cm", "\u00B5M", "B", "b", "&le;",
+                              "c", "kapp", "\U0001F600", "+", "-", "k", "K", "\u212A"};
+  for (const QStringList& names : tables) {
+    const CaselessNames index(names);
+    for (const QString& probe : probes) {
+      int expected = -1;
+      for (int i = 0; i < names.size() && expected < 0; ++i) {
+        if (names[i].compare(probe, Qt::CaseInsensitive) == 0) expected = i;
+      }
+      EXPECT_EQ(index.IndexOf(probe), expected) << names.join(' ').toStdString() << " / " << probe.toStdString();
     }
-    EXPECT_EQ(index.IndexOf(probe), expected) << probe.toStdString();
   }
 }
 

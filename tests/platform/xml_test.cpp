@@ -183,6 +183,25 @@ TEST(Xml, BuildsAndImportsDeeply) {
   EXPECT_EQ(target.children().size(), 1u);
 }
 
+// Short texts and attribute values of a parsed document live inside their nodes: they
+// read, grow, change, copy and write as any other.
+TEST(Xml, ShortParsedTextsAndValuesCanBeChangedAndCopied) {
+  Document doc = Document::parse("<r k=\"v\" n=\"12\"><a>ab</a><b>x&amp;y</b><c>z</c></r>");
+  Element root = doc.documentElement();
+  EXPECT_EQ(root.attribute(u"k"), "v");
+  Element a = root.firstChildElementNoCase(u"a");
+  a.appendText("cd");  // joins the parsed text node
+  EXPECT_EQ(a.text(), "abcd");
+  EXPECT_EQ(root.firstChildElementNoCase(u"b").text(), "x&y");
+  root.setAttribute("k", "a value longer than the node itself");
+  root.setAttribute("n", "3");
+  root.removeAttribute("n");
+  Document copy;
+  copy.createDocumentElement("t").appendImportedChildren(root);
+  EXPECT_EQ(root.toXml(), "<r k=\"a value longer than the node itself\"><a>abcd</a><b>x&amp;y</b><c>z</c></r>");
+  EXPECT_EQ(copy.documentElement().toXml(), "<t><a>abcd</a><b>x&amp;y</b><c>z</c></t>");
+}
+
 TEST(Xml, WriterEscapesSoThatWritingAgainGivesTheSameBytes) {
   Document doc;
   Element root = doc.createDocumentElement("r");
