@@ -69,24 +69,30 @@ void TKRVFigure::SetProblem(TKRVProblem* problem) {
 // --- XML
 
 void TKRVFigure::ReadXML(const xml::Element& element) {
+  ReadFigureAttributes(element);
+  ReadFigureElement(element);
+}
+
+void TKRVFigure::ReadFigureAttributes(const xml::Element& element) {
   TKRVNamedObject::ReadXML(element);
   Version = element.attributeNoCase(u"version");
   AntialiasShapes = XmlStrToBool(element.attributeNoCase(u"aashapes"), true);
   AntialiasText = XmlStrToBool(element.attributeNoCase(u"aatext"), true);
   Width = XmlStrToInt(element.attributeNoCase(u"width"), 100);
   Height = XmlStrToInt(element.attributeNoCase(u"height"), 100);
-  ReadFigureElement(element);
 }
 
 void TKRVFigure::ReadFigureElement(const xml::Element& element) {
-  for (const xml::Node& node : element.children()) {
-    switch (node.kind()) {
-      case xml::NodeKind::Element: ReadElement(node.toElement()); break;
-      case xml::NodeKind::Comment:
-      case xml::NodeKind::Text:
-      case xml::NodeKind::CData: break;
-      default: Log(QStringLiteral("Unknown Node] ") + node.name());
-    }
+  for (const xml::Node& node : element.children()) ReadFigureNode(node);
+}
+
+void TKRVFigure::ReadFigureNode(const xml::Node& node) {
+  switch (node.kind()) {
+    case xml::NodeKind::Element: ReadElement(node.toElement()); break;
+    case xml::NodeKind::Comment:
+    case xml::NodeKind::Text:
+    case xml::NodeKind::CData: break;
+    default: Log(QStringLiteral("Unknown Node] ") + node.name());
   }
 }
 
@@ -162,7 +168,20 @@ bool TKRVFigure::IsModified() {
   return now != *snapshot_;
 }
 
-void TKRVFigure::LoadFromFigureStream(QIODevice& stream) { LoadFromStream(stream); }
+// A figure file may hold a hundred thousand elements: it is read an element at a time
+// rather than as a whole tree, with the same outcome as the named object's reading.
+void TKRVFigure::LoadFromFigureStream(QIODevice& stream) {
+  Clear();
+  StartParseLog();
+  xml::Document::parseRootChildren(
+      stream.readAll(),
+      [this](const QString& message, const QString& related) { ValidationError(message, related); },
+      [this](const xml::Element& root) {
+        if (root.name().compare(Tag(), Qt::CaseInsensitive) != 0) ParseError(QStringLiteral("Root element is not a ") + Tag());
+        ReadFigureAttributes(root);
+      },
+      [this](const xml::Node& node) { ReadFigureNode(node); });
+}
 
 void TKRVFigure::LoadFromFile(const QString& path) {
   QFile file(path);

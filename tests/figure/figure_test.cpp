@@ -84,6 +84,43 @@ TEST(FigureXml, StructuralFaultsAndDroppedElements) {
   EXPECT_TRUE(figure.ParseLog()->first().contains("2bad"));
 }
 
+// A figure file is read an element at a time; it must come out as the named object's
+// reading of the whole tree makes it: the same elements, names, warnings and log lines.
+TEST(FigureXml, AFileReadAnElementAtATimeComesOutAsTheWholeTreeReadsIt) {
+  const QByteArray text =
+      "<!DOCTYPE figure [<!ENTITY w \"12\">]>\n"
+      "<figure version=\"0.8\" name=\"F\" width=\"&w;0\" height=\"90\" aatext=\"no\" points=\"3\">\n"
+      "<!-- a comment --><?tool settings?>&w;<devsettings/><group/>\n"
+      "<rectangle name=\"R\" width=\"&w;\" height=\"x+1\" angle=\"30\" fill=\"fSolid\"/>\n"
+      "<rectangle name=\"r\"/><line name=\"2bad\"/><line name=\"Line\" length=\"5\" arrows=\"arBoth\"/>\n"
+      "<ellipse name=\"E\" angle=\"bad+\"/><arc/>\n"
+      "<polygon name=\"P\"><point x=\"0\" y=\"0\"/><point x=\"1\" y=\"0\"/><point x=\"1\" y=\"1\"/></polygon>\n"
+      "<text name=\"T\" text=\"a &amp; b\"/></figure>";
+  TKRVFigure streamed;
+  Load(streamed, text);
+  TKRVFigure whole;
+  QByteArray bytes = text;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  whole.LoadFromStream(buffer);
+
+  EXPECT_EQ(streamed.ElementCount(), 7);
+  EXPECT_EQ(streamed.Width, 120);
+  EXPECT_EQ(Written(streamed), Written(whole));
+  EXPECT_EQ(*streamed.ParseLog(), *whole.ParseLog());
+  EXPECT_TRUE(streamed.ParseLog()->contains("Unknown Node] tool")) << streamed.ParseLog()->join('\n').toStdString();
+  EXPECT_EQ(streamed.ParseLog()->filter("[Warning] ").size(), 1);
+}
+
+TEST(FigureXml, AFileThatIsNotWellFormedReadsNoElement) {
+  TKRVFigure figure;
+  Load(figure, "<figure><line name=\"Kept\"/></figure>");
+  EXPECT_FALSE(errorOf([&] { Load(figure, "<figure><line name=\"A\"/><line name=\"2bad\"/><line name=\"B\">\n</figure>"); })
+                   .empty());
+  EXPECT_EQ(figure.ElementCount(), 0);
+  EXPECT_TRUE(figure.ParseLog()->filter("[Warning] ").isEmpty());
+}
+
 TEST(FigureClipboard, PasteRenamesAndRefusesOtherText) {
   ui::ScriptedPresenter presenter;
   ui::PresenterScope scope(presenter);
