@@ -20,6 +20,7 @@
 #include "platform/ui/presenter.h"
 #include "platform/whole_file.h"
 #include "platform/xml/document.h"
+#include "platform/xml/writer.h"
 
 namespace krv::fig {
 
@@ -113,6 +114,14 @@ void TKRVFigure::ReadElement(const xml::Element& element) {
 }
 
 void TKRVFigure::WriteXML(xml::Element element) {
+  WriteFigureAttributes(element);
+  for (int i = 0; i < root_->ChildCount(); ++i) {
+    TAbstractElement* child = root_->GetChild(i);
+    child->WriteAttributes(element.appendElement(child->ElementTag()));
+  }
+}
+
+void TKRVFigure::WriteFigureAttributes(xml::Element& element) {
   TKRVNamedObject::WriteXML(element);
   element.setAttribute(QStringLiteral("version"), QStringLiteral("0.9"));
   element.setAttribute(QStringLiteral("name"), Name());
@@ -120,10 +129,6 @@ void TKRVFigure::WriteXML(xml::Element element) {
   element.setAttribute(QStringLiteral("height"), QString::number(Height));
   element.setAttribute(QStringLiteral("aashapes"), BoolWord(AntialiasShapes));
   element.setAttribute(QStringLiteral("aatext"), BoolWord(AntialiasText));
-  for (int i = 0; i < root_->ChildCount(); ++i) {
-    TAbstractElement* child = root_->GetChild(i);
-    child->WriteAttributes(element.appendElement(child->ElementTag()));
-  }
 }
 
 void TKRVFigure::Clear() {
@@ -138,10 +143,29 @@ void TKRVFigure::ValidationError(const QString& message, const QString& related)
 
 // --- files and snapshots
 
+// The bytes of the whole document WriteXML builds, written an element at a time: the
+// snapshot and every "is it modified" check write the figure, which must not take a
+// tree of the whole figure each time.
 QByteArray TKRVFigure::FigureXml() {
   xml::Document document;
-  WriteXML(document.createDocumentElement(QStringLiteral("figure")));
-  return document.toBytes();
+  xml::Element figure = document.createDocumentElement(QStringLiteral("figure"));
+  WriteFigureAttributes(figure);
+  QByteArray bytes = xml::declaration(document) + "\r\n";
+  if (root_->ChildCount() == 0) {
+    xml::appendNode(bytes, figure, xml::LineEnd::CrLf);
+    return bytes;
+  }
+  xml::appendStartTagOpen(bytes, figure);
+  bytes += '>';
+  xml::Document scratch;
+  for (int i = 0; i < root_->ChildCount(); ++i) {
+    TAbstractElement* child = root_->GetChild(i);
+    xml::Element written = scratch.createDocumentElement(child->ElementTag());
+    child->WriteAttributes(written);
+    xml::appendNode(bytes, written, xml::LineEnd::CrLf);
+  }
+  xml::appendEndTag(bytes, figure);
+  return bytes;
 }
 
 void TKRVFigure::WriteFigureXml(QIODevice& stream) {

@@ -18,6 +18,7 @@
 #include "figure/recording_painter.h"
 #include "figure/viewport.h"
 #include "platform/ui/scripted_presenter.h"
+#include "platform/xml/document.h"
 #include "support/file_size_limit.h"
 #include "figure_io.h"
 #include "support/error_of.h"
@@ -110,6 +111,24 @@ TEST(FigureXml, AFileReadAnElementAtATimeComesOutAsTheWholeTreeReadsIt) {
   EXPECT_EQ(*streamed.ParseLog(), *whole.ParseLog());
   EXPECT_TRUE(streamed.ParseLog()->contains("Unknown Node] tool")) << streamed.ParseLog()->join('\n').toStdString();
   EXPECT_EQ(streamed.ParseLog()->filter("[Warning] ").size(), 1);
+}
+
+// The figure's bytes are written an element at a time; they must be those of the
+// whole document that WriteXML builds.
+TEST(FigureXml, TheBytesWrittenAnElementAtATimeAreThoseOfTheWholeDocument) {
+  const auto wholeDocumentBytes = [](TKRVFigure& figure) {
+    xml::Document document;
+    figure.WriteXML(document.createDocumentElement(QStringLiteral("figure")));
+    return document.toBytes();
+  };
+  TKRVFigure figure;
+  EXPECT_EQ(figure.FigureXml(), wholeDocumentBytes(figure));
+  Load(figure,
+       "<figure name=\"F\" comments=\"a\nb &lt; c\"><rectangle name=\"R\" width=\"x+1\" angle=\"30\"/>"
+       "<line arrows=\"arBoth\"/><polygon name=\"P\"><point x=\"0\" y=\"0\"/><point x=\"1\" y=\"1\"/></polygon>"
+       "<polyline/><ellipse/><arc/><text name=\"T\" text=\"a &amp; b\"/></figure>");
+  ASSERT_EQ(figure.ElementCount(), 7);
+  EXPECT_EQ(figure.FigureXml(), wholeDocumentBytes(figure));
 }
 
 TEST(FigureXml, AFileThatIsNotWellFormedReadsNoElement) {
