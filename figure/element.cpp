@@ -29,20 +29,20 @@ bool IsSelectionPainting() { return selectionPainting; }
 QString CoordText(double value) { return CoordToStr(CheckFloatResult(value, {})); }
 
 TAbstractElement::TAbstractElement()
-    : cosine_(nullptr, QStringLiteral("1")),
-      sine_(nullptr, QStringLiteral("0")),
-      translationX_(nullptr, QStringLiteral("0")),
-      translationY_(nullptr, QStringLiteral("0")),
-      originX_(nullptr, QStringLiteral("0")),
-      originY_(nullptr, QStringLiteral("0")),
-      scaleX_(nullptr, QStringLiteral("1")),
-      scaleY_(nullptr, QStringLiteral("1")),
-      positionX_(nullptr, QStringLiteral("0")),
-      positionY_(nullptr, QStringLiteral("0")),
-      rotation_(nullptr, QStringLiteral("0")),
+    : cosine_(QStringLiteral("1")),
+      sine_(QStringLiteral("0")),
+      translationX_(QStringLiteral("0")),
+      translationY_(QStringLiteral("0")),
+      originX_(QStringLiteral("0")),
+      originY_(QStringLiteral("0")),
+      scaleX_(QStringLiteral("1")),
+      scaleY_(QStringLiteral("1")),
+      positionX_(QStringLiteral("0")),
+      positionY_(QStringLiteral("0")),
+      rotation_(QStringLiteral("0")),
       pen_(FigurePen{}),
       brush_(FigureBrush{}),
-      matrix_(std::make_unique<TTransformMatrix>(MatrixSources(false))) {}
+      matrix_(MatrixSources(false)) {}
 
 TAbstractElement::~TAbstractElement() { DeleteChildren(); }
 
@@ -51,7 +51,7 @@ TTransformMatrix::Sources TAbstractElement::MatrixSources(bool pivotAsPosition) 
           pivotAsPosition ? &originX_ : &positionX_, pivotAsPosition ? &originY_ : &positionY_};
 }
 
-void TAbstractElement::UsePivotAsPosition() { matrix_ = std::make_unique<TTransformMatrix>(MatrixSources(true)); }
+void TAbstractElement::UsePivotAsPosition() { matrix_ = TTransformMatrix(MatrixSources(true)); }
 
 // --- tree
 
@@ -164,7 +164,7 @@ void TAbstractElement::MakeUniqueName(const QString& name, bool underscore) {
 
 void TAbstractElement::SetProblem(TKRVProblem* problem) {
   problem_ = problem;
-  for (TKRVExpression* e : {&cosine_, &sine_, &translationX_, &translationY_, &originX_, &originY_, &scaleX_,
+  for (ElementExpression* e : {&cosine_, &sine_, &translationX_, &translationY_, &originX_, &originY_, &scaleX_,
                             &scaleY_, &positionX_, &positionY_, &rotation_})
     e->SetProblem(problem);
   for (const auto& child : children_) child->SetProblem(problem);
@@ -178,15 +178,15 @@ void TAbstractElement::SetScaleY(const QString& text) { scaleY_.SetText(text); }
 
 void TAbstractElement::SetRotation(const QString& text) {
   rotation_.SetText(text);
-  const double radians = EvaluateNumber(rotation_) * kDegToRad;
+  const double radians = rotation_.Evaluate() * kDegToRad;
   const QString cosine = CoordText(std::cos(radians));
   const QString sine = CoordText(std::sin(radians));
   cosine_.SetText(cosine);
   sine_.SetText(sine);
 }
 
-double TAbstractElement::OriginX() { return EvaluateNumber(originX_); }
-double TAbstractElement::OriginY() { return EvaluateNumber(originY_); }
+double TAbstractElement::OriginX() { return originX_.Evaluate(); }
+double TAbstractElement::OriginY() { return originY_.Evaluate(); }
 void TAbstractElement::SetOriginX(double x) { originX_.SetText(CoordText(x)); }
 void TAbstractElement::SetOriginY(double y) { originY_.SetText(CoordText(y)); }
 
@@ -197,14 +197,14 @@ void TAbstractElement::StorePivot(double x, double y) {
   originY_.SetText(ty);
 }
 
-double TAbstractElement::PositionX() { return EvaluateNumber(positionX_); }
-double TAbstractElement::PositionY() { return EvaluateNumber(positionY_); }
+double TAbstractElement::PositionX() { return positionX_.Evaluate(); }
+double TAbstractElement::PositionY() { return positionY_.Evaluate(); }
 void TAbstractElement::SetPositionX(double x) { positionX_.SetText(CoordText(x)); }
 void TAbstractElement::SetPositionY(double y) { positionY_.SetText(CoordText(y)); }
 
 void TAbstractElement::GetScale(double& sx, double& sy) {
-  sx = EvaluateNumber(scaleX_);
-  sy = EvaluateNumber(scaleY_);
+  sx = scaleX_.Evaluate();
+  sy = scaleY_.Evaluate();
 }
 
 void TAbstractElement::SetScale(double sx, double sy) {
@@ -214,7 +214,7 @@ void TAbstractElement::SetScale(double sx, double sy) {
   SetScaleY(ty);
 }
 
-void TAbstractElement::MultiplyMatrix(TMatrix& p) const { matrix_->MultiplyInto(p); }
+void TAbstractElement::MultiplyMatrix(TMatrix& p) const { matrix_.MultiplyInto(p); }
 
 void TAbstractElement::GetParentMatrix(TMatrix& p) const {
   std::vector<const TAbstractElement*> owners;
@@ -396,7 +396,7 @@ void TAbstractElement::Normalise() {
   InvertMatrix(p);
   const QPointF q = MapPoint(p, PositionX(), PositionY());
   TMatrix own;
-  matrix_->GetValues(own);
+  matrix_.GetValues(own);
   MultiplyMatrices(own, p, p);
   double angle = 0;
   double sx = 0;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "expr/expression.h"
+#include "figure/element_expression.h"
 #include "figure/shape_painter.h"
 #include "figure/transform_matrix.h"
 #include "platform/xml/node.h"
@@ -132,7 +132,7 @@ class TAbstractElement {
   void SetScale(double sx, double sy);
 
   // The element's own matrix; evaluated at every read.
-  const TTransformMatrix& Matrix() const { return *matrix_; }
+  const TTransformMatrix& Matrix() const { return matrix_; }
   // P := M * P.
   virtual void MultiplyMatrix(TMatrix& p) const;
   // Product of the owners' matrices, from the element's owner out to the root.
@@ -206,17 +206,17 @@ class TAbstractElement {
   // Set the pivot without the virtual setters' side effects.
   void StorePivot(double x, double y);
 
-  TKRVExpression cosine_;
-  TKRVExpression sine_;
-  TKRVExpression translationX_;
-  TKRVExpression translationY_;
-  TKRVExpression originX_;
-  TKRVExpression originY_;
-  TKRVExpression scaleX_;
-  TKRVExpression scaleY_;
-  TKRVExpression positionX_;
-  TKRVExpression positionY_;
-  TKRVExpression rotation_;
+  ElementExpression cosine_;
+  ElementExpression sine_;
+  ElementExpression translationX_;
+  ElementExpression translationY_;
+  ElementExpression originX_;
+  ElementExpression originY_;
+  ElementExpression scaleX_;
+  ElementExpression scaleY_;
+  ElementExpression positionX_;
+  ElementExpression positionY_;
+  ElementExpression rotation_;
   std::optional<FigurePen> pen_;
   std::optional<FigureBrush> brush_;
 
@@ -232,7 +232,7 @@ class TAbstractElement {
   TAbstractElement* owner_ = nullptr;
   QString name_;
   TKRVProblem* problem_ = nullptr;
-  std::unique_ptr<TTransformMatrix> matrix_;
+  TTransformMatrix matrix_;
   std::vector<std::unique_ptr<TAbstractElement>> children_;
   // How many children bear each name (case-folded).
   QHash<QString, int> childNames_;

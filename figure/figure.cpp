@@ -20,6 +20,7 @@
 #include "platform/ui/presenter.h"
 #include "platform/whole_file.h"
 #include "platform/xml/document.h"
+#include "platform/xml/writer.h"
 
 namespace krv::fig {
 
@@ -69,24 +70,30 @@ void TKRVFigure::SetProblem(TKRVProblem* problem) {
 // --- XML
 
 void TKRVFigure::ReadXML(const xml::Element& element) {
+  ReadFigureAttributes(element);
+  ReadFigureElement(element);
+}
+
+void TKRVFigure::ReadFigureAttributes(const xml::Element& element) {
   TKRVNamedObject::ReadXML(element);
   Version = element.attributeNoCase(u"version");
   AntialiasShapes = XmlStrToBool(element.attributeNoCase(u"aashapes"), true);
   AntialiasText = XmlStrToBool(element.attributeNoCase(u"aatext"), true);
   Width = XmlStrToInt(element.attributeNoCase(u"width"), 100);
   Height = XmlStrToInt(element.attributeNoCase(u"height"), 100);
-  ReadFigureElement(element);
 }
 
 void TKRVFigure::ReadFigureElement(const xml::Element& element) {
-  for (const xml::Node& node : element.children()) {
-    switch (node.kind()) {
-      case xml::NodeKind::Element: ReadElement(node.toElement()); break;
-      case xml::NodeKind::Comment:
-      case xml::NodeKind::Text:
-      case xml::NodeKind::CData: break;
-      default: Log(QStringLiteral("Unknown Node] ") + node.name());
-    }
+  for (const xml::Node& node : element.children()) ReadFigureNode(node);
+}
+
+void TKRVFigure::ReadFigureNode(const xml::Node& node) {
+  switch (node.kind()) {
+    case xml::NodeKind::Element: ReadElement(node.toElement()); break;
+    case xml::NodeKind::Comment:
+    case xml::NodeKind::Text:
+    case xml::NodeKind::CData: break;
+    default: Log(QStringLiteral("Unknown Node] ") + node.name());
   }
 }
 
@@ -107,6 +114,14 @@ void TKRVFigure::ReadElement(const xml::Element& element) {
 }
 
 void TKRVFigure::WriteXML(xml::Element element) {
+  WriteFigureAttributes(element);
+  for (int i = 0; i < root_->ChildCount(); ++i) {
+    TAbstractElement* child = root_->GetChild(i);
+    child->WriteAttributes(element.appendElement(child->ElementTag()));
+  }
+}
+
+void TKRVFigure::WriteFigureAttributes(xml::Element& element) {
   TKRVNamedObject::WriteXML(element);
   element.setAttribute(QStringLiteral("version"), QStringLiteral("0.9"));
   element.setAttribute(QStringLiteral("name"), Name());
@@ -114,10 +129,6 @@ void TKRVFigure::WriteXML(xml::Element element) {
   element.setAttribute(QStringLiteral("height"), QString::number(Height));
   element.setAttribute(QStringLiteral("aashapes"), BoolWord(AntialiasShapes));
   element.setAttribute(QStringLiteral("aatext"), BoolWord(AntialiasText));
-  for (int i = 0; i < root_->ChildCount(); ++i) {
-    TAbstractElement* child = root_->GetChild(i);
-    child->WriteAttributes(element.appendElement(child->ElementTag()));
-  }
 }
 
 void TKRVFigure::Clear() {
@@ -132,10 +143,29 @@ void TKRVFigure::ValidationError(const QString& message, const QString& related)
 
 // --- files and snapshots
 
+// The bytes of the whole document WriteXML builds, written an element at a time: the
+// snapshot and every "is it modified" check write the figure, which must not take a
+// tree of the whole figure each time.
 QByteArray TKRVFigure::FigureXml() {
   xml::Document document;
-  WriteXML(document.createDocumentElement(QStringLiteral("figure")));
-  return document.toBytes();
+  xml::Element figure = document.createDocumentElement(QStringLiteral("figure"));
+  WriteFigureAttributes(figure);
+  QByteArray bytes = xml::declaration(document) + "\r\n";
+  if (root_->ChildCount() == 0) {
+    xml::appendNode(bytes, figure, xml::LineEnd::CrLf);
+    return bytes;
+  }
+  xml::appendStartTagOpen(bytes, figure);
+  bytes += '>';
+  xml::Document scratch;
+  for (int i = 0; i < root_->ChildCount(); ++i) {
+    TAbstractElement* child = root_->GetChild(i);
+    xml::Element written = scratch.createDocumentElement(child->ElementTag());
+    child->WriteAttributes(written);
+    xml::appendNode(bytes, written, xml::LineEnd::CrLf);
+  }
+  xml::appendEndTag(bytes, figure);
+  return bytes;
 }
 
 void TKRVFigure::WriteFigureXml(QIODevice& stream) {
@@ -162,7 +192,20 @@ bool TKRVFigure::IsModified() {
   return now != *snapshot_;
 }
 
-void TKRVFigure::LoadFromFigureStream(QIODevice& stream) { LoadFromStream(stream); }
+// A figure file may hold a hundred thousand elements: it is read an element at a time
+// rather than as a whole tree, with the same outcome as the named object's reading.
+void TKRVFigure::LoadFromFigureStream(QIODevice& stream) {
+  Clear();
+  StartParseLog();
+  xml::Document::parseRootChildren(
+      stream.readAll(),
+      [this](const QString& message, const QString& related) { ValidationError(message, related); },
+      [this](const xml::Element& root) {
+        if (root.name().compare(Tag(), Qt::CaseInsensitive) != 0) ParseError(QStringLiteral("Root element is not a ") + Tag());
+        ReadFigureAttributes(root);
+      },
+      [this](const xml::Node& node) { ReadFigureNode(node); });
+}
 
 void TKRVFigure::LoadFromFile(const QString& path) {
   QFile file(path);

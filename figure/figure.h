@@ -108,7 +108,12 @@ class TKRVFigure : public TKRVNamedObject {
 
  private:
   void Log(const QString& line);
+  // The figure element's own attributes, then its children one node at a time.
+  void ReadFigureAttributes(const xml::Element& element);
   void ReadFigureElement(const xml::Element& element);
+  void ReadFigureNode(const xml::Node& node);
+  // The figure element's own attributes, without its elements.
+  void WriteFigureAttributes(xml::Element& element);
 
   rt::PictureBudget pictures_;  // a stand-alone figure's own
   std::unique_ptr<TFigureRoot> root_;

@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "core/float_checks.h"
-#include "core/variant.h"
-#include "expr/expression.h"
+#include "figure/element_expression.h"
 
 namespace krv::fig {
 
@@ -92,37 +91,32 @@ void DecomposeWithPosition(const TMatrix& m, double ox, double oy, double tx, do
   angle = a * kRadToDeg;
 }
 
-double EvaluateNumber(TKRVExpression& expression) {
-  const double value = expression.Evaluate().toDouble();
-  return CheckFloatResult(value, {});
-}
-
 double TTransformMatrix::Entry(int row, int column) const {
   if (row < 1 || row > 3 || column < 1 || column > 3) RaiseRangeError();
   if (column == 3) return row == 3 ? 1 : 0;
-  const double c = EvaluateNumber(*s_.Cosine);
-  const double s = EvaluateNumber(*s_.Sine);
-  if (row == 1) return column == 1 ? c * EvaluateNumber(*s_.ScaleX) : s * EvaluateNumber(*s_.ScaleX);
-  if (row == 2) return column == 1 ? -s * EvaluateNumber(*s_.ScaleY) : c * EvaluateNumber(*s_.ScaleY);
-  const double sx = EvaluateNumber(*s_.ScaleX);
-  const double sy = EvaluateNumber(*s_.ScaleY);
-  const double ox = EvaluateNumber(*s_.PivotX);
-  const double oy = EvaluateNumber(*s_.PivotY);
-  if (column == 1) return -ox * sx * c + oy * sy * s + EvaluateNumber(*s_.TranslationX) + EvaluateNumber(*s_.PositionX);
-  return -ox * sx * s - oy * sy * c + EvaluateNumber(*s_.TranslationY) + EvaluateNumber(*s_.PositionY);
+  const double c = s_.Cosine->Evaluate();
+  const double s = s_.Sine->Evaluate();
+  if (row == 1) return column == 1 ? c * s_.ScaleX->Evaluate() : s * s_.ScaleX->Evaluate();
+  if (row == 2) return column == 1 ? -s * s_.ScaleY->Evaluate() : c * s_.ScaleY->Evaluate();
+  const double sx = s_.ScaleX->Evaluate();
+  const double sy = s_.ScaleY->Evaluate();
+  const double ox = s_.PivotX->Evaluate();
+  const double oy = s_.PivotY->Evaluate();
+  if (column == 1) return -ox * sx * c + oy * sy * s + s_.TranslationX->Evaluate() + s_.PositionX->Evaluate();
+  return -ox * sx * s - oy * sy * c + s_.TranslationY->Evaluate() + s_.PositionY->Evaluate();
 }
 
 void TTransformMatrix::GetValues(TMatrix& m) const {
-  const double c = EvaluateNumber(*s_.Cosine);
-  const double s = EvaluateNumber(*s_.Sine);
-  const double sx = EvaluateNumber(*s_.ScaleX);
-  const double sy = EvaluateNumber(*s_.ScaleY);
-  const double ox = EvaluateNumber(*s_.PivotX);
-  const double oy = EvaluateNumber(*s_.PivotY);
-  const double tx = EvaluateNumber(*s_.TranslationX);
-  const double ty = EvaluateNumber(*s_.TranslationY);
-  const double px = EvaluateNumber(*s_.PositionX);
-  const double py = EvaluateNumber(*s_.PositionY);
+  const double c = s_.Cosine->Evaluate();
+  const double s = s_.Sine->Evaluate();
+  const double sx = s_.ScaleX->Evaluate();
+  const double sy = s_.ScaleY->Evaluate();
+  const double ox = s_.PivotX->Evaluate();
+  const double oy = s_.PivotY->Evaluate();
+  const double tx = s_.TranslationX->Evaluate();
+  const double ty = s_.TranslationY->Evaluate();
+  const double px = s_.PositionX->Evaluate();
+  const double py = s_.PositionY->Evaluate();
   m = {c * sx, s * sx, 0, -s * sy, c * sy, 0,
        -ox * sx * c + oy * sy * s + tx + px, -ox * sx * s - oy * sy * c + ty + py, 1};
 }

@@ -3,11 +3,9 @@
 #include <QPointF>
 #include <array>
 
-namespace krv {
-class TKRVExpression;
-}
-
 namespace krv::fig {
+
+class ElementExpression;
 
 // An affine matrix of figure geometry as nine doubles, row by row, in the row-vector
 // convention: a point (x, y) maps to (x, y, 1) * M. Entries m11..m32 are those of
@@ -36,25 +34,21 @@ void DecomposeMatrix(const TMatrix& m, double& angle, double& sx, double& sy);
 void DecomposeWithPosition(const TMatrix& m, double ox, double oy, double tx, double ty, double& angle,
                            double& sx, double& sy, double& px, double& py);
 
-// The value of a transform expression as a double: evaluation errors propagate, a
-// value that is not a finite number raises.
-double EvaluateNumber(TKRVExpression& expression);
-
 // An element's matrix over ten of its expressions. It holds no numbers: every read
 // evaluates the expressions it needs, so it follows the exercise's variables.
 class TTransformMatrix {
  public:
   struct Sources {
-    TKRVExpression* TranslationX;
-    TKRVExpression* TranslationY;
-    TKRVExpression* PivotX;
-    TKRVExpression* PivotY;
-    TKRVExpression* ScaleX;
-    TKRVExpression* ScaleY;
-    TKRVExpression* Cosine;
-    TKRVExpression* Sine;
-    TKRVExpression* PositionX;
-    TKRVExpression* PositionY;
+    ElementExpression* TranslationX;
+    ElementExpression* TranslationY;
+    ElementExpression* PivotX;
+    ElementExpression* PivotY;
+    ElementExpression* ScaleX;
+    ElementExpression* ScaleY;
+    ElementExpression* Cosine;
+    ElementExpression* Sine;
+    ElementExpression* PositionX;
+    ElementExpression* PositionY;
   };
   explicit TTransformMatrix(const Sources& sources) : s_(sources) {}
 

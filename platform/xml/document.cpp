@@ -1,10 +1,14 @@
 #include "platform/xml/document.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
+#include <exception>
 #include <mutex>
 
 #include "platform/xml/libxml_text.h"
@@ -16,11 +20,14 @@ using namespace detail;
 
 namespace {
 
+struct RootChildStream;
+
 struct ParseState {
   const ProblemHandler* onProblem = nullptr;
   bool fatalSeen = false;
   QString fatalMessage;
   int fatalLine = 0;
+  RootChildStream* stream = nullptr;  // set while a document is read a child of its root at a time
 };
 
 void report(ParseState& state, const xmlError& error) {
@@ -96,6 +103,112 @@ struct FreeParser {
   void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
 };
 
+struct FreeDoc {
+  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, FreeDoc>;
+
+// A document read a child of its root at a time: each child is handed on (unless the
+// text is only being checked) and freed as soon as it is complete, that is, when the
+// root's next child starts or the root ends.
+struct RootChildStream {
+  const std::function<void(const Element&)>* onRoot = nullptr;  // null: only checking
+  const std::function<void(const Node&)>* onChild = nullptr;
+  xmlNode* root = nullptr;
+  std::exception_ptr failure;  // what a callback raised; the parser stops at once
+};
+
+RootChildStream& streamOf(void* context) {
+  auto* parser = static_cast<xmlParserCtxt*>(context);
+  return *static_cast<ParseState*>(parser->_private)->stream;
+}
+
+template <typename Call>
+void handOn(xmlParserCtxt* parser, RootChildStream& stream, Call call) {
+  if (stream.failure) return;
+  try {
+    call();
+  } catch (...) {
+    stream.failure = std::current_exception();
+    xmlStopParser(parser);
+  }
+}
+
+void freeRootChildren(xmlParserCtxt* parser, RootChildStream& stream) {
+  while (xmlNode* child = stream.root->children) {
+    if (stream.onChild) handOn(parser, stream, [&] { (*stream.onChild)(Node(child)); });
+    xmlUnlinkNode(child);
+    xmlFreeNode(child);
+  }
+}
+
+void startStreamedElement(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                          int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
+                          const xmlChar** attributes) {
+  auto* parser = static_cast<xmlParserCtxt*>(context);
+  RootChildStream& stream = streamOf(context);
+  if (stream.root && parser->node == stream.root) freeRootChildren(parser, stream);
+  xmlSAX2StartElementNs(context, localname, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
+                        attributes);
+  if (!stream.root && parser->node) {
+    stream.root = parser->node;
+    if (stream.onRoot) handOn(parser, stream, [&] { (*stream.onRoot)(Element(stream.root)); });
+  }
+}
+
+void endStreamedElement(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri) {
+  auto* parser = static_cast<xmlParserCtxt*>(context);
+  RootChildStream& stream = streamOf(context);
+  if (stream.root && parser->node == stream.root) freeRootChildren(parser, stream);
+  xmlSAX2EndElementNs(context, localname, prefix, uri);
+}
+
+// The bytes not yet handed to the parser, which a streamed reading takes a chunk at a
+// time rather than copying them whole into its own buffer first.
+struct ChunkCursor {
+  const char* next;
+  qsizetype left;
+};
+
+int readChunk(void* context, char* buffer, int length) {
+  auto& cursor = *static_cast<ChunkCursor*>(context);
+  const int taken = static_cast<int>(std::min<qsizetype>(length, cursor.left));
+  std::memcpy(buffer, cursor.next, static_cast<size_t>(taken));
+  cursor.next += taken;
+  cursor.left -= taken;
+  return taken;
+}
+
+// Parses the bytes with the options every reading uses. Problems go to the state's
+// handler; a text that is not well-formed raises ParseError.
+DocPtr readDocument(const QByteArray& bytes, ParseState& state) {
+  initialiseOnce();
+  if (bytes.size() > INT_MAX) throw ParseError(QStringLiteral("The document is too large to read."), 0);
+  ErrorRouting routing(&state);
+
+  std::unique_ptr<xmlParserCtxt, FreeParser> parser(xmlNewParserCtxt());
+  if (!parser) throw KrvError("Out of memory while reading XML.");
+  parser->_private = &state;
+  parser->sax->serror = parserContextError;
+  DocPtr doc;
+  if (state.stream) {
+    parser->sax->startElementNs = startStreamedElement;
+    parser->sax->endElementNs = endStreamedElement;
+    ChunkCursor cursor{bytes.constData(), bytes.size()};
+    doc.reset(xmlCtxtReadIO(parser.get(), readChunk, nullptr, &cursor, nullptr, nullptr, XML_PARSE_NONET));
+  } else {
+    // Short texts and attribute values are kept inside their nodes rather than allocated
+    // one by one; the tree reads the same.
+    doc.reset(xmlCtxtReadMemory(parser.get(), bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_COMPACT));
+  }
+  if (!doc || !parser->wellFormed) {
+    if (state.fatalSeen) throw ParseError(state.fatalMessage, state.fatalLine);
+    throw ParseError(QStringLiteral("The text is not well-formed XML."), 0);
+  }
+  return doc;
+}
+
 }  // namespace
 
 ParseError::ParseError(const QString& message, int line)
@@ -113,25 +226,31 @@ Document::Document(Document&& other) noexcept = default;
 Document& Document::operator=(Document&& other) noexcept = default;
 
 Document Document::parse(const QByteArray& bytes, const ProblemHandler& onProblem) {
-  initialiseOnce();
-  if (bytes.size() > INT_MAX) throw ParseError(QStringLiteral("The document is too large to read."), 0);
   ParseState state;
   state.onProblem = &onProblem;
-  ErrorRouting routing(&state);
+  return Document(readDocument(bytes, state).release());
+}
 
-  std::unique_ptr<xmlParserCtxt, FreeParser> parser(xmlNewParserCtxt());
-  if (!parser) throw KrvError("Out of memory while reading XML.");
-  parser->_private = &state;
-  parser->sax->serror = parserContextError;
-  // Short texts and attribute values are kept inside their nodes rather than allocated
-  // one by one; the tree reads the same.
-  std::unique_ptr<_xmlDoc, Free> doc(xmlCtxtReadMemory(parser.get(), bytes.constData(), static_cast<int>(bytes.size()),
-                                                       nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_COMPACT));
-  if (!doc || !parser->wellFormed) {
-    if (state.fatalSeen) throw ParseError(state.fatalMessage, state.fatalLine);
-    throw ParseError(QStringLiteral("The text is not well-formed XML."), 0);
+void Document::parseRootChildren(const QByteArray& bytes, const ProblemHandler& onProblem,
+                                 const std::function<void(const Element&)>& onRoot,
+                                 const std::function<void(const Node&)>& onChild) {
+  RootChildStream checking;
+  ParseState check;
+  check.onProblem = &onProblem;
+  check.stream = &checking;
+  readDocument(bytes, check);
+
+  RootChildStream reading;
+  reading.onRoot = &onRoot;
+  reading.onChild = &onChild;
+  ParseState read;
+  read.stream = &reading;
+  try {
+    readDocument(bytes, read);
+  } catch (const ParseError&) {
+    if (!reading.failure) throw;  // the text read well the first time: this is the stop
   }
-  return Document(doc.release());
+  if (reading.failure) std::rethrow_exception(reading.failure);
 }
 
 Element Document::documentElement() const { return Element(xmlDocGetRootElement(doc_.get())); }

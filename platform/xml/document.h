@@ -46,6 +46,17 @@ class Document {
   // for text that is not well-formed; every other problem goes to `onProblem`.
   static Document parse(const QByteArray& bytes, const ProblemHandler& onProblem = {});
 
+  // Reads a document a child of its root at a time, so that a large text never stands
+  // whole in memory as a tree. The text is first read through as `parse` reads it, with
+  // the same problems to `onProblem` and the same ParseError, so nothing is handed on
+  // from a text that is not well-formed. Then `onRoot` gets the root element with its
+  // attributes (its content not read yet) and `onChild` every child node of the root in
+  // document order, complete with its own content; a child is freed once handed on. An
+  // exception of either stops the reading and goes on to the caller.
+  static void parseRootChildren(const QByteArray& bytes, const ProblemHandler& onProblem,
+                                const std::function<void(const Element& root)>& onRoot,
+                                const std::function<void(const Node& child)>& onChild);
+
   // The root element, or a null element when there is none.
   Element documentElement() const;
   // Makes a new root element of that name, replacing the old root and its content.

@@ -18,6 +18,7 @@
 #include "figure/recording_painter.h"
 #include "figure/viewport.h"
 #include "platform/ui/scripted_presenter.h"
+#include "platform/xml/document.h"
 #include "support/file_size_limit.h"
 #include "figure_io.h"
 #include "support/error_of.h"
@@ -82,6 +83,61 @@ TEST(FigureXml, StructuralFaultsAndDroppedElements) {
   EXPECT_EQ(figure.Element(2)->Name(), "C");
   ASSERT_EQ(figure.ParseLog()->filter("[Warning] ").size(), 1);
   EXPECT_TRUE(figure.ParseLog()->first().contains("2bad"));
+}
+
+// A figure file is read an element at a time; it must come out as the named object's
+// reading of the whole tree makes it: the same elements, names, warnings and log lines.
+TEST(FigureXml, AFileReadAnElementAtATimeComesOutAsTheWholeTreeReadsIt) {
+  const QByteArray text =
+      "<!DOCTYPE figure [<!ENTITY w \"12\">]>\n"
+      "<figure version=\"0.8\" name=\"F\" width=\"&w;0\" height=\"90\" aatext=\"no\" points=\"3\">\n"
+      "<!-- a comment --><?tool settings?>&w;<devsettings/><group/>\n"
+      "<rectangle name=\"R\" width=\"&w;\" height=\"x+1\" angle=\"30\" fill=\"fSolid\"/>\n"
+      "<rectangle name=\"r\"/><line name=\"2bad\"/><line name=\"Line\" length=\"5\" arrows=\"arBoth\"/>\n"
+      "<ellipse name=\"E\" angle=\"bad+\"/><arc/>\n"
+      "<polygon name=\"P\"><point x=\"0\" y=\"0\"/><point x=\"1\" y=\"0\"/><point x=\"1\" y=\"1\"/></polygon>\n"
+      "<text name=\"T\" text=\"a &amp; b\"/></figure>";
+  TKRVFigure streamed;
+  Load(streamed, text);
+  TKRVFigure whole;
+  QByteArray bytes = text;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  whole.LoadFromStream(buffer);
+
+  EXPECT_EQ(streamed.ElementCount(), 7);
+  EXPECT_EQ(streamed.Width, 120);
+  EXPECT_EQ(Written(streamed), Written(whole));
+  EXPECT_EQ(*streamed.ParseLog(), *whole.ParseLog());
+  EXPECT_TRUE(streamed.ParseLog()->contains("Unknown Node] tool")) << streamed.ParseLog()->join('\n').toStdString();
+  EXPECT_EQ(streamed.ParseLog()->filter("[Warning] ").size(), 1);
+}
+
+// The figure's bytes are written an element at a time; they must be those of the
+// whole document that WriteXML builds.
+TEST(FigureXml, TheBytesWrittenAnElementAtATimeAreThoseOfTheWholeDocument) {
+  const auto wholeDocumentBytes = [](TKRVFigure& figure) {
+    xml::Document document;
+    figure.WriteXML(document.createDocumentElement(QStringLiteral("figure")));
+    return document.toBytes();
+  };
+  TKRVFigure figure;
+  EXPECT_EQ(figure.FigureXml(), wholeDocumentBytes(figure));
+  Load(figure,
+       "<figure name=\"F\" comments=\"a\nb &lt; c\"><rectangle name=\"R\" width=\"x+1\" angle=\"30\"/>"
+       "<line arrows=\"arBoth\"/><polygon name=\"P\"><point x=\"0\" y=\"0\"/><point x=\"1\" y=\"1\"/></polygon>"
+       "<polyline/><ellipse/><arc/><text name=\"T\" text=\"a &amp; b\"/></figure>");
+  ASSERT_EQ(figure.ElementCount(), 7);
+  EXPECT_EQ(figure.FigureXml(), wholeDocumentBytes(figure));
+}
+
+TEST(FigureXml, AFileThatIsNotWellFormedReadsNoElement) {
+  TKRVFigure figure;
+  Load(figure, "<figure><line name=\"Kept\"/></figure>");
+  EXPECT_FALSE(errorOf([&] { Load(figure, "<figure><line name=\"A\"/><line name=\"2bad\"/><line name=\"B\">\n</figure>"); })
+                   .empty());
+  EXPECT_EQ(figure.ElementCount(), 0);
+  EXPECT_TRUE(figure.ParseLog()->filter("[Warning] ").isEmpty());
 }
 
 TEST(FigureClipboard, PasteRenamesAndRefusesOtherText) {

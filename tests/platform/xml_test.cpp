@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -244,6 +246,115 @@ TEST(Xml, WritesEveryNodeKind) {
   EXPECT_EQ(doc.toBytes(),
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
             "<!--top--><r><![CDATA[a<b]]><?p?><e>&amp;</e></r>");
+}
+
+// What a reading a child at a time hands on: each child of the root as kind, name, text
+// and XML, and the root's attributes.
+struct StreamedReading {
+  QString rootName;
+  std::vector<Attribute> rootAttributes;
+  bool rootHadContent = false;
+  QStringList children;
+  int mostChildrenHeld = 0;  // the most children the root held when one was handed on
+};
+
+QString describe(const Node& node) {
+  return QStringLiteral("%1|%2|%3|%4").arg(int(node.kind())).arg(node.name(), node.text(), node.toXml());
+}
+
+StreamedReading readStreamed(const QByteArray& bytes, std::vector<Problem>* problems = nullptr) {
+  StreamedReading reading;
+  Document::parseRootChildren(
+      bytes,
+      [problems](const QString& message, const QString& related) {
+        if (problems) problems->push_back({message, related});
+      },
+      [&](const Element& root) {
+        reading.rootName = root.name();
+        reading.rootAttributes = root.attributes();
+        reading.rootHadContent = root.hasChildren();
+      },
+      [&](const Node& child) {
+        reading.children.append(describe(child));
+        reading.mostChildrenHeld = std::max(reading.mostChildrenHeld, int(child.parent().children().size()));
+      });
+  return reading;
+}
+
+TEST(XmlRootChildren, HandsOnEachChildOfTheRootAsTheWholeParseReadsIt) {
+  const QByteArray bytes =
+      "<?xml version=\"1.0\"?>\n"
+      "<!DOCTYPE r [<!ENTITY co \"Corvan &amp; Co\">]>\n"
+      "<r b=\"2\" a=\"&co;\"><?pi data?><!--note-->text<![CDATA[<raw>]]>&co;<e x=\"1\"><f>in &co;</f>tail</e>\n"
+      "end</r>";
+  const Document whole = Document::parse(bytes);
+  QStringList expected;
+  for (const Node& child : whole.documentElement().children()) expected.append(describe(child));
+
+  const StreamedReading streamed = readStreamed(bytes);
+  EXPECT_EQ(streamed.rootName, "r");
+  ASSERT_EQ(streamed.rootAttributes.size(), 2u);
+  EXPECT_EQ(streamed.rootAttributes[1].value, "Corvan & Co");
+  EXPECT_FALSE(streamed.rootHadContent);
+  EXPECT_EQ(streamed.children, expected);
+}
+
+TEST(XmlRootChildren, KeepsOnlyTheChildrenBeingHandedOnUnderTheRoot) {
+  QByteArray bytes = "<r>";
+  for (int i = 0; i < 1000; ++i) bytes += "\n<e n=\"" + QByteArray::number(i) + "\"><f/></e>";
+  const StreamedReading streamed = readStreamed(bytes + "\n</r>");
+  EXPECT_EQ(streamed.children.size(), 2001);
+  EXPECT_LE(streamed.mostChildrenHeld, 2);
+}
+
+TEST(XmlRootChildren, ATextThatIsNotWellFormedHandsOnNothing) {
+  const QByteArray bytes = "<r a=\"1\"><e/><e/>\n<e/><f></r>";
+  QString wholeMessage;
+  try {
+    Document::parse(bytes);
+  } catch (const ParseError& e) {
+    wholeMessage = e.message();
+  }
+  ASSERT_FALSE(wholeMessage.isEmpty());
+  int handedOn = 0;
+  try {
+    Document::parseRootChildren(
+        bytes, {}, [&](const Element&) { ++handedOn; }, [&](const Node&) { ++handedOn; });
+    ADD_FAILURE() << "no exception";
+  } catch (const ParseError& e) {
+    EXPECT_EQ(e.message(), wholeMessage);
+    EXPECT_EQ(e.line(), 2);
+  }
+  EXPECT_EQ(handedOn, 0);
+}
+
+TEST(XmlRootChildren, ReportsTheProblemsOfTheWholeParseOnce) {
+  const QByteArray bytes = "<a xmlns:p=\"not absolute\"><p:b/><c xmlns:q=\"also relative\"><q:e/></c><p:d/></a>";
+  std::vector<Problem> whole;
+  parseCollecting(bytes, &whole);
+  std::vector<Problem> streamed;
+  readStreamed(bytes, &streamed);
+  ASSERT_FALSE(whole.empty());
+  ASSERT_EQ(streamed.size(), whole.size());
+  for (size_t i = 0; i < whole.size(); ++i) {
+    EXPECT_EQ(streamed[i].message, whole[i].message) << i;
+    EXPECT_EQ(streamed[i].related, whole[i].related) << i;
+  }
+}
+
+TEST(XmlRootChildren, AnExceptionOfTheReaderStopsTheReading) {
+  int children = 0;
+  try {
+    Document::parseRootChildren(
+        "<r><e/><e/><e/><e/></r>", {}, [](const Element&) {},
+        [&](const Node&) {
+          if (++children == 2) throw KrvError("stop here");
+        });
+    ADD_FAILURE() << "no exception";
+  } catch (const KrvError& e) {
+    EXPECT_EQ(e.message(), "stop here");
+  }
+  EXPECT_EQ(children, 2);
 }
 
 }  // namespace

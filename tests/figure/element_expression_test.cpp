@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "core/variant.h"
+#include "expr/expression.h"
+#include "figure/element_expression.h"
+#include "support/error_of.h"
+
+namespace krv::fig {
+namespace {
+
+// The value an expression holder of the exercise's language gives a text, as a double,
+// or its error.
+struct Outcome {
+  double value = 0;
+  std::string error;
+};
+
+template <typename Evaluation>
+Outcome OutcomeOf(Evaluation evaluate) {
+  Outcome outcome;
+  outcome.error = errorOf([&] { outcome.value = evaluate(); });
+  return outcome;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Plain numbers are read without the parser: they must give the very value (sign of
+// zero included) that parsing gives, and every other text what the holder gives.
+TEST(ElementExpression, EveryTextGivesWhatTheExpressionHolderGives) {
+  const char* texts[] = {"0",  "1",   "-3",     "12.5", "-0",  "-0.0",      "007",   "1.50",      "0.0001",
+                         "123456789.1234", "-98765.4321", "0.1", "99999999999999999999999", "1234567890123456789012345",
+                         "2*3", " 5", "5.", ".5", "1e3", "-(2)", "--1", "1.2.3", "x", "", "1,5", "-"};
+  for (const char* text : texts) {
+    TKRVExpression holder(nullptr, QString::fromUtf8(text));
+    const Outcome expected = OutcomeOf([&] { return holder.Evaluate().toDouble(); });
+    ElementExpression compact(QString::fromUtf8(text));
+    const Outcome got = OutcomeOf([&] { return compact.Evaluate(); });
+    EXPECT_EQ(got.error, expected.error) << text;
+    if (expected.error.empty() && std::isfinite(expected.value)) {
+      EXPECT_TRUE(SameBits(got.value, expected.value)) << text << ": " << got.value << " vs " << expected.value;
+    }
+    EXPECT_EQ(compact.Text(), QString::fromUtf8(text));
+  }
+}
+
+TEST(ElementExpression, ANewTextIsReadAgain) {
+  ElementExpression expression(QStringLiteral("2"));
+  EXPECT_EQ(expression.Evaluate(), 2);
+  expression.SetText(QStringLiteral("3*2"));
+  EXPECT_EQ(expression.Evaluate(), 6);
+  expression.SetText(QStringLiteral("-7.5"));
+  EXPECT_EQ(expression.Evaluate(), -7.5);
+  expression.SetText(QStringLiteral("7.5+"));
+  EXPECT_FALSE(errorOf([&] { expression.Evaluate(); }).empty());
+}
+
+}  // namespace
+}  // namespace krv::fig
