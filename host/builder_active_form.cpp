@@ -155,8 +155,11 @@ void TBuilderActiveForm::LoadSource() {
   } else {
     mainForm_->OpenFromSource(source_, false);
   }
+  // As a click into the form would: the window becomes active and the focus stays where
+  // the opening put it (the first editor), or goes to the form when nothing there has it.
   activateWindow();
-  mainForm_->setFocus(Qt::MouseFocusReason);
+  QWidget* focused = mainForm_->focusWidget();
+  if (!focused || !mainForm_->isAncestorOf(focused)) mainForm_->setFocus(Qt::MouseFocusReason);
 }
 
 QString TBuilderActiveForm::DownloadToTempFile(const QString& address) {

@@ -10,6 +10,7 @@
 
 #include "builder/main_form.h"
 #include "builder/problem_edit.h"
+#include "document/krv_rich_view_edit.h"
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
@@ -42,6 +43,18 @@ TEST_F(PlayerControl, NewControlHasNoExerciseAndTheDefaults) {
   control.SetMeta("k", "v");
   control.ProblemSaved();
   EXPECT_EQ(control.XMLSource(), "");
+}
+
+// The opened exercise takes the keys at once: its first editor keeps the focus the
+// opening gave it, so an author types into the text without a click first.
+TEST_F(PlayerControl, TheOpenedExercisesFirstEditorHasTheFocus) {
+  const QString sample = sampleCopy();
+  TZELPlayerX control;
+  control.show();
+  control.Load({{"Source", sample}});
+  ASSERT_NE(control.MainForm().Surface(), nullptr);
+  TKRVRichViewEdit* first = control.MainForm().Surface()->FrameEditors().first();
+  EXPECT_EQ(control.window()->focusWidget(), first);
 }
 
 TEST_F(PlayerControl, PropertyBagDownloadsTheSourceOnceAndOpensIt) {
