@@ -52,26 +52,26 @@
 namespace krv {
 namespace {
 
-const QString kSample = QStringLiteral(KRV_SOURCE_DIR "/examples/sample.krvex");
+const QString kPopupsSample = QStringLiteral(KRV_SOURCE_DIR "/examples/sample.krvex");
 
 const char kThreeVariables[] =
     R"(<var name="V1" type="int"/><var name="V2" type="int"/><var name="V3" type="int"/>)";
 
 // A dialog entry that records the objects it was run for and answers as told.
-struct FakeDialog {
+struct PopupsFakeDialog {
   ObjectKind kind;
   bool answer = true;
   QStringList calls;
   ObjectDialogEntry previous;
 
-  explicit FakeDialog(ObjectKind k, bool a = true) : kind(k), answer(a), previous(ObjectDialogOf(k)) {
+  explicit PopupsFakeDialog(ObjectKind k, bool a = true) : kind(k), answer(a), previous(ObjectDialogOf(k)) {
     RegisterObjectDialog(kind, [this](TKRVProblem& problem, AuthoringSurface*, TKRVNamedObject* object) {
       if (!object) object = problem.NewVariable();  // as the creating entry does
       calls << object->Name();
       return answer;
     });
   }
-  ~FakeDialog() { RegisterObjectDialog(kind, previous); }
+  ~PopupsFakeDialog() { RegisterObjectDialog(kind, previous); }
 };
 
 // The visible captions of a menu, accelerators removed; "-" for a visible separator.
@@ -138,7 +138,7 @@ class PopupsTest : public ExerciseObjectsTest {
 // ---- The frame editors' menu ----
 
 TEST_F(PopupsTest, TheEditMenuOffersInteractionsInTheLastFrameOnly) {
-  surface.LoadFromFile(kSample);
+  surface.LoadFromFile(kPopupsSample);
   TdmProblemEdit& popups = Popups();
   Editor(0).setFocus();
   popups.popEditPopup();
@@ -174,7 +174,7 @@ TEST_F(PopupsTest, TheEditMenuOffersInteractionsInTheLastFrameOnly) {
 }
 
 TEST_F(PopupsTest, TheEditMenuInsertsBorderlessTablesAndPastesPlacedObjects) {
-  surface.LoadFromFile(kSample);
+  surface.LoadFromFile(kPopupsSample);
   TdmProblemEdit& popups = Popups();
   TKRVRichViewEdit& question = Editor(0);
   question.setFocus();
@@ -320,7 +320,7 @@ TEST_F(PopupsTest, TheExpressionMenuShowsWhatTheDialogOffers) {
 TEST_F(PopupsTest, CreateNewAlgorithmicValueNamesTheVariableAfterTheField) {
   Load(kThreeVariables);
   QLineEdit& field = FocusedLine(QStringLiteral("rate"));
-  FakeDialog dialog(ObjectKind::Variable);
+  PopupsFakeDialog dialog(ObjectKind::Variable);
   Popups().popExpressionFieldPopup();
   Item(*Popups().mniExprValues, "Create New Algorithmic Value")->trigger();
   EXPECT_EQ(dialog.calls, QStringList{"rate"});
@@ -478,7 +478,7 @@ TEST_F(PopupsTest, TheGridMenuInsertsAtTheCaretOfTheCell) {
 // at the caret and the edit goes on, its partial text unchecked.
 TEST_F(PopupsTest, ANewValueFromTheGridMenuGoesIntoTheCellBeingEdited) {
   Load(kGridDialogObjects);
-  FakeDialog variable(ObjectKind::Variable);
+  PopupsFakeDialog variable(ObjectKind::Variable);
   for (const GridDialogCase& entry : kGridDialogs) {
     SCOPED_TRACE(entry.name);
     GridDialog open = OpenTyping(entry, Problem(), surface, "2*");
@@ -517,7 +517,7 @@ TEST_F(PopupsTest, SelectedTextBecomesAnAlgorithmicValue) {
   TKRVRichViewEdit& editor = Editor();
   editor.setFocus();
   rt::Item& text = editor.document().item(0);
-  FakeDialog dialog(ObjectKind::Variable);
+  PopupsFakeDialog dialog(ObjectKind::Variable);
 
   editor.setSelection({&text, 0}, {&text, 5});
   ASSERT_EQ(editor.selectedText(), "rate.");
@@ -635,7 +635,7 @@ TEST_F(PopupsTest, TheSymbolPaletteLeavesOutTheOperatorKeys) {
 }
 
 TEST_F(PopupsTest, CustomizePaletteEditsTheExercisesToolPalette) {
-  surface.LoadFromFile(kSample);
+  surface.LoadFromFile(kPopupsSample);
   const QStringList before = Problem().ToolButtonNames();
   presenter.answerDialog(QDialog::Rejected);
   surface.CustomizePalette();
@@ -663,7 +663,7 @@ TEST_F(PopupsTest, CustomizePaletteEditsTheExercisesToolPalette) {
 // ---- As the author sees them ----
 
 TEST_F(PopupsTest, PicturesOfTheMenus) {
-  surface.LoadFromFile(kSample);
+  surface.LoadFromFile(kPopupsSample);
   TdmProblemEdit& popups = Popups();
   Editor(1).setFocus();
   const QPoint at = Editor(1).mapToGlobal(QPoint(20, 20));
@@ -695,7 +695,7 @@ TEST(Popups, DISABLED_ByHand) {
   ui::QtPresenter onScreen;
   ui::PresenterScope scope(onScreen);
   TfrmProblemEdit surface;
-  surface.LoadFromFile(kSample);
+  surface.LoadFromFile(kPopupsSample);
   surface.move(0, 0);
   surface.show();
   QLineEdit line;
