@@ -261,12 +261,19 @@ TEST_F(ChoiceTest, DialogsThatPlaceNothingKeepTheUndoOfTheText) {
       {"Feedback and Settings",
        [&](TKRVRichViewEdit&) {
          FocusChoice(0);
+         // Words typed into the choice stay undoable there too.
+         QTest::keyClick(ChoiceEditor(0), Qt::Key_End, Qt::ControlModifier);
+         QTest::keyClicks(ChoiceEditor(0), "more");
          presenter.answerDialog([](QDialog& shown) {
            auto& dialog = dynamic_cast<TdlgMultChoice&>(shown);
            dialog.btnOK1->click();
            return dialog.result();
          });
          Bar().btnMCEdit->click();
+         auto* choice = static_cast<rt::RichEdit*>(ChoiceEditor(0));
+         EXPECT_TRUE(choice->canUndo());
+         QTest::keyClick(choice, Qt::Key_Z, Qt::ControlModifier);
+         EXPECT_EQ(Problem().SaveContentXML(*choice).count("more"), 0);
        }},
       {"cancelled Add New Algorithmic Value",
        [&](TKRVRichViewEdit& editor) {
