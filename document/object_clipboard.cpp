@@ -89,6 +89,11 @@ const TKRVCarriedObjects::Carried* TKRVCarriedObjects::Find(const QString& name)
 
 bool TKRVCarriedObjects::Carries(const QString& reference) const { return Find(NameOf(reference)) != nullptr; }
 
+bool TKRVCarriedObjects::Shares(const QString& reference) const {
+  const Carried* carried = Find(NameOf(reference));
+  return carried && carried->needed;
+}
+
 QString TKRVCarriedObjects::Retargeted(TKRVProblem& problem, const QString& element) const {
   TKRVObjectManager& objects = problem.ObjectManager();
   QString text = element;

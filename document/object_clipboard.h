@@ -32,6 +32,9 @@ class TKRVCarriedObjects {
   void Read(const xml::Element& rvxml);
   void Clear();
   bool Carries(const QString& reference) const;
+  // Whether the object is a variable or array, shared by the items that name it rather
+  // than copied at each.
+  bool Shares(const QString& reference) const;
   // The reference ("name" or "name.property") to put in the pasted control item;
   // the reference as it was when the object could not be made.
   QString Paste(TKRVProblem& problem, const QString& reference);

@@ -79,9 +79,11 @@ std::unique_ptr<rt::ControlItem> TKRVContentHooks::controlItem(const QString& na
   const auto* editor = qobject_cast<const rt::RichEdit*>(view_);
   const bool pasting = editor && editor->isPasting();
   const bool carried = pasting && problem_.Authoring() && carried_.Carries(reference);
+  const bool copied = carried && !carried_.Shares(reference);
   if (carried) reference = carried_.Paste(problem_, reference);
   QWidget* control = pasting && !carried ? problem_.ControlNeeded(*view_, reference, data)
                                          : problem_.ObjectManager().CreateObjectControl(*view_, reference, data);
+  if (copied && control) SetHelpKeyword(*control, u'@' + reference.section(u'.', 0, 0));
   item->setWidget(control);
   item->text = reference;
   // A control made for a pasted copy of its object names the copy; the reference
@@ -116,6 +118,8 @@ bool TKRVContentHooks::readElement(const xml::Element& element, const rt::StyleS
 void TKRVContentHooks::log(const QString& line) { problem_.AddWarning(line); }
 
 QString TKRVContentHooks::clipHead(const std::vector<const rt::Item*>& items) const {
+  // Text a student copies never carries the objects: their elements hold the solutions.
+  if (!problem_.Authoring()) return {};
   QStringList references;
   for (const rt::Item* item : items) {
     if (const rt::ControlItem* control = item->asControl()) references << control->text;

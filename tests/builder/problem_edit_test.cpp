@@ -19,6 +19,7 @@
 #include "builder/exercise_package.h"
 #include "builder/feedback_store.h"
 #include "builder/number_line_dialog.h"
+#include "document/content_hooks.h"
 #include "document/err_label.h"
 #include "document/frame_host_widget.h"
 #include "document/krv_rich_view_edit.h"
@@ -586,6 +587,20 @@ TEST_F(PasteBetween, APastedControlBringsItsObjectAsACopyUnderAFreeName) {
       }
     }
   }
+}
+
+// Text copied in the player never carries the objects: their elements hold the solutions.
+TEST_F(PasteBetween, OnlyAnAuthorsCopyCarriesTheObjects) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(EditingExercise(kVariableA + QString::fromLatin1(kPlaced[6].xml).arg("S1")));
+  rt::ControlItem item;
+  item.text = QStringLiteral("S1");
+  const std::vector<const rt::Item*> items{&item};
+  EXPECT_TRUE(TKRVContentHooks(problem, nullptr).clipHead(items).isEmpty());
+  problem.SetAuthoring(true);
+  const QString carried = TKRVContentHooks(problem, nullptr).clipHead(items);
+  EXPECT_TRUE(carried.contains("<solution>")) << carried.toStdString();
+  EXPECT_TRUE(carried.contains("name=\"a\"")) << carried.toStdString();
 }
 
 }  // namespace
