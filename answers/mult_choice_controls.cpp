@@ -133,9 +133,15 @@ void TKRVMultChoice::RebuildControl(QWidget* widget) {
   BuildDisplayOrder();
   std::vector<bool> made;
   control->SetPanelCount(AnswerCount(), &made);
+  // A choice editor that already holds its answer's text keeps it, and with it the undo
+  // of what the author typed there.
+  std::vector<bool> kept(static_cast<size_t>(control->AnswerPanelCount()), false);
   for (int p = 0; p < control->AnswerPanelCount(); ++p) {
     TKRVMCAnswerPanel& panel = control->GetAnswerPanel(p);
-    panel.View()->clear();
+    const TKRVMCAnswer* answer = AnswerAt(p);
+    kept[p] = control->Editable() && !made[p] && Problem() && answer && !answer->Body.isEmpty() &&
+              Problem()->SaveContentXML(*panel.View()) == answer->Body;
+    if (!kept[p]) panel.View()->clear();
     if (control->Editable()) panel.SetModified(false);
   }
   control->SetColumns(columns_);
@@ -143,7 +149,7 @@ void TKRVMultChoice::RebuildControl(QWidget* widget) {
   for (int p = 0; p < control->AnswerPanelCount(); ++p) {
     TKRVMCAnswerPanel& panel = control->GetAnswerPanel(p);
     const TKRVMCAnswer& answer = *AnswerAt(p);
-    if (Problem() && !answer.Body.isEmpty()) Problem()->LoadContentXML(*panel.View(), answer.Body);
+    if (Problem() && !answer.Body.isEmpty() && !kept[p]) Problem()->LoadContentXML(*panel.View(), answer.Body);
     panel.SetCorrect(answer.Correct);
     panel.SetFixed(answer.Fixed);
     panel.LabelButton()->setText(LabelText(p));

@@ -17,6 +17,7 @@
 #include "document/authoring_surface.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/reference_rename.h"
 #include "expr/variable.h"
 #include "platform/exception_message.h"
 #include "platform/ui/edit_grid.h"
@@ -56,7 +57,10 @@ TfrmVarListMgr::TfrmVarListMgr(QWidget* owner) : ui::TBaseForm(owner) {
   actVarDelete->setStatusTip(QStringLiteral("Delete selected variable"));
   actVarDelete->setToolTip(QStringLiteral("Delete selected output variable"));
   actRegenerate = new QAction(QStringLiteral("Regenerate Algorithmic Values"), this);
-  for (QAction* action : {actAddVariable, actDuplicate, actVarDelete}) {
+  actUndoRename = new QAction(QStringLiteral("Undo Rename"), this);
+  actUndoRename->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  actUndoRename->setToolTip(QStringLiteral("Give the last renamed variable its old name back, everywhere it is used"));
+  for (QAction* action : {actAddVariable, actDuplicate, actVarDelete, actUndoRename}) {
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
   }
@@ -69,6 +73,7 @@ TfrmVarListMgr::TfrmVarListMgr(QWidget* owner) : ui::TBaseForm(owner) {
   toolBar->addAction(actDuplicate);
   toolBar->addSeparator();
   toolBar->addAction(actVarDelete);
+  toolBar->addAction(actUndoRename);
   toolBar->addSeparator();
   toolBar->addAction(actRegenerate);
 
@@ -122,6 +127,7 @@ TfrmVarListMgr::TfrmVarListMgr(QWidget* owner) : ui::TBaseForm(owner) {
   connect(actAddVariable, &QAction::triggered, this, ui::guard(kValuesListGuard, [this] { actAddVariableExecute(); }));
   connect(actDuplicate, &QAction::triggered, this, ui::guard(kValuesListGuard, [this] { actDuplicateExecute(); }));
   connect(actVarDelete, &QAction::triggered, this, ui::guard(kValuesListGuard, [this] { actVarDeleteExecute(); }));
+  connect(actUndoRename, &QAction::triggered, this, ui::guard(kValuesListGuard, [this] { actUndoRenameExecute(); }));
   connect(actRegenerate, &QAction::triggered, this, ui::guard(kValuesListGuard, [this] { actRegenerateExecute(); }));
   connect(btnOK1, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp1, &QPushButton::clicked, this, ui::guard(kValuesListGuard, [this] { btnHelp1MouseUp(); }));
@@ -230,6 +236,10 @@ void TfrmVarListMgr::HideBackButton() {
 }
 
 int TfrmVarListMgr::ShowFor(TKRVProblem& problem, AuthoringSurface* surface) {
+  if (problem_ != &problem) {
+    renamedFrom_.clear();
+    renamedTo_.clear();
+  }
   SetProblem(&problem);
   SetEditor(surface);
   HideBackButton();
@@ -249,6 +259,7 @@ void TfrmVarListMgr::done(int result) {
 void TfrmVarListMgr::ActionManager1Update() {
   actVarDelete->setEnabled(VariableAt(gridVars->CurrentRow()) != nullptr);
   actAddVariable->setEnabled(true);
+  actUndoRename->setEnabled(problem_ && !renamedTo_.isEmpty() && problem_->FindObject(renamedTo_));
 }
 
 void TfrmVarListMgr::actAddVariableExecute() {
@@ -286,11 +297,27 @@ void TfrmVarListMgr::actVarDeleteExecute() {
   TKRVVariable* variable = VariableAt(gridVars->CurrentRow());
   if (!variable) return;
   const QString name = variable->Name();
-  if (ui::confirm(QStringLiteral("Are you sure you want to delete variable: %1 ?").arg(name), ui::Buttons::OkCancel) !=
-      ui::Answer::Ok)
+  // The objects that use the variable would lose their values without a word.
+  const QStringList users = UsersOf(*problem_, *variable);
+  const QString uses = users.isEmpty() ? QString()
+                                       : QStringLiteral("Variable %1 is used by %2.\n\n").arg(name, users.join(u", "));
+  if (ui::confirm(uses + QStringLiteral("Are you sure you want to delete variable: %1 ?").arg(name),
+                  ui::Buttons::OkCancel) != ui::Answer::Ok)
     return;
   problem_->RemoveObjectControls(name);
   LoadVariables();
+}
+
+void TfrmVarListMgr::actUndoRenameExecute() {
+  if (!problem_ || !gridVars->EndEdit()) return;
+  TKRVNamedObject* variable = problem_->FindObject(renamedTo_);
+  if (!variable) return;
+  // The rename's own way back: what refers to the variable follows again.
+  variable->SetName(renamedFrom_);
+  renamedTo_.clear();
+  renamedFrom_.clear();
+  LoadVariables();
+  SelectRow(RowOf(dynamic_cast<TKRVVariable*>(variable)));
 }
 
 void TfrmVarListMgr::actRegenerateExecute() {
@@ -337,7 +364,13 @@ bool TfrmVarListMgr::gridVarsEndCellEdit(int row, int column, const QString& tex
   TKRVVariable* variable = VariableAt(row);
   if (!variable) return true;  // the insert row: its new variable takes the name
   try {
+    const QString before = variable->Name();
     variable->SetName(text);
+    if (variable->Name() != before) {
+      renamedFrom_ = before;
+      renamedTo_ = variable->Name();
+      ActionManager1Update();
+    }
     return true;
   } catch (const std::exception& error) {
     ui::showError(ExceptionMessage(error));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <functional>
 
 #include "platform/ui/base_form.h"
@@ -69,6 +70,8 @@ class TfrmVarListMgr : public ui::TBaseForm {
   QAction* actDuplicate;
   QAction* actVarDelete;
   QAction* actRegenerate;
+  // Undoes the last rename made in the list, with everything that followed it.
+  QAction* actUndoRename;
   QPushButton* btnOK1;
   QPushButton* btnHelp1;
 
@@ -78,6 +81,7 @@ class TfrmVarListMgr : public ui::TBaseForm {
   void actDuplicateExecute();
   void actVarDeleteExecute();
   void actRegenerateExecute();
+  void actUndoRenameExecute();
   void btnHelp1MouseUp();
   // The cell button of the Name and Constraints columns (also a double click, and Enter
   // in the Constraints column): opens the variable dialog on the row.
@@ -103,6 +107,9 @@ class TfrmVarListMgr : public ui::TBaseForm {
   AuthoringSurface* surface_ = nullptr;
   QList<TKRVVariable*> variables_;  // data row n holds variables_[n]
   bool loading_ = false;
+  // The last rename made in the list: the variable's name before and after.
+  QString renamedFrom_;
+  QString renamedTo_;
 };
 
 }  // namespace krv

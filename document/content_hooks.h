@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "document/object_clipboard.h"
 #include "platform/richtext/rvxml_hooks.h"
 
 class QWidget;
@@ -30,10 +33,15 @@ class TKRVContentHooks : public rt::RvxmlHooks {
   bool readElement(const xml::Element& element, const rt::StyleSheet& styles, std::unique_ptr<rt::Item>& item) override;
   void log(const QString& line) override;
   rt::PictureBudget* pictureBudget() override;
+  // Copied text carries the objects its control items name, so that it can be pasted
+  // into another exercise (see TKRVCarriedObjects).
+  QString clipHead(const std::vector<const rt::Item*>& items) const override;
+  void readClipHead(const xml::Element& rvxml) override;
 
  private:
   TKRVProblem& problem_;
   rt::RichView* view_;
+  TKRVCarriedObjects carried_;
 };
 
 }  // namespace krv

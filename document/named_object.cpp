@@ -4,11 +4,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <functional>
 
 #include "core/variant.h"
 #include "document/control_info.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/reference_rename.h"
 #include "document/xml_readers.h"
 #include "platform/errors.h"
 #include "platform/richtext/control_item.h"
@@ -57,8 +59,13 @@ void TKRVNamedObject::SetName(const QString& name) {
   if (name == name_) return;
   CheckName(name);
   const QString oldName = name_;
+  // The "~" references are found while they still resolve to this object.
+  std::function<void()> renameReferences;
+  if (!oldName.isEmpty() && !name.isEmpty() && problem_ && holder_)
+    renameReferences = PrepareReferenceRename(*problem_, *this, name);
   if (holder_) holder_->NameChanged(*this, oldName, name);
   name_ = name;
+  if (renameReferences) renameReferences();
   if (!oldName.isEmpty() && problem_) problem_->ObjectNameChanged(oldName, name);
 }
 

@@ -1,6 +1,7 @@
 #include "document/object_manager.h"
 
 #include <QObject>
+#include <QUuid>
 #include <algorithm>
 
 #include "core/string_utils.h"
@@ -125,6 +126,7 @@ TKRVNamedObject* TKRVObjectManager::Adopt(std::unique_ptr<TKRVNamedObject> objec
 
 void TKRVObjectManager::Remove(TKRVNamedObject& object) {
   NameChanged(object, object.Name(), {});
+  placedInEditors_.erase(&object);
   const auto found = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
   if (found != objects_.end()) objects_.erase(found);
 }
@@ -210,10 +212,18 @@ TKRVNamedObject* TKRVObjectManager::ImportCommonObject(TKRVNamedObject& source) 
   return copy;
 }
 
+const QString& TKRVObjectManager::ClipboardSource() {
+  if (clipboardSource_.isEmpty()) clipboardSource_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  return clipboardSource_;
+}
+
 void TKRVObjectManager::DeleteObject(const QString& name) {
   TKRVNamedObject* object = FindObject(name);
   if (!object) return;
-  if (TKRVProblem* problem = Problem()) problem->WindowManager().ClearUndo();
+  // Undoing a deletion of the object's text would bring back a control of nothing;
+  // an object never placed in an editor is in no undo list, and the undo stays.
+  if (TKRVProblem* problem = Problem(); problem && placedInEditors_.contains(object))
+    problem->WindowManager().ClearUndo();
   for (std::size_t i = 0; i < controls_.size();) {
     const TKRVControlInfo* record = controls_[i].get();
     if (record->object != object) {

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -126,8 +127,9 @@ class TKRVObjectManager : public TKRVElement {
   // A common copy of an object of another exercise, named after it ("V1_EX_1"),
   // that remembers the source's name; none for time lines.
   TKRVNamedObject* ImportCommonObject(TKRVNamedObject& source);
-  // Clears the editors' undo, takes the object's controls out of the text and
-  // frees the object. An unknown name does nothing.
+  // Clears the editors' undo when the object was ever placed in an editor, takes
+  // the object's controls out of the text and frees the object. An unknown name
+  // does nothing.
   void DeleteObject(const QString& name);
 
   // References "name" or "name.property": the name is cut at the first "." and
@@ -158,6 +160,9 @@ class TKRVObjectManager : public TKRVElement {
 
   const QString& RenameOldName() const { return renameOldName_; }
   const QString& RenameNewName() const { return renameNewName_; }
+  // The mark of this exercise on the text copied from it: unique across exercises
+  // and processes, so that a paste tells its own exercise's text from another's.
+  const QString& ClipboardSource();
   // The other exercise while the document imports steps from it; null otherwise.
   TKRVProblem* ImportSource() const { return importSource_; }
   void SetImportSource(TKRVProblem* source) { importSource_ = source; }
@@ -371,6 +376,9 @@ class TKRVObjectManager : public TKRVElement {
   QString renameOldName_;
   QString renameNewName_;
   TKRVProblem* importSource_ = nullptr;
+  // The objects that had a control placed in an editor, whose text may keep it for undo.
+  std::unordered_set<const TKRVNamedObject*> placedInEditors_;
+  QString clipboardSource_;
 };
 
 }  // namespace krv

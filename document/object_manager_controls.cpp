@@ -17,6 +17,7 @@
 #include "platform/errors.h"
 #include "platform/exception_message.h"
 #include "platform/richtext/control_item.h"
+#include "platform/richtext/rich_edit.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/rtl/color.h"
@@ -188,6 +189,7 @@ TKRVControlInfo& TKRVObjectManager::AddControlRecord(QWidget& control, TKRVNamed
   record->height = height;
   record->view = &view;
   record->error = error;
+  if (object && qobject_cast<rt::RichEdit*>(&view)) placedInEditors_.insert(object);
   if (problem && problem->Authoring()) UpdateHint(*record);
   QWidget* watched = &control;
   QObject::connect(watched, &QObject::destroyed, controlWatch_.get(), [this, watched] { ControlRemoved(watched); });

@@ -11,6 +11,10 @@
 
 namespace krv {
 
+bool IsReferenceNameChar(QChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
 namespace {
 
 // Values that refer to other values several times multiply a text (ten references to a
@@ -22,12 +26,9 @@ constexpr qsizetype kMaxReferenceDepth = 256;
 constexpr int kMaxReferencesExpanded = 100000;
 constexpr qsizetype kMaxExpandedLength = qsizetype(1) << 24;
 
-bool isNameChar(QChar c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-}
 
 qsizetype endOfNameRun(const QString& text, qsizetype from) {
-  while (from < text.size() && isNameChar(text[from])) ++from;
+  while (from < text.size() && IsReferenceNameChar(text[from])) ++from;
   return from;
 }
 

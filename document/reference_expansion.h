@@ -24,6 +24,9 @@ enum TKRVExpandFlag : int {
 // "(1.23*10^5)", "(-4.631/10^5)". Any other text is returned unchanged.
 QString ExponentFreeNumberText(const QString& text);
 
+// A letter, digit or "_": the characters of a plain reference's name.
+bool IsReferenceNameChar(QChar c);
+
 // A "~" reference measured in a text. Its forms: "~" name ["." property], where
 // name and property are the longest runs of letters, digits and "_" that name an
 // object and one of its properties; "~[" name ["." property] "]", where the name

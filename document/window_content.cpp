@@ -18,6 +18,7 @@
 #include "platform/richtext/rvxml_reader.h"
 #include "platform/richtext/rvxml_writer.h"
 #include "platform/richtext/style_sheet.h"
+#include "platform/richtext/table_item.h"
 #include "platform/ui/event_guard.h"
 #include "platform/xml/node.h"
 
@@ -76,9 +77,13 @@ std::unique_ptr<rt::ControlItem> TKRVContentHooks::controlItem(const QString& na
   if (!view_) return item;
   QString reference = name;
   const auto* editor = qobject_cast<const rt::RichEdit*>(view_);
-  QWidget* control = editor && editor->isPasting()
-                         ? problem_.ControlNeeded(*view_, reference, data)
-                         : problem_.ObjectManager().CreateObjectControl(*view_, reference, data);
+  const bool pasting = editor && editor->isPasting();
+  const bool carried = pasting && problem_.Authoring() && carried_.Carries(reference);
+  const bool copied = carried && !carried_.Shares(reference);
+  if (carried) reference = carried_.Paste(problem_, reference);
+  QWidget* control = pasting && !carried ? problem_.ControlNeeded(*view_, reference, data)
+                                         : problem_.ObjectManager().CreateObjectControl(*view_, reference, data);
+  if (copied && control) SetHelpKeyword(*control, u'@' + reference.section(u'.', 0, 0));
   item->setWidget(control);
   item->text = reference;
   // A control made for a pasted copy of its object names the copy; the reference
@@ -111,6 +116,26 @@ bool TKRVContentHooks::readElement(const xml::Element& element, const rt::StyleS
 }
 
 void TKRVContentHooks::log(const QString& line) { problem_.AddWarning(line); }
+
+QString TKRVContentHooks::clipHead(const std::vector<const rt::Item*>& items) const {
+  // Text a student copies never carries the objects: their elements hold the solutions.
+  if (!problem_.Authoring()) return {};
+  QStringList references;
+  for (const rt::Item* item : items) {
+    if (const rt::ControlItem* control = item->asControl()) references << control->text;
+    if (const rt::TableItem* table = item->asTable()) {
+      for (const rt::TableItem::Placement& placement : table->grid().cells) {
+        placement.cell->doc.forEachControlItem([&references](rt::ControlItem& control) {
+          references << control.text;
+          return true;
+        });
+      }
+    }
+  }
+  return CarriedObjectsXml(problem_, references);
+}
+
+void TKRVContentHooks::readClipHead(const xml::Element& rvxml) { carried_.Read(rvxml); }
 
 rt::PictureBudget* TKRVContentHooks::pictureBudget() { return &problem_.Pictures(); }
 

@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 #include "platform/richtext/inline_item.h"
+#include "platform/richtext/rvxml_hooks.h"
 #include "platform/richtext/rvxml_reader.h"
 #include "platform/richtext/rvxml_writer.h"
 #include "platform/richtext/style_sheet.h"
@@ -246,6 +247,7 @@ QString writeClipRvxml(const std::vector<const Item*>& items, const StyleSheet& 
     if (isUsed(usedPara, i)) head += styleElement("parastyle", paraKeys[i], sheet.paraStyles[i]);
   }
   head += QLatin1String("</styles>\r\n");
+  if (hooks) head += hooks->clipHead(items);
   return RvxmlWriter(named, hooks).write(items, head);
 }
 
@@ -270,6 +272,7 @@ std::vector<std::unique_ptr<Item>> readClipRvxml(const QString& text, StyleSheet
       clip.paraStyles.back().name = element.attribute(u"key");
     }
   }
+  if (hooks) hooks->readClipHead(root);
   RichDoc read;
   readRvxml(read, root, clip, hooks);
   std::vector<bool> usedText;

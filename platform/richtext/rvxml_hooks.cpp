@@ -21,4 +21,8 @@ bool RvxmlHooks::readElement(const xml::Element&, const StyleSheet&, std::unique
 
 void RvxmlHooks::log(const QString&) {}
 
+QString RvxmlHooks::clipHead(const std::vector<const Item*>&) const { return {}; }
+
+void RvxmlHooks::readClipHead(const xml::Element&) {}
+
 }  // namespace krv::rt

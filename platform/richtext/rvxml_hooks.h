@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace krv::xml {
 class Element;
@@ -36,6 +37,12 @@ class RvxmlHooks {
   // The budget the pictures of the document being read are decoded within; none by
   // default.
   virtual PictureBudget* pictureBudget() { return nullptr; }
+  // Elements the clipboard text of `items` carries besides the styles: what the
+  // owner of the text they are pasted into needs for their control items. None by
+  // default.
+  virtual QString clipHead(const std::vector<const Item*>& items) const;
+  // The root of clipboard text about to be pasted, before its items are read.
+  virtual void readClipHead(const xml::Element& rvxml);
 };
 
 }  // namespace krv::rt

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "builder/essay_dialog.h"
@@ -20,6 +21,8 @@
 #include "answers/mult_choice_control.h"
 #include "builder/mc_toolbar.h"
 #include "builder/problem_edit.h"
+#include "builder/values_list.h"
+#include "platform/ui/edit_grid.h"
 #include "builder/weblink_dialog.h"
 #include "builder_objects.h"
 #include "chart_dialog_support.h"
@@ -244,6 +247,70 @@ TEST_F(ChoiceTest, FeedbackAndSettingsOpensTheObjectsDialog) {
   Bar().btnMCEdit->click();
   EXPECT_EQ(Model().MaxTriesAttr(), 4);
   EXPECT_TRUE(Problem().SaveToBytes().contains("maxtries=\"4\""));
+}
+
+// Words typed into the text stay undoable through every dialog that places nothing in
+// it and every removal of an object that never was in it.
+TEST_F(ChoiceTest, DialogsThatPlaceNothingKeepTheUndoOfTheText) {
+  const QString variable = QStringLiteral(R"(<var name="v" type="int"><constraint><incl><expr>4</expr></incl></constraint></var>)");
+  struct Case {
+    const char* what;
+    std::function<void(TKRVRichViewEdit& editor)> run;
+  };
+  const Case cases[] = {
+      {"Feedback and Settings",
+       [&](TKRVRichViewEdit&) {
+         FocusChoice(0);
+         // Words typed into the choice stay undoable there too.
+         QTest::keyClick(ChoiceEditor(0), Qt::Key_End, Qt::ControlModifier);
+         QTest::keyClicks(ChoiceEditor(0), "more");
+         presenter.answerDialog([](QDialog& shown) {
+           auto& dialog = dynamic_cast<TdlgMultChoice&>(shown);
+           dialog.btnOK1->click();
+           return dialog.result();
+         });
+         Bar().btnMCEdit->click();
+         auto* choice = static_cast<rt::RichEdit*>(ChoiceEditor(0));
+         EXPECT_TRUE(choice->canUndo());
+         QTest::keyClick(choice, Qt::Key_Z, Qt::ControlModifier);
+         EXPECT_EQ(Problem().SaveContentXML(*choice).count("more"), 0);
+       }},
+      {"cancelled Add New Algorithmic Value",
+       [&](TKRVRichViewEdit& editor) {
+         presenter.answerDialog(int(QDialog::Rejected));
+         EXPECT_FALSE(surface.InsertObject(ObjectKind::Variable, &editor));
+       }},
+      {"cancelled new graph",
+       [&](TKRVRichViewEdit& editor) {
+         presenter.answerDialog(int(QDialog::Rejected));
+         EXPECT_FALSE(surface.InsertObject(ObjectKind::XYGraph, &editor));
+       }},
+      {"Delete in the values list",
+       [&](TKRVRichViewEdit&) {
+         TfrmVarListMgr list;
+         list.SetProblem(&Problem());
+         list.LoadVariables();
+         list.gridVars->SetCurrentCell(0, TfrmVarListMgr::colName);
+         presenter.answer(ui::Answer::Ok);
+         list.actVarDelete->trigger();
+         EXPECT_EQ(Problem().FindObject("v"), nullptr);
+       }},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    Load(ThreeChoices() + variable);
+    TKRVRichViewEdit& editor = *surface.FrameEditors().at(0);
+    editor.setFocus();
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&editor, "typed");
+    ASSERT_TRUE(editor.canUndo());
+    each.run(editor);
+    EXPECT_TRUE(editor.canUndo());
+    editor.setFocus();
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    const QString text = Problem().SaveContentXML(editor);
+    EXPECT_FALSE(text.contains("typed")) << text.toStdString();
+  }
 }
 
 // ---- Weblinks ----

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "support/double_click.h"
@@ -18,6 +19,7 @@
 #include "builder/exercise_package.h"
 #include "builder/feedback_store.h"
 #include "builder/number_line_dialog.h"
+#include "document/content_hooks.h"
 #include "document/err_label.h"
 #include "document/frame_host_widget.h"
 #include "document/krv_rich_view_edit.h"
@@ -25,12 +27,14 @@
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/reference_rename.h"
 #include "document/step.h"
 #include "document/window_manager.h"
 #include "equation/rv_items.h"
 #include "equation/tool_palette.h"
 #include "figure/figure.h"
 #include "figure/figure_editor.h"
+#include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_doc.h"
 #include "platform/ui/scripted_presenter.h"
 #include "platform/zip/zip_reader.h"
@@ -449,6 +453,154 @@ TEST_F(SurfaceTest, PictureOfTheSurfaceWithTheSample) {
   EXPECT_EQ(palette->pos(), QPoint(4, 60));
   EXPECT_TRUE(surface.btnEditPalette->isVisible());
   EXPECT_EQ(surface.btnEditPalette->y(), palette->geometry().bottom() + 1 + 5);
+}
+
+// ---- Copy, cut and paste of placed objects, within one exercise and between two builders ----
+
+
+// Every kind of object the text places, named as the builder names it, most of them
+// using the variable "a".
+struct Placed {
+  const char* name;
+  ObjectKind kind;
+  const char* xml;  // %1 is the name
+};
+
+const Placed kPlaced[] = {
+    {"X1", ObjectKind::XYGraph, R"(<xygraph name="%1" title="y = ~a x"><xaxis min="-6" max="6"/><yaxis min="-6" max="6"/><plot type="function" fx="~a*x"/></xygraph>)"},
+    {"X1", ObjectKind::NumberLine, R"(<numberline name="%1"><axis min="-~a" max="~a" tickspacing="1"/></numberline>)"},
+    {"P1", ObjectKind::PieChart, R"(<piechart name="%1"><data desc="N" color="clBlue" value="~a"/><data desc="S" color="clRed" value="3"/></piechart>)"},
+    {"B1", ObjectKind::BarChart, R"(<BarChart name="%1"><axis min="0" max="100"/><bar color="clBlue" value="~a+1" text="Mon"/></BarChart>)"},
+    {"F1", ObjectKind::Formula, R"(<formula name="%1" dofunc="1"><expr>r = 2*~a</expr></formula>)"},
+    {"FIG1", ObjectKind::Figure, R"(<figure name="%1" width="200" height="100"><line name="L" originx="0" originy="0" length="~a*10" color="clBlack"/></figure>)"},
+    {"S1", ObjectKind::InputField, R"(<field name="%1" rule="anyform"><solution><expr>(~a)/6</expr></solution></field>)"},
+    {"M1", ObjectKind::MultChoice, R"(<multchoice name="%1"><answer correct="1"><rvxml><document stringtags="0"><text>~a apples</text></document></rvxml></answer><answer><rvxml><document stringtags="0"><text>none</text></document></rvxml></answer></multchoice>)"},
+    {"ES1", ObjectKind::Essay, R"(<essay name="%1" points="2"/>)"},
+};
+
+const char kVariableA[] = R"(<var name="a" type="int"><constraint><incl><expr>3</expr></incl></constraint></var>)";
+const char kOtherA[] = R"(<var name="a" type="int"><constraint><incl><expr>40</expr></incl></constraint></var>)";
+// What holds the name in the exercise pasted into, when it is taken.
+const char kNameTaken[] = R"(<numberline name="%1"><axis min="0" max="9" tickspacing="1"/></numberline>)";
+
+QString Text(const char* name) { return QStringLiteral("</text><control name=\"%1\"/><text>").arg(name); }
+
+class Builder {
+ public:
+  explicit Builder(const QTemporaryDir& dir, const QString& file, const QString& objects, const QString& text) {
+    const QString path = dir.filePath(file);
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(EditingExercise(objects, text));
+    out.close();
+    surface.LoadFromFile(path);
+    surface.show();
+    QCoreApplication::processEvents();
+  }
+  TKRVRichViewEdit& Editor() { return *surface.FrameEditors().at(0); }
+  TKRVProblem& Problem() { return *surface.Problem(); }
+  // The control items of the text, in order.
+  std::vector<rt::ControlItem*> Items() {
+    std::vector<rt::ControlItem*> items;
+    Editor().document().forEachControlItem([&](rt::ControlItem& item) {
+      items.push_back(&item);
+      return true;
+    });
+    return items;
+  }
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Editor().setFocus();
+    QTest::keyClick(&Editor(), static_cast<Qt::Key>(key), modifiers);
+  }
+
+  TfrmProblemEdit surface;
+};
+
+// The element of an object without what tells copies apart.
+QString Element(TKRVProblem& problem, const QString& name) {
+  TKRVNamedObject* object = problem.FindObject(name);
+  return object ? WrittenElement(*object) : QString();
+}
+
+enum class Target { SameExercise, OtherNameFree, OtherNameTaken };
+
+class PasteBetween : public ExerciseObjectsTest {
+ protected:
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope{presenter};
+  QTemporaryDir dir;
+};
+
+TEST_F(PasteBetween, APastedControlBringsItsObjectAsACopyUnderAFreeName) {
+  for (const Placed& placed : kPlaced) {
+    for (const bool cut : {false, true}) {
+      for (const Target target : {Target::SameExercise, Target::OtherNameFree, Target::OtherNameTaken}) {
+        const QString name = QString::fromLatin1(placed.name);
+        SCOPED_TRACE(name.toStdString() + " kind " + std::to_string(int(placed.kind)) + (cut ? " cut" : " copy") +
+                     " target " + std::to_string(int(target)));
+        Builder source(dir, "source.krvex", kVariableA + QString::fromLatin1(placed.xml).arg(name), Text(placed.name));
+        const QString original = Element(source.Problem(), name);
+        ASSERT_FALSE(original.isEmpty());
+        source.Key(Qt::Key_A, Qt::ControlModifier);
+        source.Key(cut ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
+
+        std::unique_ptr<Builder> other;
+        if (target != Target::SameExercise) {
+          const QString taken = target == Target::OtherNameTaken ? QString::fromLatin1(kNameTaken).arg(name) : QString();
+          other = std::make_unique<Builder>(dir, "other.krvex", kOtherA + taken, QStringLiteral("Here: "));
+        }
+        Builder& into = other ? *other : source;
+        const QString takenBefore = Element(into.Problem(), name);
+        into.Key(Qt::Key_End, Qt::ControlModifier);
+        into.Key(Qt::Key_V, Qt::ControlModifier);
+
+        const std::vector<rt::ControlItem*> items = into.Items();
+        ASSERT_FALSE(items.empty());
+        rt::ControlItem& pasted = *items.back();
+        EXPECT_EQ(dynamic_cast<TErrLabel*>(pasted.widget()), nullptr) << pasted.text.toStdString();
+        TKRVNamedObject* copy = into.Problem().FindObject(pasted.text);
+        ASSERT_NE(copy, nullptr) << pasted.text.toStdString();
+        EXPECT_TRUE(ObjectIs(*copy, placed.kind));
+        if (target == Target::OtherNameFree) {
+          EXPECT_EQ(copy->Name(), name);
+        } else {
+          EXPECT_NE(copy->Name().toLower(), name.toLower());
+        }
+        // Another object of that name stays as it was.
+        EXPECT_EQ(Element(into.Problem(), name), takenBefore.isEmpty() ? Element(into.Problem(), name) : takenBefore);
+        // The copy refers to the variable it came with: the exercise's own "a" where the
+        // text came from, a copy of it where the other exercise has an "a" of its own.
+        const QString expected = target == Target::SameExercise ? original : QString(original).replace("~a", "~a1");
+        // A figure writes its own name into its element.
+        const QString written = WrittenElement(*copy).replace("name=\"" + copy->Name() + '"', "name=\"" + name + '"');
+        EXPECT_EQ(written.toStdString(), expected.toStdString());
+        if (target != Target::SameExercise && original.contains("~a")) {
+          TKRVNamedObject* broughtA = into.Problem().FindObject("a1");
+          ASSERT_NE(broughtA, nullptr);
+          EXPECT_EQ(WrittenElement(*broughtA), Element(source.Problem(), "a"));
+          EXPECT_TRUE(into.Problem().SaveToBytes().contains(("name=\"" + copy->Name() + "\"").toUtf8()));
+        }
+        // Cut takes the object out of its own exercise only when the text goes.
+        TKRVNamedObject* first = source.Problem().FindObject(name);
+        ASSERT_NE(first, nullptr);
+        if (target != Target::SameExercise) EXPECT_EQ(first->Removed(), cut);
+      }
+    }
+  }
+}
+
+// Text copied in the player never carries the objects: their elements hold the solutions.
+TEST_F(PasteBetween, OnlyAnAuthorsCopyCarriesTheObjects) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(EditingExercise(kVariableA + QString::fromLatin1(kPlaced[6].xml).arg("S1")));
+  rt::ControlItem item;
+  item.text = QStringLiteral("S1");
+  const std::vector<const rt::Item*> items{&item};
+  EXPECT_TRUE(TKRVContentHooks(problem, nullptr).clipHead(items).isEmpty());
+  problem.SetAuthoring(true);
+  const QString carried = TKRVContentHooks(problem, nullptr).clipHead(items);
+  EXPECT_TRUE(carried.contains("<solution>")) << carried.toStdString();
+  EXPECT_TRUE(carried.contains("name=\"a\"")) << carried.toStdString();
 }
 
 }  // namespace

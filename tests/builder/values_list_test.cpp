@@ -1,6 +1,10 @@
 #include "builder/values_list.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QRegularExpression>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -9,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "builder/variable_dialog.h"
+#include "core/variant.h"
+#include "document/named_object.h"
 #include "builder_objects.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
@@ -169,6 +175,107 @@ TEST_F(ValuesList, AddCancelledLeavesNothingAndCloseCallsTheReturnEvent) {
   EXPECT_EQ(returned, 1);
   EXPECT_FALSE(list.isVisible());
   EXPECT_EQ(surface.topics, QStringList{"varlist"});
+}
+
+// Every kind of place an exercise refers to a variable from, each with the text that
+// the place holds after "a" became "len".
+struct VariableUse {
+  const char* place;
+  const char* object;  // the object holding the place
+  const char* xml;     // its element
+  const char* renamed;  // a text its element holds after the rename
+};
+
+const VariableUse kVariableUses[] = {
+    {"expression of a variable", "b", R"(<var name="b" type="int"><constraint><incl><expr>~a*6</expr></incl></constraint></var>)", "~len*6"},
+    {"constraint limits", "c", R"(<var name="c" type="int"><constraint><limits><limit type="ge">~a</limit><limit type="le">~a+9</limit></limits></constraint></var>)", "~len+9"},
+    {"solution", "S1", R"(<field name="S1" rule="anyform"><solution><expr>(~a)/6</expr></solution></field>)", "(~len)/6"},
+    {"message condition", "S2", R"(<field name="S2"><solution><expr>1</expr></solution><msgwrong cw="50" ch="0"><expr>~S2.response &lt; ~a</expr></msgwrong></field>)", "&lt; ~len"},
+    {"formula markup", "F1", R"(<formula name="F1" dofunc="1"><expr>r = 2*~a</expr></formula>)", "r = 2*~len"},
+    {"plot", "X1", R"(<xygraph name="X1" title="y = ~a x"><xaxis min="-6" max="6"/><yaxis min="-6" max="6"/><plot type="function" fx="~a*x"><Interaction xaxis="1"><Param varname="a" min="1" max="3" inc="1"/></Interaction></plot><region x="~a" y="1" color="clRed"/><label x="~a" y="-~a" text="P"/></xygraph>)", R"(fx="~len*x")"},
+    {"region", "X1", nullptr, R"(<region x="~len")"},
+    {"point", "X1", nullptr, R"(y="-~len")"},
+    {"slider of an interaction", "X1", nullptr, R"(varname="len")"},
+    {"pie chart value", "P1", R"(<piechart name="P1"><data desc="N" color="clBlue" value="~a"/><data desc="S" color="clRed" value="3"/></piechart>)", R"(value="~len")"},
+    {"bar chart value", "B1", R"(<BarChart name="B1"><axis min="0" max="100"/><bar color="clBlue" value="~a+1" text="Mon"/></BarChart>)", R"(value="~len+1")"},
+    {"figure expression", "FIG1", R"(<figure name="FIG1" width="200" height="100"><line name="L" originx="0" originy="0" length="~a*10" color="clBlack"/></figure>)", R"(length="~len*10")"},
+    {"choice text", "M1", R"(<multchoice name="M1"><answer correct="1"><rvxml><document stringtags="0"><text>~a apples</text></document></rvxml></answer><answer><rvxml><document stringtags="0"><text>none</text></document></rvxml></answer></multchoice>)", "~len apples"},
+    {"name followed by letters", "d", R"(<var name="d" type="text"><constraint><incl><expr>"~ab"</expr></incl></constraint></var>)", "~[len]b"},
+};
+
+QString WrittenObject(TKRVProblem& problem, const QString& name) {
+  TKRVNamedObject* object = problem.FindObject(name);
+  if (!object) return {};
+  QBuffer stream;
+  stream.open(QIODevice::ReadWrite);
+  object->SaveToStream(stream);
+  return QString::fromUtf8(stream.data());
+}
+
+QByteArray AllUses() {
+  QByteArray objects = variable("a", "int", "3");
+  for (const VariableUse& use : kVariableUses)
+    if (use.xml) objects += use.xml;
+  return objects;
+}
+
+// The author renames the variable in its Name cell with the keyboard.
+TEST_F(ValuesList, ARenameIsFollowedEverywhereTheExerciseRefersToTheVariable) {
+  Load(AllUses());
+  list.show();
+  list.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+  ui::EditGrid& grid = *list.gridVars;
+  grid.setFocus();
+  grid.SetCurrentCell(list.RowOf(static_cast<TKRVVariable*>(problem.FindObject("a"))), List::colName);
+  QTest::keyClick(&grid, Qt::Key_F2);
+  auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(line, nullptr);
+  QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(line, "len");
+  QTest::keyClick(line, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the grid ends the edit after the key
+  ASSERT_NE(problem.FindObject("len"), nullptr);
+  ASSERT_EQ(problem.FindObject("a"), nullptr);
+
+  for (const VariableUse& use : kVariableUses) {
+    const QString written = WrittenObject(problem, use.object);
+    EXPECT_TRUE(written.contains(QString::fromUtf8(use.renamed))) << use.place << ": " << written.toStdString();
+  }
+  const QString saved = QString::fromUtf8(problem.SaveToBytes());
+  EXPECT_FALSE(saved.contains(QRegularExpression("~a\\b"))) << saved.toStdString();
+  EXPECT_FALSE(saved.contains("varname=\"a\""));
+  // The values follow the new name: b is six times len, S1's solution len/6.
+  problem.ObjectManager().GenerateValues();
+  Variant len, b, d;
+  problem.ObjectManager().GetValue("len", false, len);
+  problem.ObjectManager().GetValue("b", false, b);
+  problem.ObjectManager().GetValue("d", false, d);
+  EXPECT_EQ(b.toDouble(), 6 * len.toDouble());
+  EXPECT_EQ(d.toText(), "3b");
+
+  // One Undo gives the variable its name back everywhere.
+  ASSERT_TRUE(list.actUndoRename->isEnabled());
+  QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_NE(problem.FindObject("a"), nullptr);
+  const QString back = QString::fromUtf8(problem.SaveToBytes());
+  EXPECT_FALSE(back.contains("~len") || back.contains("[len]") || back.contains("\"len\"")) << back.toStdString();
+  EXPECT_EQ(back.count("~a"), saved.count("~len"));
+  EXPECT_FALSE(list.actUndoRename->isEnabled());
+}
+
+TEST_F(ValuesList, DeletingAVariableInUseNamesItsUsersFirst) {
+  Load(AllUses());
+  rt::RichView view;
+  problem.LoadContentXML(view, "<rvxml><document stringtags=\"0\"><control name=\"a\"/></document></rvxml>");
+  list.gridVars->SetCurrentCell(list.RowOf(static_cast<TKRVVariable*>(problem.FindObject("a"))), List::colName);
+  presenter.answer(ui::Answer::Cancel);
+  list.actVarDelete->trigger();
+  ASSERT_EQ(presenter.messages().size(), 1);
+  EXPECT_EQ(presenter.messages().back().text.toStdString(),
+            "Variable a is used by b, c, S1, S2, F1, X1, P1, B1, FIG1, M1, d.\n\n"
+            "Are you sure you want to delete variable: a ?");
+  EXPECT_NE(problem.FindObject("a"), nullptr);
 }
 
 TEST_F(ValuesList, PictureOfThirtyVariables) {

@@ -452,13 +452,17 @@ TEST_F(VariableTest, ReferencedNumbersReadAsTheirExpressionsEvaluate) {
   const std::string failed = Shown("E");
   EXPECT_EQ(failed, evaluationError("~F"));
   EXPECT_EQ(failed, "!ERROR Error evaluating expression: ~F\r\nConstraint not set for variable F");
+  // A rename takes the references along: they read the variable under its new name.
   Var("A").SetName("A2");
   GenerateValues(problem);
-  EXPECT_EQ(Shown("B"), "!ERROR Error evaluating expression: ~A\r\nVariable <A> does not exist.");
+  EXPECT_EQ(Shown("B"), Shown("A2"));
   Var("A2").SetName("A");
   GenerateValues(problem);
   EXPECT_EQ(Shown("B"), Shown("A"));
-  Var("A").SetName("A2");
+  // A variable gone, and another that takes its name, are read as they are now.
+  problem.ObjectManager().DeleteObject("A");
+  GenerateValues(problem);
+  EXPECT_EQ(Shown("B"), "!ERROR Error evaluating expression: ~A\r\nVariable <A> does not exist.");
   Var("T").SetName("A");
   GenerateValues(problem);
   EXPECT_EQ(Shown("B"), "!ERROR Variable type doesn't match constraints");
@@ -535,12 +539,13 @@ TEST_F(VariableTest, ConditionsFollowTheirTextsAndTheVariablesTheyRead) {
   for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "10");
   Var("S").GetConstraint(0).GetInclusion(0).SetText("3");
   for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "20");
-  Var("S").SetName("S2");
+  Var("S").SetName("S2");  // the condition follows the rename
+  EXPECT_EQ(Var("N").GetConstraint(1).Condition.Text(), "~S2*2>4");
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "20");
+  problem.ObjectManager().DeleteObject("S2");
   EXPECT_EQ(generated(),
             "!ERROR Constraint(2) error for variable N - Constraint conditional error: "
-            "Error evaluating expression: ~S*2>4\r\nVariable <S> does not exist.");
-  Var("S2").SetName("S");
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(generated(), "20");
+            "Error evaluating expression: ~S2*2>4\r\nVariable <S2> does not exist.");
 }
 
 // Conditions and bounds of real arithmetic on referenced numbers are computed from the

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# An author copies a graph that plots ~a from one exercise into another, open in a second
+# zelplayer, that has a number line named X1 and an "a" of its own. The graph arrives as
+# X2 with a copy of its variable (a1), the number line stays; the second exercise, saved,
+# holds both. Cut from the first exercise, the graph arrives once more as X3.
+#   author_pastes_between_exercises.sh ZELPLAYER SOURCE_DIR
+. "$(dirname "$0")/road_lib.sh"
+zelplayer="$1"
+road_class=zelplayer
+
+first="$road_out/first.krvex"
+second="$road_out/second.krvex"
+cat >"$first" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0">
+  <objects><var name="a" type="int"><constraint><incl><expr>3</expr></incl></constraint></var><xygraph name="X1" grid="1" title="y = ~a x"><xaxis min="-6" max="6" tickspacing="1" labelspacing="2"/><yaxis min="-6" max="6" tickspacing="1" labelspacing="2"/><plot type="function" fx="~a*x" linecolor="clBlue"/></xygraph></objects>
+  <windows><window name="Question"><step name="Q1"><rvxml><document stringtags="0"><text>The graph:</text><control name="X1"/></document></rvxml></step></window><window name="Feedback"/></windows>
+  <layout type="full"><frame window="Question"/></layout>
+  <controller><display step="Q1"/></controller>
+</krv>
+XML
+sed -e 's|<objects>.*</objects>|<objects><var name="a" type="int"><constraint><incl><expr>40</expr></incl></constraint></var><numberline name="X1"><axis min="0" max="9" tickspacing="1"/></numberline></objects>|' \
+    -e 's|<text>The graph:</text><control name="X1"/>|<text>Second exercise:</text><control name="X1"/><text>Paste here: </text>|' "$first" >"$second"
+
+road_start_x
+road_run first "$zelplayer" --standalone --source "$first"
+one="$(road_window zelplayer)"
+road_printed first.out OnActivate
+road_run second "$zelplayer" --standalone --source "$second"
+two="$(road_new_window "$one")"
+road_printed second.out OnActivate
+xdotool windowsize --sync "$one" 1000 480 windowmove --sync "$one" 0 0
+xdotool windowsize --sync "$two" 1000 480 windowmove --sync "$two" 0 500
+sleep 1
+
+# road_take_graph KEY: selects the first exercise's graph and copies (c) or cuts (x) it.
+road_take_graph() {
+  xdotool windowactivate --sync "$one"
+  road_click "$one" 400 176   # just right of the graph
+  road_key shift+Home ctrl+"$1"
+}
+# road_paste_at_end: pastes at the end of the second exercise's text.
+road_paste_at_end() {
+  xdotool windowactivate --sync "$two"
+  road_click "$two" 450 165
+  road_key ctrl+End ctrl+v
+}
+
+road_take_graph c
+road_paste_at_end
+road_grab "$two" pasted
+road_key ctrl+s
+confirm="$(road_window Confirm)"
+road_key Return
+road_until "the confirmation to close" road_window_gone "$confirm"
+road_until "the second exercise to be saved" grep -q '<xygraph name="X2"' "$second"
+grep -q 'fx="~a1\*x"' "$second" || road_fail "the pasted graph does not plot its own variable"
+grep -q '<var name="a1".*<expr>3</expr>' "$second" || road_fail "the graph's variable did not come along"
+grep -qi '<numberline name="X1"' "$second" || road_fail "the number line X1 was lost"
+
+road_take_graph x
+road_grab "$one" cut
+road_paste_at_end
+road_grab "$two" pasted_again
+road_key ctrl+s
+confirm="$(road_window Confirm)"
+road_key Return
+road_until "the second exercise to be saved again" grep -q '<xygraph name="X3"' "$second"
+grep -c '<var name="a1"' "$second" | grep -qx 1 || road_fail "the variable came twice"
+echo "road $road_name passed"
