@@ -66,6 +66,16 @@ void DrawTextInRect(Canvas& canvas, const QRect& rect, const QString& text, Qt::
   painter.restore();
 }
 
+// No column is wider than this, whatever width its file asks for.
+constexpr int kMaxColumnWidth = 4096;
+
+// A column's width in pixels from its width in "m" widths of `m` pixels.
+int ColumnPixels(double widthM, int m) {
+  const double pixels = widthM * m;
+  if (!(pixels > 0)) return 0;
+  return static_cast<int>(rtl::RoundHalfEven(std::min(pixels, static_cast<double>(kMaxColumnWidth))));
+}
+
 }  // namespace
 
 QString CsvField(const QString& text) {
@@ -247,8 +257,7 @@ void TKRVAccountingGrid::Rebuild() {
   SetRowCount(table_->RowCount());
   const CanvasFont& font = GridFont();
   const int m = defaultTextMeasurer().textWidth(font.spec, QStringLiteral("m"), font.pixelsPerInch);
-  for (int col = 0; col < table_->ColCount(); ++col)
-    SetColWidths(col, static_cast<int>(rtl::RoundHalfEven(table_->Columns[col]->WidthM * m)));
+  for (int col = 0; col < table_->ColCount(); ++col) SetColWidths(col, ColumnPixels(table_->Columns[col]->WidthM, m));
   for (int row = 0; row < table_->RowCount(); ++row) RecalcRowHeight(row);
   BackColor = rtl::toQColor(table_->BackColor);
   SetColor(BackColor);

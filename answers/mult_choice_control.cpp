@@ -15,6 +15,7 @@
 #include "document/problem.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/ui/event_guard.h"
+#include "platform/ui/widget_picture.h"
 #include "platform/ui/face_button.h"
 
 namespace krv {
@@ -462,7 +463,7 @@ void TKRVMCControl::ClearEditorUndo() {
 
 void TKRVMCControl::printItem(QPainter& painter, const rt::PrintNotice& notice) {
   painter.save();
-  const QImage picture = grab().toImage();
+  const QImage picture = ui::WidgetPicture(*this);
   painter.drawImage(notice.box, picture);
   painter.setPen(QPen(QColor(255, 0, 0)));
   painter.setBrush(Qt::NoBrush);

@@ -17,9 +17,10 @@ struct PackageMember {
 // The largest manifest or member read from a package, uncompressed.
 constexpr qint64 kMaxPackageMemberBytes = 64LL * 1024 * 1024;
 
-// The exercise of the package `fileName`; none when the file is not a usable package
-// (not a zip, no members, no accepted manifest, no "krvex" file, the member missing).
-// A manifest or member over the size limit throws zip::MemberTooLarge.
+// The exercise of the package `fileName`; none when the file is no zip archive. A zip
+// archive that is no usable package (no members, no accepted manifest, no "krvex" file,
+// the member missing) raises what is wrong with it, as no exercise XML could be read
+// from it either; a manifest or member over the size limit throws zip::MemberTooLarge.
 std::optional<PackageMember> ReadExercisePackage(const QString& fileName);
 
 }  // namespace krv

@@ -406,6 +406,10 @@ void TfrmMain::OpenFromSource(const QString& fileName, bool isNew) {
   };
   try {
     OpenProblem(isNew);
+  } catch (const std::exception& error) {
+    forget();
+    // The local copy is the program's own: the author knows the exercise by its source.
+    throw KrvError(ExceptionMessage(error).replace(local, fileName));
   } catch (...) {
     forget();
     throw;

@@ -93,9 +93,6 @@ class TQXBarLegend {
 // itself from the bar count, the bar size, the gap and the aspect.
 class TQXBarChart : public TQXXYGraph {
  public:
-  // No side of the control grows beyond this, whatever the bar sizes ask for.
-  static constexpr int kMaxSide = 4096;
-
   explicit TQXBarChart(QWidget* parent = nullptr);
   ~TQXBarChart() override;
 

@@ -274,8 +274,10 @@ void TQXPieChart::ApplyAutoSize() {
   for (int pass = 0; pass < 2; ++pass) {
     int width = this->width(), height = this->height();
     if (!CanAutoSize(width, height)) return;
+    width = std::clamp(width, 1, kMaxSide);
+    height = std::clamp(height, 1, kMaxSide);
     if (width == this->width() && height == this->height()) return;
-    resize(std::max(1, width), std::max(1, height));
+    resize(width, height);
     Changed();
   }
 }

@@ -33,7 +33,7 @@ namespace krv {
 
 namespace {
 
-constexpr int kLargestSide = 4096;
+constexpr int kLargestSide = TQXXYGraph::kMaxSide;
 const rtl::Color kAxisColor = rtl::RGB(64, 64, 64);
 const rtl::Color kGridColor = rtl::RGB(204, 204, 204);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "core/float_checks.h"
@@ -32,6 +33,18 @@ constexpr std::array<int, 1229> makePrimeTable() {
 }
 
 long double powerOfTen(int n) { return std::pow(10.0L, static_cast<long double>(n)); }
+
+// From 2^64 on a long double holds no fraction.
+constexpr long double kWholeLongDoubles = 18446744073709551616.0L;
+
+// Rounding or truncating x to a multiple of p = 10^n where the quotient x / p cannot be
+// formed: x holds nothing below p (also when p underflows to 0), so it stays as it is;
+// or p lies beyond the range of reals, so every finite x is nearer to 0 than to p.
+std::optional<long double> outsideQuotientRange(long double x, long double p) {
+  if (std::fabs(x) >= kWholeLongDoubles * p) return x;
+  if (std::isinf(p)) return std::isnan(x) ? x : 0.0L;
+  return std::nullopt;
+}
 
 // a and b rounded to whole numbers, or nothing when either is 0 or not close to whole.
 bool wholeOperands(long double A, long double B, std::int64_t& a, std::int64_t& b) {
@@ -273,6 +286,7 @@ double PowerOfTen(int n) {
 
 long double RoundToPowerOfTen(long double x, int n) {
   const long double p = powerOfTen(n);
+  if (const std::optional<long double> result = outsideQuotientRange(x, p)) return *result;
   const long double c = CheckedDivide(x, p);
   const long double step = FloatPrecision(static_cast<double>(c));
   if (x >= 0) return p * std::trunc(c + 0.5L + step);
@@ -281,6 +295,7 @@ long double RoundToPowerOfTen(long double x, int n) {
 
 long double TruncToPowerOfTen(long double x, int n) {
   const long double p = powerOfTen(n);
+  if (const std::optional<long double> result = outsideQuotientRange(x, p)) return *result;
   return p * std::trunc(CheckedDivide(x, p));
 }
 

@@ -12,6 +12,7 @@
 #include "document/problem.h"
 #include "document/reference_rename.h"
 #include "document/xml_readers.h"
+#include "platform/canvas/new_picture.h"
 #include "platform/errors.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_view.h"
@@ -246,13 +247,13 @@ bool TKRVNamedObject::IsOutputObject() { return false; }
 
 QImage TKRVNamedObject::PaintToBitmap(TKRVControlInfo& info) {
   if (QWidget* control = info.control) {
-    QImage image(control->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image = NewPicture(control->size());
     image.fill(Qt::white);
     control->render(&image);
     return image;
   }
   if (info.width <= 0 || info.height <= 0) return {};
-  QImage image(info.width, info.height, QImage::Format_ARGB32_Premultiplied);
+  QImage image = NewPicture(QSize(info.width, info.height));
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setPen(Qt::red);

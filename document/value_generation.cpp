@@ -1,7 +1,10 @@
 #include "document/value_generation.h"
 
 #include <QStringList>
+#include <chrono>
 #include <exception>
+#include <limits>
+#include <utility>
 
 #include "core/float_checks.h"
 #include "document/named_object.h"
@@ -15,6 +18,30 @@ namespace {
 
 constexpr int kMaxPasses = 50;
 
+using Budget = GenerationBudgetScope::Budget;
+
+// The budget of the generation under way, when there is one.
+Budget* current = nullptr;
+
+std::int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+const QString& OverBudgetMessage() {
+  static const QString message =
+      QStringLiteral("Generating the values takes too much work (more than %1 list elements or %2 seconds)")
+          .arg(kGenerationElementBudget)
+          .arg(kGenerationSeconds);
+  return message;
+}
+
+// Whether the budget ran out; running out of time is found here.
+bool OverBudget(Budget& budget) {
+  if (!budget.overBudget && Now() > budget.deadline) budget.overBudget = true;
+  return budget.overBudget;
+}
+
 QString ErrorLine(const TKRVNamedObject& object, const QString& message) {
   return QStringLiteral("Error in variable <%1>: %2").arg(object.Name(), message);
 }
@@ -25,6 +52,14 @@ int GeneratePasses(TKRVProblem& problem) {
   objects.ResetAllValues();
   int passes = 0;
   problem.SetGenerationPasses(0);
+  const GenerationBudgetScope budget;
+  // Logs the failures of the pass and ends the passes with no values.
+  const auto stop = [&](const QStringList& errors) {
+    for (const QString& line : errors) problem.Log(line);
+    objects.ResetAllValues();
+    problem.SetGenerationPasses(++passes);
+    return passes;
+  };
   while (true) {
     QStringList errors;
     bool lastPass = false;
@@ -34,10 +69,7 @@ int GeneratePasses(TKRVProblem& problem) {
         object.Generate();
       } catch (const TKRVCircularReferenceException& e) {
         errors << ErrorLine(object, e.message());
-        for (const QString& line : errors) problem.Log(line);
-        objects.ResetAllValues();
-        problem.SetGenerationPasses(++passes);
-        return passes;
+        return stop(errors);
       } catch (const TKRVConstraintFatalException& e) {
         lastPass = true;
         errors << ErrorLine(object, e.message());
@@ -45,6 +77,10 @@ int GeneratePasses(TKRVProblem& problem) {
         errors << ErrorLine(object, ExceptionMessage(e));
       } catch (...) {
         errors << ErrorLine(object, QStringLiteral("Unknown error"));
+      }
+      if (OverBudget(*current)) {
+        if (errors.isEmpty() || !errors.last().endsWith(OverBudgetMessage())) errors << OverBudgetMessage();
+        return stop(errors);
       }
     }
     problem.SetGenerationPasses(++passes);
@@ -59,6 +95,31 @@ int GeneratePasses(TKRVProblem& problem) {
 }
 
 }  // namespace
+
+GenerationBudgetScope::GenerationBudgetScope(bool always) : outer_(current), opened_(always || !current) {
+  if (!opened_) return;
+  budget_.deadline = Now() + std::int64_t(kGenerationSeconds) * 1'000'000'000;
+  current = &budget_;
+}
+
+GenerationBudgetScope::~GenerationBudgetScope() {
+  if (opened_) current = outer_;
+}
+
+std::int64_t GenerationElementsLeft() {
+  if (!current) return std::numeric_limits<std::int64_t>::max();
+  if (OverBudget(*current)) throw KrvError(OverBudgetMessage());
+  return kGenerationElementBudget - current->spent;
+}
+
+void SpendGenerationElements(std::int64_t count) {
+  if (current) current->spent += count;
+}
+
+void RaiseGenerationOverBudget() {
+  if (current) current->overBudget = true;
+  throw KrvError(OverBudgetMessage());
+}
 
 void TKRVObjectManager::ResetAllValues() {
   ClearGroups();

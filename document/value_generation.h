@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/errors.h"
 
 namespace krv {
@@ -27,6 +29,45 @@ class TKRVCircularReferenceException : public KrvError {
   using KrvError::KrvError;
 };
 
+// What one generation of values may spend, all its passes together: every list element
+// its evaluations produce, read or compare counts one (ChargeElementOperations), and it
+// may take so long. Past either it fails with a message saying so and no pass follows.
+// A list is charged before it is built, so the elements also bound the memory of its
+// lists: half of what a single evaluation may have, as a generation evaluates for every
+// variable and may take 50 passes.
+inline constexpr std::int64_t kGenerationElementBudget = 5'000'000;
+inline constexpr int kGenerationSeconds = 10;
+
+// A generation's budget for the draws made while it lives: GenerateValues opens one for
+// all its passes, and a variable drawn outside them, when first read, opens its own.
+class GenerationBudgetScope {
+ public:
+  // With `always` false, the generation under way keeps its budget, if there is one.
+  explicit GenerationBudgetScope(bool always = true);
+  ~GenerationBudgetScope();
+  GenerationBudgetScope(const GenerationBudgetScope&) = delete;
+  GenerationBudgetScope& operator=(const GenerationBudgetScope&) = delete;
+
+  struct Budget {
+    std::int64_t spent = 0;
+    std::int64_t deadline = 0;  // steady clock, nanoseconds
+    bool overBudget = false;
+  };
+
+ private:
+  Budget budget_;
+  Budget* outer_;
+  bool opened_;
+};
+
+// The elements the generation under way may still spend (the largest count outside
+// one); raises the generation's failure once it ran out of elements or time.
+std::int64_t GenerationElementsLeft();
+// Counts the elements an evaluation of the generation under way spent.
+void SpendGenerationElements(std::int64_t count);
+// Marks the generation under way as past its budget and raises its failure.
+[[noreturn]] void RaiseGenerationOverBudget();
+
 // New values for a new attempt: the activity log emptied (unless the builder owns
 // the document), the attempted mark cleared, every object's values forgotten, even
 // those restored from saved state (`RerandomizeAll`), then the object manager's
@@ -34,9 +75,9 @@ class TKRVCircularReferenceException : public KrvError {
 // object order. A pass with failures drops all values and runs again, up to 50
 // passes; after the 50th the failures are logged as "Error in variable <name>:
 // message". A fatal constraint failure ends the passes at once, values reset and
-// nothing logged. A circular reference ends them at once too, logged with the
-// failures of that pass so far. No failure escapes. Returns the number of passes
-// run, which the document keeps (GenerationPasses).
+// nothing logged. A circular reference, or a generation past its budget, ends them at
+// once too, logged with the failures of that pass so far. No failure escapes. Returns
+// the number of passes run, which the document keeps (GenerationPasses).
 int GenerateValues(TKRVProblem& problem);
 
 }  // namespace krv

@@ -567,6 +567,7 @@ void TKRVVariable::ForgetValue() {
   }
   unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
   onCycle_ = false;
+  failure_ = nullptr;
 }
 
 QString TKRVVariable::GetConstraintsText() const {
@@ -762,6 +763,7 @@ void TKRVVariable::CalculateAnew() {
     return TKRVCircularReferenceException(QStringLiteral("Circular reference evalulating variable <%1>").arg(Name()));
   };
   if (onCycle_) throw circular();
+  if (failure_) std::rethrow_exception(failure_);
   NestedDraws& draws = nestedDraws;
   std::vector<TKRVVariable*>& waiting = waitingDraws;
   if (calculating_) {
@@ -789,7 +791,8 @@ void TKRVVariable::CalculateAnew() {
       Draw();
     } else {
       // The outermost draw: a variable noted at the depth limit is drawn from here, and
-      // the draw is tried again.
+      // the draw is tried again. Read outside a generation, it has a budget of its own.
+      const GenerationBudgetScope budget(false);
       for (bool drawn = false; !drawn;) {
         draws.deferred = nullptr;
         try {
@@ -805,6 +808,8 @@ void TKRVVariable::CalculateAnew() {
     }
   } catch (...) {
     endDraw(nested && draws.deferred != nullptr);
+    // A draw unwound to be taken up again from the outermost one has not failed.
+    if (!draws.deferred) failure_ = std::current_exception();
     throw;
   }
   endDraw(false);

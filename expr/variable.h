@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -176,7 +177,7 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   // Cleared several times per generation, mostly when already empty.
   void ClearValue() {
     if (!value_.isEmpty() || !unformattedValue_.isEmpty() || !std::isnan(unformattedNumber_) || unformattedIsValue_ ||
-        onCycle_) {
+        onCycle_ || failure_) {
       ForgetValue();
     }
   }
@@ -263,6 +264,10 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   bool calculating_ = false;
   // Found on a cycle of variables that read each other; cleared with the value.
   bool onCycle_ = false;
+  // The failure of its draw, raised again when the variable is read later rather than
+  // drawing it again with all it reads: a failed variable fails once per pass of the
+  // generation. Cleared with the value.
+  std::exception_ptr failure_;
   int maxAttempts_ = 50;
   TNumberMask numberFormat_;
   QString format_;

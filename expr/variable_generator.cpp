@@ -71,12 +71,19 @@ QString TKRVVariableGenerator::Message(const char* format) const {
 
 void TKRVVariableGenerator::Draw(TKRVVariable& variable) {
   TKRVVariableGenerator generator(variable);
-  switch (variable.VarType()) {
-    case TKRVVarType::Integer:
-    case TKRVVarType::Real: generator.GenerateNumber(); break;
-    case TKRVVarType::Text: generator.GenerateText(); break;
-    case TKRVVarType::Symbolic: generator.GenerateSymbolic(); break;
-    case TKRVVarType::Math: generator.GenerateMath(); break;
+  try {
+    switch (variable.VarType()) {
+      case TKRVVarType::Integer:
+      case TKRVVarType::Real: generator.GenerateNumber(); break;
+      case TKRVVarType::Text: generator.GenerateText(); break;
+      case TKRVVarType::Symbolic: generator.GenerateSymbolic(); break;
+      case TKRVVarType::Math: generator.GenerateMath(); break;
+    }
+  } catch (...) {
+    // What a failed draw read is not kept for the next one: a large list it built would
+    // stay in memory beside those of every other variable that failed.
+    if (variable.merged_->constraint) variable.merged_->ForgetKnownValues();
+    throw;
   }
 }
 
@@ -132,6 +139,13 @@ void TKRVMergedConstraint::TakeTexts(TKRVProblem* problem, bool mathValues) {
   CopyTexts(merging.exclusions, texts.exclusions);
   texts.prime = merging.prime;
   texts.relativePrime = TextOrEmpty(merging.relativePrime);
+}
+
+void TKRVMergedConstraint::ForgetKnownValues() {
+  known = {};
+  known.limits.resize(constraint->LimitCount());
+  known.inclusions.resize(constraint->InclusionCount());
+  known.exclusions.resize(constraint->ExclusionCount());
 }
 
 void TKRVMergedConstraint::Source::Take(const TKRVConstraint& constraint, bool nowApplies) {
@@ -199,10 +213,7 @@ void TKRVVariableGenerator::Remerge(TKRVMergedConstraint& kept, bool mathValues)
     kept.TakeTexts(&problem_, mathValues);
     kept.constraint = BuildMerged(kept.texts);
     kept.shown.clear();
-    kept.known = {};
-    kept.known.limits.resize(kept.constraint->LimitCount());
-    kept.known.inclusions.resize(kept.constraint->InclusionCount());
-    kept.known.exclusions.resize(kept.constraint->ExclusionCount());
+    kept.ForgetKnownValues();
     const TKRVConstraint& merged = *kept.constraint;
     kept.unconstrained = merged.LimitCount() == 0 && merged.InclusionCount() == 0 && merged.ExclusionCount() == 0 &&
                          !merged.Prime() && merged.RelativePrime.Text().isEmpty();

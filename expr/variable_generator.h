@@ -175,6 +175,8 @@ struct TKRVMergedConstraint {
     std::vector<std::optional<QString>> listedExclusions;
   };
   KnownValues known;
+  // Empties `known` for `constraint`: every value is read afresh at the next draw.
+  void ForgetKnownValues();
 
   // What a number's shown text depends on: the variable's type and format and the
   // document's number settings.

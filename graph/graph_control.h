@@ -346,6 +346,10 @@ class TQXCustomGraph : public QWidget {
 // The graph with its properties published (the charts derive from either).
 class TQXXYGraph : public TQXCustomGraph {
  public:
+  // No side of a chart grows beyond this, whatever its content asks for: a stored size
+  // or a long legend would otherwise ask for a picture of gigabytes.
+  static constexpr int kMaxSide = 4096;
+
   using TQXCustomGraph::TQXCustomGraph;
 };
 

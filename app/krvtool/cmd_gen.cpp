@@ -25,7 +25,8 @@ struct GenOptions {
   std::optional<int> useIV;
 };
 
-bool parseOptions(const QStringList& args, GenOptions& options) {
+bool parseOptions(QStringList args, GenOptions& options) {
+  if (!krv::tool::TakeOperands(args).isEmpty()) return false;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
     if (i + 1 >= args.size()) return false;

@@ -12,6 +12,7 @@ int runLoad(krv::tool::CommandContext& c) {
   QString input;
   QString output;
   bool understood = true;
+  const QStringList operands = krv::tool::TakeOperands(c.args);
   for (qsizetype i = 0; i < c.args.size(); ++i) {
     const QString& arg = c.args[i];
     if (arg == "--save" && i + 1 < c.args.size()) {
@@ -21,6 +22,10 @@ int runLoad(krv::tool::CommandContext& c) {
     } else {
       understood = false;
     }
+  }
+  for (const QString& operand : operands) {
+    if (!input.isEmpty()) understood = false;
+    input = operand;
   }
   if (!understood || input.isEmpty()) {
     printLine(c.err, QStringLiteral("usage: krvtool load FILE [--save OUT]"));

@@ -24,7 +24,8 @@ struct FlushOnExit {
 };
 
 // Reads the arguments; false for anything it does not understand.
-bool ParseScript(const QStringList& args, PlayScript& script) {
+bool ParseScript(QStringList args, PlayScript& script) {
+  const QStringList operands = TakeOperands(args);
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
     bool understood = true;
@@ -39,6 +40,10 @@ bool ParseScript(const QStringList& args, PlayScript& script) {
     } else {
       return false;
     }
+  }
+  for (const QString& operand : operands) {
+    if (!script.file.isEmpty()) return false;
+    script.file = operand;
   }
   return !script.file.isEmpty();
 }

@@ -40,6 +40,7 @@
 #include "platform/xml/document.h"
 #include "platform/xml/node.h"
 #include "platform/ui/scripted_presenter.h"
+#include "platform/ui/widget_picture.h"
 #include "platform/whole_file.h"
 #include "player/problem_panel.h"
 #include "player/problem_panel_base.h"
@@ -148,7 +149,12 @@ RegionOption RegionArgument(const QString& text) {
   return region;
 }
 
-RenderOptions ReadArguments(const QStringList& args) {
+// A positional argument ending in ".png" (any case) names the picture, any other the file.
+void TakeOperand(const QString& arg, RenderOptions& options) {
+  (arg.endsWith(".png", Qt::CaseInsensitive) ? options.png : options.file) = arg;
+}
+
+RenderOptions ReadArguments(const QStringList& args, const QStringList& operands) {
   RenderOptions options;
   auto value = [&](int& i) {
     if (i + 1 >= args.size()) throw UsageError(args[i] + QStringLiteral(" needs a value"));
@@ -188,12 +194,11 @@ RenderOptions ReadArguments(const QStringList& args) {
       options.objects = value(i);
     } else if (arg.startsWith("--")) {
       throw UsageError("render: unknown option " + arg);
-    } else if (arg.endsWith(".png", Qt::CaseInsensitive)) {
-      options.png = arg;
     } else {
-      options.file = arg;
+      TakeOperand(arg, options);
     }
   }
+  for (const QString& operand : operands) TakeOperand(operand, options);
   return options;
 }
 
@@ -316,7 +321,18 @@ struct RenderRequest {
 };
 
 // A positional argument ending in ".png" (any case) is OUT, any other FILE.
-bool ParseRequest(const QStringList& args, RenderRequest& request, CommandContext& c) {
+bool TakeOperand(const QString& arg, RenderRequest& request) {
+  if (arg.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+    request.out = arg;
+  } else if (request.file.isEmpty()) {
+    request.file = arg;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ParseRequest(const QStringList& args, const QStringList& operands, RenderRequest& request, CommandContext& c) {
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -336,13 +352,12 @@ bool ParseRequest(const QStringList& args, RenderRequest& request, CommandContex
     } else if (arg.startsWith("--")) {
       printLine(c.err, QStringLiteral("krvtool render: %1 is not an option of this form").arg(arg));
       return false;
-    } else if (arg.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
-      request.out = arg;
-    } else if (request.file.isEmpty()) {
-      request.file = arg;
-    } else {
+    } else if (!TakeOperand(arg, request)) {
       return false;
     }
+  }
+  for (const QString& operand : operands) {
+    if (!TakeOperand(operand, request)) return false;
   }
   if (request.file.isEmpty()) {
     return false;
@@ -369,7 +384,7 @@ void DumpControl(QWidget& control, CommandContext& c) {
 
 QImage PictureOf(QWidget& control) {
   if (auto* image = dynamic_cast<fig::TImage32*>(&control)) return image->Composite();
-  return control.grab().toImage();
+  return ui::WidgetPicture(control);
 }
 
 // Takes the first modal window that reaches the Presenter (the enlarged view): its
@@ -384,7 +399,7 @@ class EnlargedViewPresenter : public ui::ScriptedPresenter {
     taken_ = true;
     dialog.show();
     QCoreApplication::processEvents();
-    picture = dialog.grab().toImage();
+    picture = ui::WidgetPicture(dialog);
     if (dump_) {
       printLine(c_.out, QStringLiteral("window %1 %2").arg(dialog.width()).arg(dialog.height()));
       QWidget* control = kind_.enlargedControl ? kind_.enlargedControl(dialog) : nullptr;
@@ -524,29 +539,48 @@ int RenderPlacedObject(RenderRequest& request, const QByteArray& bytes, CommandC
   return 0;
 }
 
-int RunFileRender(CommandContext& c) {
+// The name of the root element, read without a tree of the document: the content of a
+// large figure would stand in memory beside the figure read from it.
+QString RootElementName(const QByteArray& bytes) {
+  struct RootRead {};
+  QString name;
+  try {
+    xml::Document::parseRootChildren(
+        bytes, {},
+        [&](const xml::Element& root) {
+          name = root.name();
+          throw RootRead{};
+        },
+        [](const xml::Node&) {});
+  } catch (const RootRead&) {
+  }
+  return name;
+}
+
+int RunFileRender(CommandContext& c, const QStringList& operands) {
   RenderRequest request;
-  if (!ParseRequest(c.args, request, c)) {
+  if (!ParseRequest(c.args, operands, request, c)) {
     printLine(c.err, QStringLiteral("usage: krvtool ") + QString::fromLatin1(kHelp));
     return 2;
   }
   QFile file(request.file);
   if (!file.open(QIODevice::ReadOnly)) throw KrvError(QStringLiteral("Cannot open ") + request.file);
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes = file.readAll();
   const LibraryStartup startup(request.seed);
   if (!request.object.isEmpty()) return RenderPlacedObject(request, bytes, c);
-  const xml::Document document = xml::Document::parse(bytes);
-  if (document.documentElement().name().compare(u"figure", Qt::CaseInsensitive) == 0)
+  if (RootElementName(bytes).compare(u"figure", Qt::CaseInsensitive) == 0) {
+    bytes = QByteArray();  // the figure reads its file itself
     return RenderFigureFile(request, c);
+  }
   printLine(c.err, QStringLiteral("krvtool render: %1 is not a figure file; name the object with --object NAME")
                        .arg(request.file));
   return 2;
 }
 
-int RunBareGraphRender(krv::tool::CommandContext& context) {
+int RunBareGraphRender(krv::tool::CommandContext& context, const QStringList& operands) {
   RenderOptions options;
   try {
-    options = ReadArguments(context.args);
+    options = ReadArguments(context.args, operands);
   } catch (const UsageError& e) {
     printLine(context.err, e.message());
     printLine(context.err, QStringLiteral("usage: krvtool ") + kHelp);
@@ -579,21 +613,27 @@ int RunBareGraphRender(krv::tool::CommandContext& context) {
 
 
 // A positional argument that does not end in ".png" is FILE: it chooses the file forms.
-bool NamesAFile(const QStringList& args) {
-  for (const QString& arg : args)
-    if (!arg.startsWith("--") && !arg.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) return true;
+// The first `operands` of `args` follow a "--" and are positional whatever they start with.
+bool NamesAFile(const QStringList& args, qsizetype operands) {
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    if ((i < operands || !arg.startsWith("--")) && !arg.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+      return true;
+  }
   return false;
 }
 
 int RunRender(CommandContext& context) {
+  const QStringList operands = TakeOperands(context.args);
   // The values of the bare-graph options are positional too; they always follow their option.
-  QStringList positional;
+  QStringList positional = operands;
   static const QStringList valued = {"--size", "--x", "--y", "--title", "--plot", "--region", "--object", "--seed", "--answer", "--press", "--objects"};
   for (int i = 0; i < context.args.size(); ++i) {
     if (valued.contains(context.args[i])) { ++i; continue; }
     positional << context.args[i];
   }
-  return NamesAFile(positional) ? RunFileRender(context) : RunBareGraphRender(context);
+  return NamesAFile(positional, operands.size()) ? RunFileRender(context, operands)
+                                                 : RunBareGraphRender(context, operands);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ krv::TQXEqCurrency CurrencyNamed(const QString& name) {
 
 // Reads the arguments into the options and the document's settings; false when they
 // do not make a command.
-bool ReadArguments(const QStringList& args, TypesetOptions& options, krv::TQXEqDocument& document) {
+bool ReadArguments(QStringList args, TypesetOptions& options, krv::TQXEqDocument& document) {
   const std::map<QString, std::function<void()>> switches = {
       {"--authoring", [&] { document.SetAuthoring(true); }},
       {"--editable", [&] { document.SetEditable(true); }},
@@ -82,6 +82,7 @@ bool ReadArguments(const QStringList& args, TypesetOptions& options, krv::TQXEqD
          document.SetSICommaChar(v[0]);
        }},
   };
+  const QStringList operands = krv::tool::TakeOperands(args);
   QStringList positional;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
@@ -95,6 +96,7 @@ bool ReadArguments(const QStringList& args, TypesetOptions& options, krv::TQXEqD
       return false;
     }
   }
+  positional << operands;
   if (positional.isEmpty() || positional.size() > 2) return false;
   options.text = positional[0];
   if (positional.size() == 2) options.png = positional[1];
@@ -135,17 +137,9 @@ void DumpBoxes(krv::TQXEqNode& node, int depth, std::ostream& out) {
   }
 }
 
-// A typeset picture holds at most this many pixels (256 MB).
-constexpr qint64 kMaxPicturePixels = qint64(64) * 1024 * 1024;
-
 QSize PictureSize(krv::TQXEqDocument& document) {
   const QSize size(std::max(1, document.Width()), std::max(1, document.Height()));
-  if (qint64(size.width()) * size.height() > kMaxPicturePixels) {
-    throw krv::KrvError(QStringLiteral("The formula is too large for a picture: %1 x %2 pixels (at most %3 pixels)")
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(kMaxPicturePixels));
-  }
+  krv::CheckPictureSize(size, u"The formula");
   return size;
 }
 

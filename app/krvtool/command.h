@@ -31,6 +31,10 @@ bool registerCommand(Command command);
 bool registerCommandDetails(const char* name, const char* details);
 const std::vector<Command>& commands();
 
+// Splits off the operands: the arguments after the first "--", which ends the options,
+// even when they start with "--". `args` keeps those before it.
+QStringList TakeOperands(QStringList& args);
+
 // Writes a QString as UTF-8.
 void print(std::ostream& stream, const QString& text);
 void printLine(std::ostream& stream, const QString& text);

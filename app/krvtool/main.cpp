@@ -20,6 +20,11 @@ std::vector<Command>& commandTable() {
   return table;
 }
 
+std::map<std::string, const char*>& detailsTable() {
+  static std::map<std::string, const char*> table;
+  return table;
+}
+
 int printUsage(std::ostream& stream) {
   stream << "usage: krvtool [--seed N] [--math-server URL] COMMAND [ARGS...]\n\ncommands:\n";
   std::vector<Command> sorted = commandTable();
@@ -28,22 +33,42 @@ int printUsage(std::ostream& stream) {
   for (const Command& command : sorted) stream << "  " << command.usage << "\n";
   return 2;
 }
+
+const Command* commandNamed(const QString& name) {
+  for (const Command& command : commandTable()) {
+    if (name == QLatin1String(command.name)) return &command;
+  }
+  return nullptr;
+}
+
+int printCommandHelp(const Command& command) {
+  std::cout << "usage: krvtool " << command.usage << "\n";
+  const auto details = detailsTable().find(command.name);
+  if (details != detailsTable().end()) std::cout << "\n" << details->second << "\n";
+  return 0;
+}
+
+// "--help" among a command's options, before a "--" that ends them.
+bool asksForHelp(const QStringList& args) {
+  for (const QString& arg : args) {
+    if (arg == QLatin1String("--")) return false;
+    if (arg == QLatin1String("--help")) return true;
+  }
+  return false;
+}
+
 QtMessageHandler qtMessageHandler = nullptr;
 
 // Qt's notices below say nothing about the command's work and would only clutter its
 // error output.
 void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
-  // The offscreen platform cannot raise the windows play opens; nothing is missed.
-  if (message.startsWith(QLatin1String("This plugin does not support raise()"))) return;
+  // The offscreen platform cannot raise, re-parent or size-hint the windows that play
+  // and render open; nothing is missed.
+  if (message.startsWith(QLatin1String("This plugin does not support "))) return;
   if (qtMessageHandler) qtMessageHandler(type, context, message);
 }
 }  // namespace
-
-std::map<std::string, const char*>& detailsTable() {
-  static std::map<std::string, const char*> table;
-  return table;
-}
 
 bool registerCommandDetails(const char* name, const char* details) {
   detailsTable()[name] = details;
@@ -56,6 +81,14 @@ bool registerCommand(Command command) {
 }
 
 const std::vector<Command>& commands() { return commandTable(); }
+
+QStringList TakeOperands(QStringList& args) {
+  const qsizetype end = args.indexOf(QStringLiteral("--"));
+  if (end < 0) return {};
+  QStringList operands = args.mid(end + 1);
+  args.resize(end);
+  return operands;
+}
 
 void print(std::ostream& stream, const QString& text) { stream << text.toStdString(); }
 
@@ -95,13 +128,7 @@ int main(int argc, char** argv) {
     }
   }
   if (args.size() == 2 && args.first() == "help") {
-    for (const Command& command : commands()) {
-      if (args[1] != QLatin1String(command.name)) continue;
-      std::cout << "usage: krvtool " << command.usage << "\n";
-      const auto details = detailsTable().find(command.name);
-      if (details != detailsTable().end()) std::cout << "\n" << details->second << "\n";
-      return 0;
-    }
+    if (const Command* command = commandNamed(args[1])) return printCommandHelp(*command);
   }
   if (args.size() == 1 && args.first() == "help") {
     printUsage(std::cout);
@@ -111,18 +138,19 @@ int main(int argc, char** argv) {
   if (args.isEmpty() || args.first() == "help") return printUsage(std::cerr);
 
   const QString name = args.takeFirst();
-  for (const Command& command : commands()) {
-    if (name != QLatin1String(command.name)) continue;
-    CommandContext context{args, seed, std::cout, std::cerr};
-    try {
-      return command.run(context);
-    } catch (const krv::KrvError& e) {
-      std::cerr << e.message().toStdString() << "\n";
-    } catch (const std::exception& e) {
-      std::cerr << e.what() << "\n";
-    }
-    return 1;
+  const Command* command = commandNamed(name);
+  if (!command) {
+    std::cerr << "krvtool: unknown command " << name.toStdString() << "\n";
+    return printUsage(std::cerr);
   }
-  std::cerr << "krvtool: unknown command " << name.toStdString() << "\n";
-  return printUsage(std::cerr);
+  if (asksForHelp(args)) return printCommandHelp(*command);
+  CommandContext context{args, seed, std::cout, std::cerr};
+  try {
+    return command->run(context);
+  } catch (const krv::KrvError& e) {
+    std::cerr << e.message().toStdString() << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+  }
+  return 1;
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/event_guard.h"
 #include "platform/ui/qt_presenter.h"
 #include "platform/ui/scripted_presenter.h"
+#include "platform/ui/widget_picture.h"
 #include "platform/whole_file.h"
 
 namespace {
@@ -32,7 +33,7 @@ void SettleWindow() {
 // was; says why when it cannot.
 bool WriteScreenshot(QWidget& widget, const QString& fileName) {
   try {
-    krv::SavePngWhole(fileName, widget.grab().toImage());
+    krv::SavePngWhole(fileName, krv::ui::WidgetPicture(widget));
     return true;
   } catch (const std::exception& error) {
     std::cerr << "zelplayer: could not write " << fileName.toStdString() << ": " << error.what() << "\n";

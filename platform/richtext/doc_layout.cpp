@@ -248,6 +248,14 @@ std::vector<std::pair<int, int>> Layouter::paragraphsOf(const RichDoc& doc) {
   return result;
 }
 
+// The number of atoms addTextAtoms makes of `text`: one for each word with the spaces
+// after it, and one for a text that starts with spaces or is empty.
+std::size_t textAtomCount(const QString& text) {
+  std::size_t count = 1;
+  for (qsizetype k = 1; k < text.size(); ++k) count += isBreakSpace(text[k - 1]) && !isBreakSpace(text[k]);
+  return count;
+}
+
 void Layouter::addTextAtoms(TextItem& item, std::vector<Atom>& atoms) {
   const Measuring::Font& font = measuring_.font(item.textStyleNo);
   Atom base;
@@ -285,6 +293,14 @@ void Layouter::addTextAtoms(TextItem& item, std::vector<Atom>& atoms) {
 std::vector<Atom> Layouter::atomsOf(const RichDoc& doc, int begin, int end, int textWidth,
                                     bool forPreferred) {
   std::vector<Atom> atoms;
+  // Room for them all at once: a long paragraph's atoms would otherwise stand in memory
+  // up to three times over while the list grows.
+  std::size_t count = 0;
+  for (int i = begin; i < end; ++i) {
+    const Item& item = doc.item(i);
+    count += item.asText() ? textAtomCount(item.text) : 1;
+  }
+  atoms.reserve(count);
   const MeasureContext context = measureContextOf(env_, textWidth);
   for (int i = begin; i < end; ++i) {
     Item& item = doc.item(i);

@@ -74,6 +74,31 @@ TEST(Functions, RealAndWholeNumberFunctions) {
   });
 }
 
+// Rounding to a power of ten far outside the range of reals: a value holds nothing below
+// a tiny power and lies nearer to 0 than to a huge one.
+TEST(Functions, RoundingToPowersOfTenBeyondTheRangeOfReals) {
+  expectOutcomes({
+      {"round(1.5,-400)", "1.5"},
+      {"round(1.5,-100000)", "1.5"},
+      {"round(-1.5,-5000)", "-1.5"},
+      {"round(10^300,-4700)", "1E300"},
+      {"round(1.5,100000)", "0"},
+      {"round(-1.5,5000)", "0"},
+      {"round(10^300,400)", "0"},
+      {"round(10^20,0)", "1E20"},
+      {"round(123456789012345678901234,2)", "1.23456789012346E23"},
+      {"trunc(1.5,-400)", "1.5"},
+      {"trunc(1.5,-100000)", "1.5"},
+      {"trunc(10^300,-4700)", "1E300"},
+      {"trunc(1.5,100000)", "0"},
+      {"trunc(-1.5,5000)", "0"},
+      {"trunc(10^20,0)", "1E20"},
+      {"round([1.5,2.5],-400)", "[1.5,2.5]"},
+      {"floor(10^-320)", "0"},
+      {"ceil(-10^-320)", "0"},
+  });
+}
+
 // Real arguments are computed without complex numbers only where that gives the bits of
 // the complex principal value: a spread of magnitudes and signs, the edges where the C
 // library's complex functions change their method, zeros, subnormals and infinities.

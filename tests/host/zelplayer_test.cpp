@@ -20,6 +20,7 @@
 #include "host/player_window.h"
 #include "support/loopback_http_stub.h"
 #include "support/run_krvtool.h"
+#include "support/write_package.h"
 
 namespace krv {
 namespace {
@@ -176,6 +177,38 @@ TEST_F(Zelplayer, SaveNeverWritesXmlOverAPackage) {
   EXPECT_THAT(presenter.messages().first().text.toStdString(), HasSubstr("over the package"));
   ASSERT_TRUE(original.open(QIODevice::ReadOnly));
   EXPECT_EQ(original.readAll(), before);
+}
+
+// A zip that is no usable package says what is wrong with it, under the name it was
+// opened by, never as XML errors of a temporary copy.
+TEST_F(Zelplayer, APackageThatIsNotUsableSaysWhy) {
+  const QByteArray exercise = "<krv><objects/></krv>";
+  const QByteArray qxx = R"(<corvpackage type="qxx"><file type="krvex" name="a.krvex"/></corvpackage>)";
+  struct Case {
+    std::vector<std::pair<QString, QByteArray>> members;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {{{"_manifest.xml", R"(<corvpackage type="qxx"><file type="media" name="a.krvex"/></corvpackage>)"},
+        {"a.krvex", exercise}},
+       "names no exercise"},
+      {{{"a.krvex", exercise}}, "has no manifest"},
+      {{{"_manifest.xml", "<corvpackage"}, {"a.krvex", exercise}}, "is not well-formed XML"},
+      {{{"_manifest.xml", R"(<package type="qxx"/>)"}, {"a.krvex", exercise}}, "is not an exercise package's"},
+      {{{"_manifest.xml", qxx}}, "The package has no member \"a.krvex\""},
+  };
+  for (const Case& c : cases) {
+    const QString package = test::WritePackage(folder, c.members);
+    presenter.clear();
+    std::ostringstream out;
+    PlayerWindow window(out);
+    window.Open(package, false);
+    ASSERT_EQ(presenter.messages().size(), 1) << c.reason;
+    const std::string text = presenter.messages().first().text.toStdString();
+    EXPECT_THAT(text, HasSubstr(c.reason));
+    EXPECT_THAT(text, HasSubstr(package.toStdString()));
+    EXPECT_THAT(text, ::testing::Not(HasSubstr((QDir::tempPath() + "/krv").toStdString()))) << c.reason;
+  }
 }
 
 // The window's close box (and the window manager's Alt+F4) asks about unsaved

@@ -1,0 +1,95 @@
+// What one generation of values may cost: a variable whose draw failed is not drawn
+// again in the same pass, whoever reads it, and a generation has a budget of its own.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/random.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "document/value_generation.h"
+
+namespace krv {
+namespace {
+
+// Draws 50 random numbers, all excluded, and fails.
+const QString kFailingB =
+    R"(<var name="B" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">1</limit></limits>)"
+    R"(<excl><expr>1</expr></excl></constraint></var>)";
+
+class GenerationBoundsTest : public testing::Test {
+ protected:
+  void Load(const QString& objects) {
+    problem.LoadFromBytes(("<krv><objects>" + objects + "</objects></krv>").toUtf8());
+  }
+  QString Log() { return problem.ActivityLog().join('\n'); }
+  TKRVProblem problem;
+};
+
+// The readers stand before B, so that each pass draws B first for one of them. B's draw
+// takes 50 numbers of the generator: once per pass, however many read it.
+TEST_F(GenerationBoundsTest, AVariableThatFailedFailsOncePerPass) {
+  const QStringList readers = {
+      R"(<var name="A" type="int"><constraint><incl><expr>~B+1</expr></incl></constraint></var>)",
+      R"(<var name="A" type="int"><constraint><limits><limit type="ge">~B</limit><limit type="le">9</limit></limits></constraint></var>)",
+      R"(<var name="A" type="int"><constraint><incl><expr>1</expr><expr>2</expr></incl><excl><expr>~B</expr></excl></constraint></var>)",
+      R"(<var name="A" type="int"><constraint><cond>~B&gt;0</cond><incl><expr>1</expr></incl></constraint></var>)",
+      R"(<var name="A" type="int"><constraint><limits><limit type="ge">2</limit><limit type="le">9</limit></limits><rprime>~B</rprime></constraint></var>)",
+      R"(<var name="A" type="text"><constraint><incl><expr>~B</expr></incl></constraint></var>)",
+      R"(<var name="A" type="symbolic"><constraint><incl><expr>x+~B</expr></incl></constraint></var>)",
+      R"(<var name="A" type="int"><constraint><incl><expr>~C+1</expr></incl></constraint></var>)"
+      R"(<var name="C" type="int"><constraint><incl><expr>~B+1</expr></incl></constraint></var>)",
+      R"(<var name="A1" type="int"><constraint><incl><expr>~B</expr></incl></constraint></var>)"
+      R"(<var name="A2" type="int"><constraint><limits><limit type="le">~B</limit></limits></constraint></var>)"
+      R"(<var name="A3" type="real"><constraint><incl><expr>~B/2</expr></incl></constraint></var>)",
+  };
+  for (const QString& reader : readers) {
+    Load(reader + kFailingB);
+    SeedRandom(7);
+    EXPECT_EQ(GenerateValues(problem), 50) << reader.toStdString();
+    std::mt19937_64 expected(7);
+    expected.discard(50 * 50);
+    EXPECT_EQ(RandomEngine()(), expected()) << reader.toStdString();
+    EXPECT_TRUE(Log().contains("Error in variable <B>: Could not find a valid random value for <B> given its constraints"))
+        << Log().toStdString();
+  }
+}
+
+// A chain of variables, each the next one plus 1, whose last link does not parse: every
+// link fails with the message of the one it reads, in every pass.
+TEST_F(GenerationBoundsTest, AChainWithABadLinkFailsAsBefore) {
+  QString objects;
+  for (int i = 1; i < 200; ++i) {
+    objects += QStringLiteral(R"(<var name="V%1" type="int"><constraint><incl><expr>~V%2+1</expr></incl></constraint></var>)")
+                   .arg(i)
+                   .arg(i + 1);
+  }
+  objects += R"(<var name="V200" type="int"><constraint><incl><expr>1+</expr></incl></constraint></var>)";
+  Load(objects);
+  EXPECT_EQ(GenerateValues(problem), 50);
+  const QStringList log = problem.ActivityLog();
+  ASSERT_EQ(log.size(), 200);
+  EXPECT_TRUE(log[0].contains("\tError in variable <V1>: ")) << log[0].toStdString();
+  EXPECT_TRUE(log[199].contains("\tError in variable <V200>: ")) << log[199].toStdString();
+}
+
+// Work that no single evaluation is too large for, but that together passes the
+// generation's budget, ends the generation with a message saying so.
+TEST_F(GenerationBoundsTest, OneGenerationHasABudgetOfItsOwn) {
+  const QStringList cases = {
+      // Each draw fails after building its list: every pass builds them all again.
+      QStringLiteral(R"(<var name="V%1" type="int"><constraint><incl><expr>FillArray(3000000,1,1)</expr></incl></constraint></var>)"),
+      // Each draw succeeds, reading a large list.
+      QStringLiteral(R"(<var name="V%1" type="int"><constraint><incl><expr>max(FillArray(2000000,1,1))</expr></incl></constraint></var>)"),
+  };
+  for (const QString& variable : cases) {
+    QString objects;
+    for (int i = 1; i <= 30; ++i) objects += variable.arg(i);
+    Load(objects);
+    EXPECT_LT(GenerateValues(problem), 50) << variable.toStdString();
+    EXPECT_TRUE(Log().contains("Generating the values takes too much work")) << Log().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace krv
