@@ -54,6 +54,8 @@ void TKRVFramePanelWidget::ShowFocused(QWidget* focused, bool caretOnly) {
   // Then an editor's caret, for an editor larger than the frame shows.
   if (caretOnly || focused->testAttribute(Qt::WA_InputMethodEnabled))
     view_->ensureVisible(focused, focused->inputMethodQuery(Qt::ImCursorRectangle).toRect());
+  // The marker goes to whatever kind of control took the focus (a graph, a choice list).
+  if (!caretOnly && problem_) problem_->PlaceArrowMarker();
 }
 
 TKRVRichViewEdit* TKRVFramePanelWidget::Editor() const { return qobject_cast<TKRVRichViewEdit*>(view_); }
