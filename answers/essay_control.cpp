@@ -103,6 +103,7 @@ TKRVEssayControl::TKRVEssayControl(TKRVEssay& essay, const QString& property, QW
   editor_->setVScrollBarVisible(false);
   editor_->setSmallStep(1);
   editor_->setGeometry(contentsRect());
+  setFocusProxy(editor_);
   QObject::connect(editor_, &rt::RichView::changed, this, ui::guard(kEssayControlGuard, [this] { EditorChanged(); }));
 
   if (!DesignMode()) {

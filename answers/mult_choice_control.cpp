@@ -68,6 +68,8 @@ TKRVMCAnswerPanel::TKRVMCAnswerPanel(TKRVMCControl& control, int index)
     editor->installEventFilter(this);
   } else {
     view_ = new rt::RichView(bodyPanel_);
+    // The choices are one stop of the Tab key, answered by the control's keys.
+    view_->setFocusPolicy(Qt::NoFocus);
   }
   view_->setFrameShape(QFrame::NoFrame);
   view_->setVScrollBarVisible(false);
@@ -219,6 +221,8 @@ void TKRVMCControl::SetPanelCount(int count, std::vector<bool>* made) {
     panels_.push_back(panel);
     panel->show();
   }
+  keyPos_ = std::clamp(keyPos_, 0, std::max(0, count - 1));
+  ShowFocusMark();
 }
 
 bool TKRVMCControl::TickedAt(int position) const {
@@ -370,7 +374,10 @@ void TKRVMCControl::ChoiceClick(int position) {
       clicked.View()->setFocus();
     }
   }
-  if (!editable_) setFocus();
+  if (!editable_) {
+    MoveKeyPos(position);
+    setFocus();
+  }
   if (OnChoiceClick) OnChoiceClick();
 }
 
@@ -481,6 +488,8 @@ void TKRVMCControl::keyPressEvent(QKeyEvent* event) {
     } else if (IsReturnKey(event->key()) && problem->AllAnswered()) {
       problem->DoObjectClick(this);
       used = true;
+    } else {
+      used = ChoiceKey(*event);
     }
   });
   if (used) {
@@ -488,6 +497,83 @@ void TKRVMCControl::keyPressEvent(QKeyEvent* event) {
     return;
   }
   ui::BevelPanel::keyPressEvent(event);
+}
+
+bool TKRVMCControl::ChoiceKey(const QKeyEvent& event) {
+  if (editable_ || AnswerPanelCount() == 0) return false;
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  if (modifiers != Qt::NoModifier) return false;
+  switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      MoveKeyPos(std::max(0, keyPos_ - 1));
+      return true;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      MoveKeyPos(std::min(AnswerPanelCount() - 1, keyPos_ + 1));
+      return true;
+    case Qt::Key_Space:
+      PressWithKey(keyPos_);
+      return true;
+    default:
+      break;
+  }
+  const int labelled = LabelKeyPosition(event.text());
+  if (labelled < 0) return false;
+  MoveKeyPos(labelled);
+  PressWithKey(labelled);
+  return true;
+}
+
+void TKRVMCControl::MoveKeyPos(int position) {
+  keyPos_ = std::clamp(position, 0, std::max(0, AnswerPanelCount() - 1));
+  ShowFocusMark();
+}
+
+void TKRVMCControl::PressWithKey(int position) {
+  if (position < 0 || position >= AnswerPanelCount()) return;
+  ui::FaceButton& button = *panels_[position]->LabelButton();
+  if (!button.isEnabled()) return;
+  if (!model_.MultiAnswers() && button.isChecked()) return;
+  button.click();
+}
+
+int TKRVMCControl::LabelKeyPosition(const QString& typed) const {
+  if (typed.trimmed().isEmpty()) return -1;
+  for (int p = 0; p < AnswerPanelCount(); ++p) {
+    QString label = panels_[p]->LabelButton()->text();
+    if (label.endsWith(u'.')) label.chop(1);
+    if (!label.isEmpty() && label.compare(typed, Qt::CaseInsensitive) == 0) return p;
+  }
+  return -1;
+}
+
+void TKRVMCControl::ShowFocusMark() {
+  const bool shown = !editable_ && hasFocus();
+  for (int p = 0; p < AnswerPanelCount(); ++p) panels_[p]->LabelButton()->setFocusMarked(shown && p == keyPos_);
+}
+
+void TKRVMCControl::focusInEvent(QFocusEvent* event) {
+  ui::BevelPanel::focusInEvent(event);
+  ui::guarded(kMultChoiceControlGuard, [this] {
+    if (selectedPos_ >= 0) keyPos_ = selectedPos_;
+    ShowFocusMark();
+  });
+}
+
+void TKRVMCControl::focusOutEvent(QFocusEvent* event) {
+  ui::BevelPanel::focusOutEvent(event);
+  ui::guarded(kMultChoiceControlGuard, [this] { ShowFocusMark(); });
+}
+
+void TKRVMCControl::changeEvent(QEvent* event) {
+  ui::BevelPanel::changeEvent(event);
+  // The labels take the font of the text the control is placed in, after they were first
+  // fitted: "A." must not lose its period.
+  if (event->type() == QEvent::FontChange && !updating_) ui::guarded(kMultChoiceControlGuard, [this] {
+      FitLabelWidth();
+      if (laidOutWidth_ >= 0) UpdateSize();
+    });
 }
 
 bool TKRVMCControl::event(QEvent* event) {

@@ -144,6 +144,9 @@ class TKRVMCControl : public ui::BevelPanel, public rt::HostedControl, public TK
   // A choice editor lost the focus; leaving the whole control stores the edits.
   void ChoiceEditorLeft(TKRVMCAnswerPanel& panel);
   const QString& AnswerHint() const { return answerHint_; }
+  // The choice the student's keys act on, marked while the control has the focus: the
+  // arrows move it, Space or the choice's label key ("B", "2") selects it.
+  int KeyPos() const { return keyPos_; }
 
   // Fired after every label click (the player's: the exercise changed).
   std::function<void()> OnChoiceClick;
@@ -171,6 +174,9 @@ class TKRVMCControl : public ui::BevelPanel, public rt::HostedControl, public TK
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -180,11 +186,20 @@ class TKRVMCControl : public ui::BevelPanel, public rt::HostedControl, public TK
   void SetLabelLook(TKRVMCAnswerPanel& panel, bool greyed, bool correctColor);
   void FreeHoverPopup();
   bool Socratic() const;
+  // Answers a choosing key as a radio or check group does; false for other keys.
+  bool ChoiceKey(const QKeyEvent& event);
+  void MoveKeyPos(int position);
+  // The label button at the position, as a click would; a pressed radio stays pressed.
+  void PressWithKey(int position);
+  // The position whose label the typed text names, or -1.
+  int LabelKeyPosition(const QString& typed) const;
+  void ShowFocusMark();
 
   TKRVMultChoice& model_;
   bool editable_;
   int columns_ = 1;
   int selectedPos_ = -1;
+  int keyPos_ = 0;
   int laidOutWidth_ = -1;
   bool updating_ = false;
   bool modelGone_ = false;

@@ -1,5 +1,8 @@
 #include "document/frame_panel_widget.h"
 
+#include <QApplication>
+#include <QInputMethod>
+#include <QScrollBar>
 #include <QStyle>
 
 #include "document/krv_rich_view_edit.h"
@@ -30,6 +33,29 @@ TKRVFramePanelWidget::TKRVFramePanelWidget(QWidget* parent, bool editor)
   view_->setWordWrap(true);
   view_->setVScrollBarVisible(false);
   FitView();
+  if (!editor) FollowFocus();
+}
+
+void TKRVFramePanelWidget::FollowFocus() {
+  QObject::connect(qApp, &QApplication::focusChanged, this,
+                   ui::guard(kFramePanelWidgetGuard, [this](QWidget*, QWidget* now) { ShowFocused(now, false); }));
+  QObject::connect(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged, this,
+                   ui::guard(kFramePanelWidgetGuard, [this] { ShowFocused(QApplication::focusWidget(), true); }));
+  for (QScrollBar* bar : {view_->verticalScrollBar(), view_->horizontalScrollBar()}) {
+    QObject::connect(bar, &QScrollBar::valueChanged, this, ui::guard(kFramePanelWidgetGuard, [this] {
+                       if (problem_) problem_->PlaceArrowMarker();
+                     }));
+  }
+}
+
+void TKRVFramePanelWidget::ShowFocused(QWidget* focused, bool caretOnly) {
+  if (!focused || !view_->viewport()->isAncestorOf(focused)) return;
+  if (!caretOnly) view_->ensureVisible(focused);
+  // Then an editor's caret, for an editor larger than the frame shows.
+  if (caretOnly || focused->testAttribute(Qt::WA_InputMethodEnabled))
+    view_->ensureVisible(focused, focused->inputMethodQuery(Qt::ImCursorRectangle).toRect());
+  // The marker goes to whatever kind of control took the focus (a graph, a choice list).
+  if (!caretOnly && problem_) problem_->PlaceArrowMarker();
 }
 
 TKRVRichViewEdit* TKRVFramePanelWidget::Editor() const { return qobject_cast<TKRVRichViewEdit*>(view_); }

@@ -51,6 +51,10 @@ class TKRVFramePanelWidget : public ui::BevelPanel, public TKRVFramePanel {
 
  private:
   void FitView();
+  // A viewer keeps the control with the keys, and the caret in it, in sight; the arrow
+  // marker moves with the text.
+  void FollowFocus();
+  void ShowFocused(QWidget* focused, bool caretOnly);
 
   rt::RichView* view_;
   TKRVProblem* problem_ = nullptr;

@@ -393,9 +393,10 @@ bool TKRVObjectManager::CanFocus(const TKRVControlInfo& record) {
   if (!record.object) return false;
   TKRVControlInfo& info = const_cast<TKRVControlInfo&>(record);
   QWidget* control = record.object->GetWinControl(info);
-  if (!control || !control->isEnabled() || !control->isVisible() || !record.object->TakesPart(info) ||
-      control->focusPolicy() == Qt::NoFocus)
-    return false;
+  if (!control || !control->isEnabled() || !control->isVisible() || !record.object->TakesPart(info)) return false;
+  // A control that hands the focus on (an essay to its editor) takes it as the receiver can.
+  const QWidget* receiver = control->focusProxy() ? control->focusProxy() : control;
+  if (receiver->focusPolicy() == Qt::NoFocus) return false;
   QWidget* host = Problem() ? Problem()->HostPanel() : nullptr;
   return !host || host->isVisible();
 }

@@ -277,7 +277,8 @@ void TKRVProblem::HighlightFocusedFrame() {
         if (!objectManager_->CanFocus(record)) continue;
         const QWidget* control = record.object->GetWinControl(record);
         // The window's focus widget: the focus it has, or will have once activated.
-        if (control == control->window()->focusWidget()) focused = control;
+        const QWidget* focus = control->window()->focusWidget();
+        if (focus && (focus == control || control->isAncestorOf(focus))) focused = control;
       }
       HighlightFrameOf(focused);
     }
@@ -351,7 +352,9 @@ void TKRVProblem::PlaceArrowMarker() {
     if (exerciseState_ == esWaitingInput) objectManager_->FocusedMarkerOffset(control, offset, found);
     TKRVFramePanel* panel = found ? layoutManager_->FramePanelHolding(control) : nullptr;
     QWidget* frame = panel ? PanelWidget(*panel) : nullptr;
-    if (!frame) {
+    const QPoint focusPoint = control ? control->mapToGlobal(QPoint(0, offset)) : QPoint();
+    // The marker leaves with a control scrolled out of its frame's sight.
+    if (!frame || !frame->rect().contains(QPoint(0, frame->mapFromGlobal(focusPoint).y()))) {
       marker->hide();
       return;
     }
@@ -361,7 +364,7 @@ void TKRVProblem::PlaceArrowMarker() {
       return marker->parentWidget() ? marker->parentWidget()->mapFromGlobal(global) : global;
     };
     const int left = local(frame->mapToGlobal(QPoint(0, 0))).x() - ArrowMarkerOffset();
-    const int focusY = local(control->mapToGlobal(QPoint(0, offset))).y();
+    const int focusY = local(focusPoint).y();
     marker->move(left, focusY - marker->height() / 2);
     marker->show();
     marker->raise();

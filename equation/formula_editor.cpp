@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -182,6 +183,8 @@ void TQXEqEditor::UpdateCaret() {
   caretHeight_ = bounds.height();
   caretPos_ = QPoint(std::max(bounds.left(), 0), std::max(bounds.top(), 0));
   update();
+  // The text that hosts the editor keeps the caret in sight.
+  QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
 void TQXEqEditor::CollapseSelection() {

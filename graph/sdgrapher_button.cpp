@@ -37,6 +37,9 @@ TKRVSDGrapherButton::TKRVSDGrapherButton(TKRVSDGrapher* grapher, QWidget* parent
   setCaptionShown(false);
   setText(QStringLiteral("Graph"));
   setMouseTracking(true);
+  // Unlike the other picture buttons it is an answer control: Tab reaches it and Space
+  // opens the Graph Window.
+  setFocusPolicy(Qt::StrongFocus);
   if (TKRVImageStrip* strip = ImageStrip(SDGrapherButtonStrip)) {
     const QSize size(strip->FaceWidth, strip->Strip.height());
     setFaceStrip(strip->Strip, size, kButtonFaces);
@@ -48,6 +51,16 @@ TKRVSDGrapherButton::TKRVSDGrapherButton(TKRVSDGrapher* grapher, QWidget* parent
 }
 
 TKRVSDGrapherButton::~TKRVSDGrapherButton() = default;
+
+void TKRVSDGrapherButton::focusInEvent(QFocusEvent* event) {
+  ui::FaceButton::focusInEvent(event);
+  setFocusMarked(true);
+}
+
+void TKRVSDGrapherButton::focusOutEvent(QFocusEvent* event) {
+  ui::FaceButton::focusOutEvent(event);
+  setFocusMarked(false);
+}
 
 void TKRVSDGrapherButton::ShowFinishedFaces(bool correct) {
   TKRVImageStrip* strip = ImageStrip(SDGrapherFinishedStrip);

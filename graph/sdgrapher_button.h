@@ -32,6 +32,8 @@ class TKRVSDGrapherButton : public ui::FaceButton, public rt::HostedControl {
  protected:
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void ShowHint();

@@ -240,7 +240,11 @@ void TKRVProblemPanelBase::CheckAnswer() {
   if (problem.CheckAnswers()) problem.NextStep();
 }
 
-void TKRVProblemPanelBase::StartOver() { problem_->StartOver(); }
+void TKRVProblemPanelBase::StartOver() {
+  problem_->StartOver();
+  // The emptied answers wait again, the keys in the first of them.
+  FocusWhereKeysAct(true);
+}
 
 void TKRVProblemPanelBase::SimilarExercise() {
   const QScopedValueRollback pending(similarPending_, true);

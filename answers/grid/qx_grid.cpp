@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "answers/grid/inplace_edit.h"
@@ -601,10 +602,11 @@ void TQXCustomGrid::keyPressEvent(QKeyEvent* event) {
     if (key == Qt::Key_Escape) c = QChar(27);
     KeyPress(c);
     if (c.isNull()) return;
-    if (c.isPrint() && (options_ & goEditing) && !(options_ & goRowSelect) && CanEditAcceptKey(c)) {
+    if (c.isPrint() && (options_ & goEditing) && !(options_ & goRowSelect) && CanEditAcceptKey(c) && !keyToEditor_) {
       ShowEditor();
       if (inplaceEdit_ && inplaceEdit_->isVisible()) {
         inplaceEdit_->setFocus();
+        const QScopedValueRollback toEditor(keyToEditor_, true);
         QKeyEvent copy(QEvent::KeyPress, event->key(), event->modifiers(), event->text());
         QApplication::sendEvent(inplaceEdit_, &copy);
       }

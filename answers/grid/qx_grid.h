@@ -227,6 +227,9 @@ class TQXCustomGrid : public QWidget {
   bool focusInside_ = false;
   // Set while the hiding editor hands the focus back: the grid then does not show it again.
   bool focusFromEditor_ = false;
+  // Set while a typed key goes on to the editor; an editor that refuses it (a pick list)
+  // hands it back, and it stops there.
+  bool keyToEditor_ = false;
 };
 
 // Adds the frame in the non-client area (BorderWidth pixels in BorderColor on every

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -708,6 +709,8 @@ void RichEdit::ensureCaretVisible() {
   } else if (rect.bottom() >= top + visible) {
     setScrollPos(rect.bottom() + 1 - visible);
   }
+  // An editor hosted in a longer text (an essay) is scrolled there by its host.
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
 void RichEdit::placeCaret(const DeepHit& hit, bool extend) {
@@ -907,6 +910,10 @@ void RichEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 QVariant RichEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
   if (query == Qt::ImEnabled) return !isReadOnly();
+  if (query == Qt::ImCursorRectangle) {
+    const QRect caret = const_cast<RichEdit*>(this)->caretRect().translated(-toDocument(QPoint(0, 0)));
+    return caret.translated(viewport()->mapTo(this, QPoint(0, 0)));
+  }
   return RichView::inputMethodQuery(query);
 }
 

@@ -272,9 +272,13 @@ void scrollSpanIntoView(QScrollBar& bar, int low, int high, int extent) {
 }  // namespace
 
 void RichView::ensureVisible(const QWidget* widget) {
+  if (widget) ensureVisible(widget, widget->rect());
+}
+
+void RichView::ensureVisible(const QWidget* widget, const QRect& part) {
   if (!widget || !viewport()->isAncestorOf(widget)) return;
   ensureLayout();
-  const QRect box(widget->mapTo(viewport(), QPoint(0, 0)), widget->size());
+  const QRect box(widget->mapTo(viewport(), part.topLeft()), part.size());
   scrollSpanIntoView(*horizontalScrollBar(), box.left(), box.right(), viewport()->width());
   scrollSpanIntoView(*verticalScrollBar(), box.top(), box.bottom(), viewport()->height());
 }

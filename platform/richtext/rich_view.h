@@ -75,6 +75,8 @@ class RichView : public QAbstractScrollArea {
   // Scrolls as little as needed to show the widget, a hosted control or a part of
   // one (the cell editor of a grid), whole where it fits.
   void ensureVisible(const QWidget* widget);
+  // The same for a part of the widget (its caret), in the widget's coordinates.
+  void ensureVisible(const QWidget* widget, const QRect& part);
   QPoint toDocument(QPoint viewportPoint) const;
   // The item at a point in document coordinates (margins included), or nullptr.
   Item* hitTest(QPoint documentPoint);

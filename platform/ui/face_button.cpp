@@ -3,6 +3,7 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/ui/event_guard.h"
 
@@ -55,6 +56,12 @@ void FaceButton::setCaptionShown(bool shown) {
   update();
 }
 
+void FaceButton::setFocusMarked(bool marked) {
+  if (focusMarked_ == marked) return;
+  focusMarked_ = marked;
+  update();
+}
+
 FaceButton::Face FaceButton::currentFace() const {
   const bool marked = isCheckable() && isChecked();
   if (!isEnabled()) return marked ? Face::MarkedDisabled : Face::Disabled;
@@ -103,11 +110,23 @@ void FaceButton::paintEvent(QPaintEvent*) {
   guarded("Button", [this] {
     QPainter painter(this);
     paintFace(painter);
-    if (!captionShown_ || text().isEmpty()) return;
-    const int left = faceSize_.isEmpty() ? 0 : faceSize_.width() + captionGap;
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    painter.drawText(QRect(left, 0, width() - left, height()), Qt::AlignLeft | Qt::AlignTop, text());
+    const bool caption = captionShown_ && !text().isEmpty();
+    const int left = caption && !faceSize_.isEmpty() ? faceSize_.width() + captionGap : 0;
+    if (caption) {
+      painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+      painter.drawText(QRect(left, 0, width() - left, height()), Qt::AlignLeft | Qt::AlignTop, text());
+    }
+    if (focusMarked_) paintFocusFrame(painter, left);
   });
+}
+
+void FaceButton::paintFocusFrame(QPainter& painter, int left) {
+  QPen dots(palette().color(QPalette::Active, QPalette::ButtonText));
+  dots.setStyle(Qt::DotLine);
+  painter.setPen(dots);
+  painter.setBrush(Qt::NoBrush);
+  const int right = left > 0 ? std::min(width(), left + fontMetrics().horizontalAdvance(text()) + 2) : width();
+  painter.drawRect(QRect(QPoint(std::max(0, left - 1), 0), QPoint(right - 1, height() - 1)));
 }
 
 void FaceButton::setHovered(bool hovered) {

@@ -10,7 +10,8 @@ namespace krv::ui {
 // A button that paints one of several faces: pictures cut from a strip, or a painter
 // callback. Marked is the checked state (a radio or tick that is on). A missing face
 // falls back: MarkedDisabled to Disabled, Marked to Down, the rest to Normal; a
-// missing Disabled face paints the Normal face greyed. It never takes the focus.
+// missing Disabled face paints the Normal face greyed. It never takes the focus; a
+// group that takes it for its buttons marks the one its keys act on.
 class FaceButton : public QAbstractButton {
  public:
   enum class Face { Normal, Hover, Down, Disabled, Marked, MarkedDisabled };
@@ -28,6 +29,10 @@ class FaceButton : public QAbstractButton {
   void setCaptionShown(bool shown);
   bool captionShown() const { return captionShown_; }
 
+  // Draws the dotted focus frame around the caption (or the face, without one).
+  void setFocusMarked(bool marked);
+  bool focusMarked() const { return focusMarked_; }
+
   Face currentFace() const;
   bool isHovered() const { return hovered_; }
   QSize sizeHint() const override;
@@ -43,12 +48,14 @@ class FaceButton : public QAbstractButton {
   void setHovered(bool hovered);
   const QPixmap* pictureFor(Face face) const;
   void paintFace(QPainter& painter);
+  void paintFocusFrame(QPainter& painter, int left);
 
   std::map<Face, QPixmap> pictures_;
   FacePainter facePainter_;
   QSize faceSize_;
   bool captionShown_ = true;
   bool hovered_ = false;
+  bool focusMarked_ = false;
 };
 
 }  // namespace krv::ui

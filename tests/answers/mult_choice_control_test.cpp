@@ -304,6 +304,50 @@ TEST_F(ChoiceControls, KeysAreSwallowedWhileChecking) {
   EXPECT_EQ(actions, 1);
 }
 
+// A choice list answers the keys of a radio group (one answer) or a check group (several):
+// the arrows move the dotted focus mark, Space or a label's key selects.
+TEST_F(ChoiceControls, KeysChooseAsARadioOrCheckGroupDoes) {
+  const struct {
+    const char* name;
+    const char* attributes;
+    std::vector<Qt::Key> keys;
+    std::vector<int> chosen;  // positions selected or ticked after the keys
+    int keyPos;
+  } cases[] = {
+      {"arrows then Space", "", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}, {2}, 2},
+      {"Space on the first", "", {Qt::Key_Space}, {0}, 0},
+      {"Space again keeps the radio", "", {Qt::Key_Space, Qt::Key_Space}, {0}, 0},
+      {"a second Space moves the radio", "", {Qt::Key_Right, Qt::Key_Space, Qt::Key_Left, Qt::Key_Space}, {0}, 0},
+      {"Up stops at the first", "", {Qt::Key_Up, Qt::Key_Space}, {0}, 0},
+      {"Down stops at the last", "", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, {}, 4},
+      {"a label's letter", "", {Qt::Key_D}, {3}, 3},
+      {"a label's number", "distractor=\"number\"", {Qt::Key_2}, {1}, 1},
+      {"ticks toggle alone", "multianswers=\"1\"", {Qt::Key_Space, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}, {0, 2}, 2},
+      {"a second Space unticks", "multianswers=\"1\"", {Qt::Key_Space, Qt::Key_Space}, {}, 0},
+      // Unlabelled, as a true/false is: the arrows and Space answer it, a letter does not.
+      {"no labels", "distractor=\"none\"", {Qt::Key_Down, Qt::Key_Space}, {1}, 1},
+      {"no labels take no letter", "distractor=\"none\"", {Qt::Key_A}, {}, 0},
+  };
+  for (const auto& c : cases) {
+    Show(c.attributes, kFive);
+    QApplication::setActiveWindow(view.get());
+    Control().setFocus();
+    ASSERT_TRUE(Control().hasFocus()) << c.name;
+    for (Qt::Key key : c.keys) QTest::keyClick(&Control(), key);
+    std::vector<int> chosen;
+    for (int p = 0; p < Control().AnswerPanelCount(); ++p) {
+      if (Model().MultiAnswers() ? Control().TickedAt(p) : Control().SelectedPos() == p) chosen.push_back(p);
+    }
+    EXPECT_EQ(chosen, c.chosen) << c.name;
+    EXPECT_EQ(Model().IsEmpty(Info()), c.chosen.empty()) << c.name;
+    EXPECT_EQ(Control().KeyPos(), c.keyPos) << c.name;
+    for (int p = 0; p < Control().AnswerPanelCount(); ++p)
+      EXPECT_EQ(Button(p).focusMarked(), p == c.keyPos) << c.name << ", position " << p;
+  }
+  Control().clearFocus();
+  EXPECT_FALSE(Button(Control().KeyPos()).focusMarked()) << "the mark leaves with the focus";
+}
+
 // Writes build/multiple_choice.png: an open multiple choice over two columns, the same
 // finished with its marks, then a finished several-answers list.
 TEST_F(ChoiceControls, Screenshot) {

@@ -8,13 +8,20 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
+#include <functional>
 #include <memory>
 
 #include "answers/grid/inplace_edit.h"
 #include "answers/input_field_controls.h"
+#include "answers/mult_choice_control.h"
+#include "document/control_info.h"
 #include "document/frame_host_widget.h"
+#include "document/named_object.h"
+#include "document/object_manager.h"
 #include "document/problem.h"
 #include "platform/richtext/rich_view.h"
+#include "platform/ui/face_button.h"
 #include "platform/ui/scripted_presenter.h"
 #include "player/popup_msg.h"
 #include "player/problem_panel.h"
@@ -105,6 +112,189 @@ TEST_F(ExamplePanel, TheAccountingCellWithTheFocusIsAlwaysInSight) {
   const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
   QTest::mouseClick(bar, Qt::LeftButton, {}, arrow.center());
   EXPECT_EQ(bar->value(), 10);  // a line
+}
+
+// The answer object whose control holds the keyboard focus, by name; "" for none.
+QString FocusedAnswer(TKRVProblem& problem) {
+  QWidget* focused = QApplication::focusWidget();
+  TKRVObjectManager& manager = problem.ObjectManager();
+  for (int i = 0; focused && i < manager.ControlCount(); ++i) {
+    TKRVControlInfo& record = *manager.Controls(i);
+    QWidget* control = record.object ? record.object->GetWinControl(record) : nullptr;
+    if (control && (control == focused || control->isAncestorOf(focused)) && record.object->TakesPart(record))
+      return record.object->Name();
+  }
+  return {};
+}
+
+// Wherever an exercise comes to wait for answers, its first answer control has the keys,
+// whatever its kind: typing goes into it and Return checks, with no click first.
+TEST_F(ExamplePanel, WhereAnExerciseWaitsItsFirstAnswerControlHasTheKeys) {
+  const struct {
+    const char* example;
+    const char* first;  // the answer object of the top-left answer control
+    Qt::Key key;        // a key typed into it (Qt::Key_unknown: none)
+    bool answers;       // whether that key alone answers it
+  } cases[] = {
+      {"sample.krvex", "S1", Qt::Key_5, true},
+      {"answer_field.krvex", "S1", Qt::Key_5, true},
+      {"essay.krvex", "ES1", Qt::Key_Space, true},
+      {"multiple_choice.krvex", "M1", Qt::Key_Space, true},
+      {"fill_in.krvex", "FL1", Qt::Key_Down, true},
+      // Its first input cell is a pick list, which takes no digit (and must not choke on one).
+      {"accounting_table.krvex", "AT1", Qt::Key_5, false},
+      {"drawing_grapher.krvex", "SDG1", Qt::Key_unknown, false},
+      {"number_line.krvex", "NC1", Qt::Key_unknown, false},
+  };
+  for (const auto& c : cases) {
+    // Each event, then what the student meets.
+    const std::pair<const char*, std::function<void()>> events[] = {
+        {"open", [&] { Play(c.example); }},
+        {"Start Over",
+         [&] {
+           if (c.key != Qt::Key_unknown) QTest::keyClick(QApplication::focusWidget(), c.key);
+           auto* startOver = panel_->findChild<QAbstractButton*>(QStringLiteral("btnStartOver"));
+           if (startOver && startOver->isVisible() && startOver->isEnabled())
+             QTest::mouseClick(startOver, Qt::LeftButton);
+           else
+             panel_->btnStartOverClick();
+         }},
+        {"Similar Exercise", [&] { panel_->btnSimilarExerciseClick(); }},
+    };
+    panel_->OnReload = [&](TKRVProblemPanelBase&) { Play(c.example); };
+    for (const auto& [event, run] : events) {
+      run();
+      ASSERT_EQ(Problem().ExerciseState(), esWaitingInput) << c.example << ", " << event;
+      EXPECT_EQ(FocusedAnswer(Problem()).toStdString(), c.first) << c.example << ", " << event;
+      if (c.key == Qt::Key_unknown || !QApplication::focusWidget()) continue;
+      TKRVNamedObject& first = *Problem().FindObject(QString::fromLatin1(c.first));
+      QTest::keyClick(QApplication::focusWidget(), c.key);
+      bool answered = false;
+      for (int i = 0; i < Problem().ObjectManager().ControlCount(); ++i) {
+        TKRVControlInfo& record = *Problem().ObjectManager().Controls(i);
+        if (record.object == &first) answered = answered || !first.IsEmpty(record);
+      }
+      EXPECT_EQ(answered, c.answers) << c.example << ", " << event << ": the key did not reach the answer";
+    }
+  }
+}
+
+// The focused widget's caret, or the widget, within the part of its frame's view that shows.
+bool InSight(const QWidget& focused, const QRect& part) {
+  rt::RichView* view = nullptr;
+  for (rt::RichView* v = rt::RichView::containing(&focused); v; v = rt::RichView::containing(v->parentWidget()))
+    view = v;  // the outermost: the frame's
+  if (!view) return false;
+  const QRect box(focused.mapTo(view->viewport(), part.topLeft()), part.size());
+  return view->viewport()->rect().contains(box);
+}
+
+// What has the keys stays in sight: Tab to a control below the shown part scrolls it in,
+// the caret of a long answer stays shown, and the arrow marker moves with the text.
+TEST_F(ExamplePanel, WhatHasTheKeysStaysInSight) {
+  {
+    // Scrolled with the wheel, the text takes the marker along; out of sight, the marker goes.
+    Play("point_answer.krvex");
+    QWidget* marker = panel_->findChild<QWidget*>(QStringLiteral("pnlArrowMarker"));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(marker && focused);
+    ASSERT_TRUE(marker->isVisible());
+    rt::RichView* view = rt::RichView::containing(focused);
+    ASSERT_TRUE(view);
+    ASSERT_GT(view->verticalScrollBar()->maximum(), 0) << "the text fits its frame";
+    const auto markerOffset = [&] {
+      return marker->mapToGlobal(QPoint(0, marker->height() / 2)).y() - focused->mapToGlobal(QPoint(0, 0)).y();
+    };
+    const int offset = markerOffset();
+    for (int turn = 1; turn <= 3; ++turn) {
+      const QPoint at = view->viewport()->rect().center();
+      QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), {}, QPoint(0, -40), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(view->viewport(), &wheel);
+      if (!view->viewport()->rect().contains(QPoint(0, focused->mapTo(view->viewport(), QPoint(0, offset)).y()))) {
+        EXPECT_FALSE(marker->isVisible()) << "turn " << turn;
+        break;
+      }
+      EXPECT_TRUE(marker->isVisible()) << "turn " << turn;
+      EXPECT_EQ(markerOffset(), offset) << "turn " << turn;
+    }
+  }
+
+  // Examples whose text is longer than the preview's frame, and the answers Tab meets in
+  // turn (each choice list is one stop).
+  const struct {
+    const char* example;
+    std::vector<const char*> answers;
+  } tabbing[] = {{"multiple_choice.krvex", {"M1", "M2", "TF1"}},
+                 {"point_answer.krvex", {"XC1"}},
+                 {"xygraph.krvex", {}},
+                 {"bar_chart.krvex", {}}};
+  for (const auto& c : tabbing) {
+    Play(c.example);
+    std::vector<std::string> met;
+    for (int press = 1; press <= 8; ++press) {
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_TRUE(focused) << c.example << ", press " << press;
+      const std::string answer = FocusedAnswer(Problem()).toStdString();
+      if (!answer.empty() && (met.empty() || met.back() != answer)) met.push_back(answer);
+      rt::RichView* view = rt::RichView::containing(focused);
+      if (view && panel_->MainArea().isAncestorOf(focused) && focused->height() <= view->viewport()->height())
+        EXPECT_TRUE(InSight(*focused, focused->rect())) << c.example << ", press " << press;
+      QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    met.resize(std::min(met.size(), c.answers.size()));
+    EXPECT_EQ(met, std::vector<std::string>(c.answers.begin(), c.answers.end())) << c.example;
+  }
+
+  // A long answer typed into a field, and an essay of many lines: the caret stays shown.
+  const struct {
+    const char* example;
+    QString typed;
+  } typing[] = {{"sample.krvex", QString(60, u'7')}, {"essay.krvex", QString(30, u'\r')}};
+  for (const auto& c : typing) {
+    Play(c.example);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && panel_->MainArea().isAncestorOf(focused)) << c.example;
+    for (QChar typed : c.typed) {
+      if (typed == u'\r')
+        QTest::keyClick(focused, Qt::Key_Return);
+      else
+        QTest::keyClick(focused, typed.toLatin1());
+    }
+    const QRect caret = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_TRUE(InSight(*focused, caret)) << c.example;
+  }
+}
+
+// The choice labels at first display, in the font of the text they are placed in, read
+// whole ("A." with its period, a gap before the choice) and as any later layout lays them.
+TEST_F(ExamplePanel, ChoiceLabelsAreWholeAtFirstDisplay) {
+  Play("multiple_choice.krvex");
+  const auto choiceLists = [&] {
+    std::vector<TKRVMCControl*> lists;
+    TKRVObjectManager& manager = Problem().ObjectManager();
+    for (int i = 0; i < manager.ControlCount(); ++i)
+      if (auto* list = dynamic_cast<TKRVMCControl*>(manager.Controls(i)->control.data())) lists.push_back(list);
+    return lists;
+  };
+  const auto labels = [&] {
+    std::vector<std::pair<QString, QRect>> shown;
+    for (TKRVMCControl* control : choiceLists()) {
+      for (int p = 0; p < control->AnswerPanelCount(); ++p) {
+        const TKRVMCAnswerPanel& panel = control->GetAnswerPanel(p);
+        const ui::FaceButton& label = *panel.LabelButton();
+        EXPECT_GE(label.width(), label.sizeHint().width()) << label.text().toStdString() << " is cut";
+        EXPECT_GT(panel.BodyPanel()->x(), label.geometry().right() + 1) << label.text().toStdString() << " touches its choice";
+        shown.emplace_back(label.text(), label.geometry());
+      }
+    }
+    return shown;
+  };
+  const auto first = labels();
+  ASSERT_EQ(first.size(), 4u + 5u + 2u);
+  for (TKRVMCControl* control : choiceLists()) control->Model().RebuildControl(control);
+  Problem().UpdateLayout();
+  EXPECT_EQ(labels(), first);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A student plays by keyboard alone: the sample exercise is answered and checked with
-# Return and moved on to a similar one; a guided exercise that opens paused goes on
-# with Return. A learning aid opened with a click keeps its popup while the mouse
+# Return and moved on to a similar one; after Start Over the keys go on into the field;
+# the multiple choices are answered by keys; the essay takes typed words at once; a
+# guided exercise that opens paused goes on with Return. A learning aid opened with a click keeps its popup while the mouse
 # goes to the popup's Continue, and the essay's sample answer is paged with Return.
 #   student_uses_keys.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
@@ -54,6 +55,46 @@ road_shows "$popup" similar_wrong '#B21B1B' 300 "that the answer to the similar 
 road_key Return   # Done
 road_until "the popup to close" road_window_gone "$popup"
 road_grab "$preview" sample_done
+quit
+
+# Start Over (a click: it has no key) empties the field and gives it the keys again: the
+# right answer typed after it, checked with Return, gets the correct-answer picture.
+play examples/sample.krvex
+road_type 7
+readonly start_over=(252 400)
+road_click "$preview" "${start_over[@]}"
+sleep 1
+road_type 24
+road_key Return
+picture="$(road_new_window "$main" "$preview")"
+road_shows "$picture" right_after_start_over '#9D5600' 1000 "the correct-answer picture after Start Over"
+quit
+
+# The choice lists take the keys of radio and check groups: the arrows move the dotted
+# focus mark, Space selects, Tab goes on to the next list, Return checks. C. is wrong.
+play examples/multiple_choice.krvex
+road_key Down Down space Tab space Down Down space Tab Down space
+road_grab "$preview" choices_by_keys
+road_key Return
+popup="$(road_new_window "$main" "$preview")"
+road_shows "$popup" choices_wrong '#B21B1B' 300 "that the choices are checked"
+road_key Return   # Done
+road_until "the popup to close" road_window_gone "$popup"
+quit
+
+# The essay has the keys from the start: a typed space goes into it, not to the
+# preview's "Use spaces for commas" box (which would reload the exercise).
+play examples/essay.krvex
+road_grab "$preview" essay_open
+road_type "Side times side"
+sleep 1
+road_grab "$preview" essay_typed
+# The dark pixels of the essay's box in a grabbed picture.
+essay_ink() {
+  convert "$road_out/$1.png" -crop 500x130+90+80 +repage -colorspace gray -threshold 50% -negate \
+    -format "%[fx:round(mean*w*h)]" info:
+}
+[ "$(essay_ink essay_typed)" -gt $(($(essay_ink essay_open) + 100)) ] || road_fail "the typed words are not in the essay"
 quit
 
 # The garden of runtime.krvgs is 7 m by 4 m. It opens paused on its introduction:
