@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "core/number_mask.h"
 #include "equation/caret_events.h"
+#include "equation/markup_parser.h"
 #include "equation/operator_node.h"
 #include "equation/scripts.h"
 #include "equation/text_run.h"
@@ -142,6 +144,7 @@ void TQXEqEditor::AdjustSize() {
   } catch (const KrvError&) {
     return;  // a document that cannot be measured keeps the size
   }
+  size = size.expandedTo(minimumSize());
   if (size != this->size()) resize(size);
 }
 
@@ -176,12 +179,14 @@ void TQXEqEditor::UpdateCaret() {
   if (!isEnabled() || readOnly_ || HasSelection()) {
     if (caretHeight_ > 0) caretHeight_ = -1;
     update();
+    if (HasSelection()) emit CaretMoved();
     return;
   }
   const QRect bounds = CaretBounds();
   caretHeight_ = bounds.height();
   caretPos_ = QPoint(std::max(bounds.left(), 0), std::max(bounds.top(), 0));
   update();
+  emit CaretMoved();
 }
 
 void TQXEqEditor::CollapseSelection() {
@@ -483,6 +488,7 @@ void TQXEqEditor::InsertNodes(TQXEqNodeList nodes, int caretNode) {
     caretRow_->InsertNodes(std::move(nodes), caretIndex_);
   }
   home->CaretHome(caretRow_, caretIndex_);
+  if (RefuseTooDeep()) return;
   AdjustSize();
   CollapseSelection();
   emit OnChanged();
@@ -520,6 +526,18 @@ void TQXEqEditor::RunCommand(TQXEqCommand command, const TQXEqCommandArgs& args)
     AdjustSize();
     UpdateCaret();
   }
+}
+
+bool TQXEqEditor::RefuseTooDeep() {
+  refusal_.clear();
+  // Only an insertion nests deeper; it is rare beside typing, and its undo step has
+  // written the whole markup just before.
+  if (TQXEqParser::Nesting(document_->WriteMarkup()) <= TQXEqParser::kMaxNesting) return false;
+  Undo();
+  refusal_ = TQXEqParser::ErrorMessage(TQXEqParser::kErrNestedTooDeeply) +
+             QStringLiteral(": a formula holds at most %1 levels of parts inside parts.").arg(TQXEqParser::kMaxNesting);
+  if (isVisible()) QToolTip::showText(mapToGlobal(caretPos_ + QPoint(0, std::max(caretHeight_, 0))), refusal_, this);
+  return true;
 }
 
 // --- undo ------------------------------------------------------------------------
