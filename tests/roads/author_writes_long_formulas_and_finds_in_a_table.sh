@@ -89,7 +89,7 @@ confirm="$(road_window Confirm)"
 road_key Return
 road_until "the confirmation to close" road_window_gone "$confirm"
 road_until "the exercise to be saved" grep -q "<formula" "$exercise"
-grep -q "+60+x^{x^{x^{" "$exercise" || road_fail "the saved formula is not the one typed"
+grep -q "+60+x@Sup{x@Sup{x@Sup{" "$exercise" || road_fail "the saved formula is not the one typed"
 grep -q "ERROR" "$exercise" && road_fail "the saved exercise holds an error"
 
 xdotool windowactivate --sync "$main"
