@@ -1,8 +1,6 @@
 // One typed character (and its deletion) in a formula editor, from the key event to
 // the re-laid-out and repainted editor, on formulas of about 10, 200 and 1,000 nodes.
-#include <QApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
 #include "bench/formula_editor_bench.h"
@@ -12,11 +10,6 @@ namespace {
 
 using krv::bench::SumOfFractions;
 
-void Press(QWidget& widget, int key, const QString& text) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QApplication::sendEvent(&widget, &press);
-}
-
 void TypeAndDelete(benchmark::State& state, const QString& markup) {
   krv::bench::EditorApp();
   krv::TQXEqEditor editor;
@@ -24,14 +17,7 @@ void TypeAndDelete(benchmark::State& state, const QString& markup) {
   editor.SetText(markup);
   editor.SetCaret(&editor.EqDocument(), editor.EqDocument().CaretCount());
   QImage target(editor.size() + QSize(200, 100), QImage::Format_RGB32);
-  for (auto _ : state) {
-    Press(editor, Qt::Key_A, QStringLiteral("a"));
-    editor.render(&target);
-    Press(editor, Qt::Key_Backspace, QString());
-    editor.render(&target);
-  }
-  // Two keystrokes an iteration.
-  state.SetItemsProcessed(state.iterations() * 2);
+  krv::bench::TypeAndDeleteKeys(state, editor, target, Qt::Key_A, QStringLiteral("a"));
 }
 
 void BM_KeystrokeSmallFormula(benchmark::State& state) { TypeAndDelete(state, QStringLiteral("x^{2}+1")); }

@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -25,6 +24,7 @@
 #include "document/problem.h"
 #include "equation/formula_editor.h"
 #include "equation/formula_object.h"
+#include "equation/formula_scroll_box.h"
 #include "expr/variable.h"
 #include "platform/errors.h"
 #include "platform/exception_message.h"
@@ -141,9 +141,7 @@ QWidget* TdlgFormulaEdit::BuildFormulaPage() {
   white.setColor(QPalette::Base, Qt::white);
   edtFormula->setPalette(white);
   edtFormula->setAutoFillBackground(true);
-  scrEditor = new QScrollArea;
-  scrEditor->setWidgetResizable(true);
-  scrEditor->setWidget(edtFormula);
+  scrEditor = new FormulaScrollBox(edtFormula);
   scrEditor->setPalette(white);
   layout->addWidget(scrEditor, 1);
   return page;
@@ -254,10 +252,13 @@ void TdlgFormulaEdit::btnOK1Click() {
     edtFormula->setFocus();
     return;
   }
+  const QString markup = edtFormula->Text();
+  // What the exercise cannot read back is not stored: the reader's reason shows instead.
+  TQXEqDocument().SetMarkup(markup);
   formula_->SetName(lblName->text());
   formula_->SetInstructorComments(memComments->toPlainText());
   formula_->SetInterpretFunctions(chbInterpretFunctions->isChecked());
-  formula_->SetMarkup(edtFormula->Text());
+  formula_->SetMarkup(markup);
   done(QDialog::Accepted);
 }
 

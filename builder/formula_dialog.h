@@ -10,7 +10,6 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QScrollArea;
 class QTabWidget;
 class QToolButton;
 
@@ -22,6 +21,7 @@ class TKRVNamedObject;
 class TKRVProblem;
 class TQXEqEditor;
 class FormulaMenuGrid;
+class FormulaScrollBox;
 
 // "Equation Editor": one formula object's markup, built in a visual formula editor fed
 // by sixteen drop-down menus, with its notes and its math-style switch. Stored markup
@@ -52,7 +52,7 @@ class TdlgFormulaEdit : public ui::TBaseForm {
   QPushButton* btnUndo;
   QPushButton* btnClearAll;
   QToolButton* btnCreateValue;
-  QScrollArea* scrEditor;
+  FormulaScrollBox* scrEditor;
   TQXEqEditor* edtFormula;
   QPlainTextEdit* memText;
   QPushButton* btnOK1;

@@ -8,9 +8,11 @@
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "core/number_mask.h"
 #include "equation/caret_events.h"
+#include "equation/markup_parser.h"
 #include "equation/operator_node.h"
 #include "equation/scripts.h"
 #include "equation/text_run.h"
@@ -143,6 +145,7 @@ void TQXEqEditor::AdjustSize() {
   } catch (const KrvError&) {
     return;  // a document that cannot be measured keeps the size
   }
+  size = size.expandedTo(minimumSize());
   if (size != this->size()) resize(size);
 }
 
@@ -177,6 +180,7 @@ void TQXEqEditor::UpdateCaret() {
   if (!isEnabled() || readOnly_ || HasSelection()) {
     if (caretHeight_ > 0) caretHeight_ = -1;
     update();
+    if (HasSelection()) emit CaretMoved();
     return;
   }
   const QRect bounds = CaretBounds();
@@ -185,6 +189,7 @@ void TQXEqEditor::UpdateCaret() {
   update();
   // The text that hosts the editor keeps the caret in sight.
   QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+  emit CaretMoved();
 }
 
 void TQXEqEditor::CollapseSelection() {
@@ -486,6 +491,7 @@ void TQXEqEditor::InsertNodes(TQXEqNodeList nodes, int caretNode) {
     caretRow_->InsertNodes(std::move(nodes), caretIndex_);
   }
   home->CaretHome(caretRow_, caretIndex_);
+  if (RefuseTooDeep()) return;
   AdjustSize();
   CollapseSelection();
   emit OnChanged();
@@ -523,6 +529,18 @@ void TQXEqEditor::RunCommand(TQXEqCommand command, const TQXEqCommandArgs& args)
     AdjustSize();
     UpdateCaret();
   }
+}
+
+bool TQXEqEditor::RefuseTooDeep() {
+  refusal_.clear();
+  // Only an insertion nests deeper; it is rare beside typing, and its undo step has
+  // written the whole markup just before.
+  if (TQXEqParser::Nesting(document_->WriteMarkup()) <= TQXEqParser::kMaxNesting) return false;
+  Undo();
+  refusal_ = TQXEqParser::ErrorMessage(TQXEqParser::kErrNestedTooDeeply) +
+             QStringLiteral(": a formula holds at most %1 levels of parts inside parts.").arg(TQXEqParser::kMaxNesting);
+  if (isVisible()) QToolTip::showText(mapToGlobal(caretPos_ + QPoint(0, std::max(caretHeight_, 0))), refusal_, this);
+  return true;
 }
 
 // --- undo ------------------------------------------------------------------------

@@ -85,7 +85,7 @@ class TQXEqEditor : public ui::BevelPanel, public TQXEqHostedFormula {
   QRect CaretBounds();
   void UpdateCaret();
   void CollapseSelection();
-  // Sizes the panel to the document when AutoSize is on.
+  // Sizes the panel to the document when AutoSize is on, never below its minimum size.
   void AdjustSize();
 
   // --- editing ------------------------------------------------------------------
@@ -104,6 +104,9 @@ class TQXEqEditor : public ui::BevelPanel, public TQXEqHostedFormula {
   void RunCommand(TQXEqCommand command, const TQXEqCommandArgs& args = {});
   // A script may go in unless the caret is in an empty script box of that kind.
   bool CanInsertScript(bool superscript) const;
+  // Why the last insertion was taken back (a formula nested deeper than the markup
+  // reader takes); empty when the last one went in.
+  QString Refusal() const { return refusal_; }
 
   void InsertSqrt() { RunCommand(TQXEqCommand::Sqrt); }
   void InsertNthRoot() { RunCommand(TQXEqCommand::NthRoot); }
@@ -203,6 +206,8 @@ class TQXEqEditor : public ui::BevelPanel, public TQXEqHostedFormula {
  signals:
   void OnChanged();
   void OnUndoChanged();
+  // The caret moved or the formula changed under it, while the editor has the focus.
+  void CaretMoved();
 
  protected:
   // Draws the document at (inset, inset); answer fields paint more around it.
@@ -239,6 +244,9 @@ class TQXEqEditor : public ui::BevelPanel, public TQXEqHostedFormula {
   std::unique_ptr<TQXEqDocument> ReadBack(const QString& markup) const;
   // The parent's box re-reads this editor's size and baseline.
   void ReportSizeToParent();
+  // Takes back an insertion that nests the formula deeper than its markup may, and
+  // says so at the caret.
+  bool RefuseTooDeep();
 
   std::unique_ptr<TQXEqDocument> document_;
   TQXEqRow* caretRow_ = nullptr;
@@ -253,6 +261,7 @@ class TQXEqEditor : public ui::BevelPanel, public TQXEqHostedFormula {
   bool autoSize_ = false;
   CanvasFont font_;
   TQXEqEditor* parentEditor_ = nullptr;
+  QString refusal_;
 };
 
 }  // namespace krv

@@ -15,6 +15,16 @@ namespace {
 constexpr size_t kInitialCapacity = 8;
 }  // namespace
 
+void TQXEqList::SetDocumentOf(TQXEqNode& node, TQXEqDocument* document) {
+  // A subtree is in one document: where its top is in this one already, so is the rest.
+  if (node.document_ == document) return;
+  node.document_ = document;
+  if (node.isDocument_) return;  // the nodes below are in the document it is
+  if (TQXEqList* list = node.AsEqList()) {
+    for (auto& child : list->children_) SetDocumentOf(*child, document);
+  }
+}
+
 TQXEqList::~TQXEqList() { FreeChildren(); }
 
 void TQXEqList::Draw(Canvas& canvas) {
@@ -31,7 +41,9 @@ void TQXEqList::Draw(Canvas& canvas) {
 }
 
 void TQXEqList::Invalidate() {
+  const bool measuredBelow = measuredBelow_;
   TQXEqNode::Invalidate();
+  if (!measuredBelow) return;
   for (auto& child : children_) child->Invalidate();
 }
 
@@ -130,6 +142,8 @@ TQXEqNode* TQXEqList::Insert(std::unique_ptr<TQXEqNode> node, int index) {
     children_.insert(children_.begin() + index, std::move(node));
   }
   raw->parent_ = this;
+  SetDocumentOf(*raw, Document());
+  if (raw->measuredBelow_) MarkMeasured();
   if (TQXEqDocument* document = Document()) document->RegisterInputBoxes(raw);
   raw->Changed();
   return raw;
@@ -153,6 +167,7 @@ std::unique_ptr<TQXEqNode> TQXEqList::Remove(TQXEqNode* node) {
   std::unique_ptr<TQXEqNode> owned = std::move(children_[static_cast<size_t>(index)]);
   children_.erase(children_.begin() + index);
   owned->parent_ = nullptr;
+  SetDocumentOf(*owned, nullptr);
   Changed();
   return owned;
 }
@@ -174,6 +189,7 @@ void TQXEqList::DeleteChildren(int index, int count) {
   for (auto it = first; it != last; ++it) {
     if (document) document->UnregisterInputBoxes(it->get());
     (*it)->parent_ = nullptr;
+    SetDocumentOf(**it, nullptr);
     doomed.push_back(std::move(*it));
   }
   children_.erase(first, last);
@@ -186,7 +202,10 @@ void TQXEqList::FreeChildren() {
     for (auto& child : children_) document->UnregisterInputBoxes(child.get());
   }
   // Detached first, so that the nodes below do not look for the document again.
-  for (auto& child : children_) child->parent_ = nullptr;
+  for (auto& child : children_) {
+    child->parent_ = nullptr;
+    SetDocumentOf(*child, nullptr);
+  }
   std::vector<std::unique_ptr<TQXEqNode>> doomed;
   doomed.swap(children_);
 }
@@ -208,6 +227,8 @@ void TQXEqList::InsertNodesAt(TQXEqNodeList nodes, int index) {
   TQXEqDocument* document = Document();
   for (TQXEqNode* node : added) {
     node->parent_ = this;
+    SetDocumentOf(*node, document);
+    if (node->measuredBelow_) MarkMeasured();
     if (document) document->RegisterInputBoxes(node);
     node->Changed();
   }

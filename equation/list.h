@@ -59,6 +59,9 @@ class TQXEqList : public TQXEqNode {
   void AppendNodes(TQXEqNodeList nodes);
 
  private:
+  // Tells `node` and the nodes below it which document they are in now.
+  static void SetDocumentOf(TQXEqNode& node, TQXEqDocument* document);
+
   std::vector<std::unique_ptr<TQXEqNode>> children_;
 };
 

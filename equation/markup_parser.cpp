@@ -1,5 +1,7 @@
 #include "equation/markup_parser.h"
 
+#include <algorithm>
+
 #include "core/string_utils.h"
 #include "equation/char_node.h"
 #include "equation/composite.h"
@@ -100,6 +102,17 @@ bool TQXEqParser::Execute(const QString& source) {
     return false;
   }
   return true;
+}
+
+int TQXEqParser::Nesting(const QString& markup) {
+  TQXEqParserScanner scanner(markup);
+  int depth = 0;
+  int deepest = 0;
+  for (TQXEqToken token = scanner.Get(); token.Kind != tEOF; token = scanner.Get()) {
+    if (token.Kind == tLBrace) deepest = std::max(deepest, ++depth);
+    if (token.Kind == tRBrace && depth > 0) --depth;
+  }
+  return deepest;
 }
 
 void TQXEqParser::Get() {

@@ -35,12 +35,17 @@ class TQXEqParser {
     kErrNotAvailable = 202,
   };
   // Groups and construct arguments nest at most this deep; markup comes from the
-  // network, and deeper input would exhaust the stack.
-  static constexpr int kMaxNesting = 256;
+  // network, and much deeper input would exhaust the stack. The formula editor holds
+  // its formulas to the same limit.
+  static constexpr int kMaxNesting = 512;
 
   using ErrorHandler = std::function<void(const TQXEqParser& parser, const TQXEqParserError& error)>;
 
   explicit TQXEqParser(TQXEqDocument& target) : target_(target) {}
+
+  // How deep groups and construct arguments nest in `markup`, counted as the parser
+  // counts them against kMaxNesting.
+  static int Nesting(const QString& markup);
 
   // Parses `source` into the target; false when an error was reported.
   bool Execute(const QString& source);

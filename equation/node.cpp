@@ -48,7 +48,15 @@ void TQXEqNode::DropCaches() {
   if (parent_) ownFont_.reset();
 }
 
-void TQXEqNode::Invalidate() { DropCaches(); }
+void TQXEqNode::Invalidate() {
+  DropCaches();
+  sizedFont_.reset();
+  measuredBelow_ = false;
+}
+
+void TQXEqNode::MarkMeasured() {
+  for (TQXEqNode* node = this; node && !node->measuredBelow_; node = node->parent_) node->measuredBelow_ = true;
+}
 
 void TQXEqNode::Changed() {
   DropCaches();
@@ -148,18 +156,27 @@ int ChangedPointSize(int size, long long change) {
 }
 }  // namespace
 
+void TQXEqNode::TakeSizedFont(const CanvasFont& font) {
+  // A change below measures the nodes above it again, and each sizes itself anew: the
+  // measures below it stay while the size is the one they were taken in (else every
+  // key would measure the whole formula again once for each level above the caret).
+  if (!(sizedFont_ && *sizedFont_ == font)) {
+    Invalidate();
+    sizedFont_ = font;
+  }
+  ownFont_ = font;
+}
+
 void TQXEqNode::ScriptSize() {
-  Invalidate();
-  OwnFont();
-  int& size = ownFont_->spec.pointSize;
-  size = std::max(8, static_cast<int>(std::nearbyint(size * 0.66)));
+  CanvasFont font = parent_ ? parent_->GetFont() : DefaultFormulaFont();
+  font.spec.pointSize = std::max(8, static_cast<int>(std::nearbyint(font.spec.pointSize * 0.66)));
+  TakeSizedFont(font);
 }
 
 void TQXEqNode::ChangeSize(int change) {
-  Invalidate();
-  OwnFont();
-  int& size = ownFont_->spec.pointSize;
-  size = ChangedPointSize(size, change);
+  CanvasFont font = parent_ ? parent_->GetFont() : DefaultFormulaFont();
+  font.spec.pointSize = ChangedPointSize(font.spec.pointSize, change);
+  TakeSizedFont(font);
 }
 
 void TQXEqNode::OwnFontFace(const QString& face, int pointChange) {
@@ -178,6 +195,7 @@ bool TQXEqNode::IsInteger() const { return false; }
 
 const TQXEqMetrics* TQXEqNode::GetMetrics() {
   if (!metrics_ && !measuring_) {
+    MarkMeasured();
     measuring_ = true;
     laidOut_ = false;
     struct GuardReset {
@@ -247,10 +265,8 @@ QPoint TQXEqNode::AbsolutePos(int x, int y) {
 }
 
 TQXEqDocument* TQXEqNode::Document() const {
-  for (const TQXEqNode* node = this; node; node = node->parent_) {
-    if (node->isDocument_) return static_cast<TQXEqDocument*>(const_cast<TQXEqNode*>(node));
-  }
-  return nullptr;
+  if (isDocument_) return static_cast<TQXEqDocument*>(const_cast<TQXEqNode*>(this));
+  return document_;
 }
 
 TQXEqRow* TQXEqNode::ContainingRow() const {

@@ -146,28 +146,44 @@ class TQXEqNode {
   // A deletion whose range reaches the start of a leaf empties the leaf: true after the
   // node is marked changed and the event modified; the leaf then clears its content.
   bool DeleteLeaf(TQXEqCaretEvent& event);
+  // Takes `font`, the parent's font resized, as the own font; what was measured below
+  // the node in another font is measured anew.
+  void TakeSizedFont(const CanvasFont& font);
   // Takes an own copy of the parent's font with another face, `pointChange` points
   // larger (at least 1 point).
   void OwnFontFace(const QString& face, int pointChange);
   // Drops the cached metrics and the layout mark (and the own font of a child node).
   void DropCaches();
+  // Marks the node, and the nodes above it up to one marked already, as holding measures.
+  void MarkMeasured();
   // Selects the own font (and its colour as the pen colour) while `saved` lives.
   void SelectOwnFont(Canvas& canvas, std::optional<CanvasStateSaver>& saved) const;
   // Paints the node's own ink in its own font; the node is laid out.
   void PaintInOwnFont(Canvas& canvas);
-  // Set by the document node, so that Document() finds it without a type test per level.
+  // Set by the document node, so that Document() knows it without a type test.
   bool isDocument_ = false;
 
  private:
   friend class TQXEqList;
 
   TQXEqList* parent_ = nullptr;
+  // The document the node is in, kept by the lists as nodes come and go: measuring and
+  // writing ask for it at every node, and a walk up a deep formula each time would cost
+  // the depth over again.
+  TQXEqDocument* document_ = nullptr;
   std::optional<TQXEqMetrics> metrics_;
   bool measuring_ = false;
+  // Set when the node measures itself and on every node above it: a subtree without it
+  // holds no measures, and invalidating it has nothing to drop (a fresh tree's scripts
+  // would otherwise walk the whole subtree below each of them).
+  bool measuredBelow_ = false;
   int left_ = 0;
   int top_ = 0;
   // Held in the node: most text runs take one at every layout.
   std::optional<CanvasFont> ownFont_;
+  // The font TakeSizedFont gave the node last, in which its subtree was measured; kept
+  // through changes below, dropped when the node is invalidated.
+  std::optional<CanvasFont> sizedFont_;
   bool laidOut_ = false;
 };
 

@@ -732,33 +732,48 @@ bool isWholeWord(const QString& text, int from, int length) {
 
 }  // namespace
 
+qsizetype findForward(const QString& in, const QString& text, qsizetype from, const FindOptions& options) {
+  if (text.isEmpty()) return -1;
+  const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  const int length = static_cast<int>(text.size());
+  for (qsizetype i = in.indexOf(text, from, cs); i >= 0; i = in.indexOf(text, i + 1, cs)) {
+    if (!options.wholeWord || isWholeWord(in, static_cast<int>(i), length)) return i;
+  }
+  return -1;
+}
+
+qsizetype findBackward(const QString& in, const QString& text, qsizetype before, const FindOptions& options) {
+  if (text.isEmpty()) return -1;
+  const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  const int length = static_cast<int>(text.size());
+  const qsizetype limit = before - length;
+  if (limit < 0) return -1;
+  for (qsizetype i = in.lastIndexOf(text, limit, cs); i >= 0; i = i > 0 ? in.lastIndexOf(text, i - 1, cs) : -1) {
+    if (!options.wholeWord || isWholeWord(in, static_cast<int>(i), length)) return i;
+  }
+  return -1;
+}
+
 bool DocEditor::find(const QString& text, const FindOptions& options) {
   if (text.isEmpty()) return false;
-  const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
   const int length = static_cast<int>(text.size());
   if (!options.upwards) {
     const DocPos from = selectionEnd();
     for (int p = from.para; p < paraCount(); ++p) {
-      const QString para = paraText(p);
-      for (qsizetype i = para.indexOf(text, p == from.para ? from.offset : 0, cs); i >= 0;
-           i = para.indexOf(text, i + 1, cs)) {
-        if (options.wholeWord && !isWholeWord(para, static_cast<int>(i), length)) continue;
-        select({p, static_cast<int>(i)}, {p, static_cast<int>(i) + length});
-        return true;
-      }
+      const qsizetype i = findForward(paraText(p), text, p == from.para ? from.offset : 0, options);
+      if (i < 0) continue;
+      select({p, static_cast<int>(i)}, {p, static_cast<int>(i) + length});
+      return true;
     }
     return false;
   }
   const DocPos from = selectionStart();
   for (int p = from.para; p >= 0; --p) {
     const QString para = paraText(p);
-    const qsizetype limit = (p == from.para ? from.offset : para.size()) - length;
-    if (limit < 0) continue;
-    for (qsizetype i = para.lastIndexOf(text, limit, cs); i >= 0; i = i > 0 ? para.lastIndexOf(text, i - 1, cs) : -1) {
-      if (options.wholeWord && !isWholeWord(para, static_cast<int>(i), length)) continue;
-      select({p, static_cast<int>(i) + length}, {p, static_cast<int>(i)});
-      return true;
-    }
+    const qsizetype i = findBackward(para, text, p == from.para ? from.offset : para.size(), options);
+    if (i < 0) continue;
+    select({p, static_cast<int>(i) + length}, {p, static_cast<int>(i)});
+    return true;
   }
   return false;
 }

@@ -51,6 +51,12 @@ struct FindOptions {
   bool upwards = false;
 };
 
+// Where `text` first occurs in `in` at or after `from` (as a whole word when asked);
+// -1 when nowhere. The direction option is not looked at.
+qsizetype findForward(const QString& in, const QString& text, qsizetype from, const FindOptions& options);
+// Where the last occurrence of `text` in `in` that ends at or before `before` starts.
+qsizetype findBackward(const QString& in, const QString& text, qsizetype before, const FindOptions& options);
+
 // The editing of a document without a widget: caret and selection, typing, deletion,
 // paragraphs, inserted items, styles, clipboard text and undo. Every edit is one undo
 // step of commands on the item list and leaves the document tidy: at least one item,

@@ -1,5 +1,7 @@
 #include "platform/richtext/rich_edit.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -85,14 +87,102 @@ void RichEdit::setReadOnly(bool readOnly) {
   viewport()->update();
 }
 
+// A piece of a paragraph's text between its tables, and the cells it lies in.
+struct RichEdit::TextStretch {
+  CellPath path;
+  int para = 0;
+  int from = 0;  // offset of the stretch in the paragraph
+  QString text;
+};
+
+void RichEdit::collectStretches(RichDoc& doc, CellPath& path, std::vector<TextStretch>& out) {
+  const DocEditor editor(doc, [this]() -> StyleSheet& { return *styles(); });
+  for (int p = 0; p < editor.paraCount(); ++p) {
+    const QString text = editor.paraText(p);
+    int start = 0;
+    for (int i = 0; i < text.size(); ++i) {
+      if (text[i] != QChar(0xFFFC)) continue;
+      TableItem* table = doc.item(editor.itemIndexAt({p, i + 1})).asTable();
+      if (!table) continue;
+      out.push_back({path, p, start, text.mid(start, i - start)});
+      for (const TableItem::Placement& placement : table->grid().cells) {
+        path.emplace_back(table, placement.cell);
+        collectStretches(placement.cell->doc, path, out);
+        path.pop_back();
+      }
+      start = i + 1;
+    }
+    out.push_back({path, p, start, text.mid(start)});
+  }
+}
+
 bool RichEdit::find(const QString& text, const FindOptions& options) {
-  const bool found = innermostEditor().find(text, options);
-  if (found) ensureCaretVisible();
-  return found;
+  if (text.isEmpty()) return false;
+  // The whole document in reading order, cells where their tables stand, so that a
+  // search goes on from the caret into and out of cells.
+  std::vector<TextStretch> stretches;
+  CellPath path;
+  collectStretches(document(), path, stretches);
+  const CellPath here = currentPath();
+  const DocEditor& inner = innermostEditor();
+  const DocPos caret = options.upwards ? inner.selectionStart() : inner.selectionEnd();
+  const auto holdsCaret = [&](const TextStretch& stretch) {
+    return stretch.path == here && stretch.para == caret.para && stretch.from <= caret.offset &&
+           caret.offset <= stretch.from + stretch.text.size();
+  };
+  const int length = static_cast<int>(text.size());
+  const auto select = [&](const TextStretch& stretch, qsizetype at) {
+    setPath(stretch.path);
+    const DocPos start{stretch.para, stretch.from + static_cast<int>(at)};
+    const DocPos end{stretch.para, start.offset + length};
+    if (options.upwards) {
+      innermostEditor().select(end, start);
+    } else {
+      innermostEditor().select(start, end);
+    }
+    ensureCaretVisible();
+    return true;
+  };
+  if (!options.upwards) {
+    auto it = std::find_if(stretches.begin(), stretches.end(), holdsCaret);
+    for (bool first = true; it != stretches.end(); ++it, first = false) {
+      const qsizetype at = findForward(it->text, text, first ? caret.offset - it->from : 0, options);
+      if (at >= 0) return select(*it, at);
+    }
+    return false;
+  }
+  auto it = std::find_if(stretches.rbegin(), stretches.rend(), holdsCaret);
+  for (bool first = true; it != stretches.rend(); ++it, first = false) {
+    const qsizetype at = findBackward(it->text, text, first ? caret.offset - it->from : it->text.size(), options);
+    if (at >= 0) return select(*it, at);
+  }
+  return false;
 }
 
 int RichEdit::replaceAll(const QString& text, const QString& replacement, const FindOptions& options) {
-  return innermostEditor().replaceAll(text, replacement, options);
+  // Every cell, wherever the caret is: each document replaced in is one undo step.
+  std::vector<TableCell*> cells;
+  const std::function<void(RichDoc&)> collect = [&](RichDoc& doc) {
+    for (const auto& item : doc.items()) {
+      if (TableItem* table = item->asTable()) {
+        for (const TableItem::Placement& placement : table->grid().cells) {
+          cells.push_back(placement.cell);
+          collect(placement.cell->doc);
+        }
+      }
+    }
+  };
+  collect(document());
+  int count = editor_.replaceAll(text, replacement, options);
+  for (TableCell* cell : cells) {
+    const auto level = std::find_if(levels_.begin(), levels_.end(), [&](const Level& l) { return l.cell == cell; });
+    if (level != levels_.end()) {
+      count += level->editor->replaceAll(text, replacement, options);
+    } else {
+      count += makeCellEditor(*cell)->replaceAll(text, replacement, options);
+    }
+  }
+  return count;
 }
 
 // Levels ---------------------------------------------------------------------------

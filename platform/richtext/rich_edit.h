@@ -165,7 +165,11 @@ class RichEdit : public RichView {
     ItemPos pos;
   };
 
+  struct TextStretch;
+
   const DocEditor& inner() const { return levels_.empty() ? editor_ : *levels_.back().editor; }
+  // The text of `doc` and of the cells of its tables, in reading order.
+  void collectStretches(RichDoc& doc, CellPath& path, std::vector<TextStretch>& out);
   // What documentChanged does, with `tidy` tidying the document.
   void documentChanged(const std::function<void()>& tidy);
   DocEditor& parentEditor();

@@ -14,13 +14,16 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QApplication>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <gtest/gtest.h>
 
 #include "builder_objects.h"
+#include "equation/formula_test_support.h"
 
 #include "builder/formula_menu_grid.h"
 #include "builder/matrix_size_dialog.h"
@@ -28,6 +31,8 @@
 #include "document/problem.h"
 #include "equation/formula_editor.h"
 #include "equation/formula_object.h"
+#include "equation/formula_scroll_box.h"
+#include "equation/markup_parser.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/ui/qt_presenter.h"
 #include "platform/ui/scripted_presenter.h"
@@ -184,6 +189,79 @@ TEST_F(FormulaDialog, EscapeAndEnterInTheFormulaReachTheDialogsButtons) {
     EXPECT_EQ(dialog.result(), entry.result);
     EXPECT_EQ(formula.Markup(), entry.markup);
   }
+}
+
+// The caret's box as the scroll box's viewport shows it.
+QRect CaretInView(TdlgFormulaEdit& dialog) {
+  const QRect caret = dialog.edtFormula->CaretBounds();
+  return QRect(dialog.edtFormula->mapTo(dialog.scrEditor->viewport(), caret.topLeft()), caret.size());
+}
+
+// A formula longer or taller than the editor's box scrolls so that the caret stays in
+// sight, whatever moves it: typing, End and Home, a deep superscript.
+TEST_F(FormulaDialog, TheEditorScrollsToKeepTheCaretInSight) {
+  QString sum = QStringLiteral("1");
+  for (int i = 2; i <= 120; ++i) sum += QStringLiteral("+%1").arg(i);
+  const struct {
+    const char* name;
+    std::function<void(QWidget*)> keys;
+    bool scrolledRight;
+  } cases[] = {
+      {"a long sum", [&](QWidget* editor) { QTest::keyClicks(editor, sum); }, true},
+      {"Home", [](QWidget* editor) { QTest::keyClick(editor, Qt::Key_Home); }, false},
+      {"End", [](QWidget* editor) { QTest::keyClick(editor, Qt::Key_End); }, true},
+      {"a deep superscript", [](QWidget* editor) { for (int i = 0; i < 100; ++i) QTest::keyClicks(editor, "x^"); },
+       true},
+  };
+  TKRVProblem problem;
+  problem.LoadFromBytes(ObjectsExercise("<formula name=\"F1\"><expr></expr></formula>"));
+  TdlgFormulaEdit dialog;
+  dialog.LoadFormula(dynamic_cast<TKRVFormula&>(*problem.FindObject("F1")));
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  ASSERT_EQ(QApplication::focusWidget(), dialog.edtFormula);
+  for (const auto& c : cases) {
+    c.keys(dialog.edtFormula);
+    const QRect view = dialog.scrEditor->viewport()->rect();
+    EXPECT_TRUE(view.contains(CaretInView(dialog))) << c.name;
+    EXPECT_EQ(dialog.scrEditor->horizontalScrollBar()->value() > 0, c.scrolledRight) << c.name;
+  }
+  // The superscripts rose above the box's top: the box scrolls up and down too.
+  EXPECT_GT(dialog.scrEditor->verticalScrollBar()->maximum(), 0);
+  // The editor fills the box when the formula is smaller.
+  dialog.edtFormula->Clear();
+  EXPECT_GE(dialog.edtFormula->width(), dialog.scrEditor->viewport()->width());
+  EXPECT_GE(dialog.edtFormula->height(), dialog.scrEditor->viewport()->height());
+}
+
+// At the reader's nesting limit the next superscript is refused where the author types,
+// and OK stores only a formula that reads back.
+TEST_F(FormulaDialog, TheEditorRefusesAFormulaTooDeepForTheReader) {
+  const QString markup = test::TowerMarkup(TQXEqParser::kMaxNesting - 1);
+  TKRVProblem problem;
+  problem.LoadFromBytes(ObjectsExercise("<formula name=\"F1\"><expr>" + markup.toUtf8() + "</expr></formula>"));
+  auto& formula = dynamic_cast<TKRVFormula&>(*problem.FindObject("F1"));
+  TdlgFormulaEdit dialog;
+  dialog.LoadFormula(formula);
+  ASSERT_EQ(dialog.pageMain->currentWidget(), dialog.tabFormula);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  TQXEqRow* innermost = test::InnermostRow(dialog.edtFormula->EqDocument());
+  dialog.edtFormula->SetCaret(innermost, innermost->CaretCount());
+  QTest::keyClicks(dialog.edtFormula, "^2");
+  EXPECT_TRUE(dialog.edtFormula->Refusal().isEmpty());
+  QTest::keyClicks(dialog.edtFormula, "^3");
+  EXPECT_EQ(dialog.edtFormula->Refusal(),
+            "Formula nested too deeply: a formula holds at most 512 levels of parts inside parts.");
+  EXPECT_EQ(QToolTip::text(), dialog.edtFormula->Refusal());
+  QTest::keyClick(dialog.edtFormula, Qt::Key_Return);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(TQXEqParser::Nesting(formula.Markup()), TQXEqParser::kMaxNesting);
+  EXPECT_TRUE(formula.Markup().endsWith(QStringLiteral("x@Sup{23}") + QString(TQXEqParser::kMaxNesting - 1, u'}')))
+      << formula.Markup().right(40).toStdString();
+  EXPECT_NO_THROW(TQXEqDocument().SetMarkup(formula.Markup()));
 }
 
 TEST_F(FormulaDialog, MarkupThatDoesNotParseOpensAsTextForRepair) {

@@ -6,6 +6,7 @@
 #include "equation/fraction.h"
 #include "equation/krv_formula_editor.h"
 #include "equation/krv_formula_label.h"
+#include "equation/markup_parser.h"
 #include "formula_test_support.h"
 #include "support/error_of.h"
 
@@ -150,6 +151,65 @@ TEST_F(EditorTest, EveryCommandOfTheTableInserts) {
   editor_->InsertPair();
   TQXEqRow* first = editor_->CaretRow();
   EXPECT_EQ(editor_->EqDocument().IndexOf(first), 1) << "the pair's first box takes the caret";
+}
+
+// "x^{x^{…}}" with the innermost row `depth` levels deep, the caret at its end.
+void CaretInTower(TQXEqEditor& editor, int depth) {
+  editor.SetText(TowerMarkup(depth));
+  TQXEqRow* row = InnermostRow(editor.EqDocument());
+  editor.SetCaret(row, row->CaretCount());
+}
+
+// Whatever the author inserts at the bottom of a deep formula, the editor holds only
+// markup the reader takes: an insertion nesting past the reader's limit is taken back
+// and the reason said.
+TEST_F(EditorTest, NoInsertionNestsDeeperThanTheReaderTakes) {
+  const int limit = TQXEqParser::kMaxNesting;
+  int count = 0;
+  const TQXEqInsertCommand* commands = InsertCommands(count);
+  int refused = 0;
+  for (int i = 0; i < count; ++i) {
+    CaretInTower(*editor_, limit);
+    const QString before = editor_->Text();
+    editor_->RunCommand(commands[i].command, {1, 1, 1, 1, "box"});
+    const QString after = editor_->Text();
+    EXPECT_LE(TQXEqParser::Nesting(after), limit) << commands[i].name;
+    EXPECT_NO_THROW(TQXEqDocument().SetMarkup(after)) << commands[i].name;
+    if (!editor_->Refusal().isEmpty()) {
+      ++refused;
+      EXPECT_EQ(after, before) << commands[i].name;
+    }
+  }
+  EXPECT_GE(refused, 60) << "every construct with a box nests one level deeper";
+
+  const struct {
+    int depth;
+    std::function<void(TQXEqEditor&)> insert;
+    bool refused;
+  } cases[] = {
+      {limit - 1, [](TQXEqEditor& e) { QTest::keyClick(&e, '^'); }, false},
+      {limit, [](TQXEqEditor& e) { QTest::keyClick(&e, '^'); }, true},
+      {limit, [](TQXEqEditor& e) { QTest::keyClick(&e, '_'); }, true},
+      {limit, [](TQXEqEditor& e) { QTest::keyClick(&e, Qt::Key_Up, Qt::ShiftModifier); }, true},
+      {limit - 1, [](TQXEqEditor& e) { e.InsertFraction(); }, false},
+      {limit, [](TQXEqEditor& e) { e.InsertSqrt(); }, true},
+      {limit, [](TQXEqEditor& e) { e.InsertParen(); }, true},
+      {limit - 1, [](TQXEqEditor& e) { e.InsertMatrix(2, 2, 1); }, true},  // two levels: rows and cells
+      {limit - 2, [](TQXEqEditor& e) { e.InsertMatrix(2, 2, 1); }, false},
+      {limit, [](TQXEqEditor& e) { QTest::keyClicks(&e, "+(1)"); }, false},  // typed brackets stay in the row
+  };
+  for (const auto& c : cases) {
+    CaretInTower(*editor_, c.depth);
+    const QString before = editor_->Text();
+    c.insert(*editor_);
+    EXPECT_EQ(!editor_->Refusal().isEmpty(), c.refused) << c.depth << " " << editor_->Text().right(30).toStdString();
+    EXPECT_NO_THROW(TQXEqDocument().SetMarkup(editor_->Text()));
+    if (c.refused) {
+      EXPECT_EQ(editor_->Text(), before);
+      EXPECT_EQ(editor_->Refusal(),
+                "Formula nested too deeply: a formula holds at most 512 levels of parts inside parts.");
+    }
+  }
 }
 
 TEST_F(EditorTest, CommandsWrapTheSelectionAndMixedFractionsFollowNumbers) {

@@ -45,6 +45,28 @@ class RealFontTest : public ::testing::Test {
   }
 };
 
+// "x^{x^{…}}": the innermost row `depth` levels deep.
+inline QString TowerMarkup(int depth) {
+  QString markup = QStringLiteral("x");
+  for (int i = 0; i < depth; ++i) markup = QStringLiteral("x^{%1}").arg(markup);
+  return markup;
+}
+
+// The row at the bottom of a formula whose rows each hold at most one construct.
+inline TQXEqRow* InnermostRow(TQXEqRow& top) {
+  TQXEqRow* row = &top;
+  for (;;) {
+    TQXEqRow* deeper = nullptr;
+    for (int i = 0; i < row->Count() && !deeper; ++i) {
+      if (TQXEqList* list = row->Items(i)->AsEqList()) {
+        for (int j = 0; j < list->Count() && !deeper; ++j) deeper = list->Items(j)->AsEqRow();
+      }
+    }
+    if (!deeper) return row;
+    row = deeper;
+  }
+}
+
 inline TQXEqText* AddText(TQXEqList& list, const QString& text) {
   return static_cast<TQXEqText*>(list.Add(std::make_unique<TQXEqText>(text)));
 }

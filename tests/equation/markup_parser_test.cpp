@@ -221,17 +221,20 @@ TEST_F(MarkupParserTest, AFailedParseKeepsTheNodesBuiltBeforeTheError) {
   EXPECT_EQ(ChildrenOf(document, " "), "T:a Sup{[T:b]}");
 }
 
-TEST_F(MarkupParserTest, NestingIsLimitedTo256Levels) {
-  const QString deepest = QString(256, u'{') + "x" + QString(256, u'}');
+TEST_F(MarkupParserTest, NestingIsLimitedTo512Levels) {
+  const QString deepest = QString(512, u'{') + "x" + QString(512, u'}');
   EXPECT_EQ(TreeOfMarkup(deepest), "T:x");
-  const QString tooDeep = QString(257, u'{') + "x" + QString(257, u'}');
+  const QString tooDeep = QString(513, u'{') + "x" + QString(513, u'}');
   EXPECT_EQ(ParseError(tooDeep),
-            ("Error in expression: " + tooDeep + "\r\nFormula nested too deeply near column 257").toStdString());
+            ("Error in expression: " + tooDeep + "\r\nFormula nested too deeply near column 513").toStdString());
   // Construct arguments count as levels too.
   QString scripts;
-  for (int i = 0; i < 300; ++i) scripts += "x^{";
+  for (int i = 0; i < 600; ++i) scripts += "x^{";
   EXPECT_EQ(ParseError(scripts),
-            ("Error in expression: " + scripts + "\r\nFormula nested too deeply near column 771").toStdString());
+            ("Error in expression: " + scripts + "\r\nFormula nested too deeply near column 1539").toStdString());
+  EXPECT_EQ(TQXEqParser::Nesting(deepest), 512);
+  EXPECT_EQ(TQXEqParser::Nesting(scripts), 600);
+  EXPECT_EQ(TQXEqParser::Nesting("@DIV{x^{2};@MAT{{1;2};{3;4}}}+{}"), 3);
 }
 
 // A construct standing in for those the markup can name but that are not built yet:

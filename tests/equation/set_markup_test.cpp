@@ -50,9 +50,9 @@ TEST_F(SetMarkupTest, ATextThatFailedFailsAgain) {
 
 TEST_F(SetMarkupTest, DeepNestingIsAnErrorNotACrash) {
   TQXEqDocument document;
-  const QString markup = QString(300, u'{');
+  const QString markup = QString(600, u'{');
   EXPECT_EQ(errorOf([&] { document.SetMarkup(markup); }),
-            ("Error in expression: " + markup + "\r\nFormula nested too deeply near column 257").toStdString());
+            ("Error in expression: " + markup + "\r\nFormula nested too deeply near column 513").toStdString());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/richtext/rich_text_actions.h"
 #include "platform/richtext/rvxml_reader.h"
 #include "platform/richtext/rvxml_writer.h"
+#include "platform/richtext/table_item.h"
 #include "platform/ui/scripted_presenter.h"
 #include "richtext_fixtures.h"
 
@@ -245,6 +246,106 @@ TEST_F(RichTextActionsTest, ReplaceAllIsOneStepAndFindReportsAMiss) {
   trigger(RichTextActions::FindNext);
   EXPECT_EQ(edit.innermostEditor().selectionStart().offset, 3);
   EXPECT_TRUE(presenter.records().isEmpty());  // no dialog for Find Next
+}
+
+// "start" | a table: "a word", a nested table ["x", "word in"], "b", "last" | "word below".
+constexpr const char* kTableBetweenText =
+    "<rvxml><document><text>start</text><table rows=\"2\" cols=\"2\"><row><cell><text>a word</text></cell>"
+    "<cell><table rows=\"1\" cols=\"2\"><row><cell><text>x</text></cell><cell><text>word in</text></cell></row>"
+    "</table></cell></row><row><cell><text>b</text></cell><cell><text>last</text></cell></row></table>"
+    "<text>word below</text></document></rvxml>";
+
+TableItem* loadTableBetweenText(RichEdit& edit) {
+  edit.document().clear();
+  readRvxml(edit.document(), QString::fromLatin1(kTableBetweenText), *edit.styles());
+  edit.documentChanged();
+  for (const auto& item : edit.document().items()) {
+    if (TableItem* table = item->asTable()) return table;
+  }
+  return nullptr;
+}
+
+// Where the caret stands: "body", a cell of the table "r,c" or of the nested table in
+// cell 0,1 "0,1/r,c"; then the selection's start as para:offset.
+QString caretPlace(RichEdit& edit) {
+  QString place = QStringLiteral("body");
+  if (const CellPlace cell = edit.currentCell(); cell.table) {
+    place = QStringLiteral("%1%2,%3").arg(edit.cellDepth() > 1 ? "0,1/" : "").arg(cell.row).arg(cell.col);
+  }
+  const DocPos start = edit.innermostEditor().selectionStart();
+  return place + QStringLiteral(" %1:%2").arg(start.para).arg(start.offset);
+}
+
+TEST_F(RichTextActionsTest, FindGoesOnFromTheCaretThroughCellsAndTheTextAroundThem) {
+  struct Case {
+    const char* from;  // "body p:o", or a cell "r,c" (or the nested "0,1/r,c") at its end
+    bool upwards;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"body 0:0", false, "0,0 0:2"},         // into the table below the caret
+      {"0,0", false, "0,1/0,1 0:0"},          // on into the nested table
+      {"0,1/0,1", false, "body 2:0"},         // out of the nested cell and the table
+      {"1,1", false, "body 2:0"},             // from the last cell
+      {"1,0", false, "body 2:0"},
+      {"body 2:0", true, "0,1/0,1 0:0"},      // up into the table above
+      {"1,1", true, "0,1/0,1 0:0"},
+      {"0,1/0,0", true, "0,0 0:2"},
+      {"0,0", true, "0,0 0:2"},
+  };
+  for (const Case& c : cases) {
+    TableItem* table = loadTableBetweenText(edit);
+    ASSERT_NE(table, nullptr);
+    const QString from = QString::fromLatin1(c.from);
+    if (from.startsWith(QStringLiteral("body"))) {
+      edit.leaveCells();
+      const QStringList place = from.mid(5).split(u':');
+      edit.innermostEditor().setCaret({place[0].toInt(), place[1].toInt()});
+    } else {
+      const QStringList cells = from.split(u'/');
+      QStringList outer = cells.front().split(u',');
+      ASSERT_TRUE(edit.enterCell(table, outer[0].toInt(), outer[1].toInt()));
+      if (cells.size() > 1) {
+        TableItem* nested = table->cellAt(0, 1)->doc.item(0).asTable();
+        const QStringList inner = cells.back().split(u',');
+        ASSERT_TRUE(edit.enterCell(nested, inner[0].toInt(), inner[1].toInt()));
+      }
+      edit.innermostEditor().setCaret(edit.innermostEditor().docEnd());
+    }
+    actions.findText = QStringLiteral("word");
+    actions.findOptions.upwards = c.upwards;
+    trigger(RichTextActions::FindNext);
+    EXPECT_EQ(caretPlace(edit), QString::fromLatin1(c.found)) << c.from << (c.upwards ? " up" : " down");
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("word")) << c.from;
+    EXPECT_TRUE(presenter.messages().isEmpty()) << c.from;
+    presenter.clear();
+  }
+}
+
+TEST_F(RichTextActionsTest, ReplaceFromACellReplacesThroughTheCellsAndReplaceAllEverywhere) {
+  TableItem* table = loadTableBetweenText(edit);
+  ASSERT_TRUE(edit.enterCell(table, 1, 0));
+  // Replace: the dialog's Replace with nothing selected finds the next one below the cell.
+  presenter.answerDialog([](QDialog& dialog) {
+    dynamic_cast<FindDialog&>(dialog).set(QStringLiteral("word"), QStringLiteral("WORD"), {});
+    return int(FindDialog::ReplaceOne);
+  });
+  trigger(RichTextActions::Replace);
+  EXPECT_EQ(caretPlace(edit), QStringLiteral("body 2:0"));
+  EXPECT_TRUE(presenter.messages().isEmpty());
+
+  ASSERT_TRUE(edit.enterCell(table, 1, 1));
+  presenter.clear();
+  presenter.answerDialog([](QDialog& dialog) {
+    dynamic_cast<FindDialog&>(dialog).set(QStringLiteral("word"), QStringLiteral("term"), {});
+    return int(FindDialog::ReplaceAll);
+  });
+  trigger(RichTextActions::Replace);
+  ASSERT_EQ(presenter.messages().size(), 1);
+  EXPECT_EQ(presenter.messages()[0].text, QStringLiteral("Replaced 3 occurrences."));
+  const QString written = xml();
+  EXPECT_EQ(written.count(QStringLiteral("word")), 0) << written.toStdString();
+  EXPECT_EQ(written.count(QStringLiteral("term")), 3) << written.toStdString();
 }
 
 TEST_F(RichTextActionsTest, InsertTableUsesTheBorderWidthsAndCellCommandsWork) {
