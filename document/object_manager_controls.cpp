@@ -294,7 +294,7 @@ void TKRVObjectManager::SetControlError(QWidget& control, const QString& error) 
   TKRVControlInfo* record = FindControlInfo(&control);
   if (record) record->error = error;
   const TKRVProblem* problem = Problem();
-  if (record && problem && problem->Authoring())
+  if (record && problem && (problem->Authoring() || problem->BuilderOwned()))
     UpdateHint(*record);
   else
     control.setToolTip(error);
