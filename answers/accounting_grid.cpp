@@ -683,8 +683,8 @@ void TKRVAccountingGrid::KeyDown(int& key, Qt::KeyboardModifiers shift) {
 
 void TKRVAccountingGrid::KeyPress(QChar& key) {
   if (key == QChar(27)) {
+    // The cell keeps what was typed; Escape goes on to the window.
     HideEditor(true);
-    key = QChar();
     return;
   }
   TQXDrawGrid::KeyPress(key);

@@ -14,6 +14,7 @@
 #include "equation/inline_formula_editor.h"
 #include "equation/krv_formula_editor.h"
 #include "equation/rv_items.h"
+#include "platform/exception_message.h"
 #include "platform/richtext/rich_doc.h"
 #include "platform/richtext/rvxml_hooks.h"
 #include "platform/richtext/rvxml_reader.h"
@@ -67,9 +68,10 @@ class EssayXmlHooks : public rt::RvxmlHooks {
     std::unique_ptr<TKRVEqEditor> editor = makeEditor_();
     try {
       editor->SetText(data);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
       editor->EqDocument().SetInterpretFunctions(false);
       editor->SetText(QStringLiteral("!!ERROR"));
+      editor->setToolTip(ExceptionMessage(error));
     }
     auto item = std::make_unique<TKRVRVControlItemInfo>(editor.release());
     item->text = name;

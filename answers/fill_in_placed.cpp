@@ -8,6 +8,7 @@
 #include "core/variant.h"
 #include "document/control_info.h"
 #include "document/problem.h"
+#include "document/object_manager.h"
 #include "equation/rv_items.h"
 #include "platform/exception_message.h"
 #include "platform/richtext/rich_view.h"
@@ -117,9 +118,9 @@ void TKRVFillIn::RefreshLabel(TKRVEqLabelField& label) {
   if (DesignMode()) label.SetText(QString());
   try {
     label.SetText(text);
-    label.setToolTip(QString());
+    SetControlError(*this, label, {});
   } catch (const std::exception& error) {
-    label.setToolTip(ExceptionMessage(error));
+    SetControlError(*this, label, ExceptionMessage(error));
   }
   label.SizeToContent();
 }

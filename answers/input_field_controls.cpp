@@ -235,16 +235,7 @@ void TKRVInputField::ShowSolutionsForAuthor(TQXEqEditor& editor) {
   SetItemError(editor, error);
 }
 
-void TKRVInputField::SetItemError(QWidget& control, const QString& error) {
-  TKRVObjectManager* manager = ObjectManager();
-  TKRVControlInfo* record = manager ? manager->FindControlInfo(&control) : nullptr;
-  if (!record) {
-    control.setToolTip(error);
-    return;
-  }
-  record->error = error;
-  manager->UpdateHint(*record);
-}
+void TKRVInputField::SetItemError(QWidget& control, const QString& error) { SetControlError(*this, control, error); }
 
 void TKRVInputField::RefreshLabel(TKRVEqLabelField& label) {
   label.EqDocument().SetInterpretFunctions(InterpretsFunctions());

@@ -11,6 +11,7 @@
 #include "equation/formula_label.h"
 #include "equation/krv_formula_label.h"
 #include "equation/rv_items.h"
+#include "platform/exception_message.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_edit.h"
 #include "platform/richtext/rich_view.h"
@@ -113,8 +114,10 @@ void TKRVMultChoice::UpdateRVItem(rt::RichView& view, rt::ControlItem& item) {
     label->EqDocument().SetInterpretFunctions(false);
     try {
       label->SetText(text);
-    } catch (const std::exception&) {
+      SetControlError(*this, *label, {});
+    } catch (const std::exception& error) {
       label->SetErrorText(QStringLiteral("!ERROR"));
+      SetControlError(*this, *label, ExceptionMessage(error));
     }
     if (text.isEmpty()) {
       label->resize(0, 0);

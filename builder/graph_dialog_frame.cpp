@@ -154,14 +154,18 @@ bool TGraphDialogFrame::ParseField(QLineEdit& field, TKRVExpression& holder) {
   try {
     holder.Parse();
   } catch (const std::exception& error) {
-    validating_ = true;
-    field.setFocus();
-    field.setCursorPosition(std::max(0, holder.ErrorColumn() - 1));
-    ui::showError(ExceptionMessage(error));
-    validating_ = false;
+    RejectField(field, ExceptionMessage(error), std::max(0, holder.ErrorColumn() - 1));
     return false;
   }
   return true;
+}
+
+void TGraphDialogFrame::RejectField(QLineEdit& field, const QString& message, int caret) {
+  validating_ = true;
+  field.setFocus();
+  field.setCursorPosition(caret);
+  ui::showError(message);
+  validating_ = false;
 }
 
 void TGraphDialogFrame::btnOK1Click() {

@@ -75,6 +75,9 @@ class TGraphDialogFrame : public ui::TBaseForm {
   // Parses the field's text in `holder` (its options and symbol check set by the
   // caller); on an error as ValidateExpression. True when it parses.
   bool ParseField(QLineEdit& field, TKRVExpression& holder);
+  // Refuses the field's text: the field keeps the focus, its caret goes to `caret` and
+  // the message is shown.
+  void RejectField(QLineEdit& field, const QString& message, int caret = 0);
   // The status bar's text for a pointer at graph coordinates (x, y).
   void ShowPointer(double x, double y);
   // The status bar follows the pointer over the graph.

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "builder/chart_dialog_parts.h"
 #include "builder/color_combo.h"
@@ -50,6 +51,20 @@ class BoldSelectionDelegate : public QStyledItemDelegate {
     if (option->state & QStyle::State_Selected) option->font.setBold(true);
   }
 };
+
+// The rule said under the value field holds: a value that comes out negative, or as no
+// finite number, is refused. One that fails to evaluate here is left to show as its
+// slice's error.
+QString SignError(TKRVExpression& value) {
+  double number = 0;
+  try {
+    number = value.Evaluate().toDouble();
+  } catch (const std::exception&) {
+    return {};
+  }
+  if (std::isfinite(number) && number >= 0) return {};
+  return QStringLiteral("%1 is not a positive number.\nUse positive integers or decimals only.").arg(value.Text());
+}
 
 QSlider* TrackBar(int maximum) {
   auto* track = new QSlider(Qt::Horizontal);
@@ -298,14 +313,7 @@ void TdlgPieChart::FillControls() {
 
 QString TdlgPieChart::PieceLine(int index) const {
   TKRVPiePiece* piece = WorkChart()->GetPiece(index);
-  QString text;
-  try {
-    text = piece->GetLabelText();
-  } catch (const std::exception&) {
-    // A value that does not evaluate leaves the share unknown.
-    text = piece->Desc + QStringLiteral(" ????");
-  }
-  return QString::number(index + 1) + QStringLiteral(": ") + text;
+  return QString::number(index + 1) + QStringLiteral(": ") + piece->GetLabelText();
 }
 
 void TdlgPieChart::ShowPiece() {
@@ -358,6 +366,7 @@ void TdlgPieChart::SetupPreview() {
   preview_->SetSICommaChar(settings.SICommaChar);
   preview_->SetSICommaDecimal(settings.SICommaDecimal);
   work->SetupControl(*preview_);
+  preview_->setToolTip(preview_->Errors());
 }
 
 void TdlgPieChart::PlacePreview() {
@@ -398,6 +407,10 @@ void TdlgPieChart::ValidatePieValueExpression() {
   if (!work) return;
   TKRVExpression holder = TKRVExpression::CreateDefault(work->Problem());
   if (!ParseField(*edtPieceValue, holder)) return;
+  if (const QString error = SignError(holder); !error.isEmpty()) {
+    RejectField(*edtPieceValue, error);
+    return;
+  }
   StorePiece();
   UpdatePreview();
 }

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QToolTip>
 #include <set>
 
 #include "answers/mult_choice_control.h"
@@ -462,10 +461,13 @@ bool TFormProblemEditBase::InsertOrEditObject(ObjectKind kind, rt::RichEdit* edi
     return false;
   }
   if (kind == ObjectKind::MultChoice || kind == ObjectKind::TrueFalse) {
-    // Choices are edited in place: no dialog on insertion.
+    // Choices are edited in place: no dialog on insertion, and what the author types
+    // next is a new multiple choice's first choice (true and false are written already).
     if (!editor) return false;
     TKRVNamedObject* created = kind == ObjectKind::TrueFalse ? problem_->NewTrueFalse() : problem_->NewMultChoice();
-    return InsertObjectReference(created->Name(), editor);
+    if (!InsertObjectReference(created->Name(), editor)) return false;
+    if (kind == ObjectKind::MultChoice) FocusFirstChoice(*created, *editor);
+    return true;
   }
   if (object && ((kind == ObjectKind::Variable && IsMathVariable(*object)) ||
                  (kind == ObjectKind::PopupStep && !IsWebLink(*object)))) {
@@ -480,8 +482,10 @@ bool TFormProblemEditBase::InsertOrEditObject(ObjectKind kind, rt::RichEdit* edi
   const std::set<const TKRVNamedObject*> before = ObjectsOf(*problem_);
   if (!entry(*problem_, this, object)) return false;
   if (!object) object = NewObjectSince(*problem_, before);
-  if (!object) return false;
-  return InsertObjectReference(object->Name(), editor);
+  if (!object || !InsertObjectReference(object->Name(), editor)) return false;
+  // The dialog took the focus: typing goes on after the object.
+  if (editor) editor->setFocus(Qt::OtherFocusReason);
+  return true;
 }
 
 bool TFormProblemEditBase::InsertObjectReference(const QString& name, rt::RichEdit* editor) {
@@ -562,21 +566,6 @@ void TFormProblemEditBase::EditorMouseDown(rt::RichEdit& editor, QPoint point) {
   clickedEditor_ = &editor;
 }
 
-void TFormProblemEditBase::EditorMouseMove(rt::RichEdit& editor, QPoint point) {
-  // Disabled controls included: in the builder every placed control is disabled.
-  QWidget* under = editor.viewport()->childAt(point);
-  QString hint;
-  for (QWidget* widget = under; widget && widget != editor.viewport(); widget = widget->parentWidget()) {
-    if (!widget->toolTip().isEmpty()) {
-      hint = widget->toolTip();
-      break;
-    }
-  }
-  if (hint.isEmpty() && !editor.toolTip().isEmpty()) QToolTip::hideText();
-  editor.setToolTip(hint);
-  editor.viewport()->setToolTip(hint);
-}
-
 void TFormProblemEditBase::EditorDoubleClick(rt::RichEdit& editor) {
   // The editor has selected what was double-clicked, at the innermost level (in a
   // table cell too): a control item alone opens its object's dialog.
@@ -607,10 +596,6 @@ bool TFormProblemEditBase::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonPress:
         if (watched == editor->viewport())
           EditorMouseDown(*editor, static_cast<QMouseEvent*>(event)->position().toPoint());
-        return false;
-      case QEvent::MouseMove:
-        if (watched == editor->viewport())
-          EditorMouseMove(*editor, static_cast<QMouseEvent*>(event)->position().toPoint());
         return false;
       case QEvent::MouseButtonDblClick: {
         if (watched != editor->viewport() || inDoubleClick_ ||

@@ -181,6 +181,8 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   // The tool bar's "Feedback and Settings": the object's dialog, then the text
   // around the control is laid out again.
   void EditMultChoice(TKRVMultChoice& object, TKRVMCControl& control);
+  // Puts the focus in the first choice of the object's placed control in `editor`.
+  void FocusFirstChoice(TKRVNamedObject& object, rt::RichEdit& editor);
   // (surface, topic)
   std::function<void(QWidget& sender, const QString& topic)> OnHelpTopic;
   std::function<void()> OnAfterDisplay;
@@ -225,7 +227,6 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   // The new variable runs through the variable dialog and is placed in the editor.
   bool InsertVariable(TKRVNamedObject* variable, rt::RichEdit* editor);
   void EditorMouseDown(rt::RichEdit& editor, QPoint point);
-  void EditorMouseMove(rt::RichEdit& editor, QPoint point);
   void EditorDoubleClick(rt::RichEdit& editor);
   bool EditorOperatorKey(QKeyEvent& event, bool release);
   // The editor a watched object (an editor or its viewport) belongs to.

@@ -5,8 +5,10 @@
 #include "answers/mult_choice_control.h"
 #include "builder/mc_toolbar.h"
 #include "builder/problem_edit_base.h"
+#include "document/control_info.h"
 #include "document/krv_rich_view_edit.h"
 #include "document/named_object.h"
+#include "document/object_manager.h"
 #include "document/problem.h"
 #include "equation/active_control_manager.h"
 #include "platform/richtext/rich_edit.h"
@@ -62,6 +64,17 @@ void TFormProblemEditBase::UpdateChoiceToolbar() {
   if (editedChoiceControl_ && problem_) editedChoiceControl_->Model().StoreEditedAnswers(editedChoiceControl_);
   editedPanel_ = nullptr;
   editedChoiceControl_ = nullptr;
+}
+
+void TFormProblemEditBase::FocusFirstChoice(TKRVNamedObject& object, rt::RichEdit& editor) {
+  TKRVObjectManager& objects = problem_->ObjectManager();
+  for (int i = objects.ControlCount() - 1; i >= 0; --i) {
+    const TKRVControlInfo* record = objects.Controls(i);
+    auto* control = record->object == &object ? dynamic_cast<TKRVMCControl*>(record->control.data()) : nullptr;
+    if (!control || record->view != &editor || control->AnswerPanelCount() == 0) continue;
+    if (rt::RichView* choice = control->GetAnswerPanel(0).Editor()) choice->setFocus(Qt::OtherFocusReason);
+    return;
+  }
 }
 
 void TFormProblemEditBase::EditMultChoice(TKRVMultChoice& object, TKRVMCControl& control) {

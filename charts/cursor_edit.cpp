@@ -3,6 +3,7 @@
 #include "answers/input_object.h"
 #include "document/problem.h"
 #include "equation/rv_items.h"
+#include "platform/exception_message.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/rtl/color.h"
@@ -42,8 +43,10 @@ void TKRVCursorEdit::SetUp(rt::RichView& view, TKRVInputObject& object, const QS
 void TKRVCursorEdit::ShowMarkup(const QString& markup) {
   try {
     SetText(markup);
-  } catch (const std::exception&) {
+    setToolTip({});
+  } catch (const std::exception& error) {
     SetText(QStringLiteral("!ERROR"));
+    setToolTip(ExceptionMessage(error));
   }
 }
 

@@ -4,10 +4,11 @@
 
 #include "charts/chart_xml.h"
 #include "charts/pie_chart_control.h"
-#include "core/variant_ops.h"
+#include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/xml_readers.h"
 #include "equation/rv_items.h"
+#include "platform/exception_message.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
 
@@ -33,16 +34,32 @@ void TKRVPiePiece::AddToChart(TQXPieChart& control) {
   piece->SetOutlineColor(chart_.OutlineColor);
   TKRVProblem* problem = chart_.Problem();
   piece->SetText(problem ? problem->ExpandText(Desc) : Desc);
-  try {
-    piece->SetPieValue(Value.Evaluate().toDouble());
-  } catch (...) {
-    // A value that fails has no area; its legend row stays.
-  }
+  QString error;
+  piece->SetPieValue(ShownValue(piece->Text(), error));
+  piece->SetError(error);
 }
 
 QString TKRVPiePiece::GetLabelText() {
+  QString error;
+  const double value = ShownValue(Desc, error);
+  if (!error.isEmpty()) return ErrorPieLabel(Desc);
   return FormatPieLabel(Desc, chart_.Legend.LabelFormat, chart_.Legend.ValueFormat, chart_.NumberSettings(),
-                        chart_.Total(), Value.Evaluate().toDouble());
+                        chart_.Total(), value);
+}
+
+double TKRVPiePiece::ShownValue(const QString& slice, QString& error) {
+  // A slice that cannot be shown is said to be in error rather than drawn as a share
+  // that contradicts the others.
+  const QString name = slice.trimmed().isEmpty() ? QStringLiteral("A slice") : slice.trimmed();
+  double value = 0;
+  try {
+    value = Value.Evaluate().toDouble();
+  } catch (const std::exception& failure) {
+    error = name + QStringLiteral(": ") + ExceptionMessage(failure);
+    return 0;
+  }
+  error = PieValueError(name, value);
+  return error.isEmpty() ? value : 0;
 }
 
 // --- chart
@@ -67,9 +84,10 @@ int TKRVPieChart::Radius() const {
 }
 
 double TKRVPieChart::Total() {
-  Variant total(0.0);
-  for (const auto& piece : pieces_) total = VarAdd(total, piece->Value.Evaluate());
-  return total.toDouble();
+  double total = 0;
+  QString error;
+  for (const auto& piece : pieces_) total += piece->ShownValue(piece->Desc, error);
+  return total;
 }
 
 TPieNumberSettings TKRVPieChart::NumberSettings() const {
@@ -188,7 +206,10 @@ QWidget* TKRVPieChart::NewControl(rt::RichView& view, const QStringList&, const 
 }
 
 void TKRVPieChart::RefreshControl(rt::RichView&, QWidget* control, int&) {
-  if (auto* chart = dynamic_cast<TQXPieChart*>(control)) SetupControl(*chart);
+  auto* chart = dynamic_cast<TQXPieChart*>(control);
+  if (!chart) return;
+  SetupControl(*chart);
+  SetControlError(*this, *chart, chart->Errors());
 }
 
 }  // namespace krv

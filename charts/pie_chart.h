@@ -34,10 +34,13 @@ class TKRVPiePiece {
   QString Desc;  // "~" references expanded when shown
 
   // Adds the slice to a control: its colour, the chart's outline, its text expanded and
-  // its value (0 when the value fails).
+  // its value; a value that cannot be shown makes it a slice in error.
   void AddToChart(TQXPieChart& control);
-  // The legend label of the slice with the raw text; evaluation errors reach the caller.
+  // The legend label of the slice with the raw text.
   QString GetLabelText();
+  // The value the pie shows; 0 with `error` saying why when the value fails to evaluate,
+  // is negative or is not a finite number. `slice` names the slice in the message.
+  double ShownValue(const QString& slice, QString& error);
 
  private:
   TKRVPieChart& chart_;

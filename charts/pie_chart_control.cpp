@@ -1,5 +1,6 @@
 #include "charts/pie_chart_control.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -48,6 +49,7 @@ std::unique_ptr<TQXGraphPart> TQXPiePiece::Clone() const {
   copy->text_ = text_;
   copy->outlineColor_ = outlineColor_;
   copy->color_ = color_;
+  copy->error_ = error_;
   return copy;
 }
 
@@ -70,6 +72,7 @@ TQXPieLegend::TQXPieLegend(TQXPieChart& chart)
 
 QString TQXPieLegend::GetLabelText(int index) const {
   const TQXPiePiece* piece = chart_.GetPiece(index);
+  if (!piece->Error().isEmpty()) return ErrorPieLabel(piece->Text());
   return FormatPieLabel(piece->Text(), labelFormat_, valueFormat_, chart_.NumberSettings(), chart_.Total(),
                         piece->PieValue());
 }
@@ -176,6 +179,13 @@ double TQXPieChart::Total() const {
   for (const TQXPiePiece* piece : pieces_)
     if (piece->Visible()) total += piece->PieValue();
   return total;
+}
+
+QString TQXPieChart::Errors() const {
+  QStringList errors;
+  for (const TQXPiePiece* piece : pieces_)
+    if (piece->Visible() && !piece->Error().isEmpty()) errors << piece->Error();
+  return errors.join(u'\n');
 }
 
 void TQXPieChart::SetPieSize(int value) {

@@ -26,6 +26,10 @@ class TQXPiePiece : public TQXGraphPart {
   void SetOutlineColor(rtl::Color value) { Store(outlineColor_, value); }
   rtl::Color Color() const { return color_; }
   void SetColor(rtl::Color value) { Store(color_, value); }
+  // Why the slice's value cannot be shown; such a slice has no area and its legend row
+  // shows "!ERROR". Empty for a sound slice.
+  const QString& Error() const { return error_; }
+  void SetError(const QString& value) { Store(error_, value); }
   // Visible pieces before this one.
   int VisibleIndex() const;
 
@@ -42,6 +46,7 @@ class TQXPiePiece : public TQXGraphPart {
   QString text_;
   rtl::Color outlineColor_ = rtl::clBlack;
   rtl::Color color_ = rtl::RGB(255, 255, 255);
+  QString error_;
 };
 
 // The legend settings of a pie chart and the size its last measuring found.
@@ -128,6 +133,8 @@ class TQXPieChart : public TQXXYGraph {
   // The pixel centre and radius of the pie, as the last layout placed it.
   QPoint PieCentre() const;
   int PieRadius() const;
+  // The errors of the visible slices, a line each; empty when every slice is sound.
+  QString Errors() const;
   // The legend box of the last paint (empty when none was drawn).
   QRect LegendRect() const { return legendRect_; }
 

@@ -26,7 +26,7 @@ struct TKRVControlInfo {
   int height = 0;                     // "height=" of the control item's data
   QString message;                    // left by CheckAnswer for codes 4, 6 and 7
   rt::RichView* view = nullptr;
-  QString error;                      // why the control is an error label
+  QString error;                      // why the control shows "!ERROR" (or is an error label)
 };
 
 }  // namespace krv

@@ -211,6 +211,9 @@ class TKRVObjectManager : public TKRVElement {
   void ClearSavedControls();
   // The authoring hint of a placed control.
   void UpdateHint(TKRVControlInfo& record);
+  // Says why a control (or a part of one) shows "!ERROR" (an empty error: it shows none):
+  // the error is its hint, after the object's name in the builder.
+  void SetControlError(QWidget& control, const QString& error);
   bool CanFocus(const TKRVControlInfo& record);
   bool Focused(const TKRVControlInfo& record);
   void Focus(const TKRVControlInfo& record);
@@ -380,5 +383,9 @@ class TKRVObjectManager : public TKRVElement {
   std::unordered_set<const TKRVNamedObject*> placedInEditors_;
   QString clipboardSource_;
 };
+
+// TKRVObjectManager::SetControlError through the object's manager; without one the error
+// is the control's hint alone.
+void SetControlError(TKRVNamedObject& object, QWidget& control, const QString& error);
 
 }  // namespace krv

@@ -191,6 +191,7 @@ TKRVControlInfo& TKRVObjectManager::AddControlRecord(QWidget& control, TKRVNamed
   record->error = error;
   if (object && qobject_cast<rt::RichEdit*>(&view)) placedInEditors_.insert(object);
   if (problem && problem->Authoring()) UpdateHint(*record);
+  else if (!error.isEmpty()) control.setToolTip(error);
   QWidget* watched = &control;
   QObject::connect(watched, &QObject::destroyed, controlWatch_.get(), [this, watched] { ControlRemoved(watched); });
   if (recordIndexValid_ && !recordIndex_.contains(&control)) recordIndex_.insert(&control, record.get());
@@ -289,6 +290,23 @@ void TKRVObjectManager::UpdateHint(TKRVControlInfo& record) {
     hint = record.error;
   }
   if (record.control) record.control->setToolTip(hint);
+}
+
+void TKRVObjectManager::SetControlError(QWidget& control, const QString& error) {
+  TKRVControlInfo* record = FindControlInfo(&control);
+  if (record) record->error = error;
+  const TKRVProblem* problem = Problem();
+  if (record && problem && (problem->Authoring() || problem->BuilderOwned()))
+    UpdateHint(*record);
+  else
+    control.setToolTip(error);
+}
+
+void SetControlError(TKRVNamedObject& object, QWidget& control, const QString& error) {
+  if (TKRVObjectManager* manager = object.ObjectManager())
+    manager->SetControlError(control, error);
+  else
+    control.setToolTip(error);
 }
 
 bool TKRVObjectManager::RefreshControlItem(rt::RichView& view, rt::ControlItem& item) {

@@ -45,13 +45,13 @@ class ResizeWatcher : public QObject {
 
 // Shows "!!ERROR" with the failure as hint.
 template <typename Control>
-void ShowError(Control& control, const QString& message) {
+void ShowError(TKRVNamedObject& object, Control& control, const QString& message) {
   try {
     control.SetText(QStringLiteral("!!ERROR"));
   } catch (...) {
     // The control shows its own error text then.
   }
-  control.setToolTip(message);
+  SetControlError(object, control, message);
 }
 
 }  // namespace
@@ -176,9 +176,9 @@ void TKRVFormula::RefreshControl(rt::RichView& view, QWidget* control, int&) {
     label->EqDocument().SetAllowCommaNumbers(commaNumbers_);
     try {
       label->SetText(ShownMarkup());
-      label->setToolTip({});
+      SetControlError(*this, *label, {});
     } catch (const std::exception& e) {
-      ShowError(*label, ExceptionMessage(e));
+      ShowError(*this, *label, ExceptionMessage(e));
     }
     label->SizeToContent();
     return;
@@ -190,9 +190,9 @@ void TKRVFormula::RefreshControl(rt::RichView& view, QWidget* control, int&) {
   const bool inlineEditor = dynamic_cast<TKRVInlineEqEditor*>(editor) != nullptr;
   try {
     editor->SetText(inlineEditor ? markup_ : ShownMarkup());
-    editor->setToolTip({});
+    SetControlError(*this, *editor, {});
   } catch (const std::exception& e) {
-    ShowError(*editor, ExceptionMessage(e));
+    ShowError(*this, *editor, ExceptionMessage(e));
   }
   editor->SetAutoSize(true);
   AlignInputControls(view, *editor);

@@ -8,6 +8,7 @@
 #include "equation/formula_label.h"
 #include "equation/input_box.h"
 #include "platform/canvas/canvas.h"
+#include "platform/exception_message.h"
 #include "platform/richtext/layout_painter.h"
 #include "platform/richtext/rvxml_writer.h"
 #include "platform/rtl/color.h"
@@ -111,8 +112,12 @@ TQXEqDocument& TKRVRVSymbolItemInfo::EnsureDocument() {
   if (document_) return *document_;
   document_ = std::make_unique<TQXEqDocument>();
   document_->SetInterpretFunctions(true);
+  error_.clear();
   try {
     document_->SetMarkup(markup_);
+  } catch (const std::exception& error) {
+    error_ = ExceptionMessage(error);
+    document_->SetMarkup(QStringLiteral("!!ERROR"));
   } catch (...) {
     document_->SetMarkup(QStringLiteral("!!ERROR"));
   }

@@ -48,7 +48,8 @@ class TKRVRVControlItemInfo : public rt::ControlItem {
 
 // A formula drawn in the text by its own formula document, in the font of its text
 // style, at the resolution of the device it is measured for. Markup that does not
-// parse shows "!!ERROR". Written as "krvsym"; its plain text is its markup.
+// parse shows "!!ERROR", with the reason as its hint. Written as "krvsym"; its plain
+// text is its markup.
 class TKRVRVSymbolItemInfo : public rt::InlineItem {
  public:
   TKRVRVSymbolItemInfo(QString markup, int textStyleNo);
@@ -75,6 +76,7 @@ class TKRVRVSymbolItemInfo : public rt::InlineItem {
   void setTextStyleNo(int no) override;
   void remapTextStyles(const rt::StyleRemap& remap) override;
   QString plainText() const override { return markup_; }
+  QString hint() const override { return error_; }
   void attached(const rt::StyleSheet& styles) override { ApplyTextStyle(styles); }
 
  private:
@@ -84,6 +86,7 @@ class TKRVRVSymbolItemInfo : public rt::InlineItem {
   QString markup_;
   int textStyleNo_ = 0;
   std::unique_ptr<TQXEqDocument> document_;
+  QString error_;  // why the markup does not parse
   std::optional<rt::TextFormat> applied_;
   int appliedPpi_ = 0;
   int width_ = 0;

@@ -1,7 +1,6 @@
 #include "equation/value_controls.h"
 
 #include "document/borrowed_services.h"
-#include "document/control_info.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "equation/krv_formula_label.h"
@@ -83,26 +82,30 @@ void RefreshVariableControl(TKRVVariable& variable, rt::RichView& view, TMathIma
   QString text;
   if (builderOwned && problem->ShowNames()) {
     text = u'~' + variable.Name();
+    QString error;
     try {
       variable.GetFormattedText();
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
       text += QStringLiteral(":ERROR!");
+      error = ExceptionMessage(failure);
     }
     SetLabelText(control, text);
+    SetControlError(variable, control, error);
   } else {
     try {
       if (variable.VarType() == TKRVVarType::Math) {
         ShowMathValue(variable, view, control, builderOwned);  // the math image sizes the control
+        SetControlError(variable, control, {});
         return;
       }
       text = VariableText(variable, control.PropertyName);
       if (builderOwned && text.isEmpty()) text = QStringLiteral(" ");
       control.SetText(text);
-      control.setToolTip({});
+      SetControlError(variable, control, {});
     } catch (const std::exception& error) {
       text = QStringLiteral("!ERROR");
       SetLabelText(control, text);
-      control.setToolTip(ExceptionMessage(error));
+      SetControlError(variable, control, ExceptionMessage(error));
     }
   }
   // A math variable's name or failure is sized here too: its control was made 1 x 1
@@ -130,12 +133,9 @@ void RefreshArrayControl(TKRVArray& array, TKRVEqLabel& label) {
   label.setEnabled(false);
   const TKRVProblem* problem = array.Problem();
   const QString& property = label.PropertyName;
-  TKRVObjectManager* objects = array.ObjectManager();
-  TKRVControlInfo* record = nullptr;
+  QString error;
   try {
     if (problem && (problem->BuilderOwned() || problem->Authoring())) {
-      record = objects ? objects->FindControlInfo(&label) : nullptr;
-      if (record) record->error.clear();
       label.SetTransparent(false);
       label.SetColor(rtl::toQColor(problem->ObjectColor()));
       if (problem->ShowNames())
@@ -147,11 +147,11 @@ void RefreshArrayControl(TKRVArray& array, TKRVEqLabel& label) {
       label.SetTransparent(true);
       label.SetText(array.GetPropertyText(property));
     }
-  } catch (const std::exception& error) {
+  } catch (const std::exception& failure) {
     SetLabelText(label, QStringLiteral("!ERROR"));
-    if (record) record->error = ExceptionMessage(error);
+    error = ExceptionMessage(failure);
   }
-  if (record) objects->UpdateHint(*record);
+  SetControlError(array, label, error);
   label.SizeToContent();
 }
 

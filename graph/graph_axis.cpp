@@ -19,6 +19,10 @@ constexpr int kArrowLine = 12;
 constexpr int kArrowTip = 15;
 constexpr int kArrowBack = 9;
 constexpr int kArrowNotch = 6;
+// The least room between two neighbouring tick labels: across on the X axis, up and
+// down on the Y axis.
+constexpr int kLabelGapX = 4;
+constexpr int kLabelGapY = 1;
 
 template <class T>
 bool store(T& field, const T& value) {
@@ -233,16 +237,32 @@ void TQXGraphAxis::AddRegularTicks(TQXGraphTickList& list, bool& tooDense) {
   }
   int skipPixel = 0;
   const bool suppress = CrossingSuppressed(skipPixel);
+  const double labelEvery = labelSpacing_ > 0 ? labelSpacing_ * LabelStride(first, last, base) : 0;
   const int count = static_cast<int>(last - first) + 1;
   for (int i = 0; i < count; ++i) {
     const double k = first + i;
     const double v = k * tickSpacing_ + base;
     if (suppress && ValueToPixel(v) == skipPixel) continue;
-    if (labelSpacing_ > 0 && std::fmod(k, labelSpacing_) == 0)
-      list.AddMajorTick(v, FormatValue(v), 2);
-    else
+    if (labelSpacing_ <= 0 || std::fmod(k, labelSpacing_) != 0)
       list.AddMinorTick(v);
+    else
+      list.AddMajorTick(v, std::fmod(k, labelEvery) == 0 ? FormatValue(v) : QString(), 2);
   }
+}
+
+double TQXGraphAxis::LabelStride(double first, double last, double base) const {
+  if (labelSpacing_ <= 0 || axisType_ == TQXGraphAxisType::Log) return 1;
+  const double firstLabel = std::ceil(first / labelSpacing_) * labelSpacing_;
+  const double step = std::fabs(ValueToPixelF((firstLabel + labelSpacing_) * tickSpacing_ + base) -
+                                ValueToPixelF(firstLabel * tickSpacing_ + base));
+  if (!(step > 0) || !std::isfinite(step)) return 1;
+  Bitmap32 scratch(1, 1);
+  int extent = 0;
+  for (double k = firstLabel; k <= last; k += labelSpacing_) {
+    const QSize size = GraphTextSize(scratch, labelFont_, FormatValue(k * tickSpacing_ + base), textAlias_);
+    extent = std::max(extent, IsXAxis() ? size.width() + kLabelGapX : size.height() + kLabelGapY);
+  }
+  return std::max(1.0, std::ceil(extent / step));
 }
 
 void TQXGraphAxis::BuildTickList() {

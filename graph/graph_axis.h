@@ -184,6 +184,9 @@ class TQXGraphAxis {
   // this one), if any.
   bool CrossingSuppressed(int& pixel) const;
   void AddRegularTicks(TQXGraphTickList& list, bool& tooDense);
+  // Every how many labels of the regular ticks from `first` to `last` one is written, so
+  // that neighbouring labels never run into each other.
+  double LabelStride(double first, double last, double base) const;
   int MarkLength(const TQXGraphTick& tick) const;
   void DrawXTick(Bitmap32& bitmap, const TQXGraphTick& tick, int pixel);
   void DrawYTick(Bitmap32& bitmap, const TQXGraphTick& tick, int pixel);

@@ -116,6 +116,8 @@ void TQXInplaceEdit::keyPressEvent(QKeyEvent* event) {
         if (grid_) {
           QChar c = event->key() == Qt::Key_Escape ? QChar(27) : QChar(u'\r');
           grid_->KeyPress(c);
+          // An Escape the grid did not use is the window's (it closes a dialog).
+          if (c == QChar(27)) event->ignore();
         }
         return;
       default:

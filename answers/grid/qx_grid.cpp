@@ -602,6 +602,11 @@ void TQXCustomGrid::keyPressEvent(QKeyEvent* event) {
     if (key == Qt::Key_Escape) c = QChar(27);
     KeyPress(c);
     if (c.isNull()) return;
+    if (c == QChar(27)) {
+      // Not used by the grid: the window's (it closes a dialog).
+      event->ignore();
+      return;
+    }
     if (c.isPrint() && (options_ & goEditing) && !(options_ & goRowSelect) && CanEditAcceptKey(c) && !keyToEditor_) {
       ShowEditor();
       if (inplaceEdit_ && inplaceEdit_->isVisible()) {

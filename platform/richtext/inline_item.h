@@ -71,6 +71,8 @@ class InlineItem : public Item {
   virtual void setTextStyleNo(int) {}
   // The item as plain text for the clipboard; empty by default.
   virtual QString plainText() const { return {}; }
+  // What hovering the item shows (why it shows an error, say); empty shows nothing.
+  virtual QString hint() const { return {}; }
   virtual void remapTextStyles(const StyleRemap& remap);
   // Called by a view when the item first appears in it and when its style sheet changes.
   virtual void attached(const StyleSheet& styles);

@@ -2,8 +2,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <atomic>
 #include <climits>
 
@@ -466,8 +468,56 @@ void RichView::mouseReleaseEvent(QMouseEvent* event) {
   });
 }
 
+namespace {
+
+// The innermost visible descendant of `widget` at its point `at`, transparent ones included
+// (QWidget::childAt skips those).
+QWidget* innermostAt(QWidget* widget, QPoint at) {
+  const QObjectList& children = widget->children();
+  for (auto child = children.rbegin(); child != children.rend(); ++child) {
+    auto* inner = qobject_cast<QWidget*>(*child);
+    if (!inner || inner->isWindow() || inner->isHidden() || !inner->geometry().contains(at)) continue;
+    return innermostAt(inner, at - inner->pos());
+  }
+  return widget;
+}
+
+}  // namespace
+
+QString RichView::hintAt(QPoint viewportPoint) {
+  Item* item = hitTest(toDocument(viewportPoint));
+  InlineItem* inlineItem = item ? item->asInline() : nullptr;
+  if (!inlineItem) return {};
+  ControlItem* control = inlineItem->asControl();
+  QWidget* widget = control ? control->widget() : nullptr;
+  if (!widget || widget->parentWidget() != viewport()) return inlineItem->hint();
+  for (QWidget* part = innermostAt(widget, viewportPoint - widget->pos()); part; part = part->parentWidget()) {
+    if (!part->toolTip().isEmpty()) return part->toolTip();
+    if (part == widget) break;
+  }
+  return {};
+}
+
 bool RichView::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::Leave) ui::guarded(kRichViewGuard, [this] { clearHover(); });
+  if (event->type() == QEvent::ToolTip) {
+    // Enabled controls answer their own hover; this one is for the disabled controls
+    // and the drawn items, which the viewport receives.
+    return ui::guardedOr(kRichViewGuard, true, [&] {
+      const auto* help = static_cast<QHelpEvent*>(event);
+      const QString hint = hintAt(help->pos());
+      if (hint.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+      }
+      // Shown while the mouse stays on the item, however long it rests.
+      Item* item = hitTest(toDocument(help->pos()));
+      const QRect box = item ? itemRect(item).translated(-toDocument(QPoint())) : QRect();
+      QToolTip::showText(help->globalPos(), hint, viewport(), box, INT_MAX);
+      return true;
+    });
+  }
   return QAbstractScrollArea::viewportEvent(event);
 }
 

@@ -83,6 +83,10 @@ class RichView : public QAbstractScrollArea {
   // Box of an item, in document coordinates; empty when it is not in the document.
   QRect itemRect(const Item* item);
   ControlItem* controlItemOf(const QWidget* widget) const;
+  // What hovering the viewport point shows: the hint of the innermost part of a hosted
+  // control under it that has one (disabled controls, which take no mouse events,
+  // included), or an inline item's own hint; empty when there is none.
+  QString hintAt(QPoint viewportPoint);
   // Deletes the item and its widget; false when the item is not in the document.
   bool deleteControlItem(ControlItem* item);
   // Lays out again and re-places the widgets after one changed its size.

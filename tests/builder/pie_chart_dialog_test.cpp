@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "builder/color_combo.h"
@@ -90,6 +91,35 @@ TEST_F(PieChartDialog, ANewChartTakesPiecesInPaletteOrderAndCancelLeavesNothing)
   ASSERT_NE(chart, nullptr);
   EXPECT_EQ(chart->PieceCount(), 10);
   EXPECT_EQ(Xml().count("<data "), 10) << Xml().toStdString();
+}
+
+// The rule under the value field holds: a value typed as a negative number, or one that
+// comes out negative from a variable, is refused with that rule; the field keeps the
+// focus and the slice keeps its value.
+TEST_F(PieChartDialog, ANegativeValueIsRefusedUnderItsOwnRule) {
+  problem.LoadFromBytes(Exercise(R"(<var name="n" type="int"><constraint><incl><expr>-2</expr></incl></constraint></var>)"
+                                 R"(<piechart name="P1" title=""><legend visible="true" labelformat="percent"/>)"
+                                 R"(<data desc="A" color="clBlue" value="6"/><data desc="B" color="clRed" value="4"/></piechart>)"));
+  for (const char* typed : {"-3", "~n*2", "0-0.5"}) {
+    SCOPED_TRACE(typed);
+    EXPECT_FALSE(Edit("P1", [&](TdlgPieChart& dialog) {
+      Activate(dialog);
+      dialog.pageMain->setCurrentIndex(TdlgPieChart::pageData);
+      dialog.lboxPiePieces->Select(1);
+      dialog.edtPieceValue->setFocus();
+      dialog.edtPieceValue->selectAll();
+      QTest::keyClicks(dialog.edtPieceValue, typed);
+      const int shown = presenter.messages().size();
+      QTest::keyClick(dialog.edtPieceValue, Qt::Key_Return);
+      ASSERT_EQ(presenter.messages().size(), shown + 1);
+      EXPECT_TRUE(presenter.messages().last().text.contains("Use positive integers or decimals only."));
+      EXPECT_EQ(QApplication::focusWidget(), dialog.edtPieceValue);
+      EXPECT_EQ(dialog.WorkChart()->GetPiece(1)->Value.Text(), "4");
+      EXPECT_EQ(dialog.lboxPiePieces->Line(1), "2: B 40%");
+      dialog.edtPieceValue->setText("4");
+      dialog.btnCancel->click();
+    }));
+  }
 }
 
 TEST_F(PieChartDialog, TheValueFormatIsRebuiltFromItsThreeControls) {

@@ -1,8 +1,11 @@
 #include "builder/preview.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,17 +17,21 @@
 #include <QTextBlock>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "builder/error_report.h"
+#include "builder/problem_edit.h"
 #include "builder/var_list.h"
 #include "builder_objects.h"
+#include "document/control_info.h"
 #include "document/named_object.h"
 #include "document/object_kinds.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "expr/variable.h"
+#include "platform/exception_message.h"
 #include "platform/richtext/rich_doc.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/settings/settings.h"
@@ -405,6 +412,139 @@ TEST_F(PreviewTest, ADataPlotShowsItsGapAsRenderDrawsIt) {
     EXPECT_EQ(purple, 0) << (picture == &shown ? "preview" : "render");
   }
   EXPECT_EQ(shown, rendered);
+}
+
+// Escape closes the preview wherever the focus is: no control of a played exercise keeps
+// the key to itself when it has nothing of its own to close.
+TEST_F(PreviewTest, EscapeClosesItFromEveryControlThatCanHoldTheFocus) {
+  for (const char* file : {"accounting_table.krvex", "answer_field.krvex", "essay.krvex", "multiple_choice.krvex",
+                           "fill_in.krvex", "point_answer.krvex", "sample.krvex"}) {
+    auto problem = LoadFile(QString::fromLatin1(file));
+    TfrmPreview preview;
+    preview.LoadProblem(*problem);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview)) << file;
+    QList<QWidget*> focusable;
+    for (QWidget* widget : preview.findChildren<QWidget*>())
+      if (widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus) focusable << widget;
+    int tried = 0;
+    for (QWidget* widget : focusable) {
+      preview.show();
+      preview.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&preview)) << file;
+      widget->setFocus(Qt::OtherFocusReason);
+      QWidget* focused = QApplication::focusWidget();
+      if (!focused || !preview.isAncestorOf(focused)) continue;
+      ++tried;
+      QTest::keyClick(focused, Qt::Key_Escape);
+      EXPECT_FALSE(preview.isVisible()) << file << ": " << focused->metaObject()->className() << " "
+                                        << focused->objectName().toStdString();
+    }
+    EXPECT_GT(tried, 0) << file;
+  }
+}
+
+// Whatever shows "!ERROR" in an exercise says why when the mouse rests on it, in the
+// builder and in the preview alike.
+enum Where { kBuilder = 1, kPreview = 2, kBoth = 3 };
+
+struct ErrorCase {
+  const char* what;
+  const char* objects;
+  const char* control;  // the placed object's name
+  const char* hint;     // what the hint says, in part
+  int where;
+};
+
+const ErrorCase kCases[] = {
+    {"a variable referring to itself", R"(<var name="a" type="int"><constraint><incl><expr>~a+1</expr></incl></constraint></var>)",
+     "a", "a", kBoth},
+    {"limits with the minimum above the maximum",
+     R"(<var name="b" type="int"><constraint><limits><limit type="ge">10</limit><limit type="le">1</limit></limits></constraint></var>)",
+     "b", "b", kBoth},
+    {"a text answer typed without quotes", R"(<field name="S1" rule="text"><solution><expr>red</expr></solution></field>)",
+     "S1", "Make sure you use quotes around text", kBuilder},
+    {"a formula that does not parse", R"(<formula name="F1"><expr>x^{</expr></formula>)", "F1", "\"}\" expected", kBoth},
+    {"a pie slice that comes out negative",
+     R"(<var name="n" type="int"><constraint><incl><expr>-3</expr></incl></constraint></var><piechart name="P1" title=""><legend visible="true" labelformat="percent"/><data desc="North" color="clBlue" value="6"/><data desc="East" color="clLime" value="~n"/></piechart>)",
+     "P1", "East: the value -3 is negative", kBoth},
+};
+
+class ErrorHintsTest : public ExerciseObjectsTest {
+ protected:
+  void SetUp() override { Settings::setConfigFolder(config_.path()); }
+  void TearDown() override { Settings::setConfigFolder({}); }
+
+  static QByteArray Exercise(const ErrorCase& c) {
+    const QString text = QStringLiteral("Here: </text><control name=\"%1\" br=\"0\"/><text br=\"0\">.").arg(c.control);
+    return EditingExercise(QString::fromUtf8(c.objects), text);
+  }
+
+  // Rests the mouse on the object's placed control (the view receives the hover, as
+  // every placed control in the builder is disabled) and reads the hint shown.
+  static QString HintOver(TKRVProblem& problem, const QString& name) {
+    TKRVObjectManager& objects = problem.ObjectManager();
+    for (int i = 0; i < objects.ControlCount(); ++i) {
+      const TKRVControlInfo* record = objects.Controls(i);
+      if (!record->object || record->object->Name() != name || !record->control || !record->view) continue;
+      QWidget* viewport = record->view->viewport();
+      const QPoint at = record->control->geometry().center();
+      QToolTip::hideText();
+      QHelpEvent hover(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+      QApplication::sendEvent(viewport, &hover);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+    ADD_FAILURE() << "no placed control of " << name.toStdString();
+    return {};
+  }
+
+  // The message the object's own failure gives, to find in the hint.
+  static QString Expected(TKRVProblem& problem, const ErrorCase& c) {
+    if (QString::fromLatin1(c.hint) != QString::fromLatin1(c.control)) return QString::fromUtf8(c.hint);
+    TKRVNamedObject* object = problem.FindObject(QString::fromLatin1(c.control));
+    try {
+      object->GetPropertyText({});
+    } catch (const std::exception& error) {
+      return ExceptionMessage(error);
+    }
+    return QStringLiteral("(no failure)");
+  }
+
+  QTemporaryDir config_;
+  QTemporaryDir dir_;
+  ui::ScriptedPresenter presenter_;
+  ui::PresenterScope scope_{presenter_};
+};
+
+TEST_F(ErrorHintsTest, EveryErrorShownSaysWhyOnHover) {
+  for (const ErrorCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray bytes = Exercise(c);
+    if (c.where & kBuilder) {
+      TfrmProblemEdit surface;
+      const QString path = dir_.filePath(QStringLiteral("errors.krvex"));
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(bytes);
+      file.close();
+      surface.LoadFromFile(path);
+      surface.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+      const QString hint = HintOver(*surface.Problem(), QString::fromLatin1(c.control));
+      EXPECT_TRUE(hint.contains(Expected(*surface.Problem(), c))) << "builder hint: " << hint.toStdString();
+    }
+    if (c.where & kPreview) {
+      TKRVProblem problem;
+      problem.LoadFromBytes(bytes);
+      TfrmPreview preview;
+      preview.LoadProblem(problem);
+      preview.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+      TKRVProblem& played = preview.Panel().Problem();
+      const QString hint = HintOver(played, QString::fromLatin1(c.control));
+      EXPECT_TRUE(hint.contains(Expected(played, c))) << "preview hint: " << hint.toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "builder_objects.h"
 #include "chart_dialog_support.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -272,6 +273,53 @@ TEST_F(SurfaceTest, AMultipleChoiceIsPlacedWithoutADialog) {
   EXPECT_TRUE(items[0]->widget()->isVisible());  // the new control shows at once
   EXPECT_NE(dynamic_cast<TKRVRVControlItemInfo*>(items[0]), nullptr);
   EXPECT_TRUE(surface.IsModified());
+}
+
+// The text of a view's document, its text items joined.
+QString TextOf(rt::RichView& view) {
+  QString text;
+  for (int i = 0; i < view.document().count(); ++i) text += view.document().item(i).text;
+  return text;
+}
+
+// What the author types right after placing an object goes where the insertion left the
+// caret: into a new multiple choice's first choice, else into the text after the object.
+TEST_F(SurfaceTest, TypingRightAfterAnInsertGoesWhereTheInsertLeftTheCaret) {
+  const struct {
+    ObjectKind kind;
+    int (*dialog)(QDialog&);
+    bool intoFirstChoice;
+  } cases[] = {{ObjectKind::MultChoice, nullptr, true},
+               {ObjectKind::TrueFalse, nullptr, false},
+               {ObjectKind::Figure, DrawAFigure, false},
+               {ObjectKind::NumberLine, SaveANumberLine, false}};
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(static_cast<int>(entry.kind));
+    Load(EditingExercise({}, "Pick one: "));
+    surface.show();
+    surface.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&surface));
+    TKRVRichViewEdit& editor = Editor();
+    editor.setFocus();
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    if (entry.dialog) presenter.answerDialog(entry.dialog);
+    ASSERT_TRUE(surface.InsertObject(entry.kind, &editor));
+    // Where the window's keys go once it is active again.
+    QWidget* focused = surface.window()->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClicks(focused, "Paris");
+    const std::vector<rt::ControlItem*> items = ControlItems(editor);
+    ASSERT_EQ(items.size(), 1u);
+    auto* choices = dynamic_cast<TKRVMCControl*>(items[0]->widget());
+    if (entry.intoFirstChoice) {
+      ASSERT_NE(choices, nullptr);
+      EXPECT_TRUE(TextOf(*choices->GetAnswerPanel(0).View()).contains("Paris"));
+      EXPECT_FALSE(TextOf(editor).contains("Paris"));
+    } else {
+      EXPECT_TRUE(TextOf(editor).endsWith("Paris")) << TextOf(editor).toStdString();
+    }
+    surface.hide();
+  }
 }
 
 TEST_F(SurfaceTest, ACancelledDialogLeavesNothing) {

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "charts/bar_chart.h"
 #include "charts/bar_chart_control.h"
 #include "charts/chart_dump.h"
+#include "charts/number_line.h"
+#include "charts/number_line_control.h"
+#include "charts/xy_graph.h"
 #include "core/random.h"
 #include "document/controller.h"
 #include "document/err_label.h"
@@ -26,6 +30,8 @@
 #include "expr/variable.h"
 #include "core/variant.h"
 #include "graph/graph_axis.h"
+#include "graph/graph_text.h"
+#include "graph/xy_graph_control.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/ui/scripted_presenter.h"
@@ -351,6 +357,84 @@ TEST(BarChartExample, SavesAsItReadsAndShowsBothChartsAndTheCollection) {
     EXPECT_TRUE(run.out.contains("\nbar 0 ")) << run.out.toStdString();
     EXPECT_FALSE(QImage(png).isNull());
   }
+}
+
+// Charts as the builder makes them are readable: at every size, no two labels of an
+// axis run into each other.
+
+// The labels of an axis drawn inside its pixel range, each as the stretch of pixels it
+// covers along the axis, in drawing order.
+std::vector<std::pair<int, int>> LabelSpans(TQXGraphAxis& axis) {
+  axis.BuildTickList();
+  std::vector<std::pair<int, int>> spans;
+  Bitmap32 scratch(1, 1);
+  for (const TQXGraphTick& tick : *axis.TickList()) {
+    const int p = axis.ValueToPixel(tick.Value);
+    if (tick.LabelText.isEmpty() || p < std::min(axis.PixelMin(), axis.PixelMax()) ||
+        p > std::max(axis.PixelMin(), axis.PixelMax()))
+      continue;
+    const QSize size = GraphTextSize(scratch, axis.LabelFont(), tick.LabelText, axis.TextAlias());
+    const int extent = axis.IsXAxis() ? size.width() : size.height();
+    spans.emplace_back(p - extent / 2, p - extent / 2 + extent);
+  }
+  std::sort(spans.begin(), spans.end());
+  return spans;
+}
+
+// Fails for every two neighbouring labels that touch or overlap.
+void ExpectApart(TQXGraphAxis& axis, const std::string& what) {
+  const std::vector<std::pair<int, int>> spans = LabelSpans(axis);
+  EXPECT_GE(spans.size(), 2u) << what;
+  for (size_t i = 1; i < spans.size(); ++i)
+    EXPECT_LT(spans[i - 1].second, spans[i].first) << what << ": labels " << i - 1 << " and " << i;
+}
+
+struct TickLabels : ::testing::Test {
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope{presenter};
+  TKRVProblem problem;
+  rt::RichView view;
+  std::vector<std::unique_ptr<QWidget>> controls;
+
+  TickLabels() { view.setStyles(problem.SharedStyleSheet()); }
+  template <class Control, class Object>
+  Control& place(Object& object) {
+    controls.emplace_back(object.NewControl(view, {}, {}));
+    auto& control = dynamic_cast<Control&>(*controls.back());
+    int offset = 0;
+    object.RefreshControl(view, &control, offset);
+    control.RebuildPicture();
+    return control;
+  }
+};
+
+TEST_F(TickLabels, NewChartsLabelTheirAxesApartAtEverySize) {
+  // A new graph as its dialog makes it, at each size the dialog offers.
+  for (int size = 0; size < 4; ++size) {
+    auto& graph = dynamic_cast<TKRVXYGraph&>(*problem.NewXYGraph());
+    graph.XAxis.Format = QStringLiteral("#.-");
+    graph.YAxis.Format = QStringLiteral("#.-");
+    graph.SetSizeIndex(size);
+    auto& control = place<TKRVXYGraphControl>(graph);
+    ExpectApart(control.AxisX(), "graph size " + std::to_string(size) + " x");
+    ExpectApart(control.AxisY(), "graph size " + std::to_string(size) + " y");
+  }
+  // A new bar chart, standing and lying.
+  for (const bool horizontal : {false, true}) {
+    auto& chart = dynamic_cast<TKRVBarChart&>(*problem.NewBarChart());
+    chart.Horizontal = horizontal;
+    auto& control = place<TQXBarChart>(chart);
+    ExpectApart(control.ValueAxis(), horizontal ? "bar chart lying" : "bar chart standing");
+  }
+  // A new number line, as wide as a text.
+  auto& line = dynamic_cast<TKRVNumberLine&>(*problem.NewNumberLine());
+  controls.emplace_back(line.NewControl(view, {}, {}));
+  auto& control = dynamic_cast<TQXNumberLine&>(*controls.back());
+  control.resize(400, control.height());
+  int offset = 0;
+  line.RefreshControl(view, &control, offset);
+  control.Render();
+  ExpectApart(control.Axis(), "number line");
 }
 
 }  // namespace

@@ -231,11 +231,44 @@ TEST_F(PieChart, OneSliceIsAWholeCircleAndNothingToShareAWhiteOne) {
   }
 
   TQXPieChart& failing = show("P3");
-  EXPECT_EQ(legendRows(failing), QStringList({"0%", "100%"}));
+  EXPECT_EQ(legendRows(failing), QStringList({"!ERROR", "100%"}));
   const QStringList dump = DumpChartControl(failing);
   EXPECT_TRUE(dump.contains("slice 0 start=0 sweep=0 color=FF0000")) << dump.join("\n").toStdString();
   EXPECT_TRUE(dump.contains("slice 1 start=0 sweep=360 color=0000FF"));
-  EXPECT_THROW(chart("P3").Total(), std::exception);
+  EXPECT_EQ(chart("P3").Total(), 3);
+}
+
+// A slice whose value cannot be shown (it fails, comes out negative or is no finite
+// number) is said to be in error: no area, "!ERROR" in its legend row, the reason as the
+// chart's hint; the others share the pie as if it were not there.
+TEST_F(PieChart, ASliceThatCannotBeShownIsAnErrorOfThatSlice) {
+  const struct {
+    const char* value;
+    const char* reason;
+  } cases[] = {
+      {"~n", "East: the value -3 is negative"},
+      {"-0.5", "East: the value -0.5 is negative"},
+      {"1/0", "East: "},
+      {"~nothing", "East: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    load(test::FixedVariable("n", -3) +
+         QStringLiteral("<piechart name=\"P1\"><legend labelformat=\"percent\"/>"
+                        "<data desc=\"North\" color=\"clRed\" value=\"6\"/><data desc=\"South\" color=\"clBlue\" value=\"2\"/>"
+                        "<data desc=\"East\" color=\"clLime\" value=\"%1\"/></piechart>")
+             .arg(QString::fromLatin1(c.value)));
+    TQXPieChart& control = show();
+    EXPECT_EQ(legendRows(control), QStringList({"North 75%", "South 25%", "East !ERROR"}));
+    const QStringList dump = DumpChartControl(control);
+    EXPECT_TRUE(dump.contains("slice 0 start=0 sweep=270 color=FF0000")) << dump.join("\n").toStdString();
+    EXPECT_TRUE(dump.contains("slice 1 start=270 sweep=90 color=0000FF"));
+    EXPECT_TRUE(dump.contains("slice 2 start=360 sweep=0 color=00FF00"));
+    EXPECT_TRUE(control.Errors().startsWith(QString::fromLatin1(c.reason))) << control.Errors().toStdString();
+    EXPECT_EQ(control.toolTip(), control.Errors());
+    EXPECT_EQ(chart().GetPiece(2)->GetLabelText(), "East !ERROR");
+    EXPECT_EQ(chart().Total(), 8);
+  }
 }
 
 TEST_F(PieChart, TheBuilderTintsTheChart) {

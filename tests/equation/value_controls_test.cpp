@@ -97,7 +97,7 @@ TEST_F(ValueControls, AnArrayShowsItsListLengthOrItem) {
 
   auto& outside = show<TKRVEqLabel>("A1.7");
   EXPECT_EQ(outside.Text(), "!ERROR");
-  EXPECT_TRUE(outside.toolTip().isEmpty());  // outside the builder no record is touched
+  EXPECT_EQ(outside.toolTip(), "Array index is out of bounds");  // in play the reason alone
 }
 
 TEST_F(ValueControls, InTheBuilderAnArrayIsTintedAndItsFailureIsTheHint) {

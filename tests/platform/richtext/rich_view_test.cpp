@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QTest>
+#include <QToolTip>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -297,6 +300,57 @@ TEST_F(RichViewTest, DisabledWidgetsLetTheViewSeeTheMouse) {
 
   widget->setEnabled(true);
   EXPECT_FALSE(widget->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// Hovering what the text shows gives its hint: a disabled control's (which takes no mouse
+// events of its own) or that of the part of it under the mouse, and a drawn item's own.
+TEST_F(RichViewTest, HoveringAControlOrAnItemShowsItsHint) {
+  struct HintedItem : TestInlineItem {
+    using TestInlineItem::TestInlineItem;
+    QString hint() const override { return QStringLiteral("drawn item: why"); }
+  };
+  view->resize(300, 200);
+  view->show();
+  auto* disabled = new TestWidget(40, 20);
+  disabled->setToolTip(QStringLiteral("disabled: why"));
+  disabled->setEnabled(false);
+  appendWidget(disabled, true);
+  auto* outer = new TestWidget(60, 20);
+  outer->setToolTip(QStringLiteral("outer"));
+  outer->setEnabled(false);
+  auto* inner = new QWidget(outer);
+  inner->setGeometry(30, 0, 30, 20);
+  inner->setToolTip(QStringLiteral("inner: why"));
+  appendWidget(outer, true);
+  auto* silent = new TestWidget(40, 20);
+  silent->setEnabled(false);
+  appendWidget(silent, true);
+  auto drawn = std::make_unique<HintedItem>(20, 16, 4);
+  drawn->newParagraph = true;
+  const Item& item = view->document().append(std::move(drawn));
+  view->format();
+
+  const struct {
+    const char* what;
+    QPoint at;
+    const char* hint;
+  } cases[] = {
+      {"a disabled control", disabled->geometry().center(), "disabled: why"},
+      {"the part of a control under the mouse", outer->geometry().topLeft() + QPoint(45, 10), "inner: why"},
+      {"a control whose part has none", outer->geometry().topLeft() + QPoint(10, 10), "outer"},
+      {"a control without a hint", silent->geometry().center(), ""},
+      {"a drawn item", view->itemRect(&item).center(), "drawn item: why"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(view->hintAt(c.at), QString::fromLatin1(c.hint));
+    QToolTip::hideText();
+    QHelpEvent hover(QEvent::ToolTip, c.at, view->viewport()->mapToGlobal(c.at));
+    QApplication::sendEvent(view->viewport(), &hover);
+    // A hint that goes away fades out first.
+    for (int wait = 0; wait < 50 && !*c.hint && QToolTip::isVisible(); ++wait) QTest::qWait(20);
+    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), QString::fromLatin1(c.hint));
+  }
 }
 
 TEST_F(RichViewTest, DeletingAControlItemDeletesItsWidget) {
