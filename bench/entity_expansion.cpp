@@ -1,8 +1,8 @@
 // Reading an exercise whose step text refers to one entity many times: the references
 // expand in time and memory in proportion to what they expand to (each doubling of the
-// references about doubles both), up to the 16 MB a document may expand to; past it the
-// file is refused at once. 2,000 references of 10 KB (20 MB, a 16 KB file) are refused
-// in well under a second; 1,000 (10 MB) read in well under a second.
+// references about doubles both), up to the 4 MB a document may expand to; past it the
+// file is refused at once, however far past. 2,000 references of 10 KB (20 MB, a 16 KB
+// file) and 20,000 of 100 KB (2 GB, a 160 KB file) are refused in a few milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -45,7 +45,7 @@ void BM_ReadEntityReferences(benchmark::State& state) {
   state.counters["peak_MiB"] = peakMiB;
 }
 BENCHMARK(BM_ReadEntityReferences)
-    ->ArgsProduct({{250, 500, 1000, 2000}, {10 * 1000}})
+    ->ArgsProduct({{125, 250, 500, 1000, 2000}, {10 * 1000}})
     ->ArgsProduct({{2500, 5000, 10000, 20000}, {100 * 1000}})
     ->Unit(benchmark::kMillisecond);
 

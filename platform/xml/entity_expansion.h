@@ -11,9 +11,10 @@
 namespace krv::xml::detail {
 
 // The most text the entity references of one document may expand to, counted in the
-// bytes of the entities' replacement texts, one reference after another: enough for any
-// exercise, and a file of a few kilobytes cannot make one of gigabytes.
-constexpr qsizetype kMaxEntityExpansionBytes = qsizetype(16) * 1024 * 1024;
+// bytes of the entities' replacement texts, one reference after another: more than the
+// largest exercises hold in all, while a file of a few kilobytes cannot make one of
+// gigabytes, nor the player lay out one text for more than a few seconds.
+constexpr qsizetype kMaxEntityExpansionBytes = qsizetype(4) * 1024 * 1024;
 
 // Expands the entity references of one document, counting what they expand to against
 // the limit.

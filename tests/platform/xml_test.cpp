@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "platform/xml/document.h"
+#include "platform/xml/entity_expansion.h"
 #include "platform/xml/writer.h"
 
 namespace krv::xml {
@@ -204,16 +205,20 @@ TEST(Xml, EntityReferencesReadAsTheirContentWrittenInPlace) {
 // What the entity references of one file expand to is bounded, wherever they stand: past
 // the limit the file is refused with a message that names it; up to it, it reads whole.
 TEST(Xml, EntityReferencesExpandingPastTheLimitAreRefused) {
-  const QByteArray entity = "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(64 * 1024, 'x') + "\"><!ENTITY f \"&e;&e;\">]>";
+  constexpr int kEntityBytes = 64 * 1024;
+  constexpr int kPast = int(detail::kMaxEntityExpansionBytes / kEntityBytes) + 1;  // references past the limit
+  const QString limit = QStringLiteral("past %1 MB").arg(detail::kMaxEntityExpansionBytes / (1024 * 1024));
+  const QByteArray entity =
+      "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(kEntityBytes, 'x') + "\"><!ENTITY f \"&e;&e;\">]>";
   const auto repeated = [](const char* reference, int count) {
     QByteArray text;
     for (int i = 0; i < count; ++i) text += reference;
     return text;
   };
-  const QByteArray inContent = "<r><p>" + repeated("&e;", 257) + "</p></r>";
-  const QByteArray inAttribute = "<r><p k=\"" + repeated("&e;", 257) + "\"/></r>";
-  const QByteArray throughAnother = "<r><p>" + repeated("&f;", 129) + "</p></r>";
-  const QByteArray underTheRoot = "<r>" + repeated("<p>&e;</p>", 257) + "</r>";
+  const QByteArray inContent = "<r><p>" + repeated("&e;", kPast) + "</p></r>";
+  const QByteArray inAttribute = "<r><p k=\"" + repeated("&e;", kPast) + "\"/></r>";
+  const QByteArray throughAnother = "<r><p>" + repeated("&f;", kPast / 2 + 1) + "</p></r>";
+  const QByteArray underTheRoot = "<r>" + repeated("<p>&e;</p>", kPast) + "</r>";
   for (const QByteArray& root : {inContent, inAttribute, throughAnother, underTheRoot}) {
     for (const bool whole : {true, false}) {
       try {
@@ -224,15 +229,18 @@ TEST(Xml, EntityReferencesExpandingPastTheLimitAreRefused) {
         }
         ADD_FAILURE() << root.left(20).toStdString() << " read " << (whole ? "whole" : "a child at a time");
       } catch (const ParseError& error) {
-        EXPECT_TRUE(error.message().contains("past 16 MB")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(limit)) << error.message().toStdString();
       }
     }
   }
-  const QByteArray withinTheLimit = "<r><p k=\"" + repeated("&e;", 128) + "\">" + repeated("&e;", 127) + "</p></r>";
+  const int inTheAttribute = kPast / 2;
+  const int inTheText = kPast - 2 - inTheAttribute;
+  const QByteArray withinTheLimit =
+      "<r><p k=\"" + repeated("&e;", inTheAttribute) + "\">" + repeated("&e;", inTheText) + "</p></r>";
   const Document read = Document::parse(entity + withinTheLimit);
   const Element p = read.documentElement().firstChildElementNoCase(u"p");
-  EXPECT_EQ(p.attribute(u"k").size(), 128 * 64 * 1024);
-  EXPECT_EQ(p.text().size(), 127 * 64 * 1024);
+  EXPECT_EQ(p.attribute(u"k").size(), inTheAttribute * kEntityBytes);
+  EXPECT_EQ(p.text().size(), inTheText * kEntityBytes);
 }
 
 TEST(Xml, BuildsAndImportsDeeply) {
