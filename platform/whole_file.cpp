@@ -1,9 +1,18 @@
 #include "platform/whole_file.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QSaveFile>
+#include <QThread>
+#include <cerrno>
 #include <csignal>
+#include <ctime>
 
 #include "platform/errors.h"
 
@@ -25,13 +34,89 @@ bool WriteAll(QIODevice& file, const QByteArray& bytes) {
 
 bool FlushAll(QSaveFile& file) { return file.flush() || file.flush(); }
 
+[[noreturn]] void FailToCreate(const QString& fileName, const QString& reason) {
+  throw KrvError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason));
+}
+
+// While it lives, a pipe whose reader went away fails the write with EPIPE instead of
+// ending the program with SIGPIPE.
+class PipeSignalHeld {
+ public:
+  PipeSignalHeld() {
+    sigemptyset(&pipeSignal_);
+    sigaddset(&pipeSignal_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_);
+  }
+  ~PipeSignalHeld() {
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE) && !sigismember(&previous_, SIGPIPE)) {
+      const timespec now{};
+      sigtimedwait(&pipeSignal_, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+ private:
+  sigset_t pipeSignal_{};
+  sigset_t previous_{};
+};
+
+// A pipe opens for writing only once a program reads it; one started together with the
+// writer (as a shell's "cat fifo &" is) gets a moment to open its end.
+int OpenPipeWhenRead(const QByteArray& path) {
+  constexpr int kTries = 100;
+  for (int tried = 0;; ++tried) {
+    const int fd = open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 || errno != ENXIO || tried == kTries) return fd;
+    QThread::msleep(10);
+  }
+}
+
+// A pipe or a device (a terminal, /dev/null) is written where it is: putting a file in
+// its place would take it from whoever reads it.
+void WriteInPlace(const QString& fileName, const QByteArray& bytes, bool isPipe) {
+  const QByteArray path = QFile::encodeName(fileName);
+  const int fd = isPipe ? OpenPipeWhenRead(path) : open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    FailToCreate(fileName, isPipe && errno == ENXIO ? QStringLiteral("No program reads from the pipe")
+                                                     : qt_error_string(errno));
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  PipeSignalHeld pipeSignal;
+  int error = 0;
+  for (qsizetype written = 0; written < bytes.size() && !error;) {
+    const ssize_t step = write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+    if (step > 0) {
+      written += step;
+    } else if (step == 0) {
+      error = EIO;
+    } else if (errno != EINTR) {
+      error = errno;
+    }
+  }
+  if (close(fd) != 0 && !error && errno != EINTR) error = errno;
+  if (error) FailToCreate(fileName, qt_error_string(error));
+}
+
 }  // namespace
 
 void SaveFileWhole(const QString& fileName, const QByteArray& bytes) {
+  // The kind of what the name leads to, through symbolic links: a link to a file is
+  // followed, and the file it names is replaced whole below.
+  struct stat target {};
+  if (stat(QFile::encodeName(fileName).constData(), &target) == 0 && !S_ISREG(target.st_mode) &&
+      !S_ISDIR(target.st_mode)) {
+    if (S_ISFIFO(target.st_mode) || S_ISCHR(target.st_mode)) {
+      WriteInPlace(fileName, bytes, S_ISFIFO(target.st_mode));
+      return;
+    }
+    FailToCreate(fileName, QStringLiteral("It is not a regular file"));
+  }
   QSaveFile file(fileName);
-  const auto fail = [&] {
-    throw KrvError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-  };
+  const auto fail = [&] { FailToCreate(fileName, file.errorString()); };
   if (!file.open(QIODevice::WriteOnly)) fail();
   // The writes sit in the file's buffer: a full disk shows only when they are flushed, and
   // commit would put the short file in place of the old one without a word.

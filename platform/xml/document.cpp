@@ -11,6 +11,7 @@
 #include <exception>
 #include <mutex>
 
+#include "platform/xml/entity_expansion.h"
 #include "platform/xml/libxml_text.h"
 #include "platform/xml/writer.h"
 
@@ -28,6 +29,7 @@ struct ParseState {
   QString fatalMessage;
   int fatalLine = 0;
   RootChildStream* stream = nullptr;  // set while a document is read a child of its root at a time
+  EntityExpansion entities;
 };
 
 void report(ParseState& state, const xmlError& error) {
@@ -110,7 +112,8 @@ using DocPtr = std::unique_ptr<xmlDoc, FreeDoc>;
 
 // A document read a child of its root at a time: each child is handed on (unless the
 // text is only being checked) and freed as soon as it is complete, that is, when the
-// root's next child starts or the root ends.
+// root's next child starts or the root ends. Its entity references are expanded just
+// before, so that a limit they pass is found while the text is checked.
 struct RootChildStream {
   const std::function<void(const Element&)>* onRoot = nullptr;  // null: only checking
   const std::function<void(const Node&)>* onChild = nullptr;
@@ -118,10 +121,12 @@ struct RootChildStream {
   std::exception_ptr failure;  // what a callback raised; the parser stops at once
 };
 
-RootChildStream& streamOf(void* context) {
+ParseState& stateOf(void* context) {
   auto* parser = static_cast<xmlParserCtxt*>(context);
-  return *static_cast<ParseState*>(parser->_private)->stream;
+  return *static_cast<ParseState*>(parser->_private);
 }
+
+RootChildStream& streamOf(void* context) { return *stateOf(context).stream; }
 
 template <typename Call>
 void handOn(xmlParserCtxt* parser, RootChildStream& stream, Call call) {
@@ -135,6 +140,7 @@ void handOn(xmlParserCtxt* parser, RootChildStream& stream, Call call) {
 }
 
 void freeRootChildren(xmlParserCtxt* parser, RootChildStream& stream) {
+  handOn(parser, stream, [&] { stateOf(parser).entities.expandWithin(stream.root); });
   while (xmlNode* child = stream.root->children) {
     if (stream.onChild) handOn(parser, stream, [&] { (*stream.onChild)(Node(child)); });
     xmlUnlinkNode(child);
@@ -152,6 +158,7 @@ void startStreamedElement(void* context, const xmlChar* localname, const xmlChar
                         attributes);
   if (!stream.root && parser->node) {
     stream.root = parser->node;
+    handOn(parser, stream, [&] { stateOf(parser).entities.expandWithin(stream.root); });
     if (stream.onRoot) handOn(parser, stream, [&] { (*stream.onRoot)(Element(stream.root)); });
   }
 }
@@ -202,10 +209,13 @@ DocPtr readDocument(const QByteArray& bytes, ParseState& state) {
     doc.reset(xmlCtxtReadMemory(parser.get(), bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr,
                                 XML_PARSE_NONET | XML_PARSE_COMPACT));
   }
+  if (state.stream && state.stream->failure) std::rethrow_exception(state.stream->failure);
   if (!doc || !parser->wellFormed) {
     if (state.fatalSeen) throw ParseError(state.fatalMessage, state.fatalLine);
     throw ParseError(QStringLiteral("The text is not well-formed XML."), 0);
   }
+  if (!state.stream)
+    if (xmlNode* root = xmlDocGetRootElement(doc.get())) state.entities.expandWithin(root);
   return doc;
 }
 
@@ -245,12 +255,7 @@ void Document::parseRootChildren(const QByteArray& bytes, const ProblemHandler& 
   reading.onChild = &onChild;
   ParseState read;
   read.stream = &reading;
-  try {
-    readDocument(bytes, read);
-  } catch (const ParseError&) {
-    if (!reading.failure) throw;  // the text read well the first time: this is the stop
-  }
-  if (reading.failure) std::rethrow_exception(reading.failure);
+  readDocument(bytes, read);
 }
 
 Element Document::documentElement() const { return Element(xmlDocGetRootElement(doc_.get())); }

@@ -40,10 +40,10 @@ class Document {
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
 
-  // Parses bytes in any encoding the XML declaration or a byte-order mark names.
-  // Never reads a DTD, an external entity or anything from the network; internal
-  // entities stay as references whose text is their replacement. Throws ParseError
-  // for text that is not well-formed; every other problem goes to `onProblem`.
+  // Parses bytes in any encoding the XML declaration or a byte-order mark names. Never
+  // reads a DTD, an external entity or anything from the network. Each entity reference
+  // becomes the entity's content, as if written in its place, up to a limit (past it, or
+  // for text that is not well-formed, ParseError); other problems go to `onProblem`.
   static Document parse(const QByteArray& bytes, const ProblemHandler& onProblem = {});
 
   // Reads a document a child of its root at a time, so that a large text never stands

@@ -1,12 +1,10 @@
 #include "platform/xml/node.h"
 
-#include <libxml/entities.h>
 #include <libxml/tree.h>
 
 #include <optional>
 
 #include "platform/rtl/ascii.h"
-#include "platform/xml/document.h"
 #include "platform/xml/libxml_text.h"
 #include "platform/xml/writer.h"
 
@@ -57,62 +55,9 @@ xmlAttr* findAttribute(xmlNode* node, QStringView name, Qt::CaseSensitivity sens
   return nullptr;
 }
 
-bool holdsEntityReference(const xmlNode* list) {
-  for (; list; list = list->next)
-    if (list->type == XML_ENTITY_REF_NODE) return true;
-  return false;
-}
-
-void appendImportedNode(xmlNode* parent, const xmlNode* source);
-
-// Whether the node is an entity reference or holds one among its descendants.
-bool referencesAnEntity(const xmlNode* node) {
-  if (node->type == XML_ENTITY_REF_NODE) return true;
-  if (node->type != XML_ELEMENT_NODE) return false;
-  for (const xmlNode* child = node->children; child; child = child->next)
-    if (referencesAnEntity(child)) return true;
-  return false;
-}
-
-// An entity reference is replaced by copies of what its entity holds; an entity
-// the document does not declare is kept visible as its reference text.
-void appendEntityContent(xmlNode* parent, const xmlNode* reference) {
-  const auto* entity = reinterpret_cast<const xmlEntity*>(reference->children);
-  if (entity && entity->children) {
-    for (const xmlNode* child = entity->children; child; child = child->next) appendImportedNode(parent, child);
-    return;
-  }
-  xmlChar* content = xmlNodeGetContent(reference);
-  if (content && *content) {
-    xmlAddChild(parent, xmlNewDocText(parent->doc, content));
-  } else {
-    const QByteArray text = "&" + QByteArray(chars(reference->name)) + ";";
-    xmlAddChild(parent, xmlNewDocText(parent->doc, xmlChars(text)));
-  }
-  xmlFree(content);
-}
-
 void appendImportedNode(xmlNode* parent, const xmlNode* source) {
-  if (source->type == XML_ENTITY_REF_NODE) {
-    appendEntityContent(parent, source);
-    return;
-  }
   if (source->type == XML_DTD_NODE || source->type == XML_DOCUMENT_TYPE_NODE) return;
-  if (source->type != XML_ELEMENT_NODE) {
-    xmlAddChild(parent, xmlDocCopyNode(const_cast<xmlNode*>(source), parent->doc, 1));
-    return;
-  }
-  // Element: attributes and namespaces first (2 = no children), then the children.
-  xmlNode* copy = xmlDocCopyNode(const_cast<xmlNode*>(source), parent->doc, 2);
-  xmlAttr* copied = copy->properties;
-  for (const xmlAttr* original = source->properties; original && copied;
-       original = original->next, copied = copied->next) {
-    if (!holdsEntityReference(original->children)) continue;
-    const QByteArray value = attributeValueUtf8(original);
-    xmlSetNsProp(copy, copied->ns, copied->name, xmlChars(value));
-  }
-  for (const xmlNode* child = source->children; child; child = child->next) appendImportedNode(copy, child);
-  xmlAddChild(parent, copy);
+  xmlAddChild(parent, xmlDocCopyNode(const_cast<xmlNode*>(source), parent->doc, 1));
 }
 
 }  // namespace
@@ -195,17 +140,7 @@ QString Node::toXml() const {
   return QString::fromUtf8(out);
 }
 
-QString Node::toStandaloneXml() const {
-  // Only a document with a type declaration can hold entity references.
-  const bool mayReferenceEntities = node_ && node_->doc && (node_->doc->intSubset || node_->doc->extSubset);
-  if (!mayReferenceEntities || !referencesAnEntity(node_)) return toXml();
-  Document copy;
-  Element holder = copy.createDocumentElement(QStringLiteral("fragment"));
-  holder.appendImported(*this);
-  QByteArray out;
-  for (const Node& child : holder.children()) appendNode(out, child, LineEnd::Lf);
-  return QString::fromUtf8(out);
-}
+QString Node::toStandaloneXml() const { return toXml(); }
 
 std::vector<Attribute> Element::attributes() const {
   std::vector<Attribute> result;

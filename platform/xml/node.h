@@ -63,8 +63,8 @@ class Node {
   // The node with all its content written out as XML text (line feeds kept as LF).
   QString toXml() const;
   // The same text made to be read on its own, away from the document's type
-  // declaration: entity references are written as their content (as appendImported
-  // copies them), so no text is lost when it is parsed again.
+  // declaration. A parsed document holds no entity references (each is replaced by
+  // its content as the text is read), so this is the text toXml gives.
   QString toStandaloneXml() const;
 
   // The libxml2 node, for the xml layer's own units.
@@ -101,8 +101,8 @@ class Element : public Node {
   // Appends a text node also when the text is empty, so that the element is written
   // with a start and an end tag.
   void appendTextNode(const QString& text);
-  // Appends a deep copy of a node of any document. Entity references are replaced
-  // by their content, since the target document declares no entities.
+  // Appends a deep copy of a node of any document (its entity references, when there
+  // are any, were replaced by their content as the document was read).
   void appendImported(const Node& source);
   // Appends deep copies of every child of `source`.
   void appendImportedChildren(const Node& source);

@@ -82,8 +82,9 @@ TEST(Problem, LogsWhatItDoesNotRead) {
   problem.LoadFromBytes(
       "<!DOCTYPE krv [<!ENTITY co \"Corvan\">]>"
       "<krv><foo a=\"1\"><bar/></foo><!--c--> text <?pi x?><![CDATA[data]]>&co;</krv>");
+  // The entity reads as its text written in place, which, as the text beside it, is not logged.
   EXPECT_EQ(*problem.ParseLog(), QStringList({"[Unknown Element]", "<foo a=\"1\"><bar/></foo>",
-                                              "Unknown Node] <?pi x?>", "Unknown Node] &co;"}));
+                                              "Unknown Node] <?pi x?>"}));
 
   problem.LoadFromBytes("<krv xmlns:p=\"not absolute\"/>");  // a problem that does not stop the load
   ASSERT_EQ(problem.ParseLog()->size(), 2);

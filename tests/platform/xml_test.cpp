@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "platform/xml/document.h"
+#include "platform/xml/entity_expansion.h"
 #include "platform/xml/writer.h"
 
 namespace krv::xml {
@@ -34,14 +35,14 @@ TEST(Xml, ReadsNodesOfEveryKindInOrder) {
   EXPECT_EQ(root.name(), "r");
   const std::vector<Node> children = root.children();
   ASSERT_EQ(children.size(), 6u);
+  // The entity reference is read as the entity's content.
   const NodeKind kinds[] = {NodeKind::ProcessingInstruction, NodeKind::Comment, NodeKind::Text,
-                            NodeKind::CData, NodeKind::EntityReference, NodeKind::Element};
+                            NodeKind::CData, NodeKind::Text, NodeKind::Element};
   for (size_t i = 0; i < children.size(); ++i) EXPECT_EQ(children[i].kind(), kinds[i]) << i;
   EXPECT_EQ(children[0].name(), "pi");
   EXPECT_EQ(children[0].text(), "data");
   EXPECT_EQ(children[1].text(), "note");
   EXPECT_EQ(children[3].text(), "<raw>");
-  EXPECT_EQ(children[4].name(), "co");
   EXPECT_EQ(children[4].text(), "Corvan & Co");
   EXPECT_EQ(root.text(), "text<raw>Corvan & Co");
   EXPECT_EQ(children[0].toXml(), "<?pi data?>");
@@ -161,6 +162,85 @@ TEST(Xml, EntityExpansionBombsDoNotExplode) {
     ADD_FAILURE() << "a billion characters expanded";
   } catch (const ParseError&) {
   }
+}
+
+// The content of the root's children as a reading of the whole text and a reading a
+// child at a time hand it on.
+std::pair<QString, QString> readBothWays(const QByteArray& bytes) {
+  QString whole;
+  const Document document = Document::parse(bytes);
+  for (const Node& child : document.documentElement().children()) whole += child.toXml();
+  QString streamed;
+  Document::parseRootChildren(
+      bytes, {}, [](const Element&) {}, [&](const Node& child) { streamed += child.toXml(); });
+  return {whole, streamed};
+}
+
+// An entity reference reads as what the entity holds written in its place, in content and
+// in attributes, by both readings.
+TEST(Xml, EntityReferencesReadAsTheirContentWrittenInPlace) {
+  struct Case {
+    const char* declarations;
+    const char* root;  // an "r" holding one child "p"
+    const char* read;  // what the reading gives of the root's content
+  } cases[] = {
+      {"<!ENTITY e \"<b>x</b> y\">", "<r><p>a &e; z</p></r>", "<p>a <b>x</b> y z</p>"},
+      {"<!ENTITY i \"<i k='1'/>\"><!ENTITY e \"[&i;&i;]\">", "<r><p>&e;</p></r>", "<p>[<i k=\"1\"/><i k=\"1\"/>]</p>"},
+      {"<!ENTITY t \"tee\"><!ENTITY u \"&t;&amp;&t;\">", "<r><p k=\"&u;!\"/></r>", "<p k=\"tee&amp;tee!\"/>"},
+      {"<!ENTITY e \"\">", "<r><p>a&e;b</p></r>", "<p>ab</p>"},
+      {"<!ENTITY e \"<p>in</p>\">", "<r>&e;</r>", "<p>in</p>"},
+  };
+  for (const Case& c : cases) {
+    const QByteArray bytes = QByteArray("<!DOCTYPE r [") + c.declarations + "]>" + c.root;
+    const auto [whole, streamed] = readBothWays(bytes);
+    EXPECT_EQ(whole.toStdString(), c.read) << c.root;
+    EXPECT_EQ(streamed.toStdString(), c.read) << c.root;
+  }
+  // The text around a reference and the entity's text are one text, as if written so.
+  const Document joined = Document::parse("<!DOCTYPE r [<!ENTITY e \"x\">]><r>a&e;b&e;</r>");
+  ASSERT_EQ(joined.documentElement().children().size(), 1u);
+  EXPECT_EQ(joined.documentElement().firstChild().text(), "axbx");
+}
+
+// What the entity references of one file expand to is bounded, wherever they stand: past
+// the limit the file is refused with a message that names it; up to it, it reads whole.
+TEST(Xml, EntityReferencesExpandingPastTheLimitAreRefused) {
+  constexpr int kEntityBytes = 64 * 1024;
+  constexpr int kPast = int(detail::kMaxEntityExpansionBytes / kEntityBytes) + 1;  // references past the limit
+  const QString limit = QStringLiteral("past %1 MB").arg(detail::kMaxEntityExpansionBytes / (1024 * 1024));
+  const QByteArray entity =
+      "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(kEntityBytes, 'x') + "\"><!ENTITY f \"&e;&e;\">]>";
+  const auto repeated = [](const char* reference, int count) {
+    QByteArray text;
+    for (int i = 0; i < count; ++i) text += reference;
+    return text;
+  };
+  const QByteArray inContent = "<r><p>" + repeated("&e;", kPast) + "</p></r>";
+  const QByteArray inAttribute = "<r><p k=\"" + repeated("&e;", kPast) + "\"/></r>";
+  const QByteArray throughAnother = "<r><p>" + repeated("&f;", kPast / 2 + 1) + "</p></r>";
+  const QByteArray underTheRoot = "<r>" + repeated("<p>&e;</p>", kPast) + "</r>";
+  for (const QByteArray& root : {inContent, inAttribute, throughAnother, underTheRoot}) {
+    for (const bool whole : {true, false}) {
+      try {
+        if (whole) {
+          Document::parse(entity + root);
+        } else {
+          Document::parseRootChildren(entity + root, {}, [](const Element&) {}, [](const Node&) {});
+        }
+        ADD_FAILURE() << root.left(20).toStdString() << " read " << (whole ? "whole" : "a child at a time");
+      } catch (const ParseError& error) {
+        EXPECT_TRUE(error.message().contains(limit)) << error.message().toStdString();
+      }
+    }
+  }
+  const int inTheAttribute = kPast / 2;
+  const int inTheText = kPast - 2 - inTheAttribute;
+  const QByteArray withinTheLimit =
+      "<r><p k=\"" + repeated("&e;", inTheAttribute) + "\">" + repeated("&e;", inTheText) + "</p></r>";
+  const Document read = Document::parse(entity + withinTheLimit);
+  const Element p = read.documentElement().firstChildElementNoCase(u"p");
+  EXPECT_EQ(p.attribute(u"k").size(), inTheAttribute * kEntityBytes);
+  EXPECT_EQ(p.text().size(), inTheText * kEntityBytes);
 }
 
 TEST(Xml, BuildsAndImportsDeeply) {
