@@ -319,9 +319,8 @@ void TKRVInputField::EditorEnter(TQXEqEditor&) {
 
 void TKRVInputField::EditorResized(TQXEqEditor& editor) {
   rt::RichView* view = FindRichView(&editor);
-  if (!view) return;
-  view->controlResized(&editor);
-  if (Problem()) Problem()->UpdateLayout();
+  // A box that stays as laid out moves nothing: the frames and the marker stay too.
+  if (view && view->controlResized(&editor) && Problem()) Problem()->UpdateLayout();
 }
 
 bool TKRVInputField::ShowsResponseHint() const {

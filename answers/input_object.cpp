@@ -27,10 +27,9 @@ void TKRVInputObject::SetEmpty(bool empty) {
 void TKRVInputObject::ControlResized(QWidget* control) {
   if (!control) return;
   if (!Problem() || !Problem()->Authoring()) control->setMinimumSize(control->size());
-  if (rt::RichView* view = FindRichView(control->parentWidget())) {
-    view->controlResized(control);
-    if (Problem()) Problem()->UpdateLayout();
-  }
+  rt::RichView* view = FindRichView(control->parentWidget());
+  // A box that stays as laid out moves nothing: the frames and the marker stay too.
+  if (view && view->controlResized(control) && Problem()) Problem()->UpdateLayout();
 }
 
 QString TKRVInputObject::GetSolutionValues() {

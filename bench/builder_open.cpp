@@ -5,16 +5,25 @@
 //
 // In a window on the screen the editor is shown while it fills: each answer field
 // then receives the resize it had while hidden, and the open is over once the events
-// it left are handled. That should grow the same way.
+// it left are handled. That should grow the same way, to 3.2 MB.
+//
+// The player's roads through long text grow the same way: a guided exercise played to
+// its end, each step's field answered (twice the steps, about twice the time), and one
+// step showing many fields at once.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "answers/input_field_controls.h"
 #include "bench/builder_bench.h"
 #include "builder/main_form.h"
+#include "document/control_info.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
 #include "host/library_startup.h"
+#include "platform/ui/scripted_presenter.h"
 
 namespace {
 
@@ -49,9 +58,52 @@ void openRepeatedly(benchmark::State& state, bool shown) {
 }
 
 void BM_BuilderOpen(benchmark::State& state) { openRepeatedly(state, false); }
-BENCHMARK(BM_BuilderOpen)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuilderOpen)->RangeMultiplier(2)->Range(50, 3200)->Unit(benchmark::kMillisecond);
 
 void BM_BuilderOpenShown(benchmark::State& state) { openRepeatedly(state, true); }
-BENCHMARK(BM_BuilderOpenShown)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuilderOpenShown)->RangeMultiplier(2)->Range(50, 3200)->Unit(benchmark::kMillisecond);
+
+// The field shown last: the one the current step waits for.
+krv::TKRVEqEditorField* lastField(krv::TKRVProblem& problem) {
+  krv::TKRVObjectManager& objects = problem.ObjectManager();
+  const int count = objects.ControlCount();
+  return count ? dynamic_cast<krv::TKRVEqEditorField*>(objects.Controls(count - 1)->control.data()) : nullptr;
+}
+
+void BM_PlayGuidedToEnd(benchmark::State& state) {
+  krv::ui::ScriptedPresenter presenter;
+  krv::ui::PresenterScope scope(presenter);
+  auto panel = krv::bench::previewPanel();
+  const int steps = static_cast<int>(state.range(0));
+  const QByteArray bytes = krv::bench::guidedExercise(steps);
+  krv::TKRVProblem* problem = nullptr;
+  for (auto _ : state) {
+    krv::bench::loadInto(*panel, bytes);
+    problem = &panel->Problem();
+    for (int i = 1; i <= steps; ++i) {
+      krv::TKRVEqEditorField* field = lastField(*problem);
+      if (!field) break;
+      field->SetText(QString::number(i));
+      panel->CheckAnswer();
+      QCoreApplication::sendPostedEvents();
+    }
+  }
+  if (!problem || problem->ExerciseState() != krv::esComplete) state.SkipWithError("the exercise was not played to its end");
+}
+BENCHMARK(BM_PlayGuidedToEnd)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond);
+
+void BM_PlayStepOfManyFields(benchmark::State& state) {
+  krv::ui::ScriptedPresenter presenter;
+  krv::ui::PresenterScope scope(presenter);
+  auto panel = krv::bench::previewPanel();
+  const int fields = static_cast<int>(state.range(0));
+  const QByteArray bytes = krv::bench::playerExercise(fields, fields, 0);
+  for (auto _ : state) {
+    krv::bench::loadInto(*panel, bytes);
+    krv::bench::settle();
+  }
+  if (panel->Problem().ObjectManager().ControlCount() < fields) state.SkipWithError("the fields were not shown");
+}
+BENCHMARK(BM_PlayStepOfManyFields)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -57,6 +57,26 @@ inline QByteArray playerExercise(int fields, int paragraphs, int extraSteps) {
          "step=\"Q1\"/></controller></krv>";
 }
 
+// A guided exercise of `steps` steps shown one after the other in one window, each of
+// two paragraphs and a field S<i> whose answer is i.
+inline QByteArray guidedExercise(int steps) {
+  QByteArray objects;
+  QByteArray windowSteps;
+  QByteArray controller;
+  for (int i = 1; i <= 20; ++i) objects += "<var name=\"V" + QByteArray::number(i) + "\" type=\"int\"/>";
+  for (int i = 1; i <= steps; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    objects += "<field name=\"S" + n + "\" format=\"#\" rule=\"anyform\"><solution><expr>" + n +
+               "</expr></solution></field>";
+    windowSteps += "<step name=\"Q" + n + "\"><rvxml><document>" + prose(i) + prose(i + 1) + "<control name=\"S" +
+                   n + "\" br=\"0\"/></document></rvxml></step>";
+    controller += "<display step=\"Q" + n + "\"/>";
+  }
+  return "<krv><objects>" + objects + "</objects><windows><window name=\"Question\">" + windowSteps +
+         "</window></windows><layout type=\"full\"><frame window=\"Question\"/></layout><controller>" + controller +
+         "</controller></krv>";
+}
+
 // The problem panel as the builder's preview makes it, shown, at a working size.
 inline std::unique_ptr<TKRVProblemPanelBase> previewPanel() {
   playerApplication();

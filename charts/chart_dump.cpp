@@ -26,8 +26,10 @@ QStringList dumpPie(TQXPieChart& chart) {
                       rtl::ColorToHexRGB(chart.GetPiece(slice.Piece)->Color()));
   if (chart.LegendRect().isEmpty()) return lines;
   lines << QStringLiteral("legend ") + rectText(chart.LegendRect());
+  const double total = chart.Total();
   for (int i = 0; i < chart.PieceCount(); ++i)
-    if (chart.GetPiece(i)->Visible()) lines << QStringLiteral("row %1 %2").arg(i).arg(chart.Legend().GetLabelText(i));
+    if (chart.GetPiece(i)->Visible())
+      lines << QStringLiteral("row %1 %2").arg(i).arg(chart.Legend().GetLabelText(i, total));
   return lines;
 }
 

@@ -70,21 +70,23 @@ void TQXPiePiece::DrawSlice(Bitmap32& bitmap, FixedPoint centre, Fixed radius, d
 TQXPieLegend::TQXPieLegend(TQXPieChart& chart)
     : chart_(chart), labelFont_{chart.GraphFont(), 0, 96} {}
 
-QString TQXPieLegend::GetLabelText(int index) const {
+QString TQXPieLegend::GetLabelText(int index) const { return GetLabelText(index, chart_.Total()); }
+
+QString TQXPieLegend::GetLabelText(int index, double total) const {
   const TQXPiePiece* piece = chart_.GetPiece(index);
   if (!piece->Error().isEmpty()) return ErrorPieLabel(piece->Text());
-  return FormatPieLabel(piece->Text(), labelFormat_, valueFormat_, chart_.NumberSettings(), chart_.Total(),
-                        piece->PieValue());
+  return FormatPieLabel(piece->Text(), labelFormat_, valueFormat_, chart_.NumberSettings(), total, piece->PieValue());
 }
 
 void TQXPieLegend::Measure(Bitmap32& bitmap) {
   largestWidth_ = -1;
   largestHeight_ = -1;
   int visible = 0;
+  const double total = chart_.Total();
   for (int i = 0; i < chart_.PieceCount(); ++i) {
     if (!chart_.GetPiece(i)->Visible()) continue;
     ++visible;
-    QString label = GetLabelText(i);
+    QString label = GetLabelText(i, total);
     if (label.isEmpty()) label = QStringLiteral(" ");
     const QSize size = ChartTextSize(bitmap, labelFont_.spec, label);
     largestWidth_ = std::max(largestWidth_, size.width());
@@ -124,13 +126,14 @@ QRect TQXPieLegend::Draw(Bitmap32& bitmap) {
   const int swatchLeft = x + labelSpacing_ + 2;
   const FontSpec saved = bitmap.Font;
   bitmap.Font = labelFont_.spec;
+  const double total = chart_.Total();
   for (int i = 0; i < chart_.PieceCount(); ++i) {
     const TQXPiePiece* piece = chart_.GetPiece(i);
     if (!piece->Visible()) continue;
     FillFramedRect(bitmap, swatchLeft, rowTop + 2, swatchLeft + swatch_, rowTop + 2 + swatch_, piece->Color(),
                piece->OutlineColor());
     QRect rect(swatchLeft + swatch_ + 5, rowTop, std::max(1, largestWidth_ + 1), std::max(1, largestHeight_));
-    GRDrawText(bitmap, GetLabelText(i), kChartTextAlias, 0, rect, Color32FromColor(static_cast<rtl::Color>(labelFont_.color)));
+    GRDrawText(bitmap, GetLabelText(i, total), kChartTextAlias, 0, rect, Color32FromColor(static_cast<rtl::Color>(labelFont_.color)));
     rowTop += largestHeight_ + labelSpacing_;
   }
   bitmap.Font = saved;

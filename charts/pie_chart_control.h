@@ -77,8 +77,10 @@ class TQXPieLegend {
   int SwatchSize() const { return swatch_; }
   int LargestLabelHeight() const { return largestHeight_; }
 
-  // The label of piece `index` (all pieces counted).
+  // The label of piece `index` (all pieces counted). Rows made together pass the
+  // chart's Total(), found once for all of them.
   QString GetLabelText(int index) const;
+  QString GetLabelText(int index, double total) const;
   void Measure(Bitmap32& bitmap);
   // The box and its rows beside the plot rectangle; returns the box drawn.
   QRect Draw(Bitmap32& bitmap);

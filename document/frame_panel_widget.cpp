@@ -32,6 +32,8 @@ TKRVFramePanelWidget::TKRVFramePanelWidget(QWidget* parent, bool editor)
   view_->setMargins(8, 4, 5, 0);
   view_->setWordWrap(true);
   view_->setVScrollBarVisible(false);
+  // A long exercise opens in the builder without showing the controls far below the screen.
+  view_->setDefersOffscreenControls(editor);
   FitView();
   if (!editor) FollowFocus();
 }

@@ -179,7 +179,9 @@ int TKRVProblem::LoadContent(rt::RichView& target, const QString& text, bool for
   } else {
     ReplaceErrorLabels(target);
   }
-  if (format) target.format();
+  // Brought up to date, not laid out anew: what was there before stands, so a long
+  // window grows by the text added to it.
+  if (format) target.docLayout();
   return before;
 }
 

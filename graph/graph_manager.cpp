@@ -99,8 +99,10 @@ void TGraphManager::DeleteSelected() {
 void TGraphManager::ClearObjects() {
   EndObjectEdit();
   SetTool(gtNone);
-  // Freeing one object may free others (its label): look again after each.
-  while (ObjectCount() > 0) delete GetObject(0)->GetGraphPart();
+  // Freeing one object may free others (its label): each is freed only while it lives.
+  std::vector<QPointer<TQXGraphPart>> parts;
+  for (IEditableGraphObject* object : DrawnObjects()) parts.emplace_back(object->GetGraphPart());
+  for (const QPointer<TQXGraphPart>& part : parts) delete part.data();
   DoSelectionChange();
 }
 
@@ -117,7 +119,7 @@ void TGraphManager::FinishObject(IEditableGraphObject* object) {
 
 // ---- drawn objects --------------------------------------------------------------------
 
-std::vector<IEditableGraphObject*> TGraphManager::drawnObjects() const {
+std::vector<IEditableGraphObject*> TGraphManager::DrawnObjects() const {
   std::vector<IEditableGraphObject*> out;
   if (!graph_) return out;
   for (int i = 0; i < graph_->GetPartCount(); ++i) {
@@ -128,15 +130,15 @@ std::vector<IEditableGraphObject*> TGraphManager::drawnObjects() const {
   return out;
 }
 
-int TGraphManager::ObjectCount() const { return static_cast<int>(drawnObjects().size()); }
+int TGraphManager::ObjectCount() const { return static_cast<int>(DrawnObjects().size()); }
 
 IEditableGraphObject* TGraphManager::GetObject(int index) const {
-  const std::vector<IEditableGraphObject*> objects = drawnObjects();
+  const std::vector<IEditableGraphObject*> objects = DrawnObjects();
   return index >= 0 && index < static_cast<int>(objects.size()) ? objects[static_cast<size_t>(index)] : nullptr;
 }
 
 int TGraphManager::IndexOfObject(IEditableGraphObject* object) const {
-  const std::vector<IEditableGraphObject*> objects = drawnObjects();
+  const std::vector<IEditableGraphObject*> objects = DrawnObjects();
   for (size_t i = 0; i < objects.size(); ++i)
     if (objects[i] == object) return static_cast<int>(i);
   return -1;
@@ -145,7 +147,7 @@ int TGraphManager::IndexOfObject(IEditableGraphObject* object) const {
 IEditableGraphObject* TGraphManager::FindObjectAt(double x, double y) const {
   IEditableGraphObject* found = nullptr;
   int best = 30000;
-  for (IEditableGraphObject* object : drawnObjects()) {
+  for (IEditableGraphObject* object : DrawnObjects()) {
     if (object->GetStatic() && object->GetUndeletable()) continue;
     int d = -1;
     try {

@@ -77,6 +77,8 @@ class TGraphManager {
   void SetLabelChoices(const QStringList& list) { LabelChoices = list; }
 
   // The drawn objects: the graph's parts with a negative Tag that are editable objects.
+  // Each call below looks them up anew: a loop over them takes DrawnObjects() once.
+  std::vector<IEditableGraphObject*> DrawnObjects() const;
   int ObjectCount() const;
   IEditableGraphObject* GetObject(int index) const;
   int IndexOfObject(IEditableGraphObject* object) const;
@@ -120,7 +122,6 @@ class TGraphManager {
   void graphMouseUp();
   void graphKeyDown(int& key);
   void drawToolPreview(Bitmap32& bitmap, double x, double y);
-  std::vector<IEditableGraphObject*> drawnObjects() const;
 
   QPointer<TQXCustomGraph> graph_;
   TAbstractGraphFactory* factory_;

@@ -122,9 +122,8 @@ void TKRVSDGrapher::CollectGraphPlots() {
 
 void TKRVSDGrapher::CollectDrawnObjects(TGraphManager& manager, TKRVEditObjectList& list) {
   list.clear();
-  for (int i = 0; i < manager.ObjectCount(); ++i) {
-    IEditableGraphObject* drawable = manager.GetObject(i);
-    if (!drawable || drawable->GetGraphPart()->Tag() >= 0) continue;
+  for (IEditableGraphObject* drawable : manager.DrawnObjects()) {
+    if (drawable->GetGraphPart()->Tag() >= 0) continue;
     std::unique_ptr<TKRVXYGraphEditObject> object = EditObjectFor(*drawable, this);
     if (!object) continue;
     for (int p = 0; p < drawable->GetPointCount(); ++p) object->AddPoint().Assign(drawable->GetPoint(p));

@@ -23,11 +23,11 @@ namespace {
 // deleted stay.
 void ReplaceDrawing(TGraphManager& manager, const TKRVEditObjectList& drawing) {
   manager.SetTool(0);
-  for (int i = manager.ObjectCount() - 1; i >= 0; --i) {
-    if (i >= manager.ObjectCount()) continue;  // a freed object took its label with it
-    IEditableGraphObject* object = manager.GetObject(i);
-    if (!object->GetUndeletable()) delete object->GetGraphPart();
-  }
+  std::vector<QPointer<TQXGraphPart>> deletable;
+  for (IEditableGraphObject* object : manager.DrawnObjects())
+    if (!object->GetUndeletable()) deletable.emplace_back(object->GetGraphPart());
+  // A freed object takes its label with it.
+  for (auto part = deletable.rbegin(); part != deletable.rend(); ++part) delete part->data();
   for (const auto& object : drawing)
     if (IEditableGraphObject* drawable = object->AddToManager(manager); drawable && drawable->GetGraphPart())
       drawable->GetGraphPart()->SetTag(-1);

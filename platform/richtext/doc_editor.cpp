@@ -15,11 +15,6 @@ namespace {
 
 constexpr QChar objectChar(0xFFFC);
 
-bool startsParagraph(const RichDoc& doc, int index) {
-  const Item& item = doc.item(index);
-  return index == 0 || item.newParagraph || item.asTable() || doc.item(index - 1).asTable();
-}
-
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 bool isProtected(const StyleSheet& sheet, int styleNo) {
@@ -156,12 +151,12 @@ class DocEditor::Edit {
     from = std::clamp(from, 0, doc().count() - 1);
     for (int i = from; i < doc().count(); ++i) {
       const Item& item = doc().item(i);
-      if (!item.newParagraph && startsParagraph(doc(), i)) setPara(i, true, item.paraNo);
+      if (!item.newParagraph && doc().startsParagraph(i)) setPara(i, true, item.paraNo);
     }
     for (int i = doc().count() - 1; i >= from; --i) {
       const Item& item = doc().item(i);
       if (!item.asText() || !item.text.isEmpty()) continue;
-      const bool alone = item.newParagraph && (i + 1 == doc().count() || startsParagraph(doc(), i + 1));
+      const bool alone = item.newParagraph && (i + 1 == doc().count() || doc().startsParagraph(i + 1));
       if (alone) continue;
       const bool starts = item.newParagraph;
       const int paraNo = item.paraNo;
@@ -252,7 +247,7 @@ const std::vector<int>& DocEditor::paraStarts() const {
   if (!paraValid_ || paraRevision_ != doc_.revision()) {
     paraStarts_.clear();
     for (int i = 0; i < doc_.count(); ++i) {
-      if (startsParagraph(doc_, i)) paraStarts_.push_back(i);
+      if (doc_.startsParagraph(i)) paraStarts_.push_back(i);
     }
     paraRevision_ = doc_.revision();
     paraValid_ = true;

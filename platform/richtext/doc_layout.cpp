@@ -1,6 +1,7 @@
 #include "platform/richtext/doc_layout.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/style_sheet.h"
@@ -210,12 +211,14 @@ class Layouter {
  public:
   Layouter(const LayoutEnv& env, Measuring& measuring) : env_(env), measuring_(measuring) {}
 
-  void layout(const RichDoc& doc, int width, DocLayout& out);
+  // Lays out the paragraphs from item `firstItem` (which starts one) on, the first at
+  // `y`, after what `out` already holds.
+  void layout(const RichDoc& doc, int firstItem, int y, DocLayout& out);
   WidthRange preferred(const RichDoc& doc);
 
  private:
-  // Items [begin, end) of each paragraph.
-  static std::vector<std::pair<int, int>> paragraphsOf(const RichDoc& doc);
+  // Items [begin, end) of each paragraph from item `first` on.
+  static std::vector<std::pair<int, int>> paragraphsOf(const RichDoc& doc, int first = 0);
   std::vector<Atom> atomsOf(const RichDoc& doc, int begin, int end, int textWidth, bool forPreferred);
   void addTextAtoms(TextItem& item, std::vector<Atom>& atoms);
   std::vector<LineSpan> breakLines(std::vector<Atom>& atoms, int firstLimit, int limit, bool wrap,
@@ -234,12 +237,10 @@ class Layouter {
   Measuring& measuring_;
 };
 
-std::vector<std::pair<int, int>> Layouter::paragraphsOf(const RichDoc& doc) {
+std::vector<std::pair<int, int>> Layouter::paragraphsOf(const RichDoc& doc, int first) {
   std::vector<std::pair<int, int>> result;
-  for (int i = 0; i < doc.count(); ++i) {
-    const Item& item = doc.item(i);
-    const bool starts = i == 0 || item.newParagraph || item.asTable() || doc.item(i - 1).asTable();
-    if (starts) {
+  for (int i = first; i < doc.count(); ++i) {
+    if (i == first || doc.startsParagraph(i)) {
       result.emplace_back(i, i + 1);
     } else {
       result.back().second = i + 1;
@@ -507,14 +508,20 @@ void Layouter::placeLines(std::vector<Atom>& atoms, const std::vector<LineSpan>&
   laid.endLine = static_cast<int>(out.lines.size());
 }
 
-void Layouter::layout(const RichDoc& doc, int width, DocLayout& out) {
-  out.width = width;
-  int y = 0;
-  for (const auto& [begin, end] : paragraphsOf(doc)) {
+void Layouter::layout(const RichDoc& doc, int firstItem, int y, DocLayout& out) {
+  const int width = out.width;
+  for (const auto& [begin, end] : paragraphsOf(doc, firstItem)) {
     Item& first = doc.item(begin);
     const ParaStyle& para = env_.styles->paraStyle(first.paraNo);
     LaidParagraph laid;
     laid.paraNo = first.paraNo;
+    laid.firstItem = begin;
+    laid.endItem = end;
+    laid.firstLine = laid.endLine = static_cast<int>(out.lines.size());
+    laid.runsBefore = static_cast<int>(out.runs.size());
+    laid.tablesBefore = static_cast<int>(out.tables.size());
+    laid.leadersBefore = static_cast<int>(out.leaders.size());
+    laid.contentWidthBefore = out.contentWidth;
     laid.top = y;
     laid.left = para.leftIndent;
     laid.right = std::max(laid.left, width - para.rightIndent);
@@ -759,9 +766,62 @@ void Layouter::layoutTable(TableItem& table, int available, const ParaStyle& par
 
 std::unique_ptr<DocLayout> DocLayout::build(const RichDoc& doc, const LayoutEnv& env, int width) {
   auto layout = std::make_unique<DocLayout>();
+  layout->width = width;
   Measuring measuring(env);
-  Layouter(env, measuring).layout(doc, width, *layout);
+  Layouter(env, measuring).layout(doc, 0, 0, *layout);
   return layout;
+}
+
+int DocLayout::standingParagraphs(const RichDoc& doc, int changedFrom) const {
+  // The paragraphs wholly before the change, less the last when the item after it
+  // now continues it.
+  int count = static_cast<int>(
+      std::upper_bound(paragraphs.begin(), paragraphs.end(), changedFrom,
+                       [](int item, const LaidParagraph& paragraph) { return item < paragraph.endItem; }) -
+      paragraphs.begin());
+  while (count > 0) {
+    const int next = paragraphs[static_cast<size_t>(count) - 1].endItem;
+    if (next >= doc.count() || doc.startsParagraph(next)) break;
+    --count;
+  }
+  return count;
+}
+
+int DocLayout::paragraphOf(const LaidRun* run) const {
+  const std::less<const LaidRun*> before;
+  if (runs.empty() || before(run, runs.data()) || !before(run, runs.data() + runs.size())) return -1;
+  const int index = static_cast<int>(run - runs.data());
+  const int line = static_cast<int>(
+      std::upper_bound(lines.begin(), lines.end(), index,
+                       [](int r, const LaidLine& laid) { return r < laid.endRun; }) -
+      lines.begin());
+  const auto paragraph = std::upper_bound(paragraphs.begin(), paragraphs.end(), line,
+                                          [](int l, const LaidParagraph& laid) { return l < laid.endLine; });
+  return paragraph == paragraphs.end() ? -1 : static_cast<int>(paragraph - paragraphs.begin());
+}
+
+int DocLayout::firstItemOf(int paragraph) const {
+  if (paragraph >= 0 && paragraph < static_cast<int>(paragraphs.size()))
+    return paragraphs[static_cast<size_t>(paragraph)].firstItem;
+  return paragraphs.empty() ? 0 : paragraphs.back().endItem;
+}
+
+void DocLayout::relayFrom(const RichDoc& doc, const LayoutEnv& env, int first) {
+  first = std::clamp(first, 0, static_cast<int>(paragraphs.size()));
+  const int firstItem = firstItemOf(first);
+  int y = height;
+  if (first < static_cast<int>(paragraphs.size())) {
+    const LaidParagraph cut = paragraphs[static_cast<size_t>(first)];
+    y = cut.top;
+    runs.erase(runs.begin() + cut.runsBefore, runs.end());
+    lines.erase(lines.begin() + cut.firstLine, lines.end());
+    tables.erase(tables.begin() + cut.tablesBefore, tables.end());
+    leaders.erase(leaders.begin() + cut.leadersBefore, leaders.end());
+    paragraphs.erase(paragraphs.begin() + first, paragraphs.end());
+    contentWidth = cut.contentWidthBefore;
+  }
+  Measuring measuring(env);
+  Layouter(env, measuring).layout(doc, firstItem, y, *this);
 }
 
 int textAdvance(const LayoutEnv& env, int styleNo, QStringView text) {

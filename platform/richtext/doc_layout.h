@@ -109,6 +109,14 @@ struct LaidParagraph {
   int firstLine = 0;
   int endLine = 0;
   int table = -1;  // index in DocLayout::tables for a table paragraph
+  // Items [firstItem, endItem) of the document, and what the layout held before this
+  // paragraph (lines before it: firstLine), so that it can be laid out again from here.
+  int firstItem = 0;
+  int endItem = 0;
+  int runsBefore = 0;
+  int tablesBefore = 0;
+  int leadersBefore = 0;
+  int contentWidthBefore = 0;
 };
 
 class DocLayout;
@@ -137,6 +145,19 @@ class DocLayout {
  public:
   static std::unique_ptr<DocLayout> build(const RichDoc& doc, const LayoutEnv& env, int width);
   static WidthRange preferredWidths(const RichDoc& doc, const LayoutEnv& env);
+
+  // The paragraphs at the start of this layout that still stand after `doc` changed
+  // from item `changedFrom` on (RichDoc::changedFrom).
+  int standingParagraphs(const RichDoc& doc, int changedFrom) const;
+  // The paragraph holding `run`, or -1 when the run is not one of this layout's own
+  // (a run in a table cell).
+  int paragraphOf(const LaidRun* run) const;
+  // The first item of paragraph `paragraph`; for the paragraph after the last, the
+  // item after the last laid out.
+  int firstItemOf(int paragraph) const;
+  // Lays `doc` out again at the same width from paragraph `first` on; the paragraphs
+  // before it stand as they are.
+  void relayFrom(const RichDoc& doc, const LayoutEnv& env, int first);
 
   std::vector<LaidRun> runs;
   std::vector<LaidLine> lines;

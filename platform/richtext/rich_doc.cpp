@@ -69,6 +69,11 @@ int RichDoc::indexOf(const Item* item) const {
   return -1;
 }
 
+bool RichDoc::startsParagraph(int index) const {
+  const Item& current = item(index);
+  return index == 0 || current.newParagraph || current.asTable() || item(index - 1).asTable();
+}
+
 Item& RichDoc::append(std::unique_ptr<Item> item) { return insert(count(), std::move(item)); }
 
 Item& RichDoc::insert(int index, std::unique_ptr<Item> item) {
@@ -77,7 +82,7 @@ Item& RichDoc::insert(int index, std::unique_ptr<Item> item) {
   items_.insert(items_.begin() + index, std::move(item));
   adopt(index);
   if (index + 1 < count() && added.asTable()) items_[static_cast<size_t>(index) + 1]->newParagraph = true;
-  touch();
+  touchFrom(index);
   return added;
 }
 
@@ -109,7 +114,7 @@ std::unique_ptr<Item> RichDoc::take(int index) {
     adopt(index);
   }
   if (TableItem* table = taken->asTable()) table->setOwner(nullptr);
-  touch();
+  touchFrom(index);
   return taken;
 }
 
@@ -179,8 +184,14 @@ void RichDoc::remapStyles(const StyleRemap& remap) {
   touch();
 }
 
-void RichDoc::touch() {
-  for (RichDoc* doc = this; doc; doc = doc->parent_) doc->revision_ = nextRevision();
+void RichDoc::touch() { touchFrom(0); }
+
+void RichDoc::touchFrom(int index) {
+  changedFrom_ = std::min(changedFrom_, index);
+  for (RichDoc* doc = this; doc; doc = doc->parent_) {
+    doc->revision_ = nextRevision();
+    if (doc != this) doc->changedFrom_ = 0;
+  }
 }
 
 }  // namespace krv::rt

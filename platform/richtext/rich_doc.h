@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,6 +77,9 @@ class RichDoc {
   const std::vector<std::unique_ptr<Item>>& items() const { return items_; }
   // Index of a top-level item, -1 when it is not one of this document's items.
   int indexOf(const Item* item) const;
+  // Whether item `index` begins a paragraph: the first item, a new-paragraph item, a
+  // table and the item after a table do.
+  bool startsParagraph(int index) const;
 
   // Adds an item. The first item, a table and the item after a table always start
   // a paragraph.
@@ -106,14 +111,21 @@ class RichDoc {
   // it; callers that change item fields directly call touch().
   std::uint64_t revision() const { return revision_; }
   void touch();
+  // The first item that a change since forgetChanges() may have moved or altered,
+  // count() when none did: items before it stand as they were. A change inside a
+  // table cell, or a touch(), counts from the first item.
+  int changedFrom() const { return std::min(changedFrom_, count()); }
+  void forgetChanges() { changedFrom_ = INT_MAX; }
 
  private:
   friend class TableItem;
   void adopt(int index);
+  void touchFrom(int index);
 
   std::vector<std::unique_ptr<Item>> items_;
   RichDoc* parent_ = nullptr;  // the document holding the table that holds this one
   std::uint64_t revision_ = 0;
+  int changedFrom_ = 0;
 };
 
 }  // namespace krv::rt

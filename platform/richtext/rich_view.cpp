@@ -27,14 +27,16 @@ std::uint64_t newStylesStamp() {
 
 constexpr const char* kRichViewGuard = "Rich text view";
 
+// From item `first` of `doc` on.
 template <typename Visit>
-void forEachInlineItem(RichDoc& doc, Visit&& visit) {
-  for (const auto& item : doc.items()) {
-    if (InlineItem* inlineItem = item->asInline()) {
+void forEachInlineItem(RichDoc& doc, int first, Visit&& visit) {
+  for (int i = std::max(first, 0); i < doc.count(); ++i) {
+    Item& item = doc.item(i);
+    if (InlineItem* inlineItem = item.asInline()) {
       visit(*inlineItem);
-    } else if (TableItem* table = item->asTable()) {
+    } else if (TableItem* table = item.asTable()) {
       for (int r = 0; r < table->rowCount(); ++r) {
-        for (int c = 0; c < table->cellCount(r); ++c) forEachInlineItem(table->cell(r, c)->doc, visit);
+        for (int c = 0; c < table->cellCount(r); ++c) forEachInlineItem(table->cell(r, c)->doc, 0, visit);
       }
     }
   }
@@ -91,6 +93,14 @@ void RichView::setVScrollBarVisible(bool visible) {
 
 void RichView::setSmallStep(int pixels) { verticalScrollBar()->setSingleStep(pixels); }
 
+void RichView::setDefersOffscreenControls(bool defer) {
+  defersOffscreenControls_ = defer;
+  if (defer) return;
+  const std::unordered_set<QWidget*> unshown = std::move(unshown_);
+  unshown_.clear();
+  for (QWidget* widget : unshown) widget->show();
+}
+
 void RichView::clear() {
   doc_.clear();
   clearHover();
@@ -106,21 +116,35 @@ int RichView::textWidth() const {
 
 void RichView::markDirty() {
   dirty_ = true;
+  scheduleFormat();
+}
+
+void RichView::scheduleFormat() {
   if (formatPending_ || tearingDown_) return;
   formatPending_ = true;
   QTimer::singleShot(0, this, [this] {
     formatPending_ = false;
     ui::guarded(kRichViewGuard, [this] {
-      if (dirty_) format();
+      if (dirty_ || relayFrom_ != kNoParagraph) ensureLayout();
     });
   });
 }
 
+// Text appended, or a control that changed its size, lays out again only what follows
+// the paragraphs that stand: a long text grows by what is added to it.
 void RichView::ensureLayout() {
-  if (dirty_ || !layout_ || laidRevision_ != doc_.revision() || laidWidth_ != textWidth()) format();
+  if (dirty_ || !layout_ || laidWidth_ != textWidth()) {
+    format();
+    return;
+  }
+  int first = relayFrom_;
+  if (laidRevision_ != doc_.revision()) first = std::min(first, layout_->standingParagraphs(doc_, doc_.changedFrom()));
+  if (first != kNoParagraph) layOut(first);
 }
 
-void RichView::format() {
+void RichView::format() { layOut(0); }
+
+void RichView::layOut(int first) {
   if (formatting_ || tearingDown_) return;
   formatting_ = true;
   struct Reset {
@@ -132,17 +156,28 @@ void RichView::format() {
     hovered_ = nullptr;
     pressed_ = nullptr;
   }
-  attachItems(doc_);
-  const LayoutEnv env = screenEnv();
   const int width = textWidth();
+  const bool whole = first <= 0 || dirty_ || !layout_ || laidWidth_ != width;
+  attachItems(doc_, whole ? 0 : layout_->firstItemOf(first));
+  const LayoutEnv env = screenEnv();
   // An item that fails to measure leaves an empty layout, never one that still
   // points to items deleted since.
   laidControls_.clear();
-  layout_ = std::make_unique<DocLayout>();
-  layout_ = DocLayout::build(doc_, env, width);
+  if (whole) {
+    layout_ = std::make_unique<DocLayout>();
+    layout_ = DocLayout::build(doc_, env, width);
+  } else {
+    dirty_ = true;  // laid out whole next time, should this fail
+    std::unique_ptr<DocLayout> layout = std::move(layout_);
+    layout_ = std::make_unique<DocLayout>();
+    layout->relayFrom(doc_, env, first);
+    layout_ = std::move(layout);
+  }
   laidRevision_ = doc_.revision();
   laidWidth_ = width;
   dirty_ = false;
+  relayFrom_ = kNoParagraph;
+  doc_.forgetChanges();
   updateScrollBars();
   placeWidgets();
   viewport()->update();
@@ -151,8 +186,8 @@ void RichView::format() {
   emit formatted(height);
 }
 
-void RichView::attachItems(RichDoc& doc) {
-  forEachInlineItem(doc, [this](InlineItem& item) {
+void RichView::attachItems(RichDoc& doc, int first) {
+  forEachInlineItem(doc, first, [this](InlineItem& item) {
     if (item.attachStamp != stylesStamp_) {
       item.attachStamp = stylesStamp_;
       item.attached(*styles_);
@@ -170,10 +205,22 @@ void RichView::hostWidget(QWidget* widget) {
   widget->setParent(viewport());
   widget->installEventFilter(this);
   widget->setAttribute(Qt::WA_TransparentForMouseEvents, !widget->isEnabled());
-  connect(widget, &QObject::destroyed, this, [this] {
+  connect(widget, &QObject::destroyed, this, [this, widget] {
+    unshown_.erase(widget);
     if (!tearingDown_) markDirty();
   });
-  if (!keepHidden) widget->show();
+  if (keepHidden) return;
+  if (defersOffscreenControls_) {
+    // Polished and sized as showing it would, so that it is laid out as a shown one.
+    widget->ensurePolished();
+    if (!widget->testAttribute(Qt::WA_Resized)) {
+      widget->adjustSize();
+      widget->setAttribute(Qt::WA_Resized, false);
+    }
+    unshown_.insert(widget);
+  } else {
+    widget->show();
+  }
 }
 
 void RichView::placeWidgets() {
@@ -188,6 +235,24 @@ void RichView::placeWidgets() {
     const QPoint position = run.box().topLeft() + runOrigin + QPoint(space, space);
     if (widget->pos() != position) widget->move(position);
   }, origin);
+  showControlsNearView();
+}
+
+void RichView::showControlsNearView() {
+  if (unshown_.empty()) return;
+  // Within a screen above or below the visible part, so that a scroll finds them shown.
+  const int extent = viewport()->height();
+  std::vector<QWidget*> near;
+  for (QWidget* widget : unshown_) {
+    const QRect box = widget->geometry();
+    if (box.bottom() >= -extent && box.top() < 2 * extent) near.push_back(widget);
+  }
+  showingControls_ = true;
+  for (QWidget* widget : near) {
+    unshown_.erase(widget);
+    widget->show();
+  }
+  showingControls_ = false;
 }
 
 // True unless the layout is current and `widget` measures as its run was laid out:
@@ -204,8 +269,20 @@ bool RichView::controlBoxChanged(QWidget* widget) {
 
 bool RichView::controlResized(QWidget* widget) {
   if (formatting_ || tearingDown_ || !controlBoxChanged(widget)) return false;
-  format();
+  markControlMoved(widget);
+  ensureLayout();
   return true;
+}
+
+void RichView::markControlMoved(QWidget* widget) {
+  const auto laid = laidControls_.find(widget);
+  const int paragraph = laid != laidControls_.end() && layout_ ? layout_->paragraphOf(laid->second) : -1;
+  if (paragraph < 0) {
+    markDirty();
+    return;
+  }
+  relayFrom_ = std::min(relayFrom_, paragraph);
+  scheduleFormat();
 }
 
 void RichView::updateScrollBars() {
@@ -401,6 +478,7 @@ void RichView::resizeEvent(QResizeEvent* event) {
     } else if (layout_) {
       updateScrollBars();
     }
+    showControlsNearView();
   });
 }
 
@@ -521,7 +599,10 @@ bool RichView::viewportEvent(QEvent* event) {
   return QAbstractScrollArea::viewportEvent(event);
 }
 
-void RichView::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
+void RichView::scrollContentsBy(int dx, int dy) {
+  viewport()->scroll(dx, dy);
+  ui::guarded(kRichViewGuard, [this] { showControlsNearView(); });
+}
 
 bool RichView::eventFilter(QObject* watched, QEvent* event) {
   if (tearingDown_) return false;
@@ -533,10 +614,15 @@ bool RichView::eventFilter(QObject* watched, QEvent* event) {
       // changes its own size later gets one new layout on the next loop turn. A
       // shown view receives the resizes its widgets had while hidden one by one;
       // those of boxes already laid out at that size change nothing.
-      if (!formatting_ && controlBoxChanged(widget)) markDirty();
+      if (!formatting_ && controlBoxChanged(widget)) markControlMoved(widget);
       break;
     case QEvent::EnabledChange:
       widget->setAttribute(Qt::WA_TransparentForMouseEvents, !widget->isEnabled());
+      break;
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+      // Shown or hidden by its owner: no longer the view's to show.
+      if (!showingControls_) unshown_.erase(widget);
       break;
     default:
       break;

@@ -4,8 +4,10 @@
 #include <QImage>
 #include <QMargins>
 #include <QPointer>
+#include <climits>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/richtext/doc_layout.h"
 #include "platform/richtext/layout_painter.h"
@@ -52,6 +54,10 @@ class RichView : public QAbstractScrollArea {
   void setVScrollBarVisible(bool visible);
   bool vScrollBarVisible() const { return vScrollBarVisible_; }
   void setSmallStep(int pixels);
+  // The hosted widgets the view shows are shown once they come within a screen of the
+  // visible part of the text, not before: the first paint of a long text then pays
+  // for the controls near the screen only. Off unless set.
+  void setDefersOffscreenControls(bool defer);
 
   // Deletes every item (and its widget).
   void clear();
@@ -135,9 +141,17 @@ class RichView : public QAbstractScrollArea {
  private:
   const TextMeasurer& measurer() const;
   void ensureLayout();
-  void attachItems(RichDoc& doc);
+  // Lays the document out again from paragraph `first` of the current layout on (the
+  // paragraphs before it stand), or whole when the layout is out of date as a whole.
+  void layOut(int first);
+  void scheduleFormat();
+  // Marks the layout out of date from the paragraph of the hosted `widget` on.
+  void markControlMoved(QWidget* widget);
+  // From item `first` of `doc` on.
+  void attachItems(RichDoc& doc, int first = 0);
   void hostWidget(QWidget* widget);
   void placeWidgets();
+  void showControlsNearView();
   bool controlBoxChanged(QWidget* widget);
   void updateScrollBars();
   bool isJump(const Item* item) const;
@@ -156,10 +170,18 @@ class RichView : public QAbstractScrollArea {
   std::unique_ptr<DocLayout> layout_;
   // The run of each hosted widget in layout_.
   std::unordered_map<const QWidget*, const LaidRun*> laidControls_;
+  // Hosted widgets the view is to show once they come near the visible part.
+  std::unordered_set<QWidget*> unshown_;
+  bool defersOffscreenControls_ = false;
+  bool showingControls_ = false;
   WordWidthCache widthCache_;
   std::uint64_t stylesStamp_ = 0;
   std::uint64_t laidRevision_ = 0;
   int laidWidth_ = -1;
+  // The first paragraph a control's new size moves, when only those from it on are
+  // out of date; dirty_ when all are.
+  static constexpr int kNoParagraph = INT_MAX;
+  int relayFrom_ = kNoParagraph;
   bool dirty_ = true;
   bool formatPending_ = false;
   bool formatting_ = false;

@@ -19,6 +19,7 @@
 #include "document/krv_resources.h"
 #include "document/frame_panel.h"
 #include "document/layout_manager.h"
+#include "document/object_manager.h"
 #include "document/problem.h"
 #include "equation/formula_editor.h"
 #include "equation/tool_palette.h"
@@ -439,6 +440,41 @@ TEST_F(PanelFormTest, PaletteFollowsTheFocusedEditor) {
 
   Load(ExampleBytes("palette.krvex"));
   EXPECT_TRUE(palette->isHidden());
+}
+
+// The arrow marker is placed when what the fields stand in moves, not once for each
+// field that receives its size as the step is shown.
+TEST_F(PanelFormTest, ShowingAStepOfManyFieldsPlacesTheMarkerOnce) {
+  class CountingMarker : public QWidget {
+   public:
+    using QWidget::QWidget;
+    void setVisible(bool visible) override {
+      ++placed;
+      QWidget::setVisible(visible);
+    }
+    int placed = 0;
+  };
+  constexpr int kFields = 40;
+  QString objects;
+  QString text;
+  for (int i = 1; i <= kFields; ++i) {
+    objects += QStringLiteral("<field name=\"S%1\" format=\"#\" rule=\"anyform\"><solution><expr>%1</expr>"
+                              "</solution></field>").arg(i);
+    text += QStringLiteral("<text>Field %1: </text><control name=\"S%1\" br=\"0\"/>").arg(i);
+  }
+  Load(QStringLiteral("<krv><objects>%1</objects><windows><window name=\"W\"><step name=\"Q1\"><rvxml>"
+                      "<document stringtags=\"0\">%2</document></rvxml></step></window></windows>"
+                      "<layout type=\"full\"><frame window=\"W\"/></layout><controller><display step=\"Q1\"/>"
+                      "</controller></krv>")
+           .arg(objects, text)
+           .toUtf8());
+  ASSERT_EQ(Problem().ObjectManager().ControlCount(), kFields);
+  CountingMarker marker(&Panel());
+  Problem().SetArrowMarker(&marker);
+  Panel().show();
+  QApplication::processEvents();
+  EXPECT_LE(marker.placed, 3);
+  Problem().SetArrowMarker(Panel().pnlArrowMarker);
 }
 
 }  // namespace

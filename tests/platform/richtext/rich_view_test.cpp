@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 #include <functional>
@@ -23,6 +24,14 @@ class RichViewTest : public ::testing::Test {
 
   // Baseline of the n-th line in view coordinates.
   int baseline(int line) { return view->docLayout().lines.at(static_cast<size_t>(line)).baseline + 4; }
+
+  // The document laid out afresh, as a first layout at the view's width puts it.
+  std::unique_ptr<DocLayout> freshLayout() {
+    LayoutEnv env;
+    env.styles = view->styles().get();
+    env.measurer = &measurer;
+    return DocLayout::build(view->document(), env, view->textWidth());
+  }
 
   ControlItem& appendWidget(QWidget* widget, bool newParagraph = false) {
     auto item = std::make_unique<ControlItem>(widget);
@@ -405,14 +414,6 @@ class NamedWidgetHooks : public TestHooks {
 
 class ControlResizeTest : public RichViewTest, public ::testing::WithParamInterface<ControlChange> {
  protected:
-  // The document laid out afresh, as a first layout at the view's width puts it.
-  std::unique_ptr<DocLayout> freshLayout() {
-    LayoutEnv env;
-    env.styles = view->styles().get();
-    env.measurer = &measurer;
-    return DocLayout::build(view->document(), env, view->textWidth());
-  }
-
   NamedWidgetHooks hooks;
 };
 
@@ -519,6 +520,130 @@ TEST_F(RichViewTest, ShowingAFilledViewKeepsItsLayout) {
   EXPECT_EQ(layouts, 0);
   for (const ReportingWidget* widget : widgets) EXPECT_EQ(widget->relaid, 0);
   EXPECT_EQ(widgets.back()->pos(), view->itemRect(view->controlItemOf(widgets.back())).topLeft() + QPoint(1, 1));
+}
+
+// An inline item that counts its measurings.
+class CountedItem : public TestInlineItem {
+ public:
+  CountedItem() : TestInlineItem(12, 10, 2) {}
+  ItemMetrics measure(const MeasureContext& context) override {
+    ++measured;
+    return TestInlineItem::measure(context);
+  }
+  int measured = 0;
+};
+
+struct TextChange {
+  const char* name;
+  std::function<void(RichDoc&)> change;
+  int firstMeasuredAgain;  // paragraph; those before it stand
+};
+
+// A word and a counted item, as a paragraph of its own or at the end of the last one.
+void appendCounted(RichDoc& doc, bool newParagraph) {
+  doc.appendText(QStringLiteral("word"), 0, 0, newParagraph);
+  auto item = std::make_unique<CountedItem>();
+  item->newParagraph = false;
+  doc.append(std::move(item));
+}
+
+// 30 paragraphs, each a word and a counted item.
+class TextChangeTest : public RichViewTest, public ::testing::WithParamInterface<TextChange> {
+ protected:
+  void SetUp() override {
+    RichViewTest::SetUp();
+    for (int i = 0; i < 30; ++i) appendCounted(view->document(), true);
+  }
+  std::vector<CountedItem*> counted() {
+    std::vector<CountedItem*> items;
+    for (const auto& item : view->document().items())
+      if (auto* counted = dynamic_cast<CountedItem*>(item.get())) items.push_back(counted);
+    return items;
+  }
+};
+
+TEST_P(TextChangeTest, LaysOutOnlyFromTheChangedParagraph) {
+  view->docLayout();
+  for (CountedItem* item : counted()) item->measured = 0;
+  const TextChange& change = GetParam();
+  change.change(view->document());
+  view->docLayout();
+  const std::vector<CountedItem*> items = counted();
+  for (size_t i = 0; i < items.size(); ++i)
+    EXPECT_EQ(items[i]->measured, static_cast<int>(i) < change.firstMeasuredAgain ? 0 : 1) << "paragraph " << i;
+  expectSameLayout(view->docLayout(), *freshLayout());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TextChangeTest,
+    ::testing::Values(
+        TextChange{"ParagraphAppended", [](RichDoc& doc) { appendCounted(doc, true); }, 30},
+        TextChange{"LastParagraphContinued",
+                   [](RichDoc& doc) { appendCounted(doc, false); }, 29},
+        TextChange{"ParagraphInserted",
+                   [](RichDoc& doc) { doc.insert(20, std::make_unique<TextItem>(QStringLiteral("new"))); }, 10},
+        TextChange{"ItemTakenFromAParagraph", [](RichDoc& doc) { doc.take(41); }, 20},
+        TextChange{"FirstItemTaken", [](RichDoc& doc) { doc.take(0); }, 0},
+        TextChange{"LastItemTaken", [](RichDoc& doc) { doc.take(doc.count() - 1); }, 29},
+        TextChange{"Touched", [](RichDoc& doc) { doc.touch(); }, 0}),
+    [](const ::testing::TestParamInfo<TextChange>& info) { return std::string(info.param.name); });
+
+TEST_F(RichViewTest, AResizedControlLaysOutFromItsParagraphOn) {
+  std::vector<CountedItem*> items;
+  std::vector<TestWidget*> widgets;
+  view->resize(158, 200);
+  view->show();
+  for (int i = 0; i < 20; ++i) {
+    view->document().appendText(QStringLiteral("word"));
+    widgets.push_back(new TestWidget(20, 10));
+    appendWidget(widgets.back());
+    items.push_back(&static_cast<CountedItem&>(view->document().append(std::make_unique<CountedItem>())));
+    items.back()->newParagraph = false;
+  }
+  view->format();
+  QApplication::processEvents();
+  for (CountedItem* item : items) item->measured = 0;
+  widgets[12]->resize(30, 25);
+  EXPECT_TRUE(view->controlResized(widgets[12]));
+  QApplication::processEvents();
+  for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->measured, i < 12 ? 0 : 1) << "paragraph " << i;
+  expectSameLayout(view->docLayout(), *freshLayout());
+  for (TestWidget* widget : widgets)
+    EXPECT_EQ(widget->pos(), view->itemRect(view->controlItemOf(widget)).topLeft() + QPoint(1, 1));
+}
+
+// A long text shows the controls near the screen at once and the others as they come
+// near it, each where a full layout puts it.
+TEST_F(RichViewTest, ControlsFarBelowTheScreenAreShownWhenTheyComeNear) {
+  view->setDefersOffscreenControls(true);
+  view->resize(108, 100);
+  std::vector<TestWidget*> widgets;
+  for (int i = 0; i < 60; ++i) {
+    view->document().appendText(QStringLiteral("line"));
+    widgets.push_back(new TestWidget(20, 10));
+    appendWidget(widgets.back());
+  }
+  auto* hiddenByItsOwner = new TestWidget(20, 10);
+  hiddenByItsOwner->hide();
+  appendWidget(hiddenByItsOwner);
+  view->show();
+  QApplication::processEvents();
+  const auto placed = [&](const TestWidget* widget) {
+    const QRect box = freshLayout()->itemRect(view->controlItemOf(widget), QPoint(8, 4 - view->scrollPos()));
+    return widget->pos() == box.topLeft() + QPoint(1, 1);
+  };
+  EXPECT_TRUE(widgets.front()->isVisible());
+  EXPECT_TRUE(placed(widgets.front()));
+  EXPECT_FALSE(widgets.back()->isVisible());
+  EXPECT_TRUE(placed(widgets.back()));
+
+  view->setScrollPos(view->verticalScrollBar()->maximum());
+  EXPECT_TRUE(widgets.back()->isVisible());
+  EXPECT_TRUE(placed(widgets.back()));
+  EXPECT_FALSE(hiddenByItsOwner->isVisible());
+  view->setDefersOffscreenControls(false);
+  for (const TestWidget* widget : widgets) EXPECT_TRUE(widget->isVisible());
+  EXPECT_FALSE(hiddenByItsOwner->isVisible());
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Long exercises stay at hand. The builder opens 300 steps of prose with a field each:
+# the text shows at once, Ctrl+End goes to its end and the author types there. A
+# student plays the same exercise in the preview, answering step after step with
+# Return; and a step of 300 fields is scrolled to its end, where the last field is
+# typed into.
+#   author_and_student_walk_long_exercises.sh ZELPLAYER SOURCE_DIR
+. "$(dirname "$0")/road_lib.sh"
+zelplayer="$1"
+road_class=zelplayer
+
+readonly prose="A rectangle is a few cm wide and its length is two more than its width. Write its area."
+
+# A guided exercise of $1 steps, each a paragraph and a field S<i> whose answer is i.
+guided_exercise() {
+  local objects="" steps="" displays="" i
+  for ((i = 1; i <= $1; i++)); do
+    objects+="<field name=\"S$i\" format=\"#\" rule=\"anyform\"><solution><expr>$i</expr></solution></field>"
+    steps+="<step name=\"Q$i\"><rvxml><document stringtags=\"0\"><text>Step $i. $prose Type $i: </text>"
+    steps+="<control name=\"S$i\" br=\"0\"/></document></rvxml></step>"
+    displays+="<display step=\"Q$i\"/>"
+  done
+  echo "<krv><objects>$objects</objects><windows><window name=\"Question\">$steps</window></windows>" \
+    "<layout type=\"full\"><frame window=\"Question\"/></layout><controller>$displays</controller></krv>"
+}
+
+# One step of $1 fields F<i>, each after a line of prose.
+fields_exercise() {
+  local objects="" text="" i
+  for ((i = 1; i <= $1; i++)); do
+    objects+="<field name=\"F$i\" format=\"#\" rule=\"anyform\"><solution><expr>$i</expr></solution></field>"
+    text+="<text>Field $i. $prose </text><control name=\"F$i\" br=\"0\"/>"
+  done
+  echo "<krv><objects>$objects</objects><windows><window name=\"Question\"><step name=\"Q1\"><rvxml>" \
+    "<document stringtags=\"0\">$text</document></rvxml></step></window></windows>" \
+    "<layout type=\"full\"><frame window=\"Question\"/></layout><controller><display step=\"Q1\"/></controller></krv>"
+}
+
+quit() {
+  kill "$road_program_pid"
+  wait "$road_program_pid" 2>/dev/null || true
+}
+
+guided_exercise 300 >"$road_out/guided.krvex"
+fields_exercise 300 >"$road_out/fields.krvex"
+road_start_x
+
+# The builder: the first steps show; Ctrl+End reaches the last step, where the typed
+# word goes.
+road_run zelplayer "$zelplayer" --source "$road_out/guided.krvex" --seed 3
+main="$(road_window zelplayer)"
+# The builder first warns that it edits the window's steps as one text; Return is its OK.
+road_window Warning >/dev/null
+road_key Return
+road_printed zelplayer.out OnActivate
+road_grab "$main" builder_opened
+# The wheel brings the next controls into view, each at its place in the text.
+xdotool mousemove --sync --window "$main" 500 250
+for _ in $(seq 1 30); do xdotool click --delay 5 5; done
+sleep 1
+road_grab "$main" builder_scrolled
+road_key ctrl+End
+road_type " Walnut"
+sleep 1
+road_grab "$main" builder_end_typed
+quit
+
+# The preview shows the steps together: Return after each answer takes the focus to
+# the next field.
+road_run zelplayer "$zelplayer" --preview --seed 3 --source "$road_out/guided.krvex"
+main="$(road_window zelplayer)"
+road_window Warning >/dev/null
+road_key Return
+preview="$(road_window Preview)"
+road_printed zelplayer.out OnCreate
+for i in 1 2 3 4 5 6 7 8; do
+  road_type "$i"
+  road_key Return
+done
+sleep 1
+road_grab "$preview" guided_six_answered
+quit
+
+# A step of many fields: the wheel takes the text to its end, where the last field is
+# clicked and typed into.
+road_run zelplayer "$zelplayer" --preview --seed 3 --source "$road_out/fields.krvex"
+main="$(road_window zelplayer)"
+preview="$(road_window Preview)"
+road_printed zelplayer.out OnCreate
+road_grab "$preview" fields_opened
+read -r width height <<<"$(road_window_size "$preview")"
+xdotool mousemove --sync --window "$preview" $((width / 2)) $((height / 2))
+for _ in $(seq 1 500); do xdotool click --delay 2 5; done
+sleep 1
+road_grab "$preview" fields_end
+# The last field sits on the text's last line, at the bottom of the frame.
+road_click "$preview" 183 339
+road_type 300
+sleep 1
+road_grab "$preview" fields_last_typed
+echo "road $road_name passed"
