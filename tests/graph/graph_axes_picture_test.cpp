@@ -151,10 +151,10 @@ TEST(GraphAxesPicture, ARegularLabelGivesWayToACustomOne) {
         }
       return ink;
     };
-    const auto draw = [&](bool withCustom, Bitmap32& picture) {
+    const auto draw = [&](bool withCustom, bool withRegular, Bitmap32& picture) {
       axis.OnBuildTickList = [&](TQXGraphAxis&, TQXGraphTickList& list, bool& defaults) {
         if (withCustom) list.AddMajorTick(c.custom, QString::fromUtf8("\u03C0"), 2);
-        defaults = true;
+        defaults = withRegular;
       };
       axis.ClearTickList();
       picture.Clear(0xFFFFFFFF);
@@ -162,10 +162,12 @@ TEST(GraphAxesPicture, ARegularLabelGivesWayToACustomOne) {
     };
     Bitmap32 plain(150, 150);
     Bitmap32 crowded(150, 150);
-    draw(false, plain);
-    draw(true, crowded);
+    Bitmap32 customOnly(150, 150);
+    draw(false, true, plain);
+    draw(true, true, crowded);
+    draw(true, false, customOnly);
     EXPECT_GT(inkNear(plain, c.crowded), 0);
-    EXPECT_EQ(inkNear(crowded, c.crowded), 0);
+    EXPECT_EQ(inkNear(crowded, c.crowded), inkNear(customOnly, c.crowded)) << "the crowded label is left out";
     EXPECT_GT(inkNear(crowded, c.custom), 0);
     EXPECT_EQ(inkNear(crowded, c.clear), inkNear(plain, c.clear));
   }

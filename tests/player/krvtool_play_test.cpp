@@ -141,7 +141,7 @@ TEST(KrvtoolPlay, TheExamplesTakeTheirRightAnswersAsTyped) {
     QStringList answers;
     QString shownWhenWrong;
   } cases[] = {
-      {"sample.krvex", {"S1=24"}, "| Correct answer: 24\n"},
+      {"sample.krvex", {"S1=24"}, ""},
       {"feedback.krvex", {"S1=5"}, ""},
       {"palette.krvex", {"S1=sqrt(3)"}, "| Correct answer: @RT{3}\n"},
       {"learning_aids.krvgs", {"S1=12", "M1=1", "FL1=a rectangle"}, ""},

@@ -39,8 +39,8 @@ sleep 1
 [ "$(road_program_windows | wc -l)" -eq 2 ] || road_fail "Continue after the detour opened a popup"
 
 # Two wrong checks use up the tries: the final feedback shows the correct answers. Need Help
-# in it opens the detour; Continue after it ends the question as the wrong answer it was, and
-# the answer just shown can no longer be given (no Check Answer is offered).
+# in it has no detour left to open (taken above, its text on the page): the question ends as
+# the wrong answer it was, and the answer just shown can no longer be given (no Check Answer).
 readonly field=(481 59) choice_b=(269 127) fill_in=(260 151) pentagon=(229 200) need_help=(390 250)
 road_click "$preview" "${field[@]}"
 road_type 12
@@ -56,9 +56,7 @@ sleep 1.5
 road_until "the final feedback pops up" eval '[ "$(road_program_windows | wc -l)" -eq 3 ]'
 road_grab "$preview" final
 road_click "$preview" "${need_help[@]}"
-bar_shows helped "$enabled_caption" 80 "Continue after Need Help"
-road_click "$preview" "${bar_button[@]}"
-sleep 1
+sleep 1.5
 road_grab "$preview" finished
 [ "$(count_in finished "$first_button" "$enabled_caption")" -eq 0 ] &&
   [ "$(count_in finished "$first_button" "$disabled_caption")" -eq 0 ] ||
