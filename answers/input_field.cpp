@@ -37,24 +37,39 @@ bool IsConstantDivision(const TKRVExpr& node) {
          division->Right()->IsNumberConstant();
 }
 
-// The reduced form of a reducednum answer: whole numbers as they are, fractions of
-// two constants in lowest terms ("@DIV{3;2}"), ordered pairs of such; empty for
-// anything else.
+bool IsWhole(double x) { return std::fabs(x - std::round(x)) < 1e-6; }
+
+// The reduced form of a reducednum answer: whole numbers as they are, fractions in
+// lowest terms ("@DIV{3;2}"), ordered pairs of such; empty for anything else. The
+// numbers of a numerator, a denominator or a whole number are worked out first, so
+// that 2·2 / 2·6 (a solution whose "~" references gave the factors) shows as 1/3.
 class ReducedForm {
  public:
   ReducedForm(TKRVProblem* problem, QString format) : problem_(problem), format_(std::move(format)) {}
 
   QString Of(const TKRVExpr& node) const {
     if (const auto* pair = ExprAs<TKRVExprOrderedPair>(node)) return u'(' + Of(*pair->X) + u',' + Of(*pair->Y) + u')';
-    if (const auto* unary = ExprAs<TKRVExprUnary>(node)) {
-      const TKRVExpr& operand = *unary->Operand();
-      if (ExprAs<TKRVExprLiteral>(operand) || IsConstantDivision(operand)) return u'-' + Of(operand);
-      return {};
-    }
     if (const auto* literal = ExprAs<TKRVExprLiteral>(node)) return Number(literal->Value().toDouble());
-    if (IsConstantDivision(node)) {
-      const auto& division = static_cast<const TKRVExprBinary&>(node);
-      return Fraction(division.Left()->Evaluate().toDouble(), division.Right()->Evaluate().toDouble());
+    if (!node.IsNumeric() || node.IsMixedNumber()) return {};
+    bool negative = false;
+    const TKRVExpr* inner = &node;
+    while (const auto* unary = ExprAs<TKRVExprUnary>(*inner)) {
+      if (unary->Op != TKRVUnaryOp::Minus) return {};
+      negative = !negative;
+      inner = unary->Operand().get();
+    }
+    const double sign = negative ? -1 : 1;
+    try {
+      if (const auto* division = ExprAs<TKRVExprBinary>(*inner); division && division->Op == TKRVBinaryOp::Divide) {
+        const double n = division->Left()->Evaluate().toDouble();
+        const double d = division->Right()->Evaluate().toDouble();
+        if (d != 0 && ((IsWhole(n) && IsWhole(d)) || IsConstantDivision(*inner))) return Fraction(sign * n, d);
+        return {};
+      }
+      const double value = inner->Evaluate().toDouble();
+      if (ExprAs<TKRVExprLiteral>(*inner) || IsWhole(value)) return Number(sign * value);
+    } catch (const std::exception&) {
+      // Shown as written.
     }
     return {};
   }
@@ -72,7 +87,7 @@ class ReducedForm {
 
   QString Number(double x) const {
     if (!format_.isEmpty()) return FormatNumber(format_, x);
-    if (std::fabs(x - std::round(x)) < 1e-6) return FormatNumber(QStringLiteral("#"), x);
+    if (IsWhole(x)) return FormatNumber(QStringLiteral("#"), x);
     return rtl::FloatToStr(x);
   }
 

@@ -86,6 +86,18 @@ TQXEqTokenKind TQXEqTextParser::NextToken() {
 
 TQXEqTokenKind TQXEqTextParser::SkipToken() { return Scan(false); }
 
+TQXEqTokenKind TQXEqTextParser::ScanEntity() {
+  const qsizetype start = Position;  // 1-based index of the "&", so 0-based of the name
+  if (start >= text_.size()) return TQXEqTokenKind::None;
+  const QChar first = text_.at(start);
+  if (!first.isLetter() && first != u'_') return TQXEqTokenKind::None;
+  qsizetype end = start + 1;
+  while (end < text_.size() && (text_.at(end).isLetterOrNumber() || text_.at(end) == u'_')) ++end;
+  if (end >= text_.size() || text_.at(end) != u';') return TQXEqTokenKind::None;
+  Position = static_cast<int>(end + 2);
+  return TQXEqTokenKind::Text;
+}
+
 TQXEqTokenKind TQXEqTextParser::Scan(bool withValue) {
   if (!HasMore()) return TQXEqTokenKind::None;
   const QChar c = text_.at(Position - 1);
@@ -97,6 +109,8 @@ TQXEqTokenKind TQXEqTextParser::Scan(bool withValue) {
     kind = TQXEqTokenKind::Comma;
   } else if (c == u'~' && OnVarExists) {
     kind = ScanVariable();
+  } else if (c == u'&') {
+    kind = ScanEntity();
   } else {
     kind = ScanFunction();
   }

@@ -100,6 +100,9 @@ class TQXEqTextParser {
   TQXEqTokenKind ScanNumber(bool withValue);
   TQXEqTokenKind ScanFunction();
   TQXEqTokenKind ScanVariable();
+  // An entity written out ("&name;", as the markup keeps one it does not know): one
+  // text token, whose letters are never read as functions. None when c starts none.
+  TQXEqTokenKind ScanEntity();
   bool StartsNumber(QChar c) const;
 
   QString text_;

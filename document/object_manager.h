@@ -265,10 +265,12 @@ class TKRVObjectManager : public TKRVElement {
   // The final feedback popup (modal): the step's final message, or the correct
   // answers and the responses of the participants. Gives the popup's result.
   int BuildFeedback();
-  // Unless the student asked for help (123), shows the correct answers (not in a
-  // socratic exercise) and locks the participants and detour links; the
-  // document's all-correct mark is cleared in every case.
-  void FinishAfterWrong(int popupResult);
+  // Ends a final wrong try: shows the correct answers (not in a socratic exercise)
+  // and locks the participants and detour links; the document's all-correct mark is
+  // cleared. When the student asked for help (123) and the detour opened, the
+  // question stays open while the detour is walked and is finished at its end:
+  // false then, true when finished now.
+  bool FinishAfterWrong(int popupResult);
   // The participants' codes combined: 0 all right (or none), 1 all unanswered,
   // 8 some left for the instructor, else 5.
   int AnswersCode();

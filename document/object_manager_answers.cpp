@@ -119,9 +119,7 @@ bool TKRVObjectManager::CheckAnswers() {
       problem.GoToStep();
       return false;
     }
-    const int result = BuildFeedback();
-    FinishAfterWrong(result);
-    return result != kNeedHelp;
+    return FinishAfterWrong(BuildFeedback());
   }
   return ReactToWrongAnswer(code, failing, count, maxTries);
 }
@@ -134,10 +132,7 @@ bool TKRVObjectManager::ReactToWrongAnswer(int code, TKRVControlInfo* failing, i
   // The record may have gone while later controls were checked.
   if (!StillPlaced(failing)) failing = nullptr;
   const QString message = failing ? failing->message : QString();
-  const auto finish = [&](int popupResult) {
-    if (final) FinishAfterWrong(popupResult);
-    return final;
-  };
+  const auto finish = [&](int popupResult) { return final && FinishAfterWrong(popupResult); };
   int result = 0;
 
   if (code == 1 || code == 2) return finish(show(problem, kIncomplete, final));
@@ -253,10 +248,16 @@ void TKRVObjectManager::FinishRecords(bool showCorrect) {
   }
 }
 
-void TKRVObjectManager::FinishAfterWrong(int popupResult) {
+bool TKRVObjectManager::FinishAfterWrong(int popupResult) {
   TKRVProblem& problem = documentOf(*this);
-  if (popupResult != kNeedHelp) FinishRecords(problem.ProblemType() != ptSocratic);
   problem.SetAllCorrect(false);
+  if (popupResult == kNeedHelp && problem.DetourOpen()) {
+    // The detour is walked first; the question is finished when it is over.
+    problem.SetFinishAfterDetour(true);
+    return false;
+  }
+  FinishRecords(problem.ProblemType() != ptSocratic);
+  return true;
 }
 
 int TKRVObjectManager::AnswersCode() {

@@ -513,9 +513,17 @@ class TKRVProblem : public TKRVElement {
   bool RevealStep(const QString& name);
   // Continue while a detour of a question that still waits for its answers is
   // open: shows the detour's next steps up to a stop or, once the detour is over,
-  // goes back to the question (state 1) without grading it or counting a try.
-  // False, doing nothing, when no such detour is open.
+  // goes back to the question (state 1) without grading it or counting a try; a
+  // question whose tries were used up is finished instead as a wrong answer, its
+  // correct answers shown, and the exercise moves on. False, doing nothing, when
+  // no such detour is open.
   bool ContinueAfterDetour();
+  // Whether some detour is open.
+  bool DetourOpen() const;
+  // The current question's tries are used up, but Need Help left it open while its
+  // detour is walked: the end of the detour finishes it as a wrong answer.
+  bool FinishAfterDetour() const { return finishAfterDetour_; }
+  void SetFinishAfterDetour(bool on) { finishAfterDetour_ = on; }
   // Shows the exercise in the host for the first time: the layout's frames, fresh
   // variable values and the first steps up to the first stop. In test mode an
   // exercise that is no test item shows only a notice.
@@ -726,6 +734,7 @@ class TKRVProblem : public TKRVElement {
   bool printing_ = false;
   bool checking_ = false;
   bool answersRevealed_ = false;
+  bool finishAfterDetour_ = false;
   bool incorrectShown_ = false;
   bool previewMode_ = false;
   bool editMode_ = false;

@@ -192,6 +192,7 @@ void TKRVProblem::Restart(TKRVFrameHost& host) {
   host.RemoveFramePanels();
   layoutManager_->BuildPanels(host);
   controller_->Rewind();
+  windowManager_->Reset();
   objectManager_->ResetAnswerStates();
   ClearSocPoints();
   groupPoints_.clear();
@@ -224,6 +225,7 @@ void TKRVProblem::Reset() {
 void TKRVProblem::NextStep() {
   FreeInteractionWindow();
   tries_ = 0;
+  finishAfterDetour_ = false;
   objectManager_->ClearControls();
   if (exerciseState_ == esWaitingInput && currentStep_ && currentStep_->Pause()) {
     exerciseState_ = esPaused;  // the student reads the step before going on
@@ -454,7 +456,8 @@ void TKRVProblem::AppendStepForPrint(const std::vector<rt::RichView*>& views, TK
 bool TKRVProblem::RevealStep(const QString& name) {
   if (problemType_ != ptGuided) return true;
   auto* step = dynamic_cast<TKRVStep*>(FindElement(name));
-  if (step && step->HasDetour()) {
+  // A detour taken before is still on the page: it is not shown a second time.
+  if (step && step->HasDetour() && !step->DetourTaken()) {
     step->SetDetourTaken(true);
     if (TKRVFramePanel* panel = layoutManager_->FramePanelOf(*step->Window())) panel->FocusLastContent();
     controller_->PushDetourStep(*step);
@@ -481,11 +484,20 @@ bool TKRVProblem::ContinueAfterDetour() {
     currentStep_ = question;
     question->SetWaitsForCheck(true);
     exerciseState_ = esWaitingInput;
+    if (finishAfterDetour_) {
+      // Its tries were used up before the detour (the correct answers may have been
+      // shown): it ends as the final wrong answer it was.
+      objectManager_->FinishAllAnswers();
+      NextStep();
+      return true;
+    }
   }
   RefreshFocus();
   DoChange();
   return true;
 }
+
+bool TKRVProblem::DetourOpen() const { return controller_->DetourDepth() > 0; }
 
 void TKRVProblem::GoToStep(const QString& target) {
   if (target.isEmpty()) exerciseState_ = esWaitingHint;

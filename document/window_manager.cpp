@@ -189,6 +189,12 @@ TKRVWindow* TKRVWindowManager::LastUnplacedWindow() const {
   return nullptr;
 }
 
+void TKRVWindowManager::Reset() {
+  for (const auto& window : windows_) {
+    for (int i = 0; i < window->StepCount(); ++i) window->GetStep(i).SetDetourTaken(false);
+  }
+}
+
 bool TKRVWindowManager::HasDetours() const {
   for (const auto& window : windows_) {
     for (int i = 0; i < window->StepCount(); ++i) {

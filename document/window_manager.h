@@ -30,6 +30,8 @@ class TKRVWindowManager : public TKRVElement {
   void ObjectNameChanged(const QString& oldName, const QString& newName) override;
   void ElementDeleted(const QString& name) override;
   void ClearUndo() override;
+  // A new run: no detour has been taken.
+  void Reset() override;
 
   TKRVWindow& AddWindow();
   int WindowCount() const { return static_cast<int>(windows_.size()); }

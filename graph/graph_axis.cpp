@@ -273,6 +273,7 @@ void TQXGraphAxis::BuildTickList() {
     processDefault = false;
     OnBuildTickList(*this, *list, processDefault);
   }
+  customTickCount_ = list->Count();
   if (processDefault) {
     bool tooDense = false;
     if (tickSpacing_ > 0) AddRegularTicks(*list, tooDense);
@@ -339,18 +340,37 @@ void TQXGraphAxis::Draw(Bitmap32& bitmap) {
   } else {
     DrawPixelLine(bitmap, LinePos, pixelMin_, LinePos, pixelMax_, color);
   }
-  for (const TQXGraphTick& tick : *tickList_) {
+  customLabels_.clear();
+  for (int i = 0; i < tickList_->Count(); ++i) {
+    const TQXGraphTick& tick = (*tickList_)[i];
     const int p = ValueToPixel(tick.Value);
     if (!between(p, pixelMin_, pixelMax_)) continue;
     if (IsXAxis())
-      DrawXTick(bitmap, tick, p);
+      DrawXTick(bitmap, tick, p, i < customTickCount_);
     else
-      DrawYTick(bitmap, tick, p);
+      DrawYTick(bitmap, tick, p, i < customTickCount_);
   }
   DrawArrows(bitmap);
 }
 
-void TQXGraphAxis::DrawXTick(Bitmap32& bitmap, const TQXGraphTick& tick, int pixel) {
+bool TQXGraphAxis::LabelFits(Bitmap32& bitmap, const PixelRect& box, bool custom) {
+  if (custom) {
+    customLabels_.push_back(box);
+    return true;
+  }
+  if (customLabels_.empty()) return true;
+  // Along the axis the labels keep a blank's width apart.
+  const int blank = GraphTextSize(bitmap, labelFont_, QStringLiteral("0 0"), textAlias_).width() -
+                    GraphTextSize(bitmap, labelFont_, QStringLiteral("00"), textAlias_).width();
+  const int gapX = IsXAxis() ? blank : 0;
+  const int gapY = IsXAxis() ? 0 : blank;
+  return std::none_of(customLabels_.begin(), customLabels_.end(), [&](const PixelRect& other) {
+    return box.Left < other.Right + gapX && other.Left < box.Right + gapX && box.Top < other.Bottom + gapY &&
+           other.Top < box.Bottom + gapY;
+  });
+}
+
+void TQXGraphAxis::DrawXTick(Bitmap32& bitmap, const TQXGraphTick& tick, int pixel, bool custom) {
   const Color32 color = Color32FromColor(color_);
   const int length = MarkLength(tick);
   const int offset = length < 0 ? length - TickLabelMargin : length + TickLabelMargin;
@@ -367,6 +387,7 @@ void TQXGraphAxis::DrawXTick(Bitmap32& bitmap, const TQXGraphTick& tick, int pix
   int x = pixel;
   if (tick.LabelAlign == 1) x = pixel - size.width();
   if (tick.LabelAlign == 2) x = pixel - size.width() / 2;
+  if (!LabelFits(bitmap, {x, y, x + size.width(), y + size.height()}, custom)) return;
   GraphTextOut(bitmap, labelFont_, x, y, tick.LabelText, textAlias_, color);
   graph_.UpdateTitleEdge(y);
   graph_.UpdateTitleEdge(y + size.height());
@@ -374,7 +395,7 @@ void TQXGraphAxis::DrawXTick(Bitmap32& bitmap, const TQXGraphTick& tick, int pix
   graph_.UpdateLeftmostDrawnX(x - TitleGap);
 }
 
-void TQXGraphAxis::DrawYTick(Bitmap32& bitmap, const TQXGraphTick& tick, int pixel) {
+void TQXGraphAxis::DrawYTick(Bitmap32& bitmap, const TQXGraphTick& tick, int pixel, bool custom) {
   const Color32 color = Color32FromColor(color_);
   const int length = MarkLength(tick);
   const int offset = length < 0 ? length - TickLabelMargin : length + TickLabelMargin;
@@ -391,6 +412,7 @@ void TQXGraphAxis::DrawYTick(Bitmap32& bitmap, const TQXGraphTick& tick, int pix
   int y = pixel - size.height() / 2;
   if (tick.LabelAlign == 1) y = pixel;
   if (tick.LabelAlign == 0) y = pixel - size.height();
+  if (!LabelFits(bitmap, {x, y, x + size.width(), y + size.height()}, custom)) return;
   GraphTextOut(bitmap, labelFont_, x, y, tick.LabelText, textAlias_, color);
   graph_.UpdateTitleEdge(y);
   graph_.UpdateTitleEdge(y + size.height());

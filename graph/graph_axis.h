@@ -188,8 +188,12 @@ class TQXGraphAxis {
   // that neighbouring labels never run into each other.
   double LabelStride(double first, double last, double base) const;
   int MarkLength(const TQXGraphTick& tick) const;
-  void DrawXTick(Bitmap32& bitmap, const TQXGraphTick& tick, int pixel);
-  void DrawYTick(Bitmap32& bitmap, const TQXGraphTick& tick, int pixel);
+  void DrawXTick(Bitmap32& bitmap, const TQXGraphTick& tick, int pixel, bool custom);
+  void DrawYTick(Bitmap32& bitmap, const TQXGraphTick& tick, int pixel, bool custom);
+  // Whether a tick's label may be drawn in the box: a regular label that would touch
+  // or run into a custom one (within a blank's width) is left out; a custom label's
+  // box is kept for the labels after it.
+  bool LabelFits(Bitmap32& bitmap, const PixelRect& box, bool custom);
   // The main Y axis makes room above it for the title of a visible alternate Y axis.
   bool AltAxisHasTitle() const;
 
@@ -221,6 +225,9 @@ class TQXGraphAxis {
   int pixelMax_ = 0;
   double scale_ = 1;
   std::unique_ptr<TQXGraphTickList> tickList_;
+  // How many ticks at the head of the list the build callback gave (custom ticks).
+  int customTickCount_ = 0;
+  std::vector<PixelRect> customLabels_;
 };
 
 }  // namespace krv

@@ -244,6 +244,10 @@ class TKRVSDGrapher : public TKRVInputObject, public EditObjectContext, public T
   TKRVSDRule* bestFailingRule_ = nullptr;
   TKRVEditObjectList* currentList_ = &drawn_;
   XYGraphLink* directGraph_ = nullptr;
+  // Says once in the exercise's log why the grapher has no graph in the text to draw on
+  // (the Graph Window then opens without the student's drawing place).
+  void LogMissingGraph(const XYGraphLink* graph);
+  bool missingGraphLogged_ = false;
   // One parsed expression per coordinate text and per condition text.
   std::map<QString, std::unique_ptr<TKRVExpression>> coordinates_;
   std::map<QString, std::unique_ptr<TKRVExpression>> conditions_;

@@ -104,6 +104,21 @@ void TKRVSDGrapher::ControlCreated(QWidget* control) {
   }
 }
 
+void TKRVSDGrapher::LogMissingGraph(const XYGraphLink* graph) {
+  TKRVProblem* problem = Problem();
+  if (!problem || missingGraphLogged_) return;
+  missingGraphLogged_ = true;
+  const QString name = GraphName.trimmed();
+  QString why;
+  if (name.isEmpty())
+    why = QStringLiteral("it names no XY graph");
+  else if (!graph)
+    why = QStringLiteral("the exercise has no XY graph named %1").arg(name);
+  else
+    why = QStringLiteral("its graph %1 is not placed in the text").arg(name);
+  problem->Log(QStringLiteral("[Warning] The drawing grapher %1 has nothing to draw on: %2").arg(Name(), why));
+}
+
 void TKRVSDGrapher::ShowPropertyView(TKRVXYGraphControl& view) {
   XYGraphLink* graph = GetGraph();
   const bool enlargeSize = graph && !(Problem() && Problem()->Printing());
@@ -296,6 +311,11 @@ void TKRVSDGrapher::ExpandLabelText(const QString& raw, QString& display) {
 }
 
 void TKRVSDGrapher::ButtonClick() {
+  // Without its graph in the text the Graph Window is the one place to draw.
+  if (!GetGraphControl()) {
+    OpenGraphWindow();
+    return;
+  }
   if (XYGraphLink* graph = GetGraph()) graph->ShowEnlarged();
 }
 
@@ -304,9 +324,10 @@ void TKRVSDGrapher::ButtonClick() {
 void TKRVSDGrapher::OpenGraphWindow() {
   TKRVProblem* problem = Problem();
   XYGraphLink* graph = GetGraph();
+  TKRVXYGraphControl* inlineControl = GetGraphControl();
+  if (!inlineControl) LogMissingGraph(graph);
   if (!graph) return;
   TfrmSDGrapher window(problem ? problem->HostPanel() : nullptr);
-  TKRVXYGraphControl* inlineControl = GetGraphControl();
   if (inlineControl) {
     inlineControl->GraphManager().SetTool(0);
     CollectDrawnObjects(inlineControl->GraphManager(), drawn_);

@@ -1,6 +1,7 @@
 #include "graph/selection_tool.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <cmath>
 #include <limits>
 
@@ -147,8 +148,9 @@ void TSelectionTool::handleMoved(TQXGraphBlob& handle, double& x, double& y, TQX
   const int index = handle.Tag();
   object->PointMoving(index, x, y);
   const std::vector<TQXGraphBlob*> handles = pointHandles();
-  if (index == object->GetDragPointIndex() && handles.size() > 1 && object->GetPointCount() > 1) {
-    // The centre takes the other point along, so the circle moves rigidly.
+  if (!steppingAll_ && index == object->GetDragPointIndex() && handles.size() > 1 && object->GetPointCount() > 1) {
+    // The centre takes the other point along, so the circle moves rigidly (a key
+    // step moves every point by itself).
     const TQXGraphPt p0 = object->GetPoint(0).GetXY(), p1 = object->GetPoint(1).GetXY();
     const double ox = p1.X - p0.X, oy = p1.Y - p0.Y;
     handles[1]->MoveTo(state, x + ox, y + oy);
@@ -269,6 +271,7 @@ void TSelectionTool::stepHandles(int dx, int dy) {
   std::vector<TQXGraphPt> before;
   for (TQXGraphBlob* h : handles) before.push_back({h->LocationX(), h->LocationY()});
   bool allMoved = true;
+  const QScopedValueRollback steppingAll(steppingAll_, true);
   for (size_t i = 0; i < handles.size(); ++i) {
     handles[i]->MoveByStep(dx, dy);
     if (handles[i]->LocationX() == before[i].X && handles[i]->LocationY() == before[i].Y) allMoved = false;

@@ -50,6 +50,8 @@ class TSelectionTool : public TAbstractGraphTool {
   QMetaObject::Connection selectedGone_;
   QPointer<TQXBlobGroup> handles_;
   bool keyMoving_ = false;
+  // True while a key step moves all the handles, each by itself.
+  bool steppingAll_ = false;
 };
 
 }  // namespace krv

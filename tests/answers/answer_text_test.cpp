@@ -38,6 +38,31 @@ TEST(InputFieldAnswerText, ShowsTheCorrectAnswerAsMarkup) {
   for (const auto& c : cases) EXPECT_EQ(answerOf(c.xml, v1), QString::fromUtf8(c.shown)) << c.xml.toStdString();
 }
 
+// A fully reduced answer shows the reduced form of what the values give: the
+// numbers of the numerator and the denominator are worked out before reducing.
+TEST(InputFieldAnswerText, AFullyReducedAnswerWorksOutItsNumbersFirst) {
+  const QString k = R"(<var name="k" type="int"><constraint><incl><expr>2</expr></incl></constraint></var>)";
+  const struct {
+    const char* solution;
+    const char* shown;
+  } cases[] = {
+      {"(~k*2)/(~k*6)", "@DIV{1;3}"},
+      {"(~k*3)/(~k+4)", "1"},
+      {"(~k+1)/(~k*2)", "@DIV{3;4}"},
+      {"-(~k*2)/(~k*6)", "-@DIV{1;3}"},
+      {"(-~k*3)/(~k*2)", "-@DIV{3;2}"},
+      {"(~k*2,(~k*2)/(~k*8))", "(4,@DIV{1;4})"},
+      {"~k*5", "10"},
+      {"~k^3-1", "7"},
+      {"(~k*2)/(~k-2)", "@DIV{2*2;2-2}"},
+      {"(1/~k)/3", "@DIV{@DIV{1;2};3}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.solution);
+    EXPECT_EQ(answerOf(field(R"(rule="reducednum")", c.solution), k), QString::fromUtf8(c.shown));
+  }
+}
+
 TEST(InputFieldAnswerText, AllSolutionsAreJoinedByCommas) {
   auto problem = LoadObjects(
       R"(<field name="S1" rule="text" allsolutions="1"><solution><expr>'a'</expr></solution>)"

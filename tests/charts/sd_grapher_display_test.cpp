@@ -258,6 +258,29 @@ TEST_F(Grapher, TheGraphWindowTakesTheDrawingOnOKOnly) {
   EXPECT_EQ(control.GraphManager().ToolCode(), 1);
 }
 
+// A grapher whose graph is not in the text has nothing to draw on: its button (or
+// its Graph Window) says why in the exercise's log, once, naming the graph.
+TEST_F(Grapher, AGrapherWithoutItsGraphInTheTextSaysWhichGraphIsMissing) {
+  const struct {
+    const char* graph;
+    const char* said;
+  } cases[] = {
+      {R"(graph="X1")", "its graph X1 is not placed in the text"},
+      {R"(graph="X9")", "the exercise has no XY graph named X9"},
+      {"", "it names no XY graph"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    load(QStringLiteral(R"(<sdgrapher name="SDG1" %1 toolbuttons="line"/>)").arg(QString::fromUtf8(c.graph)));
+    placeButton();
+    grapher().ButtonClick();
+    grapher().OpenGraphWindow();
+    const QString warning =
+        QStringLiteral("[Warning] The drawing grapher SDG1 has nothing to draw on: ") + QString::fromUtf8(c.said);
+    EXPECT_EQ(problem.ActivityLog().filter(warning).size(), 1) << problem.ActivityLog().join('\n').toStdString();
+  }
+}
+
 TEST_F(Grapher, TheStatusHintFollowsTheTool) {
   load(R"(<sdgrapher name="SDG1" graph="X1"/>)");
   TKRVXYGraphControl& control = placeGraph();

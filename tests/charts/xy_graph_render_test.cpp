@@ -128,7 +128,8 @@ TEST(XYGraphRender, TheExampleRendersNormalAndEnlarged) {
 }
 
 // The example's sentence runs on after the value of A, and the square is written as a
-// reader sees it, in the text and in the graph's title.
+// reader sees it, in the text and in the graph's title; A is never shown as a
+// coefficient (a stretch of 1 read "y = 1x² - 4").
 TEST(XYGraphExample, TheParabolaReadsAsOneSentence) {
   ui::ScriptedPresenter presenter;
   ui::PresenterScope scope(presenter);
@@ -138,15 +139,15 @@ TEST(XYGraphExample, TheParabolaReadsAsOneSentence) {
   test::ShownExercise shown(problem);
   const rt::RichDoc& text = shown.View().document();
   ASSERT_GE(text.count(), 3);
-  EXPECT_EQ(text.item(0).text, "The parabola y = ");
+  EXPECT_EQ(text.item(0).text, QString::fromUtf8("The parabola y = a x² - 4 with a = "));
   EXPECT_EQ(text.item(1).text, "A");
   EXPECT_FALSE(text.item(1).newParagraph);
-  EXPECT_TRUE(text.item(2).text.startsWith(QString::fromUtf8("x² - 4,"))) << text.item(2).text.toStdString();
+  EXPECT_TRUE(text.item(2).text.startsWith(", the circle")) << text.item(2).text.toStdString();
   EXPECT_FALSE(text.item(2).newParagraph);
   for (const auto& item : text.items()) EXPECT_FALSE(item->text.contains(u'^')) << item->text.toStdString();
   auto* graph = dynamic_cast<TKRVXYGraphControl*>(shown.Controls().at(1));
   ASSERT_NE(graph, nullptr);
-  EXPECT_EQ(graph->Title(), QString::fromUtf8("y = %1 x² - 4").arg(problem.FindObject("A")->GetPropertyText("")));
+  EXPECT_EQ(graph->Title(), QString::fromUtf8("y = a x² - 4, a = %1").arg(problem.FindObject("A")->GetPropertyText("")));
 }
 
 }  // namespace

@@ -84,6 +84,25 @@ TEST(TextTokenizer, FunctionNamesTakeTheLongestMatch) {
   EXPECT_EQ(Tokens(tokenizer, "arcsin2"), (std::vector<Token>{{kFunction, "arcsin"}, {kInteger, "2", 2}}));
 }
 
+// An entity the formula markup keeps as it was written is text as a whole: its
+// letters are not functions (&middot; showed as "&m", an italic i and "ddot;").
+TEST(TextTokenizer, AnEntityWrittenOutIsTextWhole) {
+  TQXEqTextParser tokenizer;
+  tokenizer.SetFunctionList({"sin", "e", "i", "ln"});
+  const struct {
+    const char* text;
+    std::vector<Token> tokens;
+  } cases[] = {
+      {"&middot;", {{kText, "&middot;"}}},
+      {"4&middot;3", {{kInteger, "4", 4}, {kText, "&middot;"}, {kInteger, "3", 3}}},
+      {"x&line_1;sin", {{kText, "x&line_1;"}, {kFunction, "sin"}}},
+      {"&e", {{kText, "&"}, {kFunction, "e"}}},
+      {"&i x;", {{kText, "&"}, {kFunction, "i"}, {kText, " x;"}}},
+      {"&;e", {{kText, "&;"}, {kFunction, "e"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Tokens(tokenizer, c.text), c.tokens) << c.text;
+}
+
 TEST(TextTokenizer, NamesBeyondAsciiAndTextBeyondAsciiStillMatch) {
   TQXEqTextParser tokenizer;
   tokenizer.SetFunctionList({u"\u00C9tat"_qs, "sen", u"\U0001D465f"_qs});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "document/control_info.h"
+#include "document/controller.h"
 #include "document/message.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
@@ -235,14 +236,28 @@ TEST_F(CheckLoop, ThreeTriesThenTheCorrectAnswersAndLockedControls) {
   EXPECT_FALSE(problem.AllCorrect());
 }
 
-TEST_F(CheckLoop, NeedHelpOnTheFinalFeedbackLeavesTheControlsOpen) {
+// Need Help on the final try leaves the controls open while the detour it opened is
+// walked, the question marked to end at the detour's end; with no detour to walk the
+// question ends at once, its correct answer shown.
+TEST_F(CheckLoop, NeedHelpOnTheFinalFeedbackLeavesTheControlsOpenForItsDetour) {
   field("S1", 5);
   problem.SetTries(2);
   results = {123};
   heard.clear();
+  problem.Controller().PushDetourStep(stepWithMessages());  // what Need Help opened
   EXPECT_FALSE(check());
   EXPECT_EQ(heard, QStringList({"S1 check"}));
+  EXPECT_TRUE(problem.FinishAfterDetour());
   EXPECT_FALSE(problem.AllCorrect()) << "the all-correct mark is cleared in every case";
+
+  problem.Controller().PopDetourStep();
+  problem.SetFinishAfterDetour(false);
+  problem.SetTries(2);
+  results = {123};
+  heard.clear();
+  EXPECT_TRUE(check());
+  EXPECT_EQ(heard, QStringList({"S1 check", "S1 show correct", "S1 finish"}));
+  EXPECT_FALSE(problem.FinishAfterDetour());
 }
 
 TEST_F(CheckLoop, OneTryFinishesAfterTheCodesOwnMessage) {
@@ -317,8 +332,12 @@ TEST_F(CheckLoop, DefaultRoadWithOneTry) {
   g.maxTries = 1;
   g.defaultWrongMessage = true;
   g.popupResult = 123;
-  EXPECT_TRUE(check());
+  problem.Controller().PushDetourStep(stepWithMessages());  // what Need Help opened
+  EXPECT_FALSE(check()) << "the detour is walked first";
   EXPECT_EQ(heard, QStringList({"SDG1 check", "SDG1 default wrong message modal"})) << "Need Help: nothing finished";
+  EXPECT_TRUE(problem.FinishAfterDetour());
+  problem.Controller().PopDetourStep();
+  problem.SetFinishAfterDetour(false);
 
   manager().ClearControls();
   heard.clear();

@@ -469,15 +469,18 @@ TEST_F(Running, DetoursOpenAndFinishInnermostFirst) {
   EXPECT_EQ(panel().loads[1].second, TKRVLineMode::NextLine);  // a detour starts a paragraph
   EXPECT_EQ(panel().loads[2].second, TKRVLineMode::SameLine);
 
-  // Reopening starts at the first step; a detour shown without a stop pauses.
+  // A detour shown without a stop pauses; one taken before is on the page already
+  // and is not shown a second time.
   problem_.RevealStep("Z");
   EXPECT_EQ(problem_.ExerciseState(), esPaused);
+  EXPECT_EQ(panel().loads.size(), 4u);
   problem_.RevealStep("H");
-  EXPECT_EQ(problem_.Controller().DetourDepth(), 3);
+  problem_.RevealStep("Z");
+  EXPECT_EQ(panel().loads.size(), 4u);
+  EXPECT_EQ(problem_.Controller().DetourDepth(), 2);
   EXPECT_EQ(text(move()), "H B");  // every open detour is finished
   EXPECT_EQ(problem_.Controller().DetourDepth(), 0);
 
-  problem_.RevealStep("Z");
   problem_.Controller().Rewind();
   EXPECT_EQ(problem_.Controller().DetourDepth(), 0);
   EXPECT_EQ(text(move()), "A");

@@ -112,5 +112,66 @@ TEST(GraphAxesPicture, AxesGridRegionShapeAndLabels) {
   EXPECT_TRUE(picture.Image().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/graph_axes.png")));
 }
 
+// A regular tick label that would run into a custom tick's label is left out, on
+// either axis; the custom label is drawn, and labels clear of it stay.
+TEST(GraphAxesPicture, ARegularLabelGivesWayToACustomOne) {
+  const struct {
+    int orientation;
+    double custom;
+    double crowded;
+    double clear;
+  } cases[] = {{0, 3.14159, 4, 2}, {1, -3.9, -4, -2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    TQXCustomGraph graph;
+    graph.resize(150, 150);
+    const PixelRect plot{20, 10, 140, 130};
+    graph.SetPlotRect(plot);
+    TQXGraphAxis& x = graph.AxisX();
+    TQXGraphAxis& y = graph.AxisY();
+    x.SetPixelRange(plot.Left, plot.Right);
+    y.SetPixelRange(plot.Bottom, plot.Top);
+    for (TQXGraphAxis* axis : {&x, &y}) {
+      axis->SetRange(-6, 6);
+      axis->SetTickSpacing(1);
+      axis->SetLabelSpacing(2);
+    }
+    x.LinePos = y.ValueToPixel(0);
+    y.LinePos = x.ValueToPixel(0);
+    TQXGraphAxis& axis = c.orientation == 0 ? x : y;
+    // Dark pixels of the labels near the value, beyond the tick marks.
+    const auto inkNear = [&](const Bitmap32& picture, double value) {
+      const int p = axis.ValueToPixel(value);
+      int ink = 0;
+      for (int along = p - 3; along <= p + 3; ++along)
+        for (int across = 7; across < 22; ++across) {
+          const int px = axis.IsXAxis() ? along : axis.LinePos - across;
+          const int py = axis.IsXAxis() ? axis.LinePos + across : along;
+          if ((picture.Pixel(px, py) & 0xFFFFFF) < 0x808080) ++ink;
+        }
+      return ink;
+    };
+    const auto draw = [&](bool withCustom, bool withRegular, Bitmap32& picture) {
+      axis.OnBuildTickList = [&](TQXGraphAxis&, TQXGraphTickList& list, bool& defaults) {
+        if (withCustom) list.AddMajorTick(c.custom, QString::fromUtf8("\u03C0"), 2);
+        defaults = withRegular;
+      };
+      axis.ClearTickList();
+      picture.Clear(0xFFFFFFFF);
+      axis.Draw(picture);
+    };
+    Bitmap32 plain(150, 150);
+    Bitmap32 crowded(150, 150);
+    Bitmap32 customOnly(150, 150);
+    draw(false, true, plain);
+    draw(true, true, crowded);
+    draw(true, false, customOnly);
+    EXPECT_GT(inkNear(plain, c.crowded), 0);
+    EXPECT_EQ(inkNear(crowded, c.crowded), inkNear(customOnly, c.crowded)) << "the crowded label is left out";
+    EXPECT_GT(inkNear(crowded, c.custom), 0);
+    EXPECT_EQ(inkNear(crowded, c.clear), inkNear(plain, c.clear));
+  }
+}
+
 }  // namespace
 }  // namespace krv

@@ -14,9 +14,11 @@
 #include "graph/graph_factory.h"
 #include "graph/graph_manager.h"
 #include "graph/graph_objects.h"
+#include "graph/graph_text_objects.h"
 #include "graph/graph_tools.h"
 #include "graph/selection_tool.h"
 #include "platform/rtl/convert.h"
+#include "platform/rtl/float_format.h"
 #include "platform/ui/scripted_presenter.h"
 
 namespace krv {
@@ -330,6 +332,56 @@ TEST_F(Editor, KeysMoveDeselectAndDelete) {
   key(Qt::Key_Delete);
   EXPECT_EQ(manager->ObjectCount(), 0);
   EXPECT_EQ(manager->ToolCode(), 0);
+}
+
+// A key moves the selected object by one snap step as a whole: every point goes as
+// far as the others, so no kind changes its size or shape (a circle's rim point
+// went with its centre and then once more by itself), and a label goes with it.
+TEST_F(Editor, KeysMoveEveryKindWhole) {
+  const struct {
+    int kind;
+    std::vector<TQXGraphPt> points;
+  } cases[] = {
+      {gkPoint, {{1, 1}}},
+      {gkLine, {{0, 0}, {2, 2}}},
+      {gkArrow, {{0, 0}, {2, 1}}},
+      {gkDblArrow, {{0, 0}, {-2, 1}}},
+      {gkCircle, {{0, 0}, {2, 0}}},
+      {gkParabolaUpDown, {{0, 0}, {1, 2}}},
+      {gkParabolaLeftRight, {{0, 0}, {2, 1}}},
+      {gkTriangle, {{0, 0}, {2, 0}, {1, 2}}},
+      {gkRectangle, {{0, 0}, {2, 1}}},
+      {gkCurve3, {{-2, 0}, {0, 2}, {2, 0}}},
+      {gkCurve4, {{-3, 0}, {-1, 2}, {1, -2}, {3, 0}}},
+      {gkPolygon, {{0, 0}, {3, 0}, {3, 2}, {0, 3}}},
+      {gkPolyline, {{0, 0}, {1, 2}, {3, 1}}},
+      {gkText, {{1, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    manager->ClearObjects();
+    IEditableGraphObject* object = make(c.kind, {});
+    for (TQXGraphPt p : c.points) object->AddPoint().SetXY(p);
+    const bool labelled = c.kind != gkText;
+    if (labelled) object->SetLabelText(manager.get(), QStringLiteral("A"));
+    auto* label = dynamic_cast<TGraphObjectLabel*>(object->GetLabel());
+    const TQXGraphPt labelAt = label ? label->GetPoint(0).GetXY() : TQXGraphPt{};
+    manager->SelectObject(object);
+    ASSERT_EQ(manager->GetSelected(), object);
+    key(Qt::Key_Right);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    for (size_t i = 0; i < c.points.size(); ++i) {
+      EXPECT_EQ(pointText(object, static_cast<int>(i)),
+                rtl::FloatToStr(c.points[i].X + 1) + "," + rtl::FloatToStr(c.points[i].Y + 2))
+          << "point " << i;
+    }
+    if (labelled) {
+      ASSERT_NE(label, nullptr);
+      EXPECT_NEAR(label->GetPoint(0).GetX(), labelAt.X + 1, 0.01);
+      EXPECT_NEAR(label->GetPoint(0).GetY(), labelAt.Y + 2, 0.01);
+    }
+  }
 }
 
 TEST_F(Editor, ClearingSnappingTextsAndLifetimes) {

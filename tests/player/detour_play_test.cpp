@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "support/run_krvtool.h"
 
 namespace {
@@ -35,6 +38,78 @@ TEST(KrvtoolPlayDetour, ContinueAfterADetourReturnsToTheQuestion) {
     EXPECT_EQ(run.exitCode, 0) << c.road << ": " << run.err.toStdString();
     const qsizetype at = run.out.indexOf(c.ends.left(c.ends.indexOf('\n')));
     EXPECT_TRUE(at >= 0 && run.out.mid(at).startsWith(c.ends)) << c.road << ":\n" << run.out.toStdString();
+  }
+}
+
+// The learning aids example with its text changed as given, written into the folder.
+QString aidsVariant(const QTemporaryDir& folder, const QList<QPair<QString, QString>>& changes) {
+  QFile source(AidsExercise);
+  EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+  QString text = QString::fromUtf8(source.readAll());
+  for (const auto& [from, to] : changes) {
+    EXPECT_TRUE(text.contains(from)) << from.toStdString();
+    text.replace(from, to);
+  }
+  const QString path = folder.filePath("variant.krvgs");
+  QFile target(path);
+  EXPECT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  target.write(text.toUtf8());
+  return path;
+}
+
+// Need Help on a final try opens the detour with the question left open, but its
+// outcome is final: once the detour is over the question ends as a wrong answer, its
+// correct answers shown, and the answer just shown cannot be typed in for credit,
+// whichever kind of control holds it and whichever popup offered the help.
+TEST(KrvtoolPlayDetour, AQuestionWhoseTriesAreUsedUpEndsAfterTheDetour) {
+  const QTemporaryDir folder;
+  const QString oneTry = R"(<field name="S1" format="#" rule="anyform" maxtries="1">)";
+  const QString field = R"(<field name="S1" format="#" rule="anyform">)";
+  const QString choice = R"(<multchoice name="M1" columns="3">)";
+  const QString fillIn = R"(<fillin name="FL1" correct="2">)";
+  const QList<QPair<QString, QString>> oneTryEach{
+      {field, oneTry},
+      {choice, R"(<multchoice name="M1" columns="3" maxtries="1">)"},
+      {fillIn, R"(<fillin name="FL1" correct="2" maxtries="1">)"}};
+  QList<QPair<QString, QString>> ownMessage = oneTryEach;
+  ownMessage.append(QPair<QString, QString>{R"(<solution><expr>12</expr></solution>)",
+                     R"(<solution><expr>12</expr></solution><msgwrong cw="50" ch="0"><display step="Side1"/></msgwrong>)"});
+  const QStringList wrong{"--answer", "S1=12", "--answer", "M1=1", "--answer", "FL1=a pentagon"};
+  const QStringList wrongField{"--answer", "S1=10", "--answer", "M1=1", "--answer", "FL1=a rectangle"};
+  const QString complete = "state 3\nstatus The exercise is complete. Roll your mouse over the red indicators to see "
+                           "incorrect answers.\nbar\n";
+  const struct {
+    const char* road;
+    QString file;
+    QStringList presses;
+    QString retype;
+  } cases[] = {
+      {"tries used up: the correct answers in the final feedback", AidsExercise,
+       wrong + QStringList{"--press", "check", "--press", "check"}, "FL1=a rectangle"},
+      {"one try: the correct answers in the final feedback", aidsVariant(folder, oneTryEach),
+       wrong + QStringList{"--press", "check"}, "FL1=a rectangle"},
+      {"one try: the field's own wrong message", aidsVariant(folder, ownMessage),
+       wrongField + QStringList{"--press", "check"}, "S1=12"},
+      {"the detour link clicked again while the detour is walked", AidsExercise,
+       wrong + QStringList{"--press", "check", "--press", "check", "--press", "help", "--press", "click=DL1"},
+       "FL1=a rectangle"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.road);
+    QStringList args{"--seed", "1", "play", c.file};
+    args << c.presses;
+    if (!c.presses.contains("help")) args << "--press" << "help";
+    args << "--press" << "continue" << "--answer" << c.retype << "--press" << "check";
+    const auto run = runKrvtool(args);
+    const qsizetype help = run.out.indexOf("press help\n");
+    ASSERT_GE(help, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.mid(help).startsWith("press help\nstate 2\nstatus Click Continue to see more.\n"))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("press continue\n" + complete + "answer " + c.retype + "\n"))
+        << run.out.toStdString();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("No answer control named")) << run.err.toStdString();
+    EXPECT_FALSE(run.out.mid(help).contains("\ncorrect")) << run.out.toStdString();
   }
 }
 

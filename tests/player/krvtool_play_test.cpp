@@ -133,4 +133,32 @@ TEST(KrvtoolPlay, BadScriptsFail) {
   EXPECT_EQ(runKrvtool({"play", "/no/such/file.krvex"}).exitCode, 1);
 }
 
+// Each example that asks for typed answers takes its right answer as a student types
+// it, and a wrong one is answered with the correct answer as the student reads it.
+TEST(KrvtoolPlay, TheExamplesTakeTheirRightAnswersAsTyped) {
+  const struct {
+    const char* example;
+    QStringList answers;
+    QString shownWhenWrong;
+  } cases[] = {
+      {"sample.krvex", {"S1=24"}, ""},
+      {"feedback.krvex", {"S1=5"}, ""},
+      {"palette.krvex", {"S1=sqrt(3)"}, "| Correct answer: @RT{3}\n"},
+      {"learning_aids.krvgs", {"S1=12", "M1=1", "FL1=a rectangle"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.example);
+    const QString file = QStringLiteral(KRV_SOURCE_DIR "/examples/") + c.example;
+    QStringList args{"--seed", "1", "play", file};
+    for (const QString& answer : c.answers) args << "--answer" << answer;
+    const auto right = runKrvtool(args + QStringList{"--press", "check"});
+    EXPECT_EQ(right.exitCode, 0) << right.err.toStdString();
+    EXPECT_TRUE(right.out.contains("press check\ncorrect picture=")) << right.out.toStdString();
+    if (c.shownWhenWrong.isEmpty()) continue;
+    const auto wrong = runKrvtool({"--seed", "1", "play", file, "--answer", "S1=2", "--press", "check", "--press",
+                                   "check", "--press", "check"});
+    EXPECT_TRUE(wrong.out.contains(c.shownWhenWrong)) << wrong.out.toStdString();
+  }
+}
+
 }  // namespace

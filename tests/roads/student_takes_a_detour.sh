@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A student takes the detour of a guided question and comes back to it with Continue,
-# nothing graded; then tabs through a journal entry wider than the preview and sees each
+# nothing graded; once the tries are used up, Need Help in the final feedback walks the
+# detour and the question then ends as answered, never to be answered again; then tabs through a journal entry wider than the preview and sees each
 # cell reached, scrolling the table a line with a click on the scroll bar's arrow.
 #   student_takes_a_detour.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
@@ -36,6 +37,30 @@ road_click "$preview" "${bar_button[@]}"
 bar_shows back "$disabled_caption" 120 "the question waiting for its answers"
 sleep 1
 [ "$(road_program_windows | wc -l)" -eq 2 ] || road_fail "Continue after the detour opened a popup"
+
+# Two wrong checks use up the tries: the final feedback shows the correct answers. Need Help
+# in it has no detour left to open (taken above, its text on the page): the question ends as
+# the wrong answer it was, and the answer just shown can no longer be given (no Check Answer).
+readonly field=(481 59) choice_b=(269 127) fill_in=(260 151) pentagon=(229 200) need_help=(390 250)
+road_click "$preview" "${field[@]}"
+road_type 12
+road_click "$preview" "${choice_b[@]}"
+road_click "$preview" "${fill_in[@]}"
+sleep 0.5
+road_click "$preview" "${pentagon[@]}"
+bar_shows answered "$enabled_caption" 120 "Check Answer once every answer is in"
+road_click "$preview" "${bar_button[@]}"
+sleep 1
+road_click "$preview" "${bar_button[@]}"
+sleep 1.5
+road_until "the final feedback pops up" eval '[ "$(road_program_windows | wc -l)" -eq 3 ]'
+road_grab "$preview" final
+road_click "$preview" "${need_help[@]}"
+sleep 1.5
+road_grab "$preview" finished
+[ "$(count_in finished "$first_button" "$enabled_caption")" -eq 0 ] &&
+  [ "$(count_in finished "$first_button" "$disabled_caption")" -eq 0 ] ||
+  road_fail "the question whose correct answers were shown waits for an answer again ($road_out/finished.png)"
 kill "$road_program_pid"
 wait "$road_program_pid" 2>/dev/null || true
 
