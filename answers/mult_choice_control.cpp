@@ -568,9 +568,9 @@ void TKRVMCControl::focusOutEvent(QFocusEvent* event) {
 
 void TKRVMCControl::changeEvent(QEvent* event) {
   ui::BevelPanel::changeEvent(event);
-  // The labels take the font of the text the control is placed in, after they were first
-  // fitted: "A." must not lose its period.
-  if (event->type() == QEvent::FontChange && !updating_) ui::guarded(kMultChoiceControlGuard, [this] {
+  // A player's labels take the font of the text the control is placed in, after they were
+  // first fitted: "A." must not lose its period.
+  if (event->type() == QEvent::FontChange && !updating_ && !editable_) ui::guarded(kMultChoiceControlGuard, [this] {
       FitLabelWidth();
       if (laidOutWidth_ >= 0) UpdateSize();
     });
