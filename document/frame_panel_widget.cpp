@@ -50,8 +50,18 @@ void TKRVFramePanelWidget::FollowFocus() {
   }
 }
 
+bool TKRVFramePanelWidget::CaretMovedIn(QWidget* focused) {
+  const QRect caret = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  const bool moved = focused != caretWidget_ || caret != caretRect_;
+  caretWidget_ = focused;
+  caretRect_ = caret;
+  return moved;
+}
+
 void TKRVFramePanelWidget::ShowFocused(QWidget* focused, bool caretOnly) {
   if (!focused || !view_->viewport()->isAncestorOf(focused)) return;
+  // The wheel or the scroll bar took the text away from the caret: the student scrolls on.
+  if (!CaretMovedIn(focused) && caretOnly) return;
   if (!caretOnly) view_->ensureVisible(focused);
   // Then an editor's caret, for an editor larger than the frame shows.
   if (caretOnly || focused->testAttribute(Qt::WA_InputMethodEnabled))

@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include <QPointer>
+#include <QRect>
+
 #include "document/frame_panel.h"
 #include "platform/ui/bevel_panel.h"
 
@@ -55,8 +58,13 @@ class TKRVFramePanelWidget : public ui::BevelPanel, public TKRVFramePanel {
   // marker moves with the text.
   void FollowFocus();
   void ShowFocused(QWidget* focused, bool caretOnly);
+  bool CaretMovedIn(QWidget* focused);
 
   rt::RichView* view_;
+  // Where the caret stood in the focused editor, in the editor's own coordinates: a scroll
+  // moves the editor and Qt reports a new caret rectangle, but the caret has not moved.
+  QPointer<QWidget> caretWidget_;
+  QRect caretRect_;
   TKRVProblem* problem_ = nullptr;
   int contentStart_ = 0;
 };

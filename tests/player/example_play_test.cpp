@@ -40,9 +40,10 @@ class ExamplePanel : public ::testing::Test {
   }
   ~ExamplePanel() override { TfrmPopupMsg::SetWorkArea(nullptr); }
 
-  void Play(const char* example) {
+  void Play(const char* example) { PlayXml(test::ExampleBytes(example)); }
+  void PlayXml(const QByteArray& xml) {
     QBuffer buffer;
-    buffer.setData(test::ExampleBytes(example));
+    buffer.setData(xml);
     buffer.open(QIODevice::ReadOnly);
     panel_->LoadFromStream(buffer, false, -1, -1, false);
   }
@@ -218,6 +219,40 @@ TEST_F(ExamplePanel, WhatHasTheKeysStaysInSight) {
       EXPECT_TRUE(marker->isVisible()) << "turn " << turn;
       EXPECT_EQ(markerOffset(), offset) << "turn " << turn;
     }
+  }
+
+  {
+    // The wheel takes the text away from the focused answer field, and it stays where the
+    // wheel took it: the field moves with the text and Qt reports a new caret place, but the
+    // caret did not move.
+    QByteArray objects, text;
+    for (int i = 1; i <= 30; ++i) {
+      objects += QStringLiteral(R"(<field name="F%1"><solution><expr>%1</expr></solution></field>)").arg(i).toUtf8();
+      text += QStringLiteral(R"(<text>Field %1. </text><control name="F%1" br="0"/><text> </text>)").arg(i).toUtf8();
+    }
+    PlayXml("<krv><objects>" + objects + R"(</objects><windows><window name="Question"><step name="Q1"><rvxml>)" +
+            R"(<document stringtags="0">)" + text + R"(</document></rvxml></step></window></windows>)" +
+            R"(<layout type="full"><frame window="Question"/></layout><controller><display step="Q1"/>)" +
+            "</controller></krv>");
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && focused->inherits("krv::TQXEqEditor"))
+        << (focused ? focused->metaObject()->className() : "nothing focused");
+    rt::RichView* view = nullptr;
+    for (rt::RichView* v = rt::RichView::containing(focused); v; v = rt::RichView::containing(v->parentWidget()))
+      view = v;
+    ASSERT_TRUE(view);
+    ASSERT_GT(view->verticalScrollBar()->maximum(), 0) << "the text fits its frame";
+    for (int turn = 1; turn <= 3; ++turn) {
+      const int before = view->verticalScrollBar()->value();
+      const QPoint at = view->viewport()->rect().center();
+      QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(view->viewport(), &wheel);
+      QApplication::processEvents();
+      if (before == view->verticalScrollBar()->maximum()) break;
+      EXPECT_GT(view->verticalScrollBar()->value(), before) << "turn " << turn;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), focused);
   }
 
   // Examples whose text is longer than the preview's frame, and the answers Tab meets in
