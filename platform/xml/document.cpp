@@ -154,6 +154,9 @@ void startStreamedElement(void* context, const xmlChar* localname, const xmlChar
   auto* parser = static_cast<xmlParserCtxt*>(context);
   RootChildStream& stream = streamOf(context);
   if (stream.root && parser->node == stream.root) freeRootChildren(parser, stream);
+  // A callback that failed stopped the parser, which freed its input: the names and
+  // values handed to this call are gone with it.
+  if (stream.failure) return;
   xmlSAX2StartElementNs(context, localname, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
                         attributes);
   if (!stream.root && parser->node) {
@@ -167,6 +170,7 @@ void endStreamedElement(void* context, const xmlChar* localname, const xmlChar* 
   auto* parser = static_cast<xmlParserCtxt*>(context);
   RootChildStream& stream = streamOf(context);
   if (stream.root && parser->node == stream.root) freeRootChildren(parser, stream);
+  if (stream.failure) return;  // as above
   xmlSAX2EndElementNs(context, localname, prefix, uri);
 }
 
