@@ -145,6 +145,8 @@ TEST(KrvtoolPlay, TheExamplesTakeTheirRightAnswersAsTyped) {
       {"feedback.krvex", {"S1=5"}, ""},
       {"palette.krvex", {"S1=sqrt(3)"}, "| Correct answer: @RT{3}\n"},
       {"learning_aids.krvgs", {"S1=12", "M1=1", "FL1=a rectangle"}, ""},
+      {"check-answer.krvex", {"S1=6", "S2=9"}, ""},
+      {"formulas.krvex", {"S1=5"}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.example);
@@ -153,7 +155,10 @@ TEST(KrvtoolPlay, TheExamplesTakeTheirRightAnswersAsTyped) {
     for (const QString& answer : c.answers) args << "--answer" << answer;
     const auto right = runKrvtool(args + QStringList{"--press", "check"});
     EXPECT_EQ(right.exitCode, 0) << right.err.toStdString();
-    EXPECT_TRUE(right.out.contains("press check\ncorrect picture=")) << right.out.toStdString();
+    // Right is the congratulation picture or the author's own popup for a right answer.
+    EXPECT_TRUE(right.out.contains("press check\ncorrect picture=") ||
+                right.out.contains("press check\npopup modal width=40 banner=right"))
+        << right.out.toStdString();
     if (c.shownWhenWrong.isEmpty()) continue;
     const auto wrong = runKrvtool({"--seed", "1", "play", file, "--answer", "S1=2", "--press", "check", "--press",
                                    "check", "--press", "check"});
