@@ -330,4 +330,52 @@ void BM_InclusionCycleReadByEveryVariable(benchmark::State& state) {
 }
 BENCHMARK(BM_InclusionCycleReadByEveryVariable)->Unit(benchmark::kMillisecond);
 
+// The thirty-variable mix made long: its six kinds of variable (limits read from
+// another variable, formats, inclusions with exclusions under a condition, groups,
+// relative primes) repeated to `count` variables. Each generation then reads every
+// value and its formatted text, as `krvtool gen --repeat` prints them: twice the
+// variables should take about twice the time.
+QString mixOfVariables(int count) {
+  QString objects;
+  constexpr int kKinds = 6;
+  for (int round = 0; round * kKinds < count; ++round) {
+    const QString n = QString::number(round);
+    const QString kinds[] = {
+        QStringLiteral(R"(<var name="I%1" type="int"><constraint><limits><limit type="ge">1</limit>)"
+                       R"(<limit type="le">100</limit></limits></constraint></var>)"),
+        QStringLiteral(R"(<var name="R%1" type="real" format="$#,###.##"><constraint><limits>)"
+                       R"(<limit type="ge">~I%1</limit><limit type="lt">~I%1+1000</limit></limits></constraint></var>)"),
+        QStringLiteral(R"(<var name="E%1" type="int"><constraint><cond>~I%1&lt;&gt;0</cond><incl><expr>2</expr>)"
+                       R"(<expr>3</expr><expr>~I%1</expr></incl><excl><expr>3</expr></excl></constraint></var>)"),
+        QStringLiteral(R"(<var name="G%1" type="int" group="G"><constraint><incl><expr>10</expr><expr>20</expr>)"
+                       R"(</incl></constraint></var>)"),
+        QStringLiteral(R"(<var name="T%1" type="text" group="H"><constraint><incl><expr>'a'</expr><expr>'b'</expr>)"
+                       R"(</incl></constraint></var>)"),
+        QStringLiteral(R"(<var name="P%1" type="int"><constraint><limits><limit type="ge">2</limit>)"
+                       R"(<limit type="le">500</limit></limits><rprime>30</rprime></constraint></var>)")};
+    for (const QString& kind : kinds) objects += kind.arg(n);
+  }
+  return objects;
+}
+
+void BM_GenerateAndReadManyVariables(benchmark::State& state) {
+  krv::TKRVProblem problem;
+  load(problem, mixOfVariables(static_cast<int>(state.range(0))));
+  std::vector<krv::TKRVVariable*> variables;
+  krv::TKRVObjectManager& objects = problem.ObjectManager();
+  for (int i = 0; i < objects.ObjectCount(); ++i) {
+    if (auto* variable = dynamic_cast<krv::TKRVVariable*>(objects.Objects(i))) variables.push_back(variable);
+  }
+  krv::SeedRandom(1);
+  for (auto _ : state) {
+    krv::GenerateValues(problem);
+    for (krv::TKRVVariable* variable : variables) {
+      benchmark::DoNotOptimize(krv::ValueText(variable->GetValue()));
+      benchmark::DoNotOptimize(variable->GetFormattedText());
+    }
+  }
+  state.SetLabel(std::to_string(variables.size()) + " variables");
+}
+BENCHMARK(BM_GenerateAndReadManyVariables)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -2,6 +2,7 @@
 // value generation and prints every variable as name, TAB, value text, TAB, formatted
 // text (or "!ERROR " + message), then the lines the generation logged.
 #include <optional>
+#include <vector>
 
 #include "core/random.h"
 #include "document/named_object.h"
@@ -49,13 +50,31 @@ bool parseOptions(QStringList args, GenOptions& options) {
   return !options.exercise.isEmpty();
 }
 
-QString variableLine(krv::TKRVVariable& variable) {
+// Writes a variable's line into `line`, whose storage is kept from the line before:
+// a thousand runs of a long list print millions of lines.
+void writeVariableLine(krv::TKRVVariable& variable, QString& line) {
+  line.truncate(0);
+  line += variable.Name();
+  line += u'\t';
   try {
-    const QString value = krv::ValueText(variable.GetValue());
-    return variable.Name() + u'\t' + value + u'\t' + variable.GetFormattedText();
+    line += krv::ValueText(variable.GetValue());
+    line += u'\t';
+    line += variable.GetFormattedText();
   } catch (const std::exception& e) {
-    return variable.Name() + QStringLiteral("\t!ERROR ") + krv::ExceptionMessage(e);
+    line.truncate(variable.Name().size() + 1);
+    line += QStringLiteral("!ERROR ");
+    line += krv::ExceptionMessage(e);
   }
+}
+
+// The exercise's variables in the order of its objects; generating values adds or
+// removes none, so every run prints the same list.
+std::vector<krv::TKRVVariable*> variablesOf(krv::TKRVObjectManager& objects) {
+  std::vector<krv::TKRVVariable*> variables;
+  for (int i = 0; i < objects.ObjectCount(); ++i) {
+    if (auto* variable = dynamic_cast<krv::TKRVVariable*>(objects.Objects(i))) variables.push_back(variable);
+  }
+  return variables;
 }
 
 int runGen(krv::tool::CommandContext& c) {
@@ -70,11 +89,13 @@ int runGen(krv::tool::CommandContext& c) {
   problem.LoadFromFile(options.exercise);
   for (const QString& line : *problem.ParseLog()) printLine(c.out, line);
   if (options.useIV) problem.SetUseIV(*options.useIV);
-  krv::TKRVObjectManager& objects = problem.ObjectManager();
+  const std::vector<krv::TKRVVariable*> variables = variablesOf(problem.ObjectManager());
+  QString line;
   for (int run = 0; run < options.repeat; ++run) {
     krv::GenerateValues(problem);
-    for (int i = 0; i < objects.ObjectCount(); ++i) {
-      if (auto* variable = dynamic_cast<krv::TKRVVariable*>(objects.Objects(i))) printLine(c.out, variableLine(*variable));
+    for (krv::TKRVVariable* variable : variables) {
+      writeVariableLine(*variable, line);
+      printLine(c.out, line);
     }
     for (const QString& line : problem.ActivityLog()) printLine(c.out, line);
   }

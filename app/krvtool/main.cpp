@@ -92,7 +92,10 @@ QStringList TakeOperands(QStringList& args) {
 
 void print(std::ostream& stream, const QString& text) { stream << text.toStdString(); }
 
-void printLine(std::ostream& stream, const QString& text) { stream << text.toStdString() << '\n'; }
+void printLine(std::ostream& stream, const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  stream.write(utf8.constData(), utf8.size()).put('\n');
+}
 
 }  // namespace krv::tool
 
