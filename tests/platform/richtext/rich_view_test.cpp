@@ -683,6 +683,15 @@ TEST_P(FarControlTest, StaysHiddenUntilItComesNear) {
   EXPECT_LE(shown, 3 * 100 / 15 + 2);
   EXPECT_TRUE(widgets.front()->isVisible());
   EXPECT_EQ(far.isVisible(), test.owner && test.shownOnArrival);
+  // Printed, the text has every control, the waiting ones too.
+  QImage page(108, view->documentHeight(), QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter painter(&page);
+    view->render(painter, screenPpi, page.width());
+  }
+  const QRect printed = freshLayout()->itemRect(view->controlItemOf(&far), QPoint(8, 4));
+  EXPECT_EQ(page.pixelColor(printed.center()), QColor(Qt::red));
 
   view->setScrollPos(view->verticalScrollBar()->maximum());
   EXPECT_EQ(far.isVisible(), test.shownOnArrival);
