@@ -57,11 +57,16 @@ void openRepeatedly(benchmark::State& state, bool shown) {
   state.SetLabel(QByteArray::number(bytes.size() / 1024).toStdString() + " KB");
 }
 
+// Sizes in KB, each twice the one before, so that each step of the curve is a doubling.
+void doublingSizes(benchmark::internal::Benchmark* bench) {
+  for (int size = 50; size <= 3200; size *= 2) bench->Arg(size);
+}
+
 void BM_BuilderOpen(benchmark::State& state) { openRepeatedly(state, false); }
-BENCHMARK(BM_BuilderOpen)->RangeMultiplier(2)->Range(50, 3200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuilderOpen)->Apply(doublingSizes)->Unit(benchmark::kMillisecond);
 
 void BM_BuilderOpenShown(benchmark::State& state) { openRepeatedly(state, true); }
-BENCHMARK(BM_BuilderOpenShown)->RangeMultiplier(2)->Range(50, 3200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuilderOpenShown)->Apply(doublingSizes)->Unit(benchmark::kMillisecond);
 
 // The field shown last: the one the current step waits for.
 krv::TKRVEqEditorField* lastField(krv::TKRVProblem& problem) {

@@ -217,6 +217,13 @@ void RichView::hostWidget(QWidget* widget) {
       widget->adjustSize();
       widget->setAttribute(Qt::WA_Resized, false);
     }
+    // Hidden as a widget is that was never shown (a widget made while its parent is
+    // hidden is not one: showing the parent shows it): a window or surface shown
+    // later leaves it hidden, and its owner may still show or hide it.
+    changingVisibility_ = true;
+    widget->hide();
+    changingVisibility_ = false;
+    widget->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
     unshown_.insert(widget);
   } else {
     widget->show();
@@ -241,18 +248,19 @@ void RichView::placeWidgets() {
 void RichView::showControlsNearView() {
   if (unshown_.empty()) return;
   // Within a screen above or below the visible part, so that a scroll finds them shown.
-  const int extent = viewport()->height();
+  // The view's own height: a hidden view lays its viewport out only when it is shown.
+  const int extent = contentsRect().height();
   std::vector<QWidget*> near;
   for (QWidget* widget : unshown_) {
     const QRect box = widget->geometry();
     if (box.bottom() >= -extent && box.top() < 2 * extent) near.push_back(widget);
   }
-  showingControls_ = true;
+  changingVisibility_ = true;
   for (QWidget* widget : near) {
     unshown_.erase(widget);
     widget->show();
   }
-  showingControls_ = false;
+  changingVisibility_ = false;
 }
 
 // True unless the layout is current and `widget` measures as its run was laid out:
@@ -622,7 +630,7 @@ bool RichView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
       // Shown or hidden by its owner: no longer the view's to show.
-      if (!showingControls_) unshown_.erase(widget);
+      if (!changingVisibility_) unshown_.erase(widget);
       break;
     default:
       break;

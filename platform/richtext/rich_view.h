@@ -173,7 +173,8 @@ class RichView : public QAbstractScrollArea {
   // Hosted widgets the view is to show once they come near the visible part.
   std::unordered_set<QWidget*> unshown_;
   bool defersOffscreenControls_ = false;
-  bool showingControls_ = false;
+  // The view shows or hides a hosted widget itself, not its owner.
+  bool changingVisibility_ = false;
   WordWidthCache widthCache_;
   std::uint64_t stylesStamp_ = 0;
   std::uint64_t laidRevision_ = 0;

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "answers/mult_choice.h"
@@ -560,6 +561,72 @@ bool ShowsTextInAFrame(const TfrmProblemEdit& surface) {
     }
   }
   return false;
+}
+
+// Counts the paint events of the children of one widget.
+class ChildPaints : public QObject {
+ public:
+  explicit ChildPaints(QWidget& parent) : parent_(parent) { qApp->installEventFilter(this); }
+  ~ChildPaints() override { qApp->removeEventFilter(this); }
+  int painted() const { return static_cast<int>(painted_.size()); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Paint && widget && widget->parentWidget() == &parent_) painted_.insert(widget);
+    return false;
+  }
+
+ private:
+  QWidget& parent_;
+  std::set<QWidget*> painted_;
+};
+
+// A long exercise opened in the builder on the screen shows and paints the controls near
+// the screen only, however long it is: the others wait hidden until they come near.
+TEST_F(MainFormTest, ALongExerciseShowsOnlyTheControlsNearTheScreen) {
+  form_->resize(1024, 768);
+  form_->show();
+  QApplication::processEvents();
+  std::vector<int> shownCounts;
+  for (const int steps : {100, 400}) {
+    QByteArray objects;
+    QByteArray text;
+    QByteArray controller;
+    for (int i = 1; i <= steps; ++i) {
+      const QByteArray n = QByteArray::number(i);
+      objects += "<var name=\"V" + n + "\" type=\"int\"><constraint><limits><limit type=\"ge\">2</limit><limit type=\"le\">9</limit>"
+                 "</limits></constraint></var><field name=\"S" + n +
+                 "\" format=\"#\" rule=\"anyform\"><solution><expr>~V" + n + "*2</expr></solution></field>";
+      text += "<step name=\"Q" + n + "\"><rvxml><document stringtags=\"0\"><text>Twice </text><control name=\"V" +
+              n + "\" br=\"0\"/><text br=\"0\"> is </text><control name=\"S" + n + "\" br=\"0\"/></document></rvxml></step>";
+      controller += "<display step=\"Q" + n + "\"/>";
+    }
+    const QString path = Write("long.krvex", "<krv version=\"1.0\"><objects>" + objects +
+                                                 "</objects><windows><window name=\"Question\">" + text +
+                                                 "</window></windows><layout type=\"full\"><frame window=\"Question\"/>"
+                                                 "</layout><controller>" + controller + "</controller></krv>");
+    OpenFile(path);
+    ASSERT_EQ(form_->Surface()->FrameEditors().size(), 1);
+    QWidget& viewport = *form_->Surface()->FrameEditors().front()->viewport();
+    ChildPaints paints(viewport);
+    QApplication::processEvents();
+    int hosted = 0;
+    int shown = 0;
+    for (QObject* child : viewport.children()) {
+      if (auto* widget = qobject_cast<QWidget*>(child)) {
+        ++hosted;
+        shown += widget->isVisible();
+      }
+    }
+    SCOPED_TRACE(steps);
+    EXPECT_EQ(hosted, 2 * steps);
+    EXPECT_GT(shown, 0);
+    EXPECT_LE(shown, 100);
+    EXPECT_LE(paints.painted(), shown);
+    shownCounts.push_back(shown);
+  }
+  EXPECT_EQ(shownCounts.front(), shownCounts.back());
 }
 
 // Every exercise the examples folder offers opens in the builder with its text in a frame

@@ -10,6 +10,8 @@ zelplayer="$1"
 road_class=zelplayer
 
 readonly prose="A rectangle is a few cm wide and its length is two more than its width. Write its area."
+# The face of an answer field in the builder's text.
+readonly field_face="#D2E6FF"
 
 # A guided exercise of $1 steps, each a paragraph and a field S<i> whose answer is i.
 guided_exercise() {
@@ -54,12 +56,14 @@ road_window Warning >/dev/null
 road_key Return
 road_printed zelplayer.out OnActivate
 road_grab "$main" builder_opened
-# The wheel brings the next controls into view, each at its place in the text.
+# The wheel brings the next controls into view, each at its place in the text: the
+# fields far below waited hidden and show as they come near.
 xdotool mousemove --sync --window "$main" 500 250
 for _ in $(seq 1 30); do xdotool click --delay 5 5; done
 sleep 1
-road_grab "$main" builder_scrolled
+road_shows "$main" builder_scrolled "$field_face" 400 "the fields scrolled into view"
 road_key ctrl+End
+road_shows "$main" builder_end "$field_face" 400 "the last field at the end of the text"
 road_type " Walnut"
 sleep 1
 road_grab "$main" builder_end_typed

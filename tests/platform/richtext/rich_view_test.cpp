@@ -646,5 +646,67 @@ TEST_F(RichViewTest, ControlsFarBelowTheScreenAreShownWhenTheyComeNear) {
   EXPECT_FALSE(hiddenByItsOwner->isVisible());
 }
 
+
+// However the view comes on screen (shown before its text is laid out, or laid out while
+// hidden and shown with its window later) the controls far below stay hidden until they
+// come near; what their owner does with one while it waits wins.
+struct FarControlCase {
+  const char* name;
+  bool shownBeforeLayout;
+  std::function<void(QWidget&)> owner;
+  bool shownOnArrival;
+};
+void PrintTo(const FarControlCase& test, std::ostream* out) { *out << test.name; }
+
+class FarControlTest : public RichViewTest, public ::testing::WithParamInterface<FarControlCase> {};
+
+TEST_P(FarControlTest, StaysHiddenUntilItComesNear) {
+  const FarControlCase& test = GetParam();
+  view->setDefersOffscreenControls(true);
+  view->resize(108, 100);
+  if (test.shownBeforeLayout) view->show();
+  std::vector<TestWidget*> widgets;
+  for (int i = 0; i < 200; ++i) {
+    view->document().appendText(QStringLiteral("line"));
+    widgets.push_back(new TestWidget(20, 10));
+    appendWidget(widgets.back());
+  }
+  view->format();
+  TestWidget& far = *widgets.back();
+  if (test.owner) test.owner(far);
+  view->show();
+  QApplication::processEvents();
+  int shown = 0;
+  for (const TestWidget* widget : widgets) shown += widget->isVisible();
+  // A screen above, the screen and a screen below, at most: 100 pixels of about 15 a line.
+  EXPECT_GT(shown, 0);
+  EXPECT_LE(shown, 3 * 100 / 15 + 2);
+  EXPECT_TRUE(widgets.front()->isVisible());
+  EXPECT_EQ(far.isVisible(), test.owner && test.shownOnArrival);
+  // Printed, the text has every control, the waiting ones too.
+  QImage page(108, view->documentHeight(), QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter painter(&page);
+    view->render(painter, screenPpi, page.width());
+  }
+  const QRect printed = freshLayout()->itemRect(view->controlItemOf(&far), QPoint(8, 4));
+  EXPECT_EQ(page.pixelColor(printed.center()), QColor(Qt::red));
+
+  view->setScrollPos(view->verticalScrollBar()->maximum());
+  EXPECT_EQ(far.isVisible(), test.shownOnArrival);
+  const QRect box = freshLayout()->itemRect(view->controlItemOf(&far), QPoint(8, 4 - view->scrollPos()));
+  EXPECT_EQ(far.pos(), box.topLeft() + QPoint(1, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FarControlTest,
+    ::testing::Values(FarControlCase{"ShownBeforeLayout", true, {}, true},
+                      FarControlCase{"ShownWithItsWindowAfterLayout", false, {}, true},
+                      FarControlCase{"HiddenByItsOwnerWhileWaiting", false, [](QWidget& w) { w.hide(); }, false},
+                      FarControlCase{"ShownByItsOwnerWhileWaiting", false, [](QWidget& w) { w.show(); }, true},
+                      FarControlCase{"HiddenByItsOwnerInAShownView", true, [](QWidget& w) { w.hide(); }, false}),
+    [](const ::testing::TestParamInfo<FarControlCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace krv::rt::test
