@@ -48,6 +48,12 @@ class WordWidthCache {
   size_t words_ = 0;
 };
 
+// What laying out took on the way, for tests and benchmarks that watch its costs.
+struct LayoutWork {
+  size_t mostPieces = 0;  // the most pieces (words, parts of words, inline items) held at once
+  size_t bytesPerPiece = 0;
+};
+
 struct LayoutEnv {
   const StyleSheet* styles = nullptr;
   const TextMeasurer* measurer = nullptr;
@@ -55,6 +61,7 @@ struct LayoutEnv {
   bool printing = false;
   bool wordWrap = true;
   WordWidthCache* cache = nullptr;  // optional
+  LayoutWork* work = nullptr;       // optional
 };
 
 // Width of `text` in a text style as the layout places it (words and the spaces
@@ -167,6 +174,9 @@ class DocLayout {
   int width = 0;         // the width it was laid out for
   int height = 0;        // of all paragraphs
   int contentWidth = 0;  // right edge of the widest line or table
+
+  // Bytes that the laid-out form holds, in table cells too.
+  size_t bytes() const;
 
   // Box of `item` in this layout or a nested one, offset by `origin`; empty when the
   // item is not laid out here.
