@@ -37,6 +37,7 @@ QString displayText(const TextStyle& style, QStringView text) {
 void WordWidthCache::clear() {
   perStyle_.clear();
   words_ = 0;
+  characters_ = 0;
 }
 
 void WordWidthCache::reset(const void* styles, const TextMeasurer* measurer, int ppi) {
@@ -55,8 +56,10 @@ int* WordWidthCache::find(int styleNo, std::u16string_view word) {
 }
 
 void WordWidthCache::store(int styleNo, std::u16string_view word, int width) {
-  if (words_ >= maxWords) clear();
+  if (word.size() > maxCharacters) return;
+  if (words_ >= maxWords || characters_ + word.size() > maxCharacters) clear();
   ++words_;
+  characters_ += word.size();
   if (styleNo >= static_cast<int>(perStyle_.size())) perStyle_.resize(static_cast<size_t>(styleNo) + 1);
   perStyle_[static_cast<size_t>(styleNo)].emplace(std::u16string(word), width);
 }
@@ -310,6 +313,7 @@ class Layouter {
                     std::vector<LaidLeader>& leaders);
   void placeLine(LineAtoms& atoms, size_t end, bool firstLine, bool lastLine, const ParaStyle& para,
                  const LaidParagraph& laid, int& y, DocLayout& out);
+  void placeUnwrapped(AtomSource& source, const ParaStyle& para, LaidParagraph& laid, int& y, DocLayout& out);
   void noteHeld(size_t atoms) const {
     if (!env_.work) return;
     env_.work->mostPieces = std::max(env_.work->mostPieces, atoms);
@@ -442,6 +446,49 @@ void Layouter::setTabWidths(LineAtoms& atoms, size_t end, const ParaStyle& para,
   }
 }
 
+// The room a line of `width` pixels leaves on the left when it has `room` to spare.
+int alignmentOffset(Alignment alignment, int room) {
+  if (alignment == Alignment::Right) return room;
+  if (alignment == Alignment::Center) return room / 2;
+  return 0;
+}
+
+// Adds `atom`'s run of `width` pixels at `x` to the line whose runs begin at `firstRun`;
+// when `mayJoin`, text that continues the run before it joins that run.
+void appendRun(DocLayout& out, int firstRun, const Atom& atom, int x, int length, int width, bool mayJoin,
+               int baseline) {
+  LaidRun* previous = out.runs.size() > static_cast<size_t>(firstRun) ? &out.runs.back() : nullptr;
+  if (mayJoin && atom.isText && previous && previous->item == atom.item &&
+      previous->from + previous->length == atom.from && previous->x + previous->width == x) {
+    previous->length += length;
+    previous->width += width;
+    return;
+  }
+  LaidRun run;
+  run.item = atom.item;
+  run.from = atom.from;
+  run.length = atom.isText ? length : 0;
+  run.x = x;
+  run.width = width;
+  run.baseline = baseline;
+  run.ascent = atom.ascent;
+  run.descent = atom.descent;
+  run.raise = atom.raise;
+  out.runs.push_back(run);
+}
+
+// Adds the line, ending its runs, and moves `y` below it.
+void addLine(LaidLine line, const ParaStyle& para, bool lastLine, int& y, DocLayout& out) {
+  line.endRun = static_cast<int>(out.runs.size());
+  out.lines.push_back(line);
+  y += line.height;
+  if (!lastLine) {
+    y += para.lineSpacingType == LineSpacingType::Percent
+             ? line.height * (para.lineSpacing - 100) / 100
+             : para.lineSpacing;
+  }
+}
+
 // Places the line of the first `end` atoms at `y` and moves `y` below it.
 void Layouter::placeLine(LineAtoms& atoms, size_t end, bool firstLine, bool lastLine, const ParaStyle& para,
                          const LaidParagraph& laid, int& y, DocLayout& out) {
@@ -464,16 +511,8 @@ void Layouter::placeLine(LineAtoms& atoms, size_t end, bool firstLine, bool last
   }
 
   const int room = std::max(0, limit - lineWidth);
-  int offset = 0;
-  int extra = 0;
-  switch (para.alignment) {
-    case Alignment::Right: offset = room; break;
-    case Alignment::Center: offset = room / 2; break;
-    case Alignment::Justify:
-      if (!lastLine && gaps > 0) extra = room;
-      break;
-    case Alignment::Left: break;
-  }
+  const int offset = alignmentOffset(para.alignment, room);
+  const int extra = para.alignment == Alignment::Justify && !lastLine && gaps > 0 ? room : 0;
 
   LaidLine line;
   line.top = y;
@@ -492,42 +531,58 @@ void Layouter::placeLine(LineAtoms& atoms, size_t end, bool firstLine, bool last
       ++gapIndex;
     }
     const int length = atom.wordLength + (last ? 0 : atom.spaceLength);
-    LaidRun* previous = out.runs.size() > static_cast<size_t>(line.firstRun) ? &out.runs.back() : nullptr;
     const bool afterTab = i > 0 && atoms[i - 1].hasTab && !para.tabs.empty();
-    if (atom.isText && extra == 0 && !afterTab && previous && previous->item == atom.item &&
-        previous->from + previous->length == atom.from && previous->x + previous->width == x) {
-      previous->length += length;
-      previous->width += atom.width + spaces + stretch;
-    } else {
-      LaidRun run;
-      run.item = atom.item;
-      run.from = atom.from;
-      run.length = atom.isText ? length : 0;
-      run.x = x;
-      run.width = atom.width + spaces + stretch;
-      run.baseline = line.baseline;
-      run.ascent = atom.ascent;
-      run.descent = atom.descent;
-      run.raise = atom.raise;
-      out.runs.push_back(run);
-    }
+    appendRun(out, line.firstRun, atom, x, length, atom.width + spaces + stretch, extra == 0 && !afterTab,
+              line.baseline);
     x += atom.width + spaces + stretch;
   }
-  line.endRun = static_cast<int>(out.runs.size());
   for (size_t k = firstLeader; k < out.leaders.size(); ++k) {
     LaidLeader& leader = out.leaders[k];
     leader.box = QRect(leader.box.left() + offset, line.top, leader.box.width(), line.height);
     leader.baseline = line.baseline;
   }
-  out.lines.push_back(line);
-  out.contentWidth = std::max(out.contentWidth, lineLeft + offset + lineWidth + (extra > 0 ? extra : 0));
+  out.contentWidth = std::max(out.contentWidth, lineLeft + offset + lineWidth + extra);
+  addLine(line, para, lastLine, y, out);
+}
 
-  y += line.height;
-  if (!lastLine) {
-    y += para.lineSpacingType == LineSpacingType::Percent
-             ? line.height * (para.lineSpacing - 100) / 100
-             : para.lineSpacing;
+// A paragraph that does not wrap is one line. Without tab stops, which look ahead along
+// the line, its runs are placed from the line's left as its atoms are made and moved
+// into place at its end, so that a long one holds two atoms at a time.
+void Layouter::placeUnwrapped(AtomSource& source, const ParaStyle& para, LaidParagraph& laid, int& y,
+                              DocLayout& out) {
+  LaidLine line;
+  line.top = y;
+  line.firstRun = static_cast<int>(out.runs.size());
+  int x = 0;
+  int ascent = 0;
+  int descent = 0;
+  Atom atom;
+  bool more = source.next(atom);
+  if (!more) return;
+  while (more) {
+    Atom following;
+    more = source.next(following);
+    noteHeld(2);
+    const int spaces = more ? atom.spaceWidth : 0;
+    appendRun(out, line.firstRun, atom, x, atom.wordLength + (more ? atom.spaceLength : 0), atom.width + spaces,
+              true, 0);
+    x += atom.width + spaces;
+    ascent = std::max(ascent, atom.ascent);
+    descent = std::max(descent, atom.descent);
+    atom = following;
   }
+  const int lineLeft = laid.left + para.firstIndent;
+  const int left = lineLeft + alignmentOffset(para.alignment, std::max(0, laid.right - lineLeft - x));
+  line.height = ascent + descent;
+  line.baseline = y + ascent;
+  for (auto run = out.runs.begin() + line.firstRun; run != out.runs.end(); ++run) {
+    run->x += left;
+    run->baseline = line.baseline;
+  }
+  out.contentWidth = std::max(out.contentWidth, left + x);
+  laid.firstLine = static_cast<int>(out.lines.size());
+  addLine(line, para, true, y, out);
+  laid.endLine = static_cast<int>(out.lines.size());
 }
 
 void Layouter::layout(const RichDoc& doc, int firstItem, int y, DocLayout& out) {
@@ -553,7 +608,12 @@ void Layouter::layout(const RichDoc& doc, int firstItem, int y, DocLayout& out) 
       layoutTable(*table, laid.right - laid.left, para, laid, y, out);
     } else {
       AtomSource source(measuring_, doc, begin, end, measureContextOf(env_, laid.right - laid.left), false);
-      layoutLines(source, para, env_.wordWrap && !para.noWrap, laid, y, out);
+      const bool wrap = env_.wordWrap && !para.noWrap;
+      if (!wrap && para.tabs.empty()) {
+        placeUnwrapped(source, para, laid, y, out);
+      } else {
+        layoutLines(source, para, wrap, laid, y, out);
+      }
     }
     laid.contentBottom = y;
     y += para.spaceAfter;

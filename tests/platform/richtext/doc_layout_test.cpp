@@ -243,7 +243,21 @@ TEST_F(DocLayoutTest, ParagraphsBreakAsBeforeHoldingALinesWorthOfPieces) {
          for (int i = 0; i < 200; ++i) d.appendText(i % 2 ? QStringLiteral("   lead ing") : QString(), 0, 0, i % 50 == 0);
        },
        70, false, true, "12a68b408650", 40},
-      {"no wrap", [](RichDoc& d, ParaStyle&) { d.appendText(words(3000)); }, 300, true, false, "64d8581f2eca", 3000},
+      {"no wrap", [](RichDoc& d, ParaStyle&) { d.appendText(words(3000)); }, 300, true, false, "64d8581f2eca", 2},
+      {"a paragraph style without wrapping, centred, with inline items",
+       [](RichDoc& d, ParaStyle& p) {
+         p.noWrap = true;
+         p.alignment = Alignment::Center;
+         p.firstIndent = 12;
+         d.appendText(QString());
+         for (int i = 0; i < 200; ++i) {
+           d.appendText(words(i % 9) + QStringLiteral("  "), i % 3, 0, false);
+           auto item = std::make_unique<TestInlineItem>(9, 4 + i % 13, 2);
+           item->newParagraph = false;
+           d.append(std::move(item));
+         }
+       },
+       2000, true, true, "ed0bc544f461", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -277,6 +291,22 @@ TEST_F(DocLayoutTest, ParagraphsBreakAsBeforeHoldingALinesWorthOfPieces) {
   const auto layout = DocLayout::build(doc, env, 600);
   const size_t textBytes = static_cast<size_t>(doc.item(0).text.size()) * sizeof(QChar);
   EXPECT_LT(layout->bytes() + work.mostPieces * work.bytesPerPiece, textBytes);
+}
+
+// The widths of words kept between layouts hold a bounded number of characters, however
+// long the words (300 distinct words of 10,000 characters were all kept), and the lines
+// are those laid out without them.
+TEST_F(DocLayoutTest, KeptWordWidthsHoldABoundedNumberOfCharacters) {
+  for (int i = 0; i < 300; ++i) doc.appendText(QString(10000, QChar(u'a' + i % 26)) + QString::number(i));
+  LayoutEnv env;
+  env.styles = styles.get();
+  env.measurer = &measurer;
+  const std::string unkept = fingerprint(doc, *DocLayout::build(doc, env, 300));
+  WordWidthCache cache;
+  env.cache = &cache;
+  for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(fingerprint(doc, *DocLayout::build(doc, env, 300)), unkept);
+  EXPECT_LE(cache.characters(), WordWidthCache::maxCharacters);
+  EXPECT_GT(cache.characters(), 0u);
 }
 
 }  // namespace
