@@ -120,14 +120,15 @@ void LayOutOneLongParagraph(benchmark::State& state) {
 }
 BENCHMARK(LayOutOneLongParagraph)->Arg(7500)->Arg(15000)->Arg(30000)->Arg(60000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// state.range(0) paragraphs, each one word of 10,211 characters (3 MB at 300, what one
-// entity may expand to under the 4 MB cap), laid out at widths 0 and 300 as the rich
-// text's fuzzer does: time in proportion to the texts.
+// state.range(0) texts, each one word of 10,211 characters (3 MB at 300, what one entity
+// may expand to under the 4 MB cap), each a paragraph (state.range(1) = 0) or all in one
+// (1), laid out at widths 0 and 300 as the rich text's fuzzer does: time in proportion
+// to the texts.
 void LayOutLongWordTexts(benchmark::State& state) {
   const auto styles = richTextSheet();
   krv::rt::RichDoc doc;
   const QString word(10211, u'x');
-  for (int i = 0; i < state.range(0); ++i) doc.appendText(word);
+  for (int i = 0; i < state.range(0); ++i) doc.appendText(word, 0, 0, state.range(1) == 0 || i == 0);
   krv::FakeTextMeasurer measurer;
   krv::rt::LayoutEnv env;
   env.styles = styles.get();
@@ -139,8 +140,10 @@ void LayOutLongWordTexts(benchmark::State& state) {
     });
   }
   state.counters["peak_MiB"] = peak;
-  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(LayOutLongWordTexts)->Arg(75)->Arg(150)->Arg(300)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayOutLongWordTexts)
+    ->ArgsProduct({{75, 150, 300, 600}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
