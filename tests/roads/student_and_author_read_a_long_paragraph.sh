@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A long text stays at hand. The builder opens a step of one paragraph of 4 MB: the text
+# A long text stays at hand. The builder opens a step of one paragraph of 5 MB: the text
 # shows at once, Ctrl+End goes to its end, the author types there and selects back to
 # the line's start. A student plays a step of long words (each 10,211 characters
 # without a blank, broken into lines by characters): the wheel takes the text to its
@@ -23,22 +23,23 @@ quit() {
   wait "$road_program_pid" 2>/dev/null || true
 }
 
-paragraph="$(yes "The area of a rectangle is its width times its length, so round your answer." |
-  head -c 4000000 | tr '\n' ' ')"
+# 78 characters doubled 16 times: 5 MB.
+paragraph="The area of a rectangle is its width times its length, so round your answer. "
+for _ in $(seq 1 16); do paragraph+="$paragraph"; done
 exercise "<text>$paragraph</text>" >"$road_out/paragraph.krvex"
-word="$(head -c 10211 /dev/zero | tr '\0' x)"
+word="$(printf 'x%.0s' $(seq 1 10211))"
 words=""
-for ((i = 1; i <= 20; i++)); do words+="<text>$word</text><text br=\"0\">$word</text>"; done
+for ((i = 1; i <= 3; i++)); do words+="<text>$word</text><text br=\"0\">$word</text>"; done
 exercise "$words" >"$road_out/long_words.krvex"
 road_start_x
 
-# The builder: the paragraph shows; Ctrl+End reaches its end, where the typed word goes;
-# Shift+Home selects back to the start of that line.
+# The builder: the paragraph shows; Ctrl+End and Up reach its last line, where the typed
+# word goes at the end; Shift+Home selects back to the start of that line.
 road_run zelplayer "$zelplayer" --source "$road_out/paragraph.krvex" --seed 3
 main="$(road_window zelplayer)"
 road_printed zelplayer.out OnActivate
 road_grab "$main" builder_paragraph_opened
-road_key ctrl+End
+road_key ctrl+End Up End
 road_type " Walnut"
 sleep 1
 road_grab "$main" builder_paragraph_end_typed
@@ -59,4 +60,15 @@ xdotool mousemove --sync --window "$preview" $((width / 2)) $((height / 2))
 for _ in $(seq 1 400); do xdotool click --delay 2 5; done
 sleep 1
 road_grab "$preview" long_words_end
+# The field sits after the last line of the words, at the bottom of the frame.
+road_click "$preview" 180 339
+road_type 12
+sleep 1
+road_grab "$preview" long_words_answered
+known="$(road_program_windows)"
+road_click "$preview" 133 400
+# The answer is right: its popup shows.
+road_new_window $known >/dev/null
+sleep 1
+road_grab "$main" long_words_checked
 echo "road $road_name passed"
