@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <unordered_map>
 
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/style_sheet.h"
@@ -27,11 +27,23 @@ bool isSymbolStyle(const TextStyle& style) {
   return style.charset == SYMBOL_CHARSET || isSymbolFace(style.fontName);
 }
 
-QString displayText(const TextStyle& style, QStringView text) {
-  QString shown = text.toString();
+namespace {
+
+// displayText into `shown`, whose room is used again when it is not shared.
+void showText(const TextStyle& style, QStringView text, QString& shown) {
+  shown.resize(text.size());
+  std::copy(text.begin(), text.end(), shown.begin());
   shown.replace(u'\t', u' ');
   if (style.allCaps) shown = shown.toUpper();
-  return isSymbolStyle(style) ? symbolGlyphText(shown) : shown;
+  if (isSymbolStyle(style)) shown = symbolGlyphText(shown);
+}
+
+}  // namespace
+
+QString displayText(const TextStyle& style, QStringView text) {
+  QString shown;
+  showText(style, text, shown);
+  return shown;
 }
 
 void WordWidthCache::clear() {
@@ -136,18 +148,33 @@ class Measuring {
     return measured;
   }
 
-  int uncachedWidth(int styleNo, QStringView text) { return measure(font(styleNo), text); }
+  // Width of a part of a word, measured anew but for a part of one or two characters,
+  // measured once per layout: a long word in a narrow column breaks into many of them.
+  int uncachedWidth(int styleNo, QStringView text) {
+    styleNo = normalized(styleNo);
+    if (text.size() > 2) return measure(font(styleNo), text);
+    std::uint64_t key = (std::uint64_t(styleNo) << 34) | (std::uint64_t(text.size()) << 32);
+    for (qsizetype i = 0; i < text.size(); ++i) key |= std::uint64_t(text[i].unicode()) << (16 * (1 - i));
+    const auto [known, added] = shortWidths_.try_emplace(key, 0);
+    if (added) known->second = measure(font(styleNo), text);
+    return known->second;
+  }
 
  private:
   int measure(const Font& font, QStringView text) const {
     const TextStyle& style = *font.style;
-    int w = env_.measurer->textWidth(font.spec, displayText(style, text), env_.ppi);
+    showText(style, text, shown_);
+    int w = env_.measurer->textWidth(font.spec, shown_, env_.ppi);
     if (style.charScale != 100 && style.charScale > 0) w = w * style.charScale / 100;
     return w + style.charSpacing * static_cast<int>(text.size());
   }
 
   const LayoutEnv& env_;
   std::vector<Font> fonts_;  // one per text style, never resized (references stay valid)
+  // The text last measured as shown; a long word is measured in many pieces, each
+  // copied here without taking new room.
+  mutable QString shown_;
+  std::unordered_map<std::uint64_t, int> shortWidths_;
 };
 
 // A piece of a paragraph that is placed whole: a word with its trailing spaces, or
@@ -290,8 +317,37 @@ class AtomSource {
 };
 
 // The atoms of the line being broken and of what follows it as far as they were made;
-// the line's first atom is the first.
-using LineAtoms = std::deque<Atom>;
+// the line's first atom is the first. They stand at the end of a vector whose front is
+// reused: a placed line is dropped and a split atom's head put before its tail without
+// moving or allocating, line after line.
+class LineAtoms {
+ public:
+  size_t size() const { return atoms_.size() - first_; }
+  Atom& operator[](size_t i) { return atoms_[first_ + i]; }
+  Atom& front() { return atoms_[first_]; }
+  void push_back(const Atom& atom) { atoms_.push_back(atom); }
+  void push_front(const Atom& atom) {
+    if (first_ == 0) {
+      atoms_.insert(atoms_.begin(), atom);
+    } else {
+      atoms_[--first_] = atom;
+    }
+  }
+  void dropFront(size_t count) {
+    first_ += count;
+    if (first_ == atoms_.size()) {
+      atoms_.clear();
+      first_ = 0;
+    } else if (first_ > 64 && first_ > atoms_.size() / 2) {
+      atoms_.erase(atoms_.begin(), atoms_.begin() + static_cast<std::ptrdiff_t>(first_));
+      first_ = 0;
+    }
+  }
+
+ private:
+  std::vector<Atom> atoms_;
+  size_t first_ = 0;
+};
 
 class Layouter {
  public:
@@ -420,7 +476,7 @@ void Layouter::layoutLines(AtomSource& source, const ParaStyle& para, bool wrap,
     if (end == 0) break;
     noteHeld(atoms.size());
     placeLine(atoms, end, firstLine, end == atoms.size(), para, laid, y, out);
-    atoms.erase(atoms.begin(), atoms.begin() + static_cast<std::ptrdiff_t>(end));
+    atoms.dropFront(end);
   }
   laid.endLine = static_cast<int>(out.lines.size());
 }
