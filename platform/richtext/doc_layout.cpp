@@ -155,6 +155,7 @@ class Measuring {
     if (text.size() > 2) return measure(font(styleNo), text);
     std::uint64_t key = (std::uint64_t(styleNo) << 34) | (std::uint64_t(text.size()) << 32);
     for (qsizetype i = 0; i < text.size(); ++i) key |= std::uint64_t(text[i].unicode()) << (16 * (1 - i));
+    if (shortWidths_.size() >= maxShortWidths) shortWidths_.clear();
     const auto [known, added] = shortWidths_.try_emplace(key, 0);
     if (added) known->second = measure(font(styleNo), text);
     return known->second;
@@ -174,6 +175,7 @@ class Measuring {
   // The text last measured as shown; a long word is measured in many pieces, each
   // copied here without taking new room.
   mutable QString shown_;
+  static constexpr size_t maxShortWidths = 4096;
   std::unordered_map<std::uint64_t, int> shortWidths_;
 };
 
