@@ -278,7 +278,7 @@ class AtomSource {
     atom.raise = font.raise;
     const QString& text = item.text;
     const int n = static_cast<int>(text.size());
-    const int i = pos_;
+    const int i = static_cast<int>(pos_);
     pos_ = std::max(1, n);
     if (n == 0) return atom;
     int j = i;
