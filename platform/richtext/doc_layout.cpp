@@ -1,7 +1,9 @@
 #include "platform/richtext/doc_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
 
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/style_sheet.h"
@@ -25,16 +27,29 @@ bool isSymbolStyle(const TextStyle& style) {
   return style.charset == SYMBOL_CHARSET || isSymbolFace(style.fontName);
 }
 
-QString displayText(const TextStyle& style, QStringView text) {
-  QString shown = text.toString();
+namespace {
+
+// displayText into `shown`, whose room is used again when it is not shared.
+void showText(const TextStyle& style, QStringView text, QString& shown) {
+  shown.resize(text.size());
+  std::copy(text.begin(), text.end(), shown.begin());
   shown.replace(u'\t', u' ');
   if (style.allCaps) shown = shown.toUpper();
-  return isSymbolStyle(style) ? symbolGlyphText(shown) : shown;
+  if (isSymbolStyle(style)) shown = symbolGlyphText(shown);
+}
+
+}  // namespace
+
+QString displayText(const TextStyle& style, QStringView text) {
+  QString shown;
+  showText(style, text, shown);
+  return shown;
 }
 
 void WordWidthCache::clear() {
   perStyle_.clear();
   words_ = 0;
+  characters_ = 0;
 }
 
 void WordWidthCache::reset(const void* styles, const TextMeasurer* measurer, int ppi) {
@@ -53,8 +68,10 @@ int* WordWidthCache::find(int styleNo, std::u16string_view word) {
 }
 
 void WordWidthCache::store(int styleNo, std::u16string_view word, int width) {
-  if (words_ >= maxWords) clear();
+  if (word.size() > maxCharacters) return;
+  if (words_ >= maxWords || characters_ + word.size() > maxCharacters) clear();
   ++words_;
+  characters_ += word.size();
   if (styleNo >= static_cast<int>(perStyle_.size())) perStyle_.resize(static_cast<size_t>(styleNo) + 1);
   perStyle_[static_cast<size_t>(styleNo)].emplace(std::u16string(word), width);
 }
@@ -131,18 +148,35 @@ class Measuring {
     return measured;
   }
 
-  int uncachedWidth(int styleNo, QStringView text) { return measure(font(styleNo), text); }
+  // Width of a part of a word, measured anew but for a part of one or two characters,
+  // measured once per layout: a long word in a narrow column breaks into many of them.
+  int uncachedWidth(int styleNo, QStringView text) {
+    styleNo = normalized(styleNo);
+    if (text.size() > 2) return measure(font(styleNo), text);
+    std::uint64_t key = (std::uint64_t(styleNo) << 34) | (std::uint64_t(text.size()) << 32);
+    for (qsizetype i = 0; i < text.size(); ++i) key |= std::uint64_t(text[i].unicode()) << (16 * (1 - i));
+    if (shortWidths_.size() >= maxShortWidths) shortWidths_.clear();
+    const auto [known, added] = shortWidths_.try_emplace(key, 0);
+    if (added) known->second = measure(font(styleNo), text);
+    return known->second;
+  }
 
  private:
   int measure(const Font& font, QStringView text) const {
     const TextStyle& style = *font.style;
-    int w = env_.measurer->textWidth(font.spec, displayText(style, text), env_.ppi);
+    showText(style, text, shown_);
+    int w = env_.measurer->textWidth(font.spec, shown_, env_.ppi);
     if (style.charScale != 100 && style.charScale > 0) w = w * style.charScale / 100;
     return w + style.charSpacing * static_cast<int>(text.size());
   }
 
   const LayoutEnv& env_;
   std::vector<Font> fonts_;  // one per text style, never resized (references stay valid)
+  // The text last measured as shown; a long word is measured in many pieces, each
+  // copied here without taking new room.
+  mutable QString shown_;
+  static constexpr size_t maxShortWidths = 4096;
+  std::unordered_map<std::uint64_t, int> shortWidths_;
 };
 
 // A piece of a paragraph that is placed whole: a word with its trailing spaces, or
@@ -202,9 +236,119 @@ int spacesWidth(const Atom& atom, int spaceWidth, int x, const ParaStyle& para, 
   return pos - x - atom.width;
 }
 
-struct LineSpan {
-  size_t begin;
-  size_t end;
+// The atoms of a paragraph's items in order, made one at a time as its lines are
+// broken, so that a long paragraph holds about a line's worth of them at once.
+class AtomSource {
+ public:
+  AtomSource(Measuring& measuring, const RichDoc& doc, int begin, int end, const MeasureContext& context,
+             bool forPreferred)
+      : measuring_(measuring), doc_(doc), item_(begin), end_(end), context_(context), forPreferred_(forPreferred) {}
+
+  // The next atom; false after the last.
+  bool next(Atom& atom) {
+    for (; item_ < end_; ++item_, pos_ = 0) {
+      Item& item = doc_.item(item_);
+      if (TextItem* text = item.asText()) {
+        // An empty text gives one empty atom.
+        if (pos_ >= std::max<qsizetype>(1, text->text.size())) continue;
+        atom = textAtom(*text);
+        // The text before an inline item may break there.
+        if (pos_ >= text->text.size() && item_ + 1 < end_ && doc_.item(item_ + 1).asInline()) atom.breakAfter = true;
+        return true;
+      }
+      if (InlineItem* inlineItem = item.asInline(); inlineItem && pos_ == 0) {
+        atom = inlineAtom(*inlineItem);
+        pos_ = 1;
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  // A word with the spaces after it, from pos_ on; pos_ moves past them.
+  Atom textAtom(TextItem& item) {
+    const Measuring::Font& font = measuring_.font(item.textStyleNo);
+    Atom atom;
+    atom.item = &item;
+    atom.isText = true;
+    atom.styleNo = item.textStyleNo;
+    atom.ascent = font.metrics.ascent + font.raise;
+    atom.descent = font.metrics.descent - font.raise;
+    atom.raise = font.raise;
+    const QString& text = item.text;
+    const int n = static_cast<int>(text.size());
+    const int i = static_cast<int>(pos_);
+    pos_ = std::max(1, n);
+    if (n == 0) return atom;
+    int j = i;
+    while (j < n && !isBreakSpace(text[j])) ++j;
+    int k = j;
+    while (k < n && isBreakSpace(text[k])) ++k;
+    atom.from = i;
+    atom.wordLength = j - i;
+    atom.spaceLength = k - j;
+    atom.width = measuring_.width(item.textStyleNo, QStringView(text).mid(i, j - i));
+    atom.spaceWidth = atom.spaceLength * font.spaceWidth;
+    atom.breakAfter = k > j;
+    atom.hasTab = QStringView(text).mid(j, k - j).contains(u'\t');
+    pos_ = k;
+    return atom;
+  }
+
+  Atom inlineAtom(InlineItem& item) {
+    const ControlItem* control = item.asControl();
+    ItemMetrics metrics;
+    if (!(forPreferred_ && control && control->widthPercent > 0)) metrics = item.measure(context_);
+    Atom atom;
+    atom.item = &item;
+    atom.width = std::max(0, metrics.width);
+    atom.ascent = metrics.ascent;
+    atom.descent = metrics.descent;
+    atom.breakAfter = true;
+    return atom;
+  }
+
+  Measuring& measuring_;
+  const RichDoc& doc_;
+  int item_;
+  const int end_;
+  qsizetype pos_ = 0;  // in item_: the next character of a text, 1 past an inline item
+  const MeasureContext context_;
+  const bool forPreferred_;
+};
+
+// The atoms of the line being broken and of what follows it as far as they were made;
+// the line's first atom is the first. They stand at the end of a vector whose front is
+// reused: a placed line is dropped and a split atom's head put before its tail without
+// moving or allocating, line after line.
+class LineAtoms {
+ public:
+  size_t size() const { return atoms_.size() - first_; }
+  Atom& operator[](size_t i) { return atoms_[first_ + i]; }
+  Atom& front() { return atoms_[first_]; }
+  void push_back(const Atom& atom) { atoms_.push_back(atom); }
+  void push_front(const Atom& atom) {
+    if (first_ == 0) {
+      atoms_.insert(atoms_.begin(), atom);
+    } else {
+      atoms_[--first_] = atom;
+    }
+  }
+  void dropFront(size_t count) {
+    first_ += count;
+    if (first_ == atoms_.size()) {
+      atoms_.clear();
+      first_ = 0;
+    } else if (first_ > 64 && first_ > atoms_.size() / 2) {
+      atoms_.erase(atoms_.begin(), atoms_.begin() + static_cast<std::ptrdiff_t>(first_));
+      first_ = 0;
+    }
+  }
+
+ private:
+  std::vector<Atom> atoms_;
+  size_t first_ = 0;
 };
 
 class Layouter {
@@ -219,15 +363,20 @@ class Layouter {
  private:
   // Items [begin, end) of each paragraph from item `first` on.
   static std::vector<std::pair<int, int>> paragraphsOf(const RichDoc& doc, int first = 0);
-  std::vector<Atom> atomsOf(const RichDoc& doc, int begin, int end, int textWidth, bool forPreferred);
-  void addTextAtoms(TextItem& item, std::vector<Atom>& atoms);
-  std::vector<LineSpan> breakLines(std::vector<Atom>& atoms, int firstLimit, int limit, bool wrap,
-                                   const ParaStyle& para, int firstLeft, int left);
-  void splitAtom(std::vector<Atom>& atoms, size_t index, int limit);
-  void setTabWidths(std::vector<Atom>& atoms, const LineSpan& span, const ParaStyle& para, int lineLeft,
+  void layoutLines(AtomSource& source, const ParaStyle& para, bool wrap, LaidParagraph& laid, int& y,
+                   DocLayout& out);
+  size_t breakLine(AtomSource& source, LineAtoms& atoms, int limit, bool wrap, const ParaStyle& para, int lineLeft);
+  void splitFirst(LineAtoms& atoms, int limit);
+  void setTabWidths(LineAtoms& atoms, size_t end, const ParaStyle& para, int lineLeft,
                     std::vector<LaidLeader>& leaders);
-  void placeLines(std::vector<Atom>& atoms, const std::vector<LineSpan>& spans,
-                  const ParaStyle& para, LaidParagraph& laid, int& y, DocLayout& out);
+  void placeLine(LineAtoms& atoms, size_t end, bool firstLine, bool lastLine, const ParaStyle& para,
+                 const LaidParagraph& laid, int& y, DocLayout& out);
+  void placeUnwrapped(AtomSource& source, const ParaStyle& para, LaidParagraph& laid, int& y, DocLayout& out);
+  void noteHeld(size_t atoms) const {
+    if (!env_.work) return;
+    env_.work->mostPieces = std::max(env_.work->mostPieces, atoms);
+    env_.work->bytesPerPiece = sizeof(Atom);
+  }
 
   WidthRange tableWidths(const TableItem& table);
   void layoutTable(TableItem& table, int available, const ParaStyle& para, LaidParagraph& laid,
@@ -249,83 +398,10 @@ std::vector<std::pair<int, int>> Layouter::paragraphsOf(const RichDoc& doc, int 
   return result;
 }
 
-// The number of atoms addTextAtoms makes of `text`: one for each word with the spaces
-// after it, and one for a text that starts with spaces or is empty.
-std::size_t textAtomCount(const QString& text) {
-  std::size_t count = 1;
-  for (qsizetype k = 1; k < text.size(); ++k) count += isBreakSpace(text[k - 1]) && !isBreakSpace(text[k]);
-  return count;
-}
-
-void Layouter::addTextAtoms(TextItem& item, std::vector<Atom>& atoms) {
-  const Measuring::Font& font = measuring_.font(item.textStyleNo);
-  Atom base;
-  base.item = &item;
-  base.isText = true;
-  base.styleNo = item.textStyleNo;
-  base.ascent = font.metrics.ascent + font.raise;
-  base.descent = font.metrics.descent - font.raise;
-  base.raise = font.raise;
-  const QString& text = item.text;
-  const int n = static_cast<int>(text.size());
-  if (n == 0) {
-    atoms.push_back(base);
-    return;
-  }
-  int i = 0;
-  while (i < n) {
-    int j = i;
-    while (j < n && !isBreakSpace(text[j])) ++j;
-    int k = j;
-    while (k < n && isBreakSpace(text[k])) ++k;
-    Atom atom = base;
-    atom.from = i;
-    atom.wordLength = j - i;
-    atom.spaceLength = k - j;
-    atom.width = measuring_.width(item.textStyleNo, QStringView(text).mid(i, j - i));
-    atom.spaceWidth = atom.spaceLength * font.spaceWidth;
-    atom.breakAfter = k > j;
-    atom.hasTab = QStringView(text).mid(j, k - j).contains(u'\t');
-    atoms.push_back(atom);
-    i = k;
-  }
-}
-
-std::vector<Atom> Layouter::atomsOf(const RichDoc& doc, int begin, int end, int textWidth,
-                                    bool forPreferred) {
-  std::vector<Atom> atoms;
-  // Room for them all at once: a long paragraph's atoms would otherwise stand in memory
-  // up to three times over while the list grows.
-  std::size_t count = 0;
-  for (int i = begin; i < end; ++i) {
-    const Item& item = doc.item(i);
-    count += item.asText() ? textAtomCount(item.text) : 1;
-  }
-  atoms.reserve(count);
-  const MeasureContext context = measureContextOf(env_, textWidth);
-  for (int i = begin; i < end; ++i) {
-    Item& item = doc.item(i);
-    if (TextItem* text = item.asText()) {
-      addTextAtoms(*text, atoms);
-    } else if (InlineItem* inlineItem = item.asInline()) {
-      const ControlItem* control = item.asControl();
-      ItemMetrics metrics;
-      if (!(forPreferred && control && control->widthPercent > 0)) metrics = inlineItem->measure(context);
-      if (!atoms.empty()) atoms.back().breakAfter = true;
-      Atom atom;
-      atom.item = &item;
-      atom.width = std::max(0, metrics.width);
-      atom.ascent = metrics.ascent;
-      atom.descent = metrics.descent;
-      atom.breakAfter = true;
-      atoms.push_back(atom);
-    }
-  }
-  return atoms;
-}
-
-void Layouter::splitAtom(std::vector<Atom>& atoms, size_t index, int limit) {
-  Atom whole = atoms[index];
+// Splits the line's first atom, a word too wide for it, into the longest head that fits
+// (at least one character) and the rest, which follows it.
+void Layouter::splitFirst(LineAtoms& atoms, int limit) {
+  const Atom whole = atoms.front();
   const QStringView word = QStringView(whole.item->text).mid(whole.from, whole.wordLength);
   const auto widthOf = [&](QStringView part) { return measuring_.uncachedWidth(whole.styleNo, part); };
   // The longest prefix that fits, at least one character. Doubling the prefix first
@@ -354,58 +430,72 @@ void Layouter::splitAtom(std::vector<Atom>& atoms, size_t index, int limit) {
   head.spaceWidth = 0;
   head.width = widthOf(word.left(low));
   head.breakAfter = true;
-  Atom tail = whole;
+  Atom& tail = atoms.front();
   tail.from = whole.from + low;
   tail.wordLength = whole.wordLength - low;
   // A tail that may fit on a line is measured; a longer one is split again, and for
   // that the difference of the widths is enough.
   const int rest = whole.width - head.width;
   tail.width = rest <= 2LL * limit ? widthOf(word.mid(low)) : rest;
-  atoms[index] = head;
-  atoms.insert(atoms.begin() + static_cast<std::ptrdiff_t>(index) + 1, tail);
+  atoms.push_front(head);
 }
 
-std::vector<LineSpan> Layouter::breakLines(std::vector<Atom>& atoms, int firstLimit, int limit,
-                                           bool wrap, const ParaStyle& para, int firstLeft, int left) {
-  std::vector<LineSpan> spans;
-  size_t i = 0;
-  while (i < atoms.size()) {
-    const int lineLimit = spans.empty() ? firstLimit : limit;
-    const size_t begin = i;
-    size_t lastBreak = atoms.size();
-    int x = 0;
-    for (; i < atoms.size(); ++i) {
-      if (wrap && x + atoms[i].width > lineLimit) {
-        if (i != begin) break;
-        if (atoms[i].isText && atoms[i].wordLength > 1) splitAtom(atoms, i, lineLimit);
-      }
-      const Atom& atom = atoms[i];
-      const int lineLeft = spans.empty() ? firstLeft : left;
-      x += atom.width + (atom.hasTab ? spacesWidth(atom, measuring_.font(atom.styleNo).spaceWidth, lineLeft + x, para, 0)
-                                     : atom.spaceWidth);
-      if (atom.breakAfter) lastBreak = i;
+// Makes atoms for the line until they overflow `limit` and returns how many of them the
+// line takes: up to its last break opportunity, or up to where it overflowed when it
+// has none; 0 when no atom is left.
+size_t Layouter::breakLine(AtomSource& source, LineAtoms& atoms, int limit, bool wrap, const ParaStyle& para,
+                           int lineLeft) {
+  constexpr size_t none = SIZE_MAX;
+  size_t lastBreak = none;
+  int x = 0;
+  for (size_t i = 0;; ++i) {
+    if (i == atoms.size()) {
+      Atom made;
+      if (!source.next(made)) return i;
+      atoms.push_back(made);
     }
-    // Break at the last opportunity on the line; a line without one breaks where
-    // it overflowed.
-    if (i < atoms.size() && lastBreak < atoms.size() && lastBreak >= begin) i = lastBreak + 1;
-    spans.push_back({begin, i});
+    if (wrap && x + atoms[i].width > limit) {
+      // Break at the last opportunity on the line; a line without one breaks where
+      // it overflowed.
+      if (i != 0) return lastBreak != none ? lastBreak + 1 : i;
+      if (atoms[0].isText && atoms[0].wordLength > 1) splitFirst(atoms, limit);
+    }
+    const Atom& atom = atoms[i];
+    x += atom.width + (atom.hasTab ? spacesWidth(atom, measuring_.font(atom.styleNo).spaceWidth, lineLeft + x, para, 0)
+                                   : atom.spaceWidth);
+    if (atom.breakAfter) lastBreak = i;
   }
-  return spans;
 }
 
-// Gives the tab atoms of a line their widths at their places, and records leaders
-// (positions from the line's left, before alignment).
-void Layouter::setTabWidths(std::vector<Atom>& atoms, const LineSpan& span, const ParaStyle& para, int lineLeft,
+void Layouter::layoutLines(AtomSource& source, const ParaStyle& para, bool wrap, LaidParagraph& laid, int& y,
+                           DocLayout& out) {
+  const int textWidth = laid.right - laid.left;
+  LineAtoms atoms;
+  laid.firstLine = static_cast<int>(out.lines.size());
+  for (bool firstLine = true;; firstLine = false) {
+    const int indent = firstLine ? para.firstIndent : 0;
+    const size_t end = breakLine(source, atoms, textWidth - indent, wrap, para, laid.left + indent);
+    if (end == 0) break;
+    noteHeld(atoms.size());
+    placeLine(atoms, end, firstLine, end == atoms.size(), para, laid, y, out);
+    atoms.dropFront(end);
+  }
+  laid.endLine = static_cast<int>(out.lines.size());
+}
+
+// Gives the tab atoms of the line's first `end` atoms their widths at their places, and
+// records leaders (positions from the line's left, before alignment).
+void Layouter::setTabWidths(LineAtoms& atoms, size_t end, const ParaStyle& para, int lineLeft,
                             std::vector<LaidLeader>& leaders) {
   int x = lineLeft;
-  for (size_t i = span.begin; i < span.end; ++i) {
+  for (size_t i = 0; i < end; ++i) {
     Atom& atom = atoms[i];
-    if (atom.hasTab && i + 1 < span.end) {
+    if (atom.hasTab && i + 1 < end) {
       // The text up to the next tab or the line's end, for right and centre stops.
       int following = 0;
-      for (size_t k = i + 1; k < span.end; ++k) {
+      for (size_t k = i + 1; k < end; ++k) {
         following += atoms[k].width;
-        if (atoms[k].hasTab || k + 1 == span.end) break;
+        if (atoms[k].hasTab || k + 1 == end) break;
         following += atoms[k].spaceWidth;
       }
       atom.spaceWidth = spacesWidth(atom, measuring_.font(atom.styleNo).spaceWidth, x, para, following, &leaders);
@@ -414,97 +504,142 @@ void Layouter::setTabWidths(std::vector<Atom>& atoms, const LineSpan& span, cons
   }
 }
 
-void Layouter::placeLines(std::vector<Atom>& atoms, const std::vector<LineSpan>& spans,
-                          const ParaStyle& para, LaidParagraph& laid, int& y, DocLayout& out) {
-  laid.firstLine = static_cast<int>(out.lines.size());
-  for (size_t l = 0; l < spans.size(); ++l) {
-    const LineSpan& span = spans[l];
-    const bool firstLine = l == 0;
-    const bool lastLine = l + 1 == spans.size();
-    const int lineLeft = laid.left + (firstLine ? para.firstIndent : 0);
-    const int limit = laid.right - lineLeft;
-    const size_t firstLeader = out.leaders.size();
-    if (!para.tabs.empty()) setTabWidths(atoms, span, para, lineLeft, out.leaders);
+// The room a line of `width` pixels leaves on the left when it has `room` to spare.
+int alignmentOffset(Alignment alignment, int room) {
+  if (alignment == Alignment::Right) return room;
+  if (alignment == Alignment::Center) return room / 2;
+  return 0;
+}
 
-    int lineWidth = 0;
-    int ascent = 0;
-    int descent = 0;
-    int gaps = 0;
-    for (size_t i = span.begin; i < span.end; ++i) {
-      const Atom& atom = atoms[i];
-      const bool last = i + 1 == span.end;
-      lineWidth += atom.width + (last ? 0 : atom.spaceWidth);
-      if (!last && atom.spaceWidth > 0) ++gaps;
-      ascent = std::max(ascent, atom.ascent);
-      descent = std::max(descent, atom.descent);
-    }
-
-    const int room = std::max(0, limit - lineWidth);
-    int offset = 0;
-    int extra = 0;
-    switch (para.alignment) {
-      case Alignment::Right: offset = room; break;
-      case Alignment::Center: offset = room / 2; break;
-      case Alignment::Justify:
-        if (!lastLine && gaps > 0) extra = room;
-        break;
-      case Alignment::Left: break;
-    }
-
-    LaidLine line;
-    line.top = y;
-    line.height = ascent + descent;
-    line.baseline = y + ascent;
-    line.firstRun = static_cast<int>(out.runs.size());
-    int x = lineLeft + offset;
-    int gapIndex = 0;
-    for (size_t i = span.begin; i < span.end; ++i) {
-      const Atom& atom = atoms[i];
-      const bool last = i + 1 == span.end;
-      const int spaces = last ? 0 : atom.spaceWidth;
-      int stretch = 0;
-      if (extra > 0 && !last && atom.spaceWidth > 0) {
-        stretch = extra / gaps + (gapIndex < extra % gaps ? 1 : 0);
-        ++gapIndex;
-      }
-      const int length = atom.wordLength + (last ? 0 : atom.spaceLength);
-      LaidRun* previous = out.runs.size() > static_cast<size_t>(line.firstRun) ? &out.runs.back() : nullptr;
-      const bool afterTab = i > span.begin && atoms[i - 1].hasTab && !para.tabs.empty();
-      if (atom.isText && extra == 0 && !afterTab && previous && previous->item == atom.item &&
-          previous->from + previous->length == atom.from && previous->x + previous->width == x) {
-        previous->length += length;
-        previous->width += atom.width + spaces + stretch;
-      } else {
-        LaidRun run;
-        run.item = atom.item;
-        run.from = atom.from;
-        run.length = atom.isText ? length : 0;
-        run.x = x;
-        run.width = atom.width + spaces + stretch;
-        run.baseline = line.baseline;
-        run.ascent = atom.ascent;
-        run.descent = atom.descent;
-        run.raise = atom.raise;
-        out.runs.push_back(run);
-      }
-      x += atom.width + spaces + stretch;
-    }
-    line.endRun = static_cast<int>(out.runs.size());
-    for (size_t k = firstLeader; k < out.leaders.size(); ++k) {
-      LaidLeader& leader = out.leaders[k];
-      leader.box = QRect(leader.box.left() + offset, line.top, leader.box.width(), line.height);
-      leader.baseline = line.baseline;
-    }
-    out.lines.push_back(line);
-    out.contentWidth = std::max(out.contentWidth, lineLeft + offset + lineWidth + (extra > 0 ? extra : 0));
-
-    y += line.height;
-    if (!lastLine) {
-      y += para.lineSpacingType == LineSpacingType::Percent
-               ? line.height * (para.lineSpacing - 100) / 100
-               : para.lineSpacing;
-    }
+// Adds `atom`'s run of `width` pixels at `x` to the line whose runs begin at `firstRun`;
+// when `mayJoin`, text that continues the run before it joins that run.
+void appendRun(DocLayout& out, int firstRun, const Atom& atom, int x, int length, int width, bool mayJoin,
+               int baseline) {
+  LaidRun* previous = out.runs.size() > static_cast<size_t>(firstRun) ? &out.runs.back() : nullptr;
+  if (mayJoin && atom.isText && previous && previous->item == atom.item &&
+      previous->from + previous->length == atom.from && previous->x + previous->width == x) {
+    previous->length += length;
+    previous->width += width;
+    return;
   }
+  LaidRun run;
+  run.item = atom.item;
+  run.from = atom.from;
+  run.length = atom.isText ? length : 0;
+  run.x = x;
+  run.width = width;
+  run.baseline = baseline;
+  run.ascent = atom.ascent;
+  run.descent = atom.descent;
+  run.raise = atom.raise;
+  out.runs.push_back(run);
+}
+
+// Adds the line, ending its runs, and moves `y` below it.
+void addLine(LaidLine line, const ParaStyle& para, bool lastLine, int& y, DocLayout& out) {
+  line.endRun = static_cast<int>(out.runs.size());
+  out.lines.push_back(line);
+  y += line.height;
+  if (!lastLine) {
+    y += para.lineSpacingType == LineSpacingType::Percent
+             ? line.height * (para.lineSpacing - 100) / 100
+             : para.lineSpacing;
+  }
+}
+
+// Places the line of the first `end` atoms at `y` and moves `y` below it.
+void Layouter::placeLine(LineAtoms& atoms, size_t end, bool firstLine, bool lastLine, const ParaStyle& para,
+                         const LaidParagraph& laid, int& y, DocLayout& out) {
+  const int lineLeft = laid.left + (firstLine ? para.firstIndent : 0);
+  const int limit = laid.right - lineLeft;
+  const size_t firstLeader = out.leaders.size();
+  if (!para.tabs.empty()) setTabWidths(atoms, end, para, lineLeft, out.leaders);
+
+  int lineWidth = 0;
+  int ascent = 0;
+  int descent = 0;
+  int gaps = 0;
+  for (size_t i = 0; i < end; ++i) {
+    const Atom& atom = atoms[i];
+    const bool last = i + 1 == end;
+    lineWidth += atom.width + (last ? 0 : atom.spaceWidth);
+    if (!last && atom.spaceWidth > 0) ++gaps;
+    ascent = std::max(ascent, atom.ascent);
+    descent = std::max(descent, atom.descent);
+  }
+
+  const int room = std::max(0, limit - lineWidth);
+  const int offset = alignmentOffset(para.alignment, room);
+  const int extra = para.alignment == Alignment::Justify && !lastLine && gaps > 0 ? room : 0;
+
+  LaidLine line;
+  line.top = y;
+  line.height = ascent + descent;
+  line.baseline = y + ascent;
+  line.firstRun = static_cast<int>(out.runs.size());
+  int x = lineLeft + offset;
+  int gapIndex = 0;
+  for (size_t i = 0; i < end; ++i) {
+    const Atom& atom = atoms[i];
+    const bool last = i + 1 == end;
+    const int spaces = last ? 0 : atom.spaceWidth;
+    int stretch = 0;
+    if (extra > 0 && !last && atom.spaceWidth > 0) {
+      stretch = extra / gaps + (gapIndex < extra % gaps ? 1 : 0);
+      ++gapIndex;
+    }
+    const int length = atom.wordLength + (last ? 0 : atom.spaceLength);
+    const bool afterTab = i > 0 && atoms[i - 1].hasTab && !para.tabs.empty();
+    appendRun(out, line.firstRun, atom, x, length, atom.width + spaces + stretch, extra == 0 && !afterTab,
+              line.baseline);
+    x += atom.width + spaces + stretch;
+  }
+  for (size_t k = firstLeader; k < out.leaders.size(); ++k) {
+    LaidLeader& leader = out.leaders[k];
+    leader.box = QRect(leader.box.left() + offset, line.top, leader.box.width(), line.height);
+    leader.baseline = line.baseline;
+  }
+  out.contentWidth = std::max(out.contentWidth, lineLeft + offset + lineWidth + extra);
+  addLine(line, para, lastLine, y, out);
+}
+
+// A paragraph that does not wrap is one line. Without tab stops, which look ahead along
+// the line, its runs are placed from the line's left as its atoms are made and moved
+// into place at its end, so that a long one holds two atoms at a time.
+void Layouter::placeUnwrapped(AtomSource& source, const ParaStyle& para, LaidParagraph& laid, int& y,
+                              DocLayout& out) {
+  LaidLine line;
+  line.top = y;
+  line.firstRun = static_cast<int>(out.runs.size());
+  int x = 0;
+  int ascent = 0;
+  int descent = 0;
+  Atom atom;
+  bool more = source.next(atom);
+  if (!more) return;
+  while (more) {
+    Atom following;
+    more = source.next(following);
+    noteHeld(2);
+    const int spaces = more ? atom.spaceWidth : 0;
+    appendRun(out, line.firstRun, atom, x, atom.wordLength + (more ? atom.spaceLength : 0), atom.width + spaces,
+              true, 0);
+    x += atom.width + spaces;
+    ascent = std::max(ascent, atom.ascent);
+    descent = std::max(descent, atom.descent);
+    atom = following;
+  }
+  const int lineLeft = laid.left + para.firstIndent;
+  const int left = lineLeft + alignmentOffset(para.alignment, std::max(0, laid.right - lineLeft - x));
+  line.height = ascent + descent;
+  line.baseline = y + ascent;
+  for (auto run = out.runs.begin() + line.firstRun; run != out.runs.end(); ++run) {
+    run->x += left;
+    run->baseline = line.baseline;
+  }
+  out.contentWidth = std::max(out.contentWidth, left + x);
+  laid.firstLine = static_cast<int>(out.lines.size());
+  addLine(line, para, true, y, out);
   laid.endLine = static_cast<int>(out.lines.size());
 }
 
@@ -530,12 +665,13 @@ void Layouter::layout(const RichDoc& doc, int firstItem, int y, DocLayout& out) 
     if (TableItem* table = first.asTable()) {
       layoutTable(*table, laid.right - laid.left, para, laid, y, out);
     } else {
-      const int textWidth = laid.right - laid.left;
-      std::vector<Atom> atoms = atomsOf(doc, begin, end, textWidth, false);
+      AtomSource source(measuring_, doc, begin, end, measureContextOf(env_, laid.right - laid.left), false);
       const bool wrap = env_.wordWrap && !para.noWrap;
-      const std::vector<LineSpan> spans =
-          breakLines(atoms, textWidth - para.firstIndent, textWidth, wrap, para, laid.left + para.firstIndent, laid.left);
-      placeLines(atoms, spans, para, laid, y, out);
+      if (!wrap && para.tabs.empty()) {
+        placeUnwrapped(source, para, laid, y, out);
+      } else {
+        layoutLines(source, para, wrap, laid, y, out);
+      }
     }
     laid.contentBottom = y;
     y += para.spaceAfter;
@@ -557,18 +693,21 @@ WidthRange Layouter::preferred(const RichDoc& doc) {
       range.max = std::max(range.max, widths.max + indents);
       continue;
     }
-    const std::vector<Atom> atoms = atomsOf(doc, begin, end, 0, true);
+    AtomSource source(measuring_, doc, begin, end, measureContextOf(env_, 0), true);
     const bool wrap = env_.wordWrap && !para.noWrap;
     int total = std::max(0, para.firstIndent);
     int group = 0;
     int widest = 0;
-    for (size_t i = 0; i < atoms.size(); ++i) {
-      const Atom& atom = atoms[i];
-      const bool last = i + 1 == atoms.size();
-      total += atom.width + (last ? 0 : atom.spaceWidth);
+    Atom atom;
+    for (bool more = source.next(atom); more;) {
+      Atom following;
+      more = source.next(following);
+      noteHeld(2);
+      total += atom.width + (more ? atom.spaceWidth : 0);
       group += atom.width;
       widest = std::max(widest, group);
       group = atom.breakAfter ? 0 : group + atom.spaceWidth;
+      atom = following;
     }
     range.max = std::max(range.max, total + indents);
     range.min = std::max(range.min, (wrap ? widest : total) + indents);
@@ -845,6 +984,17 @@ int textAdvance(const LayoutEnv& env, int styleNo, QStringView text) {
 WidthRange DocLayout::preferredWidths(const RichDoc& doc, const LayoutEnv& env) {
   Measuring measuring(env);
   return Layouter(env, measuring).preferred(doc);
+}
+
+size_t DocLayout::bytes() const {
+  size_t total = sizeof(DocLayout) + runs.capacity() * sizeof(LaidRun) + lines.capacity() * sizeof(LaidLine) +
+                 paragraphs.capacity() * sizeof(LaidParagraph) + tables.capacity() * sizeof(LaidTable) +
+                 leaders.capacity() * sizeof(LaidLeader);
+  for (const LaidTable& table : tables) {
+    total += table.cells.capacity() * sizeof(LaidCell);
+    for (const LaidCell& cell : table.cells) total += cell.content->bytes();
+  }
+  return total;
 }
 
 QRect DocLayout::itemRect(const Item* item, QPoint origin) const {

@@ -27,13 +27,16 @@ QString displayText(const TextStyle& style, QStringView text);
 // It is emptied when the style sheet, the measurer or the resolution changes.
 class WordWidthCache {
  public:
-  // Beyond this many words the cache starts over, so a long session stays small.
+  // Beyond this many words, or characters in them, the cache starts over, so a long
+  // session stays small; a longer word is not kept.
   static constexpr size_t maxWords = 50000;
+  static constexpr size_t maxCharacters = size_t{1} << 20;
 
   void clear();
   void reset(const void* styles, const TextMeasurer* measurer, int ppi);
   int* find(int styleNo, std::u16string_view word);
   void store(int styleNo, std::u16string_view word, int width);
+  size_t characters() const { return characters_; }
 
  private:
   struct Hash {
@@ -46,6 +49,13 @@ class WordWidthCache {
   const TextMeasurer* measurer_ = nullptr;
   int ppi_ = 0;
   size_t words_ = 0;
+  size_t characters_ = 0;
+};
+
+// What laying out took on the way, for tests and benchmarks that watch its costs.
+struct LayoutWork {
+  size_t mostPieces = 0;  // the most pieces (words, parts of words, inline items) held at once
+  size_t bytesPerPiece = 0;
 };
 
 struct LayoutEnv {
@@ -55,6 +65,7 @@ struct LayoutEnv {
   bool printing = false;
   bool wordWrap = true;
   WordWidthCache* cache = nullptr;  // optional
+  LayoutWork* work = nullptr;       // optional
 };
 
 // Width of `text` in a text style as the layout places it (words and the spaces
@@ -167,6 +178,9 @@ class DocLayout {
   int width = 0;         // the width it was laid out for
   int height = 0;        // of all paragraphs
   int contentWidth = 0;  // right edge of the widest line or table
+
+  // Bytes that the laid-out form holds, in table cells too.
+  size_t bytes() const;
 
   // Box of `item` in this layout or a nested one, offset by `origin`; empty when the
   // item is not laid out here.

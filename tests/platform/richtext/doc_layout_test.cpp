@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <functional>
+
 #include "platform/richtext/doc_layout.h"
 #include "platform/richtext/table_item.h"
 #include "richtext_fixtures.h"
@@ -138,6 +141,172 @@ TEST_F(DocLayoutTest, TablesShrinkToFitAndRowsTakeTheTallestCell) {
   EXPECT_EQ(laid.cells[1].content->lines.size(), 2u);
   EXPECT_EQ(laid.rect.height(), 45);
   EXPECT_EQ(laid.cells[1].rect.height(), 45);
+}
+
+
+// Characters of uneven widths whose sum is not the width of their text (as a real font
+// kerns), so that a broken word's pieces depend on what is measured.
+class UnevenMeasurer : public ArithmeticMeasurer {
+ public:
+  int textWidth(const FontSpec&, const QString& text, int) const override {
+    int width = 0;
+    for (QChar c : text) width += 5 + c.unicode() % 5;
+    return width - static_cast<int>(text.size()) / 4;
+  }
+};
+
+// Everything a layout places, as one fingerprint.
+std::string fingerprint(const RichDoc& doc, const DocLayout& layout) {
+  QByteArray text;
+  const auto add = [&text](std::initializer_list<int> values) {
+    for (int v : values) text += QByteArray::number(v) + ',';
+    text += '\n';
+  };
+  add({layout.width, layout.height, layout.contentWidth});
+  for (const LaidRun& r : layout.runs)
+    add({doc.indexOf(r.item), r.from, r.length, r.x, r.width, r.baseline, r.ascent, r.descent, r.raise});
+  for (const LaidLine& l : layout.lines) add({l.top, l.height, l.baseline, l.firstRun, l.endRun});
+  for (const LaidParagraph& p : layout.paragraphs)
+    add({p.paraNo, p.top, p.bottom, p.contentTop, p.contentBottom, p.left, p.right, p.firstLine, p.endLine});
+  for (const LaidLeader& l : layout.leaders) add({l.box.x(), l.box.y(), l.box.width(), l.box.height(), l.baseline});
+  return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex().left(12).toStdString();
+}
+
+QString words(int count) {
+  static const char* const list[] = {"the", "area", "of", "a", "rectangle", "is", "width", "times", "length,",
+                                     "so", "round", "your", "answer."};
+  QString text;
+  for (int i = 0; i < count; ++i) {
+    text += QLatin1String(list[i % 13]);
+    text += i % 7 == 6 ? QStringLiteral("  ") : QStringLiteral(" ");
+  }
+  return text;
+}
+
+// Every kind of paragraph breaks into the same lines as it always did, holding no more
+// than about a line's worth of pieces at once (a long paragraph's words and a long
+// word's pieces were all held, and each piece of a long word moved every piece after
+// it), and a long paragraph's layout takes less than its text.
+TEST_F(DocLayoutTest, ParagraphsBreakAsBeforeHoldingALinesWorthOfPieces) {
+  struct Case {
+    const char* name;
+    std::function<void(RichDoc&, ParaStyle&)> fill;
+    int width;
+    bool uneven;
+    bool wrap;
+    const char* fingerprint;
+    size_t mostPieces;  // while laying out, and while finding the preferred widths
+  };
+  const QString longWord(10211, u'x');
+  const Case cases[] = {
+      {"ordinary words", [](RichDoc& d, ParaStyle&) { d.appendText(words(20000)); }, 600, false, true, "3e48243b2660", 40},
+      {"ordinary words, uneven, right, indented",
+       [](RichDoc& d, ParaStyle& p) {
+         p.alignment = Alignment::Right;
+         p.firstIndent = 30;
+         p.leftIndent = 5;
+         d.appendText(words(5000));
+       },
+       300, true, true, "d7337e000255", 40},
+      {"justified words", [](RichDoc& d, ParaStyle& p) { p.alignment = Alignment::Justify; d.appendText(words(5000)); },
+       250, true, true, "3a8885b7d0f2", 40},
+      {"long-word texts, one a paragraph, width 0",
+       [&](RichDoc& d, ParaStyle&) {
+         for (int i = 0; i < 20; ++i) d.appendText(longWord);
+       },
+       0, false, true, "2329dbb88112", 4},
+      {"long-word texts in one paragraph, uneven",
+       [&](RichDoc& d, ParaStyle&) {
+         for (int i = 0; i < 20; ++i) d.appendText(longWord, 0, 0, i == 0);
+       },
+       300, true, true, "e16502072e95", 40},
+      {"long words between words and inline items, centred",
+       [&](RichDoc& d, ParaStyle& p) {
+         p.alignment = Alignment::Center;
+         for (int i = 0; i < 30; ++i) {
+           d.appendText(words(i) + QString(37 * i, u'y') + words(3), i % 3, 0, i == 0);
+           auto item = std::make_unique<TestInlineItem>(15 + i, 10 + i % 4, 3);
+           item->newParagraph = false;
+           d.append(std::move(item));
+         }
+       },
+       200, true, true, "fa874f6798ee", 40},
+      {"tabs and leaders",
+       [](RichDoc& d, ParaStyle& p) {
+         p.tabs = {{40, TabAlign::Left, {}}, {150, TabAlign::Right, QStringLiteral(".")},
+                   {220, TabAlign::Center, QStringLiteral("-")}};
+         for (int i = 0; i < 300; ++i) d.appendText(QStringLiteral("a\tbb cc\tddd\teee  \tf g "), 0, 0, i % 10 == 0);
+       },
+       260, true, true, "5d64ed311bdb", 40},
+      {"empty texts and leading spaces",
+       [](RichDoc& d, ParaStyle&) {
+         for (int i = 0; i < 200; ++i) d.appendText(i % 2 ? QStringLiteral("   lead ing") : QString(), 0, 0, i % 50 == 0);
+       },
+       70, false, true, "12a68b408650", 40},
+      {"no wrap", [](RichDoc& d, ParaStyle&) { d.appendText(words(3000)); }, 300, true, false, "64d8581f2eca", 2},
+      {"a paragraph style without wrapping, centred, with inline items",
+       [](RichDoc& d, ParaStyle& p) {
+         p.noWrap = true;
+         p.alignment = Alignment::Center;
+         p.firstIndent = 12;
+         d.appendText(QString());
+         for (int i = 0; i < 200; ++i) {
+           d.appendText(words(i % 9) + QStringLiteral("  "), i % 3, 0, false);
+           auto item = std::make_unique<TestInlineItem>(9, 4 + i % 13, 2);
+           item->newParagraph = false;
+           d.append(std::move(item));
+         }
+       },
+       2000, true, true, "ed0bc544f461", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc.clear();
+    styles = testStyleSheet();
+    c.fill(doc, styles->paraStyles[0]);
+    UnevenMeasurer uneven;
+    LayoutWork work;
+    LayoutEnv env;
+    env.styles = styles.get();
+    env.measurer = c.uneven ? static_cast<TextMeasurer*>(&uneven) : &measurer;
+    env.wordWrap = c.wrap;
+    env.work = &work;
+    const auto layout = DocLayout::build(doc, env, c.width);
+    EXPECT_EQ(fingerprint(doc, *layout), c.fingerprint);
+    EXPECT_LE(work.mostPieces, c.mostPieces);
+    LayoutWork preferredWork;
+    env.work = &preferredWork;
+    DocLayout::preferredWidths(doc, env);
+    EXPECT_LE(preferredWork.mostPieces, 2u);
+  }
+  // Ordinary words laid out take less than the text they show.
+  doc.clear();
+  styles = testStyleSheet();
+  doc.appendText(words(100000));
+  LayoutWork work;
+  LayoutEnv env;
+  env.styles = styles.get();
+  env.measurer = &measurer;
+  env.work = &work;
+  const auto layout = DocLayout::build(doc, env, 600);
+  const size_t textBytes = static_cast<size_t>(doc.item(0).text.size()) * sizeof(QChar);
+  EXPECT_LT(layout->bytes() + work.mostPieces * work.bytesPerPiece, textBytes);
+}
+
+// The widths of words kept between layouts hold a bounded number of characters, however
+// long the words (300 distinct words of 10,000 characters were all kept), and the lines
+// are those laid out without them.
+TEST_F(DocLayoutTest, KeptWordWidthsHoldABoundedNumberOfCharacters) {
+  for (int i = 0; i < 300; ++i) doc.appendText(QString(10000, QChar(u'a' + i % 26)) + QString::number(i));
+  LayoutEnv env;
+  env.styles = styles.get();
+  env.measurer = &measurer;
+  const std::string unkept = fingerprint(doc, *DocLayout::build(doc, env, 300));
+  WordWidthCache cache;
+  env.cache = &cache;
+  for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(fingerprint(doc, *DocLayout::build(doc, env, 300)), unkept);
+  EXPECT_LE(cache.characters(), WordWidthCache::maxCharacters);
+  EXPECT_GT(cache.characters(), 0u);
 }
 
 }  // namespace
