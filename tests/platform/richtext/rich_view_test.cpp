@@ -39,6 +39,9 @@ class RichViewTest : public ::testing::Test {
     return static_cast<ControlItem&>(view->document().append(std::move(item)));
   }
 
+  // Where a hosted widget stands in the viewport.
+  QPoint shownAt(const QWidget* widget) { return widget->mapTo(view->viewport(), QPoint()); }
+
   void sendMouse(QEvent::Type type, QPoint point) {
     QMouseEvent event(type, QPointF(point), view->viewport()->mapToGlobal(QPointF(point)),
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
@@ -275,7 +278,7 @@ TEST_F(RichViewTest, WidgetsFollowTheirOwnResizesAndScrolling) {
   auto* widget = new TestWidget(40, 20);
   appendWidget(widget, true);
   view->format();
-  const int top = widget->y();
+  const int top = shownAt(widget).y();
 
   int formatted = 0;
   QObject::connect(view.get(), &RichView::formatted, [&] { ++formatted; });
@@ -286,10 +289,10 @@ TEST_F(RichViewTest, WidgetsFollowTheirOwnResizesAndScrolling) {
 
   view->setScrollPos(10);
   EXPECT_EQ(view->scrollPos(), 10);
-  EXPECT_EQ(widget->y(), top - 10);
+  EXPECT_EQ(shownAt(widget).y(), top - 10);
   view->format();
   EXPECT_EQ(view->scrollPos(), 10);
-  EXPECT_EQ(widget->y(), top - 10);
+  EXPECT_EQ(shownAt(widget).y(), top - 10);
 }
 
 TEST_F(RichViewTest, DisabledWidgetsLetTheViewSeeTheMouse) {
@@ -630,7 +633,7 @@ TEST_F(RichViewTest, ControlsFarBelowTheScreenAreShownWhenTheyComeNear) {
   QApplication::processEvents();
   const auto placed = [&](const TestWidget* widget) {
     const QRect box = freshLayout()->itemRect(view->controlItemOf(widget), QPoint(8, 4 - view->scrollPos()));
-    return widget->pos() == box.topLeft() + QPoint(1, 1);
+    return shownAt(widget) == box.topLeft() + QPoint(1, 1);
   };
   EXPECT_TRUE(widgets.front()->isVisible());
   EXPECT_TRUE(placed(widgets.front()));
