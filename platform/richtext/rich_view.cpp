@@ -215,7 +215,7 @@ void RichView::attachItems(RichDoc& doc, int first) {
 
 void RichView::hostWidget(QWidget* widget) {
   const bool keepHidden = widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
-  widget->setParent(controlHost_);
+  widget->setParent(openBand());
   widget->installEventFilter(this);
   widget->setAttribute(Qt::WA_TransparentForMouseEvents, !widget->isEnabled());
   connect(widget, &QObject::destroyed, this, [this, widget] {
@@ -241,11 +241,13 @@ void RichView::placeWidgets(int first) {
   const auto place = [this](const DocLayout& layout, const LaidRun& run, QPoint runOrigin) -> const QWidget* {
     ControlItem* control = run.item->asControl();
     QWidget* widget = control ? control->widget() : nullptr;
-    if (!widget) return nullptr;
+    if (!widget || !hosts(widget)) return nullptr;
     laidControls_[widget] = {&layout, static_cast<size_t>(&run - layout.runs.data())};
     const int space = control->spacingAt(screenPpi);
     const QPoint position = run.box().topLeft() + runOrigin + QPoint(space, space);
-    if (widget->pos() != position) widget->move(position);
+    QWidget& band = *widget->parentWidget();
+    fitBand(band, QRect(position, widget->size()));
+    if (widget->pos() != position - band.pos()) widget->move(position - band.pos());
     return widget;
   };
   const auto& paragraphs = layout_->paragraphs;
@@ -297,13 +299,45 @@ void RichView::placeControlHost() {
                             std::min(std::max(height, 0) + viewportSize.height(), QWIDGETSIZE_MAX));
 }
 
+QWidget* RichView::openBand() {
+  if (!openBand_ || openBandSize_ >= kBandSize) {
+    openBand_ = new QWidget(controlHost_);
+    openBand_->setMouseTracking(true);
+    openBand_->setGeometry(0, 0, QWIDGETSIZE_MAX, 0);
+    openBand_->installEventFilter(this);
+    openBand_->show();
+    openBandSize_ = 0;
+  }
+  ++openBandSize_;
+  return openBand_;
+}
+
+void RichView::fitBand(QWidget& band, const QRect& box) {
+  if (box.isEmpty()) return;
+  const QRect reach = band.geometry();
+  const bool empty = reach.height() <= 0;
+  const int top = empty ? box.top() : std::min(reach.top(), box.top());
+  const int bottom = empty ? box.bottom() : std::max(reach.bottom(), box.bottom());
+  if (!empty && top == reach.top() && bottom == reach.bottom()) return;
+  // The widgets keep their places in the host as the top of the band moves.
+  const QPoint shift(0, reach.top() - top);
+  fittingBand_ = true;
+  band.setGeometry(0, top, QWIDGETSIZE_MAX, bottom - top + 1);
+  if (!shift.isNull()) {
+    for (QObject* child : band.children()) {
+      if (auto* widget = qobject_cast<QWidget*>(child)) widget->move(widget->pos() + shift);
+    }
+  }
+  fittingBand_ = false;
+}
+
 void RichView::showControlsNearView() {
   if (unshown_.empty()) return;
   // Within a screen above or below the visible part, so that a scroll finds them shown.
   const int extent = viewport()->height();
   std::vector<QWidget*> near;
   for (QWidget* widget : unshown_) {
-    const QRect box = widget->geometry().translated(controlHost_->pos());
+    const QRect box(widget->mapTo(viewport(), QPoint()), widget->size());
     if (box.bottom() >= -extent && box.top() < 2 * extent) near.push_back(widget);
   }
   showingControls_ = true;
@@ -448,7 +482,9 @@ ControlItem* RichView::controlItemOf(const QWidget* widget) const {
   return found;
 }
 
-bool RichView::hosts(const QWidget* widget) const { return widget && widget->parentWidget() == controlHost_; }
+bool RichView::hosts(const QWidget* widget) const {
+  return widget && widget->parentWidget() && widget->parentWidget()->parentWidget() == controlHost_;
+}
 
 bool RichView::deleteControlItem(ControlItem* item) {
   if (!item || !doc_.remove(item)) return false;
@@ -674,7 +710,18 @@ void RichView::scrollContentsBy(int, int) {
 bool RichView::eventFilter(QObject* watched, QEvent* event) {
   if (tearingDown_) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget && widget->parentWidget() == controlHost_) {
+    // A band whose widgets all went goes too, unless it takes the next ones.
+    if (event->type() == QEvent::ChildRemoved && widget != openBand_ &&
+        !widget->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      widget->deleteLater();
+    return false;
+  }
   if (!hosts(widget)) return false;
+  // A widget laid out keeps to its band wherever it moves or grows.
+  if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !fittingBand_ &&
+      laidControls_.count(widget))
+    fitBand(*widget->parentWidget(), widget->geometry().translated(widget->parentWidget()->pos()));
   switch (event->type()) {
     case QEvent::Resize:
       // Resizes made while laying out are already accounted for; a widget that

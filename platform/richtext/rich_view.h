@@ -28,9 +28,10 @@ struct StyleSheet;
 // hosts the widgets of control items and keeps them in place through layout,
 // scrolling and their own size changes, and reports jumps.
 //
-// The hosted widgets are children of one transparent host widget that spans the
-// document inside the viewport, placed in document coordinates: scrolling moves the
-// host alone, whatever number of widgets the text holds.
+// The hosted widgets stand in one transparent host widget that spans the document
+// inside the viewport: scrolling moves the host alone, whatever number of widgets the
+// text holds. In the host they stand in bands of a few dozen, each as tall as its
+// widgets reach, so that a paint looks into the bands it meets only.
 class RichView : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -162,6 +163,10 @@ class RichView : public QAbstractScrollArea {
   void forgetControlsFrom(int first);
   // Spans the host of the widgets over the document, at the scroll position.
   void placeControlHost();
+  // The band a widget hosted now goes into.
+  QWidget* openBand();
+  // Makes `band` reach over `box` (in the host's coordinates) as well.
+  void fitBand(QWidget& band, const QRect& box);
   void showControlsNearView();
   bool controlBoxChanged(QWidget* widget);
   void updateScrollBars();
@@ -192,8 +197,12 @@ class RichView : public QAbstractScrollArea {
   // from a paragraph on forgets the ones from its first run and table on.
   std::vector<std::pair<size_t, const QWidget*>> runControls_;
   std::vector<std::pair<size_t, const QWidget*>> tableControls_;
-  // The parent of the hosted widgets, a child of the viewport (see above).
+  // The child of the viewport that holds the bands of hosted widgets (see above).
   QWidget* controlHost_ = nullptr;
+  static constexpr int kBandSize = 64;
+  QPointer<QWidget> openBand_;
+  int openBandSize_ = 0;
+  bool fittingBand_ = false;
   // Hosted widgets the view is to show once they come near the visible part.
   std::unordered_set<QWidget*> unshown_;
   bool defersOffscreenControls_ = false;
