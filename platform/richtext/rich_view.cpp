@@ -211,6 +211,13 @@ void RichView::attachItems(RichDoc& doc, int first) {
       }
     }
   });
+  // New bands show once they hold their widgets: a widget shown into a shown band posts
+  // its band a layout request, and Qt looks for the band's earlier one through every
+  // event posted since (once for each of the many widgets a long text shows at once).
+  for (QWidget* band : newBands_) {
+    if (band) band->show();
+  }
+  newBands_.clear();
 }
 
 void RichView::hostWidget(QWidget* widget) {
@@ -230,6 +237,8 @@ void RichView::hostWidget(QWidget* widget) {
       widget->adjustSize();
       widget->setAttribute(Qt::WA_Resized, false);
     }
+    // Hidden until then, also when its band shows.
+    widget->hide();
     unshown_.insert(widget);
   } else {
     widget->show();
@@ -305,7 +314,7 @@ QWidget* RichView::openBand() {
     openBand_->setMouseTracking(true);
     openBand_->setGeometry(0, 0, QWIDGETSIZE_MAX, 0);
     openBand_->installEventFilter(this);
-    openBand_->show();
+    newBands_.push_back(openBand_);
     openBandSize_ = 0;
   }
   ++openBandSize_;

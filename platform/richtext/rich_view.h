@@ -201,6 +201,8 @@ class RichView : public QAbstractScrollArea {
   QWidget* controlHost_ = nullptr;
   static constexpr int kBandSize = 64;
   QPointer<QWidget> openBand_;
+  // Bands made by the attaching under way, shown at its end.
+  std::vector<QPointer<QWidget>> newBands_;
   int openBandSize_ = 0;
   bool fittingBand_ = false;
   // Hosted widgets the view is to show once they come near the visible part.

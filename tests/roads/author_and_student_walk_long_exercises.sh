@@ -79,6 +79,19 @@ for i in 1 2 3 4 5 6 7 8; do
 done
 sleep 1
 road_grab "$preview" guided_six_answered
+# Further on the text scrolls with each step: the field waiting shows at the bottom with
+# the marker beside it, and the wheel brings back the answered steps, each field in place.
+for i in $(seq 9 40); do
+  road_type "$i"
+  road_key Return
+done
+sleep 1
+road_grab "$preview" guided_forty_answered
+read -r width height <<<"$(road_window_size "$preview")"
+xdotool mousemove --sync --window "$preview" $((width / 2)) $((height / 2))
+for _ in $(seq 1 8); do xdotool click --delay 5 4; done
+sleep 1
+road_grab "$preview" guided_scrolled_back
 quit
 
 # A step of many fields: the wheel takes the text to its end, where the last field is
