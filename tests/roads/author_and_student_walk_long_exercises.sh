@@ -36,6 +36,15 @@ fields_exercise() {
     "<layout type=\"full\"><frame window=\"Question\"/></layout><controller><display step=\"Q1\"/></controller></krv>"
 }
 
+# wheel WINDOW NOTCHES BUTTON: turns the wheel over the middle of the window, up with
+# button 4 and down with 5.
+wheel() {
+  local width height
+  read -r width height <<<"$(road_window_size "$1")"
+  xdotool mousemove --sync --window "$1" $((width / 2)) $((height / 2))
+  for _ in $(seq 1 "$2"); do xdotool click --delay 2 "$3"; done
+}
+
 quit() {
   kill "$road_program_pid"
   wait "$road_program_pid" 2>/dev/null || true
@@ -87,9 +96,7 @@ for i in $(seq 9 40); do
 done
 sleep 1
 road_grab "$preview" guided_forty_answered
-read -r width height <<<"$(road_window_size "$preview")"
-xdotool mousemove --sync --window "$preview" $((width / 2)) $((height / 2))
-for _ in $(seq 1 8); do xdotool click --delay 5 4; done
+wheel "$preview" 8 4
 sleep 1
 road_grab "$preview" guided_scrolled_back
 quit
@@ -101,9 +108,7 @@ main="$(road_window zelplayer)"
 preview="$(road_window Preview)"
 road_printed zelplayer.out OnCreate
 road_grab "$preview" fields_opened
-read -r width height <<<"$(road_window_size "$preview")"
-xdotool mousemove --sync --window "$preview" $((width / 2)) $((height / 2))
-for _ in $(seq 1 500); do xdotool click --delay 2 5; done
+wheel "$preview" 500 5
 sleep 1
 road_grab "$preview" fields_end
 # The last field sits on the text's last line, at the bottom of the frame.
