@@ -612,6 +612,35 @@ TEST_F(RichViewTest, AResizedControlLaysOutFromItsParagraphOn) {
     EXPECT_EQ(shownBox(*widget).topLeft(), view->itemRect(view->controlItemOf(widget)).topLeft() + QPoint(1, 1));
 }
 
+// Qt walks the children of a widget for each paint and each scroll of it: a long text
+// keeps every widget of the view to a few dozen children however many controls it
+// hosts, each shown where the layout puts it.
+TEST_F(RichViewTest, ALongTextKeepsEachWidgetToAFewDozenChildren) {
+  view->resize(108, 100);
+  std::vector<TestWidget*> widgets;
+  for (int i = 0; i < 300; ++i) {
+    view->document().appendText(QStringLiteral("line"));
+    widgets.push_back(new TestWidget(20, 10));
+    appendWidget(widgets.back());
+  }
+  view->show();
+  view->format();
+  QApplication::processEvents();
+  size_t most = 0;
+  for (const QWidget* widget : view->findChildren<QWidget*>()) {
+    if (dynamic_cast<const TestWidget*>(widget)) continue;
+    most = std::max(most, static_cast<size_t>(widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size()));
+  }
+  EXPECT_LE(most, 64u);
+  view->setScrollPos(view->verticalScrollBar()->maximum() / 2);
+  const auto fresh = freshLayout();
+  for (const TestWidget* widget : widgets) {
+    ASSERT_TRUE(widget->isVisible());
+    EXPECT_EQ(shownBox(*widget).topLeft(),
+              fresh->itemRect(view->controlItemOf(widget), QPoint(8, 4 - view->scrollPos())).topLeft() + QPoint(1, 1));
+  }
+}
+
 // A long text shows the controls near the screen at once and the others as they come
 // near it, each where a full layout puts it.
 TEST_F(RichViewTest, ControlsFarBelowTheScreenAreShownWhenTheyComeNear) {
