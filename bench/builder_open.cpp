@@ -95,7 +95,7 @@ void BM_PlayGuidedToEnd(benchmark::State& state) {
   }
   if (!problem || problem->ExerciseState() != krv::esComplete) state.SkipWithError("the exercise was not played to its end");
 }
-BENCHMARK(BM_PlayGuidedToEnd)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayGuidedToEnd)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->Arg(2400)->Unit(benchmark::kMillisecond);
 
 void BM_PlayStepOfManyFields(benchmark::State& state) {
   krv::ui::ScriptedPresenter presenter;

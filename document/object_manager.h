@@ -189,6 +189,12 @@ class TKRVObjectManager : public TKRVElement {
   // the others would come out as they are. Otherwise the whole text is.
   void RefreshReadControls(rt::RichView& view, std::uint64_t revisionBeforeReading,
                            const std::vector<rt::ControlItem*>& read);
+  // RefreshControls(view, none) after text was appended to `view` while the exercise
+  // runs, with the work the new text calls for: an item's refresh acts through the
+  // record of its control, so while no record holds a control of `view` other than
+  // those of the items just `read`, only these are refreshed; the others would come
+  // out as they are. Otherwise the whole text is.
+  void RefreshAppendedControls(rt::RichView& view, const std::vector<rt::ControlItem*>& read);
   // RefreshControls for every placed control of a grapher or a cursor.
   void RefreshGraphControls();
   // While one lives, a control that ends is no longer found, and its records go
@@ -338,6 +344,9 @@ class TKRVObjectManager : public TKRVElement {
   // or the item shows an error label; a later refresh of the text must do it again.
   bool RefreshControlItem(rt::RichView& view, rt::ControlItem& item);
   void RememberRefresh(rt::RichView& view, std::vector<rt::ControlItem*> again);
+  // True when a record holds a control that may be one of `view`'s own items other
+  // than those `read`.
+  bool RecordsBeyond(const rt::RichView& view, const std::vector<rt::ControlItem*>& read) const;
   // The answer loops call objects that may take controls out of the text (and so
   // drop their records) or open popups; they walk a copy of the list and skip the
   // records that are gone.

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 #include <algorithm>
+#include <unordered_set>
 
 #include "document/control_info.h"
 #include "document/err_label.h"
@@ -391,6 +392,31 @@ void TKRVObjectManager::RefreshReadControls(rt::RichView& view, std::uint64_t re
     if (RefreshControlItem(view, *item)) again.push_back(item);
   }
   RememberRefresh(view, std::move(again));
+}
+
+void TKRVObjectManager::RefreshAppendedControls(rt::RichView& view, const std::vector<rt::ControlItem*>& read) {
+  if (RecordsBeyond(view, read)) {
+    RefreshControls(view, nullptr);
+    return;
+  }
+  std::vector<rt::ControlItem*> again;
+  for (rt::ControlItem* item : read) {
+    if (RefreshControlItem(view, *item)) again.push_back(item);
+  }
+  RememberRefresh(view, std::move(again));
+}
+
+bool TKRVObjectManager::RecordsBeyond(const rt::RichView& view, const std::vector<rt::ControlItem*>& read) const {
+  std::unordered_set<const QWidget*> readControls;
+  for (const rt::ControlItem* item : read) readControls.insert(item->widget());
+  for (const auto& record : controls_) {
+    const QWidget* control = record->control.data();
+    if (!control || readControls.count(control)) continue;
+    // Not yet in a view, or in this one.
+    const rt::RichView* holder = rt::RichView::containing(control);
+    if (!holder || holder == &view) return true;
+  }
+  return false;
 }
 
 void TKRVObjectManager::RememberRefresh(rt::RichView& view, std::vector<rt::ControlItem*> again) {

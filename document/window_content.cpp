@@ -166,18 +166,18 @@ int TKRVProblem::LoadContent(rt::RichView& target, const QString& text, bool for
     doc.item(first).newParagraph = false;
   // Tidying the editor's text may join text items, never control items.
   std::vector<rt::ControlItem*> read;
-  if (Displaying())
-    doc.forEachControlItem(
-        [&read](rt::ControlItem& item) {
-          read.push_back(&item);
-          return true;
-        },
-        first);
+  doc.forEachControlItem(
+      [&read](rt::ControlItem& item) {
+        read.push_back(&item);
+        return true;
+      },
+      first);
   if (editor) editor->documentAppended(kept, revisionBeforeReading);
+  // What ReplaceErrorLabels does, for the text read.
   if (Displaying()) {
     ObjectManager().RefreshReadControls(target, revisionBeforeReading, read);
   } else {
-    ReplaceErrorLabels(target);
+    ObjectManager().RefreshAppendedControls(target, read);
   }
   // Brought up to date, not laid out anew: what was there before stands, so a long
   // window grows by the text added to it.

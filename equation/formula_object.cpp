@@ -243,8 +243,9 @@ void TKRVFormula::ControlResized(QWidget& control) {
     view->adjustControlPlacement();
     return;
   }
-  view->format();
-  if (TKRVProblem* problem = Problem()) problem->UpdateLayout();
+  // Laid out from the formula's paragraph on; a box that stays as laid out moves
+  // nothing, and the frames and the marker stay too.
+  if (view->controlResized(&control) && Problem()) Problem()->UpdateLayout();
 }
 
 void TKRVFormula::StoreInlineText(TKRVInlineEqEditor& editor) {

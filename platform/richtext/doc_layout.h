@@ -187,8 +187,8 @@ class DocLayout {
   QRect itemRect(const Item* item, QPoint origin = {}) const;
   // The item under `point` (same coordinates as the runs), or nullptr.
   Item* itemAt(QPoint point) const;
-  // Calls `visit(run, origin)` for every inline run here and in table cells, with the
-  // offset of the run's document.
+  // Calls `visit(layout, run, origin)` for every inline run here and in table cells,
+  // with the layout holding the run and the offset of its document.
   template <typename Visit>
   void forEachInlineRun(Visit&& visit, QPoint origin = {}) const;
 };
@@ -196,7 +196,7 @@ class DocLayout {
 template <typename Visit>
 void DocLayout::forEachInlineRun(Visit&& visit, QPoint origin) const {
   for (const LaidRun& run : runs) {
-    if (run.item->kind() == ItemKind::Inline) visit(run, origin);
+    if (run.item->kind() == ItemKind::Inline) visit(*this, run, origin);
   }
   for (const LaidTable& table : tables) {
     for (const LaidCell& cell : table.cells) {

@@ -1062,7 +1062,7 @@ bool RichEdit::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {
     guarded(kRichEditGuard, [&] {
       auto* widget = qobject_cast<QWidget*>(watched);
-      if (ControlItem* item = widget && widget->parentWidget() == viewport() ? controlItemOf(widget) : nullptr) {
+      if (ControlItem* item = hosts(widget) ? controlItemOf(widget) : nullptr) {
         cellRange_.reset();
         selectItem(item);
       }

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 #include <atomic>
 #include <climits>
 
@@ -50,6 +51,12 @@ RichView::RichView(QWidget* parent)
     : QAbstractScrollArea(parent), styles_(std::make_shared<StyleSheet>()), stylesStamp_(newStylesStamp()) {
   viewport()->setMouseTracking(true);
   viewport()->setAutoFillBackground(false);
+  // Draws nothing and hands the mouse events it gets (between the widgets) on to the
+  // viewport, which draws the text and answers them.
+  controlHost_ = new QWidget(viewport());
+  controlHost_->setObjectName(QStringLiteral("controlHost"));
+  controlHost_->setMouseTracking(true);
+  controlHost_->show();
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   // A click on an arrow of the horizontal scroll bar moves as far as a line of text does.
@@ -162,15 +169,21 @@ void RichView::layOut(int first) {
   const LayoutEnv env = screenEnv();
   // An item that fails to measure leaves an empty layout, never one that still
   // points to items deleted since.
-  laidControls_.clear();
   if (whole) {
+    forgetControlsFrom(0);
     layout_ = std::make_unique<DocLayout>();
     layout_ = DocLayout::build(doc_, env, width);
   } else {
     dirty_ = true;  // laid out whole next time, should this fail
+    forgetControlsFrom(first);
     std::unique_ptr<DocLayout> layout = std::move(layout_);
     layout_ = std::make_unique<DocLayout>();
-    layout->relayFrom(doc_, env, first);
+    try {
+      layout->relayFrom(doc_, env, first);
+    } catch (...) {
+      forgetControlsFrom(0);
+      throw;
+    }
     layout_ = std::move(layout);
   }
   laidRevision_ = doc_.revision();
@@ -179,7 +192,7 @@ void RichView::layOut(int first) {
   relayFrom_ = kNoParagraph;
   doc_.forgetChanges();
   updateScrollBars();
-  placeWidgets();
+  placeWidgets(whole ? 0 : first);
   viewport()->update();
   const int height = documentHeight();
   formatting_ = false;
@@ -193,16 +206,23 @@ void RichView::attachItems(RichDoc& doc, int first) {
       item.attached(*styles_);
     }
     if (ControlItem* control = item.asControl()) {
-      if (QWidget* widget = control->widget(); widget && widget->parentWidget() != viewport()) {
+      if (QWidget* widget = control->widget(); widget && !hosts(widget)) {
         hostWidget(widget);
       }
     }
   });
+  // New bands show once they hold their widgets: a widget shown into a shown band posts
+  // its band a layout request, and Qt looks for the band's earlier one through every
+  // event posted since (once for each of the many widgets a long text shows at once).
+  for (QWidget* band : newBands_) {
+    if (band) band->show();
+  }
+  newBands_.clear();
 }
 
 void RichView::hostWidget(QWidget* widget) {
   const bool keepHidden = widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
-  widget->setParent(viewport());
+  widget->setParent(openBand());
   widget->installEventFilter(this);
   widget->setAttribute(Qt::WA_TransparentForMouseEvents, !widget->isEnabled());
   connect(widget, &QObject::destroyed, this, [this, widget] {
@@ -230,19 +250,99 @@ void RichView::hostWidget(QWidget* widget) {
   }
 }
 
-void RichView::placeWidgets() {
-  const QPoint origin(margins_.left() - horizontalScrollBar()->value(),
-                      margins_.top() - verticalScrollBar()->value());
-  layout_->forEachInlineRun([this](const LaidRun& run, QPoint runOrigin) {
+void RichView::placeWidgets(int first) {
+  const QPoint origin(margins_.left(), margins_.top());
+  const auto place = [this](const DocLayout& layout, const LaidRun& run, QPoint runOrigin) -> const QWidget* {
     ControlItem* control = run.item->asControl();
     QWidget* widget = control ? control->widget() : nullptr;
-    if (!widget) return;
-    laidControls_[widget] = &run;
+    if (!widget || !hosts(widget)) return nullptr;
+    laidControls_[widget] = {&layout, static_cast<size_t>(&run - layout.runs.data())};
     const int space = control->spacingAt(screenPpi);
     const QPoint position = run.box().topLeft() + runOrigin + QPoint(space, space);
-    if (widget->pos() != position) widget->move(position);
-  }, origin);
+    QWidget& band = *widget->parentWidget();
+    fitBand(band, QRect(position, widget->size()));
+    if (widget->pos() != position - band.pos()) widget->move(position - band.pos());
+    return widget;
+  };
+  const auto& paragraphs = layout_->paragraphs;
+  if (first < static_cast<int>(paragraphs.size())) {
+    const LaidParagraph& from = paragraphs[static_cast<size_t>(std::max(first, 0))];
+    for (size_t i = static_cast<size_t>(from.runsBefore); i < layout_->runs.size(); ++i) {
+      const LaidRun& run = layout_->runs[i];
+      if (run.item->kind() != ItemKind::Inline) continue;
+      if (const QWidget* widget = place(*layout_, run, origin)) runControls_.emplace_back(i, widget);
+    }
+    for (size_t t = static_cast<size_t>(from.tablesBefore); t < layout_->tables.size(); ++t) {
+      for (const LaidCell& cell : layout_->tables[t].cells) {
+        cell.content->forEachInlineRun(
+            [&](const DocLayout& layout, const LaidRun& run, QPoint runOrigin) {
+              if (const QWidget* widget = place(layout, run, runOrigin)) tableControls_.emplace_back(t, widget);
+            },
+            origin + cell.contentOrigin);
+      }
+    }
+  }
   showControlsNearView();
+}
+
+void RichView::forgetControlsFrom(int first) {
+  size_t firstRun = 0;
+  size_t firstTable = 0;
+  if (first > 0 && layout_) {
+    if (first >= static_cast<int>(layout_->paragraphs.size())) return;
+    firstRun = static_cast<size_t>(layout_->paragraphs[static_cast<size_t>(first)].runsBefore);
+    firstTable = static_cast<size_t>(layout_->paragraphs[static_cast<size_t>(first)].tablesBefore);
+  }
+  for (auto* placed : {&runControls_, &tableControls_}) {
+    const size_t bound = placed == &runControls_ ? firstRun : firstTable;
+    const auto from = std::lower_bound(placed->begin(), placed->end(), bound,
+                                       [](const auto& entry, size_t index) { return entry.first < index; });
+    for (auto entry = from; entry != placed->end(); ++entry) laidControls_.erase(entry->second);
+    placed->erase(from, placed->end());
+  }
+}
+
+void RichView::placeControlHost() {
+  // Room for the whole document and a screen more, for a widget that reaches below
+  // its line.
+  const QSize viewportSize = viewport()->size();
+  const int width = layout_ ? margins_.left() + layout_->contentWidth + margins_.right() : 0;
+  const int height = layout_ ? margins_.top() + layout_->height + margins_.bottom() : 0;
+  controlHost_->setGeometry(-horizontalScrollBar()->value(), -verticalScrollBar()->value(),
+                            std::min(std::max(width, 0) + viewportSize.width(), QWIDGETSIZE_MAX),
+                            std::min(std::max(height, 0) + viewportSize.height(), QWIDGETSIZE_MAX));
+}
+
+QWidget* RichView::openBand() {
+  if (!openBand_ || openBandSize_ >= kBandSize) {
+    openBand_ = new QWidget(controlHost_);
+    openBand_->setMouseTracking(true);
+    openBand_->setGeometry(0, 0, QWIDGETSIZE_MAX, 0);
+    openBand_->installEventFilter(this);
+    newBands_.push_back(openBand_);
+    openBandSize_ = 0;
+  }
+  ++openBandSize_;
+  return openBand_;
+}
+
+void RichView::fitBand(QWidget& band, const QRect& box) {
+  if (box.isEmpty()) return;
+  const QRect reach = band.geometry();
+  const bool empty = reach.height() <= 0;
+  const int top = empty ? box.top() : std::min(reach.top(), box.top());
+  const int bottom = empty ? box.bottom() : std::max(reach.bottom(), box.bottom());
+  if (!empty && top == reach.top() && bottom == reach.bottom()) return;
+  // The widgets keep their places in the host as the top of the band moves.
+  const QPoint shift(0, reach.top() - top);
+  fittingBand_ = true;
+  band.setGeometry(0, top, QWIDGETSIZE_MAX, bottom - top + 1);
+  if (!shift.isNull()) {
+    for (QObject* child : band.children()) {
+      if (auto* widget = qobject_cast<QWidget*>(child)) widget->move(widget->pos() + shift);
+    }
+  }
+  fittingBand_ = false;
 }
 
 void RichView::showControlsNearView() {
@@ -252,7 +352,7 @@ void RichView::showControlsNearView() {
   const int extent = contentsRect().height();
   std::vector<QWidget*> near;
   for (QWidget* widget : unshown_) {
-    const QRect box = widget->geometry();
+    const QRect box(widget->mapTo(viewport(), QPoint()), widget->size());
     if (box.bottom() >= -extent && box.top() < 2 * extent) near.push_back(widget);
   }
   changingVisibility_ = true;
@@ -270,9 +370,10 @@ bool RichView::controlBoxChanged(QWidget* widget) {
   if (dirty_ || !layout_ || laidRevision_ != doc_.revision() || laidWidth_ != textWidth()) return true;
   const auto laid = laidControls_.find(widget);
   if (laid == laidControls_.end()) return true;
-  ControlItem* control = laid->second->item->asControl();
+  const LaidRun& run = laid->second.run();
+  ControlItem* control = run.item->asControl();
   if (!control || control->widget() != widget || control->widthPercent > 0) return true;
-  return !laid->second->laidFrom(control->measure(measureContextOf(screenEnv())));
+  return !run.laidFrom(control->measure(measureContextOf(screenEnv())));
 }
 
 bool RichView::controlResized(QWidget* widget) {
@@ -284,7 +385,7 @@ bool RichView::controlResized(QWidget* widget) {
 
 void RichView::markControlMoved(QWidget* widget) {
   const auto laid = laidControls_.find(widget);
-  const int paragraph = laid != laidControls_.end() && layout_ ? layout_->paragraphOf(laid->second) : -1;
+  const int paragraph = laid != laidControls_.end() && layout_ ? layout_->paragraphOf(&laid->second.run()) : -1;
   if (paragraph < 0) {
     markDirty();
     return;
@@ -302,6 +403,7 @@ void RichView::updateScrollBars() {
   QScrollBar* horizontal = horizontalScrollBar();
   horizontal->setPageStep(std::max(1, viewport()->width()));
   horizontal->setRange(0, std::max(0, width - viewport()->width()));
+  placeControlHost();
 }
 
 int RichView::documentHeight() {
@@ -393,6 +495,10 @@ ControlItem* RichView::controlItemOf(const QWidget* widget) const {
     return false;
   });
   return found;
+}
+
+bool RichView::hosts(const QWidget* widget) const {
+  return widget && widget->parentWidget() && widget->parentWidget()->parentWidget() == controlHost_;
 }
 
 bool RichView::deleteControlItem(ControlItem* item) {
@@ -576,8 +682,9 @@ QString RichView::hintAt(QPoint viewportPoint) {
   if (!inlineItem) return {};
   ControlItem* control = inlineItem->asControl();
   QWidget* widget = control ? control->widget() : nullptr;
-  if (!widget || widget->parentWidget() != viewport()) return inlineItem->hint();
-  for (QWidget* part = innermostAt(widget, viewportPoint - widget->pos()); part; part = part->parentWidget()) {
+  if (!hosts(widget)) return inlineItem->hint();
+  for (QWidget* part = innermostAt(widget, widget->mapFrom(viewport(), viewportPoint)); part;
+       part = part->parentWidget()) {
     if (!part->toolTip().isEmpty()) return part->toolTip();
     if (part == widget) break;
   }
@@ -607,15 +714,29 @@ bool RichView::viewportEvent(QEvent* event) {
   return QAbstractScrollArea::viewportEvent(event);
 }
 
-void RichView::scrollContentsBy(int dx, int dy) {
-  viewport()->scroll(dx, dy);
-  ui::guarded(kRichViewGuard, [this] { showControlsNearView(); });
+void RichView::scrollContentsBy(int, int) {
+  ui::guarded(kRichViewGuard, [this] {
+    placeControlHost();
+    viewport()->update();
+    showControlsNearView();
+  });
 }
 
 bool RichView::eventFilter(QObject* watched, QEvent* event) {
   if (tearingDown_) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || widget->parentWidget() != viewport()) return false;
+  if (widget && widget->parentWidget() == controlHost_) {
+    // A band whose widgets all went goes too, unless it takes the next ones.
+    if (event->type() == QEvent::ChildRemoved && widget != openBand_ &&
+        !widget->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      widget->deleteLater();
+    return false;
+  }
+  if (!hosts(widget)) return false;
+  // A widget laid out keeps to its band wherever it moves or grows.
+  if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !fittingBand_ &&
+      laidControls_.count(widget))
+    fitBand(*widget->parentWidget(), widget->geometry().translated(widget->parentWidget()->pos()));
   switch (event->type()) {
     case QEvent::Resize:
       // Resizes made while laying out are already accounted for; a widget that

@@ -25,8 +25,13 @@ struct StyleSheet;
 
 // A read-only view of rich text. It lays its document out lazily (changes mark the
 // layout dirty; format() and every geometry query bring it up to date), draws it,
-// hosts the widgets of control items as children of its viewport and keeps them in
-// place through layout, scrolling and their own size changes, and reports jumps.
+// hosts the widgets of control items and keeps them in place through layout,
+// scrolling and their own size changes, and reports jumps.
+//
+// The hosted widgets stand in one transparent host widget that spans the document
+// inside the viewport: scrolling moves the host alone, whatever number of widgets the
+// text holds. In the host they stand in bands of a few dozen, each as tall as its
+// widgets reach, so that a paint looks into the bands it meets only.
 class RichView : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -89,6 +94,8 @@ class RichView : public QAbstractScrollArea {
   // Box of an item, in document coordinates; empty when it is not in the document.
   QRect itemRect(const Item* item);
   ControlItem* controlItemOf(const QWidget* widget) const;
+  // True when `widget` is one of the view's hosted widgets.
+  bool hosts(const QWidget* widget) const;
   // What hovering the viewport point shows: the hint of the innermost part of a hosted
   // control under it that has one (disabled controls, which take no mouse events,
   // included), or an inline item's own hint; empty when there is none.
@@ -150,7 +157,16 @@ class RichView : public QAbstractScrollArea {
   // From item `first` of `doc` on.
   void attachItems(RichDoc& doc, int first = 0);
   void hostWidget(QWidget* widget);
-  void placeWidgets();
+  // Places the hosted widgets of paragraph `first` on (those before it stand).
+  void placeWidgets(int first);
+  // Forgets where the widgets of paragraph `first` on were laid out.
+  void forgetControlsFrom(int first);
+  // Spans the host of the widgets over the document, at the scroll position.
+  void placeControlHost();
+  // The band a widget hosted now goes into.
+  QWidget* openBand();
+  // Makes `band` reach over `box` (in the host's coordinates) as well.
+  void fitBand(QWidget& band, const QRect& box);
   void showControlsNearView();
   bool controlBoxChanged(QWidget* widget);
   void updateScrollBars();
@@ -168,8 +184,27 @@ class RichView : public QAbstractScrollArea {
   bool vScrollBarVisible_ = true;
 
   std::unique_ptr<DocLayout> layout_;
+  // The run of a hosted widget: run `index` of `layout`, layout_ or a table cell's.
+  struct LaidControl {
+    const DocLayout* layout = nullptr;
+    size_t index = 0;
+    const LaidRun& run() const { return layout->runs[index]; }
+  };
   // The run of each hosted widget in layout_.
-  std::unordered_map<const QWidget*, const LaidRun*> laidControls_;
+  std::unordered_map<const QWidget*, LaidControl> laidControls_;
+  // The same widgets by where they stand in layout_, in the order they were placed: by
+  // the index of their run, or for a table cell's by the index of the table. A layout
+  // from a paragraph on forgets the ones from its first run and table on.
+  std::vector<std::pair<size_t, const QWidget*>> runControls_;
+  std::vector<std::pair<size_t, const QWidget*>> tableControls_;
+  // The child of the viewport that holds the bands of hosted widgets (see above).
+  QWidget* controlHost_ = nullptr;
+  static constexpr int kBandSize = 64;
+  QPointer<QWidget> openBand_;
+  // Bands made by the attaching under way, shown at its end.
+  std::vector<QPointer<QWidget>> newBands_;
+  int openBandSize_ = 0;
+  bool fittingBand_ = false;
   // Hosted widgets the view is to show once they come near the visible part.
   std::unordered_set<QWidget*> unshown_;
   bool defersOffscreenControls_ = false;

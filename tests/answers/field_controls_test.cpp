@@ -129,6 +129,9 @@ TEST_F(FieldControls, OpenRightAndWrongFieldsLookAsTheStudentExpects) {
 }
 
 // Where a fresh layout of the view's text puts each field.
+// Where a field stands in the viewport of its view.
+QPoint ShownAt(const QWidget& field) { return field.mapTo(rt::RichView::containing(&field)->viewport(), QPoint()); }
+
 void ExpectFieldsWhereAFreshLayoutPutsThem(rt::RichView& view, const QList<QWidget*>& fields) {
   rt::LayoutEnv env;
   env.styles = view.styles().get();
@@ -139,7 +142,7 @@ void ExpectFieldsWhereAFreshLayoutPutsThem(rt::RichView& view, const QList<QWidg
     const rt::ControlItem* item = view.controlItemOf(field);
     ASSERT_NE(item, nullptr);
     const int space = item->spacingAt(rt::screenPpi);
-    EXPECT_EQ(field->pos(), fresh->itemRect(item).topLeft() + QPoint(space, space));
+    EXPECT_EQ(ShownAt(*field), fresh->itemRect(item).topLeft() + QPoint(space, space));
   }
 }
 
@@ -164,13 +167,13 @@ TEST_F(FieldControls, ShowingTheTextKeepsItsLayoutAndAGrowingFieldMovesTheOthers
 
   QList<QWidget*> fields;
   for (const QString& reference : references) fields << ControlOf(reference);
-  const QPoint second = fields[1]->pos();
+  const QPoint second = ShownAt(*fields[1]);
   const int width = fields[0]->width();
   QTest::keyClicks(&Editor("S1"), "123456789");
   QApplication::processEvents();
   ASSERT_GT(fields[0]->width(), width);
   EXPECT_GE(layouts, 1);
-  EXPECT_NE(fields[1]->pos(), second);
+  EXPECT_NE(ShownAt(*fields[1]), second);
   ExpectFieldsWhereAFreshLayoutPutsThem(*view, fields);
 }
 

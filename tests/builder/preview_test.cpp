@@ -488,7 +488,7 @@ class ErrorHintsTest : public ExerciseObjectsTest {
       const TKRVControlInfo* record = objects.Controls(i);
       if (!record->object || record->object->Name() != name || !record->control || !record->view) continue;
       QWidget* viewport = record->view->viewport();
-      const QPoint at = record->control->geometry().center();
+      const QPoint at = record->control->mapTo(viewport, record->control->rect().center());
       QToolTip::hideText();
       QHelpEvent hover(QEvent::ToolTip, at, viewport->mapToGlobal(at));
       QApplication::sendEvent(viewport, &hover);

@@ -406,7 +406,7 @@ TEST_F(SurfaceTest, DoubleClickOnAControlInATableCellOpensItsDialog) {
   }
   ASSERT_NE(control, nullptr);
   FakeDialog variable(ObjectKind::Variable);
-  test::doubleClick(editor.viewport(), control->geometry().center());
+  test::doubleClick(editor.viewport(), control->mapTo(editor.viewport(), control->rect().center()));
   EXPECT_EQ(variable.calls, QStringList{"V1"});
 }
 

@@ -691,6 +691,32 @@ TEST_F(Playing, EachStepOfTheEditingDisplayRefreshesTheControlsItPlaced) {
   EXPECT_EQ(label->text(), "!ERROR: S2");
 }
 
+// A step appended to a window refreshes the controls it placed; the earlier ones of
+// that window are refreshed with them while they have records, that is while the steps
+// of one move on share it: what a refresh of the whole text does.
+TEST_F(Playing, AStepRefreshesItsControlsAndThoseOfTheWindowThatStillHaveRecords) {
+  load(controlStep("A", {}, "S1") + controlStep("B", {}, "V1") + controlStep("C", {}, "V2") +
+           controlStep("D", {}, "S2"),
+       displays({"A", "B", "C", "D"}));
+  addControlObject(problem, ObjectKind::Variable, "V1");
+  addControlObject(problem, ObjectKind::Variable, "V2");
+  addControlObject(problem, ObjectKind::InputField, "S2");
+  problem.Display(host);
+  ASSERT_EQ(problem.ExerciseState(), esWaitingInput);
+  problem.NextStep();
+  EXPECT_EQ(shown(view()), "|[S1]||[V1]||[V2]||[S2]");
+
+  struct Case {
+    const char* name;
+    int refreshes;
+  };
+  // S1's record went with its step; V1 is refreshed by B, C and D, V2 by C and D.
+  for (const Case& c : {Case{"S1", 1}, Case{"V1", 3}, Case{"V2", 2}, Case{"S2", 1}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(dynamic_cast<LabelControlObject&>(*problem.FindObject(c.name)).refreshes, c.refreshes);
+  }
+}
+
 // An answer field whose control is a line edit.
 class EditFieldObject : public FakePropertyObject {
  public:

@@ -240,7 +240,9 @@ TEST_F(FormulaItems, AGrowingEditorKeepsItsBaselineOnTheLineAndPrintingMeasuresA
   hosted->newParagraph = false;
   view.document().append(std::move(hosted));
   view.format();
-  const auto editorBaseline = [&] { return editor->y() + editor->height() - editor->Descent(); };
+  const auto editorBaseline = [&] {
+    return editor->mapTo(view.viewport(), QPoint()).y() + editor->height() - editor->Descent();
+  };
   EXPECT_EQ(editorBaseline(), symbolBaseline(view, x));
 
   const int descent = editor->Descent();

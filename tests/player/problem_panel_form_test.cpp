@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include "answers/essay_control.h"
+#include "answers/input_field_controls.h"
+#include "document/control_info.h"
 #include "document/krv_rich_view_edit.h"
 #include "document/frame_host_widget.h"
 #include "document/krv_resources.h"
@@ -475,6 +477,64 @@ TEST_F(PanelFormTest, ShowingAStepOfManyFieldsPlacesTheMarkerOnce) {
   QApplication::processEvents();
   EXPECT_LE(marker.placed, 3);
   Problem().SetArrowMarker(Panel().pnlArrowMarker);
+}
+
+
+// A guided exercise played step by step: each shown step scrolls to its field and lays
+// out what it appended, and the controls of the steps before stay as they are, however
+// many there are (the host of the view's controls moves, not each control).
+TEST_F(PanelFormTest, ShowingAStepLeavesTheControlsOfTheStepsBeforeAlone) {
+  class MoveCounter : public QObject {
+   public:
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Move || event->type() == QEvent::Resize) ++events;
+      return false;
+    }
+    int events = 0;
+  };
+  constexpr int kSteps = 30;
+  constexpr int kWatched = 10;
+  QString objects;
+  QString steps;
+  QString controller;
+  for (int i = 1; i <= kSteps; ++i) {
+    objects += QStringLiteral("<field name=\"S%1\" format=\"#\" rule=\"anyform\"><solution><expr>%1</expr>"
+                              "</solution></field>").arg(i);
+    steps += QStringLiteral("<step name=\"Q%1\"><rvxml><document stringtags=\"0\"><text>Step %1 asks for a "
+                            "number that the student types into the field after this sentence: </text>"
+                            "<control name=\"S%1\" br=\"0\"/></document></rvxml></step>").arg(i);
+    controller += QStringLiteral("<display step=\"Q%1\"/>").arg(i);
+  }
+  Panel().resize(400, 300);
+  Panel().show();
+  Load(QStringLiteral("<krv><objects>%1</objects><windows><window name=\"W\">%2</window></windows>"
+                      "<layout type=\"full\"><frame window=\"W\"/></layout><controller>%3</controller></krv>")
+           .arg(objects, steps, controller)
+           .toUtf8());
+  QApplication::processEvents();
+  // The placed controls are those of the step shown last: its field.
+  TKRVObjectManager& records = Problem().ObjectManager();
+  std::vector<QWidget*> answered;
+  const auto answerTheField = [&](int answer) {
+    ASSERT_EQ(records.ControlCount(), 1);
+    auto* field = dynamic_cast<TKRVEqEditorField*>(records.Controls(0)->control.data());
+    ASSERT_NE(field, nullptr);
+    answered.push_back(field);
+    field->SetText(QString::number(answer));
+    presenter_.answerDialog(QDialog::Accepted);  // the correct-answer popup
+    Panel().CheckAnswer();
+    QApplication::processEvents();
+  };
+  for (int i = 1; i <= kWatched; ++i) answerTheField(i);
+  rt::RichView* view = rt::RichView::containing(answered.front());
+  ASSERT_NE(view, nullptr);
+  const int scrolledTo = view->scrollPos();
+  MoveCounter counter;
+  for (QWidget* field : answered) field->installEventFilter(&counter);
+  for (int i = kWatched + 1; i <= kSteps; ++i) answerTheField(i);
+  EXPECT_EQ(Problem().ExerciseState(), esComplete);
+  EXPECT_GT(view->scrollPos(), scrolledTo);
+  EXPECT_EQ(counter.events, 0);
 }
 
 }  // namespace

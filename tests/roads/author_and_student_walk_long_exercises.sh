@@ -38,6 +38,15 @@ fields_exercise() {
     "<layout type=\"full\"><frame window=\"Question\"/></layout><controller><display step=\"Q1\"/></controller></krv>"
 }
 
+# wheel WINDOW NOTCHES BUTTON: turns the wheel over the middle of the window, up with
+# button 4 and down with 5.
+wheel() {
+  local width height
+  read -r width height <<<"$(road_window_size "$1")"
+  xdotool mousemove --sync --window "$1" $((width / 2)) $((height / 2))
+  for _ in $(seq 1 "$2"); do xdotool click --delay 2 "$3"; done
+}
+
 quit() {
   kill "$road_program_pid"
   wait "$road_program_pid" 2>/dev/null || true
@@ -83,6 +92,17 @@ for i in 1 2 3 4 5 6 7 8; do
 done
 sleep 1
 road_grab "$preview" guided_six_answered
+# Further on the text scrolls with each step: the field waiting shows at the bottom with
+# the marker beside it, and the wheel brings back the answered steps, each field in place.
+for i in $(seq 9 40); do
+  road_type "$i"
+  road_key Return
+done
+sleep 1
+road_grab "$preview" guided_forty_answered
+wheel "$preview" 8 4
+sleep 1
+road_grab "$preview" guided_scrolled_back
 quit
 
 # A step of many fields: the wheel takes the text to its end, where the last field is
@@ -92,9 +112,7 @@ main="$(road_window zelplayer)"
 preview="$(road_window Preview)"
 road_printed zelplayer.out OnCreate
 road_grab "$preview" fields_opened
-read -r width height <<<"$(road_window_size "$preview")"
-xdotool mousemove --sync --window "$preview" $((width / 2)) $((height / 2))
-for _ in $(seq 1 500); do xdotool click --delay 2 5; done
+wheel "$preview" 500 5
 sleep 1
 road_grab "$preview" fields_end
 # The last field sits on the text's last line, at the bottom of the frame.

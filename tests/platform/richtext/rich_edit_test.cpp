@@ -105,12 +105,12 @@ TEST_F(RichEditTest, BackspaceMovesAControlToTheUndoListAndUndoBringsItBack) {
   edit->undo();
   edit->format();
   EXPECT_FALSE(widget->isHidden());
-  EXPECT_EQ(widget->pos(), QPoint(8 + 14 + 1, widget->pos().y()));
+  EXPECT_EQ(shownBox(*widget).topLeft(), QPoint(8 + 14 + 1, shownBox(*widget).y()));
   // A click on the widget selects its item; Backspace then deletes it.
   edit->editor().setCaret({0, 0});
   QTest::mouseClick(widget.data(), Qt::LeftButton);
   EXPECT_EQ(edit->currentItem(), &edit->document().item(1));
-  EXPECT_EQ(edit->hitTest(QPoint(8 + 14 + 3, widget->y() + 2), true).item, &edit->document().item(1));
+  EXPECT_EQ(edit->hitTest(QPoint(8 + 14 + 3, shownBox(*widget).y() + 2), true).item, &edit->document().item(1));
   QTest::keyClick(edit.get(), Qt::Key_Backspace);
   EXPECT_EQ(edit->document().count(), 1);
   edit->clearUndo();

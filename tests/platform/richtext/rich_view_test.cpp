@@ -78,14 +78,14 @@ TEST_F(RichViewTest, HostedWidgetFollowsItsDescentAnswer) {
   widget->descent = 5;
   appendWidget(widget);
   view->format();
-  EXPECT_EQ(widget->geometry(), QRect(30, 5, 40, 20));
+  EXPECT_EQ(shownBox(*widget), QRect(30, 5, 40, 20));
   EXPECT_EQ(baseline(0), 20);
   EXPECT_EQ(view->documentHeight(), 26);
 
   widget->descent = 9;
   view->format();
   EXPECT_EQ(baseline(0), 16);
-  EXPECT_EQ(widget->y() + widget->height(), 25);
+  EXPECT_EQ(shownBox(*widget).y() + widget->height(), 25);
 }
 
 TEST_F(RichViewTest, AbsoluteShiftMovesTheBoxUp) {
@@ -94,7 +94,7 @@ TEST_F(RichViewTest, AbsoluteShiftMovesTheBoxUp) {
   item.vShift = -22;
   item.vShiftAbsolute = true;
   view->format();
-  EXPECT_EQ(item.widget()->y(), 18);
+  EXPECT_EQ(shownBox(*item.widget()).y(), 18);
   EXPECT_EQ(view->documentHeight(), 39);
 }
 
@@ -104,13 +104,13 @@ TEST_F(RichViewTest, MiddleAlignmentAndPercentShift) {
   item.vAlign = ControlVAlign::Middle;  // box 22 high: 11 above and 11 below the baseline
   view->format();
   EXPECT_EQ(baseline(0), 16);
-  EXPECT_EQ(item.widget()->y(), 16 - 11 + 1);
+  EXPECT_EQ(shownBox(*item.widget()).y(), 16 - 11 + 1);
   EXPECT_EQ(view->documentHeight(), 4 + 12 + 11);
 
   item.vShift = 50;  // half the box height up
   view->format();
   EXPECT_EQ(baseline(0), 4 + 22);
-  EXPECT_EQ(item.widget()->y(), 5);
+  EXPECT_EQ(shownBox(*item.widget()).y(), 5);
 }
 
 TEST_F(RichViewTest, ParagraphBackgroundAndBorder) {
@@ -141,7 +141,7 @@ TEST_F(RichViewTest, PercentWidthFollowsTheTextWidth) {
   view->format();
   ASSERT_FALSE(widget->hostedWidths.empty());
   EXPECT_EQ(widget->hostedWidths.back(), 98);
-  EXPECT_EQ(widget->geometry().left(), 9);
+  EXPECT_EQ(shownBox(*widget).left(), 9);
   EXPECT_EQ(widget->width(), 98);
   view->resize(view->width() + 100, view->height());
   view->format();
@@ -275,7 +275,7 @@ TEST_F(RichViewTest, WidgetsFollowTheirOwnResizesAndScrolling) {
   auto* widget = new TestWidget(40, 20);
   appendWidget(widget, true);
   view->format();
-  const int top = widget->y();
+  const int top = shownBox(*widget).topLeft().y();
 
   int formatted = 0;
   QObject::connect(view.get(), &RichView::formatted, [&] { ++formatted; });
@@ -286,10 +286,10 @@ TEST_F(RichViewTest, WidgetsFollowTheirOwnResizesAndScrolling) {
 
   view->setScrollPos(10);
   EXPECT_EQ(view->scrollPos(), 10);
-  EXPECT_EQ(widget->y(), top - 10);
+  EXPECT_EQ(shownBox(*widget).topLeft().y(), top - 10);
   view->format();
   EXPECT_EQ(view->scrollPos(), 10);
-  EXPECT_EQ(widget->y(), top - 10);
+  EXPECT_EQ(shownBox(*widget).topLeft().y(), top - 10);
 }
 
 TEST_F(RichViewTest, DisabledWidgetsLetTheViewSeeTheMouse) {
@@ -303,7 +303,7 @@ TEST_F(RichViewTest, DisabledWidgetsLetTheViewSeeTheMouse) {
 
   std::vector<QWidget*> hovers;
   QObject::connect(view.get(), &RichView::hoverControl, [&](QWidget* w) { hovers.push_back(w); });
-  sendMouse(QEvent::MouseMove, widget->geometry().center());
+  sendMouse(QEvent::MouseMove, shownBox(*widget).center());
   ASSERT_EQ(hovers.size(), 1u);
   EXPECT_EQ(hovers[0], widget);
 
@@ -344,10 +344,10 @@ TEST_F(RichViewTest, HoveringAControlOrAnItemShowsItsHint) {
     QPoint at;
     const char* hint;
   } cases[] = {
-      {"a disabled control", disabled->geometry().center(), "disabled: why"},
-      {"the part of a control under the mouse", outer->geometry().topLeft() + QPoint(45, 10), "inner: why"},
-      {"a control whose part has none", outer->geometry().topLeft() + QPoint(10, 10), "outer"},
-      {"a control without a hint", silent->geometry().center(), ""},
+      {"a disabled control", shownBox(*disabled).center(), "disabled: why"},
+      {"the part of a control under the mouse", shownBox(*outer).topLeft() + QPoint(45, 10), "inner: why"},
+      {"a control whose part has none", shownBox(*outer).topLeft() + QPoint(10, 10), "outer"},
+      {"a control without a hint", shownBox(*silent).center(), ""},
       {"a drawn item", view->itemRect(&item).center(), "drawn item: why"},
   };
   for (const auto& c : cases) {
@@ -469,7 +469,7 @@ TEST_P(ControlResizeTest, NeighboursEndWhereAFreshLayoutPutsThem) {
   expectSameLayout(view->docLayout(), *fresh);
   for (const auto& [name, placed] : hooks.widgets) {
     const QRect box = fresh->itemRect(view->controlItemOf(placed), QPoint(8, 4));
-    EXPECT_EQ(placed->pos(), box.topLeft() + QPoint(1, 1)) << name.toStdString();
+    EXPECT_EQ(shownBox(*placed).topLeft(), box.topLeft() + QPoint(1, 1)) << name.toStdString();
   }
 }
 
@@ -519,7 +519,7 @@ TEST_F(RichViewTest, ShowingAFilledViewKeepsItsLayout) {
   QApplication::processEvents();
   EXPECT_EQ(layouts, 0);
   for (const ReportingWidget* widget : widgets) EXPECT_EQ(widget->relaid, 0);
-  EXPECT_EQ(widgets.back()->pos(), view->itemRect(view->controlItemOf(widgets.back())).topLeft() + QPoint(1, 1));
+  EXPECT_EQ(shownBox(*widgets.back()).topLeft(), view->itemRect(view->controlItemOf(widgets.back())).topLeft() + QPoint(1, 1));
 }
 
 // An inline item that counts its measurings.
@@ -609,7 +609,36 @@ TEST_F(RichViewTest, AResizedControlLaysOutFromItsParagraphOn) {
   for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->measured, i < 12 ? 0 : 1) << "paragraph " << i;
   expectSameLayout(view->docLayout(), *freshLayout());
   for (TestWidget* widget : widgets)
-    EXPECT_EQ(widget->pos(), view->itemRect(view->controlItemOf(widget)).topLeft() + QPoint(1, 1));
+    EXPECT_EQ(shownBox(*widget).topLeft(), view->itemRect(view->controlItemOf(widget)).topLeft() + QPoint(1, 1));
+}
+
+// Qt walks the children of a widget for each paint and each scroll of it: a long text
+// keeps every widget of the view to a few dozen children however many controls it
+// hosts, each shown where the layout puts it.
+TEST_F(RichViewTest, ALongTextKeepsEachWidgetToAFewDozenChildren) {
+  view->resize(108, 100);
+  std::vector<TestWidget*> widgets;
+  for (int i = 0; i < 300; ++i) {
+    view->document().appendText(QStringLiteral("line"));
+    widgets.push_back(new TestWidget(20, 10));
+    appendWidget(widgets.back());
+  }
+  view->show();
+  view->format();
+  QApplication::processEvents();
+  size_t most = 0;
+  for (const QWidget* widget : view->findChildren<QWidget*>()) {
+    if (dynamic_cast<const TestWidget*>(widget)) continue;
+    most = std::max(most, static_cast<size_t>(widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size()));
+  }
+  EXPECT_LE(most, 64u);
+  view->setScrollPos(view->verticalScrollBar()->maximum() / 2);
+  const auto fresh = freshLayout();
+  for (const TestWidget* widget : widgets) {
+    ASSERT_TRUE(widget->isVisible());
+    EXPECT_EQ(shownBox(*widget).topLeft(),
+              fresh->itemRect(view->controlItemOf(widget), QPoint(8, 4 - view->scrollPos())).topLeft() + QPoint(1, 1));
+  }
 }
 
 // A long text shows the controls near the screen at once and the others as they come
@@ -630,7 +659,7 @@ TEST_F(RichViewTest, ControlsFarBelowTheScreenAreShownWhenTheyComeNear) {
   QApplication::processEvents();
   const auto placed = [&](const TestWidget* widget) {
     const QRect box = freshLayout()->itemRect(view->controlItemOf(widget), QPoint(8, 4 - view->scrollPos()));
-    return widget->pos() == box.topLeft() + QPoint(1, 1);
+    return shownBox(*widget).topLeft() == box.topLeft() + QPoint(1, 1);
   };
   EXPECT_TRUE(widgets.front()->isVisible());
   EXPECT_TRUE(placed(widgets.front()));

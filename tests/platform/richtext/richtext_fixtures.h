@@ -40,6 +40,12 @@ class ArithmeticMeasurer : public TextMeasurer {
   }
 };
 
+// Where a hosted widget stands in the viewport of its view.
+inline QRect shownBox(const QWidget& widget) {
+  const RichView* view = RichView::containing(&widget);
+  return {widget.mapTo(view->viewport(), QPoint()), widget.size()};
+}
+
 // Shaped like the exercise default sheet: "Bold" is text style 8 and "Center"
 // paragraph style 2; every style 11 pt.
 inline std::shared_ptr<StyleSheet> testStyleSheet() {
