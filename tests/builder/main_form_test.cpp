@@ -30,6 +30,7 @@
 #include "document/window_manager.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_doc.h"
+#include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/rtl/color.h"
 #include "platform/settings/settings.h"
@@ -563,22 +564,22 @@ bool ShowsTextInAFrame(const TfrmProblemEdit& surface) {
   return false;
 }
 
-// Counts the paint events of the children of one widget.
-class ChildPaints : public QObject {
+// Counts the paint events of the controls one text view hosts.
+class ControlPaints : public QObject {
  public:
-  explicit ChildPaints(QWidget& parent) : parent_(parent) { qApp->installEventFilter(this); }
-  ~ChildPaints() override { qApp->removeEventFilter(this); }
+  explicit ControlPaints(const rt::RichView& view) : view_(view) { qApp->installEventFilter(this); }
+  ~ControlPaints() override { qApp->removeEventFilter(this); }
   int painted() const { return static_cast<int>(painted_.size()); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::Paint && widget && widget->parentWidget() == &parent_) painted_.insert(widget);
+    if (event->type() == QEvent::Paint && widget && view_.hosts(widget)) painted_.insert(widget);
     return false;
   }
 
  private:
-  QWidget& parent_;
+  const rt::RichView& view_;
   std::set<QWidget*> painted_;
 };
 
@@ -608,13 +609,13 @@ TEST_F(MainFormTest, ALongExerciseShowsOnlyTheControlsNearTheScreen) {
                                                  "</layout><controller>" + controller + "</controller></krv>");
     OpenFile(path);
     ASSERT_EQ(form_->Surface()->FrameEditors().size(), 1);
-    QWidget& viewport = *form_->Surface()->FrameEditors().front()->viewport();
-    ChildPaints paints(viewport);
+    const rt::RichView& view = *form_->Surface()->FrameEditors().front();
+    ControlPaints paints(view);
     QApplication::processEvents();
     int hosted = 0;
     int shown = 0;
-    for (QObject* child : viewport.children()) {
-      if (auto* widget = qobject_cast<QWidget*>(child)) {
+    for (const QWidget* widget : view.viewport()->findChildren<QWidget*>()) {
+      if (view.hosts(widget)) {
         ++hosted;
         shown += widget->isVisible();
       }

@@ -725,7 +725,7 @@ TEST_P(FarControlTest, StaysHiddenUntilItComesNear) {
   view->setScrollPos(view->verticalScrollBar()->maximum());
   EXPECT_EQ(far.isVisible(), test.shownOnArrival);
   const QRect box = freshLayout()->itemRect(view->controlItemOf(&far), QPoint(8, 4 - view->scrollPos()));
-  EXPECT_EQ(far.pos(), box.topLeft() + QPoint(1, 1));
+  EXPECT_EQ(shownBox(far).topLeft(), box.topLeft() + QPoint(1, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
