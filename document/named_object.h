@@ -80,6 +80,10 @@ class TKRVNamedObject {
   // Deleted from the text by the author but kept for undo: not written.
   bool Removed() const { return removed_; }
   void SetRemoved(bool removed) { removed_ = removed; }
+  // Brought into the exercise by a paste: it leaves when that paste is undone and
+  // nothing else uses it.
+  bool PastedAlong() const { return pastedAlong_; }
+  void SetPastedAlong(bool along) { pastedAlong_ = along; }
   // The "points" attribute; 0 or less leaves the kind's default.
   int Points() const { return points_; }
   void SetPoints(int points) { points_ = points; }
@@ -191,6 +195,7 @@ class TKRVNamedObject {
   std::unique_ptr<QStringList> parseLog_;
   bool common_ = false;
   QString sourceName_;
+  bool pastedAlong_ = false;
   bool removed_ = false;
   int points_ = 0;
   double score_ = 0;

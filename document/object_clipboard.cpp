@@ -1,5 +1,7 @@
 #include "document/object_clipboard.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <exception>
 
@@ -8,6 +10,10 @@
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/reference_rename.h"
+#include "document/step.h"
+#include "document/window.h"
+#include "document/window_manager.h"
+#include "platform/richtext/rich_view.h"
 #include "platform/xml/document.h"
 #include "platform/xml/node.h"
 
@@ -15,8 +21,13 @@ namespace krv {
 
 namespace {
 
-bool IsNeeded(const TKRVNamedObject& object) {
+bool IsVariable(const TKRVNamedObject& object) {
   return ObjectIs(object, ObjectKind::Variable) || ObjectIs(object, ObjectKind::Array);
+}
+
+bool IsVariableTag(const QString& tag) {
+  const std::optional<ObjectKind> kind = KindOfTag(tag);
+  return kind == ObjectKind::Variable || kind == ObjectKind::Array;
 }
 
 // An object's element as the carried ones are kept.
@@ -29,23 +40,58 @@ QString NameOf(const QString& reference) {
   return dot < 0 ? reference : reference.left(dot);
 }
 
+// Where an object's messages show a step.
+QRegularExpression ShownStep(const QString& name) {
+  return QRegularExpression(QStringLiteral(R"re((<display step=")%1(?="))re").arg(name),
+                            QRegularExpression::CaseInsensitiveOption);
+}
+
+QStringList StepsShownIn(const QString& element) {
+  QStringList names;
+  for (const QRegularExpressionMatch& match : ShownStep(QStringLiteral(R"re(([^"]*))re")).globalMatch(element))
+    names << match.captured(2);
+  return names;
+}
+
+QString StepText(TKRVProblem& problem, TKRVStep& step) {
+  return step.View() ? problem.SaveContentXML(*step.View()) : step.Content();
+}
+
+QString FreeStepName(const TKRVWindowManager& windows, const QString& wanted) {
+  if (!windows.FindStep(wanted)) return wanted;
+  for (int n = 1;; ++n) {
+    const QString name = wanted + QString::number(n);
+    if (!windows.FindStep(name)) return name;
+  }
+}
+
 }  // namespace
 
 QString CarriedObjectsXml(TKRVProblem& problem, const QStringList& references) {
   TKRVObjectManager& objects = problem.ObjectManager();
   std::vector<TKRVNamedObject*> carried;
-  for (const QString& reference : references) {
-    TKRVNamedObject* object = objects.FindObject(NameOf(reference));
-    if (object && std::find(carried.begin(), carried.end(), object) == carried.end()) carried.push_back(object);
-  }
+  std::vector<bool> needed;
+  const auto carry = [&](TKRVNamedObject* object, bool isNeeded) {
+    if (!object || std::find(carried.begin(), carried.end(), object) != carried.end()) return;
+    carried.push_back(object);
+    needed.push_back(isNeeded || IsVariable(*object));
+  };
+  for (const QString& reference : references) carry(objects.FindObject(NameOf(reference)), false);
   if (carried.empty()) return {};
   std::vector<QString> elements;
-  // What the carried objects refer to comes along, however deep.
+  std::vector<std::pair<TKRVStep*, QString>> steps;
+  // What the carried objects refer to comes along, however deep; a formula's answer
+  // boxes are its own, copied with it.
   for (std::size_t i = 0; i < carried.size(); ++i) {
     elements.push_back(WrittenElement(*carried[i]));
-    for (TKRVNamedObject* needed : ObjectsReferredToIn(objects, elements.back())) {
-      if (IsNeeded(*needed) && std::find(carried.begin(), carried.end(), needed) == carried.end())
-        carried.push_back(needed);
+    const QString element = elements.back();
+    for (const QString& box : AnswerBoxesIn(element)) carry(objects.FindObject(box), false);
+    for (TKRVNamedObject* referred : ObjectsReferredToIn(objects, element)) carry(referred, true);
+    for (const QString& name : StepsShownIn(element)) {
+      TKRVStep* step = problem.WindowManager().FindStep(name);
+      if (!step || std::any_of(steps.begin(), steps.end(), [&](const auto& s) { return s.first == step; })) continue;
+      steps.emplace_back(step, carried[i]->Name());
+      for (TKRVNamedObject* referred : ObjectsReferredToIn(objects, StepText(problem, *step))) carry(referred, true);
     }
   }
   xml::Document document;
@@ -54,8 +100,14 @@ QString CarriedObjectsXml(TKRVProblem& problem, const QStringList& references) {
   for (std::size_t i = 0; i < carried.size(); ++i) {
     xml::Element object = root.appendElement(QStringLiteral("object"));
     object.setAttribute(QStringLiteral("name"), carried[i]->Name());
-    if (IsNeeded(*carried[i])) object.setAttribute(QStringLiteral("needed"), QStringLiteral("1"));
+    if (needed[i]) object.setAttribute(QStringLiteral("needed"), QStringLiteral("1"));
     object.appendImported(xml::Document::parse(elements[i].toUtf8()).documentElement());
+  }
+  for (const auto& [step, owner] : steps) {
+    xml::Element element = root.appendElement(QStringLiteral("step"));
+    element.setAttribute(QStringLiteral("name"), step->Name());
+    element.setAttribute(QStringLiteral("owner"), owner);
+    element.appendText(StepText(problem, *step));
   }
   return root.toXml() + QStringLiteral("\r\n");
 }
@@ -63,8 +115,10 @@ QString CarriedObjectsXml(TKRVProblem& problem, const QStringList& references) {
 void TKRVCarriedObjects::Clear() {
   source_.clear();
   carried_.clear();
-  neededIn_ = false;
+  steps_.clear();
+  broughtIn_ = false;
   renamed_.clear();
+  renamedSteps_.clear();
 }
 
 void TKRVCarriedObjects::Read(const xml::Element& rvxml) {
@@ -73,6 +127,10 @@ void TKRVCarriedObjects::Read(const xml::Element& rvxml) {
   if (objects.isNull()) return;
   source_ = objects.attribute(u"source");
   for (const xml::Element& object : objects.childElements()) {
+    if (object.name() == u"step") {
+      steps_.push_back({object.attribute(u"name"), object.attribute(u"owner"), object.text()});
+      continue;
+    }
     const std::vector<xml::Element> element = object.childElements();
     if (object.name() != u"object" || element.empty()) continue;
     carried_.push_back({object.attribute(u"name"), element.front().name(), element.front().toXml(),
@@ -94,67 +152,144 @@ bool TKRVCarriedObjects::Shares(const QString& reference) const {
   return carried && carried->needed;
 }
 
-QString TKRVCarriedObjects::Retargeted(TKRVProblem& problem, const QString& element) const {
+QString TKRVCarriedObjects::Retargeted(TKRVProblem& problem, const QString& text) const {
   TKRVObjectManager& objects = problem.ObjectManager();
-  QString text = element;
+  QString retargeted = text;
   for (auto it = renamed_.cbegin(); it != renamed_.cend(); ++it) {
     // The exercise's own object of the carried name is what the text resolves to here.
-    if (TKRVNamedObject* own = objects.FindObject(it.key())) text = RenameReferencesInElement(objects, text, *own, it.value());
+    if (TKRVNamedObject* own = objects.FindObject(it.key()))
+      retargeted = RenameReferencesInElement(objects, retargeted, *own, it.value());
   }
-  return text;
+  for (auto it = renamedSteps_.cbegin(); it != renamedSteps_.cend(); ++it)
+    retargeted.replace(ShownStep(QRegularExpression::escape(it.key())), QStringLiteral("\\1") + it.value());
+  return retargeted;
 }
 
-void TKRVCarriedObjects::BringNeeded(TKRVProblem& problem) {
-  if (neededIn_) return;
-  neededIn_ = true;
+// The exercise's own object serves: shared within the exercise, or alike in both.
+bool TKRVCarriedObjects::TakesOwn(TKRVProblem& problem, const Carried& carried) const {
+  if (!carried.needed) return false;
   TKRVObjectManager& objects = problem.ObjectManager();
-  if (source_ == objects.ClipboardSource()) return;
+  if (source_ == objects.ClipboardSource()) return true;
+  TKRVNamedObject* own = objects.FindObject(carried.name);
+  return own && !own->Removed() && CarriedForm(*own) == carried.element;
+}
+
+QString TKRVCarriedObjects::NameFor(TKRVProblem& problem, const Carried& carried) const {
+  TKRVObjectManager& objects = problem.ObjectManager();
+  if (!objects.FindObject(carried.name)) return carried.name;
+  const QString prefix = KindFacts(*KindOfTag(carried.tag)).prefix;
+  return objects.UniqueName(IsVariableTag(carried.tag) || prefix.isEmpty() ? carried.name : prefix);
+}
+
+void TKRVCarriedObjects::BringIn(TKRVProblem& problem) {
+  if (broughtIn_) return;
+  broughtIn_ = true;
+  TKRVObjectManager& objects = problem.ObjectManager();
+  const bool within = source_ == objects.ClipboardSource();
   std::vector<std::pair<TKRVNamedObject*, const Carried*>> made;
-  for (const Carried& carried : carried_) {
-    if (!carried.needed) continue;
-    TKRVNamedObject* own = objects.FindObject(carried.name);
-    if (own && !own->Removed() && CarriedForm(*own) == carried.element) continue;
-    const std::optional<ObjectKind> kind = KindOfTag(carried.tag);
-    if (!kind) continue;
-    try {
-      TKRVNamedObject* copy = objects.NewObject(*kind, own ? objects.UniqueName(carried.name) : carried.name);
-      if (own) renamed_.insert(carried.name.toLower(), copy->Name());
-      made.emplace_back(copy, &carried);
-    } catch (const std::exception& error) {
-      problem.AddWarning(QStringLiteral("%1 was not pasted: %2").arg(carried.name, QString::fromUtf8(error.what())));
+  std::vector<TKRVNamedObject*> owns;
+  for (const Carried& carried : carried_) owns.push_back(objects.FindObject(carried.name));
+  // Text cut and pasted within its exercise moves its objects, with the answer boxes
+  // of its formulas, which were never out of the exercise.
+  bool moved = false;
+  for (std::size_t i = 0; i < carried_.size(); ++i) moved |= within && !carried_[i].needed && owns[i] && owns[i]->Removed();
+  // Those whose names are free first, so that no copy takes a name another carries.
+  for (const bool free : {true, false}) {
+    for (std::size_t i = 0; i < carried_.size(); ++i) {
+      const Carried& carried = carried_[i];
+      TKRVNamedObject* own = owns[i];
+      if ((own == nullptr) != free || !KindOfTag(carried.tag) || TakesOwn(problem, carried)) continue;
+      if (moved && !carried.needed && own->Tag().compare(carried.tag, Qt::CaseInsensitive) == 0) {
+        own->SetRemoved(false);
+        continue;
+      }
+      try {
+        TKRVNamedObject* copy = objects.NewObject(*KindOfTag(carried.tag), NameFor(problem, carried));
+        if (copy->Name() != carried.name) renamed_.insert(carried.name.toLower(), copy->Name());
+        made.emplace_back(copy, &carried);
+      } catch (const std::exception& error) {
+        problem.AddWarning(QStringLiteral("%1 was not pasted: %2").arg(carried.name, QString::fromUtf8(error.what())));
+      }
     }
   }
+  QSet<QString> copied;
+  for (const auto& [copy, carried] : made) copied.insert(carried->name.toLower());
+  BringSteps(problem, copied);
   // Read once all are in, so that those that refer to each other find each other.
   for (const auto& [copy, carried] : made) {
     try {
       ReadWrittenElement(*copy, Retargeted(problem, carried->element));
+      copy->SetPastedAlong(true);
     } catch (const std::exception& error) {
       problem.AddWarning(QStringLiteral("%1 was not pasted: %2").arg(carried->name, QString::fromUtf8(error.what())));
+      renamed_.remove(carried->name.toLower());
+      objects.DeleteObject(copy->Name());
     }
+  }
+}
+
+void TKRVCarriedObjects::BringSteps(TKRVProblem& problem, const QSet<QString>& copied) {
+  TKRVWindowManager& windows = problem.WindowManager();
+  TKRVWindow* window = windows.LastUnplacedWindow();
+  std::vector<std::pair<TKRVStep*, const CarriedStep*>> made;
+  for (const CarriedStep& carried : steps_) {
+    // The steps of an object that stays where it is stay with it.
+    if (!copied.contains(carried.owner.toLower())) continue;
+    if (!window) {
+      problem.AddWarning(QStringLiteral("%1 was not pasted: the exercise has no feedback window").arg(carried.name));
+      renamedSteps_.insert(carried.name, {});
+      continue;
+    }
+    QString wanted = carried.name;
+    const QString owner = renamed_.value(carried.owner.toLower());
+    if (!owner.isEmpty() && wanted.startsWith(carried.owner, Qt::CaseInsensitive))
+      wanted.replace(0, carried.owner.size(), owner);
+    TKRVStep& step = window->FindOrAddStep(FreeStepName(windows, wanted));
+    step.SetPastedAlong(true);
+    if (step.Name() != carried.name) renamedSteps_.insert(carried.name, step.Name());
+    made.emplace_back(&step, &carried);
+  }
+  for (const auto& [step, carried] : made) {
+    QString content = Retargeted(problem, carried->content);
+    for (auto it = renamed_.cbegin(); it != renamed_.cend(); ++it) content = RenameControlReferences(content, it.key(), it.value());
+    step->SetContent(content);
   }
 }
 
 QString TKRVCarriedObjects::Paste(TKRVProblem& problem, const QString& reference) {
   const Carried* carried = Find(NameOf(reference));
   if (!carried) return reference;
-  BringNeeded(problem);
-  const QString property = reference.mid(NameOf(reference).size());
-  if (carried->needed) {
-    const QString name = renamed_.value(carried->name.toLower(), carried->name);
-    return name + property;
-  }
-  const std::optional<ObjectKind> kind = KindOfTag(carried->tag);
-  if (!kind) return reference;
+  BringIn(problem);
+  const QString name = renamed_.value(carried->name.toLower(), carried->name);
+  return name + reference.mid(NameOf(reference).size());
+}
+
+void FollowRemoval(TKRVProblem& problem, TKRVNamedObject& object, bool removed) {
   TKRVObjectManager& objects = problem.ObjectManager();
-  TKRVNamedObject* copy = nullptr;
-  try {
-    copy = objects.NewObject(*kind);
-    ReadWrittenElement(*copy, Retargeted(problem, carried->element));
-    return copy->Name() + property;
-  } catch (const std::exception& error) {
-    problem.AddWarning(QStringLiteral("%1 was not pasted: %2").arg(carried->name, QString::fromUtf8(error.what())));
-    if (copy) objects.DeleteObject(copy->Name());
-    return reference;
+  std::vector<TKRVNamedObject*> followed{&object};
+  for (std::size_t i = 0; i < followed.size(); ++i) {
+    QStringList texts;
+    try {
+      texts << WrittenElement(*followed[i]);
+    } catch (const std::exception&) {
+      continue;  // an object that cannot be written names nothing here
+    }
+    for (const QString& name : StepsShownIn(texts.front())) {
+      TKRVStep* step = problem.WindowManager().FindStep(name);
+      if (!step || !step->PastedAlong() || step->Removed() == removed) continue;
+      step->SetRemoved(removed);
+      texts << StepText(problem, *step);
+    }
+    for (const QString& text : texts) {
+      for (TKRVNamedObject* referred : ObjectsReferredToIn(objects, text)) {
+        if (!referred->PastedAlong() || referred->Removed() == removed ||
+            std::find(followed.begin(), followed.end(), referred) != followed.end())
+          continue;
+        if (removed && !UsersOf(problem, *referred).isEmpty()) continue;
+        referred->SetRemoved(removed);
+        followed.push_back(referred);
+      }
+    }
   }
 }
 

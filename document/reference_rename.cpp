@@ -36,14 +36,32 @@ void forEachReferenceTo(TKRVObjectManager& objects, const QString& text, const T
   }
 }
 
-// Attributes of the objects' elements whose whole value names another object: a
-// slider's variable, a collection's variable and default object, a cursor's graph.
-const char kNamingAttributes[] = "varname|enumvar|defobj|graph";
+// The places in the objects' elements where a whole name stands for another object:
+// a slider's variable, a collection's variable and default object, a cursor's or
+// grapher's graph (attributes), a collection's members, and an answer box in a
+// formula's markup. Each is what comes before the name and what ends it.
+struct NamingPlace {
+  const char* before;
+  const char* after;
+};
+const NamingPlace kNamingPlaces[] = {
+    {R"re(\b(?:varname|enumvar|defobj|graph)=")re", "\""},
+    {R"re(<object name=")re", "\""},
+    {R"re(@INPUT\{)re", "}"},
+};
 
-QRegularExpression namingAttributesOf(const QString& name) {
-  return QRegularExpression(QStringLiteral(R"re(\b(%1)="%2")re").arg(QLatin1String(kNamingAttributes),
-                                                                  QRegularExpression::escape(name)),
+QRegularExpression namingPlace(const NamingPlace& place, const QString& name) {
+  return QRegularExpression(QStringLiteral("(%1)%2(?=%3)")
+                                .arg(QLatin1String(place.before), name, QRegularExpression::escape(QLatin1String(place.after))),
                             QRegularExpression::CaseInsensitiveOption);
+}
+
+// Whether `text` names `object` in one of the naming places.
+bool namesInWhole(const QString& text, const TKRVNamedObject& object) {
+  if (!text.contains(object.Name(), Qt::CaseInsensitive)) return false;
+  return std::any_of(std::begin(kNamingPlaces), std::end(kNamingPlaces), [&](const NamingPlace& place) {
+    return text.contains(namingPlace(place, QRegularExpression::escape(object.Name())));
+  });
 }
 
 // The objects' texts as they are written, rewritten.
@@ -76,7 +94,9 @@ void forEachStep(TKRVProblem& problem, Visit visit) {
   TKRVWindowManager& windows = problem.WindowManager();
   for (int w = 0; w < windows.WindowCount(); ++w) {
     TKRVWindow& window = windows.Windows(w);
-    for (int s = 0; s < window.StepCount(); ++s) visit(window.GetStep(s));
+    for (int s = 0; s < window.StepCount(); ++s) {
+      if (!window.GetStep(s).Removed()) visit(window.GetStep(s));
+    }
   }
 }
 
@@ -115,8 +135,11 @@ QString RenameReferencesIn(TKRVObjectManager& objects, const QString& text, cons
 QString RenameReferencesInElement(TKRVObjectManager& objects, const QString& text, const TKRVNamedObject& object,
                                   const QString& newName) {
   QString renamed = RenameReferencesIn(objects, text, object, newName);
-  const QString attribute = QStringLiteral("\\1=\"%1\"").arg(newName);
-  if (renamed.contains(object.Name(), Qt::CaseInsensitive)) renamed.replace(namingAttributesOf(object.Name()), attribute);
+  if (!renamed.contains(object.Name(), Qt::CaseInsensitive)) return renamed;
+  QString replacement = newName;
+  replacement.replace(u'\\', QStringLiteral("\\\\")).prepend(QStringLiteral("\\1"));
+  for (const NamingPlace& place : kNamingPlaces)
+    renamed.replace(namingPlace(place, QRegularExpression::escape(object.Name())), replacement);
   return renamed;
 }
 
@@ -127,10 +150,18 @@ std::vector<TKRVNamedObject*> ObjectsReferredToIn(TKRVObjectManager& objects, co
   };
   for (qsizetype at = text.indexOf(u'~'); at >= 0; at = text.indexOf(u'~', at + 1))
     add(MatchReferenceAt(objects, text, at + 1).object);
-  static const QRegularExpression naming(QStringLiteral(R"re(\b(%1)="([^"]*)")re").arg(QLatin1String(kNamingAttributes)),
-                                         QRegularExpression::CaseInsensitiveOption);
-  for (const QRegularExpressionMatch& match : naming.globalMatch(text)) add(objects.FindObject(match.captured(2)));
+  for (const NamingPlace& place : kNamingPlaces) {
+    const QRegularExpression naming = namingPlace(place, QStringLiteral("([^\"{}<>]*)"));
+    for (const QRegularExpressionMatch& match : naming.globalMatch(text)) add(objects.FindObject(match.captured(2)));
+  }
   return found;
+}
+
+QStringList AnswerBoxesIn(const QString& text) {
+  QStringList names;
+  const QRegularExpression box = namingPlace(kNamingPlaces[2], QStringLiteral("([^\"{}<>]*)"));
+  for (const QRegularExpressionMatch& match : box.globalMatch(text)) names << match.captured(2);
+  return names;
 }
 
 bool HoldsReferenceTo(TKRVObjectManager& objects, const QString& text, const TKRVNamedObject& object) {
@@ -223,14 +254,13 @@ QStringList UsersOf(TKRVProblem& problem, const TKRVNamedObject& object) {
   const auto uses = [&](const QString& text) {
     return HoldsReferenceTo(objects, text, object) || RenameControlReferences(text, object.Name(), probe) != text;
   };
-  const QRegularExpression naming = namingAttributesOf(object.Name());
   QStringList users;
   for (int i = 0; i < objects.ObjectCount(); ++i) {
     TKRVNamedObject& each = *objects.Objects(i);
     if (&each == &object || each.Removed()) continue;
     try {
       const QString written = WrittenElement(each);
-      if (uses(written) || written.contains(naming)) users << each.Name();
+      if (uses(written) || namesInWhole(written, object)) users << each.Name();
     } catch (const std::exception&) {
       // An object that cannot be written names nothing here.
     }

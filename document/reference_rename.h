@@ -23,13 +23,17 @@ void ReadWrittenElement(TKRVNamedObject& object, const QString& text);
 QString RenameReferencesIn(TKRVObjectManager& objects, const QString& text, const TKRVNamedObject& object,
                            const QString& newName);
 
-// The same in the written element of an object, where attributes that name an object
-// as a whole ("varname", "enumvar", "defobj", "graph") are references too.
+// The same in the written element of an object, where the places that name an object
+// as a whole are references too: the attributes "varname", "enumvar", "defobj" and
+// "graph", a collection's members and the answer boxes of formula markup.
 QString RenameReferencesInElement(TKRVObjectManager& objects, const QString& text, const TKRVNamedObject& object,
                                   const QString& newName);
 
 // The objects the written element of an object refers to, each once, in the order met.
 std::vector<TKRVNamedObject*> ObjectsReferredToIn(TKRVObjectManager& objects, const QString& text);
+
+// The names of the answer boxes that a formula's markup in `text` holds ("@INPUT{S1}").
+QStringList AnswerBoxesIn(const QString& text);
 
 // Whether `text` holds a "~" reference to `object`.
 bool HoldsReferenceTo(TKRVObjectManager& objects, const QString& text, const TKRVNamedObject& object);

@@ -87,6 +87,12 @@ class TKRVStep : public TKRVElement {
   // control: the display then stops and waits for Check Answer.
   bool WaitsForCheck() const { return waitsForCheck_; }
   void SetWaitsForCheck(bool on) { waitsForCheck_ = on; }
+  // Brought by a paste with the object whose message shows it; removed (not written)
+  // while that paste is undone.
+  bool PastedAlong() const { return pastedAlong_; }
+  void SetPastedAlong(bool along) { pastedAlong_ = along; }
+  bool Removed() const { return removed_; }
+  void SetRemoved(bool removed) { removed_ = removed; }
 
  private:
   bool InGuidedSolution();
@@ -103,6 +109,8 @@ class TKRVStep : public TKRVElement {
   unsigned detourLevel_ = 0;
   bool detourTaken_ = false;
   bool waitsForCheck_ = false;
+  bool pastedAlong_ = false;
+  bool removed_ = false;
   rt::RichView* view_ = nullptr;
   QPointer<QObject> viewObject_;  // null once the view is destroyed
 };

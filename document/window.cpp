@@ -34,7 +34,9 @@ void TKRVWindow::ReadXML(const xml::Element& element) {
 
 void TKRVWindow::WriteXML(xml::Element element) {
   element.setAttribute(QStringLiteral("name"), Name());
-  for (const auto& step : steps_) step->WriteXML(element.appendElement(QStringLiteral("step")));
+  for (const auto& step : steps_) {
+    if (!step->Removed()) step->WriteXML(element.appendElement(QStringLiteral("step")));
+  }
 }
 
 void TKRVWindow::ElementNameChanged(const QString& oldName, const QString& newName) {

@@ -224,8 +224,10 @@ void TKRVProblem::ControlAction(rt::RichView& view, rt::ControlAction action, QW
   if (!object) return;
   if (action == rt::ControlAction::MovedFromUndo) {
     object->SetRemoved(false);
+    FollowRemoval(*this, *object, false);
   } else if (Authoring() && !ObjectIs(*object, ObjectKind::Variable)) {
     object->SetRemoved(true);
+    FollowRemoval(*this, *object, true);
   }
 }
 

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -523,11 +526,13 @@ QString Text(const char* name) { return QStringLiteral("</text><control name=\"%
 
 class Builder {
  public:
-  explicit Builder(const QTemporaryDir& dir, const QString& file, const QString& objects, const QString& text) {
+  explicit Builder(const QTemporaryDir& dir, const QString& file, const QString& objects, const QString& text)
+      : Builder(dir, file, EditingExercise(objects, text)) {}
+  Builder(const QTemporaryDir& dir, const QString& file, const QByteArray& exercise) {
     const QString path = dir.filePath(file);
     QFile out(path);
     out.open(QIODevice::WriteOnly);
-    out.write(EditingExercise(objects, text));
+    out.write(exercise);
     out.close();
     surface.LoadFromFile(path);
     surface.show();
@@ -597,7 +602,8 @@ TEST_F(PasteBetween, APastedControlBringsItsObjectAsACopyUnderAFreeName) {
         TKRVNamedObject* copy = into.Problem().FindObject(pasted.text);
         ASSERT_NE(copy, nullptr) << pasted.text.toStdString();
         EXPECT_TRUE(ObjectIs(*copy, placed.kind));
-        if (target == Target::OtherNameFree) {
+        // Cut and pasted within its exercise, the object moves.
+        if (target == Target::OtherNameFree || (cut && target == Target::SameExercise)) {
           EXPECT_EQ(copy->Name(), name);
         } else {
           EXPECT_NE(copy->Name().toLower(), name.toLower());
@@ -620,6 +626,168 @@ TEST_F(PasteBetween, APastedControlBringsItsObjectAsACopyUnderAFreeName) {
         TKRVNamedObject* first = source.Problem().FindObject(name);
         ASSERT_NE(first, nullptr);
         if (target != Target::SameExercise) EXPECT_EQ(first->Removed(), cut);
+      }
+    }
+  }
+}
+
+// ---- The links between pasted objects ----
+
+// Objects that name one another, and the text that places some of them.
+struct Linked {
+  const char* link;
+  const char* objects;
+  const char* placed;
+  const char* feedback;  // steps of the feedback window
+};
+
+const Linked kLinked[] = {
+    {"point answer's graph",
+     R"(<xygraph name="X1"><xaxis min="-5" max="5"/><yaxis min="-5" max="5"/></xygraph><xycursor name="XC1" graph="X1" maxtries="3"><points><pt x="2" y="3"/></points></xycursor>)",
+     R"(<control name="X1"/><text>Point: </text><control name="XC1"/>)", ""},
+    {"number-line cursor's line",
+     R"(<numberline name="N1"><axis min="0" max="9" tickspacing="1"/></numberline><nlcursor name="NC1" graph="N1"/>)",
+     R"(<control name="N1"/><control name="NC1"/>)", ""},
+    {"drawing grapher's graph and feedback",
+     R"(<xygraph name="G1"><xaxis min="-5" max="5"/><yaxis min="-5" max="5"/></xygraph><sdgrapher name="SDG1" graph="G1"><defmsgwrong cw="50" ch="0"><display step="SDG1_wrong"/></defmsgwrong></sdgrapher>)",
+     R"(<control name="G1"/><control name="SDG1"/>)",
+     R"(<step name="SDG1_wrong"><rvxml><document stringtags="0"><text>Draw it again.</text></document></rvxml></step>)"},
+    {"collection's members",
+     R"(<BarChart name="B1"><axis min="0" max="100"/><bar color="clBlue" value="4" text="Mon"/></BarChart><piechart name="P1"><data desc="N" color="clBlue" value="3"/></piechart><collection name="COL1" defobj="P1" enumvar=""><object name="B1" cond=""/><object name="P1" cond=""/></collection>)",
+     R"(<control name="COL1"/>)", ""},
+    {"field's condition, solution and feedback",
+     R"(<var name="V11" type="int"><constraint><incl><expr>7</expr></incl></constraint></var><field name="S1" rule="anyform"><solution><expr>~V11-1</expr></solution><msgwrong cw="50" ch="0"><expr>~S1.response &lt; ~V11</expr><display step="S1_low"/></msgwrong><defmsgwrong cw="50" ch="0"><display step="S1_wrong"/></defmsgwrong></field>)",
+     R"(<control name="S1"/>)",
+     R"(<step name="S1_low"><rvxml><document stringtags="0"><text>~S1.response is below ~V11.</text></document></rvxml></step>)"
+     R"(<step name="S1_wrong"><rvxml><document stringtags="0"><text>You gave </text><control name="S1.response" br="0"/></document></rvxml></step>)"},
+    {"multiple choice's feedback",
+     R"(<multchoice name="M1"><answer correct="1"><rvxml><document stringtags="0"><text>yes</text></document></rvxml></answer><answer><rvxml><document stringtags="0"><text>no</text></document></rvxml></answer><defmsg cw="50" ch="0"><display step="M1_wrong"/></defmsg></multchoice>)",
+     R"(<control name="M1"/>)",
+     R"(<step name="M1_wrong"><rvxml><document stringtags="0"><text>Read them again.</text></document></rvxml></step>)"},
+    {"essay's sample answer",
+     R"(<essay name="ES1" points="2"><sampleanswermsg cw="50" ch="0"><display step="ES1_sample"/></sampleanswermsg></essay>)",
+     R"(<control name="ES1"/>)",
+     R"(<step name="ES1_sample"><rvxml><document stringtags="0"><text>A sample essay.</text></document></rvxml></step>)"},
+    {"formula's answer box",
+     R"(<field name="S1" rule="anyform"><solution><expr>4</expr></solution></field><formula name="F1"><expr>x = @INPUT{S1}</expr></formula>)",
+     R"(<control name="F1"/>)", ""},
+};
+
+QByteArray LinkedExercise(const QString& objects, const QString& text, const QString& feedback) {
+  return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0"><objects>%1</objects><windows>
+<window name="Question"><step name="Q1"><rvxml><document stringtags="0"><text>Start </text>%2<text> end</text></document></rvxml></step></window>
+<window name="Feedback">%3</window></windows>
+<layout type="full"><frame window="Question"/></layout><controller><display step="Q1"/></controller></krv>
+)")
+      .arg(objects, text, feedback)
+      .toUtf8();
+}
+
+enum class PasteInto { CopyWithin, CutWithin, OtherFree, OtherClash, OtherCaseClash };
+
+// `text` with every whole name of `names` (in any letter case) as `names` maps it.
+QString Renamed(const QString& text, const QHash<QString, QString>& names) {
+  QString renamed = text;
+  QStringList keys = names.keys();
+  if (keys.isEmpty()) return renamed;
+  std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  for (QString& key : keys) key = QRegularExpression::escape(key);
+  const QRegularExpression name(QStringLiteral(R"(\b(%1)(?![A-Za-z0-9]))").arg(keys.join(u'|')),
+                                QRegularExpression::CaseInsensitiveOption);
+  for (qsizetype at = 0;;) {
+    const QRegularExpressionMatch match = name.match(renamed, at);
+    if (!match.hasMatch()) break;
+    const QString to = names.value(match.captured(1).toLower());
+    renamed.replace(match.capturedStart(), match.capturedLength(), to);
+    at = match.capturedStart() + to.size();
+  }
+  return renamed;
+}
+
+TEST_F(PasteBetween, EveryLinkOfAPastedObjectNamesThePastedCopies) {
+  for (const Linked& linked : kLinked) {
+    for (const PasteInto into : {PasteInto::CopyWithin, PasteInto::CutWithin, PasteInto::OtherFree,
+                                 PasteInto::OtherClash, PasteInto::OtherCaseClash}) {
+      SCOPED_TRACE(std::string(linked.link) + ", paste " + std::to_string(int(into)));
+      const QByteArray exercise = LinkedExercise(linked.objects, linked.placed, linked.feedback);
+      Builder source(dir, "source.krvex", exercise);
+      TKRVProblem& from = source.Problem();
+      // What the source holds before the copy: elements and steps by name.
+      QHash<QString, QString> elements;
+      std::vector<const TKRVNamedObject*> originals;
+      QString otherObjects;
+      for (int i = 0; i < from.ObjectManager().ObjectCount(); ++i) {
+        TKRVNamedObject& object = *from.ObjectManager().Objects(i);
+        elements.insert(object.Name(), WrittenElement(object));
+        const QString clash = into == PasteInto::OtherCaseClash ? object.Name().toLower() : object.Name();
+        otherObjects += QStringLiteral(R"(<var name="%1" type="int"/>)").arg(clash);
+      }
+      QHash<QString, QString> steps;
+      TKRVWindow& feedback = *from.WindowManager().LastUnplacedWindow();
+      for (int i = 0; i < feedback.StepCount(); ++i)
+        steps.insert(feedback.GetStep(i).Name(), NormalRichText(from, feedback.GetStep(i).Content()));
+      source.Key(Qt::Key_A, Qt::ControlModifier);
+      source.Key(into == PasteInto::CutWithin ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
+
+      std::unique_ptr<Builder> other;
+      if (into == PasteInto::OtherFree)
+        other = std::make_unique<Builder>(dir, "other.krvex", LinkedExercise({}, {}, {}));
+      if (into == PasteInto::OtherClash || into == PasteInto::OtherCaseClash)
+        other = std::make_unique<Builder>(dir, "other.krvex", LinkedExercise(otherObjects, {}, {}));
+      Builder& target = other ? *other : source;
+      QSet<QString> before;
+      for (int i = 0; i < target.Problem().ObjectManager().ObjectCount(); ++i)
+        before.insert(target.Problem().ObjectManager().Objects(i)->Name());
+      target.Key(Qt::Key_End, Qt::ControlModifier);
+      target.Key(Qt::Key_V, Qt::ControlModifier);
+
+      // What each of the source's objects became: a new object of its kind, or itself.
+      TKRVProblem& to = target.Problem();
+      QHash<QString, QString> names;
+      for (auto it = elements.cbegin(); it != elements.cend(); ++it) {
+        QString became = it.key();
+        const TKRVNamedObject& original = *from.FindObject(it.key());
+        for (int i = 0; i < to.ObjectManager().ObjectCount(); ++i) {
+          TKRVNamedObject& object = *to.ObjectManager().Objects(i);
+          if (!before.contains(object.Name()) && object.Kind() == original.Kind()) became = object.Name();
+        }
+        names.insert(it.key().toLower(), became);
+      }
+      for (auto it = steps.cbegin(); it != steps.cend(); ++it) names.insert(it.key().toLower(), Renamed(it.key(), names));
+      if (into == PasteInto::CutWithin || into == PasteInto::OtherFree) {
+        for (auto it = names.cbegin(); it != names.cend(); ++it) EXPECT_EQ(it.key(), it.value().toLower());
+      } else if (into != PasteInto::CopyWithin) {
+        for (auto it = names.cbegin(); it != names.cend(); ++it) EXPECT_NE(it.key(), it.value().toLower());
+      }
+      // The pasted items name the copies.
+      QStringList items;
+      for (rt::ControlItem* item : target.Items()) items << item->text;
+      for (const QString& placed : QString::fromLatin1(linked.placed).split(u'"')) {
+        if (elements.contains(placed)) EXPECT_TRUE(items.contains(names.value(placed.toLower()))) << items.join(' ').toStdString();
+      }
+
+      // Saved and opened again, every copy and step names the copies.
+      TKRVProblem reopened;
+      reopened.LoadFromBytes(to.SaveToBytes());
+      for (auto it = elements.cbegin(); it != elements.cend(); ++it) {
+        TKRVNamedObject* copy = reopened.FindObject(names.value(it.key().toLower()));
+        ASSERT_NE(copy, nullptr) << names.value(it.key().toLower()).toStdString();
+        EXPECT_EQ(WrittenElement(*copy).toStdString(), Renamed(it.value(), names).toStdString());
+      }
+      for (auto it = steps.cbegin(); it != steps.cend(); ++it) {
+        TKRVStep* step = reopened.WindowManager().FindStep(names.value(it.key().toLower()));
+        ASSERT_NE(step, nullptr) << names.value(it.key().toLower()).toStdString();
+        EXPECT_EQ(NormalRichText(reopened, step->Content()).toStdString(), Renamed(it.value(), names).toStdString());
+      }
+
+      // Undone, the paste leaves none of the objects it brought in the saved file.
+      if (into == PasteInto::CutWithin) continue;
+      target.Key(Qt::Key_Z, Qt::ControlModifier);
+      const QByteArray undone = to.SaveToBytes();
+      for (int i = 0; i < to.ObjectManager().ObjectCount(); ++i) {
+        const QString name = to.ObjectManager().Objects(i)->Name();
+        if (!before.contains(name)) EXPECT_FALSE(undone.contains(("name=\"" + name + '"').toUtf8())) << name.toStdString();
       }
     }
   }
