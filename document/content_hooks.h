@@ -18,6 +18,7 @@ QString HelpKeyword(const QWidget& control);
 void SetHelpKeyword(QWidget& control, const QString& keyword);
 
 namespace rt {
+class RichDoc;
 class RichView;
 }
 
@@ -37,6 +38,7 @@ class TKRVContentHooks : public rt::RvxmlHooks {
   // into another exercise (see TKRVCarriedObjects).
   QString clipHead(const std::vector<const rt::Item*>& items) const override;
   void readClipHead(const xml::Element& rvxml) override;
+  void readClipItems(rt::RichDoc& read) override;
 
  private:
   TKRVProblem& problem_;

@@ -152,6 +152,15 @@ bool TKRVCarriedObjects::Shares(const QString& reference) const {
   return carried && carried->needed;
 }
 
+QString TKRVCarriedObjects::RetargetedText(TKRVProblem& problem, const QString& text) const {
+  TKRVObjectManager& objects = problem.ObjectManager();
+  QString retargeted = text;
+  for (auto it = renamed_.cbegin(); it != renamed_.cend(); ++it) {
+    if (TKRVNamedObject* own = objects.FindObject(it.key())) retargeted = RenameReferencesIn(objects, retargeted, *own, it.value());
+  }
+  return retargeted;
+}
+
 QString TKRVCarriedObjects::Retargeted(TKRVProblem& problem, const QString& text) const {
   TKRVObjectManager& objects = problem.ObjectManager();
   QString retargeted = text;

@@ -44,6 +44,9 @@ class TKRVCarriedObjects {
   // The reference ("name" or "name.property") to put in the pasted control item;
   // the reference as it was when the object could not be made.
   QString Paste(TKRVProblem& problem, const QString& reference);
+  // Pasted text with its "~" references to the objects that came in under other
+  // names renamed.
+  QString RetargetedText(TKRVProblem& problem, const QString& text) const;
 
  private:
   struct Carried {

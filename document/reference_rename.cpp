@@ -71,16 +71,6 @@ struct ObjectText {
 };
 
 
-// Every text item of a rich text, table cells included.
-void forEachTextItem(rt::RichDoc& doc, const std::function<void(rt::Item&)>& visit) {
-  for (const auto& item : doc.items()) {
-    if (item->asText()) visit(*item);
-    if (rt::TableItem* table = item->asTable()) {
-      for (const rt::TableItem::Placement& placement : table->grid().cells) forEachTextItem(placement.cell->doc, visit);
-    }
-  }
-}
-
 std::vector<TKRVMessage*> messagesOf(TKRVStep& step) {
   std::vector<TKRVMessage*> messages;
   for (int i = 0; i < step.WrongMessageCount(); ++i) messages.push_back(&step.GetWrongMessage(i));
@@ -101,6 +91,15 @@ void forEachStep(TKRVProblem& problem, Visit visit) {
 }
 
 }  // namespace
+
+void ForEachTextItem(rt::RichDoc& doc, const std::function<void(rt::Item&)>& visit) {
+  for (const auto& item : doc.items()) {
+    if (item->asText()) visit(*item);
+    if (rt::TableItem* table = item->asTable()) {
+      for (const rt::TableItem::Placement& placement : table->grid().cells) ForEachTextItem(placement.cell->doc, visit);
+    }
+  }
+}
 
 QString WrittenElement(TKRVNamedObject& object) {
   QBuffer stream;
@@ -197,7 +196,7 @@ std::function<void()> PrepareReferenceRename(TKRVProblem& problem, const TKRVNam
     if (content != step.Content()) contents.emplace_back(&step, content);
     if (rt::RichView* view = step.View()) {
       bool changed = false;
-      forEachTextItem(view->document(), [&](rt::Item& item) {
+      ForEachTextItem(view->document(), [&](rt::Item& item) {
         QString text = rename(item.text);
         if (text == item.text) return;
         texts.emplace_back(&item, std::move(text));

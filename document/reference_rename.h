@@ -11,6 +11,14 @@ class TKRVNamedObject;
 class TKRVObjectManager;
 class TKRVProblem;
 
+namespace rt {
+class Item;
+class RichDoc;
+}  // namespace rt
+
+// Calls `visit` with every text item of a rich text, table cells included.
+void ForEachTextItem(rt::RichDoc& doc, const std::function<void(rt::Item&)>& visit);
+
 // An object's element as the object writes it (its name not included), and the
 // object read again from such a text (raises when it does not read).
 QString WrittenElement(TKRVNamedObject& object);

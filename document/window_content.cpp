@@ -12,6 +12,7 @@
 #include "document/inline_formula_switch.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/reference_rename.h"
 #include "document/step.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_edit.h"
@@ -136,6 +137,10 @@ QString TKRVContentHooks::clipHead(const std::vector<const rt::Item*>& items) co
 }
 
 void TKRVContentHooks::readClipHead(const xml::Element& rvxml) { carried_.Read(rvxml); }
+
+void TKRVContentHooks::readClipItems(rt::RichDoc& read) {
+  ForEachTextItem(read, [this](rt::Item& item) { item.text = carried_.RetargetedText(problem_, item.text); });
+}
 
 rt::PictureBudget* TKRVContentHooks::pictureBudget() { return &problem_.Pictures(); }
 

@@ -275,6 +275,7 @@ std::vector<std::unique_ptr<Item>> readClipRvxml(const QString& text, StyleSheet
   if (hooks) hooks->readClipHead(root);
   RichDoc read;
   readRvxml(read, root, clip, hooks);
+  if (hooks) hooks->readClipItems(read);
   std::vector<bool> usedText;
   std::vector<bool> usedPara;
   read.markUsedStyles(usedText, usedPara);

@@ -25,4 +25,6 @@ QString RvxmlHooks::clipHead(const std::vector<const Item*>&) const { return {};
 
 void RvxmlHooks::readClipHead(const xml::Element&) {}
 
+void RvxmlHooks::readClipItems(RichDoc&) {}
+
 }  // namespace krv::rt

@@ -13,6 +13,7 @@ namespace krv::rt {
 class ControlItem;
 class Item;
 class PictureBudget;
+class RichDoc;
 struct StyleSheet;
 
 // What the owner of rich text adds to reading and writing "rvxml": live controls for
@@ -43,6 +44,9 @@ class RvxmlHooks {
   virtual QString clipHead(const std::vector<const Item*>& items) const;
   // The root of clipboard text about to be pasted, before its items are read.
   virtual void readClipHead(const xml::Element& rvxml);
+  // The items of clipboard text just read, before they are pasted: the owner may
+  // rewrite what their text says of its control items.
+  virtual void readClipItems(RichDoc& read);
 };
 
 }  // namespace krv::rt
