@@ -668,6 +668,11 @@ const Linked kLinked[] = {
      R"(<essay name="ES1" points="2"><sampleanswermsg cw="50" ch="0"><display step="ES1_sample"/></sampleanswermsg></essay>)",
      R"(<control name="ES1"/>)",
      R"(<step name="ES1_sample"><rvxml><document stringtags="0"><text>A sample essay.</text></document></rvxml></step>)"},
+    {"fill-in's feedback and its choices' feedback",
+     R"(<var name="N" type="int"><constraint><incl><expr>5</expr></incl></constraint></var><fillin name="FL1" correct="1" maxtries="2"><defmsgwrong cw="50" ch="0"><display step="FL1_wrong"/></defmsgwrong><choice value="square"><msg cw="50" ch="0"><display step="FL1_square"/></msg></choice><choice value="polygon with ~N sides"/></fillin><fillin name="FL2" choicesource="FL1" correct="2"/>)",
+     R"(<control name="FL1"/><control name="FL2"/>)",
+     R"(<step name="FL1_wrong"><rvxml><document stringtags="0"><text>Count the ~N sides.</text></document></rvxml></step>)"
+     R"(<step name="FL1_square"><rvxml><document stringtags="0"><text>A square has four.</text></document></rvxml></step>)"},
     {"formula's answer box",
      R"(<field name="S1" rule="anyform"><solution><expr>4</expr></solution></field><formula name="F1"><expr>x = @INPUT{S1}</expr></formula>)",
      R"(<control name="F1"/>)", ""},
@@ -742,17 +747,23 @@ TEST_F(PasteBetween, EveryLinkOfAPastedObjectNamesThePastedCopies) {
       target.Key(Qt::Key_End, Qt::ControlModifier);
       target.Key(Qt::Key_V, Qt::ControlModifier);
 
-      // What each of the source's objects became: a new object of its kind, or itself.
+      // What each of the source's objects became: the next new object of its kind, in
+      // the order of both, or itself.
       TKRVProblem& to = target.Problem();
       QHash<QString, QString> names;
-      for (auto it = elements.cbegin(); it != elements.cend(); ++it) {
-        QString became = it.key();
-        const TKRVNamedObject& original = *from.FindObject(it.key());
+      QSet<QString> taken;
+      for (int o = 0; o < from.ObjectManager().ObjectCount(); ++o) {
+        const TKRVNamedObject& original = *from.ObjectManager().Objects(o);
+        if (!elements.contains(original.Name())) continue;
+        QString became = original.Name();
         for (int i = 0; i < to.ObjectManager().ObjectCount(); ++i) {
           TKRVNamedObject& object = *to.ObjectManager().Objects(i);
-          if (!before.contains(object.Name()) && object.Kind() == original.Kind()) became = object.Name();
+          if (before.contains(object.Name()) || taken.contains(object.Name()) || object.Kind() != original.Kind()) continue;
+          became = object.Name();
+          taken.insert(became);
+          break;
         }
-        names.insert(it.key().toLower(), became);
+        names.insert(original.Name().toLower(), became);
       }
       for (auto it = steps.cbegin(); it != steps.cend(); ++it) names.insert(it.key().toLower(), Renamed(it.key(), names));
       if (into == PasteInto::CutWithin || into == PasteInto::OtherFree) {
