@@ -4,7 +4,8 @@
 # the graph, the arrow keys take it to (2, 3) and Check Answer takes that as right.
 # Then the author copies the whole text into a second builder, whose exercise has a
 # number line X1 of its own: the graph comes in as X2 and the pasted answer names X2,
-# so the second preview plays the same way; both files, saved, say so.
+# so the second preview plays the same way; both files, saved, say so, and the second,
+# opened again, plays the same way too.
 #   author_moves_a_point_answer.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
 zelplayer="$1"
@@ -38,23 +39,30 @@ road_save() {
   road_until "$2 to be saved" grep -q -- "$3" "$2"
 }
 
-# road_play_preview ID NAME: previews the builder's exercise, moves the point answer from
-# (0, 0) to (2, 3) with the arrow keys and checks it: the praise must come.
+# road_play_in PREVIEW NAME KNOWN...: moves the point answer from (0, 0) to (2, 3) with the
+# arrow keys and checks it: the praise must come. KNOWN are the other windows shown.
+road_play_in() {
+  local preview="$1" name="$2" popup
+  shift 2
+  xdotool windowactivate --sync "$preview"
+  road_grab "$preview" "$name"
+  road_key Right Right Up Up Up
+  road_click "$preview" 132 399   # Check Answer
+  popup="$(road_new_window "$@" "$preview")"
+  # A praise in white on a coloured badge, never the dark red "not correct".
+  road_shows "$popup" "${name}_right" '#FFFFFF' 500 "that (2, 3) is right"
+  [ "$(road_count_colour "${name}_right" '#B21B1B')" -eq 0 ] || road_fail "(2, 3) was taken as wrong ($road_out/${name}_right.png)"
+  road_key Return
+  road_until "the popup to close" road_window_gone "$popup"
+}
+
+# road_play_preview ID NAME: previews the builder's exercise and plays it.
 road_play_preview() {
   xdotool windowactivate --sync "$1"
   road_click "$1" 898 62   # Preview Exercise
-  local preview popup
+  local preview
   preview="$(road_window Preview)"
-  xdotool windowactivate --sync "$preview"
-  road_grab "$preview" "$2"
-  road_key Right Right Up Up Up
-  road_click "$preview" 132 399   # Check Answer
-  popup="$(road_new_window "$one" "$two" "$preview")"
-  # A praise in white on a coloured badge, never the dark red "not correct".
-  road_shows "$popup" "$2_right" '#FFFFFF' 500 "that (2, 3) is right"
-  [ "$(road_count_colour "$2_right" '#B21B1B')" -eq 0 ] || road_fail "(2, 3) was taken as wrong ($road_out/$2_right.png)"
-  road_key Return
-  road_until "the popup to close" road_window_gone "$popup"
+  road_play_in "$preview" "$2" "$one" "$two"
   xdotool windowactivate --sync "$preview"
   road_key alt+F4
   road_until "the preview to close" road_window_gone "$preview"
@@ -95,4 +103,10 @@ road_save "$two" "$second" '<meta name="saved"'
 grep -q '<xygraph name="X2"' "$second" || road_fail "the pasted graph did not come in as X2"
 grep -q '<xycursor name="XC1"[^>]* graph="X2"' "$second" || road_fail "the pasted point answer does not name the pasted graph"
 grep -qi '<numberline name="X1"' "$second" || road_fail "the number line X1 was lost"
+
+# The saved second exercise, opened again in a preview of its own, plays the same way.
+road_run reopened "$zelplayer" --preview --seed 3 --source "$second"
+three="$(road_new_window "$one" "$two")"
+road_printed reopened.out OnCreate
+road_play_in "$(road_window Preview)" reopened "$one" "$two" "$three"
 echo "road $road_name passed"
