@@ -14,7 +14,7 @@ namespace {
 
 struct ValueKind {
   const char* name;
-  QString expression;  // reads ~T, a text variable of 100,000 characters
+  QString expression;
 };
 
 const std::vector<ValueKind>& Kinds() {
@@ -22,7 +22,7 @@ const std::vector<ValueKind>& Kinds() {
       {"number list", "SubArray(FillArray(6000000,1,0),1,1)"},
       {"nested list", "SubArray(FillArray(2000,FillArray(2000,FillArray(2000,1,0),0),0),1,1)"},
       {"text", "SubArray(FillArray(3000,\"" + QString(2000, u'x') + "\",0),1,1)"},
-      {"text joined", "~T" + QString("+~T").repeated(59)},
+      {"text joined", QString("+\"" + QString(2000, u'x') + "\"").repeated(100).mid(1)},
       {"list as text", "~L"},  // generation and play alone: no drawing writes a list as text
   };
   return kinds;
@@ -50,11 +50,11 @@ QString TextVariable(const QString& name, const QString& inclusion) {
       .arg(name, Escaped(inclusion));
 }
 
-// The exercise: T, and the value made at the place (a variable V for a generation or a
-// play, else the object O shown on the page).
+// The exercise: the value made at the place (a variable V for a generation or a play,
+// else the object O shown on the page, where a number is drawn after the value is made).
 QString Exercise(const ValueKind& kind, Place place) {
-  QString objects = TextVariable("T", "\"" + QString(100000, u'y') + "\"");
-  const QString value = Escaped(kind.expression);
+  QString objects;
+  const QString value = Escaped("SubArray([" + kind.expression + ",1],2,1)");
   // A list of a million numbers written out as a text variable's value: its elements
   // are within the budget, its text is not.
   if (kind.expression == "~L") objects += TextVariable("L", "FillArray(1000000,1.234567891,0)");
