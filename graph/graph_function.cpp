@@ -193,13 +193,19 @@ const FunctionPath* TQXGraphFunction::CurrentPath() {
                       tMax == pathMax_ && count == pathCount_;
   if (!traced) {
     pathPaint_ = 0;
+    if (refused_ && refused_->tMin == tMin && refused_->tMax == tMax && refused_->count == count) {
+      throw TKRVOverBudgetException(refused_->message);
+    }
+    refused_.reset();
     try {
       const DrawingBudgetScope budget;  // the samples of one trace share it
       TracePath(tMin, tMax, count);
-    } catch (...) {
+    } catch (const std::exception& e) {
       path_.steps.clear();
       path_.arrows.clear();
       drawnPoints_.clear();
+      if (const auto* refusal = dynamic_cast<const TKRVOverBudgetException*>(&e))
+        refused_ = RefusedTrace{tMin, tMax, count, refusal->message()};
       throw;
     }
     pathGraph_ = graph;
