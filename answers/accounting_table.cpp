@@ -130,6 +130,11 @@ void TKRVAccountingCell::RemoveLink(TKRVAccountingCell* cell) {
   cell->LinkMaster = nullptr;
 }
 
+void TKRVAccountingCell::RemoveLinkAt(int index) {
+  links_.at(index)->LinkMaster = nullptr;
+  links_.erase(links_.begin() + index);
+}
+
 void TKRVAccountingCell::ClearLinks() {
   for (TKRVAccountingCell* cell : links_) cell->LinkMaster = nullptr;
   links_.clear();
@@ -517,22 +522,29 @@ void TKRVAccountingTable::ResolveLinks() {
 
 // A cell that holds nothing but defaults is written as an empty slot, and reads back
 // as one: a link to it is dropped at once (which may leave its master with nothing to
-// write in turn), so that a saved table reads back as it was saved.
+// write in turn, and its link dropped after it), so that a saved table reads back as it
+// was saved. Each cell is looked at once, and again only when it lost a link.
 void TKRVAccountingTable::DropLinksToCellsWrittenEmpty() {
-  for (bool dropped = true; dropped;) {
-    dropped = false;
-    for (int i = 0; i < CellCount(); ++i) {
-      TKRVAccountingCell* master = CellByIndex(i);
-      for (int k = master ? master->LinkCount() - 1 : -1; k >= 0; --k) {
-        TKRVAccountingCell* linked = master->GetLink(k);
-        if (!linked->WrittenEmpty()) continue;
-        if (Problem())
-          Problem()->AddWarning(QStringLiteral("Cell %1 of %2 links to %3, which holds nothing: the link is left out")
-                                    .arg(master->Address(), Name(), linked->Address()));
-        master->RemoveLink(linked);
-        dropped = true;
-      }
+  std::vector<TKRVAccountingCell*> lostLinks;
+  const auto dropEmptyLinks = [&](TKRVAccountingCell& master) {
+    bool dropped = false;
+    for (int k = master.LinkCount() - 1; k >= 0; --k) {
+      TKRVAccountingCell* linked = master.GetLink(k);
+      if (!linked->WrittenEmpty()) continue;
+      if (Problem())
+        Problem()->AddWarning(QStringLiteral("Cell %1 of %2 links to %3, which holds nothing: the link is left out")
+                                  .arg(master.Address(), Name(), linked->Address()));
+      master.RemoveLinkAt(k);
+      dropped = true;
     }
+    if (dropped) lostLinks.push_back(&master);
+  };
+  for (int i = 0; i < CellCount(); ++i)
+    if (TKRVAccountingCell* master = CellByIndex(i)) dropEmptyLinks(*master);
+  while (!lostLinks.empty()) {
+    TKRVAccountingCell* cell = lostLinks.back();
+    lostLinks.pop_back();
+    if (cell->LinkMaster && cell->WrittenEmpty()) dropEmptyLinks(*cell->LinkMaster);
   }
 }
 

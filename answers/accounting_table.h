@@ -116,6 +116,7 @@ class TKRVAccountingCell {
   // The cell leaves its former master first.
   void AddLink(TKRVAccountingCell* cell);
   void RemoveLink(TKRVAccountingCell* cell);
+  void RemoveLinkAt(int index);
   void ClearLinks();
 
   QString GetText() const;
@@ -140,7 +141,8 @@ class TKRVAccountingCell {
   // The attributes WriteXML gives the cell, in their order.
   QList<QPair<QString, QString>> XmlAttributes() const;
   // Written as an empty slot: no attributes and no solutions.
-  bool WrittenEmpty() const { return Solutions.empty() && XmlAttributes().isEmpty(); }
+  // A cell with links writes them: its addresses need not be found to know it.
+  bool WrittenEmpty() const { return links_.empty() && Solutions.empty() && XmlAttributes().isEmpty(); }
 
  private:
   const QStringList* NamedList() const;

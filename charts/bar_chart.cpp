@@ -4,6 +4,7 @@
 #include "charts/chart_xml.h"
 #include "core/variant.h"
 #include "document/problem.h"
+#include "document/value_generation.h"
 #include "document/xml_readers.h"
 #include "equation/rv_items.h"
 #include "graph/gr_utils.h"
@@ -254,6 +255,7 @@ double TKRVBarChart::axisSetting(TKRVExpression& expression, const char* setting
 }
 
 void TKRVBarChart::SetupControl(TQXBarChart& chart) {
+  const DrawingBudgetScope budget;  // every value of the chart together
   chart.ClearAll();
   TKRVProblem* problem = Problem();
   CanvasFont titleFont = chart.TitleFont();

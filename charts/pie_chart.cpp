@@ -6,6 +6,7 @@
 #include "charts/pie_chart_control.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/value_generation.h"
 #include "document/xml_readers.h"
 #include "equation/rv_items.h"
 #include "platform/exception_message.h"
@@ -165,6 +166,7 @@ void TKRVPieChart::writeLegend(xml::Element element) const {
 }
 
 void TKRVPieChart::SetupControl(TQXPieChart& control) {
+  const DrawingBudgetScope budget;  // every value of the chart together
   control.ClearAll();
   TKRVProblem* problem = Problem();
   const QString styleFace = problem ? problem->StyleSheet().textStyle(0).fontName : control.GraphFont().face;

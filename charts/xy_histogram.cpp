@@ -1,13 +1,17 @@
 #include "charts/xy_histogram.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "charts/chart_xml.h"
 #include "charts/owned_list.h"
 #include "document/problem.h"
+#include "document/value_generation.h"
 #include "document/xml_readers.h"
 #include "charts/xy_graph.h"
 #include "expr/array.h"
+#include "expr/evaluation_budget.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_control.h"
 
@@ -115,6 +119,35 @@ void AddHistogramTicks(TKRVXYGraph& graph, TQXGraphTickList& ticks) {
 
 TQXPlotHistogramKRV::~TQXPlotHistogramKRV() = default;
 
+namespace {
+
+// The array's values as numbers, in increasing order; a value that is no number (NaN)
+// falls in no class and is left out.
+std::vector<double> SortedValues(TKRVArray& array) {
+  const int count = array.GetCount();
+  ChargeElementOperations(count);
+  std::vector<double> values;
+  values.reserve(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    if (k % 4096 == 0) CheckBudgetLeft();
+    const double v = array.GetItem(k).toDouble();
+    if (!std::isnan(v)) values.push_back(v);
+  }
+  std::sort(values.begin(), values.end());
+  return values;
+}
+
+// How many of the sorted values lie in [lower, upper), or in [lower, upper] for the
+// last class.
+std::ptrdiff_t CountWithin(const std::vector<double>& values, double lower, double upper, bool closed) {
+  if (std::isnan(lower) || std::isnan(upper)) return 0;
+  const auto from = std::lower_bound(values.begin(), values.end(), lower);
+  const auto to = closed ? std::upper_bound(from, values.end(), upper) : std::lower_bound(from, values.end(), upper);
+  return to - from;
+}
+
+}  // namespace
+
 bool TQXPlotHistogramKRV::Count() {
   if (!Histogram) return false;
   TKRVProblem* problem = Histogram->Problem();
@@ -122,7 +155,11 @@ bool TQXPlotHistogramKRV::Count() {
   DataArrayObject = problem ? dynamic_cast<TKRVArray*>(problem->FindObject(Histogram->DataArray)) : nullptr;
   if (!DataArrayObject || !Visible()) return false;
 
+  // The classes and the values are counted as one evaluation within the drawing's budget.
+  const DrawingBudgetScope budget;
+  const EvaluationBudgetScope counting;
   const int classes = Histogram->ClassCount();
+  ChargeElementOperations(classes);
   Frequencies.resize(static_cast<size_t>(classes));
   LowerBounds.resize(static_cast<size_t>(classes));
   UpperBounds.resize(static_cast<size_t>(classes));
@@ -140,14 +177,10 @@ bool TQXPlotHistogramKRV::Count() {
 
   const int count = DataArrayObject->GetCount();
   if (Histogram->DataSet) {
+    const std::vector<double> values = SortedValues(*DataArrayObject);
     const int last = classes - 1;
-    for (int k = 0; k < count; ++k) {
-      const double v = DataArrayObject->GetItem(k).toDouble();
-      for (int i = 0; i < classes; ++i) {
-        if (!used[i] || !(v >= LowerBounds[i])) continue;
-        if (v < UpperBounds[i] || (i == last && v == UpperBounds[i])) Frequencies[i] += 1;
-      }
-    }
+    for (int i = 0; i < classes; ++i)
+      if (used[i]) Frequencies[i] = static_cast<double>(CountWithin(values, LowerBounds[i], UpperBounds[i], i == last));
     if (Histogram->Relative && count > 0)
       for (int i = 0; i < classes; ++i)
         if (used[i] && LowerBounds[i] != UpperBounds[i]) Frequencies[i] /= count;

@@ -28,12 +28,21 @@ std::int64_t Now() {
       .count();
 }
 
+QString OverBudgetMessage(const QString& work) {
+  return QStringLiteral("%1 takes too much work (more than %2 list elements or %3 seconds)")
+      .arg(work)
+      .arg(kGenerationElementBudget)
+      .arg(kGenerationSeconds);
+}
+
 const QString& OverBudgetMessage() {
-  static const QString message =
-      QStringLiteral("Generating the values takes too much work (more than %1 list elements or %2 seconds)")
-          .arg(kGenerationElementBudget)
-          .arg(kGenerationSeconds);
+  static const QString message = OverBudgetMessage(QStringLiteral("Generating the values"));
   return message;
+}
+
+[[noreturn]] void RaiseOverBudget(const Budget& budget) {
+  static const QString drawing = OverBudgetMessage(QStringLiteral("Drawing"));
+  throw TKRVOverBudgetException(budget.drawing ? drawing : OverBudgetMessage());
 }
 
 // Whether the budget ran out; running out of time is found here.
@@ -108,8 +117,12 @@ GenerationBudgetScope::~GenerationBudgetScope() {
 
 std::int64_t GenerationElementsLeft() {
   if (!current) return std::numeric_limits<std::int64_t>::max();
-  if (OverBudget(*current)) throw KrvError(OverBudgetMessage());
+  CheckBudgetLeft();
   return kGenerationElementBudget - current->spent;
+}
+
+void CheckBudgetLeft() {
+  if (current && OverBudget(*current)) RaiseOverBudget(*current);
 }
 
 void SpendGenerationElements(std::int64_t count) {
@@ -117,8 +130,9 @@ void SpendGenerationElements(std::int64_t count) {
 }
 
 void RaiseGenerationOverBudget() {
-  if (current) current->overBudget = true;
-  throw KrvError(OverBudgetMessage());
+  if (!current) throw TKRVOverBudgetException(OverBudgetMessage());
+  current->overBudget = true;
+  RaiseOverBudget(*current);
 }
 
 void TKRVObjectManager::ResetAllValues() {

@@ -29,6 +29,12 @@ class TKRVCircularReferenceException : public KrvError {
   using KrvError::KrvError;
 };
 
+// The work under way (a generation of values, a drawing) spent its budget.
+class TKRVOverBudgetException : public KrvError {
+ public:
+  using KrvError::KrvError;
+};
+
 // What one generation of values may spend, all its passes together: every list element
 // its evaluations produce, read or compare counts one (ChargeElementOperations), and it
 // may take so long. Past either it fails with a message saying so and no pass follows.
@@ -52,12 +58,23 @@ class GenerationBudgetScope {
     std::int64_t spent = 0;
     std::int64_t deadline = 0;  // steady clock, nanoseconds
     bool overBudget = false;
+    bool drawing = false;  // says so in its message
   };
 
- private:
+ protected:
   Budget budget_;
+
+ private:
   Budget* outer_;
   bool opened_;
+};
+
+// One drawing (a plot's samples together, a figure's elements, a chart's values) has
+// the budget of a generation, whatever it reads: a variable drawn on first read spends
+// from it. Past it the drawing fails with "Drawing takes too much work (...)".
+class DrawingBudgetScope : public GenerationBudgetScope {
+ public:
+  DrawingBudgetScope() { budget_.drawing = true; }
 };
 
 // The elements the generation under way may still spend (the largest count outside
@@ -65,6 +82,9 @@ class GenerationBudgetScope {
 std::int64_t GenerationElementsLeft();
 // Counts the elements an evaluation of the generation under way spent.
 void SpendGenerationElements(std::int64_t count);
+// Raises the failure of the work under way (a generation, a drawing) once it ran out of
+// elements or time: read in every loop that may run long.
+void CheckBudgetLeft();
 // Marks the generation under way as past its budget and raises its failure.
 [[noreturn]] void RaiseGenerationOverBudget();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/variant.h"
 #include "document/value_generation.h"
 #include "platform/errors.h"
 
@@ -30,4 +31,40 @@ void EndOutermost() {
   limit = kEvaluationBudget;
 }
 
+void ChargeHeldLists(const std::vector<Variant>& items) {
+  for (const Variant& item : items)
+    if (item.isArray()) ChargeValueSize(item);
+}
+
 }  // namespace krv::evaluation_budget_detail
+
+namespace krv {
+
+namespace {
+
+// What `value` holds, counted up to a little past `cap`.
+std::int64_t ValueSize(const Variant& value, std::int64_t cap) {
+  if (value.isString()) return std::max<std::int64_t>(1, value.asString().size());
+  if (!value.isArray()) return 1;
+  std::int64_t size = 1;
+  for (const Variant& item : value.asArray()) {
+    if (size > cap) break;
+    size += ValueSize(item, cap - size);
+  }
+  return size;
+}
+
+}  // namespace
+
+void ChargeValueSize(const Variant& value, std::int64_t times) {
+  if (times <= 0) return;
+  const std::int64_t cap = ElementOperationsLeft() / times + 1;
+  ChargeElementOperations(std::min(ValueSize(value, cap), cap) * times);
+}
+
+void ChargeHeldLists(const std::vector<Variant>& items) {
+  for (const Variant& item : items)
+    if (item.isArray()) ChargeValueSize(item);
+}
+
+}  // namespace krv

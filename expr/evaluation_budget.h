@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace krv {
+
+class Variant;
 
 // One evaluation (the outermost, with everything evaluated inside it: references,
 // variables drawn on first read, models) may do a bounded amount of work on list
@@ -30,6 +33,22 @@ inline void ChargeElementOperations(std::int64_t count) {
   spent += count;
   if (spent > limit) Overspent(count);
 }
+
+// The work left to the evaluation in progress (or to a single piece of work outside one).
+inline std::int64_t ElementOperationsLeft() {
+  using namespace evaluation_budget_detail;
+  return spent < limit ? limit - spent : 0;
+}
+
+// Counts what `times` copies of `value` hold, as if each were made element by element:
+// one for a value that is no list, a text's characters, a list one plus what its
+// elements hold at any depth (a list that holds the same list many times holds it that
+// many times over). The count stops once past what is left, so that it costs no more
+// than the budget that it charges.
+void ChargeValueSize(const Variant& value, std::int64_t times = 1);
+// Counts what the lists among `items` hold, for a list made of them (their own places
+// are counted apart, before the list is made).
+void ChargeHeldLists(const std::vector<Variant>& items);
 
 // Marks one evaluation; the outermost scope starts with the whole budget.
 class EvaluationBudgetScope {

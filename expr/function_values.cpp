@@ -102,7 +102,7 @@ Variant fillArray(const Variant& count, const Variant& start, const Variant& ste
   VariantArray items;
   if (n > 0) {
     CheckArraySize(static_cast<std::size_t>(n));
-    ChargeElementOperations(n);
+    ChargeValueSize(start, n);
     items.reserve(n);
   }
   if (increment > 0) {
@@ -135,6 +135,7 @@ Variant subArray(const Variant& array, const Variant& first, const Variant& leng
   VariantArray part;
   part.reserve(count);
   for (std::int64_t i = 0; i < count; ++i) part.push_back(elementAt(items, start - 1 + i));
+  ChargeHeldLists(part);
   return Variant(std::move(part));
 }
 

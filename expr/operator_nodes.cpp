@@ -213,6 +213,7 @@ bool TKRVExprBinary::EvaluateReal(OperandValue& out, double& value) const {
     return;
   }
   Variant result = applyBinary(Op, l, r);
+  if (result.isString()) ChargeElementOperations(result.asString().size());  // text joined by "+"
   if (result.kind() == VarKind::Complex) SimplifyComplex(result);
   out.Set(std::move(result));
 }

@@ -72,6 +72,7 @@ Variant TKRVExprList::Evaluate() const {
   VariantArray values;
   values.reserve(Items.size());
   for (const ExprPtr& item : Items) values.push_back(item->Evaluate());
+  ChargeHeldLists(values);
   return Variant(std::move(values));
 }
 
@@ -81,6 +82,7 @@ Variant TKRVExprList::EvaluateAsText() const {
   VariantArray values;
   values.reserve(Items.size());
   for (const ExprPtr& item : Items) values.push_back(item->EvaluateAsText());
+  ChargeHeldLists(values);
   return Variant(std::move(values));
 }
 

@@ -52,6 +52,40 @@ int ClampToInt(double x) {
   return static_cast<int>(std::clamp(x, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
+// Texts compared as the pick compares them: a set of them finds one in constant time,
+// so that a long inclusion list is filtered by a long exclusion list in linear time.
+QString TextKey(const QString& text, bool caseSensitive) { return caseSensitive ? text : text.toCaseFolded(); }
+
+// The candidates still in a draw, in their first order: the k-th that remains is found
+// and dropped in log n steps (a Fenwick tree of counts), where erasing it from the list
+// would move every one after it. The draws are the same as with the list.
+class RemainingCandidates {
+ public:
+  explicit RemainingCandidates(std::size_t n) : tree_(n + 1, 0) {
+    for (std::size_t i = 1; i <= n; ++i) {
+      tree_[i] += 1;
+      if (const std::size_t up = i + (i & -i); up <= n) tree_[up] += tree_[i];
+    }
+  }
+  // The place in the first list of the k-th (from 0) that remains.
+  std::size_t Find(int k) const {
+    std::size_t place = 0;
+    for (std::size_t step = std::bit_floor(tree_.size() - 1); step > 0; step >>= 1) {
+      if (place + step < tree_.size() && tree_[place + step] <= k) {
+        place += step;
+        k -= tree_[place];
+      }
+    }
+    return place;
+  }
+  void Drop(std::size_t place) {
+    for (std::size_t i = place + 1; i < tree_.size(); i += i & -i) --tree_[i];
+  }
+
+ private:
+  std::vector<int> tree_;
+};
+
 }  // namespace
 
 TKRVMergedConstraint& TKRVVariableGenerator::KeptMerge(TKRVVariable& variable) {
@@ -70,6 +104,9 @@ QString TKRVVariableGenerator::Message(const char* format) const {
 }
 
 void TKRVVariableGenerator::Draw(TKRVVariable& variable) {
+  // One draw is one evaluation: what it makes of its inclusions, their texts too, counts
+  // together.
+  const EvaluationBudgetScope budget;
   TKRVVariableGenerator generator(variable);
   try {
     switch (variable.VarType()) {
@@ -709,6 +746,17 @@ TKRVVariableGenerator::FormattedExclusions& TKRVVariableGenerator::EmptiedExclus
   return texts;
 }
 
+QSet<QString> TKRVVariableGenerator::FormattedExclusionKeys(FormattedExclusions& formatted) {
+  QSet<QString> keys;
+  keys.reserve(merged_->ExclusionCount());
+  for (int i = 0; i < merged_->ExclusionCount(); ++i) {
+    CheckBudgetLeft();
+    if (!formatted[i]) formatted[i] = FormatListedNumber(ExclusionValue(i).toDouble());
+    keys.insert(TextKey(*formatted[i], false));
+  }
+  return keys;
+}
+
 bool TKRVVariableGenerator::IsExcludedNumber(const QString& text, FormattedExclusions& formatted) {
   for (int i = 0; i < merged_->ExclusionCount(); ++i) {
     if (!formatted[i]) formatted[i] = FormatListedNumber(ExclusionValue(i).toDouble());
@@ -727,7 +775,10 @@ void TKRVVariableGenerator::DrawRandomNumber() {
   // Most drawn variables exclude nothing: their draws skip the exclusion texts.
   const bool excludes = merged_->ExclusionCount() > 0;
   FormattedExclusions* excluded = excludes ? &EmptiedExclusionTexts() : nullptr;
-  for (int i = 0; i < merged_->ExclusionCount(); ++i) (*excluded)[i] = FormatListedNumber(ExclusionValue(i).toDouble());
+  for (int i = 0; i < merged_->ExclusionCount(); ++i) {
+    CheckBudgetLeft();
+    (*excluded)[i] = FormatListedNumber(ExclusionValue(i).toDouble());
+  }
   const bool real = variable_.VarType() == TKRVVarType::Real;
   for (int attempt = 0; attempt < variable_.MaxAttempts(); ++attempt) {
     const double r = RandomReal();
@@ -789,6 +840,7 @@ void TKRVVariableGenerator::PickNumberInclusion() {
   try {
     const int n = relativePrime ? RelativePrimeNumber() : 0;
     for (int i = 0; i < merged_->InclusionCount(); ++i) {
+      CheckBudgetLeft();
       TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = listed[i];
       if (!inclusion.kept) {
         double x = InclusionValue(i).toDouble();
@@ -815,10 +867,15 @@ void TKRVVariableGenerator::PickNumberInclusion() {
     // Reading a fixed exclusion again changes nothing, so what it removed stands.
     FormattedExclusions& excluded = ExclusionTexts();
     const bool exclusionsFixed = &excluded == &known.listedExclusions;
+    QSet<QString> excludedKeys;
+    const auto isExcludedText = [&](const QString& text) {
+      if (excludedKeys.isEmpty()) excludedKeys = FormattedExclusionKeys(excluded);
+      return excludedKeys.contains(TextKey(text, false));
+    };
     std::erase_if(candidates, [&](int i) {
       TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = listed[i];
       if (inclusion.kept && inclusion.exclusionKnown) return inclusion.excluded;
-      const bool isExcluded = IsExcludedNumber(inclusion.text, excluded);
+      const bool isExcluded = isExcludedText(inclusion.text);
       if (inclusion.kept && exclusionsFixed) {
         inclusion.exclusionKnown = true;
         inclusion.excluded = isExcluded;
@@ -831,12 +888,15 @@ void TKRVVariableGenerator::PickNumberInclusion() {
   const TKRVGroupInfo* chosen = nullptr;
   bool chosenFound = false;
   int picked = -1;
-  while (!candidates.empty()) {
-    const int index = RandomInt(static_cast<int>(candidates.size()));
-    TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = listed[candidates[index]];
+  std::optional<RemainingCandidates> remaining;  // made when the first is dropped
+  for (int left = static_cast<int>(candidates.size()); left > 0; --left) {
+    CheckBudgetLeft();
+    const int index = RandomInt(left);
+    const std::size_t place = remaining ? remaining->Find(index) : static_cast<std::size_t>(index);
+    TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = listed[candidates[place]];
     const double y = ListedReadBack(inclusion);
     if (lo_ <= y && y <= hi_) {
-      picked = candidates[index];
+      picked = candidates[place];
       // Setting a fixed value reads nothing, so when the group already chose the value
       // that replaces it, it is not set: its limits are checked alone.
       if (grouped && known.inclusions[picked].state == State::Fixed) {
@@ -851,7 +911,8 @@ void TKRVVariableGenerator::PickNumberInclusion() {
       }
       break;
     }
-    candidates.erase(candidates.begin() + index);
+    if (!remaining) remaining.emplace(candidates.size());
+    remaining->Drop(place);
   }
   if (picked < 0) {
     throw TKRVConstraintException(Message("Could not find acceptable value from inclusion list for variable <%1>"));
@@ -926,13 +987,17 @@ int TKRVVariableGenerator::PickListEntry(TextOf textOf, bool caseSensitive, bool
   candidates_.reserve(merged_->InclusionCount());
   TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
   for (int i = 0; i < merged_->InclusionCount(); ++i) {
+    CheckBudgetLeft();
     candidates_.push_back({textOf(merged_->GetInclusion(i), known.inclusions[i]), i});
   }
-  for (int i = 0; i < merged_->ExclusionCount(); ++i) {
-    const QString excluded = textOf(merged_->GetExclusion(i), known.exclusions[i]);
-    std::erase_if(candidates_, [&](const Candidate& c) {
-      return caseSensitive ? c.text == excluded : rtl::SameText(c.text, excluded, Qt::CaseInsensitive);
-    });
+  if (merged_->ExclusionCount() > 0) {
+    QSet<QString> excluded;
+    excluded.reserve(merged_->ExclusionCount());
+    for (int i = 0; i < merged_->ExclusionCount(); ++i) {
+      CheckBudgetLeft();
+      excluded.insert(TextKey(textOf(merged_->GetExclusion(i), known.exclusions[i]), caseSensitive));
+    }
+    std::erase_if(candidates_, [&](const Candidate& c) { return excluded.contains(TextKey(c.text, caseSensitive)); });
   }
   if (candidates_.empty()) {
     if (fatalWhenEmpty) throw TKRVConstraintFatalException(Message("No items found in inclusion set for variable <%1>"));
@@ -986,12 +1051,12 @@ void TKRVVariableGenerator::KeepFixedList(bool caseSensitive) {
   TKRVMergedConstraint::KnownValues::FixedList& fixed = known.fixedList;
   fixed.kept.clear();
   for (const Candidate& candidate : candidates_) fixed.kept.push_back(candidate.source);
+  QSet<QString> excluded;
+  excluded.reserve(static_cast<qsizetype>(known.exclusions.size()));
+  for (const TKRVMergedConstraint::KnownValue& exclusion : known.exclusions) excluded.insert(TextKey(*exclusion.text, false));
   fixed.excludedAnyCase.assign(known.inclusions.size(), 0);
-  for (size_t i = 0; i < known.inclusions.size(); ++i) {
-    for (const TKRVMergedConstraint::KnownValue& exclusion : known.exclusions) {
-      if (rtl::SameText(*exclusion.text, *known.inclusions[i].text, Qt::CaseInsensitive)) fixed.excludedAnyCase[i] = 1;
-    }
-  }
+  for (size_t i = 0; i < known.inclusions.size(); ++i)
+    fixed.excludedAnyCase[i] = excluded.contains(TextKey(*known.inclusions[i].text, false));
   fixed.caseSensitive = caseSensitive;
   fixed.made = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <limits>
@@ -269,6 +270,8 @@ class TKRVVariableGenerator {
   // The kept room for them, emptied for a new pass.
   FormattedExclusions& EmptiedExclusionTexts();
   bool IsExcludedNumber(const QString& text, FormattedExclusions& formatted);
+  // Every exclusion formatted, as keys of the texts that compare equal to it.
+  QSet<QString> FormattedExclusionKeys(FormattedExclusions& formatted);
   // known.listedInclusions for the pick under way, emptied (with known.listedExclusions)
   // when the shown settings changed.
   std::vector<TKRVMergedConstraint::KnownValues::ListedInclusion>& ListedInclusions();

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "document/problem.h"
+#include "document/value_generation.h"
 #include "document/xml_readers.h"
 #include "figure/box_elements.h"
 #include "figure/figure_control.h"
@@ -84,6 +85,7 @@ void TKRVFigure::ReadFigureAttributes(const xml::Element& element) {
 }
 
 void TKRVFigure::ReadFigureElement(const xml::Element& element) {
+  const DrawingBudgetScope budget;  // the angles read with the elements share it
   for (const xml::Node& node : element.children()) ReadFigureNode(node);
 }
 
@@ -101,6 +103,9 @@ void TKRVFigure::ReadElement(const xml::Element& element) {
   if (SameXmlName(element.name(), "devsettings")) return;
   std::unique_ptr<TAbstractElement> made = NewElementFor(element.name());
   if (!made) return;
+  if (root_->ChildCount() >= kMaxFigureElements) {
+    throw KrvError(QStringLiteral("The figure has more than %1 elements").arg(kMaxFigureElements));
+  }
   TAbstractElement* added = root_->AddChild(std::move(made));
   try {
     added->SetProblem(Problem());  // a transform over a variable needs the exercise as it is read
@@ -197,6 +202,7 @@ bool TKRVFigure::IsModified() {
 void TKRVFigure::LoadFromFigureStream(QIODevice& stream) {
   Clear();
   StartParseLog();
+  const DrawingBudgetScope budget;
   xml::Document::parseRootChildren(
       stream.readAll(),
       [this](const QString& message, const QString& related) { ValidationError(message, related); },
@@ -262,6 +268,7 @@ void TKRVFigure::PasteFromText(const QString& text) {
 // --- showing
 
 void TKRVFigure::Paint(TShapePainter& painter, const TViewPort& viewport) {
+  const DrawingBudgetScope budget;
   TMatrix p = IdentityMatrix();
   root_->Paint(painter, viewport, p);
 }
@@ -269,7 +276,10 @@ void TKRVFigure::Paint(TShapePainter& painter, const TViewPort& viewport) {
 QSize TKRVFigure::ShownSize() const { return {std::clamp(Width, 1, kMaxSide), std::clamp(Height, 1, kMaxSide)}; }
 
 void TKRVFigure::UpdateControl(TFigureControl& control) {
-  for (int i = 0; i < root_->ChildCount(); ++i) root_->GetChild(i)->ReapplyRotation();
+  {
+    const DrawingBudgetScope budget;
+    for (int i = 0; i < root_->ChildCount(); ++i) root_->GetChild(i)->ReapplyRotation();
+  }
   const QSize size = ShownSize();
   control.SetFigureSize(size.width(), size.height());
   control.ViewPort().SetOneToOne(size.width(), size.height());

@@ -57,6 +57,8 @@ class TKRVFigure : public TKRVNamedObject {
   // The largest side the editor gives a figure. A file may hold any size; it is drawn at
   // most this large (ShownSize), so no exercise can make the player allocate gigabytes.
   static constexpr int kMaxSide = 3000;
+  // A figure holds at most so many elements; reading one more fails.
+  static constexpr int kMaxFigureElements = 100'000;
   // Width by Height, each side bounded to 1..kMaxSide.
   QSize ShownSize() const;
   bool AntialiasShapes = true;

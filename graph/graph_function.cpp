@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "document/value_generation.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_control.h"
 #include "graph/gr_utils.h"
@@ -88,11 +89,17 @@ bool TQXGraphFunction::Evaluate(double t, TQXGraphPt& pt) {
   if (functionType_ == ftFofX) pt.X = t;
   if (functionType_ == ftFofY) pt.Y = t;
   if (!OnGetFuncValue) return false;
+  bool defined = false;
   try {
-    if (!OnGetFuncValue(*this, t, pt)) return false;
+    defined = OnGetFuncValue(*this, t, pt);
+  } catch (const TKRVOverBudgetException&) {
+    throw;
   } catch (...) {
-    return false;
   }
+  // A sample that ran the drawing out of its budget or time, whoever caught its failure,
+  // ends the plot: no later sample would be drawn.
+  CheckBudgetLeft();
+  if (!defined) return false;
   // A NaN coordinate would map to pixel 0: a stray stroke to the corner.
   return !std::isnan(pt.X) && !std::isnan(pt.Y);
 }
@@ -186,7 +193,21 @@ const FunctionPath* TQXGraphFunction::CurrentPath() {
                       tMax == pathMax_ && count == pathCount_;
   if (!traced) {
     pathPaint_ = 0;
-    TracePath(tMin, tMax, count);
+    if (refused_ && refused_->tMin == tMin && refused_->tMax == tMax && refused_->count == count) {
+      throw TKRVOverBudgetException(refused_->message);
+    }
+    refused_.reset();
+    try {
+      const DrawingBudgetScope budget;  // the samples of one trace share it
+      TracePath(tMin, tMax, count);
+    } catch (const std::exception& e) {
+      path_.steps.clear();
+      path_.arrows.clear();
+      drawnPoints_.clear();
+      if (const auto* refusal = dynamic_cast<const TKRVOverBudgetException*>(&e))
+        refused_ = RefusedTrace{tMin, tMax, count, refusal->message()};
+      throw;
+    }
     pathGraph_ = graph;
     pathPaint_ = paint;
     pathMin_ = tMin;

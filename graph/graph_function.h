@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "graph/function_path.h"
@@ -84,6 +86,15 @@ class TQXGraphFunction : public TQXGraphCustomPlot {
   double pathMin_ = 0;
   double pathMax_ = 0;
   int pathCount_ = 0;
+  // A trace that ran out of its budget is not tried again over the same domain (every
+  // paint would spend the budget again): its message, kept with the domain.
+  struct RefusedTrace {
+    double tMin = 0;
+    double tMax = 0;
+    int count = 0;
+    QString message;
+  };
+  std::optional<RefusedTrace> refused_;
   FixedPoints solidLines_;  // working memory of StrokePath: line ends in pairs
 };
 

@@ -9,6 +9,7 @@
 #include "host/library_startup.h"
 #include "krvtool/command.h"
 #include "krvtool/play_session.h"
+#include "player/problem_panel.h"
 #include "platform/errors.h"
 
 namespace krv::tool {
@@ -65,6 +66,8 @@ int RunPlay(CommandContext& c) {
   // windows are torn down, also when the script stops with an error.
   const FlushOnExit flush{c.out};
   session.Run();
+  // What went wrong on the way (a generation that failed, say) goes to stderr, as render's.
+  PrintActivityLog(session.Panel().Problem(), c.err);
   return 0;
 }
 

@@ -500,14 +500,6 @@ int RenderEnlargedView(const RenderRequest& request, QWidget& control, TKRVNamed
   return 0;
 }
 
-// The exercise's log lines of the run, without their time, on stderr.
-void PrintLog(TKRVProblem& problem, CommandContext& c) {
-  for (const QString& line : problem.ActivityLog()) {
-    const qsizetype tab = line.indexOf(u'\t');
-    printLine(c.err, tab < 0 ? line : line.mid(tab + 1));
-  }
-}
-
 int RenderPlacedObject(RenderRequest& request, const QByteArray& bytes, CommandContext& c) {
   std::ostream quiet(nullptr);  // play's report is not printed
   request.script.file = request.file;
@@ -515,7 +507,7 @@ int RenderPlacedObject(RenderRequest& request, const QByteArray& bytes, CommandC
   session.Run();
   QCoreApplication::processEvents();
   TKRVProblem& problem = session.Panel().Problem();
-  PrintLog(problem, c);
+  PrintActivityLog(problem, c.err);
   QWidget* shown = nullptr;
   TKRVNamedObject* shownObject = nullptr;
   if (const TKRVControlInfo* info = FindShownControl(problem.ObjectManager(), request.object)) {

@@ -315,6 +315,13 @@ PlaySession::~PlaySession() = default;
 
 void PlaySession::Run() { impl_->Run(); }
 
+void PrintActivityLog(TKRVProblem& problem, std::ostream& out) {
+  for (const QString& line : problem.ActivityLog()) {
+    const qsizetype tab = line.indexOf(u'\t');
+    printLine(out, tab < 0 ? line : line.mid(tab + 1));
+  }
+}
+
 TKRVProblemPanel& PlaySession::Panel() { return impl_->Panel(); }
 
 }  // namespace krv::tool

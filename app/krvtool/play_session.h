@@ -10,6 +10,7 @@
 #include <optional>
 
 namespace krv {
+class TKRVProblem;
 class TKRVProblemPanel;
 namespace tool {
 
@@ -30,6 +31,9 @@ struct PlayScript {
 // script and moves i onto its value: true. False when args[i] is no script option;
 // `understood` is then true, or false for a script option whose value is bad.
 bool ParseScriptStep(const QStringList& args, qsizetype& i, PlayScript& script, bool& understood);
+
+// The exercise's log lines of the run, without their time.
+void PrintActivityLog(TKRVProblem& problem, std::ostream& out);
 
 // An exercise played in the problem panel as the builder's preview does (test mode
 // exactly when it has an essay), headless: Run loads it and runs the script's steps in

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "figure/box_elements.h"
@@ -313,6 +315,44 @@ TEST(FigurePolygons, PointsFromDrawingAndHits) {
 
   Load(figure, R"(<figure><polygon width="10" height="10"><point x="2" y="-1"/><point x="0" y="0"/></polygon></figure>)");
   EXPECT_EQ(static_cast<TPolygonElement*>(figure.Element(0))->Points().GetX(0), 2);
+}
+
+// Every reader of a figure stops at the same number of elements: one more is refused
+// with a message, whether the figure is a file, an exercise's object or pasted.
+TEST(FigureLimits, EveryReaderRefusesOneElementMoreThanTheLimit) {
+  const auto elements = [](int count) { return QString(R"(<line length="1"/>)").repeated(count); };
+  const QString refusal = QStringLiteral("The figure has more than %1 elements").arg(TKRVFigure::kMaxFigureElements);
+  // Reads a figure of `count` lines; gives its element count, or -1 and the message.
+  using Reader = std::function<int(int count, QString& message)>;
+  const std::vector<std::pair<const char*, Reader>> readers = {
+      {"file",
+       [&](int count, QString& message) {
+         TKRVFigure figure;
+         message = QString::fromStdString(errorOf([&] { Load(figure, ("<figure>" + elements(count) + "</figure>").toUtf8()); }));
+         return message.isEmpty() ? figure.ElementCount() : -1;
+       }},
+      {"exercise object",
+       [&](int count, QString& message) {
+         TKRVProblem problem;
+         problem.LoadFromBytes(("<krv><objects><figure name=\"F\">" + elements(count) + "</figure></objects></krv>").toUtf8());
+         auto* figure = dynamic_cast<TKRVFigure*>(problem.FindObject("F"));
+         message = problem.ParseLog()->join('\n');
+         return figure && !message.contains(refusal) ? figure->ElementCount() : -1;
+       }},
+      {"paste",
+       [&](int count, QString& message) {
+         TKRVFigure figure;
+         message = QString::fromStdString(
+             errorOf([&] { figure.PasteFromText("<krvclip><figure>" + elements(count) + "</figure></krvclip>"); }));
+         return message.isEmpty() ? figure.ElementCount() : -1;
+       }},
+  };
+  for (const auto& [name, read] : readers) {
+    QString message;
+    EXPECT_EQ(read(TKRVFigure::kMaxFigureElements, message), TKRVFigure::kMaxFigureElements) << name;
+    EXPECT_EQ(read(TKRVFigure::kMaxFigureElements + 1, message), -1) << name;
+    EXPECT_TRUE(message.contains(refusal)) << name << ": " << message.left(500).toStdString();
+  }
 }
 
 TEST(FigureInExercise, RotationOverAVariableFollowsItsValue) {
