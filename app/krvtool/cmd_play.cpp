@@ -10,6 +10,7 @@
 #include "krvtool/command.h"
 #include "krvtool/play_session.h"
 #include "platform/errors.h"
+#include "platform/whole_file.h"
 
 namespace krv::tool {
 
@@ -56,7 +57,7 @@ int RunPlay(CommandContext& c) {
   }
   QFile file(script.file);
   if (!file.open(QIODevice::ReadOnly)) throw KrvError(QStringLiteral("Cannot open ") + script.file);
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = ReadStreamWhole(file);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
     throw KrvError("krvtool play needs a widget application");
   const LibraryStartup startup(script.seed ? script.seed : c.seed);
