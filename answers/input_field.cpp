@@ -180,6 +180,7 @@ void TKRVInputField::Assign(const TKRVInputField& source) {
   SetPoints(source.Points());
   format_ = source.format_;
   rule_ = source.rule_;
+  unreadRule_ = source.unreadRule_;
   allSolutions_ = source.allSolutions_;
   commaNumber_ = source.commaNumber_;
   orderedPairs_ = source.orderedPairs_;
@@ -470,6 +471,7 @@ void TKRVInputField::ReadXML(const xml::Element& element) {
   dontAcceptTrailingZeros_ = XmlStrToBool(element.attribute(u"dontaccepttrailingzeros"), false);
   isDecoy_ = XmlStrToBool(element.attribute(u"isdecoy"), false);
   rule_ = XmlStrToIndex(element.attribute(u"rule"), AnswerRuleKeywords(), kRuleAnyForm);
+  unreadRule_ = XmlUnknownWord(element.attribute(u"rule"), AnswerRuleKeywords());
   commaNumber_ = XmlStrToIndex(element.attribute(u"commanumber"), DigitGroupingKeywords(), kCommaAllowed);
   allSolutions_ = XmlStrToBool(element.attribute(u"allsolutions"), false);
   orderedPairs_ = XmlStrToBool(element.attribute(u"orderedpairs"), false);
@@ -493,7 +495,9 @@ void TKRVInputField::WriteXML(xml::Element element) {
   setFlag("acceptunformattedvalues", acceptUnformatted_);
   setFlag("dontaccepttrailingzeros", dontAcceptTrailingZeros_);
   setFlag("isdecoy", isDecoy_);
-  element.setAttribute(QStringLiteral("rule"), AnswerRuleKeywords().value(rule_, AnswerRuleKeywords().first()));
+  element.setAttribute(QStringLiteral("rule"), unreadRule_.isEmpty()
+                                                   ? AnswerRuleKeywords().value(rule_, AnswerRuleKeywords().first())
+                                                   : unreadRule_);
   if (commaNumber_ != kCommaAllowed)
     element.setAttribute(QStringLiteral("commanumber"), DigitGroupingKeywords().value(commaNumber_));
   setFlag("allsolutions", allSolutions_);

@@ -29,7 +29,10 @@ class TKRVInputField : public TKRVNamedObject, public TKRVInputFieldFacts {
 
   // ---- Answer definition ----
   int Rule() const { return rule_; }
-  void SetRule(int rule) { rule_ = rule; }
+  void SetRule(int rule) {
+    rule_ = rule;
+    unreadRule_.clear();
+  }
   const QString& Format() const { return format_; }
   void SetFormat(const QString& format) { format_ = format; }
   const QString& Tol() const { return tol_; }
@@ -216,6 +219,9 @@ class TKRVInputField : public TKRVNamedObject, public TKRVInputFieldFacts {
   QString response_;
   QString format_;
   int rule_ = 0;
+  // A rule keyword the field does not know: the field checks by the default rule and
+  // writes the keyword back as it was written until a rule is chosen.
+  QString unreadRule_;
   bool allSolutions_ = false;
   int commaNumber_ = kCommaAllowed;
   bool orderedPairs_ = false;

@@ -14,6 +14,7 @@
 #include "document/xml_readers.h"
 #include "platform/canvas/new_picture.h"
 #include "platform/errors.h"
+#include "platform/whole_file.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/rtl/trim.h"
@@ -113,7 +114,7 @@ void TKRVNamedObject::LoadFromStream(QIODevice& stream) {
   Clear();
   StartParseLog();
   const xml::Document document = xml::Document::parse(
-      stream.readAll(), [this](const QString& message, const QString& related) { ValidationError(message, related); });
+      ReadStreamWhole(stream), [this](const QString& message, const QString& related) { ValidationError(message, related); });
   const xml::Element root = document.documentElement();
   if (root.isNull() || root.name().compare(tag_, Qt::CaseInsensitive) != 0)
     ParseError(QStringLiteral("Root element is not a ") + tag_);

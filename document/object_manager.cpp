@@ -83,7 +83,7 @@ QString TKRVObjectManager::UniqueName(const QString& prefix) const {
   for (int n = 1;; ++n) {
     candidate.truncate(prefix.size());
     candidate += QString::number(n);
-    if (!FindObject(candidate)) return candidate;
+    if (!FindObject(candidate) && !unread_.Names(candidate)) return candidate;
   }
 }
 
@@ -95,6 +95,9 @@ QStringList TKRVObjectManager::ObjectKinds() const {
   QStringList kinds;
   for (const auto& object : objects_) {
     const QString kind = writtenElementName(*object);
+    if (!kinds.contains(kind, Qt::CaseInsensitive)) kinds << kind;
+  }
+  for (const QString& kind : unread_.ElementNames()) {
     if (!kinds.contains(kind, Qt::CaseInsensitive)) kinds << kind;
   }
   rtl::SortCaseInsensitive(kinds);
@@ -322,17 +325,21 @@ void TKRVObjectManager::ReadXML(const xml::Element& element) {
       });
     } catch (const std::exception& e) {
       if (TKRVProblem* problem = Problem()) problem->AddWarning(ExceptionMessage(e));
+      unread_.Keep(child, objects_.empty() ? nullptr : objects_.back().get());
     }
   }
 }
 
 void TKRVObjectManager::WriteXML(xml::Element element) {
-  for (const auto& object : objects_) {
-    if (object->Removed()) continue;
-    xml::Element child = element.appendElement(writtenElementName(*object));
-    child.setAttribute(QStringLiteral("name"), object->Name());
-    object->WriteXML(child);
-  }
+  std::vector<TKRVNamedObject*> order;
+  order.reserve(objects_.size());
+  for (const auto& object : objects_) order.push_back(object.get());
+  unread_.WriteAmong(element, order, [&](TKRVNamedObject& object) {
+    if (object.Removed()) return;
+    xml::Element child = element.appendElement(writtenElementName(object));
+    child.setAttribute(QStringLiteral("name"), object.Name());
+    object.WriteXML(child);
+  });
 }
 
 void TKRVObjectManager::ElementNameChanged(const QString& oldName, const QString& newName) {

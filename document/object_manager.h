@@ -17,6 +17,7 @@
 #include "document/element.h"
 #include "document/object_facts.h"
 #include "document/object_kinds.h"
+#include "document/unread_objects.h"
 
 class QImage;
 class QObject;
@@ -79,12 +80,13 @@ class TKRVObjectManager : public TKRVElement {
   // with a "." after its first character is cut at the first ".". Null when none.
   TKRVNamedObject* FindObject(QStringView text) const;
   TKRVNamedObject* FindObject(const QString& text) const { return FindObject(QStringView(text)); }
-  // The prefix and the smallest number from 1 that names no object.
+  // The prefix and the smallest number from 1 that names no object (nor an object
+  // element kept because it did not read).
   QString UniqueName(const QString& prefix) const;
   // Appends every object with its name, in order.
   void ListObjects(std::vector<std::pair<QString, TKRVNamedObject*>>& list) const;
-  // The distinct element names the objects are written under, sorted without regard
-  // to letter case: the "objects" meta entry.
+  // The distinct element names the objects (and the kept elements that did not read)
+  // are written under, sorted without regard to letter case: the "objects" meta entry.
   QStringList ObjectKinds() const;
 
   TKRVGroupInfo* FindGroup(const QString& name) const;
@@ -360,6 +362,7 @@ class TKRVObjectManager : public TKRVElement {
   void FinishRecords(bool showCorrect);
 
   ObjectList objects_;
+  UnreadObjects unread_;
   QHash<QString, TKRVNamedObject*> byName_;  // ASCII-lower-cased name -> object
   // The last characters (lower-cased, to 7 bits) that names of each length end with, the
   // last entry for all longer names: a text that ends otherwise names no object, and a

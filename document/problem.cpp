@@ -102,7 +102,7 @@ void TKRVProblem::LoadFromFile(const QString& fileName) {
   LoadFromStream(file);
 }
 
-void TKRVProblem::LoadFromStream(QIODevice& stream) { LoadFromBytes(stream.readAll()); }
+void TKRVProblem::LoadFromStream(QIODevice& stream) { LoadFromBytes(ReadStreamWhole(stream)); }
 
 void TKRVProblem::LoadFromBytes(const QByteArray& bytes) {
   Clear();

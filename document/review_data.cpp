@@ -7,6 +7,7 @@
 #include "document/problem.h"
 #include "document/xml_readers.h"
 #include "platform/errors.h"
+#include "platform/whole_file.h"
 #include "platform/xml/document.h"
 
 namespace krv {
@@ -31,7 +32,7 @@ void TKRVProblem::LoadReviewFile(const QString& fileName) {
 }
 
 void TKRVProblem::LoadReviewStream(QIODevice& stream) {
-  const xml::Document document = xml::Document::parse(stream.readAll());
+  const xml::Document document = xml::Document::parse(ReadStreamWhole(stream));
   const xml::Element root = document.documentElement();
   if (!root.isNull() && SameXmlName(root.name(), "qxxreviewdata")) {
     ReadReviewData(root);

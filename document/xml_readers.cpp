@@ -41,6 +41,10 @@ int XmlStrToIndex(const QString& text, const QStringList& words, int defaultValu
   return defaultValue;
 }
 
+QString XmlUnknownWord(const QString& text, const QStringList& words) {
+  return text.isEmpty() || XmlStrToIndex(text, words, -1) >= 0 ? QString() : text;
+}
+
 QString XmlStrDef(const QString& text, const QString& defaultValue) {
   return text.isEmpty() ? defaultValue : text;
 }

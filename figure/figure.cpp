@@ -204,7 +204,7 @@ void TKRVFigure::LoadFromFigureStream(QIODevice& stream) {
   StartParseLog();
   const DrawingBudgetScope budget;
   xml::Document::parseRootChildren(
-      stream.readAll(),
+      ReadStreamWhole(stream),
       [this](const QString& message, const QString& related) { ValidationError(message, related); },
       [this](const xml::Element& root) {
         if (root.name().compare(Tag(), Qt::CaseInsensitive) != 0) ParseError(QStringLiteral("Root element is not a ") + Tag());

@@ -174,6 +174,9 @@ QString TBuilderActiveForm::DownloadToTempFile(const QString& address) {
   loader_->OnDownloadToStream = [&result](TURL_Loader&, quint32 code, qint64, QIODevice&) { result = code; };
   loader_->DownloadToStream(file.get());
   loader_->OnDownloadToStream = nullptr;
+  // What the file's buffer still holds meets a full disk only now.
+  if (result == kDownloadOK && !file->flush()) result = kDownloadWriteFailed;
+  // A download that did not end well takes its temporary file with it.
   if (result != kDownloadOK) {
     throw KrvError(QStringLiteral("Could not download \"%1\": %2").arg(address, DownloadResultText(result)));
   }

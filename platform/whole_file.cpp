@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QSaveFile>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -103,12 +104,44 @@ void WriteInPlace(const QString& fileName, const QByteArray& bytes, bool isPipe)
 
 }  // namespace
 
+QString InputTooLargeMessage() { return QStringLiteral("The document is too large to read."); }
+
+QByteArray ReadStreamWhole(QIODevice& stream, qint64 limit) {
+  if (!stream.isSequential() && stream.size() - stream.pos() > limit) throw KrvError(InputTooLargeMessage());
+  constexpr qint64 kBlock = qint64(1) << 20;
+  QByteArray bytes;
+  if (!stream.isSequential()) bytes.reserve(stream.size() - stream.pos() + 1);
+  for (;;) {
+    // One byte past the limit tells an input that is too long from one that fits exactly.
+    const qint64 room = std::min(kBlock, limit + 1 - bytes.size());
+    const qint64 wanted = bytes.size() + room;
+    if (bytes.capacity() < wanted) bytes.reserve(std::min(std::max(wanted, 2 * qint64(bytes.capacity())), limit + 1));
+    const qsizetype before = bytes.size();
+    bytes.resize(before + room);
+    const qint64 got = stream.read(bytes.data() + before, room);
+    bytes.resize(before + std::max<qint64>(got, 0));
+    if (got < 0) throw KrvError(QStringLiteral("The input cannot be read. %1").arg(stream.errorString()));
+    if (bytes.size() > limit) throw KrvError(InputTooLargeMessage());
+    if (got == 0) break;
+  }
+  return bytes;
+}
+
+QByteArray ReadFileWhole(const QString& fileName, qint64 limit) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    throw KrvError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+  return ReadStreamWhole(file, limit);
+}
+
 void SaveFileWhole(const QString& fileName, const QByteArray& bytes) {
   // The kind of what the name leads to, through symbolic links: a link to a file is
   // followed, and the file it names is replaced whole below.
   struct stat target {};
-  if (stat(QFile::encodeName(fileName).constData(), &target) == 0 && !S_ISREG(target.st_mode) &&
-      !S_ISDIR(target.st_mode)) {
+  const bool exists = stat(QFile::encodeName(fileName).constData(), &target) == 0;
+  // A link that loops leads to no file: putting one in its place would lose the link.
+  if (!exists && errno == ELOOP) FailToCreate(fileName, qt_error_string(ELOOP));
+  if (exists && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
     if (S_ISFIFO(target.st_mode) || S_ISCHR(target.st_mode)) {
       WriteInPlace(fileName, bytes, S_ISFIFO(target.st_mode));
       return;
@@ -118,6 +151,10 @@ void SaveFileWhole(const QString& fileName, const QByteArray& bytes) {
   QSaveFile file(fileName);
   const auto fail = [&] { FailToCreate(fileName, file.errorString()); };
   if (!file.open(QIODevice::WriteOnly)) fail();
+  // The new file takes the mode of the one it replaces (a read-only file stays read-only
+  // for whoever may write it all the same).
+  if (exists && S_ISREG(target.st_mode) && fchmod(file.handle(), target.st_mode & 0777) != 0)
+    FailToCreate(fileName, qt_error_string(errno));
   // The writes sit in the file's buffer: a full disk shows only when they are flushed, and
   // commit would put the short file in place of the old one without a word.
   if (!WriteAll(file, bytes) || !FlushAll(file) || !file.commit()) fail();

@@ -2,10 +2,25 @@
 
 #include <QByteArray>
 #include <QString>
+#include <climits>
 
 class QImage;
+class QIODevice;
 
 namespace krv {
+
+// The most a reader takes of one input (a file, a device, a pipe, a download): what is
+// longer is no document the readers could hold, and is refused.
+inline constexpr qint64 kMaxInputBytes = INT_MAX;
+// The message of an input refused for its size.
+QString InputTooLargeMessage();
+
+// Reads what a name leads to whole, up to `limit` bytes: a file longer than that is
+// refused before a byte is read, a device or a pipe once it has given one byte more.
+// Raises KrvError "Cannot open file "NAME". REASON" or InputTooLargeMessage().
+QByteArray ReadFileWhole(const QString& fileName, qint64 limit = kMaxInputBytes);
+// The same for what is left of an open stream.
+QByteArray ReadStreamWhole(QIODevice& stream, qint64 limit = kMaxInputBytes);
 
 // Writes a file whole or not at all: the bytes go to a temporary file beside it, which
 // takes the file's place only once every byte is written and flushed. A full disk or a

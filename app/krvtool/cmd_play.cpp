@@ -11,6 +11,7 @@
 #include "krvtool/play_session.h"
 #include "player/problem_panel.h"
 #include "platform/errors.h"
+#include "platform/whole_file.h"
 
 namespace krv::tool {
 
@@ -57,7 +58,7 @@ int RunPlay(CommandContext& c) {
   }
   QFile file(script.file);
   if (!file.open(QIODevice::ReadOnly)) throw KrvError(QStringLiteral("Cannot open ") + script.file);
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = ReadStreamWhole(file);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
     throw KrvError("krvtool play needs a widget application");
   const LibraryStartup startup(script.seed ? script.seed : c.seed);

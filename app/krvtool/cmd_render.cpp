@@ -284,7 +284,7 @@ bool AddEditObjects(TGraphManager& manager, const QString& path,
   std::vector<xml::Element> elements;
   xml::Document document;
   try {
-    document = xml::Document::parse(file.readAll());
+    document = xml::Document::parse(ReadStreamWhole(file));
   } catch (const KrvError& e) {
     printLine(err, QStringLiteral("render: %1: %2").arg(path, e.message()));
     return false;
@@ -557,7 +557,7 @@ int RunFileRender(CommandContext& c, const QStringList& operands) {
   }
   QFile file(request.file);
   if (!file.open(QIODevice::ReadOnly)) throw KrvError(QStringLiteral("Cannot open ") + request.file);
-  QByteArray bytes = file.readAll();
+  QByteArray bytes = ReadStreamWhole(file);
   const LibraryStartup startup(request.seed);
   if (!request.object.isEmpty()) return RenderPlacedObject(request, bytes, c);
   if (RootElementName(bytes).compare(u"figure", Qt::CaseInsensitive) == 0) {

@@ -1,6 +1,12 @@
 // krvtool: the exercise engine on the command line, one sub-command per job.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <map>
@@ -68,6 +74,33 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
   if (message.startsWith(QLatin1String("This plugin does not support "))) return;
   if (qtMessageHandler) qtMessageHandler(type, context, message);
 }
+// A standard stream that was closed keeps its number held by a descriptor that takes no
+// writes: a file the command opens would take the lowest free number, and what the
+// command prints would go into it.
+void HoldClosedStandardStreams() {
+  for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+    const int placeholder = open("/dev/null", O_RDONLY);
+    if (placeholder >= 0 && placeholder != stream) {
+      dup2(placeholder, stream);
+      close(placeholder);
+    }
+  }
+}
+
+// What the command printed must have reached its standard output: a full disk or a closed
+// output is a failure of the command, said on the error output.
+int CheckStandardOutput(int exitCode) {
+  std::cout.flush();
+  errno = 0;
+  const bool flushFailed = std::fflush(stdout) != 0;
+  const int reason = errno;
+  if (!flushFailed && !std::ferror(stdout) && !std::cout.fail()) return exitCode;
+  std::cerr << "krvtool: the standard output cannot be written";
+  if (flushFailed && reason != 0) std::cerr << ": " << std::strerror(reason);
+  std::cerr << "\n";
+  return exitCode == 0 ? 1 : exitCode;
+}
 }  // namespace
 
 bool registerCommandDetails(const char* name, const char* details) {
@@ -99,7 +132,9 @@ void printLine(std::ostream& stream, const QString& text) {
 
 }  // namespace krv::tool
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunTool(int argc, char** argv) {
   using namespace krv::tool;
   // Typesetting measures and draws with fonts and play shows the player's windows, which
   // need a widget application; without a display it runs on the offscreen platform.
@@ -156,4 +191,11 @@ int main(int argc, char** argv) {
     std::cerr << e.what() << "\n";
   }
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  krv::tool::HoldClosedStandardStreams();
+  return krv::tool::CheckStandardOutput(RunTool(argc, argv));
 }

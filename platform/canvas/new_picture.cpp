@@ -5,12 +5,17 @@
 namespace krv {
 
 void CheckPictureSize(QSize size, QStringView subject) {
-  if (qint64(size.width()) * size.height() <= kMaxPicturePixels) return;
-  throw KrvError(QStringLiteral("%1 is too large for a picture: %2 x %3 pixels (at most %4 pixels)")
-                     .arg(subject)
-                     .arg(size.width())
-                     .arg(size.height())
-                     .arg(kMaxPicturePixels));
+  const auto refuse = [&](const QString& most) {
+    throw KrvError(QStringLiteral("%1 is too large for a picture: %2 x %3 pixels (at most %4)")
+                       .arg(subject)
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(most));
+  };
+  if (qint64(size.width()) * size.height() > kMaxPicturePixels)
+    refuse(QStringLiteral("%1 pixels").arg(kMaxPicturePixels));
+  if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
+    refuse(QStringLiteral("%1 pixels a side").arg(kMaxPictureSide));
 }
 
 void RaiseNoMemoryForPicture(QSize size) {

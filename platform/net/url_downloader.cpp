@@ -16,6 +16,7 @@
 #include "platform/net/download_host.h"
 #include "platform/net/network_access.h"
 #include "platform/ui/event_guard.h"
+#include "platform/whole_file.h"
 
 namespace krv {
 
@@ -48,6 +49,8 @@ quint32 resultOfReply(const QNetworkReply& reply) {
 QString DownloadResultText(quint32 result) {
   if (result == kDownloadOK) return QStringLiteral("done");
   if (result == kDownloadAborted) return QStringLiteral("aborted or timed out");
+  if (result == kDownloadTooLarge) return InputTooLargeMessage();
+  if (result == kDownloadWriteFailed) return QStringLiteral("the data could not be written");
   if (result > kDownloadHttpError && result < kDownloadHttpError + 1000)
     return QStringLiteral("the server answered %1").arg(result - kDownloadHttpError);
   if (result > kDownloadNetworkError && result < kDownloadHttpError) {
@@ -292,11 +295,22 @@ TDownloaderToStream::TDownloaderToStream(QIODevice* stream) {
 
 TDownloaderToStream::~TDownloaderToStream() { OnComplete = nullptr; }
 
-void TDownloaderToStream::DataReceived(const char* buffer, int size) { stream_->write(buffer, size); }
+void TDownloaderToStream::DataReceived(const char* buffer, int size) {
+  if (written_ + size > kMaxInputBytes) {
+    failure_ = kDownloadTooLarge;
+  } else if (stream_->write(buffer, size) != size) {
+    failure_ = kDownloadWriteFailed;
+  } else {
+    written_ += size;
+    return;
+  }
+  AbortDownload();
+}
 
 void TDownloaderToStream::GetBuffer(qint64, int&, char*&) {}
 
 void TDownloaderToStream::Done(quint32 result) {
+  if (failure_ != kDownloadOK) result = failure_;
   QPointer<TURLDownloader> self(this);
   if (OnComplete) callConsumer([&] { OnComplete(result, startPosition_, *stream_); });
   if (!self) return;

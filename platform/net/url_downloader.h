@@ -22,6 +22,9 @@ inline constexpr quint32 kDownloadFailed = 0x80004005;   // the start failed, or
 inline constexpr quint32 kDownloadNetworkError = 0x800C0000;
 // An HTTP answer of status 400 or more: this base plus the status.
 inline constexpr quint32 kDownloadHttpError = 0x800D0000;
+// More data than a stream download takes (kMaxInputBytes), or data its stream did not take.
+inline constexpr quint32 kDownloadTooLarge = 0x800700DF;
+inline constexpr quint32 kDownloadWriteFailed = 0x8007001D;
 
 // A result code in words for messages: "not found", "the server answered 404", ...
 QString DownloadResultText(quint32 result);
@@ -149,7 +152,9 @@ class TURLDownloader : public QObject {
 };
 
 // A downloader that writes what arrives into a stream: the given one, or a buffer of its
-// own that it empties after the completion.
+// own that it empties after the completion. It takes at most kMaxInputBytes; past that,
+// or once the stream fails to take a block, it aborts and completes with
+// kDownloadTooLarge or kDownloadWriteFailed.
 class TDownloaderToStream : public TURLDownloader {
  public:
   explicit TDownloaderToStream(QIODevice* stream);
@@ -169,6 +174,8 @@ class TDownloaderToStream : public TURLDownloader {
   std::unique_ptr<QBuffer> ownStream_;
   QIODevice* stream_;
   qint64 startPosition_;
+  qint64 written_ = 0;
+  quint32 failure_ = kDownloadOK;
 };
 
 }  // namespace krv

@@ -47,6 +47,23 @@ FontKey keyOf(const FontSpec& font, const QString& face, int ppi) {
 // of a long exercise, few enough that a stream of new texts cannot grow it for ever.
 constexpr qsizetype kMaxCachedWidths = 4096;
 
+// Qt adds advances in 26.6 fixed point, which wraps round past 2^25 pixels (a word of a few
+// million characters): a long text is measured a piece at a time, and its width held where
+// sums of widths stay exact.
+int longTextWidth(const QFontMetrics& metrics, const QString& text) {
+  constexpr qsizetype kPiece = 4096;
+  constexpr qint64 kMaxWidth = qint64(1) << 30;
+  if (text.size() <= kPiece) return metrics.horizontalAdvance(text);
+  qint64 width = 0;
+  for (qsizetype from = 0; from < text.size() && width < kMaxWidth;) {
+    qsizetype length = std::min(kPiece, text.size() - from);
+    if (from + length < text.size() && text[from + length - 1].isHighSurrogate()) --length;
+    width += metrics.horizontalAdvance(text.mid(from, length));
+    from += length;
+  }
+  return static_cast<int>(std::min(width, kMaxWidth));
+}
+
 // Layout asks for the same font many times in a row, mostly through copies of one
 // FontSpec: faces that share their text are the same without comparing letters.
 bool sameFont(const FontSpec& a, const FontSpec& b) {
@@ -206,7 +223,7 @@ int QtTextMeasurer::textWidth(const FontSpec& font, const QString& text, int ppi
   const auto known = entry.widths.constFind(text);
   if (known != entry.widths.constEnd()) return *known;
   if (entry.widths.size() >= kMaxCachedWidths) entry.widths.clear();
-  const int width = entry.fontMetrics.horizontalAdvance(text);
+  const int width = longTextWidth(entry.fontMetrics, text);
   entry.widths.insert(text, width);
   return width;
 }

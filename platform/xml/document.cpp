@@ -11,6 +11,7 @@
 #include <exception>
 #include <mutex>
 
+#include "platform/whole_file.h"
 #include "platform/xml/entity_expansion.h"
 #include "platform/xml/libxml_text.h"
 #include "platform/xml/writer.h"
@@ -194,7 +195,7 @@ int readChunk(void* context, char* buffer, int length) {
 // handler; a text that is not well-formed raises ParseError.
 DocPtr readDocument(const QByteArray& bytes, ParseState& state) {
   initialiseOnce();
-  if (bytes.size() > INT_MAX) throw ParseError(QStringLiteral("The document is too large to read."), 0);
+  if (bytes.size() > INT_MAX) throw ParseError(InputTooLargeMessage(), 0);
   ErrorRouting routing(&state);
 
   std::unique_ptr<xmlParserCtxt, FreeParser> parser(xmlNewParserCtxt());

@@ -68,6 +68,9 @@ const std::vector<Case>& Cases() {
        {"render", "FILE", "--object", "X", "PNG"}, false},
       {"bare graph of 10,000 x 10,000", {}, "", {"render", "--size", "10000x10000", "PNG"}, true},
       {"formula 2,000 characters wide", {}, "", {"typeset", "--size", "200", QString(2000, u'x'), "PNG"}, true},
+      // Within the pixels, but wider than a PNG may be.
+      {"formula of 60,000 nested brackets", {}, "",
+       {"typeset", QString(60000, u'(') + u'x' + QString(60000, u')'), "PNG"}, true},
   };
   return cases;
 }

@@ -43,6 +43,11 @@ QByteArray BytesAt(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
+mode_t PermissionsAt(const QString& path) {
+  struct stat status {};
+  return stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 0;
+}
+
 mode_t KindAt(const QString& path) {
   struct stat status {};
   return lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
@@ -84,11 +89,15 @@ class PipeReader {
 // A writer: writes to the path, or raises.
 using Writer = std::function<void(const QString& path)>;
 
+// Whether the writers write as a user's program does (else as root may).
+bool writeAsAUser = true;
+
 // A writer run as its own program: what it printed on failure, raised.
 Writer Program(const QStringList& before, const QStringList& after = {}) {
   return [before, after](const QString& path) {
-    const test::ToolRun run = test::runProgram(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"),
-                                               before + QStringList{path} + after, test::DropPermissionOverridesForGood);
+    const test::ToolRun run =
+        test::runProgram(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), before + QStringList{path} + after,
+                         writeAsAUser ? std::function<void()>(test::DropPermissionOverridesForGood) : nullptr);
     if (run.exitCode != 0) throw KrvError(run.err.trimmed());
   };
 }
@@ -124,6 +133,8 @@ TEST_F(SaveTargets, EveryWriterWritesAFileWholeAndNeverReplacesWhatIsNotAFile) {
     QString path;
     Outcome outcome;
     mode_t kindAfter;
+    bool asRoot = false;
+    mode_t modeAfter = 0;  // the permissions, when they count
   } targets[] = {
       {"new file", folder + "/new", Written, S_IFREG},
       {"file", folder + "/file", Written, S_IFREG},
@@ -135,6 +146,9 @@ TEST_F(SaveTargets, EveryWriterWritesAFileWholeAndNeverReplacesWhatIsNotAFile) {
       {"device", device, Swallowed, S_IFCHR},
       {"folder", folder + "/folder", Refused, S_IFDIR},
       {"file in a read-only folder", readOnly + "/file", Refused, S_IFREG},
+      {"link that loops", folder + "/loop", Refused, S_IFLNK},
+      {"read-only file, as root", folder + "/read-only-file", Written, S_IFREG, true, 0444},
+      {"file of mode 0640", folder + "/file-0640", Written, S_IFREG, false, 0640},
   };
 
   for (const auto& writer : writers) {
@@ -165,20 +179,34 @@ TEST_F(SaveTargets, EveryWriterWritesAFileWholeAndNeverReplacesWhatIsNotAFile) {
       QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
       LayFile(readOnly + "/file", "old");
       QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+      QFile::remove(folder + "/loop");
+      ASSERT_EQ(symlink("loop", QFile::encodeName(folder + "/loop").constData()), 0);
+      for (const auto& [name, mode] : {std::pair{QStringLiteral("/read-only-file"), 0444}, {"/file-0640", 0640}}) {
+        chmod(QFile::encodeName(folder + name).constData(), 0644);
+        LayFile(folder + name, "old");
+        ASSERT_EQ(chmod(QFile::encodeName(folder + name).constData(), static_cast<mode_t>(mode)), 0);
+      }
 
       std::unique_ptr<PipeReader> reader;
       if (target.outcome == ReadByThePipe) reader = std::make_unique<PipeReader>(pipe);
       std::string error;
-      {
+      writeAsAUser = !target.asRoot;
+      if (target.asRoot) {
+        error = errorOf([&] { writer.write(target.path); });
+      } else {
         test::WithoutPermissionOverride asAUser;
         error = errorOf([&] { writer.write(target.path); });
       }
+      writeAsAUser = true;
       if (target.outcome == Refused) {
         EXPECT_EQ(error.rfind("Cannot create file", 0), 0u) << error;
       } else {
         EXPECT_EQ(error, "");
       }
       EXPECT_EQ(KindAt(target.path), target.kindAfter);
+      if (target.modeAfter) {
+        EXPECT_EQ(PermissionsAt(target.path), target.modeAfter);
+      }
       switch (target.outcome) {
         case Written: EXPECT_EQ(BytesAt(target.path), bytes); break;
         case WrittenThroughTheLink:

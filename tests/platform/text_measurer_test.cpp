@@ -24,6 +24,23 @@ TEST(FontSpec, DesignFacesMapToInstalledFaces) {
   EXPECT_EQ(mapFontFace("Some Face"), "Some Face");
 }
 
+// A word of any length measures as its characters add up, also past 2^25 pixels, where
+// Qt's own sum wraps round, so that a layout wraps it as it wraps any long word.
+TEST(QtTextMeasurer, ALongWordIsAsWideAsItsCharacters) {
+  QtTextMeasurer measurer;
+  struct Case {
+    int points;
+    qsizetype length;
+  };
+  const Case cases[] = {{20, 4096}, {20, 4097}, {20, 100000}, {72, 400000}, {200, 400000}};
+  for (const Case& c : cases) {
+    const FontSpec font{"Times New Roman", c.points};
+    const qint64 one = measurer.textWidth(font, QStringLiteral("W"), 96);
+    const qint64 expected = std::min<qint64>(one * c.length, qint64(1) << 30);
+    EXPECT_EQ(measurer.textWidth(font, QString(c.length, u'W'), 96), expected) << c.points << " pt x " << c.length;
+  }
+}
+
 TEST(QtTextMeasurer, LiberationSerifMetricsMatchTheOriginalFaces) {
   const QFont font = makeQFont(FontSpec{"Times New Roman", 20}, 96);
   ASSERT_EQ(QFontInfo(font).family(), "Liberation Serif")

@@ -40,8 +40,21 @@ bool parseRequest(const QByteArray& data, LoopbackHttpStub::Request& request) {
 QByteArray responseBytes(const LoopbackHttpStub::Reply& reply) {
   QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonOf(reply.status) + "\r\n";
   for (const auto& [name, value] : reply.headers) bytes += name + ": " + value + "\r\n";
-  bytes += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-  return bytes + reply.body;
+  if (!reply.endless) {
+    const qint64 length = reply.declaredLength >= 0 ? reply.declaredLength : reply.body.size();
+    bytes += "Content-Length: " + QByteArray::number(length) + "\r\n";
+  }
+  return bytes + "Connection: close\r\n\r\n" + reply.body;
+}
+
+// Keeps a few copies of the body on their way until the client goes away.
+void sendWithoutEnd(QTcpSocket* socket, const QByteArray& body) {
+  const auto topUp = [socket, body] {
+    while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * body.size())
+      socket->write(body);
+  };
+  QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+  topUp();
 }
 
 }  // namespace
@@ -90,6 +103,10 @@ void LoopbackHttpStub::accept() {
       const Reply answerNow = answer ? answer(request) : reply;
       if (answerNow.never) return;
       socket->write(responseBytes(answerNow));
+      if (answerNow.endless) {
+        sendWithoutEnd(socket, answerNow.body);
+        return;
+      }
       socket->disconnectFromHost();
     });
   }

@@ -30,6 +30,8 @@ class LoopbackHttpStub {
     QList<QPair<QByteArray, QByteArray>> headers;  // besides Content-Length and Connection
     QByteArray body;
     bool never = false;  // read the request, answer nothing
+    bool endless = false;  // send the body over and over, without a length, until the client goes
+    qint64 declaredLength = -1;  // the Content-Length sent, when not the body's (a cut answer)
   };
 
   LoopbackHttpStub();

@@ -65,8 +65,10 @@ inline ToolRun runKrvtoolWithFileSizeLimit(rlim_t bytes, const QStringList& args
 
 // Runs a program as above while this process's event loop keeps running, so that servers
 // of the test (the loopback HTTP stub) can answer it.
-inline ToolRun runProgramInEventLoop(const QString& program, const QStringList& args, int timeoutMs = 30000) {
+inline ToolRun runProgramInEventLoop(const QString& program, const QStringList& args, int timeoutMs = 30000,
+                                     const std::function<void()>& inChild = {}) {
   QProcess process;
+  if (inChild) process.setChildProcessModifier(inChild);
   QEventLoop loop;
   QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
   QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
