@@ -74,7 +74,11 @@ class TKRVController : public TKRVElement {
   // index x 100 / (actions + 1), halves to even.
   int ProgressPercent() const;
 
-  void PushDetourStep(TKRVStep& step) { detourStack_.push_back(&step); }
+  // A detour opened again moves to the top: each step is on the stack once.
+  void PushDetourStep(TKRVStep& step) {
+    std::erase(detourStack_, &step);
+    detourStack_.push_back(&step);
+  }
   TKRVStep* TopDetourStep() const { return detourStack_.empty() ? nullptr : detourStack_.back(); }
   void PopDetourStep() {
     if (!detourStack_.empty()) detourStack_.pop_back();

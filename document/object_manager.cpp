@@ -412,13 +412,13 @@ TKRVNamedObject* TKRVObjectManager::FirstEssay() const {
 
 bool TKRVObjectManager::AllAnswered() const {
   return std::none_of(controls_.begin(), controls_.end(), [](const auto& record) {
-    return record->object && record->object->TakesPart(*record) && record->object->IsEmpty(*record);
+    return IsAnswerControl(*record) && record->object->IsEmpty(*record);
   });
 }
 
 bool TKRVObjectManager::AnyAnswered() const {
   return std::any_of(controls_.begin(), controls_.end(), [](const auto& record) {
-    return record->object && record->object->TakesPart(*record) && !record->object->IsEmpty(*record);
+    return IsAnswerControl(*record) && !record->object->IsEmpty(*record);
   });
 }
 

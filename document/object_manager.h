@@ -33,6 +33,7 @@ class RichView;
 class TKRVNamedObject;
 class Variant;
 struct TKRVControlInfo;
+class TKRVStep;
 struct TKRVObjectLookup;
 
 // The process-wide unformatted-read switch, set by the expression engine while it
@@ -222,6 +223,10 @@ class TKRVObjectManager : public TKRVElement {
   // Says why a control (or a part of one) shows "!ERROR" (an empty error: it shows none):
   // the error is its hint, after the object's name in the builder.
   void SetControlError(QWidget& control, const QString& error);
+  // A placed record that waits for an answer: its object takes part and is not done.
+  // A finished question (its correct answers shown) never answers again, also while a
+  // detour keeps its controls on the page.
+  static bool IsAnswerControl(TKRVControlInfo& record);
   bool CanFocus(const TKRVControlInfo& record);
   bool Focused(const TKRVControlInfo& record);
   void Focus(const TKRVControlInfo& record);
@@ -276,9 +281,16 @@ class TKRVObjectManager : public TKRVElement {
   // Ends a final wrong try: shows the correct answers (not in a socratic exercise)
   // and locks the participants and detour links; the document's all-correct mark is
   // cleared. When the student asked for help (123) and the detour opened, the
-  // question stays open while the detour is walked and is finished at its end:
-  // false then, true when finished now.
+  // question is locked at once with the answers that were checked, and its correct
+  // answers are put in when the exercise moves on (`ShowHeldAnswers`): false then,
+  // true when finished now.
   bool FinishAfterWrong(int popupResult);
+  // Puts the correct answers into the controls locked for a detour, while they are
+  // still placed; they are forgotten when the list of placed controls is emptied.
+  void ShowHeldAnswers();
+  // Takes the waiting answer controls placed for the steps that `of` picks out of the
+  // list and disables them: a detour shown again places its questions anew.
+  void DropWaitingControls(const std::function<bool(const TKRVStep*)>& of);
   // The participants' codes combined: 0 all right (or none), 1 all unanswered,
   // 8 some left for the instructor, else 5.
   int AnswersCode();
@@ -371,6 +383,8 @@ class TKRVObjectManager : public TKRVElement {
   std::array<std::bitset<128>, kNameEndLengths + 1> nameEnds_;
   std::vector<std::unique_ptr<TKRVControlInfo>> controls_;
   std::vector<std::unique_ptr<TKRVControlInfo>> savedControls_;
+  // The records of a question locked for its detour, whose correct answers wait.
+  std::vector<TKRVControlInfo*> heldForDetour_;
   // The first record of each control; rebuilt after records are dropped.
   mutable QHash<const QWidget*, TKRVControlInfo*> recordIndex_;
   mutable bool recordIndexValid_ = false;

@@ -4,7 +4,9 @@
 // statistics, saved controls).
 
 #include <QStringList>
+#include <QWidget>
 #include <algorithm>
+#include <utility>
 
 #include "document/control_info.h"
 #include "document/message.h"
@@ -66,9 +68,13 @@ std::vector<TKRVControlInfo*> TKRVObjectManager::PlacedRecords() const {
   return records;
 }
 
+bool TKRVObjectManager::IsAnswerControl(TKRVControlInfo& record) {
+  return record.object && record.object->TakesPart(record) && !record.object->IsDone();
+}
+
 std::vector<TKRVControlInfo*> TKRVObjectManager::Participants() const {
   std::vector<TKRVControlInfo*> records = PlacedRecords();
-  std::erase_if(records, [](TKRVControlInfo* record) { return !record->object->TakesPart(*record); });
+  std::erase_if(records, [](TKRVControlInfo* record) { return !IsAnswerControl(*record); });
   return records;
 }
 
@@ -252,8 +258,14 @@ bool TKRVObjectManager::FinishAfterWrong(int popupResult) {
   TKRVProblem& problem = documentOf(*this);
   problem.SetAllCorrect(false);
   if (popupResult == kNeedHelp && problem.DetourOpen()) {
-    // The detour is walked first; the question is finished when it is over.
+    // The correct answers were shown: the question is over, whatever its detour asks.
+    // It keeps the answers that were checked while the detour is walked.
+    heldForDetour_ = Participants();
+    for (TKRVControlInfo* record : heldForDetour_) {
+      if (StillPlaced(record)) record->object->Finish(*record);
+    }
     problem.SetFinishAfterDetour(true);
+    problem.SetTries(0);  // the detour's own questions count their tries afresh
     return false;
   }
   FinishRecords(problem.ProblemType() != ptSocratic);
@@ -298,6 +310,25 @@ void TKRVObjectManager::RestoreAllAnswers() {
 }
 
 void TKRVObjectManager::FinishAllAnswers() { FinishRecords(true); }
+
+void TKRVObjectManager::ShowHeldAnswers() {
+  const std::vector<TKRVControlInfo*> held = std::exchange(heldForDetour_, {});
+  for (TKRVControlInfo* record : held) {
+    if (!StillPlaced(record) || record->object->IsCorrect()) continue;
+    record->object->ShowCorrectAnswer(*record);
+    if (StillPlaced(record)) record->object->Finish(*record);
+  }
+}
+
+void TKRVObjectManager::DropWaitingControls(const std::function<bool(const TKRVStep*)>& of) {
+  const auto going = [&of](const std::unique_ptr<TKRVControlInfo>& record) {
+    return record->step && of(record->step) && IsAnswerControl(*record);
+  };
+  for (const auto& record : controls_) {
+    if (going(record) && record->control) record->control->setEnabled(false);
+  }
+  if (std::erase_if(controls_, going) > 0) recordIndexValid_ = false;
+}
 
 void TKRVObjectManager::FinishOnLeaveAll() {
   savedControls_.clear();

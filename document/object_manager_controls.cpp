@@ -249,6 +249,7 @@ TKRVObjectManager::ControlRemovals::~ControlRemovals() {
 }
 
 void TKRVObjectManager::ClearControls() {
+  heldForDetour_.clear();
   controls_.clear();
   recordIndexValid_ = false;
   refreshMemos_.clear();
@@ -437,7 +438,7 @@ bool TKRVObjectManager::CanFocus(const TKRVControlInfo& record) {
   if (!record.object) return false;
   TKRVControlInfo& info = const_cast<TKRVControlInfo&>(record);
   QWidget* control = record.object->GetWinControl(info);
-  if (!control || !control->isEnabled() || !control->isVisible() || !record.object->TakesPart(info)) return false;
+  if (!control || !control->isEnabled() || !control->isVisible() || !IsAnswerControl(info)) return false;
   // A control that hands the focus on (an essay to its editor) takes it as the receiver can.
   const QWidget* receiver = control->focusProxy() ? control->focusProxy() : control;
   if (receiver->focusPolicy() == Qt::NoFocus) return false;
@@ -466,7 +467,7 @@ TKRVControlInfo* TKRVObjectManager::NextAnswerControl(const TKRVControlInfo* rec
   const int start = found == controls_.end() ? 0 : static_cast<int>(found - controls_.begin());
   for (int step = 1; step < count; ++step) {
     TKRVControlInfo& candidate = *controls_[(start + step) % count];
-    if (candidate.object && candidate.object->TakesPart(candidate)) return &candidate;
+    if (IsAnswerControl(candidate)) return &candidate;
   }
   return nullptr;
 }

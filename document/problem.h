@@ -511,6 +511,9 @@ class TKRVProblem : public TKRVElement {
   // Opens the step's detour in a guided solution: marks it taken and shows its
   // steps until one stops; state 2 when none did. Fires the change event.
   bool RevealStep(const QString& name);
+  // Opens the step's detour (it has one): on the detour stack once, its steps shown
+  // from the first until one stops.
+  void OpenDetour(TKRVStep& step);
   // Continue while a detour of a question that still waits for its answers is
   // open: shows the detour's next steps up to a stop or, once the detour is over,
   // goes back to the question (state 1) without grading it or counting a try; a

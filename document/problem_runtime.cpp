@@ -225,6 +225,8 @@ void TKRVProblem::Reset() {
 void TKRVProblem::NextStep() {
   FreeInteractionWindow();
   tries_ = 0;
+  // A question locked for its detour ends as the final wrong answer it was.
+  if (finishAfterDetour_) objectManager_->ShowHeldAnswers();
   finishAfterDetour_ = false;
   objectManager_->ClearControls();
   if (exerciseState_ == esWaitingInput && currentStep_ && currentStep_->Pause()) {
@@ -456,26 +458,39 @@ void TKRVProblem::AppendStepForPrint(const std::vector<rt::RichView*>& views, TK
 bool TKRVProblem::RevealStep(const QString& name) {
   if (problemType_ != ptGuided) return true;
   auto* step = dynamic_cast<TKRVStep*>(FindElement(name));
-  // A detour taken before is still on the page: it is not shown a second time.
-  if (step && step->HasDetour() && !step->DetourTaken()) {
-    step->SetDetourTaken(true);
-    if (TKRVFramePanel* panel = layoutManager_->FramePanelOf(*step->Window())) panel->FocusLastContent();
-    controller_->PushDetourStep(*step);
-    TKRVDetour& detour = step->Detour();
-    bool stopped = false;
-    for (int i = 0; i < detour.Count() && !stopped; ++i) {
-      detour.SetPosition(i);
-      stopped = DisplayStep(detour.GetItem(i), {}, i == 0);
-    }
-    if (!stopped) exerciseState_ = esPaused;
-  }
+  if (step && step->HasDetour()) OpenDetour(*step);
   DoChange();
   return true;
 }
 
+void TKRVProblem::OpenDetour(TKRVStep& step) {
+  TKRVDetour& detour = step.Detour();
+  if (step.DetourTaken()) {
+    // Opened again: its steps are shown again from the first, and the questions they
+    // hold are asked anew rather than twice.
+    objectManager_->DropWaitingControls([this, &detour](const TKRVStep* placedIn) {
+      for (int i = 0; i < detour.Count(); ++i) {
+        if (FindElement(detour.GetItem(i)) == placedIn) return true;
+      }
+      return false;
+    });
+  }
+  step.SetDetourTaken(true);
+  if (TKRVFramePanel* panel = layoutManager_->FramePanelOf(*step.Window())) panel->FocusLastContent();
+  controller_->PushDetourStep(step);
+  bool stopped = false;
+  for (int i = 0; i < detour.Count() && !stopped; ++i) {
+    detour.SetPosition(i);
+    stopped = DisplayStep(detour.GetItem(i), {}, i == 0);
+  }
+  if (!stopped) exerciseState_ = esPaused;
+}
+
 bool TKRVProblem::ContinueAfterDetour() {
   TKRVStep* question = controller_->BottomDetourStep();
-  if (exerciseState_ != esPaused || !question || !objectManager_->AnswersWaiting()) return false;
+  // A question locked for its detour waits for nothing, but its detour still ends here.
+  if (exerciseState_ != esPaused || !question || (!objectManager_->AnswersWaiting() && !finishAfterDetour_))
+    return false;
   bool stop = false;
   while (controller_->ContinueDetour(stop) && !stop) {
   }
@@ -485,8 +500,7 @@ bool TKRVProblem::ContinueAfterDetour() {
     question->SetWaitsForCheck(true);
     exerciseState_ = esWaitingInput;
     if (finishAfterDetour_) {
-      // Its tries were used up before the detour (the correct answers may have been
-      // shown): it ends as the final wrong answer it was.
+      // Its tries were used up before the detour (the correct answers were shown).
       objectManager_->FinishAllAnswers();
       NextStep();
       return true;

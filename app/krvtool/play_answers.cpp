@@ -141,7 +141,7 @@ const std::vector<PlayAnswerKind>& playAnswerKinds() {
   return kinds;
 }
 
-void TypeAnswer(TKRVProblem& problem, const QString& name, const QString& text) {
+bool TypeAnswer(TKRVProblem& problem, const QString& name, const QString& text) {
   const qsizetype dot = name.indexOf(u'.');
   const QString objectName = dot < 0 ? name : name.left(dot);
   const QString part = dot < 0 ? QString() : name.mid(dot + 1);
@@ -152,8 +152,9 @@ void TypeAnswer(TKRVProblem& problem, const QString& name, const QString& text) 
     if (record.object->Name().compare(objectName, Qt::CaseInsensitive) != 0) continue;
     for (const PlayAnswerKind& kind : playAnswerKinds()) {
       if (ObjectIs(*record.object, kind.kind)) {
+        if (record.object->IsDone()) return false;
         kind.type(*record.control, *record.object, part, text);
-        return;
+        return true;
       }
     }
     throw KrvError(QStringLiteral("krvtool play cannot type into %1 (%2)").arg(objectName, record.object->Tag()));

@@ -35,7 +35,8 @@ const std::vector<PlayAnswerKind>& playAnswerKinds();
 // `--answer NAME=TEXT`: finds the control the exercise shows now for the object
 // NAME (up to its first ".") and types TEXT into it through its kind's entry.
 // Raises KrvError for a name with no shown control or a kind without an entry.
-void TypeAnswer(TKRVProblem& problem, const QString& name, const QString& text);
+// False, with nothing typed, when the object is done: its control takes no answer.
+bool TypeAnswer(TKRVProblem& problem, const QString& name, const QString& text);
 
 // The point answer of a graph cursor: moves the object's point there as a program does,
 // so that it is clamped and snapped as a drag would be and the object's response and

@@ -226,8 +226,10 @@ class PlaySession::Impl {
       script_.steps.pop_front();
       if (step.answer) {
         printLine(out_, QStringLiteral("answer ") + step.name + u'=' + step.text);
-        TypeAnswer(panel_->Problem(), step.name, step.text);
-        panel_->Problem().Changed();  // as the student's typing tells the panel
+        if (TypeAnswer(panel_->Problem(), step.name, step.text))
+          panel_->Problem().Changed();  // as the student's typing tells the panel
+        else
+          printLine(out_, QStringLiteral("locked"));
       } else {
         printLine(out_, QStringLiteral("press ") + step.name);
         Press(step.name);

@@ -236,22 +236,28 @@ TEST_F(CheckLoop, ThreeTriesThenTheCorrectAnswersAndLockedControls) {
   EXPECT_FALSE(problem.AllCorrect());
 }
 
-// Need Help on the final try leaves the controls open while the detour it opened is
-// walked, the question marked to end at the detour's end; with no detour to walk the
-// question ends at once, its correct answer shown.
-TEST_F(CheckLoop, NeedHelpOnTheFinalFeedbackLeavesTheControlsOpenForItsDetour) {
-  field("S1", 5);
+// Need Help on the final try locks the question at once, with the answers that were
+// checked, while the detour it opened is walked (whose own questions count their tries
+// afresh); its correct answers are put in when the exercise moves on. With no detour to
+// walk the question ends at once, its correct answer shown.
+TEST_F(CheckLoop, NeedHelpOnTheFinalFeedbackLocksTheQuestionForItsDetour) {
+  ScriptedAnswer& s1 = field("S1", 5);
   problem.SetTries(2);
   results = {123};
   heard.clear();
   problem.Controller().PushDetourStep(stepWithMessages());  // what Need Help opened
   EXPECT_FALSE(check());
-  EXPECT_EQ(heard, QStringList({"S1 check"}));
+  EXPECT_EQ(heard, QStringList({"S1 check", "S1 finish"}));
   EXPECT_TRUE(problem.FinishAfterDetour());
+  EXPECT_EQ(problem.Tries(), 0);
   EXPECT_FALSE(problem.AllCorrect()) << "the all-correct mark is cleared in every case";
+  heard.clear();
+  manager().ShowHeldAnswers();
+  EXPECT_EQ(heard, QStringList({"S1 show correct", "S1 finish"}));
 
   problem.Controller().PopDetourStep();
   problem.SetFinishAfterDetour(false);
+  s1.done = false;
   problem.SetTries(2);
   results = {123};
   heard.clear();
@@ -334,7 +340,8 @@ TEST_F(CheckLoop, DefaultRoadWithOneTry) {
   g.popupResult = 123;
   problem.Controller().PushDetourStep(stepWithMessages());  // what Need Help opened
   EXPECT_FALSE(check()) << "the detour is walked first";
-  EXPECT_EQ(heard, QStringList({"SDG1 check", "SDG1 default wrong message modal"})) << "Need Help: nothing finished";
+  EXPECT_EQ(heard, QStringList({"SDG1 check", "SDG1 default wrong message modal", "SDG1 finish"}))
+      << "Need Help: locked for the detour, the correct answer not yet shown";
   EXPECT_TRUE(problem.FinishAfterDetour());
   problem.Controller().PopDetourStep();
   problem.SetFinishAfterDetour(false);

@@ -469,14 +469,16 @@ TEST_F(Running, DetoursOpenAndFinishInnermostFirst) {
   EXPECT_EQ(panel().loads[1].second, TKRVLineMode::NextLine);  // a detour starts a paragraph
   EXPECT_EQ(panel().loads[2].second, TKRVLineMode::SameLine);
 
-  // A detour shown without a stop pauses; one taken before is on the page already
-  // and is not shown a second time.
+  // A detour shown without a stop pauses; one opened again shows its steps again from
+  // the first, once each, and is open once.
   problem_.RevealStep("Z");
   EXPECT_EQ(problem_.ExerciseState(), esPaused);
   EXPECT_EQ(panel().loads.size(), 4u);
   problem_.RevealStep("H");
+  EXPECT_EQ(panel().loads.size(), 6u);
+  EXPECT_EQ(panel().loads[4].second, TKRVLineMode::NextLine);
   problem_.RevealStep("Z");
-  EXPECT_EQ(panel().loads.size(), 4u);
+  EXPECT_EQ(panel().loads.size(), 7u);
   EXPECT_EQ(problem_.Controller().DetourDepth(), 2);
   EXPECT_EQ(text(move()), "H B");  // every open detour is finished
   EXPECT_EQ(problem_.Controller().DetourDepth(), 0);

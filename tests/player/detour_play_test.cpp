@@ -113,4 +113,111 @@ TEST(KrvtoolPlayDetour, AQuestionWhoseTriesAreUsedUpEndsAfterTheDetour) {
   }
 }
 
+// The learning aids' question (a field, a multiple choice and a fill-in) with a detour
+// that asks a question of its own after its first step: DF, whose answer is 4.
+QString detourAskingAQuestion(const QTemporaryDir& folder) {
+  return aidsVariant(folder, {{R"(<step name="Help1"/>)", R"(<step name="Help1"/><step name="HelpAsk"/>)"},
+                              {R"(<detourlink name="DL1"/>)",
+                               R"(<detourlink name="DL1"/><field name="DF" format="#" rule="anyform">)"
+                               R"(<solution><expr>4</expr></solution></field>)"},
+                              {R"(    </window>
+    <window name="Extras">)",
+                               R"(<step name="HelpAsk"><rvxml><document stringtags="0"><text>Four equal sides of 1 cm: )"
+                               R"(</text><control name="DF" br="0"/></document></rvxml></step></window>)"
+                               R"(<window name="Extras">)"}});
+}
+
+// Once a question's correct answers were shown (its final try), Need Help walks the
+// detour with the question locked: none of its answers can be typed again, and no later
+// Check grades it, whatever the detour asks. After a first wrong try the question is still
+// the student's, in the detour as after it.
+TEST(KrvtoolPlayDetour, ARevealedQuestionIsLockedAndNotRegradedInItsDetour) {
+  const QTemporaryDir folder;
+  const QString plain = AidsExercise;
+  const QString asking = detourAskingAQuestion(folder);
+  const QStringList wrong{"--answer", "S1=10", "--answer", "M1=0", "--answer", "FL1=a pentagon", "--press", "check"};
+  // Typed at every kind once the detour is open: the right answers.
+  const QStringList right{"--answer", "S1=12", "--answer", "M1=1", "--answer", "FL1=a rectangle"};
+  const QString locked = "answer S1=12\nlocked\n";
+  const QString red = "state 3\nstatus The exercise is complete. Roll your mouse over the red indicators to see "
+                      "incorrect answers.\nbar\n";
+  const QString earned = "state 3\nstatus The exercise is complete.\nbar\n";
+  const struct {
+    const char* row;
+    QString file;
+    bool final;
+    QStringList inDetour;  // after the retyping: what ends the detour
+    QString ends;
+  } rows[] = {
+      {"field, choice, fill-in x detour without a question x first try wrong", plain, false,
+       {"--press", "continue", "--press", "check"}, "correct picture=0\n" + earned},
+      {"field, choice, fill-in x detour without a question x final try revealed", plain, true, {"--press", "continue"},
+       red},
+      {"field, choice, fill-in x detour asking DF x first try wrong", asking, false,
+       {"--answer", "DF=4", "--press", "check"}, "correct picture=0\n" + earned},
+      {"field, choice, fill-in x detour asking DF x final try revealed", asking, true,
+       {"--answer", "DF=5", "--press", "check", "--press", "close", "--answer", "DF=4", "--press", "check"},
+       "correct picture=0\n" + red},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.row);
+    QStringList args{"--seed", "1", "play", row.file};
+    args << wrong;
+    if (row.final) args << "--press" << "check";
+    args << "--press" << "help";
+    if (row.file == asking) args << "--press" << "continue";
+    args << right << row.inDetour;
+    const auto run = runKrvtool(args);
+    const std::string out = run.out.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString() << out;
+    EXPECT_EQ(run.out.count("\nlocked\n"), row.final ? 3 : 0) << out;
+    EXPECT_EQ(run.out.contains(locked), row.final) << out;
+    EXPECT_TRUE(run.out.endsWith(row.ends)) << out;
+    // The detour's own question keeps its tries: a wrong answer there is not a final one.
+    EXPECT_FALSE(run.out.contains("Correct answer: 4")) << out;
+  }
+}
+
+// A detour opened again, by its link or by Need Help, shows its steps again from the
+// first, with Continue, each time; a question it asks is placed once, not once an opening.
+TEST(KrvtoolPlayDetour, ADetourOpenedAgainShowsItsStepsAgain) {
+  const QTemporaryDir folder;
+  const QString plain = AidsExercise;
+  const QString asking = detourAskingAQuestion(folder);
+  const QStringList link{"--press", "click=DL1", "--press", "continue"};
+  const QStringList help{"--press", "help", "--press", "continue"};
+  const QStringList wrong{"--answer", "S1=10", "--answer", "M1=0", "--answer", "FL1=a pentagon", "--press", "check"};
+  const QStringList right{"--answer", "S1=12", "--answer", "M1=1", "--answer", "FL1=a rectangle"};
+  const QStringList rightWithDF = right + QStringList{"--answer", "DF=4", "--press", "check"};
+  const QString question = "state 1\nstatus Enter your answers, then click Check Answer.\nbar Check Answer (disabled)\n";
+  const QString earned = "correct picture=0\nstate 3\nstatus The exercise is complete.\nbar\n";
+  const QString red = "state 3\nstatus The exercise is complete. Roll your mouse over the red indicators to see "
+                      "incorrect answers.\nbar\n";
+  const struct {
+    const char* row;
+    QString file;
+    QStringList script;
+    int openings;
+    QString ends;
+  } rows[] = {
+      {"link x first, second, third x without a question", plain, link + link + link, 3, question},
+      {"link, Need Help after a wrong try, Need Help after the final try x without a question", plain,
+       link + wrong + help + QStringList{"--press", "check"} + help, 3, red},
+      {"link x first, second, third x asking DF", asking, link + link + link + rightWithDF, 3, earned},
+      {"Need Help after a wrong try, then the link twice x asking DF", asking, wrong + help + link + link + rightWithDF,
+       3, earned},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.row);
+    const auto run = runKrvtool(QStringList{"--seed", "1", "play", row.file} + row.script);
+    const std::string out = run.out.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString() << out;
+    EXPECT_EQ(run.out.count("press click=DL1\n" + PausedInDetour) + run.out.count("press help\n" + PausedInDetour),
+              row.openings)
+        << out;
+    EXPECT_TRUE(run.out.endsWith(row.ends)) << out;
+  }
+}
+
 }  // namespace
+

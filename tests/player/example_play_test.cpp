@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "answers/grid/inplace_edit.h"
+#include "answers/fill_in_control.h"
+#include "answers/fill_in_list_box.h"
 #include "answers/input_field_controls.h"
 #include "answers/mult_choice_control.h"
 #include "document/control_info.h"
@@ -330,6 +332,69 @@ TEST_F(ExamplePanel, ChoiceLabelsAreWholeAtFirstDisplay) {
   for (TKRVMCControl* control : choiceLists()) control->Model().RebuildControl(control);
   Problem().UpdateLayout();
   EXPECT_EQ(labels(), first);
+}
+
+// The placed answer control of the object NAME.
+template <typename Control>
+Control* PlacedControl(TKRVProblem& problem, const char* name) {
+  TKRVObjectManager& objects = problem.ObjectManager();
+  for (int i = 0; i < objects.ControlCount(); ++i) {
+    TKRVControlInfo& record = *objects.Controls(i);
+    if (record.object && record.object->Name() == name && record.property.isEmpty())
+      return dynamic_cast<Control*>(record.control.data());
+  }
+  return nullptr;
+}
+
+// What the student's keys and clicks can still change of the learning aids' question
+// once Need Help opened its detour: nothing once its correct answers were shown (the
+// final try), everything after a first wrong try.
+TEST_F(ExamplePanel, ARevealedQuestionTakesNoKeyOrClickInItsDetour) {
+  for (const bool final : {false, true}) {
+    SCOPED_TRACE(final ? "final try revealed" : "first try wrong");
+    Play("learning_aids.krvgs");
+    auto* field = PlacedControl<TKRVEqEditorField>(Problem(), "S1");
+    auto* choices = PlacedControl<TKRVMCControl>(Problem(), "M1");
+    auto* fillIn = PlacedControl<TKRVFillInControl>(Problem(), "FL1");
+    ASSERT_TRUE(field && choices && fillIn);
+    QTest::keyClicks(field, "10");
+    QTest::mouseClick(choices->GetAnswerPanel(0).LabelButton(), Qt::LeftButton);
+    fillIn->List().SetItemIndex(fillIn->List().IndexOfText("a pentagon"));
+    fillIn->CommitSelection();
+    const auto needHelp = [](QDialog& dialog) {
+      QTest::mouseClick(static_cast<TfrmPopupMsg&>(dialog).NeedHelpButton(), Qt::LeftButton);
+      return dialog.result();
+    };
+    ClickCheckAnswer();
+    if (final) {
+      presenter_.answerDialog(needHelp);
+      ClickCheckAnswer();
+    } else {
+      auto* tryAgain = dynamic_cast<TfrmPopupMsg*>(Problem().PopupForm());
+      ASSERT_TRUE(tryAgain);
+      needHelp(*tryAgain);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(Problem().ExerciseState(), esPaused) << "the detour's step waits for Continue";
+
+    // Keys in the field, a click on another choice, a click that would drop the list down.
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, "9");
+    const auto ticked = [choices] {
+      QList<bool> labels;
+      for (int p = 0; p < choices->AnswerPanelCount(); ++p) labels << choices->GetAnswerPanel(p).LabelButton()->isChecked();
+      return labels;
+    };
+    const QList<bool> before = ticked();
+    QTest::mouseClick(choices->GetAnswerPanel(2).LabelButton(), Qt::LeftButton);
+    QTest::mouseClick(fillIn, Qt::LeftButton);
+    const bool dropped = fillIn->Dropped();
+    if (dropped) QTest::keyClick(fillIn, Qt::Key_Escape);
+    EXPECT_EQ(field->Text(), final ? "10" : "109");
+    EXPECT_EQ(ticked() == before, final);
+    EXPECT_EQ(dropped, !final);
+  }
 }
 
 }  // namespace
