@@ -1,4 +1,5 @@
 #include "answers/accounting_grid.h"
+#include "platform/ui/plain_hint.h"
 
 #include <QAction>
 #include <QApplication>
@@ -720,7 +721,7 @@ bool TKRVAccountingGrid::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
     if (ShowHint && !hint_.isEmpty()) {
-      QToolTip::showText(help->globalPos(), hint_, this);
+      ui::showPlainHint(help->globalPos(), hint_, this);
     } else {
       QToolTip::hideText();
     }

@@ -15,6 +15,8 @@
 #include "builder/problem_edit_base.h"
 #include "builder/variable_dialog.h"
 #include "document/authoring_surface.h"
+#include "document/named_object.h"
+#include "document/object_kinds.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/reference_rename.h"
@@ -57,10 +59,9 @@ TfrmVarListMgr::TfrmVarListMgr(QWidget* owner) : ui::TBaseForm(owner) {
   actVarDelete->setStatusTip(QStringLiteral("Delete selected variable"));
   actVarDelete->setToolTip(QStringLiteral("Delete selected output variable"));
   actRegenerate = new QAction(QStringLiteral("Regenerate Algorithmic Values"), this);
-  actUndoRename = new QAction(QStringLiteral("Undo Rename"), this);
-  actUndoRename->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  actUndoRename->setToolTip(QStringLiteral("Give the last renamed variable its old name back, everywhere it is used"));
-  for (QAction* action : {actAddVariable, actDuplicate, actVarDelete, actUndoRename}) {
+  actUndo = new QAction(QStringLiteral("Undo Rename"), this);
+  actUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  for (QAction* action : {actAddVariable, actDuplicate, actVarDelete, actUndo}) {
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
   }
@@ -73,7 +74,7 @@ TfrmVarListMgr::TfrmVarListMgr(QWidget* owner) : ui::TBaseForm(owner) {
   toolBar->addAction(actDuplicate);
   toolBar->addSeparator();
   toolBar->addAction(actVarDelete);
-  toolBar->addAction(actUndoRename);
+  toolBar->addAction(actUndo);
   toolBar->addSeparator();
   toolBar->addAction(actRegenerate);
 
@@ -127,7 +128,7 @@ TfrmVarListMgr::TfrmVarListMgr(QWidget* owner) : ui::TBaseForm(owner) {
   connect(actAddVariable, &QAction::triggered, this, ui::guard(kValuesListGuard, [this] { actAddVariableExecute(); }));
   connect(actDuplicate, &QAction::triggered, this, ui::guard(kValuesListGuard, [this] { actDuplicateExecute(); }));
   connect(actVarDelete, &QAction::triggered, this, ui::guard(kValuesListGuard, [this] { actVarDeleteExecute(); }));
-  connect(actUndoRename, &QAction::triggered, this, ui::guard(kValuesListGuard, [this] { actUndoRenameExecute(); }));
+  connect(actUndo, &QAction::triggered, this, ui::guard(kValuesListGuard, [this] { actUndoExecute(); }));
   connect(actRegenerate, &QAction::triggered, this, ui::guard(kValuesListGuard, [this] { actRegenerateExecute(); }));
   connect(btnOK1, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp1, &QPushButton::clicked, this, ui::guard(kValuesListGuard, [this] { btnHelp1MouseUp(); }));
@@ -236,10 +237,7 @@ void TfrmVarListMgr::HideBackButton() {
 }
 
 int TfrmVarListMgr::ShowFor(TKRVProblem& problem, AuthoringSurface* surface) {
-  if (problem_ != &problem) {
-    renamedFrom_.clear();
-    renamedTo_.clear();
-  }
+  if (problem_ != &problem) ForgetLastChange();
   SetProblem(&problem);
   SetEditor(surface);
   HideBackButton();
@@ -259,7 +257,13 @@ void TfrmVarListMgr::done(int result) {
 void TfrmVarListMgr::ActionManager1Update() {
   actVarDelete->setEnabled(VariableAt(gridVars->CurrentRow()) != nullptr);
   actAddVariable->setEnabled(true);
-  actUndoRename->setEnabled(problem_ && !renamedTo_.isEmpty() && problem_->FindObject(renamedTo_));
+  // The undo of a delete names what comes back; a name taken since leaves nothing to undo.
+  const bool deleted = deleted_ != nullptr;
+  actUndo->setText(deleted ? QStringLiteral("Undo Delete") : QStringLiteral("Undo Rename"));
+  actUndo->setToolTip(deleted ? QStringLiteral("Bring the last deleted variable back as it was")
+                              : QStringLiteral("Give the last renamed variable its old name back, everywhere it is used"));
+  actUndo->setEnabled(problem_ && (deleted ? !problem_->FindObject(deleted_->Name())
+                                           : !renamedTo_.isEmpty() && problem_->FindObject(renamedTo_)));
 }
 
 void TfrmVarListMgr::actAddVariableExecute() {
@@ -304,12 +308,43 @@ void TfrmVarListMgr::actVarDeleteExecute() {
   if (ui::confirm(uses + QStringLiteral("Are you sure you want to delete variable: %1 ?").arg(name),
                   ui::Buttons::OkCancel) != ui::Answer::Ok)
     return;
-  problem_->RemoveObjectControls(name);
+  DeleteVariable(*variable);
   LoadVariables();
 }
 
-void TfrmVarListMgr::actUndoRenameExecute() {
+void TfrmVarListMgr::DeleteVariable(TKRVVariable& variable) {
+  TKRVObjectManager& manager = problem_->ObjectManager();
+  ForgetLastChange();
+  deleted_ = CreateObjectOfKind(ObjectKind::Variable);
+  deleted_->Assign(variable);
+  deleted_->SetName(variable.Name());
+  for (int i = 0; i + 1 < manager.ObjectCount(); ++i) {
+    if (manager.Objects(i) == &variable) deletedBefore_ = manager.Objects(i + 1)->Name();
+  }
+  manager.DeleteObjectLeavingMarks(variable.Name());
+  ActionManager1Update();
+}
+
+void TfrmVarListMgr::ForgetLastChange() {
+  renamedFrom_.clear();
+  renamedTo_.clear();
+  deleted_.reset();
+  deletedBefore_.clear();
+}
+
+void TfrmVarListMgr::actUndoExecute() {
   if (!problem_ || !gridVars->EndEdit()) return;
+  if (deleted_) {
+    TKRVObjectManager& manager = problem_->ObjectManager();
+    if (manager.FindObject(deleted_->Name())) return;
+    TKRVNamedObject* back = manager.NewObject(ObjectKind::Variable, deleted_->Name(), manager.FindObject(deletedBefore_));
+    back->Assign(*deleted_);
+    ForgetLastChange();
+    LoadVariables();
+    SelectRow(RowOf(dynamic_cast<TKRVVariable*>(back)));
+    ActionManager1Update();
+    return;
+  }
   TKRVNamedObject* variable = problem_->FindObject(renamedTo_);
   if (!variable) return;
   // The rename's own way back: what refers to the variable follows again.
@@ -367,6 +402,7 @@ bool TfrmVarListMgr::gridVarsEndCellEdit(int row, int column, const QString& tex
     const QString before = variable->Name();
     variable->SetName(text);
     if (variable->Name() != before) {
+      ForgetLastChange();
       renamedFrom_ = before;
       renamedTo_ = variable->Name();
       ActionManager1Update();
@@ -428,7 +464,7 @@ void TfrmVarListMgr::gridVarsDeleteRow(int row) {
   TKRVVariable* variable = VariableAt(row);
   if (!variable) return;
   variables_.removeAt(row);
-  problem_->RemoveObjectControls(variable->Name());
+  DeleteVariable(*variable);
   ActionManager1Update();
 }
 
@@ -436,7 +472,8 @@ bool TfrmVarListMgr::gridVarsKeyDown(int key) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
   const int row = gridVars->CurrentRow();
   const int column = gridVars->CurrentColumn();
-  if (row == gridVars->RowCount() - 1 || gridVars->IsInsertRow(row)) PostGridRow(*gridVars);
+  // An open edit is the grid's own to post: Enter there moves on to the row below.
+  if (!gridVars->IsEditing() && (row == gridVars->RowCount() - 1 || gridVars->IsInsertRow(row))) PostGridRow(*gridVars);
   if (column == colConstraints) {
     gridVarsButtonClick(row, column);
     return true;

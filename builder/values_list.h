@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "platform/ui/base_form.h"
 
@@ -13,6 +14,7 @@ class QToolBar;
 namespace krv {
 
 class AuthoringSurface;
+class TKRVNamedObject;
 class TKRVProblem;
 class TKRVVariable;
 namespace ui {
@@ -70,8 +72,10 @@ class TfrmVarListMgr : public ui::TBaseForm {
   QAction* actDuplicate;
   QAction* actVarDelete;
   QAction* actRegenerate;
-  // Undoes the last rename made in the list, with everything that followed it.
-  QAction* actUndoRename;
+  // Undoes the last rename or delete made in the list ("Undo Rename", "Undo Delete"):
+  // a renamed variable takes its old name back wherever it is used, a deleted one
+  // comes back as it was.
+  QAction* actUndo;
   QPushButton* btnOK1;
   QPushButton* btnHelp1;
 
@@ -81,7 +85,7 @@ class TfrmVarListMgr : public ui::TBaseForm {
   void actDuplicateExecute();
   void actVarDeleteExecute();
   void actRegenerateExecute();
-  void actUndoRenameExecute();
+  void actUndoExecute();
   void btnHelp1MouseUp();
   // The cell button of the Name and Constraints columns (also a double click, and Enter
   // in the Constraints column): opens the variable dialog on the row.
@@ -102,6 +106,9 @@ class TfrmVarListMgr : public ui::TBaseForm {
   void FillRow(int row);
   void FillLists();
   void SelectRow(int row);
+  // Deletes a variable as the change Undo takes back.
+  void DeleteVariable(TKRVVariable& variable);
+  void ForgetLastChange();
 
   TKRVProblem* problem_ = nullptr;
   AuthoringSurface* surface_ = nullptr;
@@ -110,6 +117,9 @@ class TfrmVarListMgr : public ui::TBaseForm {
   // The last rename made in the list: the variable's name before and after.
   QString renamedFrom_;
   QString renamedTo_;
+  // The last variable deleted in the list, whole, and the object it stood before.
+  std::unique_ptr<TKRVNamedObject> deleted_;
+  QString deletedBefore_;
 };
 
 }  // namespace krv

@@ -162,15 +162,18 @@ void TKRVNumberLine::WriteXML(xml::Element element) {
   for (auto& label : labels_) label->WriteXML(element.appendElement(QStringLiteral("label")));
 }
 
-double TKRVNumberLine::EvaluateSetting(TKRVExpression& expression, const QString& settingName) {
+double TKRVNumberLine::EvaluateSetting(TKRVExpression& expression, const QString& settingName, bool needed) {
   try {
     const double value = expression.Evaluate().toDouble();
-    return std::isfinite(value) ? value : 0;
+    if (std::isfinite(value)) return value;
+    if (needed) Faults.AddSetting(Name(), settingName, QStringLiteral("the value is not a finite number"));
+    return 0;
   } catch (const std::exception& e) {
     if (TKRVProblem* problem = Problem()) {
       problem->Log(QStringLiteral("Error in object %1 setting %2").arg(Name(), settingName));
       problem->Log(ExceptionMessage(e));
     }
+    if (needed) Faults.AddSetting(Name(), settingName, ExceptionMessage(e));
     return 0;
   }
 }
@@ -178,13 +181,16 @@ double TKRVNumberLine::EvaluateSetting(TKRVExpression& expression, const QString
 double TKRVNumberLine::TickSpacingValue() { return EvaluateSetting(TickSpacing, QStringLiteral("tick spacing")); }
 
 void TKRVNumberLine::SetupControl(TQXNumberLine& control) {
+  Faults.Clear();
   control.ClearParts(-1);
   TQXGraphAxis& axis = control.Axis();
   axis.SetLabelFont(FontSpec{QStringLiteral("Arial"), axis.LabelFont().pointSize});
   axis.SetLabelSpacing(LabelSpacing);
-  const double minimum = EvaluateSetting(Minimum, QStringLiteral("min"));
-  const double maximum = EvaluateSetting(Maximum, QStringLiteral("max"));
+  const double minimum = EvaluateSetting(Minimum, QStringLiteral("min"), true);
+  const double maximum = EvaluateSetting(Maximum, QStringLiteral("max"), true);
   const double spacing = TickSpacingValue();
+  if (!Minimum.Text().isEmpty() || !Maximum.Text().isEmpty())
+    Faults.CheckRange(Name(), QStringLiteral("number line"), minimum, maximum);
   axis.SetRange(minimum, maximum);
   axis.SetTickSpacing(spacing);
   axis.SetColor(kLineAxisColor);
@@ -223,7 +229,9 @@ void TKRVNumberLine::UpdateRVItem(rt::RichView& view, rt::ControlItem& item) {
 }
 
 void TKRVNumberLine::RefreshControl(rt::RichView&, QWidget* control, int&) {
-  if (auto* line = dynamic_cast<TQXNumberLine*>(control)) SetupControl(*line);
+  auto* line = dynamic_cast<TQXNumberLine*>(control);
+  if (!line) return;
+  SetupControl(*line);
 }
 
 }  // namespace krv

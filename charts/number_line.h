@@ -85,7 +85,9 @@ class TKRVNumberLine : public TKRVXYGraphBase {
   bool IsOutputObject() override { return true; }
 
  private:
-  double EvaluateSetting(TKRVExpression& expression, const QString& settingName);
+  // A setting's value, 0 when it fails (logged); for a setting the line cannot be drawn
+  // without (`needed`) a failure is a fault of the set-up.
+  double EvaluateSetting(TKRVExpression& expression, const QString& settingName, bool needed = false);
   void bindAxis();
   void readAxis(const xml::Element& element);
 

@@ -90,6 +90,7 @@ Variant TKRVXYGraphComponent::ResolveReference(const QString& name, const Varian
 }
 
 void TKRVXYGraphComponent::LogError(const QString& message, const std::exception& error) const {
+  if (owner_) owner_->Faults.Add(message + u' ' + ExceptionMessage(error));
   TKRVProblem* problem = Problem();
   if (!problem) return;
   problem->Log(message);

@@ -175,7 +175,9 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   std::vector<TKRVXYGraphControl*> GraphControls() const override { return controls_; }
   // One axis setting's value; an ordinary error is logged and gives an unassigned
   // value (read as 0).
-  Variant EvaluateSetting(TKRVExpression& expression, const QString& settingName);
+  // A setting's value; a failure is logged and gives an unassigned value, and for a
+  // setting the graph cannot be drawn without (`needed`) it is a fault of the set-up.
+  Variant EvaluateSetting(TKRVExpression& expression, const QString& settingName, bool needed = false);
   void BuildXTicks(TQXGraphAxis& axis, TQXGraphTickList& ticks, bool& buildDefaults);
   void BuildYTicks(TQXGraphAxis& axis, TQXGraphTickList& ticks, bool& buildDefaults);
   // The author preview's right-click menu ("Save GIF Image...", "Copy to Clipboard"),

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "charts/setup_faults.h"
 #include "core/segment_intersection.h"
 #include "document/named_object.h"
 #include "platform/rtl/color.h"
@@ -18,6 +19,15 @@ class TKRVXYGraphBase : public TKRVNamedObject {
   // Where the data plots with these labels cross; (NaN, NaN) when they do not (a number
   // line has no data plots).
   virtual TQXGraphPt GetPlotIntersection(const QString& name1, const QString& name2);
+
+  // What the last set-up met that it could not draw truly.
+  SetupFaults Faults;
+  // Where the exercise shows the graph, what it could not draw truly leaves it out:
+  // the control gives way to "!ERROR" with the reasons as its hint.
+  void UpdateRVItem(rt::RichView& view, rt::ControlItem& item) override {
+    TKRVNamedObject::UpdateRVItem(view, item);
+    Faults.Raise();
+  }
 };
 
 }  // namespace krv

@@ -131,7 +131,7 @@ void TKRVXYGraph::Reset() {
 
 // ---- set-up
 
-Variant TKRVXYGraph::EvaluateSetting(TKRVExpression& expression, const QString& settingName) {
+Variant TKRVXYGraph::EvaluateSetting(TKRVExpression& expression, const QString& settingName, bool needed) {
   try {
     return expression.Evaluate();
   } catch (const std::exception& e) {
@@ -139,6 +139,7 @@ Variant TKRVXYGraph::EvaluateSetting(TKRVExpression& expression, const QString& 
       problem->Log(QStringLiteral("Error in object %1 setting %2").arg(Name(), settingName));
       problem->Log(ExceptionMessage(e));
     }
+    if (needed) Faults.AddSetting(Name(), settingName, ExceptionMessage(e));
     return Variant();
   }
 }
@@ -211,15 +212,33 @@ void TKRVXYGraph::SetUpAxes(TKRVXYGraphControl& control) {
     ay.SetTitle(expand(YAxis.Title));
   }
 
-  ax.SetRange(AsNumber(EvaluateSetting(XAxis.Min, "xmin")), AsNumber(EvaluateSetting(XAxis.Max, "xmax")));
+  // A setting that does not give a number counts as 0 and is a fault of the set-up.
+  const auto number = [this](TKRVExpression& expression, const char* setting) {
+    const Variant value = EvaluateSetting(expression, QString::fromLatin1(setting), true);
+    if (value.isEmpty()) return 0.0;  // nothing set, or a failure already met
+    try {
+      if (const double result = value.toDouble(); std::isfinite(result)) return result;
+    } catch (const std::exception&) {
+    }
+    Faults.AddSetting(Name(), QString::fromLatin1(setting), QStringLiteral("\"%1\" is not a number").arg(value.toText()));
+    return 0.0;
+  };
+  const double xMin = number(XAxis.Min, "xmin"), xMax = number(XAxis.Max, "xmax");
+  const double yMin = number(YAxis.Min, "ymin"), yMax = number(YAxis.Max, "ymax");
+  // An axis left unset (neither end written) is no author's mistake.
+  if (!XAxis.Min.Text().isEmpty() || !XAxis.Max.Text().isEmpty())
+    Faults.CheckRange(Name(), QStringLiteral("x axis"), xMin, xMax);
+  if (!YAxis.Min.Text().isEmpty() || !YAxis.Max.Text().isEmpty())
+    Faults.CheckRange(Name(), QStringLiteral("y axis"), yMin, yMax);
+  ax.SetRange(xMin, xMax);
   ax.SetTickSpacing(xEnlarged ? AsNumber(EvaluateSetting(XAxis.TickSpacingEnlarged, "x enlarged view tick spacing"))
                               : AsNumber(EvaluateSetting(XAxis.TickSpacing, "x tick spacing")));
   ax.SetAltTitlePos(XAxis.AltTitle);
-  ay.SetRange(AsNumber(EvaluateSetting(YAxis.Min, "ymin")), AsNumber(EvaluateSetting(YAxis.Max, "ymax")));
+  ay.SetRange(yMin, yMax);
   ay.SetTickSpacing(yEnlarged ? AsNumber(EvaluateSetting(YAxis.TickSpacingEnlarged, "y enlarged view tick spacing"))
                               : AsNumber(EvaluateSetting(YAxis.TickSpacing, "y tick spacing")));
   ay.SetAltTitlePos(YAxis.AltTitle);
-  alt.SetRange(AsNumber(EvaluateSetting(YAxis.Min, "ymin")), AsNumber(EvaluateSetting(YAxis.Max, "ymax")));
+  alt.SetRange(yMin, yMax);
   alt.SetTickSpacing(ay.TickSpacing());
   alt.SetTitle(expand(YAxis.Title));
 
@@ -251,6 +270,7 @@ void TKRVXYGraph::SetUpAxes(TKRVXYGraphControl& control) {
 }
 
 void TKRVXYGraph::SetupControl(TKRVXYGraphControl& control, bool interactive) {
+  Faults.Clear();
   const bool calculator = Style == 1;
   control.ClearParts(-1);
 

@@ -11,7 +11,9 @@ namespace krv {
 class TErrLabel : public QLabel {
  public:
   TErrLabel(const QString& caption, const QString& objectName, const QColor& background)
-      : QLabel(caption), objectName_(objectName), background_(background) {}
+      : QLabel(caption), objectName_(objectName), background_(background) {
+    setTextFormat(Qt::PlainText);  // the caption is a reference as the author wrote it
+  }
   const QString& ObjectName() const { return objectName_; }
   const QColor& Background() const { return background_; }
   // Put in place of a control whose refresh failed: the next refresh tries the

@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/exception_message.h"
 #include "platform/richtext/control_item.h"
+#include "platform/richtext/rich_edit.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/rtl/ascii.h"
 #include "platform/rtl/string_list.h"
@@ -218,6 +219,32 @@ TKRVNamedObject* TKRVObjectManager::ImportCommonObject(TKRVNamedObject& source) 
 const QString& TKRVObjectManager::ClipboardSource() {
   if (clipboardSource_.isEmpty()) clipboardSource_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
   return clipboardSource_;
+}
+
+void TKRVObjectManager::DeleteObjectLeavingMarks(const QString& name) {
+  TKRVNamedObject* object = FindObject(name);
+  if (!object) return;
+  std::vector<QWidget*> placed;
+  for (const auto& record : controls_) {
+    if (record->object == object && record->control && qobject_cast<rt::RichEdit*>(record->view))
+      placed.push_back(record->control);
+  }
+  for (QWidget* control : placed) MarkMissing(*control, object->Name());
+  placedInEditors_.erase(object);
+  DeleteObject(name);
+}
+
+void TKRVObjectManager::MarkMissing(QWidget& control, const QString& name) {
+  rt::RichView* view = rt::RichView::containing(&control);
+  rt::ControlItem* item = view ? view->controlItemOf(&control) : nullptr;
+  const TKRVControlInfo* record = FindControlInfo(&control);
+  if (!item || !record) return;
+  const QString reference = item->text.isEmpty() ? name : item->text;
+  QWidget* label = NewErrorLabel(*view, reference, name, false);
+  AddControlRecord(*label, nullptr, *view, record->property, record->width, record->height,
+                   QStringLiteral("Variable <%1> does not exist.").arg(name));
+  delete item->setWidget(label);
+  view->format();
 }
 
 void TKRVObjectManager::DeleteObject(const QString& name) {

@@ -134,6 +134,11 @@ class TKRVObjectManager : public TKRVElement {
   // the object's controls out of the text and frees the object. An unknown name
   // does nothing.
   void DeleteObject(const QString& name);
+  // Deletes the object as a change the author can take back: in an editor's text a
+  // "not found" label takes the place of each of its controls, so the editors keep
+  // their undo, and the object's return (the delete undone) shows its controls again
+  // at the next refresh. Controls outside editors go as with DeleteObject.
+  void DeleteObjectLeavingMarks(const QString& name);
 
   // References "name" or "name.property": the name is cut at the first "." and
   // looked up without regard to letter case; a name no object bears raises
@@ -340,6 +345,8 @@ class TKRVObjectManager : public TKRVElement {
   // set; rewrites `reference` to an imported copy. Raises when it is missing in
   // authoring or preview; null in the player.
   TKRVNamedObject* ObjectForControl(const QString& objectName, const QString& property, QString& reference);
+  // Puts a "not found" label in place of a control of the named object, in its item.
+  void MarkMissing(QWidget& control, const QString& name);
   QWidget* NewErrorLabel(rt::RichView& view, const QString& reference, const QString& objectName,
                          bool hasObject) const;
   // Files the record of a control placed for an object (none for a "not found" label).

@@ -1,4 +1,5 @@
 #include "equation/formula_editor.h"
+#include "platform/ui/plain_hint.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -539,7 +540,7 @@ bool TQXEqEditor::RefuseTooDeep() {
   Undo();
   refusal_ = TQXEqParser::ErrorMessage(TQXEqParser::kErrNestedTooDeeply) +
              QStringLiteral(": a formula holds at most %1 levels of parts inside parts.").arg(TQXEqParser::kMaxNesting);
-  if (isVisible()) QToolTip::showText(mapToGlobal(caretPos_ + QPoint(0, std::max(caretHeight_, 0))), refusal_, this);
+  if (isVisible()) ui::showPlainHint(mapToGlobal(caretPos_ + QPoint(0, std::max(caretHeight_, 0))), refusal_, this);
   return true;
 }
 

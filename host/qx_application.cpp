@@ -1,9 +1,8 @@
 #include "host/qx_application.h"
+#include "platform/ui/plain_hint.h"
 
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QWidget>
-#include <climits>
 
 #include "platform/ui/event_guard.h"
 
@@ -22,7 +21,7 @@ bool TQXApplication::eventFilter(QObject* watched, QEvent* event) {
     if (widget->toolTip().isEmpty()) return false;
     // Shown for as long as the mouse stays on the widget, however long it rests.
     const auto* help = static_cast<QHelpEvent*>(event);
-    QToolTip::showText(help->globalPos(), widget->toolTip(), widget, widget->rect(), INT_MAX);
+    ui::showPlainHint(help->globalPos(), widget->toolTip(), widget);
     return true;
   });
 }

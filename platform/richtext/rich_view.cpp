@@ -1,4 +1,5 @@
 #include "platform/richtext/rich_view.h"
+#include "platform/ui/plain_hint.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -707,7 +708,7 @@ bool RichView::viewportEvent(QEvent* event) {
       // Shown while the mouse stays on the item, however long it rests.
       Item* item = hitTest(toDocument(help->pos()));
       const QRect box = item ? itemRect(item).translated(-toDocument(QPoint())) : QRect();
-      QToolTip::showText(help->globalPos(), hint, viewport(), box, INT_MAX);
+      ui::showPlainHint(help->globalPos(), hint, viewport(), box);
       return true;
     });
   }

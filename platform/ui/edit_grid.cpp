@@ -500,11 +500,43 @@ void EditGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     editor->setFocus();
     return;
   }
+  // Enter posts the row and leaves its cell (the current cell is still the edited
+  // one): what comes next is typed into the row below, never over what was entered.
+  const bool entered = editor == editor_ && hint == QAbstractItemDelegate::SubmitModelCache &&
+                       currentIndex() == QModelIndex(editIndex_);
+  const int column = editIndex_.column();
   if (editor == editor_) {
     editor_ = nullptr;
     editIndex_ = QPersistentModelIndex();
   }
   QTableView::closeEditor(editor, hint);
+  if (entered && CurrentRow() + 1 < model_->rowCount()) SetCurrentCell(CurrentRow() + 1, column);
+}
+
+QModelIndex EditGrid::NextTypingCell(const QModelIndex& from, int step) const {
+  const int columns = ColumnCount();
+  const int cells = model_->rowCount() * columns;
+  if (!from.isValid() || cells == 0) return from;
+  int at = from.row() * columns + from.column();
+  for (int i = 0; i < cells; ++i) {
+    at = (at + step + cells) % cells;
+    const QModelIndex index = model_->index(at / columns, at % columns);
+    if (!isColumnHidden(index.column()) && (model_->flags(index) & Qt::ItemIsEditable)) return index;
+  }
+  return from;
+}
+
+QModelIndex EditGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  // Tab passes over pictures, buttons and read-only cells, which take no typing.
+  if (action == MoveNext) return NextTypingCell(currentIndex(), 1);
+  if (action == MovePrevious) return NextTypingCell(currentIndex(), -1);
+  return QTableView::moveCursor(action, modifiers);
+}
+
+void EditGrid::PostAndMoveDown() {
+  const QModelIndex current = currentIndex();
+  if (!EndEdit()) return;
+  if (current.row() + 1 < model_->rowCount()) SetCurrentCell(current.row() + 1, current.column());
 }
 
 void EditGrid::keyPressEvent(QKeyEvent* event) {
@@ -513,6 +545,13 @@ void EditGrid::keyPressEvent(QKeyEvent* event) {
   if (enter && !editor_ && current.isValid() && Column(current.column()).kind == GridCellKind::List) {
     // Enter on a list cell opens its list instead of moving on.
     edit(current);
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_Down && editor_ && IsInsertRow(current.row())) {
+    // Below the insert row there is no row to move to: Down posts what was typed
+    // into it, which opens the next insert row.
+    PostAndMoveDown();
     event->accept();
     return;
   }

@@ -137,6 +137,7 @@ class EditGrid : public QTableView, public ExpressionField {
  protected:
   void commitData(QWidget* editor) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -147,6 +148,11 @@ class EditGrid : public QTableView, public ExpressionField {
   friend class EditGridDelegate;
   void EditorOpened(QWidget* editor, const QModelIndex& index);
   int TurnInsertRowIntoDataRow();
+  // The next cell that takes typing in reading order (step 1) or the one before (-1),
+  // wrapping round; `from` when there is none.
+  QModelIndex NextTypingCell(const QModelIndex& from, int step) const;
+  // Posts the edit of the current cell and moves to the same cell of the row below.
+  void PostAndMoveDown();
   bool PassesCheck(const QModelIndex& index, const QString& text);
   void UpdateRowHeight(int row);
   void UpdateAllRowHeights();

@@ -47,6 +47,8 @@ Answer escapeAnswer(Buttons buttons) {
 Answer QtPresenter::message(MessageKind kind, const QString& caption, const QString& text, Buttons buttons) {
   QMessageBox box(iconOf(kind), captionOrDefault(kind, caption), text, QMessageBox::NoButton,
                   QApplication::activeWindow());
+  // Messages carry names and texts of the author's ("variable <a>"): shown as written.
+  box.setTextFormat(Qt::PlainText);
   for (Answer answer : answersOf(buttons)) box.addButton(buttonOf(answer));
   box.setDefaultButton(buttonOf(defaultAnswer(buttons)));
   box.setEscapeButton(buttonOf(escapeAnswer(buttons)));

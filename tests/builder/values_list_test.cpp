@@ -20,6 +20,9 @@
 #include "document/problem.h"
 #include "expr/variable.h"
 #include "fake_surface.h"
+#include "document/control_info.h"
+#include "document/err_label.h"
+#include "platform/richtext/rich_edit.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/ui/edit_grid.h"
 #include "platform/ui/scripted_presenter.h"
@@ -255,13 +258,71 @@ TEST_F(ValuesList, ARenameIsFollowedEverywhereTheExerciseRefersToTheVariable) {
   EXPECT_EQ(d.toText(), "3b");
 
   // One Undo gives the variable its name back everywhere.
-  ASSERT_TRUE(list.actUndoRename->isEnabled());
+  ASSERT_TRUE(list.actUndo->isEnabled());
   QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_NE(problem.FindObject("a"), nullptr);
   const QString back = QString::fromUtf8(problem.SaveToBytes());
   EXPECT_FALSE(back.contains("~len") || back.contains("[len]") || back.contains("\"len\"")) << back.toStdString();
   EXPECT_EQ(back.count("~a"), saved.count("~len"));
-  EXPECT_FALSE(list.actUndoRename->isEnabled());
+  EXPECT_FALSE(list.actUndo->isEnabled());
+}
+
+// A delete in the list is one change the author can take back, wherever the variable
+// was placed, and it leaves the text editors' own undo as it was.
+TEST_F(ValuesList, ADeleteIsUndoneAndTheEditorsKeepTheirUndo) {
+  enum class Place { Nowhere, EditorText, ReadOnlyText };
+  enum class Way { DeleteAction, GridRow };
+  for (const Place place : {Place::Nowhere, Place::EditorText, Place::ReadOnlyText}) {
+    for (const Way way : {Way::DeleteAction, Way::GridRow}) {
+      SCOPED_TRACE(testing::Message() << "place " << static_cast<int>(place) << ", way " << static_cast<int>(way));
+      Load(variable("a", "int", "7") + variable("b"));
+      rt::RichEdit editor;
+      rt::RichView view;
+      const QString content = "<rvxml><document stringtags=\"0\"><control name=\"a\"/></document></rvxml>";
+      if (place == Place::EditorText) problem.LoadContentXML(editor, content);
+      if (place == Place::ReadOnlyText) problem.LoadContentXML(view, content);
+      editor.insertText("typed before");
+      ASSERT_TRUE(editor.canUndo());
+
+      const int row = list.RowOf(static_cast<TKRVVariable*>(problem.FindObject("a")));
+      list.gridVars->SetCurrentCell(row, List::colName);
+      if (way == Way::DeleteAction) {
+        presenter.answer(ui::Answer::Ok);
+        list.actVarDelete->trigger();
+      } else {
+        list.gridVars->DeleteRow(row);
+      }
+      ASSERT_EQ(problem.FindObject("a"), nullptr);
+      EXPECT_TRUE(editor.canUndo());
+      if (place == Place::EditorText) {
+        ASSERT_EQ(problem.ObjectManager().ControlCount(), 1);
+        auto* mark = dynamic_cast<TErrLabel*>(problem.ObjectManager().Controls(0)->control.data());
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->text(), "a not found");
+      } else {
+        EXPECT_EQ(problem.ObjectManager().ControlCount(), 0);
+      }
+
+      ASSERT_TRUE(list.actUndo->isEnabled());
+      EXPECT_EQ(list.actUndo->text(), "Undo Delete");
+      list.actUndo->trigger();
+      auto* back = dynamic_cast<TKRVVariable*>(problem.FindObject("a"));
+      ASSERT_NE(back, nullptr);
+      EXPECT_EQ(Names(), (QStringList{"a", "b"}));
+      EXPECT_TRUE(QString::fromUtf8(problem.SaveToBytes()).contains("<expr>7</expr>"));
+      EXPECT_FALSE(list.actUndo->isEnabled());
+      if (place == Place::EditorText) {
+        problem.ObjectManager().RefreshControls(editor, nullptr);
+        ASSERT_EQ(problem.ObjectManager().ControlCount(), 1);
+        EXPECT_EQ(problem.ObjectManager().Controls(0)->object, back);
+      }
+      // What was typed before the delete is still undone by the editor.
+      ASSERT_TRUE(editor.canUndo());
+      editor.undo();
+      EXPECT_FALSE(QString::fromUtf8(problem.SaveToBytes()).contains("typed before"));
+      problem.LoadFromBytes(ObjectsExercise({}));
+    }
+  }
 }
 
 TEST_F(ValuesList, DeletingAVariableInUseNamesItsUsersFirst) {

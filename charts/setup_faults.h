@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace krv {
+
+// What a chart's set-up met that it cannot draw truly: a setting that does not give a
+// number, an axis that runs backwards, a part that fails. Set-up still draws what it
+// can (the dialogs' previews need that); the control placed in the exercise is shown
+// as "!ERROR" with these reasons as its hint.
+class SetupFaults {
+ public:
+  void Clear() { faults_.clear(); }
+  void Add(const QString& reason);
+  // A setting that did not evaluate: the log's two lines as one reason.
+  void AddSetting(const QString& object, const QString& setting, const QString& message);
+  // An axis whose minimum is not below its maximum.
+  void CheckRange(const QString& object, const QString& axis, double minimum, double maximum);
+  bool Empty() const { return faults_.isEmpty(); }
+  QString Text() const { return faults_.join(u'\n'); }
+  // Raises the reasons, one a line, when there are any.
+  void Raise() const;
+
+ private:
+  QStringList faults_;
+};
+
+}  // namespace krv
