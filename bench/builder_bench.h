@@ -10,8 +10,8 @@ namespace krv::bench {
 
 // An exercise of at least `minimumSize` bytes as an author builds one: variables,
 // answer fields and steps of prose shown one after the other in the question frame,
-// and an empty feedback window.
-inline QByteArray authoredExercise(qsizetype minimumSize) {
+// and an empty feedback window. Without `fields` the steps hold their prose alone.
+inline QByteArray authoredExercise(qsizetype minimumSize, bool fields = true) {
   QByteArray objects;
   QByteArray steps;
   QByteArray controller;
@@ -21,7 +21,7 @@ inline QByteArray authoredExercise(qsizetype minimumSize) {
                "<limit type=\"le\">9</limit></limits></constraint></var><field name=\"S" + n +
                "\" format=\"#\" rule=\"anyform\"><solution><expr>~V" + n + "*2</expr></solution></field>";
     steps += "<step name=\"Q" + n + "\"><rvxml><document stringtags=\"0\">" + prose(i) + prose(i + 1) +
-             "<control name=\"S" + n + "\" br=\"0\"/></document></rvxml></step>";
+             (fields ? "<control name=\"S" + n + "\" br=\"0\"/>" : QByteArray()) + "</document></rvxml></step>";
     controller += "<display step=\"Q" + n + "\"/>";
   }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<krv version=\"1.0\"><objects>" + objects +
@@ -30,9 +30,9 @@ inline QByteArray authoredExercise(qsizetype minimumSize) {
          "</layout><controller>" + controller + "</controller></krv>";
 }
 
-// Writes authoredExercise(minimumSize) to `path`; false when it cannot.
-inline bool writeAuthoredExercise(const QString& path, qsizetype minimumSize, QByteArray& bytes) {
-  bytes = authoredExercise(minimumSize);
+// Writes authoredExercise(minimumSize, fields) to `path`; false when it cannot.
+inline bool writeAuthoredExercise(const QString& path, qsizetype minimumSize, QByteArray& bytes, bool fields = true) {
+  bytes = authoredExercise(minimumSize, fields);
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }

@@ -1,9 +1,15 @@
 // The set-up of an extra large XY graph with three function plots, two shaded regions
 // and six labels, and a full repaint of its picture, as every refresh of the exercise
 // makes it: a user expects it within one frame (16 ms).
+//
+// Beside it, a 320 x 320 graph of three function plots of a variable's value and a shaded
+// region, set up and painted, and its peer: the same picture drawn straight with QPainter
+// (bench/graph_peer.h), the curves sampled at the same columns. The set-up and paint
+// should cost no more than the peer's drawing.
 #include <benchmark/benchmark.h>
 
 #include "bench/formula_editor_bench.h"
+#include "bench/graph_peer.h"
 #include "charts/xy_graph.h"
 #include "document/problem.h"
 #include "graph/xy_graph_control.h"
@@ -42,5 +48,56 @@ void XYGraphSetupAndPaint(benchmark::State& state) {
   }
 }
 BENCHMARK(XYGraphSetupAndPaint)->Unit(benchmark::kMillisecond);
+
+const char* const kThreePlots =
+    R"(<krv><objects><var name="a" type="int"><constraint><incl><expr>4</expr></incl></constraint></var>)"
+    R"(<var name="b" type="int"><constraint><incl><expr>8</expr></incl></constraint></var>)"
+    R"(<xygraph name="G1" grid="1" size="xlarge">)"
+    R"(<xaxis labelspacing="2" min="-10" max="10" tickspacing="1"/>)"
+    R"(<yaxis labelspacing="2" min="-10" max="10" tickspacing="1"/>)"
+    R"(<plot linecolor="clBlue" type="function" fx="x^2/~a-4"/>)"
+    R"(<plot linecolor="clRed" type="function" fx="~b/x"/>)"
+    R"(<plot linecolor="clGreen" type="function" fx="sin(x)*3"/>)"
+    R"(<region x="0" y="-8" color="$00C0FFC0"/>)"
+    R"(</xygraph></objects></krv>)";
+
+// The graph of kThreePlots, set up once.
+struct ThreePlots {
+  // The application and the object kinds, before the members that need them.
+  bool started = (krv::bench::EditorApp(), krv::registerSubsystems(), true);
+  krv::TKRVProblem problem;
+  krv::TKRVXYGraph* graph = nullptr;
+  krv::rt::RichView view;
+  std::unique_ptr<QWidget> widget;
+  krv::TKRVXYGraphControl* control = nullptr;
+
+  ThreePlots() {
+    problem.LoadFromBytes(kThreePlots);
+    graph = dynamic_cast<krv::TKRVXYGraph*>(problem.FindObject("G1"));
+    widget.reset(graph->NewControl(view, {}, {}));
+    control = dynamic_cast<krv::TKRVXYGraphControl*>(widget.get());
+    graph->SetupControl(*control, true);
+    control->RebuildPicture();
+  }
+};
+
+void XYGraphThreePlotsSetupAndPaint(benchmark::State& state) {
+  ThreePlots scene;
+  for (auto _ : state) {
+    scene.graph->SetupControl(*scene.control, true);
+    scene.control->RebuildPicture();
+    benchmark::DoNotOptimize(scene.control->Picture().Image().constBits());
+  }
+}
+BENCHMARK(XYGraphThreePlotsSetupAndPaint)->Unit(benchmark::kMicrosecond);
+
+void XYGraphThreePlotsQPainterPeer(benchmark::State& state) {
+  ThreePlots scene;
+  krv::bench::GraphPeer peer(*scene.control);
+  krv::bench::SavePicture(scene.control->Picture().Image(), "xygraph_ours.png");
+  krv::bench::SavePicture(peer.Paint(), "xygraph_peer.png");
+  for (auto _ : state) benchmark::DoNotOptimize(peer.Paint().constBits());
+}
+BENCHMARK(XYGraphThreePlotsQPainterPeer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -33,6 +33,10 @@ void BindSampleVariable(TKRVExpression& expression, const char* variable, const 
 
 double Number(TKRVExpression& expression) { return expression.Evaluate().toDouble(); }
 
+double Number(TKRVExpression& expression, bool asParsed) {
+  return asParsed ? expression.EvaluateAsParsed().toDouble() : Number(expression);
+}
+
 // The value of the expression in `value`, which keeps what it had when the expression
 // fails.
 void EvaluateGuarded(TKRVExpression& expression, double& value) {
@@ -120,7 +124,19 @@ TQXGraphFunction& TKRVXYPlot::AddFunctionPart(TQXCustomGraph& control) {
   part->SetVisible(Visible);
   TKRVProblem* problem = Problem();
   part->SetHint((problem ? problem->ExpandText(Title) : Title).trimmed());
+  readGraph_ = nullptr;
+  readPaint_ = 0;
   return *part;
+}
+
+bool TKRVXYPlot::ReadInThisPaint(const TQXGraphFunction& part) const {
+  const TQXCustomGraph* graph = part.GetGraph();
+  return graph && graph->PaintInProgress() != 0 && graph == readGraph_ && graph->PaintInProgress() == readPaint_;
+}
+
+void TKRVXYPlot::NoteReadInThisPaint(const TQXGraphFunction& part) {
+  readGraph_ = part.GetGraph();
+  readPaint_ = readGraph_ ? readGraph_->PaintInProgress() : 0;
 }
 
 // ---- function ----
@@ -139,17 +155,21 @@ void TKRVXYPlotFunc::AddToGraph(TQXCustomGraph& control) {
   if (CustomLimits && (Min.Text().trimmed().isEmpty() || Max.Text().trimmed().isEmpty())) return;
   TQXGraphFunction& part = AddFunctionPart(control);
   part.SetFunctionType(ftFofX);
-  part.OnGetFuncValue = [this](TQXGraphFunction&, double x, TQXGraphPt& pt) { return EvaluateAt(x, pt); };
+  part.OnGetFuncValue = [this](TQXGraphFunction& sender, double x, TQXGraphPt& pt) {
+    return SampleInPaint(sender, [&](bool asParsed) { return Sample(x, pt, asParsed); });
+  };
   part.OnGetFuncRange = [this](TQXGraphFunction&, double& min, double& max, int& count) { GetLimits(min, count, max); };
   part.SetArrowBegin(ArrowBegin);
   part.SetArrowEnd(ArrowEnd);
 }
 
-bool TKRVXYPlotFunc::EvaluateAt(double x, TQXGraphPt& pt) {
+bool TKRVXYPlotFunc::EvaluateAt(double x, TQXGraphPt& pt) { return Sample(x, pt, false); }
+
+bool TKRVXYPlotFunc::Sample(double x, TQXGraphPt& pt, bool asParsed) {
   try {
     x_ = x;
     pt.X = x;
-    pt.Y = Number(Fx);
+    pt.Y = Number(Fx, asParsed);
     return true;
   } catch (...) {
     return false;
@@ -199,15 +219,19 @@ QString TKRVXYPlotParam::GetDescription() const {
 void TKRVXYPlotParam::AddToGraph(TQXCustomGraph& control) {
   TQXGraphFunction& part = AddFunctionPart(control);
   part.SetFunctionType(ftFofT);
-  part.OnGetFuncValue = [this](TQXGraphFunction&, double t, TQXGraphPt& pt) { return EvaluateAt(t, pt); };
+  part.OnGetFuncValue = [this](TQXGraphFunction& sender, double t, TQXGraphPt& pt) {
+    return SampleInPaint(sender, [&](bool asParsed) { return Sample(t, pt, asParsed); });
+  };
   part.OnGetFuncRange = [this](TQXGraphFunction&, double& min, double& max, int& count) { GetLimits(min, count, max); };
 }
 
-bool TKRVXYPlotParam::EvaluateAt(double t, TQXGraphPt& pt) {
+bool TKRVXYPlotParam::EvaluateAt(double t, TQXGraphPt& pt) { return Sample(t, pt, false); }
+
+bool TKRVXYPlotParam::Sample(double t, TQXGraphPt& pt, bool asParsed) {
   try {
     t_ = t;
-    pt.X = Number(Xt);
-    pt.Y = Number(Yt);
+    pt.X = Number(Xt, asParsed);
+    pt.Y = Number(Yt, asParsed);
     return true;
   } catch (...) {
     return false;

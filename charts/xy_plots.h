@@ -76,9 +76,27 @@ class TKRVXYPlot : public TKRVXYGraphComponent, public XYGraphPlotLink {
   // A function part on the control with the plot's colour, style, region switch,
   // visibility and hint.
   TQXGraphFunction& AddFunctionPart(TQXCustomGraph& control);
+  // A sample of `part` through `sample(asParsed)`, which is true when it is defined. The
+  // values the plot's texts refer to stand while one paint of the graph lasts: once a
+  // sample of the paint has read them (a defined one, which read every text), the others
+  // of that paint evaluate the trees that reading left.
+  template <typename Sample>
+  bool SampleInPaint(const TQXGraphFunction& part, Sample&& sample) {
+    const bool asParsed = ReadInThisPaint(part);
+    const bool defined = sample(asParsed);
+    if (defined && !asParsed) NoteReadInThisPaint(part);
+    return defined;
+  }
 
  private:
+  bool ReadInThisPaint(const TQXGraphFunction& part) const;
+  void NoteReadInThisPaint(const TQXGraphFunction& part);
+
   std::unique_ptr<TKRVXYInteraction> interaction_;
+  // The paint of the graph in which a sample last read the references, since the parts
+  // were added (0: none).
+  const TQXCustomGraph* readGraph_ = nullptr;
+  int readPaint_ = 0;
   std::unique_ptr<std::vector<std::unique_ptr<TKRVPlotMarker>>> markers_;
 };
 
@@ -102,6 +120,8 @@ class TKRVXYPlotFunc : public TKRVXYPlot {
   void GetLimits(double& min, int& count, double& max) override;
 
  private:
+  // EvaluateAt; `asParsed`: with the references as the last evaluation substituted them.
+  bool Sample(double x, TQXGraphPt& pt, bool asParsed);
   double x_ = 0;
 };
 
@@ -125,6 +145,7 @@ class TKRVXYPlotParam : public TKRVXYPlot {
   void GetLimits(double& min, int& count, double& max) override;
 
  private:
+  bool Sample(double t, TQXGraphPt& pt, bool asParsed);
   double t_ = 0;
 };
 

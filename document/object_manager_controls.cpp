@@ -359,15 +359,11 @@ void TKRVObjectManager::RefreshControls(rt::RichView& view, QWidget* control) {
     RememberRefresh(view, std::move(again));
     return;
   }
-  bool met = false;
-  view.document().forEachControlItem([&](rt::ControlItem& item) {
-    if (item.widget() != control) return true;
-    met = true;
+  if (rt::ControlItem* item = view.controlItemOf(control)) {
     // A label or a record made here is news to what the last whole refresh left.
-    if (RefreshControlItem(view, item)) refreshMemos_.erase(&view);
-    return false;
-  });
-  if (met) return;
+    if (RefreshControlItem(view, *item)) refreshMemos_.erase(&view);
+    return;
+  }
   if (TKRVControlInfo* record = FindControlInfo(control)) {
     int offset = 0;
     if (record->object) record->object->RefreshControl(view, control, offset);

@@ -157,10 +157,10 @@ bool TKRVExpression::TakeShelvedTree(const QString& source) {
 }
 
 template <typename Result, typename Evaluation>
-Result TKRVExpression::OnTree(Evaluation evaluate) {
+Result TKRVExpression::OnTree(Evaluation evaluate, bool substituteAgain) {
   const EvaluationBudgetScope budget;
   // A tree parsed from the text itself stays up to date while the text does.
-  if (!tree_ || (ExpandReferences && problem_)) Parse();
+  if (!tree_ || (substituteAgain && ExpandReferences && problem_)) Parse();
   const std::shared_ptr<const TKRVExpr> tree = tree_;
   try {
     return evaluate(tree.get());
@@ -171,9 +171,15 @@ Result TKRVExpression::OnTree(Evaluation evaluate) {
   }
 }
 
-Variant TKRVExpression::Evaluate() {
-  return OnTree<Variant>([](const TKRVExpr* tree) { return tree ? tree->Evaluate() : Variant::Null(); });
-}
+namespace {
+
+Variant TreeValue(const TKRVExpr* tree) { return tree ? tree->Evaluate() : Variant::Null(); }
+
+}  // namespace
+
+Variant TKRVExpression::Evaluate() { return OnTree<Variant>(TreeValue); }
+
+Variant TKRVExpression::EvaluateAsParsed() { return OnTree<Variant>(TreeValue, false); }
 
 Variant TKRVExpression::EvaluateText() {
   return OnTree<Variant>([](const TKRVExpr* tree) { return tree ? tree->EvaluateAsText() : Variant::Null(); });

@@ -68,6 +68,10 @@ class TKRVExpression {
   void Parse();
   // The tree's value, its value as text, its display text (references shown as values).
   Variant Evaluate();
+  // Evaluate on the tree as the last Parse left it, without substituting the references
+  // again (parsing first only when there is no tree): for a run of evaluations between
+  // which no value the text refers to can change, such as the samples of one drawing.
+  Variant EvaluateAsParsed();
   Variant EvaluateText();
   QString GetText();
   // Evaluate with every variable read through its unformatted value: Unformatted and the
@@ -114,7 +118,7 @@ class TKRVExpression {
   std::unique_ptr<TKRVExprParser> NewParser();
   // The value of `evaluate` on the tree; a failure becomes the evaluation message.
   template <typename Result, typename Evaluation>
-  Result OnTree(Evaluation evaluate);
+  Result OnTree(Evaluation evaluate, bool substituteAgain = true);
 
   TKRVProblem* problem_ = nullptr;
   QString text_;

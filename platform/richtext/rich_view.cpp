@@ -104,9 +104,7 @@ void RichView::setSmallStep(int pixels) { verticalScrollBar()->setSingleStep(pix
 void RichView::setDefersOffscreenControls(bool defer) {
   defersOffscreenControls_ = defer;
   if (defer) return;
-  const std::unordered_set<QWidget*> unshown = std::move(unshown_);
-  unshown_.clear();
-  for (QWidget* widget : unshown) widget->show();
+  for (QWidget* widget : unshown_.takeAll()) widget->show();
 }
 
 void RichView::clear() {
@@ -227,7 +225,7 @@ void RichView::hostWidget(QWidget* widget) {
   widget->installEventFilter(this);
   widget->setAttribute(Qt::WA_TransparentForMouseEvents, !widget->isEnabled());
   connect(widget, &QObject::destroyed, this, [this, widget] {
-    unshown_.erase(widget);
+    unshown_.remove(widget);
     if (!tearingDown_) markDirty();
   });
   if (keepHidden) return;
@@ -245,7 +243,7 @@ void RichView::hostWidget(QWidget* widget) {
     widget->hide();
     changingVisibility_ = false;
     widget->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
-    unshown_.insert(widget);
+    unshown_.put(widget, widget->parentWidget()->y() + widget->y(), widget->height());
   } else {
     widget->show();
   }
@@ -263,6 +261,7 @@ void RichView::placeWidgets(int first) {
     QWidget& band = *widget->parentWidget();
     fitBand(band, QRect(position, widget->size()));
     if (widget->pos() != position - band.pos()) widget->move(position - band.pos());
+    unshown_.move(widget, position.y(), widget->height());
     return widget;
   };
   const auto& paragraphs = layout_->paragraphs;
@@ -351,14 +350,16 @@ void RichView::showControlsNearView() {
   // Within a screen above or below the visible part, so that a scroll finds them shown.
   // The view's own height: a hidden view lays its viewport out only when it is shown.
   const int extent = contentsRect().height();
+  // The viewport's top in the host's coordinates.
+  const int top = -controlHost_->y();
   std::vector<QWidget*> near;
-  for (QWidget* widget : unshown_) {
+  for (QWidget* widget : unshown_.reaching(top - extent, top + 2 * extent)) {
     const QRect box(widget->mapTo(viewport(), QPoint()), widget->size());
     if (box.bottom() >= -extent && box.top() < 2 * extent) near.push_back(widget);
   }
   changingVisibility_ = true;
   for (QWidget* widget : near) {
-    unshown_.erase(widget);
+    unshown_.remove(widget);
     widget->show();
   }
   changingVisibility_ = false;
@@ -487,15 +488,26 @@ QRect RichView::itemRect(const Item* item) {
   return layout_->itemRect(item, QPoint(margins_.left(), margins_.top()));
 }
 
+// Looked up at a click on a control and at each refresh of one: the index makes that a
+// lookup, not a walk of every control. An item given another widget in place (which
+// leaves the revision as it was) sends the lookup back to the document once.
 ControlItem* RichView::controlItemOf(const QWidget* widget) const {
-  ControlItem* found = nullptr;
   if (!widget) return nullptr;
-  doc_.forEachControlItem([&](ControlItem& item) {
-    if (item.widget() != widget) return true;
-    found = &item;
-    return false;
+  if (ControlItem* item = indexedControlItemOf(widget)) return item;
+  controlItems_.byWidget.clear();
+  doc_.forEachControlItem([this](ControlItem& item) {
+    if (const QWidget* hosted = item.widget()) controlItems_.byWidget.try_emplace(hosted, &item);
+    return true;
   });
-  return found;
+  controlItems_.revision = doc_.revision();
+  controlItems_.built = true;
+  return indexedControlItemOf(widget);
+}
+
+ControlItem* RichView::indexedControlItemOf(const QWidget* widget) const {
+  if (!controlItems_.built || controlItems_.revision != doc_.revision()) return nullptr;
+  const auto at = controlItems_.byWidget.find(widget);
+  return at != controlItems_.byWidget.end() && at->second->widget() == widget ? at->second : nullptr;
 }
 
 bool RichView::hosts(const QWidget* widget) const {
@@ -752,7 +764,7 @@ bool RichView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
       // Shown or hidden by its owner: no longer the view's to show.
-      if (!changingVisibility_) unshown_.erase(widget);
+      if (!changingVisibility_) unshown_.remove(widget);
       break;
     default:
       break;

@@ -12,6 +12,7 @@
 #include "platform/richtext/doc_layout.h"
 #include "platform/richtext/layout_painter.h"
 #include "platform/richtext/rich_doc.h"
+#include "platform/richtext/waiting_controls.h"
 
 namespace krv {
 class TextMeasurer;
@@ -63,6 +64,9 @@ class RichView : public QAbstractScrollArea {
   // visible part of the text, not before: the first paint of a long text then pays
   // for the controls near the screen only. Off unless set.
   void setDefersOffscreenControls(bool defer);
+  // Waiting widgets looked at to find those near the visible part, since the view was
+  // made: what its scrolls cost.
+  std::uint64_t waitingControlsLookedAt() const { return unshown_.lookedAt(); }
 
   // Deletes every item (and its widget).
   void clear();
@@ -171,6 +175,7 @@ class RichView : public QAbstractScrollArea {
   bool controlBoxChanged(QWidget* widget);
   void updateScrollBars();
   bool isJump(const Item* item) const;
+  ControlItem* indexedControlItemOf(const QWidget* widget) const;
   void hover(QPoint viewportPoint);
   void clearHover();
 
@@ -206,7 +211,7 @@ class RichView : public QAbstractScrollArea {
   int openBandSize_ = 0;
   bool fittingBand_ = false;
   // Hosted widgets the view is to show once they come near the visible part.
-  std::unordered_set<QWidget*> unshown_;
+  WaitingControls unshown_;
   bool defersOffscreenControls_ = false;
   // The view shows or hides a hosted widget itself, not its owner.
   bool changingVisibility_ = false;
@@ -222,6 +227,15 @@ class RichView : public QAbstractScrollArea {
   bool formatPending_ = false;
   bool formatting_ = false;
   bool tearingDown_ = false;
+
+  // controlItemOf's index: the first control item of each widget, as the document stood
+  // at `revision`; an item the index names is alive while the revision stands.
+  struct ControlItemIndex {
+    std::unordered_map<const QWidget*, ControlItem*> byWidget;
+    std::uint64_t revision = 0;
+    bool built = false;
+  };
+  mutable ControlItemIndex controlItems_;
 
   const Item* hovered_ = nullptr;  // jump under the mouse; compared, never dereferenced
   const Item* pressed_ = nullptr;

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "charts/xy_graph.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "expr/document_expr_host.h"
 #include "expr/variable.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_control.h"
 #include "graph/graph_function.h"
 #include "graph/graph_label.h"
+#include "graph/graph_region.h"
 
 namespace krv {
 namespace {
@@ -232,6 +235,105 @@ TEST_F(PlotFixture, TheGraphAnswersTheDrawingGrapher) {
   link.ShowEnlarged();
   EXPECT_EQ(enlarged, 1);
 }
+
+
+// Reads the references as the document does, counting the texts it substitutes.
+class CountingExprHost : public DocumentExprHost {
+ public:
+  CountingExprHost() : previous_(SetExprHost(this)) {}
+  ~CountingExprHost() override { SetExprHost(previous_); }
+  QString ExpandTextEx(TKRVProblem& problem, const QString& text, int flags) override {
+    ++expansions;
+    return DocumentExprHost::ExpandTextEx(problem, text, flags);
+  }
+  int expansions = 0;
+
+ private:
+  ExprHost* previous_;
+};
+
+// A plot reads the values its texts refer to once a paint of its graph, not once a
+// sample, and a value changed between two paints shows in the next one as in a graph
+// set up afresh: function and parametric plots, their first samples defined or not (the
+// texts still read in full once one is), alone or bounding a shaded region.
+struct PaintReadingCase {
+  const char* name;
+  bool parametric;
+  const char* first;   // fx, or xt
+  const char* second;  // yt
+  double min, max;     // of t
+  bool region;
+  int mostReads;  // texts read per paint (a parametric plot's ends too); 0: not counted
+};
+void PrintTo(const PaintReadingCase& test, std::ostream* out) { *out << test.name; }
+
+class PaintReadingTest : public PlotFixture, public ::testing::WithParamInterface<PaintReadingCase> {
+ protected:
+  TKRVXYPlot& addPlot() {
+    const PaintReadingCase& test = GetParam();
+    if (!test.parametric) {
+      auto* plot = graph->AddPlot<TKRVXYPlotFunc>();
+      plot->Fx.SetText(test.first);
+      return *plot;
+    }
+    auto* plot = graph->AddPlot<TKRVXYPlotParam>();
+    plot->Xt.SetText(test.first);
+    plot->Yt.SetText(test.second);
+    plot->Min.SetText(QString::number(test.min));
+    plot->Max.SetText(QString::number(test.max));
+    return *plot;
+  }
+  // The plot's part on a 320 x 320 control of its own.
+  static TQXGraphFunction& setUp(TKRVXYPlot& plot, TQXXYGraph& control, bool region) {
+    control.resize(320, 320);
+    plot.AddToGraph(control);
+    if (region) {
+      auto* shaded = new TQXGraphRegion(&control);
+      shaded->SetLocationX(0);
+      shaded->SetLocationY(-8);
+    }
+    return *static_cast<TQXGraphFunction*>(control.GetPlot(0));
+  }
+  static void paint(TQXXYGraph& control) {
+    control.NeedsRepaint = true;
+    control.RebuildPicture();
+  }
+};
+
+TEST_P(PaintReadingTest, ReadsTheValuesOnceAPaintAndShowsTheirChanges) {
+  const PaintReadingCase& test = GetParam();
+  CountingExprHost host;
+  TKRVXYPlot& plot = addPlot();
+  TQXXYGraph control;
+  TQXGraphFunction& part = setUp(plot, control, test.region);
+  paint(control);
+  host.expansions = 0;
+  paint(control);
+  if (test.mostReads > 0) EXPECT_LE(host.expansions, test.mostReads);
+  const std::vector<QPoint> before = part.DrawnPoints();
+  ASSERT_GT(std::count_if(before.begin(), before.end(), [](QPoint p) { return p != TQXGraphFunction::kUndefinedPoint; }),
+            10);
+
+  dynamic_cast<TKRVVariable*>(problem.FindObject("a"))->SetValue(Variant(std::int64_t{5}));
+  paint(control);
+  EXPECT_NE(part.DrawnPoints(), before);
+  const std::vector<QPoint> changed = part.DrawnPoints();
+  TQXXYGraph fresh;
+  TQXGraphFunction& freshPart = setUp(plot, fresh, test.region);
+  paint(fresh);
+  EXPECT_EQ(changed, freshPart.DrawnPoints());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaintReadingTest,
+    ::testing::Values(
+        PaintReadingCase{"Function", false, "x^2/~a-4", "", 0, 0, false, 2},
+        PaintReadingCase{"FunctionBoundingARegion", false, "x^2/~a-4", "", 0, 0, true, 2},
+        PaintReadingCase{"FunctionUndefinedAtFirst", false, "sqrt(x)*~a", "", 0, 0, true, 0},
+        PaintReadingCase{"Parametric", true, "~a*cos(t)", "~a*sin(t)", 0, 6.28, false, 6},
+        PaintReadingCase{"ParametricBoundingARegion", true, "~a*cos(t)", "~a*sin(t)", 0, 6.28, true, 6},
+        PaintReadingCase{"ParametricXUndefinedAtFirst", true, "sqrt(t)", "~a*t", -1, 1, false, 0}),
+    [](const ::testing::TestParamInfo<PaintReadingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace krv

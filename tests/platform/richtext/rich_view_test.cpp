@@ -737,5 +737,168 @@ INSTANTIATE_TEST_SUITE_P(
                       FarControlCase{"HiddenByItsOwnerInAShownView", true, [](QWidget& w) { w.hide(); }, false}),
     [](const ::testing::TestParamInfo<FarControlCase>& info) { return std::string(info.param.name); });
 
+
+// Scrolling a long text finds the waiting controls near the screen among those near it
+// only: whatever lies below, a page looks at the same few controls, and each control
+// the screen comes near is shown (lines of controls, controls in table cells, controls
+// taller than the screen; paged down, paged up from the end, stepped a line at a time).
+enum class WaitingLayout { Lines, TableCells, TallControls };
+enum class ScrollRoad { PageDown, PageUpFromTheEnd, LineSteps };
+struct WaitingScrollCase {
+  const char* name;
+  WaitingLayout layout;
+  ScrollRoad road;
+};
+void PrintTo(const WaitingScrollCase& test, std::ostream* out) { *out << test.name; }
+
+class WaitingScrollTest : public RichViewTest, public ::testing::WithParamInterface<WaitingScrollCase> {
+ protected:
+  std::vector<TestWidget*> fill(int count) {
+    std::vector<TestWidget*> widgets;
+    const int height = GetParam().layout == WaitingLayout::TallControls ? 250 : 10;
+    for (int i = 0; i < count; ++i) {
+      widgets.push_back(new TestWidget(20, height));
+      if (GetParam().layout == WaitingLayout::TableCells) {
+        auto table = std::make_unique<TableItem>();
+        table->appendCell(0).doc.append(std::make_unique<ControlItem>(widgets.back()));
+        table->appendCell(0).doc.appendText(QStringLiteral("cell"));
+        view->document().append(std::move(table));
+      } else {
+        view->document().appendText(QStringLiteral("line"));
+        appendWidget(widgets.back());
+      }
+    }
+    return widgets;
+  }
+
+  // One step of the road; false at its end.
+  bool step() {
+    QScrollBar& bar = *view->verticalScrollBar();
+    const int before = bar.value();
+    switch (GetParam().road) {
+      case ScrollRoad::PageDown: bar.triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+      case ScrollRoad::PageUpFromTheEnd: bar.triggerAction(QAbstractSlider::SliderPageStepSub); break;
+      case ScrollRoad::LineSteps: bar.triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    }
+    return bar.value() != before;
+  }
+
+  // Every control within a screen of the visible part is shown.
+  void expectNearShown(const std::vector<TestWidget*>& widgets) {
+    const int extent = view->contentsRect().height();
+    for (const TestWidget* widget : widgets) {
+      const QRect box = shownBox(*widget);
+      if (box.bottom() >= -extent && box.top() < 2 * extent) {
+        ASSERT_TRUE(widget->isVisible()) << "control at " << box.top() << ", scrolled to " << view->scrollPos();
+      }
+    }
+  }
+
+  // Waiting controls looked at over the first twenty steps of the road through a text of
+  // `count` controls, each step checked.
+  std::uint64_t lookedAtOverTwentySteps(int count) {
+    view = makeView(measurer);
+    view->setDefersOffscreenControls(true);
+    view->setSmallStep(RichView::kLineStep);
+    view->resize(108, 100);
+    const std::vector<TestWidget*> widgets = fill(count);
+    view->show();
+    QApplication::processEvents();
+    if (GetParam().road == ScrollRoad::PageUpFromTheEnd) view->setScrollPos(view->verticalScrollBar()->maximum());
+    expectNearShown(widgets);
+    const std::uint64_t before = view->waitingControlsLookedAt();
+    for (int i = 0; i < 20 && step(); ++i) expectNearShown(widgets);
+    return view->waitingControlsLookedAt() - before;
+  }
+};
+
+TEST_P(WaitingScrollTest, LooksAtTheControlsNearTheScreenOnly) {
+  const std::uint64_t shortText = lookedAtOverTwentySteps(200);
+  const std::uint64_t longText = lookedAtOverTwentySteps(1600);
+  EXPECT_GT(shortText, 0u);
+  EXPECT_EQ(longText, shortText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WaitingScrollTest,
+    ::testing::Values(WaitingScrollCase{"LinesPagedDown", WaitingLayout::Lines, ScrollRoad::PageDown},
+                      WaitingScrollCase{"LinesPagedUp", WaitingLayout::Lines, ScrollRoad::PageUpFromTheEnd},
+                      WaitingScrollCase{"LinesLineByLine", WaitingLayout::Lines, ScrollRoad::LineSteps},
+                      WaitingScrollCase{"CellsPagedDown", WaitingLayout::TableCells, ScrollRoad::PageDown},
+                      WaitingScrollCase{"CellsPagedUp", WaitingLayout::TableCells, ScrollRoad::PageUpFromTheEnd},
+                      WaitingScrollCase{"CellsLineByLine", WaitingLayout::TableCells, ScrollRoad::LineSteps},
+                      WaitingScrollCase{"TallPagedDown", WaitingLayout::TallControls, ScrollRoad::PageDown},
+                      WaitingScrollCase{"TallPagedUp", WaitingLayout::TallControls, ScrollRoad::PageUpFromTheEnd},
+                      WaitingScrollCase{"TallLineByLine", WaitingLayout::TallControls, ScrollRoad::LineSteps}),
+    [](const ::testing::TestParamInfo<WaitingScrollCase>& info) { return std::string(info.param.name); });
+
+
+// controlItemOf answers from an index of the document's controls: after every kind of
+// change it still names the item that holds the widget now, for a control on a line and
+// one in a table cell alike, and nothing for a widget no item holds.
+enum class ControlPlace { Line, Cell };
+enum class LookupChange { None, WidgetSwappedInPlace, ItemRemoved, TextInsertedBefore };
+struct ItemLookupCase {
+  const char* name;
+  ControlPlace place;
+  LookupChange change;
+};
+void PrintTo(const ItemLookupCase& test, std::ostream* out) { *out << test.name; }
+
+class ItemLookupTest : public RichViewTest, public ::testing::WithParamInterface<ItemLookupCase> {};
+
+TEST_P(ItemLookupTest, NamesTheItemHoldingTheWidgetNow) {
+  const ItemLookupCase& test = GetParam();
+  auto* widget = new TestWidget(20, 10);
+  auto* other = new TestWidget(20, 10);
+  view->document().appendText(QStringLiteral("before"));
+  appendWidget(other);
+  RichDoc* holder = &view->document();
+  if (test.place == ControlPlace::Cell) {
+    auto table = std::make_unique<TableItem>();
+    holder = &table->appendCell(0).doc;
+    view->document().append(std::move(table));
+  }
+  auto& item = static_cast<ControlItem&>(holder->append(std::make_unique<ControlItem>(widget)));
+  view->format();
+  ASSERT_EQ(view->controlItemOf(widget), &item);
+  ASSERT_EQ(view->controlItemOf(other), &static_cast<ControlItem&>(view->document().item(1)));
+  std::unique_ptr<QWidget> stranger = std::make_unique<TestWidget>(20, 10);
+  switch (test.change) {
+    case LookupChange::None:
+      EXPECT_EQ(view->controlItemOf(widget), &item);
+      break;
+    case LookupChange::WidgetSwappedInPlace: {
+      auto* replacement = new TestWidget(20, 10);
+      std::unique_ptr<QWidget> old(item.setWidget(replacement));
+      EXPECT_EQ(view->controlItemOf(old.get()), nullptr);
+      EXPECT_EQ(view->controlItemOf(replacement), &item);
+      break;
+    }
+    case LookupChange::ItemRemoved:
+      ASSERT_TRUE(view->deleteControlItem(&item));
+      EXPECT_EQ(view->controlItemOf(widget), nullptr);
+      break;
+    case LookupChange::TextInsertedBefore:
+      view->document().insert(0, std::make_unique<TextItem>());
+      EXPECT_EQ(view->controlItemOf(widget), &item);
+      break;
+  }
+  EXPECT_EQ(view->controlItemOf(stranger.get()), nullptr);
+  EXPECT_EQ(view->controlItemOf(nullptr), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ItemLookupTest,
+    ::testing::Values(ItemLookupCase{"LineUnchanged", ControlPlace::Line, LookupChange::None},
+                      ItemLookupCase{"LineSwapped", ControlPlace::Line, LookupChange::WidgetSwappedInPlace},
+                      ItemLookupCase{"LineRemoved", ControlPlace::Line, LookupChange::ItemRemoved},
+                      ItemLookupCase{"LineTextBefore", ControlPlace::Line, LookupChange::TextInsertedBefore},
+                      ItemLookupCase{"CellUnchanged", ControlPlace::Cell, LookupChange::None},
+                      ItemLookupCase{"CellSwapped", ControlPlace::Cell, LookupChange::WidgetSwappedInPlace},
+                      ItemLookupCase{"CellRemoved", ControlPlace::Cell, LookupChange::ItemRemoved},
+                      ItemLookupCase{"CellTextBefore", ControlPlace::Cell, LookupChange::TextInsertedBefore}),
+    [](const ::testing::TestParamInfo<ItemLookupCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace krv::rt::test
