@@ -237,6 +237,14 @@ void BM_OrdinaryEval_plainCpp(benchmark::State& state) {
 }
 BENCHMARK(BM_OrdinaryEval_plainCpp)->Unit(benchmark::kNanosecond);
 
+// Each of the eight on its own (the argument is its index), beside muparser's below.
+void BM_OrdinaryEachEval(benchmark::State& state) {
+  const krv::ExprPtr tree = parseOrdinary(kOrdinary[state.range(0)].krv);
+  for (auto _ : state) benchmark::DoNotOptimize(tree->Evaluate());
+  state.SetLabel(kOrdinary[state.range(0)].krv);
+}
+BENCHMARK(BM_OrdinaryEachEval)->DenseRange(0, std::size(kOrdinary) - 1)->Unit(benchmark::kNanosecond);
+
 void BM_OrdinaryParseEval(benchmark::State& state) {
   for (auto _ : state) {
     for (const SideBySide& e : kOrdinary) benchmark::DoNotOptimize(parseOrdinary(e.krv)->Evaluate());
@@ -267,6 +275,16 @@ void BM_OrdinaryEval_muparser(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * std::size(kOrdinary));
 }
 BENCHMARK(BM_OrdinaryEval_muparser)->Unit(benchmark::kNanosecond);
+
+void BM_OrdinaryEachEval_muparser(benchmark::State& state) {
+  double x = kOrdinaryX;
+  mu::Parser parser;
+  parser.DefineVar("x", &x);
+  parser.SetExpr(kOrdinary[state.range(0)].muparser);
+  for (auto _ : state) benchmark::DoNotOptimize(parser.Eval());
+  state.SetLabel(kOrdinary[state.range(0)].muparser);
+}
+BENCHMARK(BM_OrdinaryEachEval_muparser)->DenseRange(0, std::size(kOrdinary) - 1)->Unit(benchmark::kNanosecond);
 
 void BM_OrdinaryParseEval_muparser(benchmark::State& state) {
   double x = kOrdinaryX;

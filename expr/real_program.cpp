@@ -1,5 +1,9 @@
 #include "expr/real_program.h"
 
+#include <QScopedValueRollback>
+#include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/real_comparison.h"
@@ -17,18 +21,24 @@ namespace {
 // Deeper trees are walked.
 constexpr int kStackSize = 32;
 
+// Where a step finds a number: its place among the program's numbers.
+using Slot = std::uint16_t;
+// Trees with more constants and values than slots are walked.
+constexpr std::size_t kSlotCount = 0xFFFF;
+
 // What a step computes: the operators, functions and constants are taken into the
-// steps, so that a run reads only the symbols from the tree. A binary operator takes
-// both operands from the stack; or, as ...Leaf, its right operand straight from a
-// constant or symbol (the push and the operation in one step); or, as Literal..., its
-// left operand from a constant, once the right operand is computed; or, as Leaves...,
-// both operands from constants or symbols, pushing the result (three steps in one).
-// A comparison pushes a side that is a constant or value with its kind (PushSide), as a
-// formatted number on either side compares by its own tolerance, and compares the two
-// numbers on top of the stack (Compare), leaving 1 or 0; or, as CompareLeaves, reads
-// both sides from constants or values and pushes the result.
+// program, so that a run reads only the symbols from the tree. A binary operator takes
+// both operands from the stack; or, as ...Leaf, its right operand straight from a slot
+// (the push and the operation in one step); or, as Literal..., its left operand from a
+// constant, once the right operand is computed; or, as Leaves..., both operands from
+// slots, pushing the result (three steps in one). A comparison pushes a side that is a
+// constant or value with its kind (PushSide), as a formatted number on either side
+// compares by its own tolerance, and compares the two numbers on top of the stack
+// (Compare), leaving 1 or 0; or, as CompareLeaves, compares two slots and pushes the
+// result. Read puts the value of a symbol or reference into its slot, just before the
+// step that uses it, so that the values are read in the order the walk reads them.
 enum class StepKind : std::uint8_t {
-  Push, Negate, Function, PushSide, Compare, CompareLeaves,
+  Read, Push, Negate, Function, PushSide, Compare, CompareLeaves,
   Add, Subtract, Multiply, Divide, Power,
   AddLeaf, SubtractLeaf, MultiplyLeaf, DivideLeaf, PowerLeaf,
   LiteralAdd, LiteralSubtract, LiteralMultiply, LiteralDivide, LiteralPower,
@@ -40,27 +50,26 @@ constexpr int kLeafOffset = static_cast<int>(StepKind::AddLeaf) - static_cast<in
 constexpr int kLiteralOffset = static_cast<int>(StepKind::LiteralAdd) - static_cast<int>(StepKind::Add);
 constexpr int kLeavesOffset = static_cast<int>(StepKind::LeavesAdd) - static_cast<int>(StepKind::Add);
 
-// A constant or value an operation reads: a constant's number is taken in; a bound
-// symbol's number is read through its pointer at each run; any other symbol's value
-// through its callback, and a reference's value from the document.
-struct Leaf {
-  double number = 0;
-  bool formatted = false;  // a constant that is a formatted number
-  int reference = -1;      // in a RealFormula, the position of the reference it reads
-  const double* bound = nullptr;
-  // A symbol or reference read at each run (in a RealFormula only told apart from a
-  // constant, never followed).
-  const TKRVExpr* read = nullptr;
-};
-
-// One node of the tree in postfix order, or an operator with the constants or symbols it
-// reads: `operand` is the leaf of Push and of the right operand (the left one of
-// Literal...), `left` the left leaf of Leaves....
+// One node of the tree in postfix order, or an operator with the slots it reads:
+// `operandSlot` is the slot of Push and of the right operand (the left one of
+// Literal...), `leftSlot` the left slot of Leaves...; Read writes slot `operandSlot` from
+// read `leftSlot`. Once compiled, the steps reach their slots' numbers through pointers,
+// a constant's into the program, a bound symbol's to the number its owner keeps, so that
+// a run copies nothing before the steps.
 struct Step {
   StepKind kind;
   std::uint8_t code = 0;  // a function's standard code, a side's index, a comparison's VarCompareOp
-  Leaf operand;
-  Leaf left;
+  Slot operandSlot = 0;
+  Slot leftSlot = 0;
+  const double* operand = nullptr;
+  const double* left = nullptr;
+};
+
+// A symbol or reference whose value a Read step reads at each run (a bound symbol is
+// not one: its number is copied to its slot as the run starts).
+struct LeafRead {
+  const TKRVExpr* node = nullptr;
+  int reference = -1;  // in a RealFormula, the position of the number it reads
 };
 
 // The number of a double or a formatted number, the values arithmetic reads as numbers.
@@ -72,8 +81,7 @@ inline bool realNumberOf(const Variant& v, double& number) {
 }
 
 // The number of a symbol's or reference's value and whether it is a formatted number;
-// false when it is no real number. Out of line, so that a step that reads a constant
-// stays small.
+// false when it is no real number.
 [[gnu::noinline]] bool readNumber(const TKRVExpr& node, double& number, bool& formatted) {
   if (node.Form == TKRVExprForm::Symbol) {
     const Variant value = static_cast<const TKRVExprSymbolicVar&>(node).Evaluate();
@@ -81,22 +89,6 @@ inline bool realNumberOf(const Variant& v, double& number) {
     return realNumberOf(value, number);
   }
   return static_cast<const TKRVExprVariable&>(node).ReadNumber(number, formatted);
-}
-
-// The number of the constant or value a step reads and whether it is a formatted number;
-// false when it is no real number. `readLeaf` reads a symbol's or reference's.
-template <typename ReadLeaf>
-inline bool leafValue(const Leaf& leaf, double& number, bool& formatted, const ReadLeaf& readLeaf) {
-  if (leaf.read) return readLeaf(leaf, number, formatted);
-  number = leaf.bound ? *leaf.bound : leaf.number;
-  formatted = leaf.formatted;
-  return true;
-}
-
-template <typename ReadLeaf>
-inline bool leafNumber(const Leaf& leaf, double& number, const ReadLeaf& readLeaf) {
-  bool formatted = false;
-  return leafValue(leaf, number, formatted, readLeaf);
 }
 
 // The stack form of a binary operator's step; false for OR and AND.
@@ -119,23 +111,15 @@ bool isRealLiteral(const TKRVExpr& node, double& number) {
 }
 
 // Whether the node is a constant whose value is a real number, a symbol, or a reference
-// to an object's own value, then as `leaf`.
-bool leafOf(const TKRVExpr& node, Leaf& leaf) {
+// to an object's own value.
+bool isLeaf(const TKRVExpr& node) {
+  double number = 0;
   switch (node.Form) {
-    case TKRVExprForm::Literal:
-      leaf.formatted = static_cast<const TKRVExprLiteral&>(node).Value().kind() == VarKind::Formatted;
-      return isRealLiteral(node, leaf.number);
-    case TKRVExprForm::Symbol: {
-      const auto& symbol = static_cast<const TKRVExprSymbolicVar&>(node);
-      leaf.bound = symbol.BoundValue();
-      if (!leaf.bound) leaf.read = &symbol;
-      return true;
-    }
+    case TKRVExprForm::Literal: return isRealLiteral(node, number);
+    case TKRVExprForm::Symbol: return true;
     case TKRVExprForm::Other: {
       const auto* reference = ExprAs<TKRVExprVariable>(node);
-      if (!reference || reference->Name.contains(u'.')) return false;
-      leaf.read = reference;
-      return true;
+      return reference && !reference->Name.contains(u'.');
     }
     default: return false;
   }
@@ -163,54 +147,72 @@ class RealProgram {
   // real arithmetic alone.
   explicit RealProgram(const TKRVExpr& root) {
     const bool compiled = root.Form == TKRVExprForm::Other ? AddComparison(root) : Add(root, 1);
-    if (!compiled) steps_.clear();
+    if (!compiled || numbers_.size() > kSlotCount) steps_.clear();
+    if (numbers_.empty()) numbers_.push_back(0);
+    for (Step& step : steps_) {
+      step.operand = SlotNumber(step.operandSlot);
+      step.left = SlotNumber(step.leftSlot);
+    }
   }
 
   bool HasSteps() const { return !steps_.empty(); }
   // The program ends in a comparison, which gives 1 or 0.
   bool Compares() const {
-    return HasSteps() && (steps_.back().kind == StepKind::Compare || steps_.back().kind == StepKind::CompareLeaves);
+    return HasSteps() &&
+           (steps_.back().kind == StepKind::Compare || steps_.back().kind == StepKind::CompareLeaves);
   }
 
   // Numbers the references the steps read in the order of `names`, which gets their
   // names; false when a step reads a symbol or a reference of another document.
   bool NumberReferences(const TKRVProblem* problem, std::vector<QString>& names) {
     names.clear();
-    for (Step& step : steps_) {
-      for (Leaf* leaf : {&step.left, &step.operand}) {
-        if (leaf->bound || (leaf->read && leaf->read->Form == TKRVExprForm::Symbol)) return false;
-        if (!leaf->read) continue;
-        const auto& reference = static_cast<const TKRVExprVariable&>(*leaf->read);
-        if (reference.Problem != problem) return false;
-        leaf->reference = static_cast<int>(names.size());
-        names.push_back(reference.Name);
-      }
+    if (!bound_.empty()) return false;
+    for (LeafRead& read : reads_) {
+      if (read.node->Form == TKRVExprForm::Symbol) return false;
+      const auto& reference = static_cast<const TKRVExprVariable&>(*read.node);
+      if (reference.Problem != problem) return false;
+      read.reference = static_cast<int>(names.size());
+      names.push_back(reference.Name);
     }
     return true;
   }
 
   // The same operations as the tree walk on real numbers, in the same order; false as
-  // soon as a value or a result is no real number. `readLeaf(leaf, number, formatted)`
-  // reads the symbols and references.
+  // soon as a value or a result is no real number, or while the program runs already.
+  // `readLeaf(read, number, formatted)` reads the symbols and references.
   template <typename ReadLeaf>
   bool Run(double& value, const ReadLeaf& readLeaf) const {
+    if (reads_.empty()) return RunSteps(value, readLeaf);
+    // A symbol's callback that evaluates the same tree again walks it: the slots are in use.
+    if (running_) return false;
+    const QScopedValueRollback<bool> running(running_, true);
+    return RunSteps(value, readLeaf);
+  }
+
+ private:
+  template <typename ReadLeaf>
+  bool RunSteps(double& value, const ReadLeaf& readLeaf) const {
     // The top of the stack is kept apart, in `top`, and the rest in `below`.
     double below[kStackSize];
     int height = 0;
     double top = 0;
-    double left = 0;
-    double operand = 0;
     double result = 0;
     bool formattedSide[2] = {false, false};
     for (const Step& step : steps_) {
+      const double operand = *step.operand;
       switch (step.kind) {
+        case StepKind::Read: {
+          bool formatted = false;
+          if (!readLeaf(reads_[step.leftSlot], numbers_[step.operandSlot], formatted)) return false;
+          formatted_[step.operandSlot] = formatted;
+          break;
+        }
         case StepKind::Push:
-          if (!leafNumber(step.operand, operand, readLeaf)) return false;
           below[height++] = top;
           top = operand;
           break;
         case StepKind::PushSide:
-          if (!leafValue(step.operand, operand, formattedSide[step.code], readLeaf)) return false;
+          formattedSide[step.code] = formatted_[step.operandSlot];
           below[height++] = top;
           top = operand;
           break;
@@ -220,15 +222,11 @@ class RealProgram {
           break;
         }
         case StepKind::CompareLeaves: {
-          bool leftFormatted = false;
-          bool rightFormatted = false;
-          if (!leafValue(step.left, left, leftFormatted, readLeaf) ||
-              !leafValue(step.operand, operand, rightFormatted, readLeaf)) {
-            return false;
-          }
           const auto op = static_cast<VarCompareOp>(step.code);
           below[height++] = top;
-          top = VarCompareReals(op, left, leftFormatted, operand, rightFormatted) ? 1 : 0;
+          const bool holds =
+              VarCompareReals(op, *step.left, formatted_[step.leftSlot], operand, formatted_[step.operandSlot]);
+          top = holds ? 1 : 0;
           break;
         }
         case StepKind::Negate: top = -top; break;
@@ -244,71 +242,40 @@ class RealProgram {
           if (!VarRealPower(below[--height], top, result)) return false;
           top = result;
           break;
-        case StepKind::AddLeaf:
-          if (!leafNumber(step.operand, operand, readLeaf)) return false;
-          top = VarRealArithmetic(VarOp::Add, top, operand);
-          break;
-        case StepKind::SubtractLeaf:
-          if (!leafNumber(step.operand, operand, readLeaf)) return false;
-          top = VarRealArithmetic(VarOp::Subtract, top, operand);
-          break;
-        case StepKind::MultiplyLeaf:
-          if (!leafNumber(step.operand, operand, readLeaf)) return false;
-          top = VarRealArithmetic(VarOp::Multiply, top, operand);
-          break;
-        case StepKind::DivideLeaf:
-          if (!leafNumber(step.operand, operand, readLeaf)) return false;
-          top = VarRealArithmetic(VarOp::Divide, top, operand);
-          break;
+        case StepKind::AddLeaf: top = VarRealArithmetic(VarOp::Add, top, operand); break;
+        case StepKind::SubtractLeaf: top = VarRealArithmetic(VarOp::Subtract, top, operand); break;
+        case StepKind::MultiplyLeaf: top = VarRealArithmetic(VarOp::Multiply, top, operand); break;
+        case StepKind::DivideLeaf: top = VarRealArithmetic(VarOp::Divide, top, operand); break;
         case StepKind::PowerLeaf:
-          if (!leafNumber(step.operand, operand, readLeaf) || !VarRealPower(top, operand, result)) return false;
+          if (!VarRealPower(top, operand, result)) return false;
           top = result;
           break;
-        case StepKind::LiteralAdd:
-          if (!leafNumber(step.operand, operand, readLeaf)) return false;
-          top = VarRealArithmetic(VarOp::Add, operand, top);
-          break;
-        case StepKind::LiteralSubtract:
-          if (!leafNumber(step.operand, operand, readLeaf)) return false;
-          top = VarRealArithmetic(VarOp::Subtract, operand, top);
-          break;
-        case StepKind::LiteralMultiply:
-          if (!leafNumber(step.operand, operand, readLeaf)) return false;
-          top = VarRealArithmetic(VarOp::Multiply, operand, top);
-          break;
-        case StepKind::LiteralDivide:
-          if (!leafNumber(step.operand, operand, readLeaf)) return false;
-          top = VarRealArithmetic(VarOp::Divide, operand, top);
-          break;
+        case StepKind::LiteralAdd: top = VarRealArithmetic(VarOp::Add, operand, top); break;
+        case StepKind::LiteralSubtract: top = VarRealArithmetic(VarOp::Subtract, operand, top); break;
+        case StepKind::LiteralMultiply: top = VarRealArithmetic(VarOp::Multiply, operand, top); break;
+        case StepKind::LiteralDivide: top = VarRealArithmetic(VarOp::Divide, operand, top); break;
         case StepKind::LiteralPower:
-          if (!leafNumber(step.operand, operand, readLeaf) || !VarRealPower(operand, top, result)) return false;
+          if (!VarRealPower(operand, top, result)) return false;
           top = result;
           break;
         case StepKind::LeavesAdd:
-          if (!leafNumber(step.left, left, readLeaf) || !leafNumber(step.operand, operand, readLeaf)) return false;
           below[height++] = top;
-          top = VarRealArithmetic(VarOp::Add, left, operand);
+          top = VarRealArithmetic(VarOp::Add, *step.left, operand);
           break;
         case StepKind::LeavesSubtract:
-          if (!leafNumber(step.left, left, readLeaf) || !leafNumber(step.operand, operand, readLeaf)) return false;
           below[height++] = top;
-          top = VarRealArithmetic(VarOp::Subtract, left, operand);
+          top = VarRealArithmetic(VarOp::Subtract, *step.left, operand);
           break;
         case StepKind::LeavesMultiply:
-          if (!leafNumber(step.left, left, readLeaf) || !leafNumber(step.operand, operand, readLeaf)) return false;
           below[height++] = top;
-          top = VarRealArithmetic(VarOp::Multiply, left, operand);
+          top = VarRealArithmetic(VarOp::Multiply, *step.left, operand);
           break;
         case StepKind::LeavesDivide:
-          if (!leafNumber(step.left, left, readLeaf) || !leafNumber(step.operand, operand, readLeaf)) return false;
           below[height++] = top;
-          top = VarRealArithmetic(VarOp::Divide, left, operand);
+          top = VarRealArithmetic(VarOp::Divide, *step.left, operand);
           break;
         case StepKind::LeavesPower:
-          if (!leafNumber(step.left, left, readLeaf) || !leafNumber(step.operand, operand, readLeaf) ||
-              !VarRealPower(left, operand, result)) {
-            return false;
-          }
+          if (!VarRealPower(*step.left, operand, result)) return false;
           below[height++] = top;
           top = result;
           break;
@@ -318,31 +285,67 @@ class RealProgram {
     return true;
   }
 
- private:
+  // The number a slot holds, where the runs find it; a Read step's read slot and the
+  // slots of steps that read none (0) lie among the numbers too.
+  const double* SlotNumber(Slot slot) const {
+    for (const auto& [pointer, boundSlot] : bound_) {
+      if (boundSlot == slot) return pointer;
+    }
+    return slot < numbers_.size() ? &numbers_[slot] : nullptr;
+  }
+
   // The steps of a relation comparing two numbers: its sides, then the comparison; false
   // for any other node (the walk also reads texts, lists and answer fields).
   bool AddComparison(const TKRVExpr& node) {
     const auto* relation = ExprAs<TKRVExprRelational>(node);
     VarCompareOp op{};
     if (!relation || !comparisonOf(*relation, op)) return false;
-    Leaf left;
-    Leaf right;
-    if (leafOf(*relation->Left, left) && leafOf(*relation->Right, right)) {
+    if (isLeaf(*relation->Left) && isLeaf(*relation->Right)) {
+      const Slot left = LeafSlot(*relation->Left);
+      const Slot right = LeafSlot(*relation->Right);
       steps_.push_back({StepKind::CompareLeaves, static_cast<std::uint8_t>(op), right, left});
       return true;
     }
     if (!AddSide(*relation->Left, 0) || !AddSide(*relation->Right, 1)) return false;
-    steps_.push_back({StepKind::Compare, static_cast<std::uint8_t>(op), {}, {}});
+    steps_.push_back({StepKind::Compare, static_cast<std::uint8_t>(op)});
     return true;
   }
 
   // A side that is a constant or value is pushed with its kind; any other is computed,
   // which gives a double.
   bool AddSide(const TKRVExpr& side, int index) {
-    Leaf leaf;
-    if (!leafOf(side, leaf)) return Add(side, index + 1);
-    steps_.push_back({StepKind::PushSide, static_cast<std::uint8_t>(index), leaf, {}});
+    if (!isLeaf(side)) return Add(side, index + 1);
+    steps_.push_back({StepKind::PushSide, static_cast<std::uint8_t>(index), LeafSlot(side)});
     return true;
+  }
+
+  // The slot of a leaf (isLeaf): a constant's is filled now, a bound symbol's as each
+  // run starts (one slot for each number bound), any other value's by a Read step
+  // appended here, just before the step that uses it.
+  Slot LeafSlot(const TKRVExpr& node) {
+    double number = 0;
+    if (isRealLiteral(node, number)) {
+      return NewSlot(number, static_cast<const TKRVExprLiteral&>(node).Value().kind() == VarKind::Formatted);
+    }
+    if (node.Form == TKRVExprForm::Symbol) {
+      if (const double* bound = static_cast<const TKRVExprSymbolicVar&>(node).BoundValue()) {
+        for (const auto& [pointer, slot] : bound_) {
+          if (pointer == bound) return slot;
+        }
+        bound_.emplace_back(bound, NewSlot(0, false));
+        return bound_.back().second;
+      }
+    }
+    const Slot slot = NewSlot(0, false);
+    steps_.push_back({StepKind::Read, 0, slot, static_cast<Slot>(std::min(reads_.size(), kSlotCount))});
+    reads_.push_back({&node});
+    return slot;
+  }
+
+  Slot NewSlot(double number, bool formatted) {
+    numbers_.push_back(number);
+    formatted_.push_back(formatted);
+    return static_cast<Slot>(std::min(numbers_.size() - 1, kSlotCount));
   }
 
   // Appends the steps of the tree under `node`, whose value lands at stack height
@@ -353,9 +356,9 @@ class RealProgram {
       case TKRVExprForm::Literal:
       case TKRVExprForm::Symbol:
       case TKRVExprForm::Other: {
-        Leaf leaf;
-        if (!leafOf(node, leaf)) return false;
-        steps_.push_back({StepKind::Push, 0, leaf, {}});
+        if (!isLeaf(node)) return false;
+        const Slot slot = LeafSlot(node);
+        steps_.push_back({StepKind::Push, 0, slot});
         return true;
       }
       case TKRVExprForm::Binary: {
@@ -364,37 +367,39 @@ class RealProgram {
         if (!binaryStep(binary.Op, kind)) return false;
         const TKRVExpr& left = *binary.Left();
         const TKRVExpr& right = *binary.Right();
-        Leaf leftLeaf;
-        Leaf rightLeaf;
-        if (leafOf(right, rightLeaf)) {
-          if (leafOf(left, leftLeaf)) {
-            steps_.push_back({withOffset(kind, kLeavesOffset), 0, rightLeaf, leftLeaf});
+        double number = 0;
+        if (isLeaf(right)) {
+          if (isLeaf(left)) {
+            const Slot leftSlot = LeafSlot(left);
+            const Slot rightSlot = LeafSlot(right);
+            steps_.push_back({withOffset(kind, kLeavesOffset), 0, rightSlot, leftSlot});
             return true;
           }
           if (!Add(left, height)) return false;
-          steps_.push_back({withOffset(kind, kLeafOffset), 0, rightLeaf, {}});
+          const Slot rightSlot = LeafSlot(right);
+          steps_.push_back({withOffset(kind, kLeafOffset), 0, rightSlot});
           return true;
         }
-        if (isRealLiteral(left, leftLeaf.number)) {
+        if (isRealLiteral(left, number)) {
           if (!Add(right, height)) return false;
-          steps_.push_back({withOffset(kind, kLiteralOffset), 0, leftLeaf, {}});
+          steps_.push_back({withOffset(kind, kLiteralOffset), 0, LeafSlot(left)});
           return true;
         }
         if (!Add(left, height) || !Add(right, height + 1)) return false;
-        steps_.push_back({kind, 0, {}, {}});
+        steps_.push_back({kind});
         return true;
       }
       case TKRVExprForm::Unary: {
         const auto& unary = static_cast<const TKRVExprUnary&>(node);
         if (unary.Op != TKRVUnaryOp::Minus || !Add(*unary.Operand(), height)) return false;
-        steps_.push_back({StepKind::Negate, 0, {}, {}});
+        steps_.push_back({StepKind::Negate});
         return true;
       }
       case TKRVExprForm::Function: {
         const auto& function = static_cast<const TKRVExprFunction&>(node);
         if (function.Arguments().size() != 1 || !HasRealFunctionValue(function.Code())) return false;
         if (!Add(*function.Arguments().front(), height)) return false;
-        steps_.push_back({StepKind::Function, StandardFunctionCode(function.Code()), {}, {}});
+        steps_.push_back({StepKind::Function, StandardFunctionCode(function.Code())});
         return true;
       }
     }
@@ -402,6 +407,13 @@ class RealProgram {
   }
 
   std::vector<Step> steps_;
+  // Every slot's number, and whether it is a formatted number: the constants' are filled
+  // once, the read values' at each run (a bound symbol's slot is not used).
+  mutable std::vector<double> numbers_;
+  mutable std::vector<std::uint8_t> formatted_;
+  std::vector<std::pair<const double*, Slot>> bound_;
+  std::vector<LeafRead> reads_;
+  mutable bool running_ = false;
 };
 
 RealProgramCache::RealProgramCache() = default;
@@ -416,8 +428,8 @@ bool RealProgramCache::Evaluate(const TKRVExpr& root, double& value) const {
     return false;
   }
   if (!program_) program_ = std::make_unique<RealProgram>(root);
-  return program_->HasSteps() && program_->Run(value, [](const Leaf& leaf, double& number, bool& formatted) {
-    return readNumber(*leaf.read, number, formatted);
+  return program_->HasSteps() && program_->Run(value, [](const LeafRead& read, double& number, bool& formatted) {
+    return readNumber(*read.node, number, formatted);
   });
 }
 
@@ -448,9 +460,9 @@ bool RealFormula::Compile(const TKRVExpr& root, const TKRVProblem* problem) {
 }
 
 bool RealFormula::Run(const Number* numbers, double& value) const {
-  return program_->Run(value, [numbers](const Leaf& leaf, double& number, bool& formatted) {
-    number = numbers[leaf.reference].number;
-    formatted = numbers[leaf.reference].formatted;
+  return program_->Run(value, [numbers](const LeafRead& read, double& number, bool& formatted) {
+    number = numbers[read.reference].number;
+    formatted = numbers[read.reference].formatted;
     return true;
   });
 }

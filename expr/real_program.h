@@ -19,7 +19,9 @@ class RealProgram;
 // bound symbol's through its pointer, a reference's through ExprHost::ReferencedNumber),
 // in the order the walk reads them. A value that is no real number, or an operation that
 // gives none, ends the run and leaves the evaluation to the tree walk, which then gives
-// the value or the error. A comparison gives 1 or 0.
+// the value or the error. A comparison gives 1 or 0. The steps are small (the constants
+// lie apart, a bound symbol's number is read through its pointer where it is used); a
+// symbol's callback that evaluates the same tree while its program runs has it walked.
 //
 // Owned by the root node the tree is evaluated from; the first evaluation walks the
 // tree, the second compiles it. A node's operator is fixed; its children, a function's

@@ -212,5 +212,54 @@ TEST(RealOperands, ABoundSymbolReadsItsNumberUntilUnbound) {
   EXPECT_EQ(tree->Evaluate().asDouble(), 2.5);
 }
 
+// Two symbols read in every way a tree can read them, in one tree: both bound, to two
+// numbers or to the same one; one bound and one asked of its callback; and a callback
+// that evaluates the same tree again while it is being evaluated. Each evaluation gives
+// the walk's outcome.
+TEST(RealOperands, SymbolsReadInEveryWayGiveTheWalksOutcome) {
+  const QStringList texts{"x*y+x", "(x+y)*(x-y)", "x^2-y", "x/y",   "y>x",  "x=y",
+                          "sqrt(x*y)", "(x+1)*(x-1)*(y+2)", "x-y*0", "y*x-y", "y/y+x"};
+  double x = 1.5;
+  double y = -2.25;
+  int depth = 0;
+  ExprPtr tree;
+  const auto callbackY = [&y](const TKRVExprSymbolicVar& node, const QString&) {
+    return Variant(node.Name == "y" ? y : 0.0);
+  };
+  // y is the value of the tree itself, two levels deep, then -2.25.
+  const auto reentrantY = [&](const TKRVExprSymbolicVar& node, const QString&) {
+    if (node.Name != "y" || depth == 2) return Variant(y);
+    ++depth;
+    const Variant inner = tree->Evaluate();
+    --depth;
+    return inner.kind() == VarKind::Double ? inner : Variant(y);
+  };
+  const struct {
+    const char* way;
+    std::function<void(TKRVExprSymbolicVar& node, const QString& name)> onSymbol;
+    TKRVSymbolValueEvent onSymbolValue;
+  } ways[] = {
+      {"both bound", [&](TKRVExprSymbolicVar& n, const QString& name) { n.BindValue(name == "x" ? &x : &y); }, {}},
+      {"bound to one number", [&](TKRVExprSymbolicVar& n, const QString&) { n.BindValue(&x); }, {}},
+      {"x bound, y asked", [&](TKRVExprSymbolicVar& n, const QString& name) { if (name == "x") n.BindValue(&x); },
+       callbackY},
+      {"y asked again while running",
+       [&](TKRVExprSymbolicVar& n, const QString& name) { if (name == "x") n.BindValue(&x); }, reentrantY},
+  };
+  for (const auto& way : ways) {
+    for (const QString& text : texts) {
+      TKRVExprParserX parser;
+      parser.OnSymbol = way.onSymbol;
+      parser.OnSymbolValue = way.onSymbolValue;
+      tree = test::ParseText(text, parser);
+      const std::string expected = outcomeOf([&] { return referenceValue(*tree); });
+      for (int evaluation = 1; evaluation <= 3; ++evaluation) {
+        EXPECT_EQ(outcomeOf([&] { return tree->Evaluate(); }), expected)
+            << text.toStdString() << ", " << way.way << ", evaluation " << evaluation;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace krv
