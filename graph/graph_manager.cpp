@@ -319,6 +319,12 @@ void TGraphManager::graphKeyDown(int& key) {
     key = 0;
     return;
   }
+  // A figure in progress owns Escape even when it cannot finish yet: the key must not
+  // reach the window around the graph, which would close and take the answers with it.
+  if (key == Qt::Key_Escape && tool_->ClickCount() > 0) {
+    key = 0;
+    return;
+  }
   tool_->KeyDown(key);
 }
 

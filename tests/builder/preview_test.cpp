@@ -39,6 +39,8 @@
 #include "player/problem_panel.h"
 #include "core/random.h"
 #include "graph/graph_axis.h"
+#include "graph/graph_factory.h"
+#include "graph/graph_manager.h"
 #include "graph/xy_graph_control.h"
 #include "support/run_krvtool.h"
 
@@ -441,6 +443,45 @@ TEST_F(PreviewTest, EscapeClosesItFromEveryControlThatCanHoldTheFocus) {
                                         << focused->objectName().toStdString();
     }
     EXPECT_GT(tried, 0) << file;
+  }
+}
+
+// A figure in progress on the inline drawing grapher owns Escape at any corner count:
+// the preview stays open, and the answers with it. With nothing in progress Escape
+// closes the preview as before. Rows: tools x corners placed 0 to 3 (a corner that
+// completes the figure ends it, so the next Escape is the preview's again).
+TEST_F(PreviewTest, EscapeWithAFigureInProgressStaysWithTheDrawingTool) {
+  QFile file(QStringLiteral(KRV_SOURCE_DIR "/examples/drawing_grapher.krvex"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  struct Row {
+    int tool;
+    int corners;  // to finish the figure by clicks; 0: only Escape finishes it
+  } const tools[] = {{gtLine, 2}, {gtCircle, 2}, {gtTriangle, 3}, {gtPolygon, 0}, {gtPolyline, 0}};
+  const TQXGraphPt corners[] = {{-3, -3}, {3, -3}, {3, 3}};
+  for (const Row& row : tools) {
+    for (int placed = 0; placed <= 3; ++placed) {
+      SCOPED_TRACE(testing::Message() << "tool " << row.tool << ", corners " << placed);
+      auto problem = Load(bytes);
+      TfrmPreview preview;
+      preview.LoadProblem(*problem);
+      preview.show();
+      preview.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+      TKRVXYGraphControl* graph = preview.findChild<TKRVXYGraphControl*>();
+      ASSERT_NE(graph, nullptr);
+      graph->GraphManager().SetTool(row.tool);
+      bool inProgress = false;
+      for (int i = 0; i < placed; ++i) {
+        const QPoint pixel(graph->AxisX().ValueToPixel(corners[i].X), graph->AxisY().ValueToPixel(corners[i].Y));
+        QTest::mouseMove(graph, pixel);
+        QTest::mouseClick(graph, Qt::LeftButton, {}, pixel);
+        inProgress = row.corners == 0 || i + 1 < row.corners;
+      }
+      graph->setFocus(Qt::OtherFocusReason);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      EXPECT_EQ(preview.isVisible(), inProgress);
+    }
   }
 }
 
