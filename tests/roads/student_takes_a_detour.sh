@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # A student takes the detour of a guided question and comes back to it with Continue,
-# nothing graded; once the tries are used up, Need Help in the final feedback walks the
-# detour and the question then ends as answered, never to be answered again; then tabs through a journal entry wider than the preview and sees each
-# cell reached, scrolling the table a line with a click on the scroll bar's arrow.
+# nothing graded; once the tries are used up, Need Help in the final feedback shows the
+# detour again and the question then ends as answered, never to be answered again. In a
+# detour that asks a question of its own, the question whose correct answer was shown stays
+# locked and only the detour's question is checked. Then the student tabs through a journal
+# entry wider than the preview and sees each cell reached, scrolling the table a line with a
+# click on the scroll bar's arrow.
 #   student_takes_a_detour.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
 zelplayer="$1"
@@ -39,8 +42,8 @@ sleep 1
 [ "$(road_program_windows | wc -l)" -eq 2 ] || road_fail "Continue after the detour opened a popup"
 
 # Two wrong checks use up the tries: the final feedback shows the correct answers. Need Help
-# in it has no detour left to open (taken above, its text on the page): the question ends as
-# the wrong answer it was, and the answer just shown can no longer be given (no Check Answer).
+# in it shows the detour taken above again, with Continue; after it the question ends as the
+# wrong answer it was, and the answer just shown can no longer be given (no Check Answer).
 readonly field=(481 59) choice_b=(269 127) fill_in=(260 151) pentagon=(229 200) need_help=(390 250)
 road_click "$preview" "${field[@]}"
 road_type 12
@@ -56,11 +59,52 @@ sleep 1.5
 road_until "the final feedback pops up" eval '[ "$(road_program_windows | wc -l)" -eq 3 ]'
 road_grab "$preview" final
 road_click "$preview" "${need_help[@]}"
-sleep 1.5
-road_grab "$preview" finished
-[ "$(count_in finished "$first_button" "$enabled_caption")" -eq 0 ] &&
-  [ "$(count_in finished "$first_button" "$disabled_caption")" -eq 0 ] ||
-  road_fail "the question whose correct answers were shown waits for an answer again ($road_out/finished.png)"
+bar_shows again "$enabled_caption" 80 "Continue after the detour opened again"
+road_click "$preview" "${bar_button[@]}"
+# bar_empty NAME: the bar, grabbed into NAME.png, shows no button.
+bar_empty() {
+  road_grab "$preview" "$1"
+  [ "$(count_in "$1" "$first_button" "$enabled_caption")" -eq 0 ] &&
+    [ "$(count_in "$1" "$first_button" "$disabled_caption")" -eq 0 ]
+}
+road_until "the question to end without waiting for an answer again ($road_out/finished.png)" bar_empty finished
+kill "$road_program_pid"
+wait "$road_program_pid" 2>/dev/null || true
+
+# A guided question T1 (21) whose detour's last step asks DF (4): after the final feedback,
+# Need Help walks the detour with T1 locked in the finished colour; typing into it changes
+# nothing, and Check Answer checks DF alone.
+road_run zelplayer "$zelplayer" --preview --seed 3 --source "$source_dir/tests/roads/data/detour_question.krvgs"
+preview="$(road_window Preview)"
+readonly t1=(460 55) t1_box=40x24+445+43 df=(513 110) finished_colour='#D9E2F1'
+road_shows "$preview" question '#3366CC' 20 "the question's field"
+road_click "$preview" "${t1[@]}"
+road_type 30
+bar_shows typed "$enabled_caption" 120 "Check Answer once T1 holds an answer"
+main="$(road_window zelplayer)"
+road_click "$preview" "${bar_button[@]}"
+try_again="$(road_new_window "$main" "$preview")"
+road_click "$preview" "${bar_button[@]}"
+road_until "the first popup to give way to the final feedback" road_window_gone "$try_again"
+road_new_window "$main" "$preview" >/dev/null
+road_grab "$preview" revealed
+road_click "$preview" "${need_help[@]}"
+bar_shows detour_again "$enabled_caption" 80 "Continue in the detour"
+road_shows "$preview" locked "$finished_colour" 300 "T1 locked in the finished colour"
+road_click "$preview" "${bar_button[@]}"
+bar_shows detour_question "$disabled_caption" 120 "Check Answer waiting for DF"
+road_click "$preview" "${t1[@]}"
+road_type 21
+road_click "$preview" "${df[@]}"
+road_type 4
+bar_shows detour_answered "$enabled_caption" 120 "Check Answer once DF holds an answer"
+[ "$(count_in detour_answered "$t1_box" "$finished_colour")" -ge 300 ] ||
+  road_fail "T1 took the keys in the detour ($road_out/detour_answered.png)"
+road_click "$preview" "${bar_button[@]}"
+great_job="$(road_new_window "$main" "$preview")"
+road_key Return
+road_until "the correct-answer popup to close" road_window_gone "$great_job"
+road_until "the exercise to end ($road_out/complete.png)" bar_empty complete
 kill "$road_program_pid"
 wait "$road_program_pid" 2>/dev/null || true
 
