@@ -258,6 +258,10 @@ QString TKRVNumberLineCursor::GetHintText() const {
 
 QString TKRVNumberLineCursor::CursorInstruction(TKRVControlInfo&) { return GetHintText(); }
 
+void TKRVNumberLineCursor::FocusPoint() {
+  if (TKRVXYPointCursor* point = ActivePointCursor()) point->SetFocused(true);
+}
+
 // ---- the field and the point
 
 QWidget* TKRVNumberLineCursor::NewControl(rt::RichView& view, const QStringList&, const QString& property) {
@@ -327,6 +331,7 @@ void TKRVNumberLineCursor::SetUpPoint(TQXNumberLine& line, TKRVCursorEdit& field
     point->MoveTo(bsFollow, Response, 0);
   }
   TKRVXYPointCursor* point = ActivePointCursor();
+  field.Point = point;
   point->SetFocused(true);
   QObject::disconnect(keyConnection_);
   keyConnection_ = QObject::connect(&line, &TQXCustomGraph::KeyDown, point,

@@ -255,4 +255,8 @@ QString TKRVXYCursor::GetHintText() const {
 
 QString TKRVXYCursor::CursorInstruction(TKRVControlInfo&) { return GetHintText(); }
 
+void TKRVXYCursor::FocusPoint() {
+  if (TKRVXYPointCursor* point = ActivePointCursor()) point->SetFocused(true);
+}
+
 }  // namespace krv
