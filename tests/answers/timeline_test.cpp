@@ -177,7 +177,7 @@ TEST_F(Timeline, AWideTextStaysInsideItsCell) {
   for (const char* text : {"Cash flows of the whole year", "1234567890123456789"}) {
     for (const int row : {0, 2}) {
       SCOPED_TRACE(testing::Message() << text << ", row " << row);
-      control.SetCells({{"", text, "", ""}, {}, {"", text, "", ""}});
+      control.SetCells({{"", text, "", ""}, {"", text, "", ""}});  // the periods, one series
       control.ComputeLayout();
       QImage image(240, 30, QImage::Format_RGB32);
       image.fill(Qt::white);
