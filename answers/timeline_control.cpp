@@ -86,7 +86,11 @@ void TKRVTimelineControl::DrawCell(Canvas& canvas, int column, int row, const QR
     return;
   }
   const QString text = GridText(column, row);
-  if (!text.isEmpty()) DrawText(canvas, column, rect, text);
+  if (text.isEmpty()) return;
+  // A text wider than its column stays inside its cell rather than running into the next.
+  canvas.painter().setClipRect(rect);
+  DrawText(canvas, column, rect, text);
+  canvas.painter().setClipping(false);
 }
 
 void TKRVTimelineControl::DrawText(Canvas& canvas, int column, const QRect& rect, const QString& text) {

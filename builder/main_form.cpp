@@ -21,6 +21,7 @@
 #include "builder/preview.h"
 #include "builder/problem_edit.h"
 #include "builder/values_list.h"
+#include "charts/unreachable_answers.h"
 #include "document/control_info.h"
 #include "document/named_object.h"
 #include "document/object_manager.h"
@@ -97,6 +98,13 @@ QString StripAccelerators(QString text) {
   text.remove(u'&');
   text.replace(u'\x01', u'&');
   return text;
+}
+
+// An exercise whose cursor answers no placing of the point can give is graded wrong
+// whatever the student does: the author hears of it on opening.
+void WarnOfUnreachableAnswers(TKRVProblem& problem) {
+  const QStringList unreachable = UnreachableCursorAnswers(problem);
+  if (!unreachable.isEmpty()) ui::showWarning(unreachable.join(u'\n'));
 }
 
 }  // namespace
@@ -491,6 +499,7 @@ void TfrmMain::OpenProblem(bool isNew) {
   }
   surface_ = surface;
   fromPackage_ = !surface->PackageMember().isEmpty();
+  WarnOfUnreachableAnswers(*surface->Problem());
   surface->Problem()->SetShowNames(false);
   {
     const QSignalBlocker blocker(actions_.value("actShowNames"));

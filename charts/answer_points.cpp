@@ -3,12 +3,26 @@
 #include <cmath>
 #include <limits>
 
+#include "core/number_mask.h"
+#include "core/numeric_routines.h"
 #include "core/variant.h"
+#include "document/problem.h"
 
 #include "platform/rtl/convert.h"
 #include "platform/rtl/float_format.h"
 
 namespace krv {
+
+QString CorrectValueText(const QString& shown, double value, const TKRVProblem* problem) {
+  const auto currency = problem ? static_cast<TCurrencyType>(problem->Currency()) : currDollar;
+  if (!std::isfinite(value)) return shown;
+  try {
+    if (FloatsEqual(ParseFormattedNumber(shown, currency), value, 0)) return shown;
+  } catch (const std::exception&) {
+    // Text that reads as no number names no other number either: the value in full.
+  }
+  return rtl::FloatToStr(value);
+}
 
 TKRVPoint::TKRVPoint(TKRVProblem* problem)
     : X(TKRVExpression::CreateDefault(problem)), Y(TKRVExpression::CreateDefault(problem)), problem_(problem) {}

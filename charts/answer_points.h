@@ -11,6 +11,12 @@ namespace krv {
 
 class TKRVProblem;
 
+// A correct value's text as the number mask showed it (`shown`), unless that text reads
+// back as another number (0.5 under "#" shows as 1, a point the check rejects): then
+// the value in full, so that what is named as correct is what the check accepts. The
+// exercise gives the currency the text was written in.
+QString CorrectValueText(const QString& shown, double value, const TKRVProblem* problem);
+
 // A correct answer point of a graph cursor: two coordinate expressions over the
 // exercise's variables (a blank one is 0). Number lines use only X.
 class TKRVPoint {

@@ -3,6 +3,7 @@
 #include "answers/input_object.h"
 #include "document/problem.h"
 #include "equation/rv_items.h"
+#include "graph/graph_blob.h"
 #include "platform/exception_message.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_view.h"
@@ -69,7 +70,9 @@ void TKRVCursorEdit::PlaceInText(TKRVCursorEdit& field, TKRVInputObject& object)
 }
 
 void TKRVCursorEdit::FocusGraph() {
-  if (GraphControl && GraphControl->isEnabled()) GraphControl->setFocus(Qt::OtherFocusReason);
+  if (!GraphControl || !GraphControl->isEnabled()) return;
+  GraphControl->setFocus(Qt::OtherFocusReason);
+  if (Point) Point->SetFocused(true);
 }
 
 void TKRVCursorEdit::DoEnter() {

@@ -9,6 +9,7 @@
 namespace krv {
 
 class TKRVInputObject;
+class TQXGraphBlob;
 class TKRVProblem;
 
 namespace rt {
@@ -25,6 +26,8 @@ class TKRVCursorEdit : public TKRVEqEditor {
 
   // The graph control the field's point stands on; none until linked.
   QPointer<QWidget> GraphControl;
+  // The field's point on that graph, which the keys move once the field hands them on.
+  QPointer<TQXGraphBlob> Point;
   // Made for a property ("output", "response"), not as the answer control.
   bool IsPropertyDisplay = false;
   // Fired after the field changed its size.

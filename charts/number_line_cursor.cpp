@@ -215,7 +215,7 @@ void TKRVNumberLineCursor::GetResponse(Variant& value) { value = VarFormattedCre
 
 void TKRVNumberLineCursor::GetOutput(Variant& value) {
   const double x = FirstCorrectValue().value_or(0);
-  value = VarFormattedCreate(NumberText(x), x);
+  value = VarFormattedCreate(CorrectValueText(NumberText(x), x, Problem()), x);
 }
 
 QString TKRVNumberLineCursor::SolutionTexts() const {
@@ -258,6 +258,10 @@ QString TKRVNumberLineCursor::GetHintText() const {
 
 QString TKRVNumberLineCursor::CursorInstruction(TKRVControlInfo&) { return GetHintText(); }
 
+void TKRVNumberLineCursor::FocusPoint() {
+  if (TKRVXYPointCursor* point = ActivePointCursor()) point->SetFocused(true);
+}
+
 // ---- the field and the point
 
 QWidget* TKRVNumberLineCursor::NewControl(rt::RichView& view, const QStringList&, const QString& property) {
@@ -266,7 +270,8 @@ QWidget* TKRVNumberLineCursor::NewControl(rt::RichView& view, const QStringList&
   if (InBuilder()) {
     field->ShowMarkup(NumberText(StartValue()));
   } else if (SamePropertyName(property, "output")) {
-    field->ShowMarkup(NumberText(FirstCorrectValue().value_or(0)));
+    const double x = FirstCorrectValue().value_or(0);
+    field->ShowMarkup(CorrectValueText(NumberText(x), x, Problem()));
   } else if (SamePropertyName(property, "response")) {
     field->ShowMarkup(NumberText(Response));
   } else if (property.isEmpty() && Graph() && pointCursor_ && !Printing()) {
@@ -294,7 +299,8 @@ void TKRVNumberLineCursor::RefreshControl(rt::RichView&, QWidget* control, int& 
     if (answerField && Done() && Printing()) {
       ShowAnswerMark(*field);
       field->SetFieldColor(rtl::toQColor(FinishedColorOf(Problem())));
-      field->ShowMarkup(NumberText(Correct() ? Response : FirstCorrectValue().value_or(0)));
+      const double x = FirstCorrectValue().value_or(0);
+      field->ShowMarkup(Correct() ? NumberText(Response) : CorrectValueText(NumberText(x), x, Problem()));
     } else if (answerField && !Done() && line) {
       SetUpPoint(*line, *field);
     }
@@ -327,6 +333,7 @@ void TKRVNumberLineCursor::SetUpPoint(TQXNumberLine& line, TKRVCursorEdit& field
     point->MoveTo(bsFollow, Response, 0);
   }
   TKRVXYPointCursor* point = ActivePointCursor();
+  field.Point = point;
   point->SetFocused(true);
   QObject::disconnect(keyConnection_);
   keyConnection_ = QObject::connect(&line, &TQXCustomGraph::KeyDown, point,
@@ -370,7 +377,8 @@ void TKRVNumberLineCursor::ShowCorrectAnswer(TKRVControlInfo& info) {
   TKRVInputObject::ShowCorrectAnswer(info);
   if (Problem()) Problem()->SetIncorrectShown(true);
   const std::optional<double> x = FirstCorrectValue();
-  if (auto* field = dynamic_cast<TKRVNumberLineEdit*>(info.control.data()); field && x) field->ShowMarkup(NumberText(*x));
+  if (auto* field = dynamic_cast<TKRVNumberLineEdit*>(info.control.data()); field && x)
+    field->ShowMarkup(CorrectValueText(NumberText(*x), *x, Problem()));
 }
 
 void TKRVNumberLineCursor::ClearAnswer(TKRVControlInfo& info) {

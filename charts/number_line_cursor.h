@@ -92,6 +92,7 @@ class TKRVNumberLineCursor : public TKRVInputObject, public TKRVCursorFacts {
   void GetResponse(Variant& value) override;
   void GetOutput(Variant& value) override;
   QString CursorInstruction(TKRVControlInfo& info) override;
+  void FocusPoint() override;
   QString GetSolutionValues() override;
 
  private:

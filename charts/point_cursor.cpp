@@ -13,7 +13,10 @@ namespace {
 constexpr double kPastEndSlack = 1e-8;
 }  // namespace
 
-TKRVXYPointCursor::TKRVXYPointCursor(QObject* owner) : TQXGraphShapeBlob(owner) { ApplyMode(); }
+TKRVXYPointCursor::TKRVXYPointCursor(QObject* owner) : TQXGraphShapeBlob(owner) {
+  TabStop = true;
+  ApplyMode();
+}
 
 void TKRVXYPointCursor::SetMode(int mode) {
   if (mode == mode_) return;

@@ -203,8 +203,8 @@ QString TKRVXYCursor::CorrectAnswerText() {
     auto expand = [this](const QString& text) { return Problem() ? Problem()->ExpandText(text) : text; };
     return u'(' + expand(CustomAnswerX) + u',' + expand(CustomAnswerY) + u')';
   }
-  const auto point = FirstCorrectPoint();
-  return point ? PointText(point->first, point->second) : PointText(0, 0);
+  const auto [x, y] = FirstCorrectPoint().value_or(std::make_pair(0.0, 0.0));
+  return u'(' + CorrectValueText(NumberText(x), x, Problem()) + u',' + CorrectValueText(NumberText(y), y, Problem()) + u')';
 }
 
 void TKRVXYCursor::GetResponse(Variant& value) {
@@ -214,8 +214,8 @@ void TKRVXYCursor::GetResponse(Variant& value) {
 
 void TKRVXYCursor::GetOutput(Variant& value) {
   const auto point = FirstCorrectPoint().value_or(std::make_pair(0.0, 0.0));
-  value = VarOrderedPairCreate(VarFormattedCreate(NumberText(point.first), point.first),
-                               VarFormattedCreate(NumberText(point.second), point.second));
+  value = VarOrderedPairCreate(VarFormattedCreate(CorrectValueText(NumberText(point.first), point.first, Problem()), point.first),
+                               VarFormattedCreate(CorrectValueText(NumberText(point.second), point.second, Problem()), point.second));
 }
 
 QString TKRVXYCursor::SolutionTexts() const {
@@ -254,5 +254,9 @@ QString TKRVXYCursor::GetHintText() const {
 }
 
 QString TKRVXYCursor::CursorInstruction(TKRVControlInfo&) { return GetHintText(); }
+
+void TKRVXYCursor::FocusPoint() {
+  if (TKRVXYPointCursor* point = ActivePointCursor()) point->SetFocused(true);
+}
 
 }  // namespace krv

@@ -95,6 +95,7 @@ class TKRVXYCursor : public TKRVInputObject, public TKRVCursorFacts {
   void GetResponse(Variant& value) override;
   void GetOutput(Variant& value) override;
   QString CursorInstruction(TKRVControlInfo& info) override;
+  void FocusPoint() override;
   QString GetSolutionValues() override;
 
  private:

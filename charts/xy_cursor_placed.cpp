@@ -102,6 +102,7 @@ void TKRVXYCursor::SetUpPoint(TKRVXYGraphControl& control, TKRVCursorEdit& field
     point->SetSnapIntervalY(SnapInterval(graph->YAxis.TickSpacing));
   }
   point->MoveTo(bsFollow, ResponseX, ResponseY);
+  field.Point = point;
   point->SetFocused(true);
   QObject::connect(&control, &TQXCustomGraph::KeyDown, point,
                    [this, shown = QPointer<TKRVCursorEdit>(&field)](int& key, Qt::KeyboardModifiers) {

@@ -62,10 +62,14 @@ void TKRVFramePanelWidget::ShowFocused(QWidget* focused, bool caretOnly) {
   if (!focused || !view_->viewport()->isAncestorOf(focused)) return;
   // The wheel or the scroll bar took the text away from the caret: the student scrolls on.
   if (!CaretMovedIn(focused) && caretOnly) return;
-  if (!caretOnly) view_->ensureVisible(focused);
-  // Then an editor's caret, for an editor larger than the frame shows.
-  if (caretOnly || focused->testAttribute(Qt::WA_InputMethodEnabled))
-    view_->ensureVisible(focused, focused->inputMethodQuery(Qt::ImCursorRectangle).toRect());
+  // A click never scrolls what it clicked (the next click would land off the point
+  // aimed at): bringing the focus into view is for the keys.
+  if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+    if (!caretOnly) view_->ensureVisible(focused);
+    // Then an editor's caret, for an editor larger than the frame shows.
+    if (caretOnly || focused->testAttribute(Qt::WA_InputMethodEnabled))
+      view_->ensureVisible(focused, focused->inputMethodQuery(Qt::ImCursorRectangle).toRect());
+  }
   // The marker goes to whatever kind of control took the focus (a graph, a choice list).
   if (!caretOnly && problem_) problem_->PlaceArrowMarker();
 }

@@ -117,6 +117,9 @@ class TKRVCursorFacts {
   virtual QString CursorInstruction(TKRVControlInfo& info) = 0;
   // The solution values joined by line breaks; empty until the cursor answers.
   virtual QString GetSolutionValues() { return {}; }
+  // Gives its point the keyboard focus among the points of its graph, so that the
+  // arrow keys move this point when the graph has the focus.
+  virtual void FocusPoint() = 0;
 
  protected:
   ~TKRVCursorFacts() = default;

@@ -447,7 +447,10 @@ bool TKRVObjectManager::Focused(const TKRVControlInfo& record) {
 }
 
 void TKRVObjectManager::Focus(const TKRVControlInfo& record) {
-  if (CanFocus(record)) record.object->GetWinControl(const_cast<TKRVControlInfo&>(record))->setFocus();
+  if (!CanFocus(record)) return;
+  record.object->GetWinControl(const_cast<TKRVControlInfo&>(record))->setFocus();
+  // Several points may share one graph: the keys go to this object's.
+  if (auto* cursor = dynamic_cast<TKRVCursorFacts*>(record.object)) cursor->FocusPoint();
 }
 
 QWidget* TKRVObjectManager::FocusedControl() {

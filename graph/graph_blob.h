@@ -50,6 +50,8 @@ class TQXGraphBlob : public TQXGraphPart {
   TQXGraphBlobNotify OnFocusGained;
   TQXGraphBlobNotify OnFocusLost;
   bool StickyFocus = false;
+  // Tab and Shift+Tab on the graph stop at the blob (an answer point), in blob order.
+  bool TabStop = false;
   int InfinityOffset = 10;
   bool ShowCursor = false;
   bool DisableRedraw = false;

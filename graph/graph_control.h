@@ -221,6 +221,10 @@ class TQXCustomGraph : public QWidget {
   TQXGraphLabel* HoverLabel() const { return hoverLabel_; }
   TQXGraphPart* ClickedPlot() const { return clickedPlot_; }
   void SetFocusedBlob(TQXGraphBlob* blob);
+  // The visible, movable tab-stop blob after (`next`) or before `from` in the graph's
+  // order; from none (or a blob that is no tab stop) the first or the last. None past
+  // either end.
+  TQXGraphBlob* TabStopBlob(const TQXGraphBlob* from, bool next) const;
   void SetFollowBlob(TQXGraphBlob* blob);
   // The blob under a pixel: the first visible blob hit (the followed one last).
   TQXGraphBlob* BlobAt(int x, int y);
@@ -265,6 +269,10 @@ class TQXCustomGraph : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Tab and Shift+Tab walk the tab-stop blobs before they leave the graph, and a graph
+  // reached by Tab (Shift+Tab) starts at its first (last) tab-stop blob.
+  bool focusNextPrevChild(bool next) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   template <class T>

@@ -1,5 +1,6 @@
 // The graph's mouse and keys: blob drags, focus and following, plot clicks, label
 // hover, the hover hint, the cursor shape; and clearing and copying parts.
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -37,6 +38,44 @@ void TQXCustomGraph::SetFocusedBlob(TQXGraphBlob* blob) {
   focusedBlob_ = blob;
   blob->DoFocusGained();
   blob->MoveTo(bsFocus, blob->LocationX(), blob->LocationY());
+}
+
+TQXGraphBlob* TQXCustomGraph::TabStopBlob(const TQXGraphBlob* from, bool next) const {
+  std::vector<TQXGraphBlob*> stops;
+  for (int i = 0; i < GetBlobCount(); ++i) {
+    auto* blob = static_cast<TQXGraphBlob*>(GetBlob(i));
+    if (blob->TabStop && blob->Visible() && blob->CanMove) stops.push_back(blob);
+  }
+  const auto focused = std::find(stops.begin(), stops.end(), from);
+  if (focused == stops.end()) {
+    if (stops.empty()) return nullptr;
+    return next ? stops.front() : stops.back();
+  }
+  if (next) return focused + 1 == stops.end() ? nullptr : *(focused + 1);
+  return focused == stops.begin() ? nullptr : *(focused - 1);
+}
+
+bool TQXCustomGraph::focusNextPrevChild(bool next) {
+  TQXGraphBlob* target = nullptr;
+  ui::guarded("Graph", [&] {
+    if (!hasFocus() || !focusedBlob_ || !focusedBlob_->TabStop) return;
+    target = TabStopBlob(focusedBlob_, next);
+    if (target) SetFocusedBlob(target);
+  });
+  return target || QWidget::focusNextPrevChild(next);
+}
+
+void TQXCustomGraph::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  const bool forward = event->reason() == Qt::TabFocusReason;
+  if (!forward && event->reason() != Qt::BacktabFocusReason) return;
+  ui::guarded("Graph", [&] {
+    // Entering by keys starts at the end the walk comes from; a drawing tool's cursor
+    // (no tab stop) keeps the focus it has.
+    if (focusedBlob_ && !focusedBlob_->TabStop) return;
+    TQXGraphBlob* first = TabStopBlob(nullptr, forward);
+    if (first && first != focusedBlob_) SetFocusedBlob(first);
+  });
 }
 
 void TQXCustomGraph::SetFollowBlob(TQXGraphBlob* blob) {

@@ -35,6 +35,7 @@ TfrmPopupCorrect::TfrmPopupCorrect(QWidget* parent)
   btnOK_->setObjectName(QStringLiteral("btnOK"));
   btnOK_->setText(QStringLiteral("OK"));
   SetButtonFaces(*btnOK_, popup_pictures::OkButton);
+  btnOK_->setFocusPolicy(Qt::TabFocus);
   btnOK_->setGeometry((width() - 80) / 2, height() - 44, 80, 26);
   connect(btnOK_, &QAbstractButton::clicked, this, ui::guard("Correct-answer popup", [this] { accept(); }));
 }

@@ -49,6 +49,8 @@ ui::FaceButton* NewButton(QWidget* parent, const char* name, const QString& capt
   button->setText(caption);
   SetButtonFaces(*button, faces);
   button->resize(ButtonSize);
+  // Tab reaches every button of the popup; the one that has the focus shows it.
+  button->setFocusPolicy(Qt::TabFocus);
   return button;
 }
 
@@ -345,8 +347,15 @@ bool IsEnter(const QEvent* event) {
 }  // namespace
 
 void TfrmPopupMsg::PressEnter() {
-  if (!btnContinue_->isHidden() && btnContinue_->isEnabled()) PressContinue();
+  if (ui::FaceButton* focused = FocusedButton()) focused->click();
+  else if (!btnContinue_->isHidden() && btnContinue_->isEnabled()) PressContinue();
   else PressDone();
+}
+
+ui::FaceButton* TfrmPopupMsg::FocusedButton() const {
+  for (ui::FaceButton* button : {btnContinue_, btnDone_, btnNeedHelp_})
+    if (button->hasFocus() && button->isVisible() && button->isEnabled()) return button;
+  return nullptr;
 }
 
 void TfrmPopupMsg::keyPressEvent(QKeyEvent* event) {

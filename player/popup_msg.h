@@ -50,7 +50,8 @@ class TfrmPopupMsg : public QDialog {
   void PressContinue();
   void PressDone();
   void PressNeedHelp();
-  // Continue when it is offered and enabled, else Done.
+  // The button that has the focus (reached by Tab); else Continue when it is offered
+  // and enabled, else Done.
   void PressEnter();
 
   // What tests and krvtool read.
@@ -88,6 +89,8 @@ class TfrmPopupMsg : public QDialog {
   TfrmPopupMsg(QWidget* owner, TKRVProblem& problem, TKRVMessage* message, bool correct);
 
   void BuildForm();
+  // The visible, enabled button that has the focus; none.
+  ui::FaceButton* FocusedButton() const;
   void MeasureX();
   void Start(bool hideNeedHelp);
   QString NextPageText();

@@ -1,5 +1,7 @@
-// krvtool load FILE [--save OUT]: reads an exercise, prints its parse log and its
-// objects (tag and name) and optionally writes it back.
+// krvtool load FILE [--save OUT]: reads an exercise, prints its parse log, a warning
+// for each correct point a cursor cannot reach, and its objects (tag and name), and
+// optionally writes it back.
+#include "charts/unreachable_answers.h"
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
@@ -41,6 +43,7 @@ int runLoad(krv::tool::CommandContext& c) {
     throw;
   }
   for (const QString& line : *problem.ParseLog()) printLine(c.out, line);
+  for (const QString& line : krv::UnreachableCursorAnswers(problem)) printLine(c.out, "[Warning] " + line);
   const krv::TKRVObjectManager& objects = problem.ObjectManager();
   for (int i = 0; i < objects.ObjectCount(); ++i) {
     printLine(c.out, objects.Objects(i)->Tag() + u' ' + objects.Objects(i)->Name());

@@ -139,6 +139,9 @@ class RichView : public QAbstractScrollArea {
   bool viewportEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // From a hosted control, Tab and Shift+Tab go to the next (previous) control of the
+  // text that takes the focus by Tab, and past the last (first) out of the view.
+  bool focusNextPrevChild(bool next) override;
 
   // Editors add their selection to what is painted, and draw over the document.
   virtual void decoratePaint(PaintEnv& env);
@@ -156,6 +159,11 @@ class RichView : public QAbstractScrollArea {
   // paragraphs before it stand), or whole when the layout is out of date as a whole.
   void layOut(int first);
   void scheduleFormat();
+  // The hosted controls laid out, in the order of the text.
+  std::vector<QWidget*> controlsInTextOrder() const;
+  // The first widget outside the view, after (before) it in the window's focus chain,
+  // that takes the focus by Tab; none.
+  QWidget* tabTargetOutside(bool next) const;
   // Marks the layout out of date from the paragraph of the hosted `widget` on.
   void markControlMoved(QWidget* widget);
   // From item `first` of `doc` on.

@@ -116,7 +116,7 @@ void FaceButton::paintEvent(QPaintEvent*) {
       painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
       painter.drawText(QRect(left, 0, width() - left, height()), Qt::AlignLeft | Qt::AlignTop, text());
     }
-    if (focusMarked_) paintFocusFrame(painter, left);
+    if (focusMarked_ || hasFocus()) paintFocusFrame(painter, left);
   });
 }
 
@@ -148,6 +148,16 @@ void FaceButton::leaveEvent(QEvent* event) {
 void FaceButton::mouseMoveEvent(QMouseEvent* event) {
   setHovered(rect().contains(event->position().toPoint()));
   QAbstractButton::mouseMoveEvent(event);
+}
+
+void FaceButton::focusInEvent(QFocusEvent* event) {
+  QAbstractButton::focusInEvent(event);
+  update();
+}
+
+void FaceButton::focusOutEvent(QFocusEvent* event) {
+  QAbstractButton::focusOutEvent(event);
+  update();
 }
 
 void FaceButton::changeEvent(QEvent* event) {

@@ -10,8 +10,10 @@ namespace krv::ui {
 // A button that paints one of several faces: pictures cut from a strip, or a painter
 // callback. Marked is the checked state (a radio or tick that is on). A missing face
 // falls back: MarkedDisabled to Disabled, Marked to Down, the rest to Normal; a
-// missing Disabled face paints the Normal face greyed. It never takes the focus; a
-// group that takes it for its buttons marks the one its keys act on.
+// missing Disabled face paints the Normal face greyed. It takes no focus unless its
+// owner gives it a focus policy, and then draws the dotted focus frame while it has
+// the focus (Space presses it); a group that takes the focus for its buttons marks the
+// one its keys act on.
 class FaceButton : public QAbstractButton {
  public:
   enum class Face { Normal, Hover, Down, Disabled, Marked, MarkedDisabled };
@@ -29,7 +31,8 @@ class FaceButton : public QAbstractButton {
   void setCaptionShown(bool shown);
   bool captionShown() const { return captionShown_; }
 
-  // Draws the dotted focus frame around the caption (or the face, without one).
+  // Draws the dotted focus frame around the caption (or the face, without one), also
+  // without the focus.
   void setFocusMarked(bool marked);
   bool focusMarked() const { return focusMarked_; }
 
@@ -43,6 +46,8 @@ class FaceButton : public QAbstractButton {
   void leaveEvent(QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void setHovered(bool hovered);

@@ -168,5 +168,36 @@ TEST_F(Timeline, TheAxisRunsBetweenTheCentresOfTheFirstAndLastPeriod) {
   EXPECT_FALSE(black(last, 59, 32));
 }
 
+// A cell whose text is wider than its column draws inside its cell only: nothing runs
+// into the neighbours. Rows: a period cell and a data cell x a word text and a number.
+TEST_F(Timeline, AWideTextStaysInsideItsCell) {
+  TKRVTimeline& line = dynamic_cast<TKRVTimeline&>(*problem.ObjectManager().NewObject(ObjectKind::Timeline, "TL1"));
+  TKRVTimelineControl control(line);
+  control.SetGap(4);
+  for (const char* text : {"Cash flows of the whole year", "1234567890123456789"}) {
+    for (const int row : {0, 2}) {
+      SCOPED_TRACE(testing::Message() << text << ", row " << row);
+      control.SetCells({{"", text, "", ""}, {"", text, "", ""}});  // the periods, one series
+      control.ComputeLayout();
+      QImage image(240, 30, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      {
+        QPainter painter(&image);
+        Canvas canvas(painter);
+        control.DrawCell(canvas, 1, row, QRect(80, 0, 60, 30));
+      }
+      int inside = 0, outside = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          if (image.pixelColor(x, y) == QColor(Qt::white)) continue;
+          ++(x >= 80 && x < 140 ? inside : outside);
+        }
+      }
+      EXPECT_EQ(outside, 0);
+      EXPECT_GT(inside, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace krv

@@ -1,5 +1,6 @@
 #include "builder/preview.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -24,6 +26,9 @@
 #include "builder/error_report.h"
 #include "builder/problem_edit.h"
 #include "builder/var_list.h"
+#include "charts/number_line_cursor.h"
+#include "charts/point_cursor.h"
+#include "charts/xy_cursor.h"
 #include "builder_objects.h"
 #include "document/control_info.h"
 #include "document/named_object.h"
@@ -39,6 +44,7 @@
 #include "player/problem_panel.h"
 #include "core/random.h"
 #include "graph/graph_axis.h"
+#include "graph/graph_blob.h"
 #include "graph/graph_factory.h"
 #include "graph/graph_manager.h"
 #include "graph/xy_graph_control.h"
@@ -481,6 +487,122 @@ TEST_F(PreviewTest, EscapeWithAFigureInProgressStaysWithTheDrawingTool) {
       graph->setFocus(Qt::OtherFocusReason);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
       EXPECT_EQ(preview.isVisible(), inProgress);
+    }
+  }
+}
+
+// The widget a placed object hands the keys to, and the object's point (none but for
+// the cursors).
+QWidget* WinControlOf(TKRVProblem& problem, const QString& name) {
+  TKRVObjectManager& manager = problem.ObjectManager();
+  for (int i = 0; i < manager.ControlCount(); ++i) {
+    TKRVControlInfo& record = *manager.Controls(i);
+    if (record.object && record.object->Name() == name && record.property.isEmpty())
+      return record.object->GetWinControl(record);
+  }
+  return nullptr;
+}
+TQXGraphBlob* PointOf(TKRVProblem& problem, const QString& name) {
+  TKRVNamedObject* object = problem.ObjectManager().FindObject(name);
+  if (auto* cursor = dynamic_cast<TKRVXYCursor*>(object)) return cursor->ActivePointCursor();
+  if (auto* cursor = dynamic_cast<TKRVNumberLineCursor*>(object)) return cursor->ActivePointCursor();
+  return nullptr;
+}
+
+// Plays the exercise with two points on one graph, a number line, a drawing grapher, a
+// choice list and a field in the preview, shown and active.
+void PlayCursorsAndControls(TKRVProblem& problem, TfrmPreview& preview) {
+  problem.LoadFromFile(QStringLiteral(KRV_SOURCE_DIR "/tests/roads/data/cursors_and_controls.krvex"));
+  preview.LoadProblem(problem);
+  preview.show();
+  preview.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+}
+
+// Every answer control of a question is reached by Tab in the order of the text and by
+// Shift+Tab back, two points on one graph as two stops; the arrow keys move the point
+// reached and no other, and the point reached is the one drawn focused on its graph.
+// Rows: the stops (two XY points on one graph, a number-line point, the drawing
+// grapher's button and graph, a choice list, a field) x Tab, Shift+Tab and Right.
+TEST_F(PreviewTest, TabReachesEveryAnswerControlInTheOrderOfTheTextAndTheArrowsMoveIt) {
+  TKRVProblem problem;
+  TfrmPreview preview;
+  PlayCursorsAndControls(problem, preview);
+  TKRVProblem& played = preview.Panel().Problem();
+  const QStringList stops = {"XC1", "XC2", "NC1", "SDG1", "G2", "M1", "F1"};
+  const QStringList points = {"XC1", "XC2", "NC1"};
+  auto locations = [&] {
+    std::vector<double> xs;
+    for (const QString& name : points) xs.push_back(PointOf(played, name) ? PointOf(played, name)->LocationX() : NAN);
+    return xs;
+  };
+  // The focus is at `stop`: its widget has the keys, its point (if any) is the one
+  // focused on its graph, and Right moves that point and no other (Left puts it back).
+  auto expectAt = [&](int stop, const char* how) {
+    SCOPED_TRACE(testing::Message() << how << " to " << stops[stop].toStdString());
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* expected = WinControlOf(played, stops[stop]);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_TRUE(focus == expected || expected->isAncestorOf(focus))
+        << (focus ? focus->metaObject()->className() : "no focus");
+    // The grapher's button has no point: its arrows walk the focus as a button's do.
+    if (qobject_cast<QAbstractButton*>(focus)) return;
+    const std::vector<double> before = locations();
+    QTest::keyClick(focus, Qt::Key_Right);
+    const std::vector<double> after = locations();
+    for (int i = 0; i < points.size(); ++i) {
+      TQXGraphBlob* point = PointOf(played, points[i]);
+      ASSERT_NE(point, nullptr) << points[i].toStdString();
+      const bool reached = points[i] == stops[stop];
+      EXPECT_EQ(after[i] != before[i], reached) << points[i].toStdString() << " moved";
+      // The two points of one graph: the one the keys move is the one drawn focused.
+      if (points[i].startsWith("XC") && stops[stop].startsWith("XC")) {
+        EXPECT_EQ(point->Focused(), reached) << points[i].toStdString() << " focused";
+      }
+    }
+    QTest::keyClick(focus, Qt::Key_Left);
+    EXPECT_EQ(locations(), before);
+  };
+  expectAt(0, "open");
+  for (int stop = 1; stop < stops.size(); ++stop) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    expectAt(stop, "Tab");
+  }
+  // Tab stays in the field (it moves between its boxes): go back from the grapher's graph.
+  WinControlOf(played, "G2")->setFocus(Qt::BacktabFocusReason);
+  for (int stop = stops.indexOf("G2") - 1; stop >= 0; --stop) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    expectAt(stop, "Shift+Tab");
+  }
+}
+
+// A mouse click never scrolls the frame it lands in, whatever kind of control it lands
+// on: the next click would land off the point aimed at. Rows: clickable control kinds
+// (the drawing grapher's graph, a cursor's graph, a number line, a choice list, a field)
+// x the control cut by the frame's bottom edge and by its top edge.
+TEST_F(PreviewTest, AClickNeverScrollsTheFrameItLandsIn) {
+  TKRVProblem problem;
+  TfrmPreview preview;
+  PlayCursorsAndControls(problem, preview);
+  TKRVProblem& played = preview.Panel().Problem();
+  for (const char* name : {"G2", "XC1", "NC1", "M1", "F1"}) {
+    for (const bool cutAtBottom : {true, false}) {
+      SCOPED_TRACE(testing::Message() << name << (cutAtBottom ? " cut by the bottom edge" : " cut by the top edge"));
+      QWidget* control = WinControlOf(played, QString::fromLatin1(name));
+      ASSERT_NE(control, nullptr);
+      rt::RichView* view = nullptr;
+      for (QWidget* w = control; w && !view; w = w->parentWidget()) view = qobject_cast<rt::RichView*>(w);
+      ASSERT_NE(view, nullptr);
+      QScrollBar& bar = *view->verticalScrollBar();
+      // 12 pixels of the control show at the edge.
+      const int top = control->mapTo(view->viewport(), QPoint()).y() + bar.value();
+      const int shown = 12;
+      bar.setValue(cutAtBottom ? top - (view->viewport()->height() - shown) : top + control->height() - shown);
+      preview.setFocus();
+      const int before = bar.value();
+      const QPoint inside(control->width() / 2, cutAtBottom ? shown / 2 : control->height() - shown / 2);
+      QTest::mouseClick(control, Qt::LeftButton, {}, inside);
+      EXPECT_EQ(bar.value(), before);
     }
   }
 }

@@ -5,12 +5,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 
 #include "answers/response_hint.h"
 #include "charts/answer_points.h"
 #include "charts/point_cursor.h"
+#include "charts/unreachable_answers.h"
 #include "charts/xy_cursor.h"
 #include "charts/xy_graph.h"
 #include "charts/xy_grapher_window.h"
@@ -112,6 +114,53 @@ TEST(AnswerPoints, StateTextsKeepFifteenDigitsAndTheInfinities) {
   EXPECT_EQ(PointValueFromText("inf"), INFINITY);
   EXPECT_EQ(PointValueFromText(" -1.5 "), -1.5);
   EXPECT_FALSE(PointValueFromText("abc"));
+}
+
+// ---- correct answers no point can reach
+
+// A correct answer off the snap grid (or outside the axis) is named by the load's
+// warning (the engine's list, `krvtool load`), and what the finished exercise names as
+// correct reads back as the value the check accepts, never as a neighbour of the grid
+// it rejects. Rows: XY cursor and number-line cursor x on the grid, off it, outside the
+// axis, and on a finer increment.
+TEST(UnreachableAnswers, AreWarnedOfAndNeverNamedAsAnotherPoint) {
+  const QString xyGraph = kCursorGraph;
+  const QString line = R"(<NumberLine name="N1"><axis min="-5" max="5" tickspacing="1"/></NumberLine>)";
+  struct Row {
+    QString objects;
+    const char* name;
+    bool warned;
+    const char* shownAsCorrect;
+  } const rows[] = {
+      {xyGraph + R"(<xycursor name="XC1" graph="X1"><points><pt x="2" y="3"/></points></xycursor>)", "XC1", false, "(2,3)"},
+      {xyGraph + R"(<xycursor name="XC1" graph="X1"><points><pt x="0.5" y="0"/></points></xycursor>)", "XC1", true, "(0.5,0)"},
+      {xyGraph + R"(<xycursor name="XC1" graph="X1"><points><pt x="7" y="0"/></points></xycursor>)", "XC1", true, "(7,0)"},
+      {line + R"(<nlcursor name="NC1" graph="N1"><points><pt x="2" y=""/></points></nlcursor>)", "NC1", false, "2"},
+      {line + R"(<nlcursor name="NC1" graph="N1"><points><pt x="0.5" y=""/></points></nlcursor>)", "NC1", true, "0.5"},
+      {line + R"(<nlcursor name="NC1" graph="N1"><points><pt x="7" y=""/></points></nlcursor>)", "NC1", true, "7"},
+      {line + R"(<nlcursor name="NC1" graph="N1" increment="0.5"><points><pt x="0.5" y=""/></points></nlcursor>)", "NC1", false,
+       "0.5"},
+  };
+  QTemporaryDir folder;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.objects.toStdString());
+    TKRVProblem problem;
+    problem.LoadFromBytes(test::ExerciseOf(row.objects));
+    const QStringList warnings = UnreachableCursorAnswers(problem);
+    EXPECT_EQ(warnings.size(), row.warned ? 1 : 0) << warnings.join('\n').toStdString();
+    if (row.warned) EXPECT_TRUE(warnings.value(0).startsWith(QString::fromLatin1(row.name) + ": the correct "));
+    Variant output;
+    dynamic_cast<TKRVInputObject&>(*problem.FindObject(row.name)).GetOutput(output);
+    EXPECT_EQ(output.toText(), row.shownAsCorrect);
+
+    const QString file = folder.filePath(QStringLiteral("cursor.krvex"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(test::ExerciseOf(row.objects));
+    out.close();
+    const test::ToolRun run = test::runKrvtool({"load", file});
+    EXPECT_EQ(run.out.contains(QStringLiteral("[Warning] %1: the correct ").arg(row.name)), row.warned) << run.out.toStdString();
+  }
 }
 
 // ---- the point cursor

@@ -83,6 +83,7 @@ class ScriptedAnswer : public FakePropertyObject,
   bool ShowsSampleAnswer() const override { return sample; }
   QString DrawingGrapherInstruction(TKRVControlInfo&) override { return Name() + " grapher instruction"; }
   QString CursorInstruction(TKRVControlInfo&) override { return Name() + " cursor instruction"; }
+  void FocusPoint() override {}
   QString GetInstructions(const std::vector<TKRVNamedObject*>& tables, bool testMode) override {
     return QStringLiteral("%1 tables, %2").arg(tables.size()).arg(testMode ? "test" : "normal");
   }

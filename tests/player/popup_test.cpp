@@ -161,6 +161,64 @@ TEST_F(PopupTest, ContinueWalksThePagesAndEnterOnTheLastCloses) {
   EXPECT_EQ(result, TfrmPopupMsg::DoneResult);
 }
 
+// Every button of a message popup is reached by Tab (and Shift+Tab back) with its focus
+// drawn, and Space or Enter presses the one reached; Enter with no button tabbed to
+// presses the default. Rows: popups (two pages with Need Help, one page with Need Help,
+// one page alone) x their buttons x Space and Enter.
+TEST_F(PopupTest, TabReachesEveryButtonAndSpaceOrEnterPressesIt) {
+  FakeFrameHost host;
+  problem_.Display(host);
+  ASSERT_EQ(problem_.CurrentStep()->Name(), "A");  // a step with a detour: Need Help
+  struct Row {
+    QStringList steps;
+    bool correct;
+    QStringList buttons;  // in the order of the row
+  } const rows[] = {
+      {{"A", "B"}, false, {"btnContinue", "btnDone", "btnNeedHelp"}},
+      {{"B"}, false, {"btnDone", "btnNeedHelp"}},
+      {{"B"}, true, {"btnDone"}},
+  };
+  for (const Row& row : rows) {
+    for (int target = 0; target < row.buttons.size(); ++target) {
+      for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        for (const bool backward : {false, true}) {
+          SCOPED_TRACE(testing::Message() << row.steps.join(',').toStdString() << " " << row.buttons[target].toStdString()
+                                          << (key == Qt::Key_Space ? " Space" : " Enter")
+                                          << (backward ? " by Shift+Tab" : " by Tab"));
+          problem_.Restart(host);  // back on the step with a detour: Need Help opened it
+          ASSERT_EQ(problem_.CurrentStep()->Name(), "A");
+          TfrmPopupMsg& popup = Popup(row.steps, row.correct);
+          QString pressed;
+          for (ui::FaceButton* button : popup.findChildren<ui::FaceButton*>())
+            QObject::connect(button, &QAbstractButton::clicked, [&pressed, button] { pressed += button->objectName(); });
+          auto* wanted = popup.findChild<ui::FaceButton*>(row.buttons[target]);
+          const QImage unfocused = wanted->grab().toImage();
+          popup.show();
+          popup.activateWindow();
+          ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+          for (int tabs = 0; tabs < 8 && !wanted->hasFocus(); ++tabs) {
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &popup;
+            if (backward) QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+            else QTest::keyClick(focus, Qt::Key_Tab);
+          }
+          ASSERT_TRUE(wanted->hasFocus());
+          EXPECT_NE(wanted->grab().toImage(), unfocused) << "the focus is not drawn";
+          QTest::keyClick(wanted, key);
+          EXPECT_EQ(pressed, row.buttons[target]);
+          popup.close();
+        }
+      }
+    }
+  }
+  // With no button tabbed to, Enter presses the default: Continue, then Done.
+  TfrmPopupMsg& popup = Popup({"A", "B"});
+  popup.show();
+  QTest::keyClick(popup.FramePanel()->View(), Qt::Key_Return);
+  EXPECT_EQ(popup.Page(), 1);
+  QTest::keyClick(popup.FramePanel()->View(), Qt::Key_Return);
+  EXPECT_FALSE(popup.isVisible());
+}
+
 TEST_F(PopupTest, MissingStepsShowTryAgain) {
   TfrmPopupMsg& missing = Popup({"Q"});
   EXPECT_TRUE(problem_.ActivityLog().join('\n').contains("Step with the name Q can not be found."));

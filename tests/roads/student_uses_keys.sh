@@ -3,7 +3,8 @@
 # Return and moved on to a similar one; after Start Over the keys go on into the field;
 # the multiple choices are answered by keys; the essay takes typed words at once; a
 # guided exercise that opens paused goes on with Return. A learning aid opened with a click keeps its popup while the mouse
-# goes to the popup's Continue, and the essay's sample answer is paged with Return.
+# goes to the popup's Continue, and the essay's sample answer is paged with Return. Two
+# points on one graph are reached one after the other by Tab and back by Shift+Tab.
 #   student_uses_keys.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
 zelplayer="$1"
@@ -148,5 +149,23 @@ road_grab "$popup" sample_page2
 [ "$(road_count_colour sample_page2 '#1B4985')" -lt 20 ] || road_fail "Return did not show the last page"
 road_key Return   # Done
 road_until "the sample answer to close" road_window_gone "$popup"
+quit
+# Two points on one graph, A and B, then a number line: the keys move A from the start,
+# Tab goes on to B (its amber ring moves to the right half of the graph), Tab to the
+# number line and Shift+Tab twice back through B to A.
+play tests/roads/data/cursors_and_controls.krvex
+# The amber ring of the focused point in the left or right half of the small graph.
+ringed_in() {
+  road_grab "$preview" "ring_$1"
+  local box=44x80+95+70
+  [ "$1" = right ] && box=44x80+140+70
+  [ "$(convert "$road_out/ring_$1.png" -crop "$box" +repage -depth 8 txt:- | grep -ci '#FFCB5A')" -gt 5 ]
+}
+road_until "A ringed at the start" ringed_in left
+road_key Tab Right
+road_until "B ringed after Tab" ringed_in right
+road_key Tab shift+Tab shift+Tab Left
+road_until "A ringed after Shift+Tab" ringed_in left
+road_grab "$preview" two_cursors_by_keys
 quit
 echo "road $road_name passed"
