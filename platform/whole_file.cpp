@@ -108,12 +108,16 @@ QString InputTooLargeMessage() { return QStringLiteral("The document is too larg
 
 QByteArray ReadStreamWhole(QIODevice& stream, qint64 limit) {
   if (!stream.isSequential() && stream.size() - stream.pos() > limit) throw KrvError(InputTooLargeMessage());
-  constexpr qint64 kBlock = qint64(1) << 20;
+  // A file is read in one go, a device or a pipe a block at a time.
+  qint64 block = qint64(1) << 20;
   QByteArray bytes;
-  if (!stream.isSequential()) bytes.reserve(stream.size() - stream.pos() + 1);
+  if (!stream.isSequential()) {
+    block = std::max(block, stream.size() - stream.pos() + 1);
+    bytes.reserve(block);
+  }
   for (;;) {
     // One byte past the limit tells an input that is too long from one that fits exactly.
-    const qint64 room = std::min(kBlock, limit + 1 - bytes.size());
+    const qint64 room = std::min(block, limit + 1 - bytes.size());
     const qint64 wanted = bytes.size() + room;
     if (bytes.capacity() < wanted) bytes.reserve(std::min(std::max(wanted, 2 * qint64(bytes.capacity())), limit + 1));
     const qsizetype before = bytes.size();
@@ -122,7 +126,8 @@ QByteArray ReadStreamWhole(QIODevice& stream, qint64 limit) {
     bytes.resize(before + std::max<qint64>(got, 0));
     if (got < 0) throw KrvError(QStringLiteral("The input cannot be read. %1").arg(stream.errorString()));
     if (bytes.size() > limit) throw KrvError(InputTooLargeMessage());
-    if (got == 0) break;
+    // A file read short is read to its end; a pipe may give less than it will.
+    if (got == 0 || (!stream.isSequential() && got < room)) break;
   }
   return bytes;
 }
