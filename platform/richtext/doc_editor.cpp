@@ -234,6 +234,10 @@ void DocEditor::tidyAppended(int first, std::uint64_t revisionBefore) {
   tidyFrom(tidyRevision_ == revisionBefore ? first - 1 : 0);
 }
 
+void DocEditor::tidyIfChanged() {
+  if (tidyRevision_ != doc_.revision()) tidy();
+}
+
 void DocEditor::tidyFrom(int index) {
   Edit(*this, false).tidyWithoutUndo(index);
   caret_ = clamped(caret_);

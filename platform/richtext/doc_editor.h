@@ -87,6 +87,9 @@ class DocEditor {
   // last at `revisionBefore` right after a tidy here, only the new items and the one
   // before them are looked at; otherwise the whole document is.
   void tidyAppended(int first, std::uint64_t revisionBefore);
+  // tidy() unless the document is at the revision the last tidy here left it at: a key
+  // that only moves the caret then costs nothing whatever the length of the text.
+  void tidyIfChanged();
 
   // Caret and selection.
   DocPos caret() const { return caret_; }

@@ -32,6 +32,16 @@ int lineOfRun(const DocLayout& layout, int run) {
   return std::max(0, static_cast<int>(it - layout.lines.begin()) - 1);
 }
 
+// The first run of the paragraph that holds item `index`: an item's runs come after it.
+// 0 when no laid paragraph holds the item.
+int firstRunOfItemParagraph(const DocLayout& layout, int index) {
+  const auto after = std::upper_bound(layout.paragraphs.begin(), layout.paragraphs.end(), index,
+                                      [](int i, const LaidParagraph& paragraph) { return i < paragraph.firstItem; });
+  if (after == layout.paragraphs.begin()) return 0;
+  const LaidParagraph& paragraph = *std::prev(after);
+  return index < paragraph.endItem ? paragraph.runsBefore : 0;
+}
+
 }  // namespace
 
 RichEdit::RichEdit(QWidget* parent) : RichView(parent), editor_(document(), [this]() -> StyleSheet& { return *styles(); }) {
@@ -729,8 +739,9 @@ void RichEdit::hitIn(const DocLayout& start, RichDoc& startDoc, QPoint p, bool s
     hit.pos = first;
     return;
   }
-  const auto line = std::find_if(layout->lines.begin(), layout->lines.end(),
-                                 [&](const LaidLine& l) { return p.y() < l.top + l.height; });
+  // The first line whose bottom lies below the point (lines stand one below the other).
+  const auto line = std::upper_bound(layout->lines.begin(), layout->lines.end(), p.y(),
+                                     [](int y, const LaidLine& l) { return y < l.top + l.height; });
   const LaidLine& at = line == layout->lines.end() ? layout->lines.back() : *line;
   if (at.firstRun == at.endRun) {
     hit.pos = first;
@@ -760,18 +771,23 @@ QRect RichEdit::caretIn(const DocLayout& layout, const DocEditor& editor) {
                    QSize(1, table.rect.height()));
     }
   }
-  int best = -1;
-  for (int r = 0; r < static_cast<int>(layout.runs.size()); ++r) {
-    const LaidRun& run = layout.runs[static_cast<size_t>(r)];
-    if (run.item != item) continue;
-    if (!item->asText()) {
+  // Looked for from the item's paragraph on: a caret far down a long text costs no walk of
+  // the runs above it. A layout that does not know the item is searched whole.
+  const auto runOfCaret = [&](int from) {
+    int best = -1;
+    for (int r = from; r < static_cast<int>(layout.runs.size()); ++r) {
+      const LaidRun& run = layout.runs[static_cast<size_t>(r)];
+      if (run.item != item) continue;
+      if (!item->asText()) return r;
+      if (run.from > offset) break;
       best = r;
-      break;
+      if (offset < run.from + run.length) break;
     }
-    if (run.from > offset) break;
-    best = r;
-    if (offset < run.from + run.length) break;
-  }
+    return best;
+  };
+  const int from = firstRunOfItemParagraph(layout, index);
+  int best = runOfCaret(from);
+  if (best < 0 && from > 0) best = runOfCaret(0);
   if (best < 0) return QRect(0, 0, 1, 16);
   const LaidRun& run = layout.runs[static_cast<size_t>(best)];
   const LaidLine& line = layout.lines[static_cast<size_t>(lineOfRun(layout, best))];
@@ -961,7 +977,7 @@ bool RichEdit::handleMovement(QKeyEvent* event) {
 
 void RichEdit::keyPressEvent(QKeyEvent* event) {
   guarded(kRichEditGuard, [&] {
-    innermostEditor().tidy();
+    innermostEditor().tidyIfChanged();
     if (event->key() == Qt::Key_Clear && (event->modifiers() & Qt::AltModifier)) {
       selectTable();
       return;

@@ -1,5 +1,6 @@
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -134,6 +135,42 @@ TEST(DocEditorTidy, AppendedItemsComeOutAsATidyOfTheWholeDocument) {
     appendedEditor.tidyAppended(kept, revision);
     wholeEditor.tidy();
     EXPECT_EQ(describeWithParagraphStyles(appended), describeWithParagraphStyles(whole));
+  }
+}
+
+// A key tidies the text only when it changed since the last tidy, and then as a whole
+// tidy does: untouched, appended to, changed in a table cell, or emptied.
+TEST(DocEditorTidy, TidiesIfChangedAsAWholeTidyDoes) {
+  auto sheet = testStyleSheet();
+  const auto styles = [&sheet]() -> StyleSheet& { return *sheet; };
+  // The text and, when it still has its table, the table's cell.
+  const auto described = [](const RichDoc& doc) {
+    TableItem* table = doc.count() > 1 ? doc.item(1).asTable() : nullptr;
+    return describeWithParagraphStyles(doc) + (table ? u" / " + describe(table->cell(0, 0)->doc) : QString());
+  };
+  struct Case {
+    const char* name;
+    std::function<void(RichDoc&)> change;
+  };
+  const Case cases[] = {
+      {"unchanged", [](RichDoc&) {}},
+      {"appended", [](RichDoc& doc) { appendSpec(doc, QStringLiteral("x _ y")); }},
+      {"cell", [](RichDoc& doc) { appendSpec(doc.item(1).asTable()->cell(0, 0)->doc, QStringLiteral("x _ y")); }},
+      {"emptied", [](RichDoc& doc) { doc.clear(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RichDoc ifChanged, whole;
+    DocEditor ifChangedEditor(ifChanged, styles), wholeEditor(whole, styles);
+    for (auto [doc, editor] : {std::pair{&ifChanged, &ifChangedEditor}, std::pair{&whole, &wholeEditor}}) {
+      appendSpec(*doc, QStringLiteral("|ab |T |ef"));
+      doc->item(1).asTable()->cell(0, 0)->doc.appendText(QStringLiteral("in"));
+      editor->tidy();
+      c.change(*doc);
+    }
+    ifChangedEditor.tidyIfChanged();
+    wholeEditor.tidy();
+    EXPECT_EQ(described(ifChanged), described(whole));
   }
 }
 
