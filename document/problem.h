@@ -400,7 +400,8 @@ class TKRVProblem : public TKRVElement {
   QWidget* ControlNeeded(rt::RichView& view, QString& reference, const QString& data);
   // What the editor did with a control: a pasted one is placed again; one deleted
   // into the undo list marks its object removed in authoring (variables excepted),
-  // and undo brings the object back.
+  // and undo brings the object back, with what a paste brought along with it; what a
+  // paste brought along goes with it once the edit is done (FollowRemoval).
   void ControlAction(rt::RichView& view, rt::ControlAction action, QWidget* control);
   // Makes the view the document's: its styles, its items read and written through
   // the document, an editor's control actions and the print pictures of its controls.
@@ -744,6 +745,8 @@ class TKRVProblem : public TKRVElement {
   bool homeworkMode_ = false;
   bool editingDisplay_ = false;
   QStringList mergedSteps_;
+  // Objects whose controls the edit under way took out of the text.
+  QStringList removedInEdit_;
   // StepDestroyed for every step `going` picks.
   void ForgetSteps(const std::function<bool(const TKRVStep*)>& going);
   // The steps DeleteSteps frees, forgotten before they go.

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QVariant>
 #include <QWidget>
+#include <utility>
 
 #include "document/borrowed_services.h"
 #include "document/control_info.h"
@@ -232,7 +233,9 @@ void TKRVProblem::ControlAction(rt::RichView& view, rt::ControlAction action, QW
     FollowRemoval(*this, *object, false);
   } else if (Authoring() && !ObjectIs(*object, ObjectKind::Variable)) {
     object->SetRemoved(true);
-    FollowRemoval(*this, *object, true);
+    // Whether anything still uses what came with it is known when the edit is done:
+    // an undone paste takes its items out one by one.
+    removedInEdit_ << object->Name();
   }
 }
 
@@ -244,6 +247,12 @@ void TKRVProblem::BindContentView(rt::RichView& view) {
     QObject::connect(editor, &rt::RichEdit::controlAction, editor,
                      ui::guard("Exercise text", [this, editor](QWidget* control, rt::ControlAction action) {
                        ControlAction(*editor, action, control);
+                     }));
+    QObject::connect(editor, &rt::RichView::changed, editor, ui::guard("Exercise text", [this] {
+                       for (const QString& name : std::exchange(removedInEdit_, {})) {
+                         TKRVNamedObject* object = FindObject(name);
+                         if (object && object->Removed()) FollowRemoval(*this, *object, true);
+                       }
                      }));
   }
 }

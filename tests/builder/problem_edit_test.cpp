@@ -657,7 +657,7 @@ const Linked kLinked[] = {
      R"(<control name="COL1"/>)", ""},
     {"field's condition, solution and feedback",
      R"(<var name="V11" type="int"><constraint><incl><expr>7</expr></incl></constraint></var><field name="S1" rule="anyform"><solution><expr>~V11-1</expr></solution><msgwrong cw="50" ch="0"><expr>~S1.response &lt; ~V11</expr><display step="S1_low"/></msgwrong><defmsgwrong cw="50" ch="0"><display step="S1_wrong"/></defmsgwrong></field>)",
-     R"(<control name="S1"/><text> (you gave ~S1.response, more than ~V11)</text>)",
+     R"(<text>Type ~V11: </text><control name="S1"/><text> (you gave ~S1.response)</text>)",
      R"(<step name="S1_low"><rvxml><document stringtags="0"><text>~S1.response is below ~V11.</text></document></rvxml></step>)"
      R"(<step name="S1_wrong"><rvxml><document stringtags="0"><text>You gave </text><control name="S1.response" br="0"/></document></rvxml></step>)"},
     {"multiple choice's feedback",
