@@ -13,6 +13,7 @@
 #include "charts/xy_graph.h"
 #include "charts/xy_histogram.h"
 #include "document/problem.h"
+#include "document/value_generation.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_control.h"
 #include "host/library_startup.h"
@@ -67,7 +68,7 @@ void CountHistogram(benchmark::State& state, int classes) {
   krv::TQXXYGraph control;
   histogram->AddToGraph(control);
   auto* part = dynamic_cast<krv::TQXPlotHistogramKRV*>(control.GetPlot(0));
-  part->Count();  // generates the array once
+  krv::GenerateValues(problem);  // the array is made by the generation, before any drawing
   double peak = 0;
   for (auto _ : state) peak = krv::bench::PeakMiBOf([&] { benchmark::DoNotOptimize(part->Count()); });
   state.counters["peak_MiB"] = peak;
