@@ -43,8 +43,11 @@ QString SparseFile(const QTemporaryDir& folder, const QString& name) {
 // What an entry said when it read the input: its error output or its message.
 using Entry = std::function<QString(const QString& input)>;
 
+// Each run may take long on a loaded machine: reading 2 GB of zeros is 2 GB of page faults.
+constexpr int kRunMs = 180000;
+
 QString ToolSays(const QStringList& before, const QStringList& after, const QString& input) {
-  const test::ToolRun run = test::runKrvtool(before + QStringList{input} + after);
+  const test::ToolRun run = test::runProgramInEventLoop(kKrvtool, before + QStringList{input} + after, kRunMs);
   EXPECT_NE(run.exitCode, 0) << run.out.toStdString();
   return run.err;
 }
@@ -62,7 +65,7 @@ TEST_F(InputSize, EveryReaderRefusesAnInputPastTheLimit) {
       {"krvtool render --objects", [&](const QString& in) { return ToolSays({"render", "--objects"}, {png}, in); }},
       {"zelplayer --source",
        [&](const QString& in) {
-         const test::ToolRun run = test::runProgram(kZelplayer, {"--source", in, "--screenshot", png});
+         const test::ToolRun run = test::runProgramInEventLoop(kZelplayer, {"--source", in, "--screenshot", png}, kRunMs);
          EXPECT_EQ(run.exitCode, 1);
          return run.err;
        }},
@@ -154,7 +157,7 @@ TEST_F(InputSize, ADownloadThatFailsTakesItsTemporaryFileWithIt) {
     const OwnTemporaryFolder temporary;
     const rlim_t limit = c.fileSizeLimit;
     const test::ToolRun run = test::runProgramInEventLoop(
-        kZelplayer, {"--source", stub.url("/x.krvex"), "--screenshot", folder.filePath("shot.png")}, 120000, [limit] {
+        kZelplayer, {"--source", stub.url("/x.krvex"), "--screenshot", folder.filePath("shot.png")}, kRunMs, [limit] {
           if (limit == 0) return;
           std::signal(SIGXFSZ, SIG_DFL);
           rlimit fileSize{};
