@@ -146,7 +146,7 @@ TEST(DocEditorTidy, TidiesIfChangedAsAWholeTidyDoes) {
   // The text and, when it still has its table, the table's cell.
   const auto described = [](const RichDoc& doc) {
     TableItem* table = doc.count() > 1 ? doc.item(1).asTable() : nullptr;
-    return describeWithParagraphStyles(doc) + (table ? u" / " + describe(table->cell(0, 0)->doc) : QString());
+    return describeWithParagraphStyles(doc) + (table ? QStringLiteral(" / ") + describe(table->cell(0, 0)->doc) : QString());
   };
   struct Case {
     const char* name;
