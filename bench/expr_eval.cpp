@@ -7,9 +7,9 @@
 // and answer reviews show it for every expression. A holder bound to an exercise
 // re-expands its references at every use: with three references it should still
 // evaluate in under 10 µs. muparser and muparserx evaluate the same (when installed).
-// Eight ordinary expressions at x = 1.5 run beside muparser: evaluating a parsed
-// expression should take at most five times muparser's time, and parsing plus
-// evaluating at most a fifth of muparser's.
+// Eight ordinary expressions at x = 1.5 run beside muparser: evaluating each parsed
+// expression with x bound should take at most 1.5 times muparser's time for it, and
+// parsing plus evaluating at most a fifth of muparser's.
 #include <benchmark/benchmark.h>
 
 #include <QString>

@@ -376,6 +376,9 @@ void BM_GenerateAndReadManyVariables(benchmark::State& state) {
   }
   state.SetLabel(std::to_string(variables.size()) + " variables");
 }
-BENCHMARK(BM_GenerateAndReadManyVariables)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateAndReadManyVariables)
+    ->RangeMultiplier(2)
+    ->Range(200, 12800)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

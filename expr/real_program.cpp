@@ -182,16 +182,54 @@ class RealProgram {
   // `readLeaf(read, number, formatted)` reads the symbols and references.
   template <typename ReadLeaf>
   bool Run(double& value, const ReadLeaf& readLeaf) const {
-    if (reads_.empty()) return RunSteps(value, readLeaf);
+    if (reads_.empty()) return RunOnFiniteNumbers(value, readLeaf);
     // A symbol's callback that evaluates the same tree again walks it: the slots are in use.
     if (running_) return false;
     const QScopedValueRollback<bool> running(running_, true);
-    return RunSteps(value, readLeaf);
+    return RunSteps<true>(value, readLeaf);
   }
 
  private:
+  // A program that reads no value but bound symbols runs first without checking each
+  // result, as a result that is no finite number is rare: when one was, the run is made
+  // again with the checks, which raise its error or end it where the walk would. Reading
+  // bound numbers has no effect, so running again changes nothing but the time.
   template <typename ReadLeaf>
-  bool RunSteps(double& value, const ReadLeaf& readLeaf) const {
+  bool RunOnFiniteNumbers(double& value, const ReadLeaf& readLeaf) const {
+    bool allFinite = true;
+    const bool ran = RunSteps<false>(value, readLeaf, &allFinite);
+    return allFinite ? ran : RunSteps<true>(value, readLeaf);
+  }
+
+  // The steps, each result of + - * / checked (kChecked) as the walk checks it; or not,
+  // and then `allFinite` tells whether every result was a finite number: infinity and NaN,
+  // which every fault of the four gives, turn `poison` (a finite number times 0 leaves it
+  // at 0) into NaN for good, and a step that may raise (a power, a comparison) ends the
+  // run once it is, so that what it raises is what the checked run would raise.
+  template <bool kChecked, typename ReadLeaf>
+  bool RunSteps(double& value, const ReadLeaf& readLeaf, bool* allFinite = nullptr) const {
+    double poison = 0;
+    const auto arithmetic = [&poison](VarOp op, double a, double b) {
+      if constexpr (kChecked) {
+        return VarRealArithmetic(op, a, b);
+      } else {
+        double result = 0;
+        switch (op) {
+          case VarOp::Add: result = a + b; break;
+          case VarOp::Subtract: result = a - b; break;
+          case VarOp::Multiply: result = a * b; break;
+          default: result = a / b;
+        }
+        poison += result * 0;
+        return result;
+      }
+    };
+    // Whether the run ends here, before a step that may raise.
+    const auto poisoned = [&poison] { return !kChecked && poison != 0; };
+    const auto stop = [&] {
+      if (allFinite) *allFinite = poison == 0;
+      return false;
+    };
     // The top of the stack is kept apart, in `top`, and the rest in `below`.
     double below[kStackSize];
     int height = 0;
@@ -203,7 +241,7 @@ class RealProgram {
       switch (step.kind) {
         case StepKind::Read: {
           bool formatted = false;
-          if (!readLeaf(reads_[step.leftSlot], numbers_[step.operandSlot], formatted)) return false;
+          if (!readLeaf(reads_[step.leftSlot], numbers_[step.operandSlot], formatted)) return stop();
           formatted_[step.operandSlot] = formatted;
           break;
         }
@@ -217,11 +255,13 @@ class RealProgram {
           top = operand;
           break;
         case StepKind::Compare: {
+          if (poisoned()) return stop();
           const auto op = static_cast<VarCompareOp>(step.code);
           top = VarCompareReals(op, below[--height], formattedSide[0], top, formattedSide[1]) ? 1 : 0;
           break;
         }
         case StepKind::CompareLeaves: {
+          if (poisoned()) return stop();
           const auto op = static_cast<VarCompareOp>(step.code);
           below[height++] = top;
           const bool holds =
@@ -231,56 +271,57 @@ class RealProgram {
         }
         case StepKind::Negate: top = -top; break;
         case StepKind::Function:
-          if (!RealStandardFunctionValue(step.code, top, result)) return false;
+          if (!RealStandardFunctionValue(step.code, top, result)) return stop();
           top = result;
           break;
-        case StepKind::Add: top = VarRealArithmetic(VarOp::Add, below[--height], top); break;
-        case StepKind::Subtract: top = VarRealArithmetic(VarOp::Subtract, below[--height], top); break;
-        case StepKind::Multiply: top = VarRealArithmetic(VarOp::Multiply, below[--height], top); break;
-        case StepKind::Divide: top = VarRealArithmetic(VarOp::Divide, below[--height], top); break;
+        case StepKind::Add: top = arithmetic(VarOp::Add, below[--height], top); break;
+        case StepKind::Subtract: top = arithmetic(VarOp::Subtract, below[--height], top); break;
+        case StepKind::Multiply: top = arithmetic(VarOp::Multiply, below[--height], top); break;
+        case StepKind::Divide: top = arithmetic(VarOp::Divide, below[--height], top); break;
         case StepKind::Power:
-          if (!VarRealPower(below[--height], top, result)) return false;
+          if (poisoned() || !VarRealPower(below[--height], top, result)) return stop();
           top = result;
           break;
-        case StepKind::AddLeaf: top = VarRealArithmetic(VarOp::Add, top, operand); break;
-        case StepKind::SubtractLeaf: top = VarRealArithmetic(VarOp::Subtract, top, operand); break;
-        case StepKind::MultiplyLeaf: top = VarRealArithmetic(VarOp::Multiply, top, operand); break;
-        case StepKind::DivideLeaf: top = VarRealArithmetic(VarOp::Divide, top, operand); break;
+        case StepKind::AddLeaf: top = arithmetic(VarOp::Add, top, operand); break;
+        case StepKind::SubtractLeaf: top = arithmetic(VarOp::Subtract, top, operand); break;
+        case StepKind::MultiplyLeaf: top = arithmetic(VarOp::Multiply, top, operand); break;
+        case StepKind::DivideLeaf: top = arithmetic(VarOp::Divide, top, operand); break;
         case StepKind::PowerLeaf:
-          if (!VarRealPower(top, operand, result)) return false;
+          if (poisoned() || !VarRealPower(top, operand, result)) return stop();
           top = result;
           break;
-        case StepKind::LiteralAdd: top = VarRealArithmetic(VarOp::Add, operand, top); break;
-        case StepKind::LiteralSubtract: top = VarRealArithmetic(VarOp::Subtract, operand, top); break;
-        case StepKind::LiteralMultiply: top = VarRealArithmetic(VarOp::Multiply, operand, top); break;
-        case StepKind::LiteralDivide: top = VarRealArithmetic(VarOp::Divide, operand, top); break;
+        case StepKind::LiteralAdd: top = arithmetic(VarOp::Add, operand, top); break;
+        case StepKind::LiteralSubtract: top = arithmetic(VarOp::Subtract, operand, top); break;
+        case StepKind::LiteralMultiply: top = arithmetic(VarOp::Multiply, operand, top); break;
+        case StepKind::LiteralDivide: top = arithmetic(VarOp::Divide, operand, top); break;
         case StepKind::LiteralPower:
-          if (!VarRealPower(operand, top, result)) return false;
+          if (poisoned() || !VarRealPower(operand, top, result)) return stop();
           top = result;
           break;
         case StepKind::LeavesAdd:
           below[height++] = top;
-          top = VarRealArithmetic(VarOp::Add, *step.left, operand);
+          top = arithmetic(VarOp::Add, *step.left, operand);
           break;
         case StepKind::LeavesSubtract:
           below[height++] = top;
-          top = VarRealArithmetic(VarOp::Subtract, *step.left, operand);
+          top = arithmetic(VarOp::Subtract, *step.left, operand);
           break;
         case StepKind::LeavesMultiply:
           below[height++] = top;
-          top = VarRealArithmetic(VarOp::Multiply, *step.left, operand);
+          top = arithmetic(VarOp::Multiply, *step.left, operand);
           break;
         case StepKind::LeavesDivide:
           below[height++] = top;
-          top = VarRealArithmetic(VarOp::Divide, *step.left, operand);
+          top = arithmetic(VarOp::Divide, *step.left, operand);
           break;
         case StepKind::LeavesPower:
-          if (!VarRealPower(*step.left, operand, result)) return false;
+          if (poisoned() || !VarRealPower(*step.left, operand, result)) return stop();
           below[height++] = top;
           top = result;
           break;
       }
     }
+    if (allFinite) *allFinite = poison == 0;
     value = top;
     return true;
   }

@@ -21,7 +21,9 @@ class RealProgram;
 // gives none, ends the run and leaves the evaluation to the tree walk, which then gives
 // the value or the error. A comparison gives 1 or 0. The steps are small (the constants
 // lie apart, a bound symbol's number is read through its pointer where it is used); a
-// symbol's callback that evaluates the same tree while its program runs has it walked.
+// symbol's callback that evaluates the same tree while its program runs has it walked. A
+// program that reads nothing but constants and bound symbols runs without a check of each
+// sum, difference, product and quotient, and again with them when one was no finite number.
 //
 // Owned by the root node the tree is evaluated from; the first evaluation walks the
 // tree, the second compiles it. A node's operator is fixed; its children, a function's

@@ -94,6 +94,10 @@ QStringList corpus() {
       "x^2",           "x^3",           "(x+0.1)^2",    "(1+x/12)^12",  "x^x",          "x^(-x)",      "(-x)^x",
       "1-(x*3)",       "1/(x-x)",       "2^(x*400)",    "(-2)^(x*2)",   "0^(x-x)",      "1e308*(x*x)", "x-(x-1e-17)",
       "sin(x)/x",      "x/x^0.5",       "-x-x",         "x*(0-x)",      "(x-2)^-x",     "3.50/(x+1)",  "2.5^(x+0.5)",
+      // A fault followed by steps that hide it (a finite result of an infinity), by a power,
+      // a function or a comparison that may raise an error of its own.
+      "1/(1e308*10*x)", "x-x*0/0",   "(1e308*10*x)^2", "(x/0)^0.5", "2^(1e308*10*x)", "sqrt(1e308*10*x)",
+      "abs(x/0)*0",     "1e308*10*x-1e308*10*x>0",      "x/0<=x*0/0",  "-(x-x)/0+1",
       // Comparisons: by the formatted numbers' tolerance or the doubles', or by text.
       "x<>0",          "x>1",           "x<=x",         "x>=-x",        "x+1>x*2",      "-x<0",        "x=2.50",
       "x=1.500000001", "x*1=1.500000001", "x*1=x*1.000000001", "x=x*(1+1e-13)", "sqrt(x)<2",  "x=3",
