@@ -47,27 +47,22 @@ TEST_F(AxisFaultDialogs, AnAxisThatCannotBeDrawnIsRefusedAtItsField) {
   const auto openGraph = [](TKRVProblem& problem) {
     return EditXYGraphObject(problem, nullptr, problem.FindObject("G1"));
   };
+  const QString graph =
+      "<xygraph name=\"G1\"><xaxis min=\"-10\" max=\"10\" tickspacing=\"1\"/><yaxis min=\"-10\" max=\"10\" "
+      "tickspacing=\"1\"/></xygraph>";
+  const auto graphFields = [](int tab) {
+    return [tab](QDialog& d) {
+      auto& dialog = static_cast<TdlgXYGraph&>(d);
+      dialog.pageMain->setCurrentIndex(tab);
+      const TdlgXYGraph::AxisControls& axis = tab == TdlgXYGraph::tabXAxis ? dialog.X : dialog.Y;
+      return std::pair(axis.edtMin, axis.edtMax);
+    };
+  };
   const std::vector<Axis> axes = {
       {"number line", "<numberline name=\"G1\"><axis min=\"-10\" max=\"10\" tickspacing=\"1\"/></numberline>", openLine,
        [](QDialog& d) { auto& line = static_cast<TdlgNumberLine&>(d); return std::pair(line.edtXMin, line.edtXMax); }},
-      {"graph x axis",
-       "<xygraph name=\"G1\"><xaxis min=\"-10\" max=\"10\" tickspacing=\"1\"/><yaxis min=\"-10\" max=\"10\" "
-       "tickspacing=\"1\"/></xygraph>",
-       openGraph,
-       [](QDialog& d) {
-         auto& graph = static_cast<TdlgXYGraph&>(d);
-         graph.pageMain->setCurrentIndex(TdlgXYGraph::tabXAxis);
-         return std::pair(graph.X.edtMin, graph.X.edtMax);
-       }},
-      {"graph y axis",
-       "<xygraph name=\"G1\"><xaxis min=\"-10\" max=\"10\" tickspacing=\"1\"/><yaxis min=\"-10\" max=\"10\" "
-       "tickspacing=\"1\"/></xygraph>",
-       openGraph,
-       [](QDialog& d) {
-         auto& graph = static_cast<TdlgXYGraph&>(d);
-         graph.pageMain->setCurrentIndex(TdlgXYGraph::tabYAxis);
-         return std::pair(graph.Y.edtMin, graph.Y.edtMax);
-       }},
+      {"graph x axis", graph, openGraph, graphFields(TdlgXYGraph::tabXAxis)},
+      {"graph y axis", graph, openGraph, graphFields(TdlgXYGraph::tabYAxis)},
   };
   const std::vector<Value> values = {
       {"a minimum below the maximum", true, "5", ""},
