@@ -331,7 +331,7 @@ TKRVInputField::ShownAnswer TKRVInputField::AnswerShown() {
     } catch (const std::exception& error) {
       Log(ParseErrorText(dispans));
       Log(ExceptionMessage(error));
-      return {ParseErrorText(dispans), true};
+      return {ParseErrorText(dispans), true, ParseErrorText(dispans) + u'\n' + ExceptionMessage(error)};
     }
   }
   if (SolutionCount() == 0) return {};
@@ -342,6 +342,7 @@ TKRVInputField::ShownAnswer TKRVInputField::AnswerShown() {
     const ShownAnswer one = SolutionShown(i);
     shown << one.markup;
     whole.words = whole.words || one.words;
+    if (whole.error.isEmpty()) whole.error = one.error;
   }
   whole.markup = shown.join(u',');
   return whole;
@@ -391,7 +392,7 @@ TKRVInputField::ShownAnswer TKRVInputField::SolutionMarkup(int index) {
   } catch (const std::exception& error) {
     Log(ParseErrorText(text));
     Log(ExceptionMessage(error));
-    return {ParseErrorText(text), true};
+    return {ParseErrorText(text), true, ParseErrorText(text) + u'\n' + ExceptionMessage(error)};
   }
 }
 
@@ -579,11 +580,15 @@ void TKRVInputField::ShowAnswerIn(TQXEqEditor& editor) {
     showPlain(QStringLiteral("No Solution"));
     return;
   }
+  QString error;
   try {
-    editor.SetText(PrepareShownAnswer(editor.EqDocument()));
-  } catch (const std::exception&) {
+    editor.SetText(PrepareShownAnswer(editor.EqDocument(), &error));
+  } catch (const std::exception& failure) {
     showPlain(QStringLiteral("!!ERROR PARSING ANSWER"));
+    error = ExceptionMessage(failure);
   }
+  // The reason a solution fails is the field's hint.
+  if (!error.isEmpty()) SetItemError(editor, error);
 }
 
 void TKRVInputField::ClearAnswer(TKRVControlInfo& info) {

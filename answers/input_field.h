@@ -197,12 +197,15 @@ class TKRVInputField : public TKRVNamedObject, public TKRVInputFieldFacts {
   struct ShownAnswer {
     QString markup;
     bool words = false;
+    QString error;  // why a solution could not be shown (then the markup says it failed)
   };
   ShownAnswer AnswerShown();
   ShownAnswer SolutionShown(int index);
   ShownAnswer SolutionMarkup(int index);
   // Sets the document up for the correct answer and gives the answer's markup.
-  QString PrepareShownAnswer(TQXEqDocument& document);
+  // The answer shown for the field; `error`, when given, takes why a solution failed
+  // (the hint of the control that shows it).
+  QString PrepareShownAnswer(TQXEqDocument& document, QString* error = nullptr);
   // Turns the response into the value of an expression; with variables as texts
   // when `asText`.
   Variant EvaluateResponse(bool asText);

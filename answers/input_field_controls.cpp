@@ -222,7 +222,7 @@ void TKRVInputField::ShowSolutionsForAuthor(TQXEqEditor& editor) {
   }
   QString error;
   try {
-    editor.SetText(PrepareShownAnswer(editor.EqDocument()));
+    editor.SetText(PrepareShownAnswer(editor.EqDocument(), &error));
     const QString message = CheckTextSolutions();
     if (!message.isEmpty()) {
       error = QStringLiteral("Error parsing: ") + editor.Text() + QStringLiteral("\n\rMake sure you use quotes around text");
@@ -241,8 +241,9 @@ void TKRVInputField::RefreshLabel(TKRVEqLabelField& label) {
   label.EqDocument().SetInterpretFunctions(InterpretsFunctions());
   label.SetTextMode(false);
   QString text;
+  QString error;
   if (SamePropertyName(label.PropertyName, "output")) {
-    text = SolutionCount() == 0 ? QStringLiteral("No Solution Defined") : PrepareShownAnswer(label.EqDocument());
+    text = SolutionCount() == 0 ? QStringLiteral("No Solution Defined") : PrepareShownAnswer(label.EqDocument(), &error);
   } else if (SamePropertyName(label.PropertyName, "response")) {
     text = response_;
     if (text.isEmpty()) {
@@ -255,6 +256,7 @@ void TKRVInputField::RefreshLabel(TKRVEqLabelField& label) {
     text = QStringLiteral("INVALID_INPUT_PROPERTY");
   }
   SetTextReportingErrors(label, text);
+  if (!error.isEmpty()) SetItemError(label, error);
   label.SizeToContent();
 }
 
@@ -329,8 +331,9 @@ bool TKRVInputField::ShowsResponseHint() const {
 
 bool TKRVInputField::InterpretsFunctions() const { return !noFunc_ && rule_ != kRuleText; }
 
-QString TKRVInputField::PrepareShownAnswer(TQXEqDocument& document) {
+QString TKRVInputField::PrepareShownAnswer(TQXEqDocument& document, QString* error) {
   const ShownAnswer shown = AnswerShown();
+  if (error) *error = shown.error;
   document.SetInterpretFunctions(InterpretsFunctions() && !shown.words);
   return shown.markup;
 }

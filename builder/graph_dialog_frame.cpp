@@ -145,6 +145,11 @@ bool TGraphDialogFrame::ValidateExpression(QLineEdit& field) {
   holder.EmptyIsZero = false;
   if (!ParseField(field, holder)) return false;
   UpdatePreview();
+  // What cannot be drawn is refused at the field that asks for it, as a parse error is.
+  if (const QString fault = DrawingFault(field); !fault.isEmpty()) {
+    RejectField(field, fault, static_cast<int>(field.text().size()));
+    return false;
+  }
   return true;
 }
 

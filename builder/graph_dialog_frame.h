@@ -114,6 +114,9 @@ class TGraphDialogFrame : public ui::TBaseForm {
   virtual void StoreControls() = 0;
   // Configures the preview control from the working copy.
   virtual void SetupPreview() = 0;
+  // Why the working copy, as the preview last set it up, cannot be drawn because of the
+  // field's value; empty when it can.
+  virtual QString DrawingFault(const QLineEdit&) const { return {}; }
 
   // An axis-like expression field: checked when it loses the focus and on Enter.
   void AddExpressionField(QLineEdit& field, bool withMenu);

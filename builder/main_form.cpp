@@ -664,8 +664,21 @@ void TfrmMain::StampMeta() {
 }
 
 void TfrmMain::SaveToFile(const QString& fileName) {
+  // A save that fails leaves the exercise as it was, stamps included: else whether
+  // closing asks would hang on whether the clock passed a second since the last save.
+  TKRVProblem* problem = Problem();
+  const rtl::NameValueList meta = problem ? problem->Meta() : rtl::NameValueList();
+  const TKRVQuestionTypes types = problem ? problem->QuestionTypes() : TKRVQuestionTypes();
   StampMeta();
-  surface_->SaveToFile(fileName);  // a failure raises and leaves the file and the snapshot as they were
+  try {
+    surface_->SaveToFile(fileName);  // a failure raises and leaves the file and the snapshot as they were
+  } catch (...) {
+    if (problem) {
+      problem->Meta() = meta;
+      problem->SetQuestionTypes(types);
+    }
+    throw;
+  }
 }
 
 void TfrmMain::Save() {

@@ -141,17 +141,14 @@ void TfrmMCToolbar::ShowToolbar() {
     topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - width())));
     topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
   }
-  placing_ = true;
   move(topLeft);
-  placing_ = false;
   showWithoutActivating();
 }
 
-void TfrmMCToolbar::moveEvent(QMoveEvent* event) {
-  ui::ToolWindow::moveEvent(event);
-  // Where the author drags the bar, it stays.
-  if (!placing_ && isVisible()) remembered_ = pos();
-}
+// Where the author drags the bar, it stays. Only a drag counts: the window manager
+// moves a shown window too (placing it after the program did), and a move of its own
+// would pin the bar under the first control it served.
+void TfrmMCToolbar::dragged() { remembered_ = pos(); }
 
 void TfrmMCToolbar::CorrectClick() {
   if (updating_ || !panel_ || !control_) return;

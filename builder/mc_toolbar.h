@@ -59,7 +59,7 @@ class TfrmMCToolbar : public ui::ToolWindow {
   QPushButton* btnMCEdit = nullptr;
 
  protected:
-  void moveEvent(QMoveEvent* event) override;
+  void dragged() override;
 
  private:
   enum class Command { MoveUp, MoveDown, InsertAbove, InsertBelow, Delete };
@@ -74,8 +74,7 @@ class TfrmMCToolbar : public ui::ToolWindow {
   QPointer<TKRVMCAnswerPanel> panel_;
   QPointer<TKRVMCControl> control_;
   QMetaObject::Connection panelGone_;
-  QPoint remembered_{-1, -1};
-  bool placing_ = false;
+  QPoint remembered_{-1, -1};  // where the author dragged the bar; (-1, -1) when never
   bool updating_ = false;
 };
 

@@ -266,6 +266,12 @@ void TdlgNumberLine::PlacePreview() {
 
 void TdlgNumberLine::EditfieldExit() { UpdatePreview(); }
 
+QString TdlgNumberLine::DrawingFault(const QLineEdit& field) const {
+  TKRVNumberLine* work = WorkLine();
+  if (!work || (&field != edtXMin && &field != edtXMax)) return {};
+  return work->Faults.About({QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("number line")});
+}
+
 void TdlgNumberLine::mniAddPlotClick() {
   TKRVNumberLine* work = WorkLine();
   if (!work) return;

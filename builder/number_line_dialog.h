@@ -63,6 +63,7 @@ class TdlgNumberLine : public TGraphDialogFrame {
  protected:
   void StoreControls() override;
   void SetupPreview() override;
+  QString DrawingFault(const QLineEdit& field) const override;
   void PlacePreview() override;
 
  private:

@@ -472,8 +472,8 @@ bool TfrmVarListMgr::gridVarsKeyDown(int key) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
   const int row = gridVars->CurrentRow();
   const int column = gridVars->CurrentColumn();
-  // An open edit is the grid's own to post: Enter there moves on to the row below.
-  if (!gridVars->IsEditing() && (row == gridVars->RowCount() - 1 || gridVars->IsInsertRow(row))) PostGridRow(*gridVars);
+  // The last row is posted at once: Enter also presses the list's default button, Close.
+  if (row == gridVars->RowCount() - 1 || gridVars->IsInsertRow(row)) PostGridRow(*gridVars);
   if (column == colConstraints) {
     gridVarsButtonClick(row, column);
     return true;

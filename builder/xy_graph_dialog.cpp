@@ -277,6 +277,16 @@ void TdlgXYGraph::SetupPreview() {
   if (TKRVXYGraph* work = WorkGraph()) SetupXYGraphPreview(*work, *preview_);
 }
 
+QString TdlgXYGraph::DrawingFault(const QLineEdit& field) const {
+  TKRVXYGraph* work = WorkGraph();
+  if (!work) return {};
+  if (&field == X.edtMin || &field == X.edtMax)
+    return work->Faults.About({QStringLiteral("xmin"), QStringLiteral("xmax"), QStringLiteral("x axis")});
+  if (&field == Y.edtMin || &field == Y.edtMax)
+    return work->Faults.About({QStringLiteral("ymin"), QStringLiteral("ymax"), QStringLiteral("y axis")});
+  return {};
+}
+
 // ---- Handlers ----
 
 void TdlgXYGraph::EditfieldExit() { UpdatePreview(); }

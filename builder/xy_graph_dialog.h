@@ -178,6 +178,7 @@ class TdlgXYGraph : public TGraphDialogFrame {
  protected:
   void StoreControls() override;
   void SetupPreview() override;
+  QString DrawingFault(const QLineEdit& field) const override;
 
  private:
   QWidget* BuildGraphPage();

@@ -4,6 +4,7 @@
 
 #include "charts/chart_xml.h"
 #include "charts/number_line_control.h"
+#include "core/variant.h"
 #include "document/problem.h"
 #include "document/xml_readers.h"
 #include "equation/rv_items.h"
@@ -164,9 +165,12 @@ void TKRVNumberLine::WriteXML(xml::Element element) {
 
 double TKRVNumberLine::EvaluateSetting(TKRVExpression& expression, const QString& settingName, bool needed) {
   try {
-    const double value = expression.Evaluate().toDouble();
-    if (std::isfinite(value)) return value;
-    if (needed) Faults.AddSetting(Name(), settingName, QStringLiteral("the value is not a finite number"));
+    const Variant value = expression.Evaluate();
+    try {
+      if (const double number = value.toDouble(); std::isfinite(number)) return number;
+    } catch (const std::exception&) {
+    }
+    if (needed) Faults.AddSetting(Name(), settingName, QStringLiteral("\"%1\" is not a number").arg(value.toText()));
     return 0;
   } catch (const std::exception& e) {
     if (TKRVProblem* problem = Problem()) {

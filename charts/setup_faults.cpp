@@ -5,18 +5,34 @@
 
 namespace krv {
 
-void SetupFaults::Add(const QString& reason) {
-  if (!faults_.contains(reason)) faults_.append(reason);
+void SetupFaults::Add(const QString& reason, const QString& about) {
+  for (const Fault& fault : faults_)
+    if (fault.reason == reason) return;
+  faults_.append({reason, about});
+}
+
+QString SetupFaults::Text() const { return About({}); }
+
+QString SetupFaults::About(const QStringList& settings) const {
+  QStringList reasons;
+  for (const Fault& fault : faults_)
+    if (settings.isEmpty() || settings.contains(fault.about)) reasons << fault.reason;
+  return reasons.join(u'\n');
 }
 
 void SetupFaults::AddSetting(const QString& object, const QString& setting, const QString& message) {
-  Add(QStringLiteral("Error in object %1 setting %2: %3").arg(object, setting, message));
+  // A dialog's working copy has no name of its own.
+  const QString where = object.isEmpty() ? QString() : QStringLiteral("in object %1 ").arg(object);
+  Add(QStringLiteral("Error %1setting %2: %3").arg(where, setting, message), setting);
 }
 
 void SetupFaults::CheckRange(const QString& object, const QString& axis, double minimum, double maximum) {
   if (minimum < maximum) return;
-  Add(QStringLiteral("Error in object %1: the %2 runs from %3 to %4; its minimum must be below its maximum")
-          .arg(object, axis, rtl::FloatToStr(minimum), rtl::FloatToStr(maximum)));
+  const QString what = object.isEmpty() ? QStringLiteral("The %1").arg(axis)
+                                         : QStringLiteral("Error in object %1: the %2").arg(object, axis);
+  Add(QStringLiteral("%1 runs from %2 to %3; its minimum must be below its maximum")
+          .arg(what, rtl::FloatToStr(minimum), rtl::FloatToStr(maximum)),
+      axis);
 }
 
 void SetupFaults::Raise() const {

@@ -12,18 +12,25 @@ namespace krv {
 class SetupFaults {
  public:
   void Clear() { faults_.clear(); }
-  void Add(const QString& reason);
+  // A reason; `about` names the setting or axis it concerns (empty for a part).
+  void Add(const QString& reason, const QString& about = {});
   // A setting that did not evaluate: the log's two lines as one reason.
   void AddSetting(const QString& object, const QString& setting, const QString& message);
   // An axis whose minimum is not below its maximum.
   void CheckRange(const QString& object, const QString& axis, double minimum, double maximum);
   bool Empty() const { return faults_.isEmpty(); }
-  QString Text() const { return faults_.join(u'\n'); }
+  QString Text() const;
+  // The reasons that concern these settings or axes ("min", "x axis"), one a line.
+  QString About(const QStringList& settings) const;
   // Raises the reasons, one a line, when there are any.
   void Raise() const;
 
  private:
-  QStringList faults_;
+  struct Fault {
+    QString reason;
+    QString about;
+  };
+  QList<Fault> faults_;
 };
 
 }  // namespace krv

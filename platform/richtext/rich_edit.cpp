@@ -17,6 +17,7 @@
 #include "platform/richtext/style_sheet.h"
 #include "platform/richtext/table_item.h"
 #include "platform/ui/event_guard.h"
+#include "platform/ui/presenter.h"
 
 namespace krv::rt {
 
@@ -629,6 +630,12 @@ void RichEdit::paste() {
     innermostEditor().pasteRvxml(QString::fromUtf8(data->data(format)), hooks().get());
   } else if (data->hasText()) {
     innermostEditor().pastePlainText(data->text());
+  } else if (data->hasImage()) {
+    // A picture copied from another program goes in as a picture of the text.
+    if (!insertPicture(qvariant_cast<QImage>(data->imageData())))
+      ui::showError(QStringLiteral("The picture on the clipboard could not be read."));
+  } else if (!data->formats().isEmpty()) {
+    ui::showError(QStringLiteral("The clipboard holds nothing the text can take: no text and no picture."));
   }
   ensureCaretVisible();
 }

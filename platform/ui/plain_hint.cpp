@@ -1,5 +1,6 @@
 #include "platform/ui/plain_hint.h"
 
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
 #include <climits>
@@ -7,7 +8,8 @@
 namespace krv::ui {
 
 QString plainHintMarkup(const QString& text) {
-  if (text.isEmpty()) return {};
+  // Text Qt would show as it stands needs no markup (and tells readers of the tip its own text).
+  if (text.isEmpty() || !Qt::mightBeRichText(text)) return text;
   return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 

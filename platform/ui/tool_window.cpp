@@ -125,6 +125,7 @@ bool ToolWindow::dragEvent(QEvent* event) {
     case QEvent::MouseButtonRelease:
       if (!dragging_) return false;
       dragging_ = false;
+      dragged();
       return true;
     default:
       return false;

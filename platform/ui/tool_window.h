@@ -31,6 +31,9 @@ class ToolWindow : public QWidget {
   void showWithoutActivating();
 
  protected:
+  // Called when the user has dragged the window to a new place (not for moves the
+  // program or the window system make).
+  virtual void dragged() {}
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

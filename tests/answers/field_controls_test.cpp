@@ -391,6 +391,44 @@ TEST_F(FieldControls, TextAnswersAndErrorTextsAreWordsNotFormulas) {
   EXPECT_EQ(FunctionRuns(Label("S1.response").EqDocument()), "");
 }
 
+// A solution that fails says why as the hint of whatever shows it: the field in the
+// builder, the field that reveals the answer, the label of the correct answer.
+TEST_F(FieldControls, AFailingSolutionSaysWhyWhereverItIsShown) {
+  const QString failing =
+      R"(<var name="B" type="int"><constraint><limits><limit type="ge">~Nope</limit></limits></constraint></var>)";
+  struct Failure {
+    const char* solution;
+    const char* reason;
+  };
+  const Failure failures[] = {{"~nosuch*2", "Variable <nosuch> does not exist."},
+                              {"~nosuch+", "invalid"}};
+  enum class Place { Builder, Revealed, OutputLabel };
+  for (const Failure& failure : failures) {
+    for (const Place place : {Place::Builder, Place::Revealed, Place::OutputLabel}) {
+      SCOPED_TRACE(testing::Message() << failure.solution << " shown at " << static_cast<int>(place));
+      QWidget* shown = nullptr;
+      if (place == Place::Builder) {
+        problem = test::LoadObjects(Field("S1", "rule=\"anyform\"", failure.solution));
+        problem->SetAuthoring(true);
+        view = std::make_unique<rt::RichView>();
+        view->setStyles(problem->SharedStyleSheet());
+        problem->LoadContentXML(*view, Controls({"S1"}));
+        shown = &Editor("S1");
+      } else {
+        Show(failing + Field("S1", "rule=\"anyform\"", failure.solution), {"S1", "S1.output"});
+        Editor("S1").SetText("7");
+        FieldNamed("S1").CheckAnswer(InfoOf(&Editor("S1")));
+        FieldNamed("S1").ShowCorrectAnswer(InfoOf(&Editor("S1")));
+        Refresh();
+        shown = place == Place::Revealed ? static_cast<QWidget*>(&Editor("S1")) : &Label("S1.output");
+      }
+      const QString hint = shown->toolTip();
+      EXPECT_TRUE(hint.contains(QStringLiteral("Error parsing: ") + failure.solution)) << hint.toStdString();
+      EXPECT_TRUE(hint.contains(failure.reason)) << hint.toStdString();
+    }
+  }
+}
+
 TEST_F(FieldControls, TheBuilderShowsTextSolutionsAsWords) {
   problem = test::LoadObjects(Field("S1", "rule=\"text\" allsolutions=\"1\"", "'red'</expr></solution><solution><expr>'blue'"));
   problem->SetAuthoring(true);

@@ -185,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"VariableConstraints", make<Constraints>(), Qt::Key_Return, true},
                       Row{"VariableConstraints", make<Constraints>(), Qt::Key_Down, true},
                       Row{"VariableConstraints", make<Constraints>(), Qt::Key_Tab, false},
-                      Row{"ValuesListNames", make<ValueNames>(), Qt::Key_Return, true},
+                      // (Enter in the values list posts the name and presses the list's
+                      // default button, Close: it is walked by the rename road.)
                       Row{"ValuesListNames", make<ValueNames>(), Qt::Key_Down, true},
                       Row{"ValuesListNames", make<ValueNames>(), Qt::Key_Tab, false},
                       Row{"GraphDataPoints", make<DataPoints>(), Qt::Key_Return, true},

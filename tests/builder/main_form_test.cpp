@@ -1,4 +1,6 @@
 #include "builder/main_form.h"
+
+#include <functional>
 #include "builder/problem_edit_popups.h"
 #include "builder/values_list.h"
 #include "platform/ui/edit_grid.h"
@@ -279,6 +281,42 @@ TEST_F(MainFormTest, AFailedSaveKeepsTheOldFileAndStaysModified) {
   ASSERT_FALSE(presenter_.messages().isEmpty());
   EXPECT_EQ(presenter_.messages().first().text, "Your exercise has changed. Do you want to save it?");
   EXPECT_NE(form_->Problem(), nullptr);
+}
+
+// Whether closing asks does not hang on the clock: a save that fails after one that
+// held leaves nothing changed, however much later it comes.
+TEST_F(MainFormTest, AFailedSaveAfterAGoodOneLeavesNothingToAskAbout) {
+  form_->SetStandAlone(true);
+  const QString path = Write("sample.krvex", Bytes(kExamples + "sample.krvex"));
+  OpenFile(path);
+  Edit();
+  presenter_.answer(ui::Answer::Yes);
+  Trigger("actFileSave");
+  ASSERT_FALSE(form_->IsModified());
+  // As when a second or more has passed since that save.
+  form_->Problem()->Meta().setValue(QStringLiteral("saved"), QStringLiteral("1/1/2000 9:00:00 AM"));
+  form_->TakeSnapshot();
+  const std::function<void()> failures[] = {
+      [&] {  // Save As into a folder that does not exist
+        presenter_.answerFile(dir_.filePath("missing/other.krvex"));
+        Trigger("actFileSaveAs");
+      },
+      [&] {  // Save over the file while no file may grow past 64 bytes
+        presenter_.answer(ui::Answer::Yes);
+        FileSizeLimit limit(64);
+        Trigger("actFileSave");
+      },
+  };
+  for (const auto& fail : failures) {
+    presenter_.clear();
+    fail();
+    ASSERT_FALSE(presenter_.messages().isEmpty());
+    EXPECT_EQ(presenter_.messages().last().messageKind, ui::MessageKind::Error);
+    EXPECT_FALSE(form_->IsModified());
+  }
+  presenter_.clear();
+  Trigger("mniFileClose");
+  EXPECT_TRUE(presenter_.messages().isEmpty());
 }
 
 TEST_F(MainFormTest, APackageIsNeverWrittenOver) {

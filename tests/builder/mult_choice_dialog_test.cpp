@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QMouseEvent>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -103,6 +104,33 @@ class ChoiceTest : public ExerciseObjectsTest {
 };
 
 // ---- The tool bar ----
+
+// Only the author's drag keeps the bar in a place of its own: a move the window system
+// makes leaves it under the control it serves, 5 pixels below.
+TEST_F(ChoiceTest, TheBarStaysWhereDraggedAndNowhereElse) {
+  Load(ThreeChoices());
+  for (const bool drag : {false, true}) {
+    SCOPED_TRACE(drag ? "dragged by the author" : "moved by the window system");
+    FocusChoice(0);
+    TfrmMCToolbar& bar = Bar();
+    const QPoint under = Control().mapToGlobal(QPoint(0, Control().height() + 5));
+    ASSERT_EQ(bar.pos(), under);
+    const QPoint elsewhere = under + QPoint(40, 120);
+    if (drag) {
+      QWidget* strip = bar.captionStrip();
+      QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(5, 5));
+      QMouseEvent move(QEvent::MouseMove, QPointF(45, 125), strip->mapToGlobal(QPointF(45, 125)), Qt::NoButton,
+                       Qt::LeftButton, {});
+      QApplication::sendEvent(strip, &move);
+      QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(45, 125));
+    } else {
+      bar.move(elsewhere);
+    }
+    ASSERT_EQ(bar.pos(), elsewhere);
+    FocusChoice(1);
+    EXPECT_EQ(bar.pos(), drag ? elsewhere : under);
+  }
+}
 
 TEST_F(ChoiceTest, TheBarFollowsTheCaretIntoAChoice) {
   Load(ThreeChoices());

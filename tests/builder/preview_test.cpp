@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -655,7 +656,12 @@ class ErrorHintsTest : public ExerciseObjectsTest {
       QToolTip::hideText();
       QHelpEvent hover(QEvent::ToolTip, at, viewport->mapToGlobal(at));
       QApplication::sendEvent(viewport, &hover);
-      return QToolTip::isVisible() ? QToolTip::text() : QString();
+      if (!QToolTip::isVisible()) return {};
+      // What the reader sees: a tip in markup read as Qt reads it.
+      if (!Qt::mightBeRichText(QToolTip::text())) return QToolTip::text();
+      QTextDocument shown;
+      shown.setHtml(QToolTip::text());
+      return shown.toPlainText();
     }
     ADD_FAILURE() << "no placed control of " << name.toStdString();
     return {};

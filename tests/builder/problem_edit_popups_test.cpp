@@ -466,7 +466,8 @@ TEST_F(PopupsTest, TheGridMenuInsertsAtTheCaretOfTheCell) {
     EXPECT_EQ(grid.CellText(0, open.column), "3*~a");
 
     MenuPicker constant({"Constants", "pi"});
-    RightClick(*grid.viewport(), grid.visualRect(grid.currentIndex()).center());
+    // Enter moved on to the row below: the menu opens on the cell just entered.
+    RightClick(*grid.viewport(), grid.visualRect(grid.model()->index(0, open.column)).center());
     ASSERT_TRUE(constant.Done());
     ASSERT_TRUE(grid.IsEditing());
     EXPECT_EQ(grid.EditorText(), "3*~api");

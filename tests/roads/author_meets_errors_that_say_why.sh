@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # An author meets errors and new charts in the stand-alone builder: the mouse resting on an
-# "!ERROR" says why, in the builder and in the preview; Escape closes the preview; a pie
+# "!ERROR" says why (a name in angle brackets included, an axis that runs backwards), in
+# the builder and in the preview; Escape closes the preview; a pie
 # slice typed as -3 is refused under the dialog's own rule; a new bar chart's axis labels
 # stand apart; typing right after placing a multiple choice writes its first choice. Then,
 # playing the accounting table, Escape from a cell closes the preview.
@@ -37,6 +38,8 @@ road_grab "$main" builder
 road_hint "$main" 317 108 hint_variable
 road_hint "$main" 407 128 hint_text_answer
 road_hint "$main" 601 180 hint_pie
+# The graph's x axis runs from 5 to -5: not drawn mirrored, "!ERROR" saying so.
+road_hint "$main" 350 273 hint_graph_axis
 
 # The preview: the variable whose limits cross; Escape from the answer field closes it.
 road_click "$main" 897 62     # Preview Exercise

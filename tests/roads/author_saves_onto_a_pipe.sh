@@ -2,7 +2,8 @@
 # An author edits a copy of an example whose name, while it is open, comes to stand for a
 # pipe (a named FIFO) that another program reads. Ctrl+S writes the exercise into the pipe,
 # which stays a pipe: the reader gets the exercise with the typed words. Saved again with
-# nothing reading, the builder says so and stays open; the pipe is still a pipe.
+# nothing reading, the builder says so and stays open; the pipe is still a pipe, and closing
+# then asks nothing: the failed save left the exercise as the reader got it.
 #   author_saves_onto_a_pipe.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
 zelplayer="$1"
@@ -53,9 +54,9 @@ road_until "the message to close" road_window_gone "$error"
 [ -p "$exercise" ] || road_fail "the failed save replaced the pipe"
 road_program_gone && road_fail "zelplayer ended while it saved"
 
+# The failed save changed nothing: what the reader got is the exercise as it stands, so
+# closing asks nothing, however long the saves took.
 xdotool windowactivate --sync "$main"
 road_key alt+F4
-question="$(road_new_window "$main")"
-road_key alt+n   # No: discard
 road_until "zelplayer to quit" road_program_gone
 echo "road $road_name passed"

@@ -5,8 +5,11 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
+#include "platform/richtext/picture_item.h"
+#include "platform/ui/scripted_presenter.h"
 #include "support/double_click.h"
 
 #include "platform/richtext/rich_clipboard.h"
@@ -150,6 +153,37 @@ TEST_F(RichEditTest, ClipboardCarriesItemsAndPlainText) {
 
   target->pasteAsText();
   EXPECT_EQ(target->editor().paraText(0), QStringLiteral("b\uFFFC\uFFFCb<sym>"));
+}
+
+// What the clipboard holds from other programs: text goes in as text, a picture as a
+// picture, anything else is refused with a word.
+TEST_F(RichEditTest, APastedPictureGoesInAndWhatCannotGoInIsSaid) {
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope(presenter);
+  QImage picture(6, 4, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  struct Row {
+    const char* what;
+    std::function<QMimeData*()> data;
+    bool pictureIn;
+    bool said;
+  };
+  const Row rows[] = {
+      {"a picture", [&] { auto* d = new QMimeData; d->setImageData(picture); return d; }, true, false},
+      {"text and a picture", [&] { auto* d = new QMimeData; d->setImageData(picture); d->setText("x"); return d; }, false, false},
+      {"something else", [] { auto* d = new QMimeData; d->setData("application/x-other", "?"); return d; }, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    presenter.clear();
+    setText(QStringLiteral("ab"));
+    QGuiApplication::clipboard()->setMimeData(row.data());
+    edit->paste();
+    int pictures = 0;
+    for (int i = 0; i < edit->document().count(); ++i) pictures += dynamic_cast<const PictureItem*>(&edit->document().item(i)) != nullptr;
+    EXPECT_EQ(pictures, row.pictureIn ? 1 : 0);
+    EXPECT_EQ(presenter.messages().size(), row.said ? 1u : 0u);
+  }
 }
 
 TEST_F(RichEditTest, ReadOnlyIgnoresEditingKeysButSelectsAndCopies) {
