@@ -19,7 +19,7 @@ TEST(InputFieldXml, AttributesAreWrittenWhenTheyDifferFromTheirDefaults) {
     const char* written;
   } cases[] = {
       {R"(<field name="S1"/>)", R"(<field name="S1" format="" rule="anyform"/>)"},
-      {R"(<field name="S1" rule="BOGUS"/>)", R"(<field name="S1" format="" rule="anyform"/>)"},
+      {R"(<field name="S1" rule="BOGUS"/>)", R"(<field name="S1" format="" rule="BOGUS"/>)"},  // checks as anyform
       {R"(<field name="S1" rule="NumericFrac" format="#.##"/>)", R"(<field name="S1" format="#.##" rule="numericfrac"/>)"},
       {R"(<field name="S1" ignorecase="no" ignorespaces="yes"/>)",
        R"(<field name="S1" format="" rule="anyform" ignorecase="no"/>)"},

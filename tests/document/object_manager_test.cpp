@@ -40,7 +40,9 @@ TEST(ObjectManager, ReadsEveryTagOfTheTableAndSkipsOthersSilently) {
             "<objects><var name=\"V1\"/><field name=\"S2\"/><numberline name=\"X1\"/></objects>");
 }
 
-TEST(ObjectManager, ObjectsThatFailToReadAreDroppedWithAWarning) {
+// An object that fails to read is left out of the exercise with a warning, and its element
+// is written back as it stood, so that a save loses nothing the file held.
+TEST(ObjectManager, ObjectsThatFailToReadAreLeftOutWithAWarningAndWrittenBack) {
   struct Case {
     const char* objects;
     const char* warning;
@@ -55,7 +57,7 @@ TEST(ObjectManager, ObjectsThatFailToReadAreDroppedWithAWarning) {
     loadObjects(problem, c.objects);
     EXPECT_EQ(*problem.ParseLog(), QStringList({c.warning})) << c.objects;
     EXPECT_EQ(objectList(problem.ObjectManager()), QStringList({"var V1"})) << c.objects;
-    EXPECT_EQ(writtenObjects(problem), "<objects><var name=\"V1\"/></objects>") << c.objects;
+    EXPECT_EQ(writtenObjects(problem), std::string("<objects>") + c.objects + "</objects>") << c.objects;
   }
 }
 
