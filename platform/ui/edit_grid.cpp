@@ -527,9 +527,11 @@ QModelIndex EditGrid::NextTypingCell(const QModelIndex& from, int step) const {
 }
 
 QModelIndex EditGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-  // Tab passes over pictures, buttons and read-only cells, which take no typing.
-  if (action == MoveNext) return NextTypingCell(currentIndex(), 1);
-  if (action == MovePrevious) return NextTypingCell(currentIndex(), -1);
+  // Tab passes over pictures, buttons and read-only cells, which take no typing. Without
+  // a current cell (the grid just took the focus) the view picks its first cell as ever.
+  const QModelIndex current = currentIndex();
+  if (action == MoveNext && current.isValid()) return NextTypingCell(current, 1);
+  if (action == MovePrevious && current.isValid()) return NextTypingCell(current, -1);
   return QTableView::moveCursor(action, modifiers);
 }
 
