@@ -15,12 +15,16 @@
 #include <vector>
 
 #include "bench/bench_engine.h"
+#include "core/number_mask.h"
 #include "core/random.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/problem_numbers.h"
 #include "document/value_generation.h"
+#include "expr/real_program.h"
 #include "expr/value_text.h"
 #include "expr/variable.h"
+#include "platform/rtl/float_format.h"
 
 namespace {
 
@@ -43,16 +47,18 @@ BENCHMARK(BM_GenerateThirtyVariables)->Unit(benchmark::kMicrosecond);
 
 // ---- The peer: the same thirty values drawn by a plain loop ----
 
-// What generation of examples/variables-30.krvex computes, written out by hand without
-// the expression engine: five rounds of six variables, each value drawn from the same
-// random stream by the same rule and written as the same text. I: a whole number from 1
-// to 100. R: a real from I to below I + 1000 in steps of 0.001 shown as "$#,###.##",
-// drawn again (up to 50 times) while its text ends in 0, a text reaching I + 1000
-// failing the pass. E: one of 2, 5, 7 and I, which are left once every "3" is removed.
-// G and T: a position among three, the first of the group choosing it for the rest. P: a
-// number from 2 to 500 prime to 30, a first factor and then its partner. A failed pass
-// is run again whole, as generation does. What depends only on the file (the factors and
-// their partners) is worked out once, as generation keeps it between runs.
+// What generation of examples/variables-30.krvex must do, and nothing more, written out
+// as a plain loop: five rounds of six variables, each value drawn from the same random
+// stream by the same rule, its constraints evaluated by the same compiled expressions
+// and its text written by the same formatters. I: a whole number from 1 to 100. R: a
+// real from I to below "~I+1000" less the spacing 0.001, written in "$#,###.##" and drawn
+// again (up to 50 times) while its text ends in 0, a text reading back outside the bounds
+// failing the pass. E: when "~I<>0" holds, one of 2, 5, 7 and I, which are left once
+// every "3" is removed. G and T: a position among three, the first of the group choosing
+// it for the rest. P: a number from 2 to 500 prime to 30, a first factor and then its
+// partner. A failed pass is run again whole, as generation does. What depends only on
+// the file (the formulas compiled, the factors and their partners, the fixed values'
+// texts) is worked out once, as generation keeps it between runs.
 class ThirtyVariablesPeer {
  public:
   static constexpr int kRounds = 5;
@@ -62,7 +68,18 @@ class ThirtyVariablesPeer {
     double number = 0;
   };
 
-  ThirtyVariablesPeer() {
+  explicit ThirtyVariablesPeer(krv::TKRVProblem& problem) : problem_(problem) {
+    for (int round = 0; round < kRounds; ++round) {
+      const QString n = QString::number(round);
+      const auto variable = [&](const char* letter) {
+        return dynamic_cast<krv::TKRVVariable*>(problem.FindObject(QLatin1String(letter) + n));
+      };
+      krv::TKRVVariable* real = variable("R");
+      krv::TKRVVariable* chosen = variable("E");
+      realMask_ = real->NumberFormat();
+      Compile(upper_[round], real->GetConstraint(0).GetLimit(1).Bound);
+      Compile(condition_[round], chosen->GetConstraint(0).Condition);
+    }
     std::vector<int> candidates{1};  // 1 and the primes up to 500 that do not divide 30
     for (int p = 2; p <= kPrimeMax; ++p) {
       bool prime = true;
@@ -78,6 +95,16 @@ class ThirtyVariablesPeer {
       firstFactors_.push_back(d);
       partners_.push_back(std::move(partners));
     }
+  }
+
+  void Compile(krv::RealFormula& formula, krv::TKRVExpression& holder) {
+    holder.Parse();
+    if (holder.Tree()) formula.Compile(*holder.Tree(), &problem_);
+  }
+
+  bool Compiled() const {
+    return std::all_of(upper_.begin(), upper_.end(), [](const krv::RealFormula& f) { return f.Compiled(); }) &&
+           std::all_of(condition_.begin(), condition_.end(), [](const krv::RealFormula& f) { return f.Compiled(); });
   }
 
   // One generation: passes until one succeeds (at most 50); gives their number.
@@ -98,11 +125,19 @@ class ThirtyVariablesPeer {
     bool passed = true;
     for (int round = 0; round < kRounds; ++round) {
       Value* v = &values_[round * kPerRound];
-      const int i = RoundedWhole(std::clamp(krv::RandomReal() * 100 + 0.5, 1.0, 100.0));
+      const double r = krv::RandomReal();
+      const int i = static_cast<int>(krv::WholeNumberShown(std::clamp(r * 100 + 0.5, 1.0, 100.0)));
       SetWhole(v[0], i);
-      passed = DrawDollars(v[1], i) && passed;
-      const int included[] = {2, 5, 7, i};
-      SetWhole(v[2], i == 3 ? included[krv::RandomInt(3)] : included[krv::RandomInt(4)]);
+      const krv::RealFormula::Number number{static_cast<double>(i), true};
+      double upper = 0;
+      passed = upper_[round].Run(&number, upper) && DrawReal(v[1], i, upper) && passed;
+      double holds = 0;
+      if (condition_[round].Run(&number, holds) && holds != 0) {
+        const int included[] = {2, 5, 7, i};
+        SetWhole(v[2], i == 3 ? included[krv::RandomInt(3)] : included[krv::RandomInt(4)]);
+      } else {
+        passed = false;  // E has no constraint that applies
+      }
       const int g = krv::RandomInt(3);
       if (groupG < 0) groupG = g;
       SetWhole(v[3], 10 * (groupG + 1));
@@ -116,70 +151,35 @@ class ThirtyVariablesPeer {
     return passed;
   }
 
-  static int RoundedWhole(double x) {
-    const int whole = static_cast<int>(x);
-    return whole + (x - whole >= 0.5 ? 1 : 0);
-  }
-
-  // From i to below i + 1000: the upper bound one step of 0.001 below i + 1000.
-  static bool DrawDollars(Value& value, int i) {
-    const double lo = i;
-    const double hi = (i + 1000.0) - std::pow(10.0, -3);
+  // From lo to the upper limit less one step of the spacing.
+  bool DrawReal(Value& value, double lo, double upper) {
+    const double hi = upper - std::pow(10.0, -(realMask_.MaxDecimals + 1));
     for (int attempt = 0; attempt < 50; ++attempt) {
       const double x = lo + krv::RandomReal() * (hi - lo);
-      const auto cents = static_cast<std::int64_t>(std::floor(x * 100 + 0.5));
-      if (cents % 10 == 0) continue;
-      WriteDollars(value.text, cents);
-      value.number = static_cast<double>(cents) / 100;
-      return value.number < i + 1000.0;
+      double y = krv::WriteNumberReadingBack(problem_, value.text, realMask_, x);
+      if (value.text.endsWith(u'0')) continue;  // the mask always writes a decimal point
+      if (std::isnan(y)) y = problem_.StrToNumber(value.text);
+      value.number = y;
+      return lo <= y && y < upper;
     }
     return false;
   }
 
-  static QString Letter(int position) {
+  static const QString& Letter(int position) {
     static const QString letters[] = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     return letters[position];
-  }
-
-  static QChar Digit(std::int64_t d) { return QChar(static_cast<char16_t>(u'0' + d)); }
-
-  static int DigitCount(std::int64_t n) {
-    int count = 1;
-    while (n >= 10) {
-      n /= 10;
-      ++count;
-    }
-    return count;
   }
 
   // Written over the last text, which has room for it.
   static void SetWhole(Value& value, int n) {
     value.number = n;
-    const int count = DigitCount(n);
-    value.text.resize(count);
-    QChar* p = value.text.data() + count;
-    for (int k = 0; k < count; ++k, n /= 10) *--p = Digit(n % 10);
+    krv::rtl::WriteFloatToStrFixed(value.text, n, 0);
   }
 
-  // "$", blanks to four integer places, the whole dollars grouped by ",", two decimals.
-  static void WriteDollars(QString& text, std::int64_t cents) {
-    std::int64_t whole = cents / 100;
-    const int count = DigitCount(whole);
-    const int groups = (count - 1) / 3;
-    const int blanks = std::max(0, 4 - count);
-    text.resize(1 + blanks + count + groups + 3);
-    QChar* p = text.data() + text.size();
-    *--p = Digit(cents % 10);
-    *--p = Digit(cents / 10 % 10);
-    *--p = u'.';
-    for (int k = 0; k < count; ++k, whole /= 10) {
-      if (k > 0 && k % 3 == 0) *--p = u',';
-      *--p = Digit(whole % 10);
-    }
-    while (p > text.data() + 1) *--p = u' ';
-    *--p = u'$';
-  }
-
+  krv::TKRVProblem& problem_;
+  krv::TNumberMask realMask_;
+  std::array<krv::RealFormula, kRounds> upper_;
+  std::array<krv::RealFormula, kRounds> condition_;
   std::array<Value, kRounds * kPerRound> values_;
   std::vector<int> firstFactors_;
   std::vector<std::vector<int>> partners_;
@@ -219,7 +219,8 @@ void BM_PeerThirtyVariables(benchmark::State& state) {
   krv::bench::registerEngineOnce();
   problem.LoadFromFile(KRV_SOURCE_DIR "/examples/variables-30.krvex");
   if (problem.ObjectManager().ObjectCount() != 30) return state.SkipWithError("examples/variables-30.krvex not read");
-  ThirtyVariablesPeer peer;
+  ThirtyVariablesPeer peer(problem);
+  if (!peer.Compiled()) return state.SkipWithError("the constraints of examples/variables-30.krvex did not compile");
   if (const std::string difference = PeerDifference(problem, peer, 1000); !difference.empty()) {
     return state.SkipWithError(("the peer differs from generation: " + difference).c_str());
   }
@@ -377,8 +378,9 @@ void BM_GenerateAndReadManyVariables(benchmark::State& state) {
   state.SetLabel(std::to_string(variables.size()) + " variables");
 }
 BENCHMARK(BM_GenerateAndReadManyVariables)
-    ->RangeMultiplier(2)
-    ->Range(200, 12800)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      for (int count = 200; count <= 12800; count *= 2) b->Arg(count);
+    })
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
