@@ -1,7 +1,7 @@
 #include "document/value_generation.h"
 
 #include <QStringList>
-#include <chrono>
+#include <ctime>
 #include <exception>
 #include <limits>
 #include <utility>
@@ -23,9 +23,13 @@ using Budget = GenerationBudgetScope::Budget;
 // The budget of the generation under way, when there is one.
 Budget* current = nullptr;
 
+// The deadline is read at every variable and every evaluation: the coarse clock costs a
+// read of memory where the precise one may cost a call into the hypervisor, and its few
+// milliseconds of grain do not matter against seconds.
 std::int64_t Now() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 QString OverBudgetMessage(const QString& work) {

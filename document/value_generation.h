@@ -56,7 +56,7 @@ class GenerationBudgetScope {
 
   struct Budget {
     std::int64_t spent = 0;
-    std::int64_t deadline = 0;  // steady clock, nanoseconds
+    std::int64_t deadline = 0;  // monotonic clock, nanoseconds
     bool overBudget = false;
     bool drawing = false;  // says so in its message
   };

@@ -814,6 +814,7 @@ std::vector<TKRVMergedConstraint::KnownValues::ListedInclusion>& TKRVVariableGen
       kept.listedUnder != kept.shownChanges) {
     known.listedInclusions.assign(merged_->InclusionCount(), {});
     known.listedExclusions.assign(merged_->ExclusionCount(), std::nullopt);
+    known.listedExclusionKeys.clear();
     kept.listedUnder = kept.shownChanges;
   }
   return known.listedInclusions;
@@ -867,7 +868,8 @@ void TKRVVariableGenerator::PickNumberInclusion() {
     // Reading a fixed exclusion again changes nothing, so what it removed stands.
     FormattedExclusions& excluded = ExclusionTexts();
     const bool exclusionsFixed = &excluded == &known.listedExclusions;
-    QSet<QString> excludedKeys;
+    QSet<QString> excludedNow;
+    QSet<QString>& excludedKeys = exclusionsFixed ? known.listedExclusionKeys : excludedNow;
     const auto isExcludedText = [&](const QString& text) {
       if (excludedKeys.isEmpty()) excludedKeys = FormattedExclusionKeys(excluded);
       return excludedKeys.contains(TextKey(text, false));

@@ -174,6 +174,8 @@ struct TKRVMergedConstraint {
     // The exclusions as the variable shows them under `listedUnder`, each formatted when
     // first needed, while every exclusion is a fixed value.
     std::vector<std::optional<QString>> listedExclusions;
+    // The keys the pick compares with listedExclusions, made when first needed.
+    QSet<QString> listedExclusionKeys;
   };
   KnownValues known;
   // Empties `known` for `constraint`: every value is read afresh at the next draw.
