@@ -5,6 +5,7 @@
 // 10 ms per pass. A cycle of 1,000 variables is reported well under a second, and
 // every variable of a cycle of 1,100 well under 0.1 s.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QString>
 #include <algorithm>
@@ -359,14 +360,26 @@ QString mixOfVariables(int count) {
   return objects;
 }
 
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// Reports the heap per variable that the read document holds and what its first
+// generation adds (kept merges, values), as counters "B/var" and "gen B/var".
 void BM_GenerateAndReadManyVariables(benchmark::State& state) {
+  const QString text = mixOfVariables(static_cast<int>(state.range(0)));
+  const std::size_t before = HeapInUse();
   krv::TKRVProblem problem;
-  load(problem, mixOfVariables(static_cast<int>(state.range(0))));
+  load(problem, text);
   std::vector<krv::TKRVVariable*> variables;
   krv::TKRVObjectManager& objects = problem.ObjectManager();
   for (int i = 0; i < objects.ObjectCount(); ++i) {
     if (auto* variable = dynamic_cast<krv::TKRVVariable*>(objects.Objects(i))) variables.push_back(variable);
   }
+  const std::size_t read = HeapInUse();
+  krv::SeedRandom(1);
+  krv::GenerateValues(problem);
+  const double count = static_cast<double>(variables.size());
+  state.counters["B/var"] = static_cast<double>(HeapInUse() - before) / count;
+  state.counters["gen B/var"] = static_cast<double>(HeapInUse() - read) / count;
   krv::SeedRandom(1);
   for (auto _ : state) {
     krv::GenerateValues(problem);

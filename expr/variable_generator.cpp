@@ -537,16 +537,33 @@ void TKRVVariableGenerator::CheckShownSettings() {
 
 namespace {
 
-// The slot of a number among 2^kSlotBits. A whole number takes the slot of its value
-// modulo the table's size, so that consecutive whole numbers (a referenced integer
+// The slot of a number in a table of 2^slotBits. A whole number takes the slot of its
+// value modulo the table's size, so that consecutive whole numbers (a referenced integer
 // variable's range) never share one; any other number the slot its bits give.
-constexpr int kSlotBits = 7;
-
-std::size_t ListedSlot(double x, std::uint64_t bits) {
+std::size_t ListedSlot(double x, std::uint64_t bits, int slotBits) {
   if (std::fabs(x) < 1e9 && x == std::trunc(x)) {
-    return static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) & ((std::uint64_t{1} << kSlotBits) - 1);
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) & ((std::uint64_t{1} << slotBits) - 1);
   }
-  return (bits * 0x9E3779B97F4A7C15) >> (64 - kSlotBits);
+  return (bits * 0x9E3779B97F4A7C15) >> (64 - slotBits);
+}
+
+// A table starts with few slots, as most lists are short and fixed, and doubles while
+// two numbers want one slot, up to 2^kMaxSlotBits for a reference that takes many values.
+constexpr int kFirstSlotBits = 3;
+constexpr int kMaxSlotBits = 7;
+
+int SlotBits(const std::vector<TKRVMergedConstraint::Listed>& table) { return std::countr_zero(table.size()); }
+
+void DoubleTable(std::vector<TKRVMergedConstraint::Listed>& table) {
+  std::vector<TKRVMergedConstraint::Listed> doubled(table.size() * 2);
+  const int slotBits = SlotBits(doubled);
+  for (TKRVMergedConstraint::Listed& entry : table) {
+    if (!entry.text.isNull()) {
+      const double x = std::bit_cast<double>(entry.bits);
+      doubled[ListedSlot(x, entry.bits, slotBits)] = std::move(entry);
+    }
+  }
+  table = std::move(doubled);
 }
 
 }  // namespace
@@ -556,10 +573,16 @@ std::size_t ListedSlot(double x, std::uint64_t bits) {
 const TKRVMergedConstraint::Listed& TKRVVariableGenerator::ListedNumber(double x) {
   if (!shownSettingsChecked_) CheckShownSettings();
   std::vector<TKRVMergedConstraint::Listed>& listed = variable_.merged_->shown;
-  if (listed.empty()) listed.resize(size_t{1} << kSlotBits);
+  if (listed.empty()) listed.resize(std::size_t{1} << kFirstSlotBits);
   const auto bits = std::bit_cast<std::uint64_t>(x);
-  TKRVMergedConstraint::Listed& slot = listed[ListedSlot(x, bits)];
-  if (slot.bits == bits && !slot.text.isNull()) return slot;  // an empty slot has no text
+  std::size_t place = ListedSlot(x, bits, SlotBits(listed));
+  // An empty slot has no text.
+  while (!listed[place].text.isNull() && listed[place].bits != bits && SlotBits(listed) < kMaxSlotBits) {
+    DoubleTable(listed);
+    place = ListedSlot(x, bits, SlotBits(listed));
+  }
+  TKRVMergedConstraint::Listed& slot = listed[place];
+  if (slot.bits == bits && !slot.text.isNull()) return slot;
   ShownNumber number = Shown(x);
   slot = {bits, std::move(number.text), number.shown};
   return slot;
