@@ -377,7 +377,10 @@ const Variant& TKRVVariableGenerator::ValueOf(TKRVExpression& holder, TKRVMerged
   known.value = holder.Evaluate();
   if (known.state == State::Unread) {
     known.state = holder.TreeIsFixedValue() ? State::Fixed : State::Varies;
-    if (known.state == State::Varies) known.reference.name = LoneReference(holder);
+    if (known.state == State::Varies) {
+      known.varying = std::make_unique<TKRVMergedConstraint::KnownValue::Varying>();
+      known.varying->reference.name = LoneReference(holder);
+    }
   }
   return known.value;
 }
@@ -457,7 +460,7 @@ double TKRVVariableGenerator::NumberValueOf(TKRVExpression& holder, TKRVMergedCo
     case State::Varies: {
       if (TKRVVariable* variable = ReferencedNumberVariable(known)) return DrawnValue(holder, *variable).toDouble();
       double value = 0;
-      if (DirectNumber(holder, known.formula, value)) return value;
+      if (DirectNumber(holder, known.varying->formula, value)) return value;
       return holder.Evaluate().toDouble();
     }
   }

@@ -125,12 +125,16 @@ struct TKRVMergedConstraint {
     State state = State::Unread;
     Variant value;
     std::optional<QString> text;  // ValueText of a fixed value, once asked for
-    // A varying value written as a lone "~name" reference, so that the value of a number
-    // variable is read without evaluating the expression.
-    VariableReference reference;
     std::optional<double> number;  // the number of a fixed value, once read as one
-    // A varying number computed from the variables it refers to.
-    DirectFormula formula;
+    // What reads a varying value without evaluating the expression, made when the value
+    // is first found to vary (most values are fixed, and a generation touches them all).
+    struct Varying {
+      // A lone "~name" reference, so that the value of a number variable is read directly.
+      VariableReference reference;
+      // A number computed from the variables it refers to.
+      DirectFormula formula;
+    };
+    std::unique_ptr<Varying> varying;  // set while the state is Varies
   };
   // One for each limit, inclusion and exclusion of `constraint` and its relative prime;
   // made afresh with the constraint.
@@ -360,7 +364,7 @@ class TKRVVariableGenerator {
   // The number variable that `known` refers to as a lone reference; null when it refers
   // to nothing of the kind.
   TKRVVariable* ReferencedNumberVariable(TKRVMergedConstraint::KnownValue& known) {
-    return ReferencedNumberVariable(known.reference);
+    return known.varying ? ReferencedNumberVariable(known.varying->reference) : nullptr;
   }
   TKRVVariable* ReferencedNumberVariable(TKRVMergedConstraint::VariableReference& reference);
   // The number `holder` evaluates to, computed by `direct` from the numbers of the
