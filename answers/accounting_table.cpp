@@ -236,21 +236,15 @@ double TKRVAccountingCell::ToleranceValue() const {
 
 void TKRVAccountingCell::ReadXML(const xml::Element& element) {
   Text = element.attribute(u"text");
-  const QString type = element.attribute(u"type");
-  Kind = static_cast<TKRVCellKind>(XmlStrToIndex(type, KindWords(), 0));
-  if (!type.isEmpty() && !KindWords().contains(type, Qt::CaseInsensitive)) {
-    if (TKRVProblem* problem = Table().Problem())
-      problem->AddWarning(QStringLiteral("Cell %1 of %2 has the unknown type \"%3\" and is read as a text cell")
-                              .arg(Address(), Table().Name(), type));
-  }
+  Kind = static_cast<TKRVCellKind>(Keywords.Read(u"type", element.attribute(u"type"), KindWords(), 0));
   ListName = element.attribute(u"list");
   ListItem = XmlStrToInt(element.attribute(u"listitem"), -1);
   Indent = XmlStrToInt(element.attribute(u"indent"), 0);
   ConditionalIndent = XmlStrToBool(element.attribute(u"conditionalindent"), false);
-  Underline = XmlStrToIndex(element.attribute(u"underline"), UnderlineWords(), 0);
+  Underline = Keywords.Read(u"underline", element.attribute(u"underline"), UnderlineWords(), 0);
   Bold = XmlStrToBool(element.attribute(u"bold"), false);
   Italic = XmlStrToBool(element.attribute(u"italic"), false);
-  Align = static_cast<TKRVCellAlign>(XmlStrToIndex(element.attribute(u"align"), TableAlignWords(), 0));
+  Align = static_cast<TKRVCellAlign>(Keywords.Read(u"align", element.attribute(u"align"), TableAlignWords(), 0));
   ShowEll = XmlStrToBool(element.attribute(u"showell"), false);
   Format = element.attribute(u"format");
   IsNumber = XmlStrToBool(element.attribute(u"isnumber"), false);
@@ -299,7 +293,10 @@ QList<QPair<QString, QString>> TKRVAccountingCell::XmlAttributes() const {
   auto setFlag = [&set](const char* name, bool on) {
     if (on) set(name, QStringLiteral("1"));
   };
-  if (Kind != TKRVCellKind::Text) set("type", KindWords().at(static_cast<int>(Kind)));
+  auto setWord = [&](const char* name, const QStringList& words, int value, int leftOut) {
+    if (const auto text = Keywords.Written(QString::fromLatin1(name), words, value, leftOut)) set(name, *text);
+  };
+  setWord("type", KindWords(), static_cast<int>(Kind), static_cast<int>(TKRVCellKind::Text));
   if (Kind == TKRVCellKind::Text || Kind == TKRVCellKind::InputField) {
     if (!Text.isEmpty()) set("text", Text);
     if (!Tolerance.isEmpty()) set("tolerance", Tolerance);
@@ -310,10 +307,10 @@ QList<QPair<QString, QString>> TKRVAccountingCell::XmlAttributes() const {
   }
   if (Indent > 0) set("indent", QString::number(Indent));
   setFlag("conditionalindent", ConditionalIndent);
-  if (Underline > 0) set("underline", UnderlineWords().value(Underline));
+  setWord("underline", UnderlineWords(), Underline, 0);
   setFlag("bold", Bold);
   setFlag("italic", Italic);
-  if (Align != TKRVCellAlign::Left) set("align", TableAlignWords().at(static_cast<int>(Align)));
+  setWord("align", TableAlignWords(), static_cast<int>(Align), static_cast<int>(TKRVCellAlign::Left));
   setFlag("showell", ShowEll);
   if (!Format.isEmpty()) set("format", Format);
   setFlag("isnumber", IsNumber);

@@ -9,6 +9,7 @@
 
 #include "answers/input_object.h"
 #include "core/string_utils.h"
+#include "document/kept_keywords.h"
 #include "document/object_facts.h"
 #include "expr/solution.h"
 #include "platform/rtl/color.h"
@@ -77,6 +78,8 @@ class TKRVAccountingCell {
   int Underline = 0;  // 0 none, 1 single, 2 double
   bool ShowEll = false;
   TKRVCellAlign Align = TKRVCellAlign::Left;
+  // Keyword settings this program does not know, written back as they were written.
+  KeptKeywords Keywords;
   QString Format;
   bool IsNumber = false;
   bool IgnoreNegative = false;

@@ -145,7 +145,7 @@ void TKRVFillIn::ReadXML(const xml::Element& element) {
   shuffle_ = XmlStrToBool(element.attribute(u"shuffle"), false);
   useFormulas_ = XmlStrToBool(element.attribute(u"useformulas"), false);
   interpretFunctions_ = XmlStrToBool(element.attribute(u"interpretfunctions"), false);
-  align_ = XmlStrToIndex(element.attribute(u"align"), AlignWords(), alLeft);
+  align_ = keywords_.Read(u"align", element.attribute(u"align"), AlignWords(), alLeft);
   for (const xml::Element& child : element.childElements()) {
     if (!SameXmlName(child.name(), "choice")) continue;
     TKRVFillInChoice& choice = AddChoice(child.attribute(u"value"));
@@ -169,8 +169,7 @@ void TKRVFillIn::WriteXML(xml::Element element) {
   if (shuffle_) element.setAttribute(QStringLiteral("shuffle"), QStringLiteral("1"));
   if (useFormulas_) element.setAttribute(QStringLiteral("useformulas"), QStringLiteral("1"));
   if (interpretFunctions_) element.setAttribute(QStringLiteral("interpretfunctions"), QStringLiteral("1"));
-  if (align_ != alLeft && align_ >= 0 && align_ < AlignWords().size())
-    element.setAttribute(QStringLiteral("align"), AlignWords()[align_]);
+  if (align_ >= 0 && align_ < AlignWords().size()) keywords_.Write(element, u"align", AlignWords(), align_, alLeft);
   for (const auto& choice : choices_) {
     xml::Element written = element.appendElement(QStringLiteral("choice"));
     written.setAttribute(QStringLiteral("value"), choice->Value());

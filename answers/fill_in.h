@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "answers/input_object.h"
+#include "document/kept_keywords.h"
 #include "document/message.h"
 
 namespace krv {
@@ -139,6 +140,8 @@ class TKRVFillIn : public TKRVInputObject {
   bool useFormulas_ = false;
   bool interpretFunctions_ = false;
   int align_ = alLeft;
+  // Keyword settings this program does not know, written back as they were written.
+  KeptKeywords keywords_;
 };
 
 }  // namespace krv

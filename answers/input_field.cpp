@@ -180,7 +180,7 @@ void TKRVInputField::Assign(const TKRVInputField& source) {
   SetPoints(source.Points());
   format_ = source.format_;
   rule_ = source.rule_;
-  unreadRule_ = source.unreadRule_;
+  keywords_ = source.keywords_;
   allSolutions_ = source.allSolutions_;
   commaNumber_ = source.commaNumber_;
   orderedPairs_ = source.orderedPairs_;
@@ -471,9 +471,8 @@ void TKRVInputField::ReadXML(const xml::Element& element) {
   acceptUnformatted_ = XmlStrToBool(element.attribute(u"acceptunformattedvalues"), false);
   dontAcceptTrailingZeros_ = XmlStrToBool(element.attribute(u"dontaccepttrailingzeros"), false);
   isDecoy_ = XmlStrToBool(element.attribute(u"isdecoy"), false);
-  rule_ = XmlStrToIndex(element.attribute(u"rule"), AnswerRuleKeywords(), kRuleAnyForm);
-  unreadRule_ = XmlUnknownWord(element.attribute(u"rule"), AnswerRuleKeywords());
-  commaNumber_ = XmlStrToIndex(element.attribute(u"commanumber"), DigitGroupingKeywords(), kCommaAllowed);
+  rule_ = keywords_.Read(u"rule", element.attribute(u"rule"), AnswerRuleKeywords(), kRuleAnyForm);
+  commaNumber_ = keywords_.Read(u"commanumber", element.attribute(u"commanumber"), DigitGroupingKeywords(), kCommaAllowed);
   allSolutions_ = XmlStrToBool(element.attribute(u"allsolutions"), false);
   orderedPairs_ = XmlStrToBool(element.attribute(u"orderedpairs"), false);
   noFunc_ = XmlStrToBool(element.attribute(u"nofunc"), false);
@@ -496,11 +495,8 @@ void TKRVInputField::WriteXML(xml::Element element) {
   setFlag("acceptunformattedvalues", acceptUnformatted_);
   setFlag("dontaccepttrailingzeros", dontAcceptTrailingZeros_);
   setFlag("isdecoy", isDecoy_);
-  element.setAttribute(QStringLiteral("rule"), unreadRule_.isEmpty()
-                                                   ? AnswerRuleKeywords().value(rule_, AnswerRuleKeywords().first())
-                                                   : unreadRule_);
-  if (commaNumber_ != kCommaAllowed)
-    element.setAttribute(QStringLiteral("commanumber"), DigitGroupingKeywords().value(commaNumber_));
+  keywords_.Write(element, u"rule", AnswerRuleKeywords(), rule_);
+  keywords_.Write(element, u"commanumber", DigitGroupingKeywords(), commaNumber_, kCommaAllowed);
   setFlag("allsolutions", allSolutions_);
   setFlag("orderedpairs", orderedPairs_);
   setFlag("nofunc", noFunc_);

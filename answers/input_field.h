@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "answers/answer_parts.h"
+#include "document/kept_keywords.h"
 #include "document/named_object.h"
 #include "document/object_facts.h"
 #include "expr/answer_rules.h"
@@ -31,7 +32,7 @@ class TKRVInputField : public TKRVNamedObject, public TKRVInputFieldFacts {
   int Rule() const { return rule_; }
   void SetRule(int rule) {
     rule_ = rule;
-    unreadRule_.clear();
+    keywords_.Forget(u"rule");
   }
   const QString& Format() const { return format_; }
   void SetFormat(const QString& format) { format_ = format; }
@@ -222,9 +223,8 @@ class TKRVInputField : public TKRVNamedObject, public TKRVInputFieldFacts {
   QString response_;
   QString format_;
   int rule_ = 0;
-  // A rule keyword the field does not know: the field checks by the default rule and
-  // writes the keyword back as it was written until a rule is chosen.
-  QString unreadRule_;
+  // Keyword settings this program does not know, written back as they were written.
+  KeptKeywords keywords_;
   bool allSolutions_ = false;
   int commaNumber_ = kCommaAllowed;
   bool orderedPairs_ = false;

@@ -321,7 +321,7 @@ void TKRVMultChoice::Rerandomize() {
 void TKRVMultChoice::ReadXML(const xml::Element& element) {
   TKRVNamedObject::ReadXML(element);
   columns_ = XmlStrToInt(element.attribute(u"columns"), 1);
-  labelStyle_ = XmlStrToIndex(element.attribute(u"distractor"), LabelStyleWords(), lsLetter);
+  labelStyle_ = keywords_.Read(u"distractor", element.attribute(u"distractor"), LabelStyleWords(), lsLetter);
   maxTriesAttr_ = XmlStrToInt(element.attribute(u"maxtries"), 0);
   labelsOnTop_ = element.attribute(u"distpos").trimmed().compare(QLatin1String("top"), Qt::CaseInsensitive) == 0;
   labelCentred_ =
@@ -352,8 +352,8 @@ void TKRVMultChoice::WriteXML(xml::Element element) {
   StoreAllEditedAnswers();
   TKRVNamedObject::WriteXML(element);
   if (columns_ != 1) element.setAttribute(QStringLiteral("columns"), QString::number(columns_));
-  if (labelStyle_ != lsLetter && labelStyle_ >= 0 && labelStyle_ < LabelStyleWords().size())
-    element.setAttribute(QStringLiteral("distractor"), LabelStyleWords().at(labelStyle_));
+  if (labelStyle_ >= 0 && labelStyle_ < LabelStyleWords().size())
+    keywords_.Write(element, u"distractor", LabelStyleWords(), labelStyle_, lsLetter);
   if (maxTriesAttr_ > 0) element.setAttribute(QStringLiteral("maxtries"), QString::number(maxTriesAttr_));
   if (labelsOnTop_) element.setAttribute(QStringLiteral("distpos"), QStringLiteral("top"));
   if (labelCentred_) element.setAttribute(QStringLiteral("distalignment"), QStringLiteral("centerleft"));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/kept_keywords.h"
 #include "document/named_object.h"
 #include "document/object_facts.h"
 
@@ -215,6 +216,8 @@ class TKRVMultChoice : public TKRVNamedObject, public TKRVChoiceFacts {
   std::vector<std::unique_ptr<TKRVMCAnswer>> answers_;
   int columns_ = 1;
   int labelStyle_ = lsLetter;
+  // Keyword settings this program does not know, written back as they were written.
+  KeptKeywords keywords_;
   int maxTriesAttr_ = 0;
   bool labelsOnTop_ = false;
   bool labelCentred_ = false;

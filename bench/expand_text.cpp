@@ -64,3 +64,22 @@ void BM_ExpandTextWithoutReferences(benchmark::State& state) {
 BENCHMARK(BM_ExpandTextWithoutReferences)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Brackets left open, "~[x" again and again, as a value repeated over levels of
+// references makes them: each is measured by its own name, so the work grows with the
+// text, as it does for the peer below whose brackets are closed.
+void BM_ExpandBracketsLeftOpen(benchmark::State& state) {
+  krv::TKRVProblem& problem = exercise();
+  const QString source = QStringLiteral("~[x").repeated(state.range(0));
+  state.counters["chars"] = static_cast<double>(source.size());
+  for (auto _ : state) benchmark::DoNotOptimize(problem.ExpandText(source));
+}
+BENCHMARK(BM_ExpandBracketsLeftOpen)->RangeMultiplier(2)->Range(8192, 65536)->Unit(benchmark::kMillisecond);
+
+void BM_ExpandBracketsClosed(benchmark::State& state) {
+  krv::TKRVProblem& problem = exercise();
+  const QString source = QStringLiteral("~[x]").repeated(state.range(0));
+  state.counters["chars"] = static_cast<double>(source.size());
+  for (auto _ : state) benchmark::DoNotOptimize(problem.ExpandText(source));
+}
+BENCHMARK(BM_ExpandBracketsClosed)->RangeMultiplier(2)->Range(8192, 65536)->Unit(benchmark::kMillisecond);

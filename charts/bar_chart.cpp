@@ -21,14 +21,6 @@ namespace {
 // ExpandTextEx: the text is formula markup.
 constexpr int kExpandFormula = 16;
 
-void setWord(xml::Element& element, const QString& name, const QStringList& words, int index, int unless) {
-  if (index != unless) element.setAttribute(name, words.value(index));
-}
-
-int readWord(const xml::Element& element, const char* name, const QStringList& words, int defaultIndex) {
-  return std::max(0, XmlStrToIndex(element.attribute(QString::fromLatin1(name)), words, defaultIndex));
-}
-
 QString expanded(TKRVProblem* problem, const QString& text) { return problem ? problem->ExpandText(text) : text; }
 
 }  // namespace
@@ -107,7 +99,7 @@ void TKRVBarLabel::WriteXML(xml::Element element) {
   TKRVBarChartComponent::WriteXML(element);
   element.setAttribute(QStringLiteral("x"), X.Text());
   element.setAttribute(QStringLiteral("y"), Y.Text());
-  setWord(element, QStringLiteral("symbols"), ShapeKeywords(), Symbol, 0);
+  Keywords.Write(element, u"symbols", ShapeKeywords(), Symbol, 0);
   chart_xml::SetFlag(element, "fillsymbol", FillSymbol);
   chart_xml::SetFlag(element, "formula", Formula);
   chart_xml::SetFlag(element, "intfuncs", IntFuncs);
@@ -115,8 +107,8 @@ void TKRVBarLabel::WriteXML(xml::Element element) {
   chart_xml::SetColorUnless(element, QStringLiteral("symbolbg"), SymbolBg, rtl::RGB(255, 255, 255));
   if (!Text.isEmpty()) element.setAttribute(QStringLiteral("text"), Text);
   chart_xml::SetColorUnless(element, QStringLiteral("labelcolor"), LabelColor, rtl::clBlack);
-  setWord(element, QStringLiteral("valign"), VAlignmentKeywords(), VAlign, 0);
-  setWord(element, QStringLiteral("halign"), HAlignmentKeywords(), HAlign, 0);
+  Keywords.Write(element, u"valign", VAlignmentKeywords(), VAlign, 0);
+  Keywords.Write(element, u"halign", HAlignmentKeywords(), HAlign, 0);
   if (Units == 1) element.setAttribute(QStringLiteral("units"), QStringLiteral("graph"));
   if (Size != 3) element.setAttribute(QStringLiteral("size"), QString::number(Size));
 }
@@ -127,7 +119,7 @@ void TKRVBarLabel::ReadXML(const xml::Element& element) {
   Y.SetProblem(GetChart().Problem());
   X.SetText(element.attribute(u"x"));
   Y.SetText(element.attribute(u"y"));
-  Symbol = readWord(element, "symbols", ShapeKeywords(), 0);
+  Symbol = std::max(0, Keywords.Read(u"symbols", element.attribute(u"symbols"), ShapeKeywords(), 0));
   FillSymbol = chart_xml::ReadFlag(element, "fillsymbol");
   Formula = chart_xml::ReadFlag(element, "formula");
   IntFuncs = chart_xml::ReadFlag(element, "intfuncs");
@@ -135,8 +127,8 @@ void TKRVBarLabel::ReadXML(const xml::Element& element) {
   SymbolBg = chart_xml::ReadColor(element, "symbolbg", rtl::RGB(255, 255, 255));
   Text = element.attribute(u"text");
   LabelColor = chart_xml::ReadColor(element, "labelcolor", rtl::clBlack);
-  VAlign = readWord(element, "valign", VAlignmentKeywords(), 0);
-  HAlign = readWord(element, "halign", HAlignmentKeywords(), 0);
+  VAlign = std::max(0, Keywords.Read(u"valign", element.attribute(u"valign"), VAlignmentKeywords(), 0));
+  HAlign = std::max(0, Keywords.Read(u"halign", element.attribute(u"halign"), HAlignmentKeywords(), 0));
   Units = element.attribute(u"units").compare(u"graph", Qt::CaseInsensitive) == 0 ? 1 : 0;
   Size = XmlStrToInt(element.attribute(u"size"), 3);
 }

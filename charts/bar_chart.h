@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/kept_keywords.h"
 #include "document/named_object.h"
 #include "expr/expression.h"
 #include "platform/rtl/color.h"
@@ -21,6 +22,8 @@ class TKRVBarChartComponent {
   virtual ~TKRVBarChartComponent() = default;
 
   bool Visible = true;
+  // Keyword settings this program does not know, written back as they were written.
+  KeptKeywords Keywords;
 
   TKRVBarChart& GetChart() const { return chart_; }
   virtual QString GetDescription() = 0;

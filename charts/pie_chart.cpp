@@ -110,7 +110,7 @@ void TKRVPieChart::Clear() {
 
 void TKRVPieChart::ReadXML(const xml::Element& element) {
   TKRVNamedObject::ReadXML(element);
-  Size = static_cast<TPieSize>(std::max(0, XmlStrToIndex(element.attribute(u"size"), kSizeWords, psSmall)));
+  Size = static_cast<TPieSize>(std::max(0, Keywords.Read(u"size", element.attribute(u"size"), kSizeWords, psSmall)));
   OutlineColor = chart_xml::ReadColor(element, "outlinecolor", rtl::clBlack);
   Title = element.attribute(u"title");
   for (const xml::Node& node : element.children()) {
@@ -133,9 +133,9 @@ void TKRVPieChart::ReadXML(const xml::Element& element) {
 void TKRVPieChart::readLegend(const xml::Element& element) {
   Legend.Visible = chart_xml::ReadFlag(element, "visible", true);
   Legend.LegendAlign =
-      static_cast<TQXPieLegendAlign>(std::max(0, XmlStrToIndex(element.attribute(u"align"), kAlignWords, lpRight)));
+      static_cast<TQXPieLegendAlign>(std::max(0, Keywords.Read(u"align", element.attribute(u"align"), kAlignWords, lpRight)));
   Legend.LabelFormat = static_cast<TQXPieLegendLabelFormat>(
-      std::max(0, XmlStrToIndex(element.attribute(u"labelformat"), kLabelFormatWords, lfDecimal)));
+      std::max(0, Keywords.Read(u"labelformat", element.attribute(u"labelformat"), kLabelFormatWords, lfDecimal)));
   Legend.LabelSpacing = XmlStrToInt(element.attribute(u"labelspacing"), Legend.LabelSpacing);
   Legend.LegendSpacing = XmlStrToInt(element.attribute(u"spacing"), Legend.LegendSpacing);
   Legend.ValueFormat = element.attribute(u"valueformat");
@@ -143,7 +143,7 @@ void TKRVPieChart::readLegend(const xml::Element& element) {
 
 void TKRVPieChart::WriteXML(xml::Element element) {
   TKRVNamedObject::WriteXML(element);
-  if (Size != psSmall) element.setAttribute(QStringLiteral("size"), kSizeWords.value(Size));
+  Keywords.Write(element, u"size", kSizeWords, Size, psSmall);
   chart_xml::SetColorUnless(element, QStringLiteral("outlinecolor"), OutlineColor, rtl::clBlack);
   element.setAttribute(QStringLiteral("title"), Title);
   writeLegend(element.appendElement(QStringLiteral("legend")));
@@ -157,8 +157,8 @@ void TKRVPieChart::WriteXML(xml::Element element) {
 
 void TKRVPieChart::writeLegend(xml::Element element) const {
   element.setAttribute(QStringLiteral("visible"), Legend.Visible ? QStringLiteral("true") : QStringLiteral("false"));
-  if (Legend.LegendAlign != lpRight) element.setAttribute(QStringLiteral("align"), kAlignWords.value(Legend.LegendAlign));
-  element.setAttribute(QStringLiteral("labelformat"), kLabelFormatWords.value(Legend.LabelFormat));
+  Keywords.Write(element, u"align", kAlignWords, Legend.LegendAlign, lpRight);
+  Keywords.Write(element, u"labelformat", kLabelFormatWords, Legend.LabelFormat);
   if (Legend.LabelSpacing != 5) element.setAttribute(QStringLiteral("labelspacing"), QString::number(Legend.LabelSpacing));
   if (Legend.LegendSpacing != 10) element.setAttribute(QStringLiteral("spacing"), QString::number(Legend.LegendSpacing));
   if (!Legend.ValueFormat.trimmed().isEmpty())

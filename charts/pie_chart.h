@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "charts/pie_label.h"
+#include "document/kept_keywords.h"
 #include "document/named_object.h"
 #include "expr/expression.h"
 #include "platform/rtl/color.h"
@@ -59,6 +60,8 @@ class TKRVPieChart : public TKRVNamedObject {
   rtl::Color OutlineColor = rtl::clBlack;
   QString Title;
   TKRVPieLegend Legend;
+  // Keyword settings this program does not know, written back as they were written.
+  KeptKeywords Keywords;
 
   int PieceCount() const { return static_cast<int>(pieces_.size()); }
   TKRVPiePiece* GetPiece(int index) const { return pieces_.at(static_cast<size_t>(index)).get(); }

@@ -29,7 +29,6 @@ const QStringList kVAlignWords{"Top", "Bottom", "Middle"};
 const QStringList kHAlignWords{"Left", "Right", "Center"};
 const QStringList kSymbolWords{"None", "Circle", "Square", "Diamond", "Cross", "Plus", "Triangle"};
 
-QString wordAt(const QStringList& words, int index) { return words.value(index, words.front()); }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -198,15 +197,15 @@ void TKRVXYLabel::WriteXML(xml::Element element) {
   TKRVXYGraphComponent::WriteXML(element);
   element.setAttribute("x", X.Text());
   element.setAttribute("y", Y.Text());
-  if (Symbol != 0) element.setAttribute("symbols", wordAt(kSymbolWords, Symbol));
+  Keywords.Write(element, u"symbols", kSymbolWords, Symbol, 0);
   SetFlag(element, "fillsymbol", FillSymbol);
   SetColorUnless(element, "symbolcolor", SymbolColor, rtl::clBlack);
   SetColorUnless(element, "symbolbg", SymbolBackground, rtl::clWhite);
   if (!Text.isEmpty()) element.setAttribute("text", Text);
   SetColorUnless(element, "labelcolor", LabelColor, rtl::clBlack);
-  if (VAlign != 0) element.setAttribute("valign", wordAt(kVAlignWords, VAlign));
-  if (HAlign != 0) element.setAttribute("halign", wordAt(kHAlignWords, HAlign));
-  if (Units != PlotUnits) element.setAttribute("units", wordAt(kUnitWords, Units));
+  Keywords.Write(element, u"valign", kVAlignWords, VAlign, 0);
+  Keywords.Write(element, u"halign", kHAlignWords, HAlign, 0);
+  Keywords.Write(element, u"units", kUnitWords, Units, PlotUnits);
   if (SymbolSize != 2) element.setAttribute("size", QString::number(SymbolSize));
   SetFlag(element, "formula", Formula);
   SetFlag(element, "intfuncs", InterpretFunctions);
@@ -225,15 +224,15 @@ void TKRVXYLabel::ReadXML(const xml::Element& element) {
   SetProblem(Problem());
   X.SetText(element.attribute(u"x"));
   Y.SetText(element.attribute(u"y"));
-  Symbol = XmlStrToIndex(element.attribute(u"symbols"), kSymbolWords, 0);
+  Symbol = Keywords.Read(u"symbols", element.attribute(u"symbols"), kSymbolWords, 0);
   FillSymbol = ReadFlag(element, "fillsymbol");
   SymbolColor = ReadColor(element, "symbolcolor", rtl::clBlack);
   SymbolBackground = ReadColor(element, "symbolbg", rtl::clWhite);
   Text = element.attribute(u"text");
   LabelColor = ReadColor(element, "labelcolor", rtl::clBlack);
-  VAlign = XmlStrToIndex(element.attribute(u"valign"), kVAlignWords, 0);
-  HAlign = XmlStrToIndex(element.attribute(u"halign"), kHAlignWords, 0);
-  Units = XmlStrToIndex(element.attribute(u"units"), kUnitWords, PlotUnits);
+  VAlign = Keywords.Read(u"valign", element.attribute(u"valign"), kVAlignWords, 0);
+  HAlign = Keywords.Read(u"halign", element.attribute(u"halign"), kHAlignWords, 0);
+  Units = Keywords.Read(u"units", element.attribute(u"units"), kUnitWords, PlotUnits);
   SymbolSize = XmlStrToInt(element.attribute(u"size"), 2);
   Formula = ReadFlag(element, "formula");
   InterpretFunctions = ReadFlag(element, "intfuncs");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/kept_keywords.h"
 #include "core/segment_intersection.h"
 #include "expr/expression.h"
 #include "platform/rtl/color.h"
@@ -30,6 +31,8 @@ class TKRVXYGraphComponent {
   bool Visible = true;
   QString Label;
   QString Title;
+  // Keyword settings this program does not know, written back as they were written.
+  KeptKeywords Keywords;
 
   virtual QString GetDescription() const = 0;
   // Adds the item's drawing to a live graph control; the base adds nothing.

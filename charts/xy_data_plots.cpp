@@ -234,7 +234,7 @@ void TKRVXYPlotData::AddMarkerPoints(TQXCustomGraph& control, bool saved) {
 void TKRVXYPlotData::WriteXML(xml::Element element) {
   TKRVXYPlot::WriteXML(element);
   element.setAttribute("type", "data");
-  if (Symbols != grNone) element.setAttribute("symbols", kDataSymbolWords.value(Symbols, "Circle"));
+  Keywords.Write(element, u"symbols", kDataSymbolWords, Symbols, grNone);
   SetFlag(element, "fillsymbol", FillSymbol);
   SetColorUnless(element, "symbolcolor", SymbolColor, rtl::clBlack);
   SetColorUnless(element, "symbolbg", SymbolBackground, rtl::clWhite);
@@ -251,7 +251,7 @@ void TKRVXYPlotData::WriteXML(xml::Element element) {
 
 void TKRVXYPlotData::ReadXML(const xml::Element& element) {
   TKRVXYPlot::ReadXML(element);
-  Symbols = std::max(0, XmlStrToIndex(element.attribute(u"symbols"), kDataSymbolWords, 0));
+  Symbols = std::max(0, Keywords.Read(u"symbols", element.attribute(u"symbols"), kDataSymbolWords, 0));
   FillSymbol = ReadFlag(element, "fillsymbol");
   SymbolColor = ReadColor(element, "symbolcolor", rtl::clBlack);
   SymbolBackground = ReadColor(element, "symbolbg", rtl::clWhite);
@@ -402,7 +402,7 @@ void TKRVXYPlotNormal::WriteXML(xml::Element element) {
     const TKRVNormalMarker& marker = Markers[i];
     xml::Element child = element.appendElement(QString::fromLatin1(kMarkerNames[i]));
     SetColor(child, "linecolor", marker.LineColor);
-    child.setAttribute("linestyle", kDataLineStyleWords.value(marker.LineStyle, "Solid"));
+    marker.Keywords.Write(child, u"linestyle", kDataLineStyleWords, marker.LineStyle);
     SetFlag(child, "showline", marker.ShowLine);
     SetFlag(child, "labeltick", marker.LabelTick);
     SetFlag(child, "includemu", marker.IncludeMu);
@@ -428,7 +428,7 @@ void TKRVXYPlotNormal::ReadXML(const xml::Element& element) {
       if (!SameXmlName(child.name(), kMarkerNames[i])) continue;
       TKRVNormalMarker& marker = Markers[i];
       marker.LineColor = ReadColor(child, "linecolor", rtl::clBlack);
-      marker.LineStyle = std::max(0, XmlStrToIndex(child.attribute(u"linestyle"), kDataLineStyleWords, 0));
+      marker.LineStyle = std::max(0, marker.Keywords.Read(u"linestyle", child.attribute(u"linestyle"), kDataLineStyleWords, 0));
       marker.ShowLine = ReadFlag(child, "showline");
       marker.LabelTick = ReadFlag(child, "labeltick");
       marker.IncludeMu = ReadFlag(child, "includemu");

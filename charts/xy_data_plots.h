@@ -76,6 +76,8 @@ struct TKRVNormalMarker {
   bool LabelTick = false;  // a label under the x axis
   bool IncludeMu = false;  // the label starts with "&mu;"
   int Offset = 0;          // extra label margin in pixels
+  // Keyword settings this program does not know, written back as they were written.
+  KeptKeywords Keywords;
 };
 
 // The density of a normal distribution, with lines and labels at mu, the sigma steps

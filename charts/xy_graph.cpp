@@ -60,8 +60,8 @@ void TKRVXYGraphTick::WriteXML(xml::Element element) const {
   element.setAttribute("value", Value.Text());
   if (!Label.isEmpty()) element.setAttribute("label", Label);
   if (!Format.trimmed().isEmpty()) element.setAttribute("format", Format);
-  if (Kind != 0) element.setAttribute("type", kTickKindWords.value(Kind, "none"));
-  if (Align != 2) element.setAttribute("align", kGraphAlignWords.value(Align, "Left"));
+  Keywords.Write(element, u"type", kTickKindWords, Kind, 0);
+  Keywords.Write(element, u"align", kGraphAlignWords, Align, 2);
   SetFlag(element, "hidegrid", HideGrid);
 }
 
@@ -70,8 +70,8 @@ void TKRVXYGraphTick::ReadXML(const xml::Element& element) {
   Value.SetText(element.attribute(u"value"));
   Label = element.attribute(u"label");
   Format = element.attribute(u"format");
-  Kind = XmlStrToIndex(element.attribute(u"type"), kTickKindWords, 0);
-  Align = XmlStrToIndex(element.attribute(u"align"), kGraphAlignWords, 2);
+  Kind = Keywords.Read(u"type", element.attribute(u"type"), kTickKindWords, 0);
+  Align = Keywords.Read(u"align", element.attribute(u"align"), kGraphAlignWords, 2);
   HideGrid = ReadFlag(element, "hidegrid");
 }
 
@@ -400,17 +400,17 @@ void TKRVXYGraph::readPlot(const xml::Element& element) {
 void TKRVXYGraph::ReadXML(const xml::Element& element) {
   TKRVNamedObject::ReadXML(element);
   ShowGrid = ReadFlag(element, "grid");
-  sizeIndex_ = std::max(0, XmlStrToIndex(element.attribute(u"size"), kGraphSizeWords, 0));
+  sizeIndex_ = std::max(0, keywords_.Read(u"size", element.attribute(u"size"), kGraphSizeWords, 0));
   if (sizeIndex_ == 4) {
     CustomWidth = XmlStrToInt(element.attribute(u"width"), 230);
     CustomHeight = XmlStrToInt(element.attribute(u"height"), 230);
   }
-  Style = std::max(0, XmlStrToIndex(element.attribute(u"style"), kStyleWords, 0));
+  Style = std::max(0, keywords_.Read(u"style", element.attribute(u"style"), kStyleWords, 0));
   TitleAtBottom = element.attribute(u"titlepos").compare(u"top", Qt::CaseInsensitive) != 0;
   Title = element.attribute(u"title");
   Anisotropic = ReadFlag(element, "anisotropic");
   SquareGraph = ReadFlag(element, "squaregraph");
-  ZoomButton = std::max(0, XmlStrToIndex(element.attribute(u"zoombtn"), kZoomWords, 1));
+  ZoomButton = std::max(0, keywords_.Read(u"zoombtn", element.attribute(u"zoombtn"), kZoomWords, 1));
   const QString links = element.attribute(u"graphlinks");
   GraphLinks = links.isEmpty() ? QStringList() : rtl::SplitCommaText(links);
   XMinArrow = ReadFlag(element, "xminarrow", false);
@@ -451,17 +451,17 @@ void TKRVXYGraph::ReadXML(const xml::Element& element) {
 void TKRVXYGraph::WriteXML(xml::Element element) {
   TKRVNamedObject::WriteXML(element);
   SetFlag(element, "grid", ShowGrid);
-  if (sizeIndex_ != 0) element.setAttribute("size", kGraphSizeWords.value(sizeIndex_, "small"));
+  keywords_.Write(element, u"size", kGraphSizeWords, sizeIndex_, 0);
   if (sizeIndex_ == 4) {
     element.setAttribute("width", QString::number(CustomWidth));
     element.setAttribute("height", QString::number(CustomHeight));
   }
-  if (Style != 0) element.setAttribute("style", kStyleWords.value(Style, "normal"));
+  keywords_.Write(element, u"style", kStyleWords, Style, 0);
   if (!TitleAtBottom) element.setAttribute("titlepos", "top");
   element.setAttribute("title", Title);
   SetFlag(element, "anisotropic", Anisotropic);
   SetFlag(element, "squaregraph", SquareGraph);
-  if (ZoomButton != 1) element.setAttribute("zoombtn", kZoomWords.value(ZoomButton, "North-East"));
+  keywords_.Write(element, u"zoombtn", kZoomWords, ZoomButton, 1);
   if (!GraphLinks.isEmpty()) element.setAttribute("graphlinks", rtl::CommaText(GraphLinks));
   for (auto [name, value] : {std::pair{"xminarrow", XMinArrow}, std::pair{"xmaxarrow", XMaxArrow},
                              std::pair{"yminarrow", YMinArrow}, std::pair{"ymaxarrow", YMaxArrow}})

@@ -42,6 +42,8 @@ class TKRVXYGraphTick {
   int Kind = 0;    // 0 none, 1 minor, 2 major
   int Align = 0;   // 0 left, 1 right, 2 centre
   bool HideGrid = false;
+  // Keyword settings this program does not know, written back as they were written.
+  KeptKeywords Keywords;
 
   void WriteXML(xml::Element element) const;
   void ReadXML(const xml::Element& element);
@@ -261,6 +263,8 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   // asked for, so that a grapher that goes leaves no dangling entry.
   std::unique_ptr<QStringList> sdGraphers_;
   int sizeIndex_ = 0;
+  // Keyword settings this program does not know, written back as they were written.
+  KeptKeywords keywords_;
   bool enlargeEnabled_ = true;
   XYGraphEnlargeHandler onEnlarge_;
   std::unique_ptr<TKRVDataGraph> dataGraph_;

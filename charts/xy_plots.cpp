@@ -95,7 +95,7 @@ bool TKRVXYPlot::GetLinkInfo(TKRVXYPlot* plot, TKRVPlotLinkInfo& link) const {
 void TKRVXYPlot::WriteXML(xml::Element element) {
   TKRVXYGraphComponent::WriteXML(element);
   SetColor(element, "linecolor", LineColor);
-  element.setAttribute("linestyle", kLineStyleWords.value(LineStyle, kLineStyleWords.front()));
+  Keywords.Write(element, u"linestyle", kLineStyleWords, LineStyle);
   SetColorUnless(element, "shiftcolor", ShiftColor, LineColor);
   SetFlag(element, "noregion", NoRegion);
   SetFlag(element, "arrowbegin", ArrowBegin);
@@ -108,7 +108,7 @@ void TKRVXYPlot::ReadXML(const xml::Element& element) {
   FreeInteraction();
   LineColor = ReadColor(element, "linecolor", rtl::clBlack);
   ShiftColor = ReadColor(element, "shiftcolor", LineColor);
-  LineStyle = XmlStrToIndex(element.attribute(u"linestyle"), kLineStyleWords, 0);
+  LineStyle = Keywords.Read(u"linestyle", element.attribute(u"linestyle"), kLineStyleWords, 0);
   NoRegion = ReadFlag(element, "noregion");
   ArrowBegin = ReadFlag(element, "arrowbegin");
   ArrowEnd = ReadFlag(element, "arrowend");

@@ -86,13 +86,13 @@ TKRVLayoutManager::~TKRVLayoutManager() {
 }
 
 void TKRVLayoutManager::ReadXML(const xml::Element& element) {
-  type_ = XmlStrToIndex(element.attribute(u"type"), LayoutTypeWords(), ltTopBottom);
+  type_ = keywords_.Read(u"type", element.attribute(u"type"), LayoutTypeWords(), ltTopBottom);
   for (const xml::Element& child : element.childElements())
     if (isTag(child, "frame")) AddFrame().ReadXML(child);
 }
 
 void TKRVLayoutManager::WriteXML(xml::Element element) {
-  element.setAttribute(QStringLiteral("type"), LayoutTypeWords()[type_]);
+  keywords_.Write(element, u"type", LayoutTypeWords(), type_);
   for (const std::unique_ptr<TKRVFrame>& frame : frames_)
     frame->WriteXML(element.appendElement(QStringLiteral("frame")));
 }

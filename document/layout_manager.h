@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/element.h"
+#include "document/kept_keywords.h"
 
 class QWidget;
 
@@ -117,6 +118,8 @@ class TKRVLayoutManager : public TKRVElement {
   void UpdateScrollBar(int frame);
 
   int type_ = ltFull;
+  // Keyword settings this program does not know, written back as they were written.
+  KeptKeywords keywords_;
   std::vector<std::unique_ptr<TKRVFrame>> frames_;
   int charWidth_ = 10;
   int charHeight_ = 10;

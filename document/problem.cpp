@@ -92,6 +92,7 @@ void TKRVProblem::Clear() {
   versionIndex_ = -1;
   questionTypes_.reset();
   siCommaChar_ = u' ';
+  keywords_ = {};
   if (problemType_ == ptSocratic) socPoints_.clear();
 }
 
@@ -130,8 +131,9 @@ QByteArray TKRVProblem::SaveToBytes() {
 }
 
 void TKRVProblem::ReadXML(const xml::Element& root) {
+  const KeywordWarningScope keywordWarnings([this](const QString& text) { AddWarning(text); });
   version_ = root.attribute(u"version");
-  currency_ = XmlStrToIndex(root.attribute(u"currency"), CurrencyWords(), ctDollar);
+  currency_ = keywords_.Read(u"currency", root.attribute(u"currency"), CurrencyWords(), ctDollar);
   unroll_ = XmlStrToBool(root.attribute(u"unroll"), false);
   for (xml::Node node = root.firstChild(); node; node = node.nextSibling()) {
     const xml::Element element = node.toElement();
@@ -166,7 +168,7 @@ void TKRVProblem::ReadMeta(const xml::Element& element) {
   const QString value = element.attribute(u"value");
   if (name.isEmpty() || value.isEmpty()) return;
   if (SameXmlName(name, "problemtype")) {
-    problemType_ = XmlStrToIndex(value, ProblemTypeWords(), ptExercise);
+    problemType_ = keywords_.Read(u"problemtype", value, ProblemTypeWords(), ptExercise);
     problemTypeMetaPosition_ = meta_.count();
     return;
   }
@@ -224,7 +226,7 @@ void TKRVProblem::WriteStyles(xml::Element element) { krv::WriteStyles(StyleShee
 
 void TKRVProblem::WriteXML(xml::Element root) {
   root.setAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
-  if (currency_ != ctDollar) root.setAttribute(QStringLiteral("currency"), CurrencyWords()[currency_]);
+  keywords_.Write(root, u"currency", CurrencyWords(), currency_, ctDollar);
   if (unroll_) root.setAttribute(QStringLiteral("unroll"), QStringLiteral("1"));
   WriteMeta(root);
   xml::Element toolButtons = root.appendElement(QStringLiteral("toolbuttons"));
@@ -243,7 +245,7 @@ void TKRVProblem::WriteMeta(xml::Element root) {
     meta_.remove(i);
     if (i < problemTypeMetaPosition_) --problemTypeMetaPosition_;
   }
-  const QString problemType = ProblemTypeWords()[problemType_];
+  const QString problemType = keywords_.Text(u"problemtype", ProblemTypeWords(), problemType_);
   if (meta_.indexOfName(QStringLiteral("problemtype")) < 0 && problemTypeMetaPosition_ >= 0) {
     meta_.insert(problemTypeMetaPosition_, QStringLiteral("problemtype"), problemType);
   } else {
@@ -251,7 +253,7 @@ void TKRVProblem::WriteMeta(xml::Element root) {
   }
   if (problemType_ == ptSocratic) meta_.setValue(QStringLiteral("notest"), QStringLiteral("yes"));
   meta_.setValue(QStringLiteral("objects"), rtl::CommaText(objectManager_->ObjectKinds()));
-  meta_.setValue(QStringLiteral("currency"), CurrencyWords()[currency_]);
+  meta_.setValue(QStringLiteral("currency"), keywords_.Text(u"currency", CurrencyWords(), currency_));
   meta_.setValue(QStringLiteral("qtype"), GetQTypeText());
   objectManager_->GatherMetaEntries();
   for (const rtl::NameValueList::Entry& entry : meta_.entries()) {
@@ -345,11 +347,15 @@ void TKRVProblem::ClearUndo() {
 }
 
 void TKRVProblem::SetProblemType(int type) {
-  if (type >= 0 && type < ProblemTypeWords().size()) problemType_ = type;
+  if (type < 0 || type >= ProblemTypeWords().size()) return;
+  problemType_ = type;
+  keywords_.Forget(u"problemtype");
 }
 
 void TKRVProblem::SetCurrency(int currency) {
-  if (currency >= 0 && currency < CurrencyWords().size()) currency_ = currency;
+  if (currency < 0 || currency >= CurrencyWords().size()) return;
+  currency_ = currency;
+  keywords_.Forget(u"currency");
 }
 
 QString TKRVProblem::GetQTypeText() const { return QuestionTypesToText(questionTypes_); }

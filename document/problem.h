@@ -19,6 +19,7 @@
 #include "document/borrowed_services.h"
 #include "document/element.h"
 #include "document/frame_panel.h"
+#include "document/kept_keywords.h"
 #include "document/object_kinds.h"
 #include "document/question_types.h"
 #include "document/xml_format.h"
@@ -666,6 +667,7 @@ class TKRVProblem : public TKRVElement {
   rt::PictureBudget pictures_;
   int problemType_ = ptExercise;
   int currency_ = ctDollar;
+  KeptKeywords keywords_;
   bool unroll_ = false;
   rtl::NameValueList meta_;
   QStringList toolButtonNames_;

@@ -32,11 +32,10 @@ qsizetype endOfNameRun(const QString& text, qsizetype from) {
   return from;
 }
 
+bool endsBracketPart(QChar c, bool periodEnds) { return c == u']' || c == u'\\' || (periodEnds && c == u'.'); }
+
 qsizetype endOfBracketPart(const QString& text, qsizetype from, bool periodEnds) {
-  for (; from < text.size(); ++from) {
-    const QChar c = text[from];
-    if (c == u']' || c == u'\\' || (periodEnds && c == u'.')) break;
-  }
+  while (from < text.size() && !endsBracketPart(text[from], periodEnds)) ++from;
   return from;
 }
 
@@ -92,7 +91,12 @@ TKRVReference matchPlain(TKRVObjectManager& objects, const QString& text, qsizet
 TKRVReference matchBracketed(TKRVObjectManager& objects, const QString& text, qsizetype start) {
   TKRVReference reference;
   const qsizetype nameStart = start + 1;
-  const qsizetype nameEnd = endOfBracketPart(text, nameStart, true);
+  // A name is a run of name characters: a bracket whose run stops at anything but its end
+  // names no object, and is not searched to its end (a text of many brackets left open
+  // would be searched once for each of them).
+  const qsizetype runEnd = endOfNameRun(text, nameStart);
+  if (runEnd < text.size() && !endsBracketPart(text[runEnd], true)) return reference;
+  const qsizetype nameEnd = runEnd;
   if (nameEnd == nameStart) return reference;
   reference.object = objects.FindObject(QStringView(text).mid(nameStart, nameEnd - nameStart));
   if (!reference.object) return reference;

@@ -135,7 +135,7 @@ void TKRVStep::ReadXML(const xml::Element& element) {
   pause_ = XmlStrToBool(element.attribute(u"pause"), false);
   clear_ = XmlStrToBool(element.attribute(u"clear"), false);
   import_ = XmlStrToBool(element.attribute(u"import"), false);
-  newLine_ = static_cast<TKRVLineMode>(XmlStrToIndex(element.attribute(u"newline"), LineModeWords(), 0));
+  newLine_ = static_cast<TKRVLineMode>(keywords_.Read(u"newline", element.attribute(u"newline"), LineModeWords(), 0));
   for (const xml::Element& child : element.childElements()) {
     const QString tag = child.name();
     if (SameXmlName(tag, "msgwrong")) {
@@ -181,8 +181,8 @@ void TKRVStep::WriteXML(xml::Element element) {
   if (pause_) element.setAttribute(QStringLiteral("pause"), QStringLiteral("1"));
   if (clear_) element.setAttribute(QStringLiteral("clear"), QStringLiteral("1"));
   if (import_) element.setAttribute(QStringLiteral("import"), QStringLiteral("1"));
-  if (newLine_ != TKRVLineMode::AddBlank)
-    element.setAttribute(QStringLiteral("newline"), LineModeWords()[static_cast<int>(newLine_)]);
+  keywords_.Write(element, u"newline", LineModeWords(), static_cast<int>(newLine_),
+                  static_cast<int>(TKRVLineMode::AddBlank));
   for (const auto& message : wrongMessages_)
     if (!message->IsEmpty()) message->SaveToXML(element.appendElement(QStringLiteral("msgwrong")));
   if (finalMessage_ && !finalMessage_->IsEmpty())

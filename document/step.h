@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/element.h"
+#include "document/kept_keywords.h"
 #include "document/frame_panel.h"
 
 namespace krv {
@@ -102,6 +103,8 @@ class TKRVStep : public TKRVElement {
   bool clear_ = false;
   bool import_ = false;
   TKRVLineMode newLine_ = TKRVLineMode::AddBlank;
+  // Keyword settings this program does not know, written back as they were written.
+  KeptKeywords keywords_;
   std::vector<std::unique_ptr<TKRVMessage>> wrongMessages_;
   std::unique_ptr<TKRVMessage> finalMessage_;
   std::unique_ptr<TKRVMessage> correctMessage_;

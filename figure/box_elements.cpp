@@ -16,13 +16,14 @@ namespace {
 void ReadFill(TAbstractElement& element, const xml::Element& e) {
   element.ForeColor = XmlStrToColor(e.attributeNoCase(u"color"), rtl::clBlack);
   element.BackColor = XmlStrToColor(e.attributeNoCase(u"backcolor"), rtl::clWhite);
-  element.FillStyle = static_cast<TElementFillStyle>(XmlStrToIndex(e.attributeNoCase(u"fill"), FillStyleWords(), fUnfilled));
+  element.FillStyle = static_cast<TElementFillStyle>(
+      element.Keywords.Read(u"fill", e.attributeNoCase(u"fill"), FillStyleWords(), fUnfilled));
 }
 
 void WriteFill(const TAbstractElement& element, xml::Element& e) {
   e.setAttribute(QStringLiteral("color"), rtl::ColorToString(element.ForeColor));
   e.setAttribute(QStringLiteral("backcolor"), rtl::ColorToString(element.BackColor));
-  e.setAttribute(QStringLiteral("fill"), FillStyleWords().value(element.FillStyle));
+  element.Keywords.Write(e, u"fill", FillStyleWords(), element.FillStyle);
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ void TRectangleElement::ReadAttributes(const xml::Element& e) {
   ReadAngle(e);
   ReadSize(e);
   ReadFill(*this, e);
-  Style = static_cast<TLineStyle>(XmlStrToIndex(e.attributeNoCase(u"style"), LineStyleWords(), lnSolid));
+  Style = static_cast<TLineStyle>(Keywords.Read(u"style", e.attributeNoCase(u"style"), LineStyleWords(), lnSolid));
 }
 
 void TRectangleElement::WriteAttributes(xml::Element e) {
@@ -54,7 +55,7 @@ void TRectangleElement::WriteAttributes(xml::Element e) {
   e.setAttribute(QStringLiteral("angle"), Rotation());
   WriteSize(e);
   WriteFill(*this, e);
-  e.setAttribute(QStringLiteral("style"), LineStyleWords().value(Style));
+  Keywords.Write(e, u"style", LineStyleWords(), Style);
 }
 
 void TRectangleElement::Paint(TShapePainter& painter, const TViewPort& viewport, TMatrix& p) {

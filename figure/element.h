@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/kept_keywords.h"
 #include "figure/element_expression.h"
 #include "figure/shape_painter.h"
 #include "figure/transform_matrix.h"
@@ -95,6 +96,8 @@ class TAbstractElement {
   rtl::Color ForeColor = rtl::clBlack;
   rtl::Color BackColor = rtl::clWhite;
   TElementFillStyle FillStyle = fUnfilled;
+  // Keyword settings this program does not know, written back as they were written.
+  KeptKeywords Keywords;
 
   const std::optional<FigurePen>& Pen() const { return pen_; }
   const std::optional<FigureBrush>& Brush() const { return brush_; }

@@ -22,8 +22,9 @@ void TLineElement::ReadAttributes(const xml::Element& e) {
   ReadAngle(e);
   SetLength(XmlStrDef(e.attributeNoCase(u"length"), QStringLiteral("10")));
   ForeColor = XmlStrToColor(e.attributeNoCase(u"color"), rtl::clBlack);
-  Style = static_cast<TLineStyle>(XmlStrToIndex(e.attributeNoCase(u"style"), LineStyleWords(), lnSolid));
-  ArrowStyle = static_cast<TLineArrowStyle>(XmlStrToIndex(e.attributeNoCase(u"arrows"), ArrowStyleWords(), arNone));
+  Style = static_cast<TLineStyle>(Keywords.Read(u"style", e.attributeNoCase(u"style"), LineStyleWords(), lnSolid));
+  ArrowStyle =
+      static_cast<TLineArrowStyle>(Keywords.Read(u"arrows", e.attributeNoCase(u"arrows"), ArrowStyleWords(), arNone));
   Thickness = XmlStrToInt(e.attributeNoCase(u"thickness"), 1);
   ArrowSize = XmlStrToInt(e.attributeNoCase(u"arrowsize"), 11);
 }
@@ -33,8 +34,8 @@ void TLineElement::WriteAttributes(xml::Element e) {
   e.setAttribute(QStringLiteral("angle"), Rotation());
   e.setAttribute(QStringLiteral("length"), Length());
   e.setAttribute(QStringLiteral("color"), rtl::ColorToString(ForeColor));
-  e.setAttribute(QStringLiteral("style"), LineStyleWords().value(Style));
-  e.setAttribute(QStringLiteral("arrows"), ArrowStyleWords().value(ArrowStyle));
+  Keywords.Write(e, u"style", LineStyleWords(), Style);
+  Keywords.Write(e, u"arrows", ArrowStyleWords(), ArrowStyle);
   e.setAttribute(QStringLiteral("thickness"), QString::number(Thickness));
   e.setAttribute(QStringLiteral("arrowsize"), QString::number(ArrowSize));
 }

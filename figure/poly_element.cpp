@@ -114,7 +114,7 @@ void TPolyElement::ReadStyleAndSize(const xml::Element& e) {
   SetScaleX(XmlStrDef(e.attributeNoCase(u"width"), QStringLiteral("0")));
   SetScaleY(XmlStrDef(e.attributeNoCase(u"height"), QStringLiteral("0")));
   ForeColor = XmlStrToColor(e.attributeNoCase(u"color"), rtl::clBlack);
-  Style = static_cast<TLineStyle>(XmlStrToIndex(e.attributeNoCase(u"style"), LineStyleWords(), lnSolid));
+  Style = static_cast<TLineStyle>(Keywords.Read(u"style", e.attributeNoCase(u"style"), LineStyleWords(), lnSolid));
 }
 
 void TPolyElement::ReadAttributes(const xml::Element& e) {
@@ -140,17 +140,18 @@ void TPolyElement::WritePoints(xml::Element& e) {
 void TPolygonElement::ReadAttributes(const xml::Element& e) {
   TPolyElement::ReadAttributes(e);
   BackColor = XmlStrToColor(e.attributeNoCase(u"backcolor"), rtl::clWhite);
-  FillStyle = static_cast<TElementFillStyle>(XmlStrToIndex(e.attributeNoCase(u"fill"), FillStyleWords(), fUnfilled));
+  FillStyle =
+      static_cast<TElementFillStyle>(Keywords.Read(u"fill", e.attributeNoCase(u"fill"), FillStyleWords(), fUnfilled));
 }
 
 void TPolygonElement::WriteAttributes(xml::Element e) {
   WritePlacement(e);
   e.setAttribute(QStringLiteral("color"), rtl::ColorToString(ForeColor));
   e.setAttribute(QStringLiteral("backcolor"), rtl::ColorToString(BackColor));
-  e.setAttribute(QStringLiteral("fill"), FillStyleWords().value(FillStyle));
+  Keywords.Write(e, u"fill", FillStyleWords(), FillStyle);
   e.setAttribute(QStringLiteral("width"), ScaleX());
   e.setAttribute(QStringLiteral("height"), ScaleY());
-  e.setAttribute(QStringLiteral("style"), LineStyleWords().value(Style));
+  Keywords.Write(e, u"style", LineStyleWords(), Style);
   WritePoints(e);
 }
 
@@ -189,7 +190,7 @@ void TPolylineElement::WriteAttributes(xml::Element e) {
   e.setAttribute(QStringLiteral("color"), rtl::ColorToString(ForeColor));
   e.setAttribute(QStringLiteral("width"), ScaleX());
   e.setAttribute(QStringLiteral("height"), ScaleY());
-  e.setAttribute(QStringLiteral("style"), LineStyleWords().value(Style));
+  Keywords.Write(e, u"style", LineStyleWords(), Style);
   WritePoints(e);
 }
 

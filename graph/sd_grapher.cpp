@@ -330,7 +330,7 @@ void TKRVSDGrapher::ReadXML(const xml::Element& element) {
   GraphName = element.attribute(u"graph");
   ClearGraph = XmlStrToBool(element.attribute(u"clear"), false);
   SampleAnswer = XmlStrToBool(element.attribute(u"sampleanswer"), false);
-  SnapMode = XmlStrToIndex(element.attribute(u"snap"), SDSnapKeywords(), 0);
+  SnapMode = Keywords.Read(u"snap", element.attribute(u"snap"), SDSnapKeywords(), 0);
   SnapX = XmlStrToFloat(element.attribute(u"snapx"), 0);
   SnapY = XmlStrToFloat(element.attribute(u"snapy"), 0);
   FormulaLabels = XmlStrToBool(element.attribute(u"formulalabels"), false);
@@ -349,7 +349,7 @@ void TKRVSDGrapher::ReadXML(const xml::Element& element) {
     if (SameXmlName(tag, "reqobject")) {
       auto object = std::make_unique<TKRVSDObject>(*this);
       object->Name = child.attribute(u"name");
-      object->Kind = XmlStrToIndex(child.attribute(u"type"), SDKindKeywords(), sdkLine);
+      object->Kind = object->Keywords.Read(u"type", child.attribute(u"type"), SDKindKeywords(), sdkLine);
       object->RequireLabel = XmlStrToBool(child.attribute(u"requirelabel"), false);
       object->Dashed = XmlStrToBool(child.attribute(u"dashed"), false);
       object->ShowPoints = XmlStrToBool(child.attribute(u"showpoints"), false);
@@ -381,7 +381,7 @@ void TKRVSDGrapher::WriteXML(xml::Element element) {
   if (!GraphName.trimmed().isEmpty()) element.setAttribute(QStringLiteral("graph"), GraphName);
   SetFlag(element, "clear", ClearGraph);
   SetFlag(element, "sampleanswer", SampleAnswer);
-  if (SnapMode != 0) element.setAttribute(QStringLiteral("snap"), SDSnapKeywords().value(SnapMode));
+  Keywords.Write(element, u"snap", SDSnapKeywords(), SnapMode, 0);
   if (std::abs(SnapX) > 1e-12) element.setAttribute(QStringLiteral("snapx"), FormatSignificant(6, SnapX));
   if (std::abs(SnapY) > 1e-12) element.setAttribute(QStringLiteral("snapy"), FormatSignificant(6, SnapY));
   SetFlag(element, "formulalabels", FormulaLabels);
@@ -397,7 +397,7 @@ void TKRVSDGrapher::WriteXML(xml::Element element) {
   for (const auto& object : required_) {
     xml::Element child = element.appendElement(QStringLiteral("reqobject"));
     child.setAttribute(QStringLiteral("name"), object->Name);
-    child.setAttribute(QStringLiteral("type"), SDKindKeywords().value(object->Kind, QStringLiteral("line")));
+    object->Keywords.Write(child, u"type", SDKindKeywords(), object->Kind);
     SetFlag(child, "requirelabel", object->RequireLabel);
     SetFlag(child, "dashed", object->Dashed);
     SetFlag(child, "showpoints", object->ShowPoints);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "answers/input_object.h"
+#include "document/kept_keywords.h"
 #include "document/object_facts.h"
 #include "graph/edit_object.h"
 #include "graph/sd_objects.h"
@@ -59,6 +60,8 @@ class TKRVSDGrapher : public TKRVInputObject, public EditObjectContext, public T
   QStringList ToolButtons;
   QString DefaultToolText;     // "defaulttool" as read, written back as it was
   int DefaultTool = 0;         // its tool code (0 none)
+  // Keyword settings this program does not know, written back as they were written.
+  KeptKeywords Keywords;
   bool GraphWindowOpen = false;
   // Asked first for references named by a number.
   TKRVSDIndexReferenceEvent OnIndexReference;

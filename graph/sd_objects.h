@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "document/kept_keywords.h"
 #include "document/message.h"
 #include "expr/expression.h"
 
@@ -52,6 +53,8 @@ class TKRVSDObject {
   QString Label;
   bool Dashed = false;
   bool ShowPoints = false;
+  // Keyword settings this program does not know, written back as they were written.
+  KeptKeywords Keywords;
   // Names no object: rejects "@" references.
   TKRVExpression ActiveCondition;
 

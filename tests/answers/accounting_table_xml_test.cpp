@@ -165,7 +165,7 @@ TEST(AccountingTableXml, ASavedTableReadsBackAsSaved) {
       // An unknown type is a text cell, which keeps its solution and the link to it.
       {R"(<row><cell type="inputfield" links="B1"><solution><expr>5</expr></solution></cell>)"
        R"(<cell type="bogus"><solution><expr>7</expr></solution></cell></row>)",
-       R"([Warning] Cell B1 of AT1 has the unknown type "bogus" and is read as a text cell)"},
+       R"([Warning] Unknown type <bogus>: it reads as "text" and is saved as written)"},
       // A cell written without attributes is an empty slot: a link to it goes at once.
       {R"(<row><cell type="inputfield" links="B1"><solution><expr>5</expr></solution></cell>)"
        R"(<cell text=""/></row>)",
@@ -181,7 +181,9 @@ TEST(AccountingTableXml, ASavedTableReadsBackAsSaved) {
     auto second = LoadObjects(saved);
     EXPECT_EQ(WrittenObjects(*second), saved) << c.rows;
     EXPECT_EQ(first->ParseLog()->value(0), QString::fromUtf8(c.warning)) << c.rows;
-    EXPECT_TRUE(second->ParseLog()->isEmpty()) << second->ParseLog()->join('\n').toStdString();
+    // The type it does not know is saved as written, and said again at the next reading.
+    EXPECT_EQ(second->ParseLog()->value(0), &c == cases ? QString::fromUtf8(c.warning) : QString())
+        << second->ParseLog()->join('\n').toStdString();
   }
   auto kept = LoadObjects(Table(QString::fromUtf8(cases[0].rows), 2));
   const TKRVAccountingTable& table = TableNamed(*kept);
@@ -191,7 +193,7 @@ TEST(AccountingTableXml, ASavedTableReadsBackAsSaved) {
   EXPECT_EQ(table.GetCell(0, 0)->LinkCount(), 1);
   EXPECT_TRUE(WrittenObjects(*kept).contains(
       R"(<cell type="inputfield" text="5" links="B1"><solution><expr>5</expr></solution></cell>)"
-      R"(<cell><solution><expr>7</expr></solution></cell>)"));
+      R"(<cell type="bogus"><solution><expr>7</expr></solution></cell>)"));
 }
 
 TEST(AccountingTableXml, RowsBeforeColumnsKeepTheirCells) {

@@ -78,7 +78,8 @@ TEST(FillInModel, ReadsItsAttributesLeniently) {
   EXPECT_EQ(FillInNamed(*problem, "FL2").Align(), TKRVFillIn::alLeft);
   const QString written = WrittenObjects(*problem);
   EXPECT_TRUE(written.contains(R"(correct="0" shuffle="1" useformulas="1" align="Center")")) << written.toStdString();
-  EXPECT_FALSE(written.contains("middle")) << written.toStdString();
+  // An alignment it does not know reads as left and is written back as the author wrote it.
+  EXPECT_TRUE(written.contains(R"(<fillin name="FL2" correct="0" align="middle">)")) << written.toStdString();
 }
 
 TEST(FillInModel, WritesChoicesWithTheirMessagesAndReadsThemBack) {

@@ -25,7 +25,7 @@ TEST(InputFieldXml, AttributesAreWrittenWhenTheyDifferFromTheirDefaults) {
        R"(<field name="S1" format="" rule="anyform" ignorecase="no"/>)"},
       {R"(<field name="S1" commanumber="required"/>)", R"(<field name="S1" format="" rule="anyform" commanumber="required"/>)"},
       {R"(<field name="S1" commanumber="allowed"/>)", R"(<field name="S1" format="" rule="anyform"/>)"},
-      {R"(<field name="S1" commanumber="bogus"/>)", R"(<field name="S1" format="" rule="anyform"/>)"},
+      {R"(<field name="S1" commanumber="bogus"/>)", R"(<field name="S1" format="" rule="anyform" commanumber="bogus"/>)"},
       {R"(<field name="S1" dispans="  ~V1 + 1 "/>)", R"(<field name="S1" format="" rule="anyform" dispans="~V1 + 1"/>)"},
       {R"(<field name="S1" dispans="   "/>)", R"(<field name="S1" format="" rule="anyform"/>)"},
       {R"(<field name="S1" maxtries="0" tol="" points="2"/>)", R"(<field name="S1" points="2" format="" rule="anyform"/>)"},

@@ -2,19 +2,16 @@
 // the builder's) writes it back where it stood, and what refers to it still finds it.
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
-#include <functional>
 
-#include "builder/main_form.h"
 #include "builder_objects.h"
+#include "exercise_saves.h"
 #include "document/problem.h"
 #include "document/object_kinds.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/scripted_presenter.h"
 #include "platform/xml/document.h"
-#include "support/run_krvtool.h"
 
 namespace krv {
 namespace {
@@ -67,15 +64,7 @@ class UnreadObjectsSave : public ExerciseObjectsTest {
   void TearDown() override { Settings::setConfigFolder({}); }
 
   QString Lay(const QString& objectElement) {
-    const QString path = dir_.filePath(QStringLiteral("exercise.krvex"));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QString::fromLatin1(kExercise).arg(objectElement).toUtf8());
-    return path;
-  }
-  static QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return LayExercise(dir_, QString::fromLatin1(kExercise).arg(objectElement));
   }
 
   QTemporaryDir config_;
@@ -85,37 +74,11 @@ class UnreadObjectsSave : public ExerciseObjectsTest {
 };
 
 TEST_F(UnreadObjectsSave, EverySaveWritesBackTheObjectThatDidNotRead) {
-  struct Save {
-    const char* name;
-    std::function<QByteArray(const QString& path)> run;
-  };
-  const std::vector<Save> saves = {
-      {"krvtool load --save",
-       [&](const QString& path) {
-         const QString out = dir_.filePath(QStringLiteral("out.krvex"));
-         const test::ToolRun run = test::runKrvtool({"load", path, "--save", out});
-         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-         EXPECT_TRUE(run.out.contains("[Warning] ")) << run.out.toStdString();
-         return Bytes(out);
-       }},
-      {"builder save",
-       [&](const QString& path) {
-         TfrmMain form;
-         form.SetStandAlone(true);
-         presenter_.answerFile(path);
-         form.Open();
-         EXPECT_NE(form.Problem(), nullptr);
-         if (!form.Problem()) return QByteArray();
-         form.Problem()->Meta().setValue("edited", "1");
-         presenter_.answer(ui::Answer::Yes);
-         form.Action(QStringLiteral("actFileSave"))->trigger();
-         EXPECT_TRUE(form.Saved());
-         return Bytes(path);
-       }},
-  };
   for (const QString& unreadable : UnreadableObjects()) {
-    for (const Save& save : saves) {
-      const QStringList written = WrittenObjects(save.run(Lay(unreadable)));
+    for (const ExerciseSave& save : ExerciseSaves(dir_, presenter_)) {
+      const SavedExercise saved = save.run(Lay(unreadable));
+      EXPECT_TRUE(saved.log.contains("[Warning] ")) << save.name << ": " << saved.log.toStdString();
+      const QStringList written = WrittenObjects(saved.bytes);
       const QString where = save.name + QStringLiteral(": ") + unreadable;
       ASSERT_EQ(written.size(), 3) << where.toStdString() << "\n" << written.join('\n').toStdString();
       EXPECT_TRUE(written[0].startsWith(R"(<var name="V0")")) << where.toStdString();

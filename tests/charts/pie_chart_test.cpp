@@ -100,7 +100,7 @@ TEST_F(PieChart, ANewChartStartsWithPercentagesAndReadsLabelFormatsByTheirStored
       {"<legend labelformat=\"DECIMAL\"/>", lfFraction, "labelformat=\"decimal\""},
       {"<legend labelformat=\"lableonly\"/>", lfLabelOnly, "labelformat=\"lableonly\""},
       {"<legend/>", lfDecimal, "labelformat=\"fraction\""},
-      {"<legend labelformat=\"pie\"/>", lfDecimal, "labelformat=\"fraction\""},
+      {"<legend labelformat=\"pie\"/>", lfDecimal, "labelformat=\"pie\""},  // kept as written
       {"", lfPercent, "labelformat=\"percent\""},
       {"<LEGEND labelformat=\"datavalues\"/>", lfDataValues, "labelformat=\"datavalues\""},
   };
@@ -123,7 +123,9 @@ TEST_F(PieChart, AttributesReadLenientlyAndWriteOnlyWhatDiffersFromTheDefault) {
   ASSERT_EQ(pie.PieceCount(), 2);
   EXPECT_EQ(pie.GetPiece(0)->Color, rtl::clRed);
   EXPECT_EQ(test::WrittenElement(pie).toStdString(),
-            "<piechart title=\"\"><legend visible=\"false\" labelformat=\"fraction\" labelspacing=\"7\" "
+            // The size and the place it does not know are written back as the author wrote them.
+            "<piechart size=\"huge\" title=\"\"><legend visible=\"false\" align=\"middle\" labelformat=\"fraction\" "
+            "labelspacing=\"7\" "
             "spacing=\"12\" valueformat=\"#.#\"/><data desc=\"\" color=\"clRed\" value=\"2\"/>"
             "<data desc=\"B\" color=\"clLime\" value=\"x+\"/></piechart>");
   load("<piechart name=\"P1\" size=\"LARGE\" outlinecolor=\"clNavy\"><legend align=\"top\"/></piechart>");

@@ -143,7 +143,8 @@ TEST(Step, ReadsAndWritesItsFlagsMessagesDetourAndContent) {
       "<step name=\"B\" newline=\"foo\" import=\"1\"/></window></windows>"
       "<controller><display step=\"A\"/><!-- kept out --><junk/>text</controller>"));
   EXPECT_EQ(problem.ParseLog()->join("|").toStdString(),
-            "[Warning] A detour step of step A has no name: it is not written back|[Unknown Element]|<junk/>");
+            "[Warning] A detour step of step A has no name: it is not written back|"
+            "[Warning] Unknown newline <foo>: it reads as \"addblank\" and is saved as written|[Unknown Element]|<junk/>");
   auto* a = dynamic_cast<TKRVStep*>(problem.FindElement("a"));
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->NewLine(), TKRVLineMode::SameLine);
@@ -161,7 +162,8 @@ TEST(Step, ReadsAndWritesItsFlagsMessagesDetourAndContent) {
       "<msgcorrect cw=\"70\" ch=\"0\"><display step=\"B\"/></msgcorrect>"
       "<detour><step name=\"B\"/></detour><rvxml>"))
       << text(windows);
-  EXPECT_TRUE(windows.endsWith("<step name=\"B\" import=\"1\"/></window>")) << text(windows);
+  // The newline word it does not know is written back as the author wrote it.
+  EXPECT_TRUE(windows.endsWith("<step name=\"B\" import=\"1\" newline=\"foo\"/></window>")) << text(windows);
 
   // A detour of nameless steps only is not written, as reading it back would give none.
   TKRVProblem nameless;

@@ -29,7 +29,7 @@ TEST(LayoutXml, TypeAndFramesAreReadAndWritten) {
   } cases[] = {
       {"<layout/>", "<layout type=\"topbottom\"/>"},
       {"<layout type=\"TopBottom\"/>", "<layout type=\"topbottom\"/>"},
-      {"<layout type=\"nonsense\"/>", "<layout type=\"topbottom\"/>"},
+      {"<layout type=\"nonsense\"/>", "<layout type=\"nonsense\"/>"},  // reads as topbottom, kept as written
       {"<layout type=\"SPLITBOTTOM\"/>", "<layout type=\"splitbottom\"/>"},
       {"<layout type=\"full\"><frame window=\"W1\" x=\"5\" y=\"6\" height=\"7\" minlines=\"0\" width=\"0\"/>"
        "<other/>text<FRAME window=\"W2\" minlines=\"3\" width=\"40%\"/></layout>",

@@ -99,7 +99,8 @@ TEST(SDGrapherXml, ChildrenReadAndWriteInTheirOrder) {
   EXPECT_TRUE(squeezed.contains(R"(<reqobject name="l" type="line" activecondition=""/>)")) << squeezed.toStdString();
   EXPECT_TRUE(squeezed.contains(
       R"(<reqobject name="p" type="point" requirelabel="1" dashed="1" showpoints="1" label="A" activecondition=""/>)"));
-  EXPECT_TRUE(squeezed.contains(R"(<reqobject name="q" type="line" activecondition=""/>)"));
+  // A kind it does not know reads as a line and is written back as the author wrote it.
+  EXPECT_TRUE(squeezed.contains(R"(<reqobject name="q" type="hexagon" activecondition=""/>)"));
   EXPECT_TRUE(squeezed.contains(R"(activecondition="~k &gt; 1")")) << squeezed.toStdString();
   EXPECT_EQ(squeezed.count("<rule"), 1);
   EXPECT_LT(squeezed.indexOf("<reqobject"), squeezed.indexOf("<rule"));

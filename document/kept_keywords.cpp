@@ -1,0 +1,78 @@
+#include "document/kept_keywords.h"
+
+#include <algorithm>
+
+#include "document/xml_readers.h"
+
+namespace krv {
+
+namespace {
+KeywordWarningScope* innermostKeywordWarningScope = nullptr;
+}  // namespace
+
+KeptKeywords::KeptKeywords(const KeptKeywords& other)
+    : kept_(other.kept_ ? std::make_unique<std::vector<Kept>>(*other.kept_) : nullptr) {}
+
+KeptKeywords& KeptKeywords::operator=(const KeptKeywords& other) {
+  if (this != &other) kept_ = other.kept_ ? std::make_unique<std::vector<Kept>>(*other.kept_) : nullptr;
+  return *this;
+}
+
+KeptKeywords::~KeptKeywords() = default;
+
+int KeptKeywords::Read(QStringView name, const QString& text, const QStringList& words, int defaultValue) {
+  Forget(name);
+  const int value = XmlStrToIndex(text, words, defaultValue);
+  const QString unknown = XmlUnknownWord(text, words);
+  if (unknown.isEmpty()) return value;
+  if (!kept_) kept_ = std::make_unique<std::vector<Kept>>();
+  kept_->push_back({name.toString(), unknown, value});
+  if (innermostKeywordWarningScope)
+    innermostKeywordWarningScope->Warn(QStringLiteral("Unknown %1 <%2>: it reads as \"%3\" and is saved as written")
+                             .arg(name.toString(), unknown, words.value(value)));
+  return value;
+}
+
+QString KeptKeywords::Text(QStringView name, const QStringList& words, int value) const {
+  return Holds(name, value) ? Find(name)->text : words.value(value, words.value(0));
+}
+
+bool KeptKeywords::Holds(QStringView name, int value) const {
+  const Kept* kept = Find(name);
+  return kept && kept->value == value;
+}
+
+void KeptKeywords::Write(xml::Element& element, QStringView name, const QStringList& words, int value,
+                         std::optional<int> leftOut) const {
+  if (const std::optional<QString> text = Written(name, words, value, leftOut))
+    element.setAttribute(name.toString(), *text);
+}
+
+std::optional<QString> KeptKeywords::Written(QStringView name, const QStringList& words, int value,
+                                             std::optional<int> leftOut) const {
+  if (leftOut == value && !Holds(name, value)) return std::nullopt;
+  return Text(name, words, value);
+}
+
+void KeptKeywords::Forget(QStringView name) {
+  if (!kept_) return;
+  std::erase_if(*kept_, [&](const Kept& kept) { return kept.name == name; });
+  if (kept_->empty()) kept_.reset();
+}
+
+const KeptKeywords::Kept* KeptKeywords::Find(QStringView name) const {
+  if (!kept_) return nullptr;
+  const auto found = std::find_if(kept_->begin(), kept_->end(), [&](const Kept& kept) { return kept.name == name; });
+  return found == kept_->end() ? nullptr : &*found;
+}
+
+KeywordWarningScope::KeywordWarningScope(std::function<void(const QString&)> warn)
+    : warn_(std::move(warn)), outer_(innermostKeywordWarningScope) {
+  innermostKeywordWarningScope = this;
+}
+
+KeywordWarningScope::~KeywordWarningScope() { innermostKeywordWarningScope = outer_; }
+
+void KeywordWarningScope::Warn(const QString& text) const { warn_(text); }
+
+}  // namespace krv

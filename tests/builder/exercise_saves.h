@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <vector>
+
+#include "platform/ui/scripted_presenter.h"
+
+namespace krv {
+
+// What a save of an exercise file wrote, with the reading's log.
+struct SavedExercise {
+  QByteArray bytes;
+  QString log;
+};
+
+// One road by which an author's exercise file is read and saved again.
+struct ExerciseSave {
+  const char* name;
+  std::function<SavedExercise(const QString& path)> run;
+};
+
+// Writes `text` as the exercise file "exercise.krvex" of `dir` and gives its path.
+QString LayExercise(const QTemporaryDir& dir, const QString& text);
+
+// krvtool's load --save (into a file of `dir`) and the builder's Save (over the file,
+// answered through `presenter`).
+std::vector<ExerciseSave> ExerciseSaves(const QTemporaryDir& dir, ui::ScriptedPresenter& presenter);
+
+}  // namespace krv
