@@ -10,6 +10,7 @@
 #include "charts/data_graph.h"
 #include "charts/xy_grapher_window.h"
 #include "charts/xy_graph.h"
+#include "document/value_generation.h"
 #include "charts/xy_histogram.h"
 #include "document/krv_resources.h"
 #include "document/problem.h"
@@ -278,6 +279,7 @@ void TKRVXYGraph::AddPlotFaults(TKRVXYGraphControl& control) {
   const TQXGraphAxis& x = control.AxisX();
   const TQXGraphAxis& y = control.AxisY();
   if (!(x.Minimum() < x.Maximum()) || !(y.Minimum() < y.Maximum())) return;
+  const DrawingBudgetScope budget;  // the plots are tried as a drawing samples them
   for (const auto& plot : plots_) {
     if (!plot->Visible) continue;
     if (const QString fault = plot->DrawingFault(x.Minimum(), x.Maximum(), y.Minimum(), y.Maximum()); !fault.isEmpty())

@@ -6,6 +6,7 @@
 
 #include "charts/xy_histogram.h"
 #include "charts/xy_plots.h"
+#include "document/value_generation.h"
 #include "platform/rtl/float_format.h"
 #include "platform/errors.h"
 #include "platform/exception_message.h"
@@ -26,8 +27,8 @@ double finiteOrThrow(double value) {
 }
 
 // Why `sample` gives no point at any of `count` steps from `from` to `to`; empty at the
-// first point it gives. A text that does not read fails alike everywhere: its first
-// failure is the answer.
+// first point it gives. A text that does not read fails alike everywhere, and past the
+// drawing's budget every sample fails: the first such failure is the answer.
 QString failingEverywhere(double from, double to, int count, const std::function<void(double)>& sample) {
   QString first;
   for (int i = 0; i < count; ++i) {
@@ -37,6 +38,8 @@ QString failingEverywhere(double from, double to, int count, const std::function
       return {};
     } catch (const TKRVParseException& e) {
       return ExceptionMessage(e);
+    } catch (const TKRVOverBudgetException& e) {
+      return ExceptionMessage(e);  // the work the drawing may do is spent
     } catch (const std::exception& e) {
       if (first.isEmpty()) first = ExceptionMessage(e);
     }
