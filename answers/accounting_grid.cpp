@@ -402,6 +402,26 @@ QString TKRVAccountingGrid::GetCellText(int col, int row) {
   return shown.currency + shown.text;
 }
 
+QStringList TKRVAccountingGrid::FindableTexts() {
+  QStringList texts;
+  for (int row = 0; row < RowCount(); ++row) {
+    for (int col = 0; col < ColCount(); ++col) {
+      try {
+        texts << GetCellText(col, row);
+      } catch (const std::exception&) {
+        texts << QString();  // shown as its error, which holds nothing to find
+      }
+    }
+  }
+  return texts;
+}
+
+void TKRVAccountingGrid::ShowFound(int index) {
+  // The grid takes no focus in the builder, so the cell is framed rather than made current.
+  found_ = index < 0 || ColCount() == 0 ? TGridCoord{-1, -1} : TGridCoord{index % ColCount(), index / ColCount()};
+  update();
+}
+
 // ---- Drawing ----
 
 void TKRVAccountingGrid::DrawCell(Canvas& canvas, int col, int row, const QRect& rect, unsigned state) {
@@ -413,6 +433,12 @@ void TKRVAccountingGrid::DrawCell(Canvas& canvas, int col, int row, const QRect&
   } catch (const std::exception& error) {
     canvas.setFont(GridFont());
     DrawTextInRect(canvas, rect, QString::fromUtf8(error.what()), Qt::AlignLeft);
+  }
+  if (found_ == TGridCoord{col, row}) {
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), 2);  // the grid is disabled in the builder
+    canvas.painter().setPen(pen);
+    canvas.painter().setBrush(Qt::NoBrush);
+    canvas.painter().drawRect(rect.adjusted(1, 1, -1, -1));
   }
 }
 

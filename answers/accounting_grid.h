@@ -5,6 +5,7 @@
 #include "answers/accounting_table.h"
 #include "answers/grid/inplace_edit.h"
 #include "answers/grid/qx_grid.h"
+#include "platform/richtext/findable_control.h"
 
 class QMenu;
 class QAction;
@@ -42,7 +43,7 @@ class TKRVAccountingInPlaceEdit : public TQXInplaceEditList {
 // cells, edits them in place, moves between them with Tab and the arrows, marks wrong
 // answers after the check and exports the table as CSV. One class serves the answer
 // control, the output display (correct answers) and the response display.
-class TKRVAccountingGrid : public TQXDrawGrid, public TKRVAccountingGridAccess {
+class TKRVAccountingGrid : public TQXDrawGrid, public TKRVAccountingGridAccess, public rt::FindableControl {
  public:
   explicit TKRVAccountingGrid(QWidget* parent = nullptr);
   ~TKRVAccountingGrid() override;
@@ -95,6 +96,11 @@ class TKRVAccountingGrid : public TQXDrawGrid, public TKRVAccountingGridAccess {
   void CloseEditor() override;
   void MoveToCell(int col, int row) override;
 
+  // rt::FindableControl: every cell's text as shown, row by row; the cell of a match is
+  // framed until Find shows another (-1: none).
+  QStringList FindableTexts() override;
+  void ShowFound(int index) override;
+
   QString GetEditText(int col, int row) override;
   void SetEditText(int col, int row, const QString& value) override;
   TEditStyle GetEditStyle(int col, int row) override;
@@ -133,6 +139,7 @@ class TKRVAccountingGrid : public TQXDrawGrid, public TKRVAccountingGridAccess {
   bool rebuilding_ = false;
   bool autoSize_ = true;
   QString hint_;
+  TGridCoord found_{-1, -1};  // the cell Find framed
   QMenu* menu_ = nullptr;
   QAction* cut_ = nullptr;
   QAction* copy_ = nullptr;

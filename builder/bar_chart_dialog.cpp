@@ -301,6 +301,12 @@ void TdlgBarChart::SetupPreview() {
   if (TKRVBarChart* work = WorkChart()) work->SetupControl(*preview_);
 }
 
+QString TdlgBarChart::DrawingFault(const QLineEdit& field) const {
+  TKRVBarChart* work = WorkChart();
+  if (!work || (&field != edtXMin && &field != edtXMax)) return {};
+  return work->Faults.About({QStringLiteral("axis min"), QStringLiteral("axis max"), QStringLiteral("value axis")});
+}
+
 void TdlgBarChart::PlacePreview() {
   // Centred on the whole preview panel at the chart's own size.
   const QSize size = preview_->size();
@@ -348,6 +354,10 @@ void TdlgBarChart::ValidatePlotExpression() {
   if (!work) return;
   TKRVExpression holder = TKRVExpression::CreateDefault(work->Problem());
   if (!ParseField(*edtPlotFuncExpr, holder)) return;
+  if (const ChartValue value = work->CheckBarValue(edtBarLabel->text(), holder); !value.fault.isEmpty()) {
+    RejectField(*edtPlotFuncExpr, value.fault);
+    return;
+  }
   StoreBar();
   lboxFunctions->Refresh();
   UpdatePreview();

@@ -71,6 +71,7 @@ class TdlgBarChart : public TGraphDialogFrame {
  protected:
   void StoreControls() override;
   void SetupPreview() override;
+  QString DrawingFault(const QLineEdit& field) const override;
   void PlacePreview() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -25,6 +25,7 @@
 #include "builder/chart_dialog_parts.h"
 #include "builder/color_combo.h"
 #include "builder/item_list.h"
+#include "charts/chart_value.h"
 #include "charts/pie_chart.h"
 #include "charts/pie_chart_control.h"
 #include "core/number_mask.h"
@@ -51,20 +52,6 @@ class BoldSelectionDelegate : public QStyledItemDelegate {
     if (option->state & QStyle::State_Selected) option->font.setBold(true);
   }
 };
-
-// The rule said under the value field holds: a value that comes out negative, or as no
-// finite number, is refused. One that fails to evaluate here is left to show as its
-// slice's error.
-QString SignError(TKRVExpression& value) {
-  double number = 0;
-  try {
-    number = value.Evaluate().toDouble();
-  } catch (const std::exception&) {
-    return {};
-  }
-  if (std::isfinite(number) && number >= 0) return {};
-  return QStringLiteral("%1 is not a positive number.\nUse positive integers or decimals only.").arg(value.Text());
-}
 
 QSlider* TrackBar(int maximum) {
   auto* track = new QSlider(Qt::Horizontal);
@@ -407,8 +394,9 @@ void TdlgPieChart::ValidatePieValueExpression() {
   if (!work) return;
   TKRVExpression holder = TKRVExpression::CreateDefault(work->Problem());
   if (!ParseField(*edtPieceValue, holder)) return;
-  if (const QString error = SignError(holder); !error.isEmpty()) {
-    RejectField(*edtPieceValue, error);
+  // What the pie could not draw is refused here, under the rule said below the field.
+  if (const ChartValue value = PieValue(edtPieceLabel->text(), holder); !value.fault.isEmpty()) {
+    RejectField(*edtPieceValue, value.fault + QStringLiteral(".\nUse positive integers or decimals only."));
     return;
   }
   StorePiece();

@@ -1,6 +1,9 @@
 #include "charts/bar_chart.h"
 
+#include <cmath>
+
 #include "charts/bar_chart_control.h"
+#include "charts/chart_value.h"
 #include "charts/chart_xml.h"
 #include "core/variant.h"
 #include "document/problem.h"
@@ -35,10 +38,13 @@ TKRVBarPiece::TKRVBarPiece(TKRVBarChart& chart) : TKRVBarChartComponent(chart) {
 
 void TKRVBarPiece::AddToGraph(TQXBarChart& chart) {
   auto* bar = new TQXBar(&chart);
-  bar->SetBarValue(Value.Evaluate().toDouble());
+  bar->SetText(expanded(GetChart().Problem(), Text));
+  const TQXGraphAxis& axis = chart.ValueAxis();
+  const ChartValue value = BarValue(bar->Text(), Value, axis.Minimum(), axis.Maximum());
+  if (!value.fault.isEmpty()) GetChart().Faults.Add(QStringLiteral("Error in object %1: %2").arg(GetChart().Name(), value.fault));
+  bar->SetBarValue(value.number);
   bar->SetColor(Color);
   bar->SetOutlineColor(LineColor);
-  bar->SetText(expanded(GetChart().Problem(), Text));
   bar->SetHideFromLegend(HideLegend);
 }
 
@@ -234,20 +240,41 @@ void TKRVBarChart::writeAxis(xml::Element element) {
   element.setAttribute(QStringLiteral("tickspacing"), TickSpacing.Text());
 }
 
-double TKRVBarChart::axisSetting(TKRVExpression& expression, const char* setting) {
+double TKRVBarChart::axisSetting(TKRVExpression& expression, const char* setting, bool needed) {
   try {
-    return expression.Evaluate().toDouble();
+    const double value = expression.Evaluate().toDouble();
+    if (std::isfinite(value)) return value;
+    if (needed) Faults.AddSetting(Name(), QString::fromLatin1(setting), QStringLiteral("the value is not a finite number"));
+    return 0;
   } catch (const std::exception& e) {
     if (TKRVProblem* problem = Problem()) {
       problem->Log(QStringLiteral("Error in object %1 setting %2").arg(Name(), QString::fromLatin1(setting)));
       problem->Log(ExceptionMessage(e));
     }
+    if (needed) Faults.AddSetting(Name(), QString::fromLatin1(setting), ExceptionMessage(e));
     return 0;
   }
 }
 
+ChartValue TKRVBarChart::CheckBarValue(const QString& what, TKRVExpression& value) {
+  double minimum = 0, maximum = 0;  // an axis that fails checks no range
+  try {
+    minimum = Minimum.Evaluate().toDouble();
+    maximum = Maximum.Evaluate().toDouble();
+  } catch (const std::exception&) {
+    minimum = maximum = 0;
+  }
+  return BarValue(what, value, minimum, maximum);
+}
+
+void TKRVBarChart::UpdateRVItem(rt::RichView& view, rt::ControlItem& item) {
+  TKRVNamedObject::UpdateRVItem(view, item);
+  Faults.Raise();
+}
+
 void TKRVBarChart::SetupControl(TQXBarChart& chart) {
   const DrawingBudgetScope budget;  // every value of the chart together
+  Faults.Clear();
   chart.ClearAll();
   TKRVProblem* problem = Problem();
   CanvasFont titleFont = chart.TitleFont();
@@ -270,9 +297,12 @@ void TKRVBarChart::SetupControl(TQXBarChart& chart) {
   axis.SetShowMaxArrow(false);
   chart.CategoryAxis().SetShowMaxArrow(false);
   axis.SetTitleFont(FontSpec{titleFont.spec.face, 9});
-  const double minimum = axisSetting(Minimum, "axis min");
-  const double maximum = axisSetting(Maximum, "axis max");
+  const double minimum = axisSetting(Minimum, "axis min", true);
+  const double maximum = axisSetting(Maximum, "axis max", true);
   const double spacing = axisSetting(TickSpacing, "axis tick spacing");
+  // An axis left unset (neither end written) is no author's mistake.
+  if (!Minimum.Text().isEmpty() || !Maximum.Text().isEmpty())
+    Faults.CheckRange(Name(), QStringLiteral("value axis"), minimum, maximum);
   axis.SetMinimum(minimum);
   axis.SetMaximum(maximum);
   axis.SetTickSpacing(spacing);

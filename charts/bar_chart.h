@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "charts/chart_value.h"
+#include "charts/setup_faults.h"
 #include "document/kept_keywords.h"
 #include "document/named_object.h"
 #include "expr/expression.h"
@@ -112,9 +114,16 @@ class TKRVBarChart : public TKRVNamedObject {
   TKRVBarLabel* AddLabel();
   void DeleteLabel(int index);
 
-  // Rebuilds the chart from the current values and sizes it; a bar value that fails
-  // raises.
+  // Rebuilds the chart from the current values and sizes it. What cannot be drawn as it
+  // is (an axis that fails or runs backwards, a bar that fails or lies beyond the axis)
+  // is drawn as it comes and kept in Faults.
   void SetupControl(TQXBarChart& chart);
+  // What the last set-up could not draw truly; where the exercise shows the chart it
+  // gives way to "!ERROR" with these reasons as its hint.
+  SetupFaults Faults;
+  void UpdateRVItem(rt::RichView& view, rt::ControlItem& item) override;
+  // A bar's value checked against the value axis as it evaluates now.
+  ChartValue CheckBarValue(const QString& what, TKRVExpression& value);
 
   void SetProblem(TKRVProblem* problem) override;
   void ReadXML(const xml::Element& element) override;
@@ -127,8 +136,9 @@ class TKRVBarChart : public TKRVNamedObject {
  private:
   void readAxis(const xml::Element& element);
   void writeAxis(xml::Element element);
-  // The setting's value, or 0 after logging why it failed.
-  double axisSetting(TKRVExpression& expression, const char* setting);
+  // The setting's value, or 0 after logging why it failed; a failing end of the axis is
+  // a fault of the set-up.
+  double axisSetting(TKRVExpression& expression, const char* setting, bool needed = false);
 
   std::vector<std::unique_ptr<TKRVBarPiece>> bars_;
   std::vector<std::unique_ptr<TKRVBarLabel>> labels_;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "charts/chart_value.h"
 #include "charts/chart_xml.h"
 #include "charts/pie_chart_control.h"
 #include "document/object_manager.h"
@@ -51,16 +52,9 @@ QString TKRVPiePiece::GetLabelText() {
 double TKRVPiePiece::ShownValue(const QString& slice, QString& error) {
   // A slice that cannot be shown is said to be in error rather than drawn as a share
   // that contradicts the others.
-  const QString name = slice.trimmed().isEmpty() ? QStringLiteral("A slice") : slice.trimmed();
-  double value = 0;
-  try {
-    value = Value.Evaluate().toDouble();
-  } catch (const std::exception& failure) {
-    error = name + QStringLiteral(": ") + ExceptionMessage(failure);
-    return 0;
-  }
-  error = PieValueError(name, value);
-  return error.isEmpty() ? value : 0;
+  const ChartValue value = PieValue(slice, Value);
+  error = value.fault;
+  return value.number;
 }
 
 // --- chart

@@ -25,14 +25,6 @@ QString ErrorPieLabel(const QString& text) {
   return text.isEmpty() ? QStringLiteral("!ERROR") : text + QStringLiteral(" !ERROR");
 }
 
-QString PieValueError(const QString& slice, double value) {
-  if (!std::isfinite(value)) return QStringLiteral("%1: the value is not a finite number").arg(slice);
-  if (value < 0)
-    return QStringLiteral("%1: the value %2 is negative; a pie takes positive values only")
-        .arg(slice, rtl::FloatToStrGeneral(value, 15));
-  return {};
-}
-
 namespace {
 
 bool isWhole(long double x) { return std::isfinite(x) && x == std::floor(x); }

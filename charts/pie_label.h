@@ -29,8 +29,5 @@ QString FormatPieLabel(const QString& text, TQXPieLegendLabelFormat format, cons
                        const TPieNumberSettings& settings, double total, double value);
 // The legend label of a slice whose value cannot be shown: its text, then "!ERROR".
 QString ErrorPieLabel(const QString& text);
-// Why a slice value cannot be shown in a pie (it is negative or not a finite number);
-// empty when it can. `slice` names the slice in the message.
-QString PieValueError(const QString& slice, double value);
 
 }  // namespace krv

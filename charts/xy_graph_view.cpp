@@ -10,6 +10,7 @@
 #include "charts/data_graph.h"
 #include "charts/xy_grapher_window.h"
 #include "charts/xy_graph.h"
+#include "document/value_generation.h"
 #include "charts/xy_histogram.h"
 #include "document/krv_resources.h"
 #include "document/problem.h"
@@ -269,6 +270,23 @@ void TKRVXYGraph::SetUpAxes(TKRVXYGraphControl& control) {
   };
 }
 
+void TKRVXYGraph::AddPlotFaults(TKRVXYGraphControl& control) {
+  // Over an axis that cannot be drawn no plot is asked.
+  if (!Faults.About({QStringLiteral("xmin"), QStringLiteral("xmax"), QStringLiteral("x axis"), QStringLiteral("ymin"),
+                     QStringLiteral("ymax"), QStringLiteral("y axis")})
+           .isEmpty())
+    return;
+  const TQXGraphAxis& x = control.AxisX();
+  const TQXGraphAxis& y = control.AxisY();
+  if (!(x.Minimum() < x.Maximum()) || !(y.Minimum() < y.Maximum())) return;
+  const DrawingBudgetScope budget;  // the plots are tried as a drawing samples them
+  for (const auto& plot : plots_) {
+    if (!plot->Visible) continue;
+    if (const QString fault = plot->DrawingFault(x.Minimum(), x.Maximum(), y.Minimum(), y.Maximum()); !fault.isEmpty())
+      Faults.Add(QStringLiteral("Error in object %1, plot %2: %3").arg(Name(), plot->GetDescription(), fault));
+  }
+}
+
 void TKRVXYGraph::SetupControl(TKRVXYGraphControl& control, bool interactive) {
   Faults.Clear();
   const bool calculator = Style == 1;
@@ -305,6 +323,7 @@ void TKRVXYGraph::SetupControl(TKRVXYGraphControl& control, bool interactive) {
   const bool allPlots = RegionCount() > 0;
   for (const auto& plot : plots_)
     if (plot->Visible || allPlots) plot->AddToGraph(control);
+  AddPlotFaults(control);
   for (const auto& label : labels_)
     if (label->Visible) label->AddToGraph(control);
   for (const auto& region : regions_)

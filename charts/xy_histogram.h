@@ -55,6 +55,7 @@ class TKRVXYPlotHistogram : public TKRVXYPlot {
   void WriteXML(xml::Element element) override;
   void ReadXML(const xml::Element& element) override;
   void SetProblem(TKRVProblem* problem) override;
+  QString DrawingFault(double xMin, double xMax, double yMin, double yMax) override;
 
  private:
   std::vector<std::unique_ptr<TKRVXyPlotHistogramPoint>> classes_;

@@ -68,6 +68,17 @@ class TKRVXYPlot : public TKRVXYGraphComponent, public XYGraphPlotLink {
 
   void WriteXML(xml::Element element) override;
   void ReadXML(const xml::Element& element) override;
+  // Why the plot cannot be drawn truly on axes running from `xMin` to `xMax` and from
+  // `yMin` to `yMax`: a curve with not one point to draw (its expression does not read,
+  // names what fails, or fails at every sample), a histogram bar beyond the y axis.
+  // Empty when it can; the other kinds draw what they can.
+  virtual QString DrawingFault(double xMin, double xMax, double yMin, double yMax) {
+    (void)xMin;
+    (void)xMax;
+    (void)yMin;
+    (void)yMax;
+    return {};
+  }
 
   QString PlotLabel() const override { return Label; }
   QString PlotTitle() const override { return Title; }
@@ -118,6 +129,7 @@ class TKRVXYPlotFunc : public TKRVXYPlot {
   void SetProblem(TKRVProblem* problem) override;
   bool EvaluateAt(double x, TQXGraphPt& pt) override;
   void GetLimits(double& min, int& count, double& max) override;
+  QString DrawingFault(double xMin, double xMax, double yMin, double yMax) override;
 
  private:
   // EvaluateAt; `asParsed`: with the references as the last evaluation substituted them.
@@ -143,6 +155,7 @@ class TKRVXYPlotParam : public TKRVXYPlot {
   void SetProblem(TKRVProblem* problem) override;
   bool EvaluateAt(double t, TQXGraphPt& pt) override;
   void GetLimits(double& min, int& count, double& max) override;
+  QString DrawingFault(double xMin, double xMax, double yMin, double yMax) override;
 
  private:
   bool Sample(double t, TQXGraphPt& pt, bool asParsed);
@@ -171,6 +184,7 @@ class TKRVXYPlotLinear : public TKRVXYPlot {
   // or an error.
   bool EvaluateLinear(bool alongY, double s, TQXGraphPt& pt);
   bool GetEndPoints(TQXGraphPt& first, TQXGraphPt& second) override;
+  QString DrawingFault(double xMin, double xMax, double yMin, double yMax) override;
 };
 
 }  // namespace krv

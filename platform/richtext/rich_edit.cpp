@@ -1,5 +1,7 @@
 #include "platform/richtext/rich_edit.h"
 
+#include "platform/richtext/findable_control.h"
+
 #include <algorithm>
 
 #include <QClipboard>
@@ -12,6 +14,7 @@
 #include <QScrollBar>
 
 #include "platform/richtext/control_item.h"
+#include "platform/richtext/findable_control.h"
 #include "platform/richtext/picture_item.h"
 #include "platform/richtext/rich_clipboard.h"
 #include "platform/richtext/style_sheet.h"
@@ -98,12 +101,16 @@ void RichEdit::setReadOnly(bool readOnly) {
   viewport()->update();
 }
 
-// A piece of a paragraph's text between its tables, and the cells it lies in.
+// A piece of a paragraph's text between its tables and searchable controls, and the
+// cells it lies in; or the text of one cell of a searchable control (`control`), which
+// stands at `from` in the paragraph.
 struct RichEdit::TextStretch {
   CellPath path;
   int para = 0;
   int from = 0;  // offset of the stretch in the paragraph
   QString text;
+  QWidget* control = nullptr;
+  int cell = -1;
 };
 
 void RichEdit::collectStretches(RichDoc& doc, CellPath& path, std::vector<TextStretch>& out) {
@@ -113,13 +120,21 @@ void RichEdit::collectStretches(RichDoc& doc, CellPath& path, std::vector<TextSt
     int start = 0;
     for (int i = 0; i < text.size(); ++i) {
       if (text[i] != QChar(0xFFFC)) continue;
-      TableItem* table = doc.item(editor.itemIndexAt({p, i + 1})).asTable();
-      if (!table) continue;
+      Item& item = doc.item(editor.itemIndexAt({p, i + 1}));
+      TableItem* table = item.asTable();
+      ControlItem* control = item.asControl();
+      auto* findable = control ? dynamic_cast<FindableControl*>(control->widget()) : nullptr;
+      if (!table && !findable) continue;
       out.push_back({path, p, start, text.mid(start, i - start)});
-      for (const TableItem::Placement& placement : table->grid().cells) {
-        path.emplace_back(table, placement.cell);
-        collectStretches(placement.cell->doc, path, out);
-        path.pop_back();
+      if (findable) {
+        const QStringList cells = findable->FindableTexts();
+        for (int k = 0; k < cells.size(); ++k) out.push_back({path, p, i, cells[k], control->widget(), k});
+      } else {
+        for (const TableItem::Placement& placement : table->grid().cells) {
+          path.emplace_back(table, placement.cell);
+          collectStretches(placement.cell->doc, path, out);
+          path.pop_back();
+        }
       }
       start = i + 1;
     }
@@ -127,47 +142,82 @@ void RichEdit::collectStretches(RichDoc& doc, CellPath& path, std::vector<TextSt
   }
 }
 
-bool RichEdit::find(const QString& text, const FindOptions& options) {
+bool RichEdit::find(const QString& text, const FindOptions& options, bool* wrapped) {
+  if (wrapped) *wrapped = false;
   if (text.isEmpty()) return false;
-  // The whole document in reading order, cells where their tables stand, so that a
-  // search goes on from the caret into and out of cells.
+  // The whole document in reading order, cells where their tables and controls stand,
+  // so that a search goes on from the caret into and out of cells.
   std::vector<TextStretch> stretches;
   CellPath path;
   collectStretches(document(), path, stretches);
-  const CellPath here = currentPath();
-  const DocEditor& inner = innermostEditor();
-  const DocPos caret = options.upwards ? inner.selectionStart() : inner.selectionEnd();
-  const auto holdsCaret = [&](const TextStretch& stretch) {
-    return stretch.path == here && stretch.para == caret.para && stretch.from <= caret.offset &&
-           caret.offset <= stretch.from + stretch.text.size();
-  };
+  if (stretches.empty()) return false;
   const int length = static_cast<int>(text.size());
-  const auto select = [&](const TextStretch& stretch, qsizetype at) {
-    setPath(stretch.path);
-    const DocPos start{stretch.para, stretch.from + static_cast<int>(at)};
+  const int count = static_cast<int>(stretches.size());
+  const auto [first, offset] = findStart(stretches, options, length);
+  const auto search = [&](const TextStretch& stretch, qsizetype from) {
+    return options.upwards ? findBackward(stretch.text, text, from, options)
+                           : findForward(stretch.text, text, from, options);
+  };
+  // From the start to the end (upwards, to the top); then from the top (the end) as far
+  // as the start, which the search has wrapped to.
+  const int step = options.upwards ? -1 : 1;
+  for (int k = 0; k <= count; ++k) {
+    const int i = ((first + step * k) % count + count) % count;
+    const TextStretch& stretch = stretches[static_cast<size_t>(i)];
+    const qsizetype from = k == 0 ? offset : options.upwards ? stretch.text.size() : 0;
+    const qsizetype at = search(stretch, from);
+    if (at < 0) continue;
+    if (wrapped) *wrapped = k == count || (options.upwards ? i > first : i < first);
+    selectFound(stretch, static_cast<int>(at), length, options.upwards);
+    return true;
+  }
+  return false;
+}
+
+std::pair<int, qsizetype> RichEdit::findStart(const std::vector<TextStretch>& stretches, const FindOptions& options,
+                                              int length) const {
+  const CellPath here = currentPath();
+  const DocEditor& editor = inner();
+  // A control whose cell holds the last match, still selected: on from that match.
+  if (lastFound_.control) {
+    for (size_t i = 0; i < stretches.size(); ++i) {
+      const TextStretch& s = stretches[i];
+      if (s.control != lastFound_.control || s.cell != lastFound_.cell || s.path != here) continue;
+      if (editor.selectionStart() != DocPos{s.para, s.from} || editor.selectionEnd() != DocPos{s.para, s.from + 1}) break;
+      return {static_cast<int>(i), options.upwards ? lastFound_.at + length - 1 : lastFound_.at + 1};
+    }
+  }
+  const DocPos caret = options.upwards ? editor.selectionStart() : editor.selectionEnd();
+  for (size_t i = 0; i < stretches.size(); ++i) {
+    const TextStretch& s = stretches[i];
+    if (!s.control && s.path == here && s.para == caret.para && s.from <= caret.offset &&
+        caret.offset <= s.from + s.text.size())
+      return {static_cast<int>(i), caret.offset - s.from};
+  }
+  // The caret in no stretch: from the top (upwards, from the end).
+  if (options.upwards) return {static_cast<int>(stretches.size()) - 1, stretches.back().text.size()};
+  return {0, 0};
+}
+
+void RichEdit::selectFound(const TextStretch& stretch, int at, int length, bool upwards) {
+  setPath(stretch.path);
+  if (auto* previous = dynamic_cast<FindableControl*>(lastFound_.control.data())) previous->ShowFound(-1);
+  lastFound_ = {};
+  if (stretch.control) {
+    // The control is selected in the text, and shows the cell the match is in.
+    innermostEditor().select({stretch.para, stretch.from}, {stretch.para, stretch.from + 1});
+    lastFound_ = {stretch.control, stretch.cell, at};
+    if (auto* findable = dynamic_cast<FindableControl*>(stretch.control)) findable->ShowFound(stretch.cell);
+  } else {
+    const DocPos start{stretch.para, stretch.from + at};
     const DocPos end{stretch.para, start.offset + length};
-    if (options.upwards) {
+    if (upwards) {
       innermostEditor().select(end, start);
     } else {
       innermostEditor().select(start, end);
     }
-    ensureCaretVisible();
-    return true;
-  };
-  if (!options.upwards) {
-    auto it = std::find_if(stretches.begin(), stretches.end(), holdsCaret);
-    for (bool first = true; it != stretches.end(); ++it, first = false) {
-      const qsizetype at = findForward(it->text, text, first ? caret.offset - it->from : 0, options);
-      if (at >= 0) return select(*it, at);
-    }
-    return false;
   }
-  auto it = std::find_if(stretches.rbegin(), stretches.rend(), holdsCaret);
-  for (bool first = true; it != stretches.rend(); ++it, first = false) {
-    const qsizetype at = findBackward(it->text, text, first ? caret.offset - it->from : it->text.size(), options);
-    if (at >= 0) return select(*it, at);
-  }
-  return false;
+  ensureCaretVisible();
 }
 
 int RichEdit::replaceAll(const QString& text, const QString& replacement, const FindOptions& options) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,7 +88,9 @@ class RichEdit : public RichView {
   bool applyParaStyle(int paraNo) { return innermostEditor().applyParaStyle(paraNo); }
   bool applyParaConversion(int userData) { return innermostEditor().applyParaConversion(userData); }
   bool setItemTextStyle(Item* item, int styleNo) { return innermostEditor().setItemTextStyle(item, styleNo); }
-  bool find(const QString& text, const FindOptions& options);
+  // Selects the next match from the caret on (or before it, upwards); past the end the
+  // search goes on from the top (upwards, from the bottom) and sets `wrapped`.
+  bool find(const QString& text, const FindOptions& options, bool* wrapped = nullptr);
   int replaceAll(const QString& text, const QString& replacement, const FindOptions& options);
 
   bool canUndo() const { return editor_.canUndo(); }
@@ -168,8 +172,14 @@ class RichEdit : public RichView {
   struct TextStretch;
 
   const DocEditor& inner() const { return levels_.empty() ? editor_ : *levels_.back().editor; }
-  // The text of `doc` and of the cells of its tables, in reading order.
+  // The text of `doc` and of the cells of its tables and searchable controls, in
+  // reading order.
   void collectStretches(RichDoc& doc, CellPath& path, std::vector<TextStretch>& out);
+  // Where Find starts: the stretch and the offset in its text.
+  std::pair<int, qsizetype> findStart(const std::vector<TextStretch>& stretches, const FindOptions& options,
+                                      int length) const;
+  // Selects the match at `at` of the stretch, or the control whose cell holds it.
+  void selectFound(const TextStretch& stretch, int at, int length, bool upwards);
   // What documentChanged does, with `tidy` tidying the document.
   void documentChanged(const std::function<void()>& tidy);
   DocEditor& parentEditor();
@@ -206,6 +216,13 @@ class RichEdit : public RichView {
 
   DocEditor editor_;
   std::vector<Level> levels_;
+  // The control cell that holds Find's last match, and where in its text.
+  struct FoundInControl {
+    QPointer<QWidget> control;
+    int cell = -1;
+    qsizetype at = 0;
+  };
+  FoundInControl lastFound_;
   std::optional<CellRange> cellRange_;
   std::unordered_map<const Item*, std::pair<int, int>> selectionSpans_;
   bool dragging_ = false;

@@ -251,7 +251,13 @@ void RichTextActions::pasteSpecial() {
 
 bool RichTextActions::findNext(bool showMiss) {
   if (findText.isEmpty()) return false;
-  if (target_->find(findText, findOptions)) return true;
+  bool wrapped = false;
+  if (target_->find(findText, findOptions, &wrapped)) {
+    if (wrapped)
+      ui::showInformation(findOptions.upwards ? QStringLiteral("The search passed the top of the text and went on from the end.")
+                                              : QStringLiteral("The search passed the end of the text and went on from the top."));
+    return true;
+  }
   if (showMiss) ui::showInformation(QStringLiteral("The text \"%1\" was not found.").arg(findText));
   return false;
 }

@@ -79,27 +79,19 @@ TEST_F(AxisFaultDialogs, AnAxisThatCannotBeDrawnIsRefusedAtItsField) {
           ("<var name=\"bad\" type=\"int\"><constraint><limits><limit type=\"ge\">5</limit><limit type=\"le\">1</limit>"
            "</limits></constraint></var>" + axis.object)
               .toUtf8()));
-      const size_t before = presenter.messages().size();
-      bool stayed = false;
-      presenter.answerDialog([&](QDialog& dialog) {
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        auto [minimum, maximum] = axis.fields(dialog);
-        QLineEdit* field = value.atMinimum ? minimum : maximum;
-        field->setFocus();
-        field->setText(value.text);
-        QTest::keyClick(field, Qt::Key_Return);
-        stayed = QApplication::focusWidget() == field;
-        return QDialog::Rejected;
-      });
-      axis.open(problem);
+      const chart_dialog_test::Typed typed = chart_dialog_test::TypeIntoField(
+          presenter, [&] { axis.open(problem); },
+          [&](QDialog& dialog) {
+            auto [minimum, maximum] = axis.fields(dialog);
+            return value.atMinimum ? minimum : maximum;
+          },
+          value.text);
       if (value.reason.isEmpty()) {
-        EXPECT_EQ(presenter.messages().size(), before);
+        EXPECT_EQ(typed.refusal, "");
         continue;
       }
-      ASSERT_EQ(presenter.messages().size(), before + 1);
-      EXPECT_TRUE(presenter.messages().back().text.contains(value.reason)) << presenter.messages().back().text.toStdString();
-      EXPECT_TRUE(stayed);
+      EXPECT_TRUE(typed.refusal.contains(value.reason)) << typed.refusal.toStdString();
+      EXPECT_TRUE(typed.stayed);
     }
   }
 }

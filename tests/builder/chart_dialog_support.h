@@ -5,11 +5,13 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QString>
 #include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "document/problem.h"
 #include "platform/ui/scripted_presenter.h"
@@ -60,6 +62,36 @@ inline void Activate(QWidget& window) {
   QApplication::setActiveWindow(&window);
   // Offscreen windows may never report active; the tests check what they need themselves.
   static_cast<void>(QTest::qWaitForWindowActive(&window));
+}
+
+// What typing into a dialog's field met: the message shown when the field refused the
+// text (empty when it took it), and whether the field kept the focus.
+struct Typed {
+  QString refusal;
+  bool stayed = false;
+};
+
+// Opens a dialog by `open`, types `text` over the field `field` shows and picks, and
+// presses Enter there; the dialog is then cancelled.
+inline Typed TypeIntoField(ui::ScriptedPresenter& presenter, const std::function<void()>& open,
+                           const std::function<QLineEdit*(QDialog&)>& field, const QString& text) {
+  const qsizetype before = presenter.messages().size();
+  Typed typed;
+  presenter.answerDialog([&](QDialog& dialog) {
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QLineEdit* edit = field(dialog);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    typed.stayed = QApplication::focusWidget() == edit;
+    return QDialog::Rejected;
+  });
+  open();
+  if (presenter.messages().size() > before) typed.refusal = presenter.messages().back().text;
+  EXPECT_LE(presenter.messages().size(), before + 1);
+  return typed;
 }
 
 inline bool SavePicture(QWidget& widget, const QString& name) {

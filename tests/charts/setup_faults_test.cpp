@@ -18,10 +18,43 @@ struct Row {
   QString reason;  // a part of the hint; empty when the control is drawn
 };
 
+const QString kFailingVariable =
+    "<var name=\"bad\" type=\"int\"><constraint><limits><limit type=\"ge\">5</limit>"
+    "<limit type=\"le\">1</limit></limits></constraint></var>";
+
+// Places G1 of the exercise (its objects and a failing variable ~bad) where a text shows
+// it and checks what shows: the control, or "!ERROR: G1" whose hint holds the reason.
+// The control placed for G1 of an exercise of these objects and the failing variable.
+QWidget* PlaceG1(TKRVProblem& problem, rt::RichView& view, const QString& objects) {
+  problem.LoadFromBytes(test::ExerciseOf(kFailingVariable + objects));
+  problem.LoadContentXML(view, "<rvxml><document stringtags=\"0\"><control name=\"G1\"/></document></rvxml>");
+  return problem.ObjectManager().ControlCount() == 1 ? problem.ObjectManager().Controls(0)->control : nullptr;
+}
+
+void ExpectShown(const Row& row) {
+  SCOPED_TRACE(row.what);
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope(presenter);
+  TKRVProblem problem;
+  rt::RichView view;
+  QWidget* control = PlaceG1(problem, view, row.object);
+  ASSERT_NE(control, nullptr);
+  auto* label = dynamic_cast<TErrLabel*>(control);
+  if (row.reason.isEmpty()) {
+    EXPECT_EQ(label, nullptr) << control->toolTip().toStdString();
+    return;
+  }
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "!ERROR: G1");
+  EXPECT_TRUE(label->toolTip().contains(row.reason)) << label->toolTip().toStdString();
+}
+
 TEST(SetupFaults, EveryAxisThatCannotBeDrawnShowsErrorWithItsReason) {
   const QString numberLine = "<numberline name=\"G1\"><axis min=\"%1\" max=\"%2\" tickspacing=\"1\"/></numberline>";
   const QString graph = "<xygraph name=\"G1\"><xaxis min=\"%1\" max=\"%2\" tickspacing=\"1\"/>"
                         "<yaxis min=\"%3\" max=\"%4\" tickspacing=\"1\"/></xygraph>";
+  const QString bars = "<barchart name=\"G1\"><axis min=\"%1\" max=\"%2\" tickspacing=\"10\"/>"
+                       "<bar value=\"5\" text=\"Rent\"/></barchart>";
   const std::vector<Row> rows = {
       {"number line drawn", numberLine.arg("-10", "10"), ""},
       {"number line reversed", numberLine.arg("5", "-20"), "the number line runs from 5 to -20"},
@@ -33,27 +66,119 @@ TEST(SetupFaults, EveryAxisThatCannotBeDrawnShowsErrorWithItsReason) {
       {"graph y reversed", graph.arg("-6", "6", "6", "-6"), "the y axis runs from 6 to -6"},
       {"graph minimum not a number", graph.arg("-6", "6", "abc", "6"), "Error in object G1 setting ymin: "},
       {"graph maximum from a failing variable", graph.arg("-6", "~bad", "-6", "6"), "Error in object G1 setting xmax: "},
+      {"bar chart drawn", bars.arg("0", "100"), ""},
+      {"bar chart reversed", bars.arg("100", "0"), "the value axis runs from 100 to 0"},
+      {"bar chart minimum not a number", bars.arg("abc", "100"), "Error in object G1 setting axis min: "},
+      {"bar chart maximum from a failing variable", bars.arg("0", "~bad"), "Error in object G1 setting axis max: "},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    ui::ScriptedPresenter presenter;
-    ui::PresenterScope scope(presenter);
-    TKRVProblem problem;
-    problem.LoadFromBytes(test::ExerciseOf("<var name=\"bad\" type=\"int\"><constraint><limits><limit type=\"ge\">5</limit>"
-                                           "<limit type=\"le\">1</limit></limits></constraint></var>" +
-                                           row.object));
-    rt::RichView view;
-    problem.LoadContentXML(view, "<rvxml><document stringtags=\"0\"><control name=\"G1\"/></document></rvxml>");
-    ASSERT_EQ(problem.ObjectManager().ControlCount(), 1);
-    QWidget* control = problem.ObjectManager().Controls(0)->control;
-    auto* label = dynamic_cast<TErrLabel*>(control);
-    if (row.reason.isEmpty()) {
-      EXPECT_EQ(label, nullptr) << control->toolTip().toStdString();
-      continue;
+  for (const Row& row : rows) ExpectShown(row);
+}
+
+// A plot that has not one point to draw leaves no empty plot area: the graph says why. A
+// plot undefined at some samples draws where it is defined.
+TEST(SetupFaults, APlotWithNoPointToDrawShowsErrorWithItsReason) {
+  const QString graph = "<xygraph name=\"G1\"><xaxis min=\"-10\" max=\"10\" tickspacing=\"1\"/>"
+                        "<yaxis min=\"-10\" max=\"10\" tickspacing=\"1\"/>%1</xygraph>";
+  const QString function = graph.arg("<plot type=\"function\" fx=\"%1\"/>");
+  const QString limited = graph.arg("<plot type=\"function\" fx=\"%1\" customlimits=\"1\" min=\"%2\" max=\"%3\"/>");
+  const QString parametric = graph.arg("<plot type=\"parametric\" xt=\"%1\" yt=\"%2\" min=\"0\" max=\"6\"/>");
+  const QString linear = graph.arg("<plot type=\"linear\" a=\"%1\" b=\"%2\" c=\"3\"/>");
+  const QString noPoint = "plot %1: no point to draw";
+  const std::vector<Row> rows = {
+      {"function drawn", function.arg("x^2"), ""},
+      {"function defined right of 0 only", function.arg("sqrt(x)"), ""},
+      {"function defined on a narrow stretch", function.arg("sqrt(0.25-x^2)"), ""},
+      {"function undefined everywhere", function.arg("sqrt(-1-x^2)"), noPoint.arg("f(x)=sqrt(-1-x^2)")},
+      {"function that does not read", function.arg("x+*2"), noPoint.arg("f(x)=x+*2")},
+      {"function of another name", function.arg("a*x"), "Invalid variable name: a"},
+      {"function from a failing variable", function.arg("~bad*x"), "conflict for variable <bad>"},
+      {"function limited off the axis", limited.arg("sqrt(x)", "20", "30"), ""},
+      {"function limited where it fails", limited.arg("sqrt(x)", "-5", "-1"), noPoint.arg("f(x)=sqrt(x)")},
+      {"parametric drawn", parametric.arg("cos(t)", "sin(t)"), ""},
+      {"parametric of another name", parametric.arg("cos(s)", "sin(t)"), "Invalid variable name: s"},
+      {"parametric from a failing variable", parametric.arg("~bad", "t"), "conflict for variable <bad>"},
+      {"linear drawn", linear.arg("1", "2"), ""},
+      {"linear with no line", linear.arg("0", "0"), "a and b are both 0"},
+      {"linear from a failing variable", linear.arg("~bad", "1"), "conflict for variable <bad>"},
+  };
+  for (const Row& row : rows) ExpectShown(row);
+}
+
+// Every chart value that cannot be drawn as itself says why where the exercise shows
+// it: a bar chart, or the graph of a histogram, gives way to "!ERROR" with the reason (a
+// bar cut off at the plot's edge, or not drawn at all, would read as another value); a
+// pie marks the slice "!ERROR" and gives the reason as the pie's hint.
+TEST(SetupFaults, AChartValueThatCannotBeDrawnSaysWhy) {
+  struct Chart {
+    const char* kind;
+    QString object;  // %1: the value
+    bool pie;
+  };
+  struct Value {
+    const char* what;
+    QString text;
+    // What the hint says, per chart in the order of the charts' table; empty: drawn;
+    // "-": no such value for that chart (a pie has no axis; a histogram's values are an
+    // array's elements, whose failures the array keeps).
+    std::vector<QString> reasons;
+  };
+  const std::vector<Chart> charts = {
+      {"vertical bars", "<barchart name=\"G1\"><axis min=\"0\" max=\"100\" tickspacing=\"10\"/>"
+                        "<bar value=\"40\" text=\"Rent\"/><bar value=\"%1\" text=\"Food\"/></barchart>", false},
+      {"horizontal bars from zero", "<barchart name=\"G1\" orientation=\"horizontal\" zerobar=\"1\"><axis min=\"0\" "
+                                    "max=\"100\" tickspacing=\"10\"/><bar value=\"%1\" text=\"Food\"/></barchart>", false},
+      {"histogram of given frequencies",
+       "<array name=\"F\"><data expr=\"40\"/><data expr=\"%1\"/></array><xygraph name=\"G1\"><xaxis min=\"-1\" "
+       "max=\"3\" tickspacing=\"1\"/><yaxis min=\"0\" max=\"100\" tickspacing=\"10\"/><plot type=\"histogram\" "
+       "dataset=\"0\" showhistogram=\"1\" dataarray=\"F\"><data><pt x=\"0\" y=\"1\" fillcolor=\"clTeal\" "
+       "linecolor=\"clBlack\"/><pt x=\"1\" y=\"2\" fillcolor=\"clTeal\" linecolor=\"clBlack\"/></data></plot></xygraph>",
+       false},
+      {"pie", "<piechart name=\"G1\"><legend visible=\"true\"/><data desc=\"Rent\" value=\"40\"/>"
+              "<data desc=\"Food\" value=\"%1\"/></piechart>", true},
+  };
+  const std::vector<Value> values = {
+      {"fine", "60", {"", "", "", ""}},
+      {"at the axis end", "100", {"", "", "", ""}},
+      {"above the axis", "4979",
+       {"Food: the value 4979 is above the value axis, which ends at 100", "Food: the value 4979 is above the value axis",
+        "the class from 1 to 2 has the frequency 4979, above the y axis, which ends at 100", "-"}},
+      {"far above the axis", "7315",
+       {"Food: the value 7315 is above the value axis", "Food: the value 7315 is above the value axis",
+        "has the frequency 7315, above the y axis", "-"}},
+      {"negative on an axis from 0", "-30",
+       {"Food: the value -30 is below the value axis, which starts at 0",
+        "Food: the value -30 is below the value axis, which starts at 0",
+        "the class from 1 to 2 has the frequency -30, below the y axis, which starts at 0",
+        "Food: the value -30 is negative"}},
+      {"no number", "&quot;abc&quot;",
+       {"Food: Could not convert", "Food: Could not convert", "Could not convert", "Food: Could not convert"}},
+      {"a name that is no variable", "abc",
+       {"Food: Error evaluating expression: abc", "Food: Error evaluating expression: abc", "-",
+        "Food: Error evaluating expression: abc"}},
+      {"a failing variable", "~bad",
+       {"conflict for variable <bad>", "conflict for variable <bad>", "-", "conflict for variable <bad>"}},
+  };
+  for (size_t c = 0; c < charts.size(); ++c) {
+    const Chart& chart = charts[c];
+    for (const Value& value : values) {
+      const QString& reason = value.reasons[c];
+      if (reason == "-") continue;
+      const std::string what = std::string(chart.kind) + ", " + value.what;
+      if (!chart.pie) {
+        ExpectShown({what.c_str(), chart.object.arg(value.text), reason});
+        continue;
+      }
+      SCOPED_TRACE(what);
+      TKRVProblem problem;
+      rt::RichView view;
+      QWidget* control = PlaceG1(problem, view, chart.object.arg(value.text));
+      ASSERT_NE(control, nullptr);
+      const QString hint = control->toolTip();
+      if (reason.isEmpty())
+        EXPECT_TRUE(hint.isEmpty() || !hint.contains("Food")) << hint.toStdString();
+      else
+        EXPECT_TRUE(hint.contains(reason)) << hint.toStdString();
     }
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), "!ERROR: G1");
-    EXPECT_TRUE(label->toolTip().contains(row.reason)) << label->toolTip().toStdString();
   }
 }
 

@@ -3,8 +3,10 @@
 # "!ERROR" says why (a name in angle brackets included, an axis that runs backwards), in
 # the builder and in the preview; Escape closes the preview; a pie
 # slice typed as -3 is refused under the dialog's own rule; a new bar chart's axis labels
-# stand apart; typing right after placing a multiple choice writes its first choice. Then,
-# playing the accounting table, Escape from a cell closes the preview.
+# stand apart; typing right after placing a multiple choice writes its first choice. A
+# graph whose plot has no point to draw and bars beyond their axis say why, and the chart
+# dialogs refuse such values; Find goes on from the top into an accounting table's cells.
+# Then, playing the accounting table, Escape from a cell closes the preview.
 #   author_meets_errors_that_say_why.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
 zelplayer="$1"
@@ -85,6 +87,69 @@ xdotool windowactivate --sync "$main"
 road_key alt+F4
 question="$(road_new_window "$main")"
 road_key alt+n   # No: discard
+road_until "zelplayer to quit" road_program_gone
+
+# Charts that cannot be drawn as they are: a graph whose only plot has no point to draw
+# and a bar chart with bars beyond its axis say why; a plot defined right of 0 only draws.
+road_run charts "$zelplayer" --standalone --seed 3 --source "$source_dir/tests/roads/data/charts_that_say_why.krvex"
+main="$(road_window zelplayer)"
+road_printed charts.out OnActivate
+road_grab "$main" charts_builder
+road_hint "$main" 353 178 hint_plot
+road_hint "$main" 325 261 hint_bars
+
+# The bar chart's dialog refuses 4979 on an axis that ends at 100, at the value field.
+xdotool mousemove --sync --window "$main" 325 261 click --repeat 2 --delay 80 1
+dialog="$(road_window 'Edit Bar Chart')"
+road_click "$dialog" 145 25    # Bars
+road_click "$dialog" 210 191   # Value
+road_key ctrl+a
+road_type "4979"
+road_key Return
+refused="$(road_new_window "$main" "$dialog")"
+road_grab "$refused" bar_refused
+road_key Return
+road_until "the message to close" road_window_gone "$refused"
+road_click "$dialog" 496 478   # Cancel
+road_until "the bar chart dialog to close" road_window_gone "$dialog"
+
+# The pie's dialog refuses a value that is no number, saying why.
+xdotool mousemove --sync --window "$main" 449 235 click --repeat 2 --delay 80 1
+dialog="$(road_window 'Edit PieChart')"
+road_click "$dialog" 79 24     # Data
+road_click "$dialog" 72 95     # South
+road_click "$dialog" 176 337   # Value
+road_key ctrl+a
+road_type "abc"
+road_key Return
+refused="$(road_new_window "$main" "$dialog")"
+road_grab "$refused" pie_refused_no_number
+road_key Return
+road_until "the message to close" road_window_gone "$refused"
+road_click "$dialog" 498 465   # Cancel
+road_until "the pie dialog to close" road_window_gone "$dialog"
+xdotool windowactivate --sync "$main"
+road_key alt+F4
+road_until "zelplayer to quit" road_program_gone
+
+# Find from the end of the text goes on from the top, says so, and finds "Total" in a
+# cell of the accounting table, which it frames.
+road_run find "$zelplayer" --standalone --seed 3 --source "$source_dir/examples/accounting_table.krvex"
+main="$(road_window zelplayer)"
+road_printed find.out OnActivate
+road_click "$main" 578 90      # the text
+road_key ctrl+End
+road_key F3
+dialog="$(road_window Find)"
+road_type "Total"
+road_key Return
+said="$(road_new_window "$main" "$dialog")"
+road_grab "$said" find_went_on_from_the_top
+road_key Return
+road_until "the message to close" road_window_gone "$said"
+road_grab "$main" find_found_in_the_table
+xdotool windowactivate --sync "$main"
+road_key alt+F4
 road_until "zelplayer to quit" road_program_gone
 
 # The accounting table played: Escape from a cell closes the preview.

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/richtext/control_item.h"
+#include "platform/richtext/findable_control.h"
 #include "platform/richtext/format_dialogs.h"
 #include "platform/richtext/picture_item.h"
 #include "platform/richtext/rich_edit.h"
@@ -319,6 +321,95 @@ TEST_F(RichTextActionsTest, FindGoesOnFromTheCaretThroughCellsAndTheTextAroundTh
     EXPECT_EQ(edit.selectedText(), QStringLiteral("word")) << c.from;
     EXPECT_TRUE(presenter.messages().isEmpty()) << c.from;
     presenter.clear();
+  }
+}
+
+// A control in the text whose cells Find searches (as an accounting table's): it
+// remembers the cell it was last asked to show.
+class CellsControl : public QWidget, public FindableControl {
+ public:
+  QStringList FindableTexts() override { return {"Cash", "Revenue word"}; }
+  void ShowFound(int index) override { shown = index; }
+  int shown = -1;
+};
+
+// Past the end Find Next goes on from the top (upwards: past the top, from the end) and
+// says so; the cells of a control in the text are searched where it stands; a text
+// found nowhere is said to be missing and the caret stays.
+TEST_F(RichTextActionsTest, FindGoesOnFromTheTopPastTheEndAndThroughControlCells) {
+  struct Case {
+    const char* from;  // "body p:o", a cell "r,c" at its end, or "control k" (its cell k found last)
+    const char* text;
+    bool upwards;
+    const char* found;    // where the selection starts, and "#k" for the control's cell k
+    const char* message;  // "end", "top", "missing"; empty: nothing said
+  };
+  const QString passedEnd = "The search passed the end of the text and went on from the top.";
+  const QString passedTop = "The search passed the top of the text and went on from the end.";
+  // "start" [control: "Cash", "Revenue word"] | table | "word below"
+  const Case cases[] = {
+      {"body 0:0", "last", false, "1,1 0:0", ""},            // text, match after in a table cell
+      {"body 0:0", "revenue", false, "body 0:5 #1", ""},     // text, match after in a control cell
+      {"body 2:10", "start", false, "body 0:0", "end"},      // text, match before
+      {"body 2:10", "cash", false, "body 0:5 #0", "end"},    // text, match before in a control cell
+      {"body 2:10", "zzz", false, "body 2:10", "missing"},   // text, none
+      {"0,0", "last", false, "1,1 0:0", ""},                 // table cell, match after
+      {"1,1", "start", false, "body 0:0", "end"},            // table cell, match before
+      {"1,1", "cash", false, "body 0:5 #0", "end"},          // table cell, match before in a control cell
+      {"1,0", "zzz", false, "1,0 0:1", "missing"},           // table cell, none
+      {"control 0", "word", false, "body 0:5 #1", ""},       // control cell, match after in the next cell
+      {"control 1", "word", false, "body 0:5 #1", ""},       // control cell, match after in the same cell
+      {"control 1", "last", false, "1,1 0:0", ""},           // control cell, match after in the table
+      {"control 1", "start", false, "body 0:0", "end"},      // control cell, match before
+      {"control 1", "revenue", false, "body 0:5 #1", "end"}, // control cell, its own match only
+      {"control 1", "zzz", false, "body 0:5", "missing"},    // control cell, none
+      {"body 0:0", "below", true, "body 2:5", "top"},        // upwards, match below
+      {"body 2:10", "revenue", true, "body 0:5 #1", ""},     // upwards into a control cell
+      {"control 1", "cash", true, "body 0:5 #0", ""},        // upwards from a control cell
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " " + c.text + (c.upwards ? " up" : ""));
+    TableItem* table = loadTableBetweenText(edit);
+    ASSERT_NE(table, nullptr);
+    auto* control = new CellsControl;
+    edit.innermostEditor().setCaret({0, 5});
+    ASSERT_TRUE(edit.insertItem(std::make_unique<ControlItem>(control)));
+    const QString from = QString::fromLatin1(c.from);
+    actions.findOptions.upwards = false;
+    if (from.startsWith(QStringLiteral("body"))) {
+      edit.leaveCells();
+      const QStringList place = from.mid(5).split(u':');
+      edit.innermostEditor().setCaret({place[0].toInt(), place[1].toInt()});
+    } else if (from.startsWith(QStringLiteral("control"))) {
+      edit.leaveCells();
+      edit.innermostEditor().setCaret({0, 0});
+      actions.findText = control->FindableTexts()[from.back().digitValue()];
+      trigger(RichTextActions::FindNext);
+      ASSERT_EQ(control->shown, from.back().digitValue());
+    } else {
+      const QStringList cell = from.split(u',');
+      ASSERT_TRUE(edit.enterCell(table, cell[0].toInt(), cell[1].toInt()));
+      edit.innermostEditor().setCaret(edit.innermostEditor().docEnd());
+    }
+    presenter.clear();
+    control->shown = -1;
+    actions.findText = QString::fromLatin1(c.text);
+    actions.findOptions.upwards = c.upwards;
+    trigger(RichTextActions::FindNext);
+    const QString cell = control->shown >= 0 ? QStringLiteral(" #%1").arg(control->shown) : QString();
+    const QString message = QString::fromLatin1(c.message);
+    EXPECT_EQ(caretPlace(edit) + cell, QString::fromLatin1(c.found));
+    if (message.isEmpty()) {
+      EXPECT_TRUE(presenter.messages().isEmpty());
+      continue;
+    }
+    ASSERT_EQ(presenter.messages().size(), 1);
+    const QString expected = message == "end"   ? passedEnd
+                             : message == "top" ? passedTop
+                                                : QStringLiteral("The text \"%1\" was not found.").arg(c.text);
+    EXPECT_EQ(presenter.messages()[0].text, expected);
+    if (!cell.isEmpty() || message == "missing") continue;
+    EXPECT_EQ(edit.selectedText().toLower(), QString::fromLatin1(c.text).toLower());
   }
 }
 
