@@ -784,7 +784,11 @@ QRect RichEdit::caretIn(const DocLayout& layout, const DocEditor& editor) {
     int best = -1;
     for (int r = from; r < static_cast<int>(layout.runs.size()); ++r) {
       const LaidRun& run = layout.runs[static_cast<size_t>(r)];
-      if (run.item != item) continue;
+      // An item's runs follow one another: past its last, the caret is at its end.
+      if (run.item != item) {
+        if (best >= 0) break;
+        continue;
+      }
       if (!item->asText()) return r;
       if (run.from > offset) break;
       best = r;

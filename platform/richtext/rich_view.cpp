@@ -1,6 +1,7 @@
 #include "platform/richtext/rich_view.h"
 #include "platform/ui/plain_hint.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QHelpEvent>
@@ -104,6 +105,7 @@ void RichView::setSmallStep(int pixels) { verticalScrollBar()->setSingleStep(pix
 void RichView::setDefersOffscreenControls(bool defer) {
   defersOffscreenControls_ = defer;
   if (defer) return;
+  shownNear_.clear();
   for (QWidget* widget : unshown_.takeAll()) widget->show();
 }
 
@@ -226,6 +228,7 @@ void RichView::hostWidget(QWidget* widget) {
   widget->setAttribute(Qt::WA_TransparentForMouseEvents, !widget->isEnabled());
   connect(widget, &QObject::destroyed, this, [this, widget] {
     unshown_.remove(widget);
+    std::erase(shownNear_, widget);
     if (!tearingDown_) markDirty();
   });
   if (keepHidden) return;
@@ -236,17 +239,21 @@ void RichView::hostWidget(QWidget* widget) {
       widget->adjustSize();
       widget->setAttribute(Qt::WA_Resized, false);
     }
-    // Hidden as a widget is that was never shown (a widget made while its parent is
-    // hidden is not one: showing the parent shows it): a window or surface shown
-    // later leaves it hidden, and its owner may still show or hide it.
-    changingVisibility_ = true;
-    widget->hide();
-    changingVisibility_ = false;
-    widget->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
-    unshown_.put(widget, widget->parentWidget()->y() + widget->y(), widget->height());
+    deferShowing(widget);
   } else {
     widget->show();
   }
+}
+
+void RichView::deferShowing(QWidget* widget) {
+  // Hidden as a widget is that was never shown (a widget made while its parent is
+  // hidden is not one: showing the parent shows it): a window or surface shown
+  // later leaves it hidden, and its owner may still show or hide it.
+  changingVisibility_ = true;
+  widget->hide();
+  changingVisibility_ = false;
+  widget->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+  unshown_.put(widget, widget->parentWidget()->y() + widget->y(), widget->height());
 }
 
 void RichView::placeWidgets(int first) {
@@ -346,10 +353,11 @@ void RichView::fitBand(QWidget& band, const QRect& box) {
 }
 
 void RichView::showControlsNearView() {
-  if (unshown_.empty()) return;
   // Within a screen above or below the visible part, so that a scroll finds them shown.
   // The view's own height: a hidden view lays its viewport out only when it is shown.
   const int extent = contentsRect().height();
+  hideControlsFarFromView(extent);
+  if (unshown_.empty()) return;
   // The viewport's top in the host's coordinates.
   const int top = -controlHost_->y();
   std::vector<QWidget*> near;
@@ -361,8 +369,26 @@ void RichView::showControlsNearView() {
   for (QWidget* widget : near) {
     unshown_.remove(widget);
     widget->show();
+    shownNear_.push_back(widget);
   }
   changingVisibility_ = false;
+}
+
+void RichView::hideControlsFarFromView(int extent) {
+  // A screen between where a widget is shown and where it is hidden again: paging back
+  // and forth does not show and hide the same widgets at every step.
+  const QWidget* focus = QApplication::focusWidget();
+  const QWidget* grabber = QWidget::mouseGrabber();
+  const auto far = [&](QWidget* widget) {
+    const QRect box(widget->mapTo(viewport(), QPoint()), widget->size());
+    if (box.bottom() >= -2 * extent && box.top() < 3 * extent) return false;
+    const auto holds = [widget](const QWidget* inner) { return inner && (inner == widget || widget->isAncestorOf(inner)); };
+    return !holds(focus) && !holds(grabber);
+  };
+  const auto kept = std::stable_partition(shownNear_.begin(), shownNear_.end(), [&](QWidget* w) { return !far(w); });
+  const std::vector<QWidget*> leaving(kept, shownNear_.end());
+  shownNear_.erase(kept, shownNear_.end());
+  for (QWidget* widget : leaving) deferShowing(widget);
 }
 
 // True unless the layout is current and `widget` measures as its run was laid out:
@@ -763,8 +789,11 @@ bool RichView::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
-      // Shown or hidden by its owner: no longer the view's to show.
-      if (!changingVisibility_) unshown_.remove(widget);
+      // Shown or hidden by its owner: no longer the view's to show or hide.
+      if (!changingVisibility_) {
+        unshown_.remove(widget);
+        std::erase(shownNear_, widget);
+      }
       break;
     default:
       break;

@@ -61,8 +61,10 @@ class RichView : public QAbstractScrollArea {
   bool vScrollBarVisible() const { return vScrollBarVisible_; }
   void setSmallStep(int pixels);
   // The hosted widgets the view shows are shown once they come within a screen of the
-  // visible part of the text, not before: the first paint of a long text then pays
-  // for the controls near the screen only. Off unless set.
+  // visible part of the text, not before, and hidden again once they are more than two
+  // screens from it: the first paint of a long text then pays for the controls near the
+  // screen only, and so does every paint after it, however far the author has scrolled.
+  // A control that holds the focus or the mouse stays shown. Off unless set.
   void setDefersOffscreenControls(bool defer);
   // Waiting widgets looked at to find those near the visible part, since the view was
   // made: what its scrolls cost.
@@ -180,6 +182,10 @@ class RichView : public QAbstractScrollArea {
   // Makes `band` reach over `box` (in the host's coordinates) as well.
   void fitBand(QWidget& band, const QRect& box);
   void showControlsNearView();
+  // Hides `widget` as one that was never shown and lets it wait to be shown.
+  void deferShowing(QWidget* widget);
+  // Hides again the widgets the view showed that are now far from the visible part.
+  void hideControlsFarFromView(int extent);
   bool controlBoxChanged(QWidget* widget);
   void updateScrollBars();
   bool isJump(const Item* item) const;
@@ -220,6 +226,9 @@ class RichView : public QAbstractScrollArea {
   bool fittingBand_ = false;
   // Hosted widgets the view is to show once they come near the visible part.
   WaitingControls unshown_;
+  // Widgets the view showed as they came near, and hides again once they are far: a few
+  // screens' worth whatever the length of the text.
+  std::vector<QWidget*> shownNear_;
   bool defersOffscreenControls_ = false;
   // The view shows or hides a hosted widget itself, not its owner.
   bool changingVisibility_ = false;

@@ -819,6 +819,31 @@ TEST_P(WaitingScrollTest, LooksAtTheControlsNearTheScreenOnly) {
   EXPECT_EQ(longText, shortText);
 }
 
+// Scrolled the whole way, the view keeps shown only the controls near the visible part:
+// those it passed are hidden again, so a long scroll does not leave every control it met
+// alive on screen.
+TEST_P(WaitingScrollTest, HidesAgainTheControlsItLeavesFarBehind) {
+  view->setDefersOffscreenControls(true);
+  view->setSmallStep(RichView::kLineStep);
+  view->resize(108, 100);
+  const std::vector<TestWidget*> widgets = fill(120);
+  view->show();
+  QApplication::processEvents();
+  if (GetParam().road == ScrollRoad::PageUpFromTheEnd) view->setScrollPos(view->verticalScrollBar()->maximum());
+  const int extent = view->contentsRect().height();
+  int steps = 0;
+  do {
+    expectNearShown(widgets);
+    for (const TestWidget* widget : widgets) {
+      const QRect box = shownBox(*widget);
+      if (box.bottom() < -3 * extent || box.top() >= 4 * extent) {
+        ASSERT_FALSE(widget->isVisible()) << "control at " << box.top() << ", scrolled to " << view->scrollPos();
+      }
+    }
+  } while (step() && ++steps < 5000);
+  EXPECT_GT(steps, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, WaitingScrollTest,
     ::testing::Values(WaitingScrollCase{"LinesPagedDown", WaitingLayout::Lines, ScrollRoad::PageDown},
@@ -831,6 +856,62 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitingScrollCase{"TallPagedUp", WaitingLayout::TallControls, ScrollRoad::PageUpFromTheEnd},
                       WaitingScrollCase{"TallLineByLine", WaitingLayout::TallControls, ScrollRoad::LineSteps}),
     [](const ::testing::TestParamInfo<WaitingScrollCase>& info) { return std::string(info.param.name); });
+
+
+// A control the view showed and then left far behind is hidden again, unless it holds the
+// focus or the mouse; what its owner does with it wins, before it is left or while it is
+// far; back near the screen it is shown where a full layout puts it.
+struct LeftControlCase {
+  const char* name;
+  std::function<void(QWidget&)> beforeLeaving;
+  std::function<void(QWidget&)> whileFar;
+  bool shownWhileFar;
+  bool shownWhenBack;
+};
+void PrintTo(const LeftControlCase& test, std::ostream* out) { *out << test.name; }
+
+class LeftControlTest : public RichViewTest, public ::testing::WithParamInterface<LeftControlCase> {};
+
+TEST_P(LeftControlTest, IsHiddenOnlyWhileTheViewMayHideIt) {
+  const LeftControlCase& test = GetParam();
+  view->setDefersOffscreenControls(true);
+  view->resize(108, 100);
+  std::vector<TestWidget*> widgets;
+  for (int i = 0; i < 200; ++i) {
+    view->document().appendText(QStringLiteral("line"));
+    widgets.push_back(new TestWidget(20, 10));
+    appendWidget(widgets.back());
+  }
+  TestWidget& first = *widgets.front();
+  first.setFocusPolicy(Qt::StrongFocus);
+  view->show();
+  QApplication::setActiveWindow(view.get());
+  QApplication::processEvents();
+  ASSERT_TRUE(first.isVisible());
+  if (test.beforeLeaving) test.beforeLeaving(first);
+
+  view->setScrollPos(view->verticalScrollBar()->maximum());
+  if (test.whileFar) test.whileFar(first);
+  view->setScrollPos(view->verticalScrollBar()->maximum() - 1);
+  EXPECT_EQ(first.isVisible(), test.shownWhileFar);
+
+  view->setScrollPos(0);
+  EXPECT_EQ(first.isVisible(), test.shownWhenBack);
+  const QRect box = freshLayout()->itemRect(view->controlItemOf(&first), QPoint(8, 4 - view->scrollPos()));
+  EXPECT_EQ(shownBox(first).topLeft(), box.topLeft() + QPoint(1, 1));
+  if (QWidget::mouseGrabber() == &first) first.releaseMouse();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeftControlTest,
+    ::testing::Values(
+        LeftControlCase{"Plain", {}, {}, false, true},
+        LeftControlCase{"HoldingTheFocus", [](QWidget& w) { w.setFocus(); }, {}, true, true},
+        LeftControlCase{"GrabbingTheMouse", [](QWidget& w) { w.grabMouse(); }, {}, true, true},
+        LeftControlCase{"HiddenByItsOwnerBeforeLeaving", [](QWidget& w) { w.hide(); }, {}, false, false},
+        LeftControlCase{"HiddenByItsOwnerWhileFar", {}, [](QWidget& w) { w.hide(); }, false, false},
+        LeftControlCase{"ShownByItsOwnerWhileFar", {}, [](QWidget& w) { w.show(); }, true, true}),
+    [](const ::testing::TestParamInfo<LeftControlCase>& info) { return std::string(info.param.name); });
 
 
 // controlItemOf answers from an index of the document's controls: after every kind of
