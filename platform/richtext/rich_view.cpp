@@ -253,7 +253,7 @@ void RichView::deferShowing(QWidget* widget) {
   widget->hide();
   changingVisibility_ = false;
   widget->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
-  unshown_.put(widget, widget->parentWidget()->y() + widget->y(), widget->height());
+  unshown_.put(widget, placeInHost(*widget).y(), widget->height());
 }
 
 void RichView::placeWidgets(int first) {
@@ -267,7 +267,8 @@ void RichView::placeWidgets(int first) {
     const QPoint position = run.box().topLeft() + runOrigin + QPoint(space, space);
     QWidget& band = *widget->parentWidget();
     fitBand(band, QRect(position, widget->size()));
-    if (widget->pos() != position - band.pos()) widget->move(position - band.pos());
+    const QPoint inBand = position - placeInHost(band);
+    if (widget->pos() != inBand) widget->move(inBand);
     unshown_.move(widget, position.y(), widget->height());
     return widget;
   };
@@ -322,19 +323,39 @@ void RichView::placeControlHost() {
 
 QWidget* RichView::openBand() {
   if (!openBand_ || openBandSize_ >= kBandSize) {
-    openBand_ = new QWidget(controlHost_);
-    openBand_->setMouseTracking(true);
-    openBand_->setGeometry(0, 0, QWIDGETSIZE_MAX, 0);
-    openBand_->installEventFilter(this);
-    newBands_.push_back(openBand_);
+    if (!openGroup_ || openGroupSize_ >= kBandSize) {
+      openGroup_ = newBand(controlHost_);
+      openGroupSize_ = 0;
+    }
+    openBand_ = newBand(openGroup_);
+    ++openGroupSize_;
     openBandSize_ = 0;
   }
   ++openBandSize_;
   return openBand_;
 }
 
-void RichView::fitBand(QWidget& band, const QRect& box) {
-  if (box.isEmpty()) return;
+QWidget* RichView::newBand(QWidget* parent) {
+  auto* band = new QWidget(parent);
+  band->setMouseTracking(true);
+  band->setGeometry(0, 0, QWIDGETSIZE_MAX, 0);
+  band->installEventFilter(this);
+  newBands_.push_back(band);
+  return band;
+}
+
+bool RichView::isBand(const QWidget* widget) const {
+  const QWidget* parent = widget ? widget->parentWidget() : nullptr;
+  return parent && (parent == controlHost_ || parent->parentWidget() == controlHost_);
+}
+
+QPoint RichView::placeInHost(const QWidget& widget) const { return widget.mapTo(controlHost_, QPoint()); }
+
+void RichView::fitBand(QWidget& band, const QRect& hostBox) {
+  if (hostBox.isEmpty()) return;
+  QWidget& parent = *band.parentWidget();
+  const QPoint parentPlace = &parent == controlHost_ ? QPoint() : placeInHost(parent);
+  const QRect box = hostBox.translated(-parentPlace);
   const QRect reach = band.geometry();
   const bool empty = reach.height() <= 0;
   const int top = empty ? box.top() : std::min(reach.top(), box.top());
@@ -350,6 +371,7 @@ void RichView::fitBand(QWidget& band, const QRect& box) {
     }
   }
   fittingBand_ = false;
+  if (&parent != controlHost_) fitBand(parent, band.geometry().translated(parentPlace));
 }
 
 void RichView::showControlsNearView() {
@@ -537,7 +559,9 @@ ControlItem* RichView::indexedControlItemOf(const QWidget* widget) const {
 }
 
 bool RichView::hosts(const QWidget* widget) const {
-  return widget && widget->parentWidget() && widget->parentWidget()->parentWidget() == controlHost_;
+  const QWidget* band = widget ? widget->parentWidget() : nullptr;
+  const QWidget* group = band ? band->parentWidget() : nullptr;
+  return group && group->parentWidget() == controlHost_;
 }
 
 bool RichView::deleteControlItem(ControlItem* item) {
@@ -764,9 +788,9 @@ void RichView::scrollContentsBy(int, int) {
 bool RichView::eventFilter(QObject* watched, QEvent* event) {
   if (tearingDown_) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget && widget->parentWidget() == controlHost_) {
-    // A band whose widgets all went goes too, unless it takes the next ones.
-    if (event->type() == QEvent::ChildRemoved && widget != openBand_ &&
+  if (isBand(widget)) {
+    // A band (group) whose widgets (bands) all went goes too, unless it takes the next ones.
+    if (event->type() == QEvent::ChildRemoved && widget != openBand_ && widget != openGroup_ &&
         !widget->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
       widget->deleteLater();
     return false;
@@ -775,7 +799,7 @@ bool RichView::eventFilter(QObject* watched, QEvent* event) {
   // A widget laid out keeps to its band wherever it moves or grows.
   if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !fittingBand_ &&
       laidControls_.count(widget))
-    fitBand(*widget->parentWidget(), widget->geometry().translated(widget->parentWidget()->pos()));
+    fitBand(*widget->parentWidget(), widget->geometry().translated(placeInHost(*widget->parentWidget())));
   switch (event->type()) {
     case QEvent::Resize:
       // Resizes made while laying out are already accounted for; a widget that

@@ -32,7 +32,8 @@ struct StyleSheet;
 // The hosted widgets stand in one transparent host widget that spans the document
 // inside the viewport: scrolling moves the host alone, whatever number of widgets the
 // text holds. In the host they stand in bands of a few dozen, each as tall as its
-// widgets reach, so that a paint looks into the bands it meets only.
+// widgets reach, and the bands in groups of a few dozen as tall as their bands reach,
+// so that a paint looks into the groups and bands it meets only.
 class RichView : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -179,8 +180,15 @@ class RichView : public QAbstractScrollArea {
   void placeControlHost();
   // The band a widget hosted now goes into.
   QWidget* openBand();
-  // Makes `band` reach over `box` (in the host's coordinates) as well.
+  // A new empty band (or group of bands) in `parent`, shown at the end of the attaching.
+  QWidget* newBand(QWidget* parent);
+  // Makes `band` (a band or a group) reach over `box`, in the host's coordinates, as
+  // well, and its group over it.
   void fitBand(QWidget& band, const QRect& box);
+  // True for the host's groups and their bands.
+  bool isBand(const QWidget* widget) const;
+  // Where `widget` (hosted, a band or a group) stands in the host.
+  QPoint placeInHost(const QWidget& widget) const;
   void showControlsNearView();
   // Hides `widget` as one that was never shown and lets it wait to be shown.
   void deferShowing(QWidget* widget);
@@ -220,6 +228,8 @@ class RichView : public QAbstractScrollArea {
   QWidget* controlHost_ = nullptr;
   static constexpr int kBandSize = 64;
   QPointer<QWidget> openBand_;
+  QPointer<QWidget> openGroup_;
+  int openGroupSize_ = 0;
   // Bands made by the attaching under way, shown at its end.
   std::vector<QPointer<QWidget>> newBands_;
   int openBandSize_ = 0;
