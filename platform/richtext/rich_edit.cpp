@@ -731,10 +731,13 @@ void RichEdit::hitIn(const DocLayout& start, RichDoc& startDoc, QPoint p, bool s
     doc = &best->cell->doc;
   }
   if (strict) {
-    Item* item = layout->itemAt(p);
-    if (!item) return;
-    for (const LaidRun& run : layout->runs) {
-      if (run.item == item && p.x() >= run.x && p.x() < run.x + run.width) {
+    // The run under the point on its own line (a text wrapped over lines has a run on each).
+    const auto line = std::upper_bound(layout->lines.begin(), layout->lines.end(), p.y(),
+                                       [](int y, const LaidLine& l) { return y < l.top + l.height; });
+    if (line == layout->lines.end() || p.y() < line->top) return;
+    for (int r = line->firstRun; r < line->endRun; ++r) {
+      const LaidRun& run = layout->runs[static_cast<size_t>(r)];
+      if (p.x() >= run.x && p.x() < run.x + run.width) {
         hit.pos = inRun(run);
         return;
       }
