@@ -45,6 +45,25 @@ void forEachInlineItem(RichDoc& doc, int first, Visit&& visit) {
   }
 }
 
+// Fits `band` to the rows its widgets (or bands) take now, keeping each where it stands in
+// the host. A band reaches over every place its widgets were given since it was last
+// fitted; after a layout of the whole text (another width) those places are far apart.
+void fitToChildren(QWidget& band) {
+  int top = INT_MAX;
+  int bottom = INT_MIN;
+  for (QObject* child : band.children()) {
+    if (auto* widget = qobject_cast<QWidget*>(child); widget && widget->height() > 0) {
+      top = std::min(top, widget->y());
+      bottom = std::max(bottom, widget->y() + widget->height() - 1);
+    }
+  }
+  if (top > bottom || (top == 0 && bottom == band.height() - 1)) return;
+  for (QObject* child : band.children()) {
+    if (auto* widget = qobject_cast<QWidget*>(child)) widget->move(widget->pos() - QPoint(0, top));
+  }
+  band.setGeometry(0, band.y() + top, QWIDGETSIZE_MAX, bottom - top + 1);
+}
+
 int scaledBy(int pixels, int ppi) { return static_cast<int>(static_cast<long long>(pixels) * ppi / screenPpi); }
 
 }  // namespace
@@ -289,6 +308,18 @@ void RichView::placeWidgets(int first) {
             origin + cell.contentOrigin);
       }
     }
+  }
+  if (first <= 0) {
+    fittingBand_ = true;
+    for (QObject* child : controlHost_->children()) {
+      auto* group = qobject_cast<QWidget*>(child);
+      if (!group) continue;
+      for (QObject* band : group->children()) {
+        if (auto* widget = qobject_cast<QWidget*>(band)) fitToChildren(*widget);
+      }
+      fitToChildren(*group);
+    }
+    fittingBand_ = false;
   }
   showControlsNearView();
 }
