@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -638,6 +640,41 @@ TEST_F(RichViewTest, ALongTextKeepsEachWidgetToAFewDozenChildren) {
     ASSERT_TRUE(widget->isVisible());
     EXPECT_EQ(shownBox(*widget).topLeft(),
               fresh->itemRect(view->controlItemOf(widget), QPoint(8, 4 - view->scrollPos())).topLeft() + QPoint(1, 1));
+  }
+}
+
+// Laid out whole at another width, each band of hosted widgets (and each group of bands)
+// reaches over the rows its widgets take now, not also over where they stood before, so
+// that a paint meets the bands near it only: narrower then wider, wider then narrower.
+TEST_F(RichViewTest, BandsReachOverWhereTheirWidgetsStandNow) {
+  for (const auto& [first, second] : {std::pair{60, 300}, std::pair{300, 60}}) {
+    view = makeView(measurer, first);
+    for (int i = 0; i < 300; ++i) {
+      view->document().appendText(QStringLiteral("a line of words"));
+      appendWidget(new TestWidget(20, 10));
+    }
+    view->show();
+    view->format();
+    view->resize(second, view->height());
+    view->format();
+    QApplication::processEvents();
+    const auto* host = view->findChild<QWidget*>(QStringLiteral("controlHost"));
+    ASSERT_NE(host, nullptr);
+    const auto reachesOverItsChildrenOnly = [](const QWidget& band) {
+      int top = INT_MAX;
+      int bottom = INT_MIN;
+      for (const QWidget* child : band.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        top = std::min(top, child->y());
+        bottom = std::max(bottom, child->y() + child->height() - 1);
+      }
+      return top == 0 && bottom == band.height() - 1;
+    };
+    for (const QWidget* group : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      EXPECT_TRUE(reachesOverItsChildrenOnly(*group)) << first << " then " << second;
+      for (const QWidget* band : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(reachesOverItsChildrenOnly(*band)) << first << " then " << second;
+      }
+    }
   }
 }
 
