@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/richtext/doc_layout.h"
@@ -25,7 +27,10 @@ class LayoutPainter {
   LayoutPainter(QPainter& painter, const PaintEnv& env) : painter_(painter), env_(env) {}
 
   void paint(const DocLayout& layout, QPoint origin, const QRect& clip) {
-    for (const LaidParagraph& para : layout.paragraphs) {
+    const auto [first, end] = paragraphsNear(layout, origin.y(), clip);
+    if (env_.work) env_.work->paragraphsLookedAt += end - first;
+    for (size_t p = first; p < end; ++p) {
+      const LaidParagraph& para = layout.paragraphs[p];
       if (para.bottom + origin.y() < clip.top() || para.top + origin.y() > clip.bottom()) continue;
       paintDecoration(para, origin);
       if (para.table >= 0) {
@@ -38,12 +43,32 @@ class LayoutPainter {
         for (int r = line.firstRun; r < line.endRun; ++r) paintRun(layout.runs[static_cast<size_t>(r)], origin);
       }
     }
-    for (const LaidLeader& leader : layout.leaders) {
+    // A paragraph's leaders follow those of the paragraphs before it.
+    const auto leadersBefore = [&](size_t p) {
+      return p < layout.paragraphs.size() ? static_cast<size_t>(layout.paragraphs[p].leadersBefore) : layout.leaders.size();
+    };
+    for (size_t l = leadersBefore(first); l < leadersBefore(end); ++l) {
+      const LaidLeader& leader = layout.leaders[l];
       if (leader.box.translated(origin).intersects(clip)) paintLeader(leader, origin);
     }
   }
 
  private:
+  // The paragraphs [first, end) that may meet the rows of `clip`, the layout's origin at
+  // `top`. Paragraphs stand one below the other unless a style spaces one up into the
+  // one before it; then every paragraph is looked at.
+  std::pair<size_t, size_t> paragraphsNear(const DocLayout& layout, int top, const QRect& clip) const {
+    const auto& paragraphs = layout.paragraphs;
+    const bool stacked = std::none_of(env_.styles->paraStyles.begin(), env_.styles->paraStyles.end(),
+                                      [](const ParaStyle& style) { return style.spaceBefore < 0 || style.spaceAfter < 0; });
+    if (!stacked) return {0, paragraphs.size()};
+    const auto first = std::partition_point(paragraphs.begin(), paragraphs.end(),
+                                            [&](const LaidParagraph& p) { return p.bottom + top < clip.top(); });
+    const auto end = std::partition_point(first, paragraphs.end(),
+                                          [&](const LaidParagraph& p) { return p.top + top <= clip.bottom(); });
+    return {static_cast<size_t>(first - paragraphs.begin()), static_cast<size_t>(end - paragraphs.begin())};
+  }
+
   static QColor colorOr(rtl::Color color, const QColor& fallback) {
     const QColor qcolor = paintColor(color);
     return qcolor.isValid() ? qcolor : fallback;

@@ -20,6 +20,11 @@ class DocLayout;
 class Item;
 struct StyleSheet;
 
+// What painting took, for tests that watch its costs.
+struct PaintWork {
+  size_t paragraphsLookedAt = 0;  // here and in table cells
+};
+
 struct PaintEnv {
   const StyleSheet* styles = nullptr;
   const TextMeasurer* measurer = nullptr;
@@ -32,6 +37,7 @@ struct PaintEnv {
   QColor selTextColor;
   const ControlPictureFn* controlPicture = nullptr;  // see PaintContext
   bool gridLines = false;  // dotted lines along the cells of tables without borders
+  PaintWork* work = nullptr;  // optional
 };
 
 // The colour to paint `color` with; clNone and clDefault give an invalid QColor

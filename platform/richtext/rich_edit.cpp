@@ -781,10 +781,13 @@ void RichEdit::hitIn(const DocLayout& start, RichDoc& startDoc, QPoint p, bool s
     doc = &best->cell->doc;
   }
   if (strict) {
-    Item* item = layout->itemAt(p);
-    if (!item) return;
-    for (const LaidRun& run : layout->runs) {
-      if (run.item == item && p.x() >= run.x && p.x() < run.x + run.width) {
+    // The run under the point on its own line (a text wrapped over lines has a run on each).
+    const auto line = std::upper_bound(layout->lines.begin(), layout->lines.end(), p.y(),
+                                       [](int y, const LaidLine& l) { return y < l.top + l.height; });
+    if (line == layout->lines.end() || p.y() < line->top) return;
+    for (int r = line->firstRun; r < line->endRun; ++r) {
+      const LaidRun& run = layout->runs[static_cast<size_t>(r)];
+      if (p.x() >= run.x && p.x() < run.x + run.width) {
         hit.pos = inRun(run);
         return;
       }
@@ -834,7 +837,11 @@ QRect RichEdit::caretIn(const DocLayout& layout, const DocEditor& editor) {
     int best = -1;
     for (int r = from; r < static_cast<int>(layout.runs.size()); ++r) {
       const LaidRun& run = layout.runs[static_cast<size_t>(r)];
-      if (run.item != item) continue;
+      // An item's runs follow one another: past its last, the caret is at its end.
+      if (run.item != item) {
+        if (best >= 0) break;
+        continue;
+      }
       if (!item->asText()) return r;
       if (run.from > offset) break;
       best = r;

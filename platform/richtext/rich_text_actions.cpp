@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <vector>
 
 #include "platform/richtext/format_dialogs.h"
 #include "platform/richtext/picture_item.h"
@@ -188,20 +189,24 @@ void RichTextActions::updateStates() {
   const bool writable = !edit->isReadOnly();
   const bool selected = edit->hasSelection();
   const bool inCell = edit->cellDepth() > 0;
+  // Each action is set once, to its final state: an action enabled and disabled again
+  // tells every button and menu showing it twice, at every move of the caret.
+  std::vector<char> enabled(actions_.size());
   for (size_t i = 0; i < actions_.size(); ++i) {
     const Group group = groups_[i];
-    actions_[i]->setEnabled(group == EditGroup || writable);
-    if (group == TableGroup && static_cast<Id>(i) != InsertTable) actions_[i]->setEnabled(writable && inCell);
+    enabled[i] = group == TableGroup && static_cast<Id>(i) != InsertTable ? writable && inCell
+                                                                            : group == EditGroup || writable;
   }
-  action(Undo)->setEnabled(writable && edit->canUndo());
-  action(Redo)->setEnabled(writable && edit->canRedo());
-  action(Cut)->setEnabled(writable && selected);
-  action(Copy)->setEnabled(selected);
-  action(Paste)->setEnabled(writable);
-  action(PasteSpecial)->setEnabled(writable);
-  action(Replace)->setEnabled(writable);
-  action(MergeCells)->setEnabled(writable && inCell && edit->selectedCells().has_value());
-  action(ShowGridLines)->setEnabled(true);
+  enabled[Undo] = writable && edit->canUndo();
+  enabled[Redo] = writable && edit->canRedo();
+  enabled[Cut] = writable && selected;
+  enabled[Copy] = selected;
+  enabled[Paste] = writable;
+  enabled[PasteSpecial] = writable;
+  enabled[Replace] = writable;
+  enabled[MergeCells] = writable && inCell && edit->selectedCells().has_value();
+  enabled[ShowGridLines] = true;
+  for (size_t i = 0; i < actions_.size(); ++i) actions_[i]->setEnabled(enabled[i]);
   action(ShowGridLines)->setChecked(edit->showGridLines());
 
   const StyleSheet& sheet = *edit->styles();

@@ -1,6 +1,7 @@
 #include "platform/richtext/rich_view.h"
 #include "platform/ui/plain_hint.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QHelpEvent>
@@ -42,6 +43,25 @@ void forEachInlineItem(RichDoc& doc, int first, Visit&& visit) {
       }
     }
   }
+}
+
+// Fits `band` to the rows its widgets (or bands) take now, keeping each where it stands in
+// the host. A band reaches over every place its widgets were given since it was last
+// fitted; after a layout of the whole text (another width) those places are far apart.
+void fitToChildren(QWidget& band) {
+  int top = INT_MAX;
+  int bottom = INT_MIN;
+  for (QObject* child : band.children()) {
+    if (auto* widget = qobject_cast<QWidget*>(child); widget && widget->height() > 0) {
+      top = std::min(top, widget->y());
+      bottom = std::max(bottom, widget->y() + widget->height() - 1);
+    }
+  }
+  if (top > bottom || (top == 0 && bottom == band.height() - 1)) return;
+  for (QObject* child : band.children()) {
+    if (auto* widget = qobject_cast<QWidget*>(child)) widget->move(widget->pos() - QPoint(0, top));
+  }
+  band.setGeometry(0, band.y() + top, QWIDGETSIZE_MAX, bottom - top + 1);
 }
 
 int scaledBy(int pixels, int ppi) { return static_cast<int>(static_cast<long long>(pixels) * ppi / screenPpi); }
@@ -104,6 +124,7 @@ void RichView::setSmallStep(int pixels) { verticalScrollBar()->setSingleStep(pix
 void RichView::setDefersOffscreenControls(bool defer) {
   defersOffscreenControls_ = defer;
   if (defer) return;
+  shownNear_.clear();
   for (QWidget* widget : unshown_.takeAll()) widget->show();
 }
 
@@ -226,6 +247,7 @@ void RichView::hostWidget(QWidget* widget) {
   widget->setAttribute(Qt::WA_TransparentForMouseEvents, !widget->isEnabled());
   connect(widget, &QObject::destroyed, this, [this, widget] {
     unshown_.remove(widget);
+    std::erase(shownNear_, widget);
     if (!tearingDown_) markDirty();
   });
   if (keepHidden) return;
@@ -236,17 +258,21 @@ void RichView::hostWidget(QWidget* widget) {
       widget->adjustSize();
       widget->setAttribute(Qt::WA_Resized, false);
     }
-    // Hidden as a widget is that was never shown (a widget made while its parent is
-    // hidden is not one: showing the parent shows it): a window or surface shown
-    // later leaves it hidden, and its owner may still show or hide it.
-    changingVisibility_ = true;
-    widget->hide();
-    changingVisibility_ = false;
-    widget->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
-    unshown_.put(widget, widget->parentWidget()->y() + widget->y(), widget->height());
+    deferShowing(widget);
   } else {
     widget->show();
   }
+}
+
+void RichView::deferShowing(QWidget* widget) {
+  // Hidden as a widget is that was never shown (a widget made while its parent is
+  // hidden is not one: showing the parent shows it): a window or surface shown
+  // later leaves it hidden, and its owner may still show or hide it.
+  changingVisibility_ = true;
+  widget->hide();
+  changingVisibility_ = false;
+  widget->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+  unshown_.put(widget, placeInHost(*widget).y(), widget->height());
 }
 
 void RichView::placeWidgets(int first) {
@@ -260,7 +286,8 @@ void RichView::placeWidgets(int first) {
     const QPoint position = run.box().topLeft() + runOrigin + QPoint(space, space);
     QWidget& band = *widget->parentWidget();
     fitBand(band, QRect(position, widget->size()));
-    if (widget->pos() != position - band.pos()) widget->move(position - band.pos());
+    const QPoint inBand = position - placeInHost(band);
+    if (widget->pos() != inBand) widget->move(inBand);
     unshown_.move(widget, position.y(), widget->height());
     return widget;
   };
@@ -281,6 +308,18 @@ void RichView::placeWidgets(int first) {
             origin + cell.contentOrigin);
       }
     }
+  }
+  if (first <= 0) {
+    fittingBand_ = true;
+    for (QObject* child : controlHost_->children()) {
+      auto* group = qobject_cast<QWidget*>(child);
+      if (!group) continue;
+      for (QObject* band : group->children()) {
+        if (auto* widget = qobject_cast<QWidget*>(band)) fitToChildren(*widget);
+      }
+      fitToChildren(*group);
+    }
+    fittingBand_ = false;
   }
   showControlsNearView();
 }
@@ -315,19 +354,39 @@ void RichView::placeControlHost() {
 
 QWidget* RichView::openBand() {
   if (!openBand_ || openBandSize_ >= kBandSize) {
-    openBand_ = new QWidget(controlHost_);
-    openBand_->setMouseTracking(true);
-    openBand_->setGeometry(0, 0, QWIDGETSIZE_MAX, 0);
-    openBand_->installEventFilter(this);
-    newBands_.push_back(openBand_);
+    if (!openGroup_ || openGroupSize_ >= kBandSize) {
+      openGroup_ = newBand(controlHost_);
+      openGroupSize_ = 0;
+    }
+    openBand_ = newBand(openGroup_);
+    ++openGroupSize_;
     openBandSize_ = 0;
   }
   ++openBandSize_;
   return openBand_;
 }
 
-void RichView::fitBand(QWidget& band, const QRect& box) {
-  if (box.isEmpty()) return;
+QWidget* RichView::newBand(QWidget* parent) {
+  auto* band = new QWidget(parent);
+  band->setMouseTracking(true);
+  band->setGeometry(0, 0, QWIDGETSIZE_MAX, 0);
+  band->installEventFilter(this);
+  newBands_.push_back(band);
+  return band;
+}
+
+bool RichView::isBand(const QWidget* widget) const {
+  const QWidget* parent = widget ? widget->parentWidget() : nullptr;
+  return parent && (parent == controlHost_ || parent->parentWidget() == controlHost_);
+}
+
+QPoint RichView::placeInHost(const QWidget& widget) const { return widget.mapTo(controlHost_, QPoint()); }
+
+void RichView::fitBand(QWidget& band, const QRect& hostBox) {
+  if (hostBox.isEmpty()) return;
+  QWidget& parent = *band.parentWidget();
+  const QPoint parentPlace = &parent == controlHost_ ? QPoint() : placeInHost(parent);
+  const QRect box = hostBox.translated(-parentPlace);
   const QRect reach = band.geometry();
   const bool empty = reach.height() <= 0;
   const int top = empty ? box.top() : std::min(reach.top(), box.top());
@@ -343,13 +402,15 @@ void RichView::fitBand(QWidget& band, const QRect& box) {
     }
   }
   fittingBand_ = false;
+  if (&parent != controlHost_) fitBand(parent, band.geometry().translated(parentPlace));
 }
 
 void RichView::showControlsNearView() {
-  if (unshown_.empty()) return;
   // Within a screen above or below the visible part, so that a scroll finds them shown.
   // The view's own height: a hidden view lays its viewport out only when it is shown.
   const int extent = contentsRect().height();
+  hideControlsFarFromView(extent);
+  if (unshown_.empty()) return;
   // The viewport's top in the host's coordinates.
   const int top = -controlHost_->y();
   std::vector<QWidget*> near;
@@ -361,8 +422,26 @@ void RichView::showControlsNearView() {
   for (QWidget* widget : near) {
     unshown_.remove(widget);
     widget->show();
+    shownNear_.push_back(widget);
   }
   changingVisibility_ = false;
+}
+
+void RichView::hideControlsFarFromView(int extent) {
+  // A screen between where a widget is shown and where it is hidden again: paging back
+  // and forth does not show and hide the same widgets at every step.
+  const QWidget* focus = QApplication::focusWidget();
+  const QWidget* grabber = QWidget::mouseGrabber();
+  const auto far = [&](QWidget* widget) {
+    const QRect box(widget->mapTo(viewport(), QPoint()), widget->size());
+    if (box.bottom() >= -2 * extent && box.top() < 3 * extent) return false;
+    const auto holds = [widget](const QWidget* inner) { return inner && (inner == widget || widget->isAncestorOf(inner)); };
+    return !holds(focus) && !holds(grabber);
+  };
+  const auto kept = std::stable_partition(shownNear_.begin(), shownNear_.end(), [&](QWidget* w) { return !far(w); });
+  const std::vector<QWidget*> leaving(kept, shownNear_.end());
+  shownNear_.erase(kept, shownNear_.end());
+  for (QWidget* widget : leaving) deferShowing(widget);
 }
 
 // True unless the layout is current and `widget` measures as its run was laid out:
@@ -511,7 +590,9 @@ ControlItem* RichView::indexedControlItemOf(const QWidget* widget) const {
 }
 
 bool RichView::hosts(const QWidget* widget) const {
-  return widget && widget->parentWidget() && widget->parentWidget()->parentWidget() == controlHost_;
+  const QWidget* band = widget ? widget->parentWidget() : nullptr;
+  const QWidget* group = band ? band->parentWidget() : nullptr;
+  return group && group->parentWidget() == controlHost_;
 }
 
 bool RichView::deleteControlItem(ControlItem* item) {
@@ -738,9 +819,9 @@ void RichView::scrollContentsBy(int, int) {
 bool RichView::eventFilter(QObject* watched, QEvent* event) {
   if (tearingDown_) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget && widget->parentWidget() == controlHost_) {
-    // A band whose widgets all went goes too, unless it takes the next ones.
-    if (event->type() == QEvent::ChildRemoved && widget != openBand_ &&
+  if (isBand(widget)) {
+    // A band (group) whose widgets (bands) all went goes too, unless it takes the next ones.
+    if (event->type() == QEvent::ChildRemoved && widget != openBand_ && widget != openGroup_ &&
         !widget->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
       widget->deleteLater();
     return false;
@@ -749,7 +830,7 @@ bool RichView::eventFilter(QObject* watched, QEvent* event) {
   // A widget laid out keeps to its band wherever it moves or grows.
   if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !fittingBand_ &&
       laidControls_.count(widget))
-    fitBand(*widget->parentWidget(), widget->geometry().translated(widget->parentWidget()->pos()));
+    fitBand(*widget->parentWidget(), widget->geometry().translated(placeInHost(*widget->parentWidget())));
   switch (event->type()) {
     case QEvent::Resize:
       // Resizes made while laying out are already accounted for; a widget that
@@ -763,8 +844,11 @@ bool RichView::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
-      // Shown or hidden by its owner: no longer the view's to show.
-      if (!changingVisibility_) unshown_.remove(widget);
+      // Shown or hidden by its owner: no longer the view's to show or hide.
+      if (!changingVisibility_) {
+        unshown_.remove(widget);
+        std::erase(shownNear_, widget);
+      }
       break;
     default:
       break;

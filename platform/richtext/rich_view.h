@@ -32,7 +32,8 @@ struct StyleSheet;
 // The hosted widgets stand in one transparent host widget that spans the document
 // inside the viewport: scrolling moves the host alone, whatever number of widgets the
 // text holds. In the host they stand in bands of a few dozen, each as tall as its
-// widgets reach, so that a paint looks into the bands it meets only.
+// widgets reach, and the bands in groups of a few dozen as tall as their bands reach,
+// so that a paint looks into the groups and bands it meets only.
 class RichView : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -61,8 +62,10 @@ class RichView : public QAbstractScrollArea {
   bool vScrollBarVisible() const { return vScrollBarVisible_; }
   void setSmallStep(int pixels);
   // The hosted widgets the view shows are shown once they come within a screen of the
-  // visible part of the text, not before: the first paint of a long text then pays
-  // for the controls near the screen only. Off unless set.
+  // visible part of the text, not before, and hidden again once they are more than two
+  // screens from it: the first paint of a long text then pays for the controls near the
+  // screen only, and so does every paint after it, however far the author has scrolled.
+  // A control that holds the focus or the mouse stays shown. Off unless set.
   void setDefersOffscreenControls(bool defer);
   // Waiting widgets looked at to find those near the visible part, since the view was
   // made: what its scrolls cost.
@@ -177,9 +180,20 @@ class RichView : public QAbstractScrollArea {
   void placeControlHost();
   // The band a widget hosted now goes into.
   QWidget* openBand();
-  // Makes `band` reach over `box` (in the host's coordinates) as well.
+  // A new empty band (or group of bands) in `parent`, shown at the end of the attaching.
+  QWidget* newBand(QWidget* parent);
+  // Makes `band` (a band or a group) reach over `box`, in the host's coordinates, as
+  // well, and its group over it.
   void fitBand(QWidget& band, const QRect& box);
+  // True for the host's groups and their bands.
+  bool isBand(const QWidget* widget) const;
+  // Where `widget` (hosted, a band or a group) stands in the host.
+  QPoint placeInHost(const QWidget& widget) const;
   void showControlsNearView();
+  // Hides `widget` as one that was never shown and lets it wait to be shown.
+  void deferShowing(QWidget* widget);
+  // Hides again the widgets the view showed that are now far from the visible part.
+  void hideControlsFarFromView(int extent);
   bool controlBoxChanged(QWidget* widget);
   void updateScrollBars();
   bool isJump(const Item* item) const;
@@ -214,12 +228,17 @@ class RichView : public QAbstractScrollArea {
   QWidget* controlHost_ = nullptr;
   static constexpr int kBandSize = 64;
   QPointer<QWidget> openBand_;
+  QPointer<QWidget> openGroup_;
+  int openGroupSize_ = 0;
   // Bands made by the attaching under way, shown at its end.
   std::vector<QPointer<QWidget>> newBands_;
   int openBandSize_ = 0;
   bool fittingBand_ = false;
   // Hosted widgets the view is to show once they come near the visible part.
   WaitingControls unshown_;
+  // Widgets the view showed as they came near, and hides again once they are far: a few
+  // screens' worth whatever the length of the text.
+  std::vector<QWidget*> shownNear_;
   bool defersOffscreenControls_ = false;
   // The view shows or hides a hosted widget itself, not its owner.
   bool changingVisibility_ = false;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Long exercises stay at hand. The builder opens 300 steps of prose with a field each:
-# the text shows at once, Ctrl+End goes to its end and the author types there. A
-# student plays the same exercise in the preview, answering step after step with
-# Return; and a step of 300 fields is scrolled to its end, where the last field is
-# typed into.
+# the text shows at once, Ctrl+End goes to its end and the author types there, Ctrl+Home
+# and Page Down bring back the fields left behind. A student plays the same exercise in
+# the preview, answering step after step with Return; and a step of 300 fields is
+# scrolled to its end, where the last field is typed into.
 #   author_and_student_walk_long_exercises.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
 zelplayer="$1"
@@ -76,6 +76,12 @@ road_shows "$main" builder_end "$field_face" 400 "the last field at the end of t
 road_type " Walnut"
 sleep 1
 road_grab "$main" builder_end_typed
+# Back at the top the first fields show again: the view hid them while the text's end
+# was on screen, and shows them as they come near once more, each at its place.
+road_key ctrl+Home
+road_shows "$main" builder_back_home "$field_face" 400 "the first fields again, back at the top"
+road_key Next Next Next
+road_shows "$main" builder_paged_down "$field_face" 400 "the fields paged down to"
 quit
 
 # The preview shows the steps together: Return after each answer takes the focus to

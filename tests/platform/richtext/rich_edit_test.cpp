@@ -228,5 +228,22 @@ TEST_F(RichEditTest, PaintsTheSelectionAcrossAHostedWidgetAndTheCaret) {
   EXPECT_EQ(image.pixelColor(caret.left(), y), QColor(Qt::black));
 }
 
+// A strict hit on a text wrapped over lines gives the place under the point on the line
+// the point is on: each line of the item has a run of its own.
+TEST_F(RichEditTest, StrictHitFindsThePlaceOnTheLineUnderThePoint) {
+  setText(QStringLiteral("aaaa bbbb cccc dddd"));
+  ASSERT_EQ(edit->docLayout().lines.size(), 2u);
+  const Item* item = &edit->document().item(0);
+  struct Row {
+    QPoint point;  // in the text, less the margins: characters are 7 wide, lines 15 high
+    int offset;
+  };
+  for (const Row& row : {Row{{2, 7}, 0}, Row{{11, 7}, 2}, Row{{2, 22}, 15}, Row{{11, 22}, 17}}) {
+    const ItemPos hit = edit->hitTest(row.point + QPoint(8, 4), true);
+    EXPECT_EQ(hit.item, item) << row.point.x() << "," << row.point.y();
+    EXPECT_EQ(hit.offset, row.offset) << row.point.x() << "," << row.point.y();
+  }
+}
+
 }  // namespace
 }  // namespace krv::rt::test

@@ -2,6 +2,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "platform/richtext/control_item.h"
@@ -562,6 +563,51 @@ TEST_F(RichTextActionsTest, PicturesBeyondTheDocumentsBudgetAreKeptUndecoded) {
   }
   EXPECT_EQ(hooks.budget.Left(), hooks.budget.Total());
 }
+
+// A move of the caret that leaves the actions' states as they were tells no action of a
+// change (each change repaints every button and menu item showing the action): in plain
+// text, in read-only text, extending a selection, inside a table cell.
+enum class CaretPlace { PlainText, ReadOnlyText, ExtendingASelection, InACell };
+struct QuietMoveCase {
+  const char* name;
+  CaretPlace place;
+};
+void PrintTo(const QuietMoveCase& test, std::ostream* out) { *out << test.name; }
+
+class QuietMoveTest : public RichTextActionsTest, public ::testing::WithParamInterface<QuietMoveCase> {};
+
+TEST_P(QuietMoveTest, ChangesNoActionWhoseStateStands) {
+  const CaretPlace place = GetParam().place;
+  edit.document().clear();
+  if (place == CaretPlace::InACell) {
+    auto table = std::make_unique<TableItem>();
+    table->appendCell(0).doc.appendText(QStringLiteral("abcdef"));
+    edit.document().append(std::move(table));
+  }
+  edit.document().appendText(QStringLiteral("abcdef"));
+  edit.documentChanged();
+  edit.setReadOnly(place == CaretPlace::ReadOnlyText);
+  const Qt::KeyboardModifiers modifiers = place == CaretPlace::ExtendingASelection ? Qt::ShiftModifier : Qt::NoModifier;
+  // Into the cell, or the selection begun: the states the next move keeps.
+  QTest::keyClick(&edit, Qt::Key_Right, modifiers);
+  ASSERT_EQ(edit.cellDepth() > 0, place == CaretPlace::InACell);
+  int changes = 0;
+  for (int id = 0; id < RichTextActions::ActionCount; ++id) {
+    QObject::connect(actions.action(static_cast<RichTextActions::Id>(id)), &QAction::changed, [&] { ++changes; });
+  }
+  QTest::keyClick(&edit, Qt::Key_Right, modifiers);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(actions.action(RichTextActions::Copy)->isEnabled(), place == CaretPlace::ExtendingASelection);
+  EXPECT_EQ(actions.action(RichTextActions::MergeCells)->isEnabled(), false);
+  EXPECT_EQ(actions.action(RichTextActions::InsertRowAbove)->isEnabled(), place == CaretPlace::InACell);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuietMoveTest,
+                         ::testing::Values(QuietMoveCase{"PlainText", CaretPlace::PlainText},
+                                           QuietMoveCase{"ReadOnlyText", CaretPlace::ReadOnlyText},
+                                           QuietMoveCase{"ExtendingASelection", CaretPlace::ExtendingASelection},
+                                           QuietMoveCase{"InACell", CaretPlace::InACell}),
+                         [](const ::testing::TestParamInfo<QuietMoveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace krv::rt::test

@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -641,6 +643,41 @@ TEST_F(RichViewTest, ALongTextKeepsEachWidgetToAFewDozenChildren) {
   }
 }
 
+// Laid out whole at another width, each band of hosted widgets (and each group of bands)
+// reaches over the rows its widgets take now, not also over where they stood before, so
+// that a paint meets the bands near it only: narrower then wider, wider then narrower.
+TEST_F(RichViewTest, BandsReachOverWhereTheirWidgetsStandNow) {
+  for (const auto& [first, second] : {std::pair{60, 300}, std::pair{300, 60}}) {
+    view = makeView(measurer, first);
+    for (int i = 0; i < 300; ++i) {
+      view->document().appendText(QStringLiteral("a line of words"));
+      appendWidget(new TestWidget(20, 10));
+    }
+    view->show();
+    view->format();
+    view->resize(second, view->height());
+    view->format();
+    QApplication::processEvents();
+    const auto* host = view->findChild<QWidget*>(QStringLiteral("controlHost"));
+    ASSERT_NE(host, nullptr);
+    const auto reachesOverItsChildrenOnly = [](const QWidget& band) {
+      int top = INT_MAX;
+      int bottom = INT_MIN;
+      for (const QWidget* child : band.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        top = std::min(top, child->y());
+        bottom = std::max(bottom, child->y() + child->height() - 1);
+      }
+      return top == 0 && bottom == band.height() - 1;
+    };
+    for (const QWidget* group : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      EXPECT_TRUE(reachesOverItsChildrenOnly(*group)) << first << " then " << second;
+      for (const QWidget* band : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(reachesOverItsChildrenOnly(*band)) << first << " then " << second;
+      }
+    }
+  }
+}
+
 // A long text shows the controls near the screen at once and the others as they come
 // near it, each where a full layout puts it.
 TEST_F(RichViewTest, ControlsFarBelowTheScreenAreShownWhenTheyComeNear) {
@@ -819,6 +856,31 @@ TEST_P(WaitingScrollTest, LooksAtTheControlsNearTheScreenOnly) {
   EXPECT_EQ(longText, shortText);
 }
 
+// Scrolled the whole way, the view keeps shown only the controls near the visible part:
+// those it passed are hidden again, so a long scroll does not leave every control it met
+// alive on screen.
+TEST_P(WaitingScrollTest, HidesAgainTheControlsItLeavesFarBehind) {
+  view->setDefersOffscreenControls(true);
+  view->setSmallStep(RichView::kLineStep);
+  view->resize(108, 100);
+  const std::vector<TestWidget*> widgets = fill(120);
+  view->show();
+  QApplication::processEvents();
+  if (GetParam().road == ScrollRoad::PageUpFromTheEnd) view->setScrollPos(view->verticalScrollBar()->maximum());
+  const int extent = view->contentsRect().height();
+  int steps = 0;
+  do {
+    expectNearShown(widgets);
+    for (const TestWidget* widget : widgets) {
+      const QRect box = shownBox(*widget);
+      if (box.bottom() < -3 * extent || box.top() >= 4 * extent) {
+        ASSERT_FALSE(widget->isVisible()) << "control at " << box.top() << ", scrolled to " << view->scrollPos();
+      }
+    }
+  } while (step() && ++steps < 5000);
+  EXPECT_GT(steps, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, WaitingScrollTest,
     ::testing::Values(WaitingScrollCase{"LinesPagedDown", WaitingLayout::Lines, ScrollRoad::PageDown},
@@ -831,6 +893,62 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitingScrollCase{"TallPagedUp", WaitingLayout::TallControls, ScrollRoad::PageUpFromTheEnd},
                       WaitingScrollCase{"TallLineByLine", WaitingLayout::TallControls, ScrollRoad::LineSteps}),
     [](const ::testing::TestParamInfo<WaitingScrollCase>& info) { return std::string(info.param.name); });
+
+
+// A control the view showed and then left far behind is hidden again, unless it holds the
+// focus or the mouse; what its owner does with it wins, before it is left or while it is
+// far; back near the screen it is shown where a full layout puts it.
+struct LeftControlCase {
+  const char* name;
+  std::function<void(QWidget&)> beforeLeaving;
+  std::function<void(QWidget&)> whileFar;
+  bool shownWhileFar;
+  bool shownWhenBack;
+};
+void PrintTo(const LeftControlCase& test, std::ostream* out) { *out << test.name; }
+
+class LeftControlTest : public RichViewTest, public ::testing::WithParamInterface<LeftControlCase> {};
+
+TEST_P(LeftControlTest, IsHiddenOnlyWhileTheViewMayHideIt) {
+  const LeftControlCase& test = GetParam();
+  view->setDefersOffscreenControls(true);
+  view->resize(108, 100);
+  std::vector<TestWidget*> widgets;
+  for (int i = 0; i < 200; ++i) {
+    view->document().appendText(QStringLiteral("line"));
+    widgets.push_back(new TestWidget(20, 10));
+    appendWidget(widgets.back());
+  }
+  TestWidget& first = *widgets.front();
+  first.setFocusPolicy(Qt::StrongFocus);
+  view->show();
+  QApplication::setActiveWindow(view.get());
+  QApplication::processEvents();
+  ASSERT_TRUE(first.isVisible());
+  if (test.beforeLeaving) test.beforeLeaving(first);
+
+  view->setScrollPos(view->verticalScrollBar()->maximum());
+  if (test.whileFar) test.whileFar(first);
+  view->setScrollPos(view->verticalScrollBar()->maximum() - 1);
+  EXPECT_EQ(first.isVisible(), test.shownWhileFar);
+
+  view->setScrollPos(0);
+  EXPECT_EQ(first.isVisible(), test.shownWhenBack);
+  const QRect box = freshLayout()->itemRect(view->controlItemOf(&first), QPoint(8, 4 - view->scrollPos()));
+  EXPECT_EQ(shownBox(first).topLeft(), box.topLeft() + QPoint(1, 1));
+  if (QWidget::mouseGrabber() == &first) first.releaseMouse();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeftControlTest,
+    ::testing::Values(
+        LeftControlCase{"Plain", {}, {}, false, true},
+        LeftControlCase{"HoldingTheFocus", [](QWidget& w) { w.setFocus(); }, {}, true, true},
+        LeftControlCase{"GrabbingTheMouse", [](QWidget& w) { w.grabMouse(); }, {}, true, true},
+        LeftControlCase{"HiddenByItsOwnerBeforeLeaving", [](QWidget& w) { w.hide(); }, {}, false, false},
+        LeftControlCase{"HiddenByItsOwnerWhileFar", {}, [](QWidget& w) { w.hide(); }, false, false},
+        LeftControlCase{"ShownByItsOwnerWhileFar", {}, [](QWidget& w) { w.show(); }, true, true}),
+    [](const ::testing::TestParamInfo<LeftControlCase>& info) { return std::string(info.param.name); });
 
 
 // controlItemOf answers from an index of the document's controls: after every kind of
