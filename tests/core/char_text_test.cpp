@@ -14,7 +14,7 @@ TEST(CharText, IsOneSharedStringPerCharacterThatStaysWhereItIs) {
   const QChar cases[] = {QChar(u'x'), QChar(u'('), QChar(0x00B1), QChar(0x00D7), QChar(0x2212), QChar(0x03B8),
                          QChar(0xF8F1)};
   for (QChar c : cases) {
-    SCOPED_TRACE(c.unicode());
+    SCOPED_TRACE(int(c.unicode()));
     const QString& first = CharText(c);
     const QChar* characters = first.constData();
     for (char16_t other = 0x0100; other < 0x3000; ++other) CharText(QChar(other));
