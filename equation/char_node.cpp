@@ -59,7 +59,7 @@ TQXEqMetrics TQXEqSymbol::CalcMetrics() {
   return TQXEqChar::CalcMetrics();
 }
 
-QString TQXEqSymbol::GlyphText() const { return symbolGlyphText(QString(Char)); }
+QString TQXEqSymbol::GlyphText() const { return symbolGlyphText(CharText(Char)); }
 
 void TQXEqSymbol::Paint(Canvas& canvas) {
   // The Symbol font's gamma hangs low: it is raised by half its descent.
@@ -77,7 +77,7 @@ TQXEqMetrics TQXEqParen::CalcMetrics() {
   const FontMetricsInfo metrics = GetTextMetrics();
   InternalLeading = metrics.internalLeading;
   NaturalHeight = metrics.ascent - metrics.internalLeading + metrics.descent;
-  NaturalWidth = TextExtent(QString(Char)).width();
+  NaturalWidth = TextExtent(CharText(Char)).width();
   const int em = EmWidth(GetFont());
   const int side = PercentOf(10, em);
   const bool stretched = stretchAscent_ > 0 && stretchDescent_ > 0;
@@ -108,7 +108,7 @@ void TQXEqParen::Paint(Canvas& canvas) {
   if (DrawnStretched()) {
     PaintStretched(canvas);
   } else {
-    canvas.textOut(SideSpacing(), -InternalLeading, QString(Char));
+    canvas.textOut(SideSpacing(), -InternalLeading, CharText(Char));
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/char_text.h"
 #include "equation/node.h"
 
 namespace krv {
@@ -19,7 +20,7 @@ class TQXEqChar : public TQXEqNode {
   QString WriteMarkup() const override;
 
   // The text drawn for the character.
-  virtual QString GlyphText() const { return QString(Char); }
+  virtual QString GlyphText() const { return CharText(Char); }
 
   QChar Char;
   // Vertical drawing offset: the font's internal leading (0 for "|").

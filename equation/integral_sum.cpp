@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/char_text.h"
 #include "equation/utils.h"
 #include "platform/canvas/canvas.h"
 
@@ -75,7 +76,7 @@ TQXEqMetrics TQXEqBigOperator::StackedMetrics(const Limits& limits, int signHeig
 }
 
 QRect TQXEqBigOperator::InkOf(char16_t symbol, const CanvasFont& font) const {
-  return defaultTextMeasurer().inkBounds(font.spec, QString(QChar(symbol)), font.pixelsPerInch);
+  return defaultTextMeasurer().inkBounds(font.spec, CharText(QChar(symbol)), font.pixelsPerInch);
 }
 
 void TQXEqBigOperator::Layout() {
@@ -99,7 +100,7 @@ TQXEqMetrics TQXEqIntegral::CalcMetrics() {
   const Limits limits = MeasureLimits();
   const CanvasFont symbol = SymbolFont(GetFont().spec.pointSize);
   SymbolLeading = GetTextMetrics(&symbol).internalLeading;
-  GlyphWidth = TextExtent(QString(QChar(kIntegralTop)), &symbol).width();
+  GlyphWidth = TextExtent(CharText(QChar(kIntegralTop)), &symbol).width();
   UpperInk = InkOf(kIntegralTop, symbol);
   LowerInk = InkOf(kIntegralBottom, symbol);
   // Glyphs too small to ink anything make no sign.
@@ -117,8 +118,8 @@ void TQXEqIntegral::Paint(Canvas& canvas) {
   const int join = UpperHeight() + UpperInk.height() - kHalvesOverlap;
   {
     SignDrawing sign(canvas, SymbolFont(GetFont().spec.pointSize));
-    canvas.textOut(x, UpperHeight() - UpperInk.top(), QString(QChar(kIntegralTop)));
-    canvas.textOut(x, join - LowerInk.top(), QString(QChar(kIntegralBottom)));
+    canvas.textOut(x, UpperHeight() - UpperInk.top(), CharText(QChar(kIntegralTop)));
+    canvas.textOut(x, join - LowerInk.top(), CharText(QChar(kIntegralBottom)));
   }
   if (contour_) {
     const int cx = x + GlyphWidth / 2;
@@ -143,14 +144,14 @@ CanvasFont TQXEqSum::SignFont() const {
 TQXEqMetrics TQXEqSum::CalcMetrics() {
   const Limits limits = MeasureLimits();
   const CanvasFont symbol = SignFont();
-  GlyphWidth = TextExtent(QString(QChar(kSummation)), &symbol).width();
+  GlyphWidth = TextExtent(CharText(QChar(kSummation)), &symbol).width();
   SignInk = InkOf(kSummation, symbol);
   return StackedMetrics(limits, SignInk.height(), GlyphWidth);
 }
 
 void TQXEqSum::Paint(Canvas& canvas) {
   SignDrawing sign(canvas, SignFont());
-  canvas.textOut((Width() - GlyphWidth) / 2, UpperHeight() - SignInk.top(), QString(QChar(kSummation)));
+  canvas.textOut((Width() - GlyphWidth) / 2, UpperHeight() - SignInk.top(), CharText(QChar(kSummation)));
 }
 
 std::unique_ptr<TQXEqNode> TQXEqSum::Clone() const { return CloneAs<TQXEqSum>(CopyForm()); }

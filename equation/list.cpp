@@ -219,13 +219,13 @@ void TQXEqList::InsertNodesAt(TQXEqNodeList nodes, int index) {
   std::erase(nodes, nullptr);
   if (nodes.empty()) return;
   if (index < 0 || index > Count()) index = Count();
-  std::vector<TQXEqNode*> added;
-  added.reserve(nodes.size());
-  for (auto& node : nodes) added.push_back(node.get());
+  const size_t first = static_cast<size_t>(index);
+  const size_t end = first + nodes.size();
   children_.insert(children_.begin() + index, std::make_move_iterator(nodes.begin()),
                    std::make_move_iterator(nodes.end()));
   TQXEqDocument* document = Document();
-  for (TQXEqNode* node : added) {
+  for (size_t k = first; k < end; ++k) {
+    TQXEqNode* node = children_[k].get();
     node->parent_ = this;
     SetDocumentOf(*node, document);
     if (node->measuredBelow_) MarkMeasured();

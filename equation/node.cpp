@@ -10,6 +10,7 @@
 #include "equation/caret_events.h"
 #include "equation/formula_document.h"
 #include "equation/list.h"
+#include "equation/node_pool.h"
 #include "equation/row.h"
 #include "platform/canvas/canvas.h"
 
@@ -21,6 +22,10 @@ const CanvasFont& DefaultFormulaFont() {
 }
 
 TQXEqNode::~TQXEqNode() = default;
+
+void* TQXEqNode::operator new(std::size_t size) { return AllocateNodeMemory(size); }
+
+void TQXEqNode::operator delete(void* block, std::size_t size) { FreeNodeMemory(block, size); }
 
 void TQXEqNode::SelectOwnFont(Canvas& canvas, std::optional<CanvasStateSaver>& saved) const {
   if (!ownFont_) return;

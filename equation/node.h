@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,6 +47,10 @@ class TQXEqNode {
   virtual ~TQXEqNode();
   TQXEqNode(const TQXEqNode&) = delete;
   TQXEqNode& operator=(const TQXEqNode&) = delete;
+  // Nodes come and go by the thousand as formulas are read and dropped: their memory
+  // is kept for the next nodes (equation/node_pool).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size);
 
   // --- the node protocol --------------------------------------------------------
   virtual TQXEqMetrics CalcMetrics() = 0;

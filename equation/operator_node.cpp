@@ -1,6 +1,7 @@
 #include "equation/operator_node.h"
 
 #include "equation/formula_document.h"
+#include "core/char_text.h"
 #include "equation/utils.h"
 #include "platform/canvas/canvas.h"
 
@@ -49,12 +50,12 @@ QString OperatorMarkup(int code) {
 
 QString OperatorGlyph(int code) {
   if (!ValidCode(code) || kOperators[code].glyph == 0) return QString();
-  return QString(QChar(kOperators[code].glyph));
+  return CharText(QChar(kOperators[code].glyph));
 }
 
 QString OperatorSymbolGlyph(int code) {
   if (!ValidCode(code) || kOperators[code].symbol == 0) return QString();
-  return QString(QChar(kOperators[code].symbol));
+  return CharText(QChar(kOperators[code].symbol));
 }
 
 bool TQXEqOp::UsesSymbolFont() const {

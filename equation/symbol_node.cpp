@@ -2,6 +2,7 @@
 
 #include "equation/formula_document.h"
 #include "equation/symbol_table.h"
+#include "core/char_text.h"
 #include "equation/utils.h"
 #include "platform/canvas/canvas.h"
 
@@ -19,7 +20,7 @@ bool TQXEqSymbolW::UsesSymbolFont() const {
 
 QString TQXEqSymbolW::GlyphText() const {
   const TQXEqSymbolInfo& info = SymbolInfo(Symbol);
-  if (!UsesSymbolFont()) return info.unicode ? QString(QChar(info.unicode)) : QString();
+  if (!UsesSymbolFont()) return info.unicode ? CharText(QChar(info.unicode)) : QString();
   if (info.symbolChar == 0) return QString();
   const int repeat = Symbol == kPrime3 ? 3 : Symbol == kPrime2 ? 2 : 1;
   return QString(repeat, QChar(info.symbolChar));

@@ -66,22 +66,17 @@ int TQXEqText::Retokenize(TQXEqTextParser& tokenizer, int index) {
     }
   }
   if (pieces.isEmpty()) return 0;
-  // The pieces after the first are cut out before the run keeps only the first; a run
-  // that is one token keeps its text as it is.
-  TQXEqNodeList rest;
-  rest.reserve(static_cast<size_t>(pieces.size() - 1));
-  for (qsizetype k = 1; k < pieces.size(); ++k) {
-    rest.push_back(std::make_unique<TQXEqText>(Text.mid(pieces[k].start, pieces[k].length), pieces[k].kind));
+  // The pieces after the first are cut out, the last first, each right after the run,
+  // before the run keeps only the first (cut in place: a run that is one token keeps
+  // its string as it is).
+  for (qsizetype k = pieces.size() - 1; k >= 1; --k) {
+    parent->Insert(std::make_unique<TQXEqText>(Text.mid(pieces[k].start, pieces[k].length), pieces[k].kind),
+                   index + 1);
   }
   Kind = pieces.front().kind;
-  if (pieces.front().length == Text.size()) {
-    Changed();
-  } else {
-    SetText(Text.left(pieces.front().length));
-  }
-  const int added = static_cast<int>(rest.size());
-  if (added > 0) parent->InsertNodesAt(std::move(rest), index + 1);
-  return added;
+  Text.truncate(pieces.front().length);
+  Changed();
+  return static_cast<int>(pieces.size() - 1);
 }
 
 TQXEqMetrics TQXEqText::CalcMetrics() {

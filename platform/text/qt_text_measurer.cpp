@@ -172,11 +172,21 @@ struct QtTextMeasurer::Cache {
   };
   std::array<Recent, 8> recent;
   std::size_t nextRecent = 0;
+  // The one found last: a node measures its text, its em and its width in one font.
+  std::size_t lastFound = 0;
   ~Cache() { qDeleteAll(entries); }
 
+  bool holds(const Recent& known, const FontSpec& font, int ppi) const {
+    return known.entry && known.ppi == ppi && sameFont(font, known.font);
+  }
+
   const Entry& get(const FontSpec& font, int ppi) {
-    for (const Recent& known : recent) {
-      if (known.entry && known.ppi == ppi && sameFont(font, known.font)) return *known.entry;
+    if (holds(recent[lastFound], font, ppi)) return *recent[lastFound].entry;
+    for (std::size_t k = 0; k < recent.size(); ++k) {
+      if (holds(recent[k], font, ppi)) {
+        lastFound = k;
+        return *recent[k].entry;
+      }
     }
     const FontKey written = keyOf(font, font.face, ppi);
     Entry* entry = byWrittenFace.value(written);
@@ -185,6 +195,7 @@ struct QtTextMeasurer::Cache {
       byWrittenFace.insert(written, entry);
     }
     recent[nextRecent] = Recent{font, ppi, entry};
+    lastFound = nextRecent;
     nextRecent = (nextRecent + 1) % recent.size();
     return *entry;
   }
