@@ -37,7 +37,7 @@ TEST(ElementExpression, EveryTextGivesWhatTheExpressionHolderGives) {
     TKRVExpression holder(nullptr, QString::fromUtf8(text));
     const Outcome expected = OutcomeOf([&] { return holder.Evaluate().toDouble(); });
     ElementExpression compact(QString::fromUtf8(text));
-    const Outcome got = OutcomeOf([&] { return compact.Evaluate(); });
+    const Outcome got = OutcomeOf([&] { return compact.Evaluate(nullptr); });
     EXPECT_EQ(got.error, expected.error) << text;
     if (expected.error.empty() && std::isfinite(expected.value)) {
       EXPECT_TRUE(SameBits(got.value, expected.value)) << text << ": " << got.value << " vs " << expected.value;
@@ -48,13 +48,13 @@ TEST(ElementExpression, EveryTextGivesWhatTheExpressionHolderGives) {
 
 TEST(ElementExpression, ANewTextIsReadAgain) {
   ElementExpression expression(QStringLiteral("2"));
-  EXPECT_EQ(expression.Evaluate(), 2);
+  EXPECT_EQ(expression.Evaluate(nullptr), 2);
   expression.SetText(QStringLiteral("3*2"));
-  EXPECT_EQ(expression.Evaluate(), 6);
+  EXPECT_EQ(expression.Evaluate(nullptr), 6);
   expression.SetText(QStringLiteral("-7.5"));
-  EXPECT_EQ(expression.Evaluate(), -7.5);
+  EXPECT_EQ(expression.Evaluate(nullptr), -7.5);
   expression.SetText(QStringLiteral("7.5+"));
-  EXPECT_FALSE(errorOf([&] { expression.Evaluate(); }).empty());
+  EXPECT_FALSE(errorOf([&] { expression.Evaluate(nullptr); }).empty());
 }
 
 }  // namespace
