@@ -3,7 +3,8 @@
 // the builder's preview copies it (written out, then read into a second exercise). An
 // element should cost a few hundred bytes in each. The peer reads the same text with
 // libxml2 alone (entities expanded by the parser) into a plain struct per line: the
-// cost of the text and of the lines' numbers, without any figure.
+// cost of the text and of the lines' numbers, without any figure; a second peer reads the
+// text a save writes, which the preview's copy reads.
 // Reported per size: the time and, as counters, the peak memory above the start and
 // that peak divided by the lines.
 #include <benchmark/benchmark.h>
@@ -80,28 +81,49 @@ double Attribute(xmlNode* node, const char* name, double fallback) {
   return number;
 }
 
+// Reads the text with libxml2 alone into a vector of plain lines.
+void ReadPlainLines(const QByteArray& text) {
+  xmlDoc* doc = xmlReadMemory(text.constData(), static_cast<int>(text.size()), nullptr, nullptr,
+                              XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_HUGE);
+  std::vector<PlainLine> lines;
+  xmlNode* objects = xmlDocGetRootElement(doc)->children;
+  while (objects && xmlStrcmp(objects->name, reinterpret_cast<const xmlChar*>("objects")) != 0) objects = objects->next;
+  xmlNode* figure = objects->children;
+  while (figure->type != XML_ELEMENT_NODE) figure = figure->next;
+  for (xmlNode* node = figure->children; node; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    lines.push_back({Attribute(node, "originx", 0), Attribute(node, "originy", 0), Attribute(node, "length", 10),
+                     Attribute(node, "angle", 0), 0, static_cast<int>(Attribute(node, "thickness", 1))});
+  }
+  benchmark::DoNotOptimize(lines.data());
+  xmlFreeDoc(doc);
+}
+
+// The peer of the load: the file's text.
 void PeerLibxml2(benchmark::State& state) {
   const QByteArray text = ExerciseOfLines(static_cast<int>(state.range(0)));
-  ReportPeak(state, [&] {
-    xmlDoc* doc = xmlReadMemory(text.constData(), static_cast<int>(text.size()), nullptr, nullptr,
-                                XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_HUGE);
-    std::vector<PlainLine> lines;
-    xmlNode* figure = xmlDocGetRootElement(doc)->children->children;
-    for (xmlNode* node = figure->children; node; node = node->next) {
-      if (node->type != XML_ELEMENT_NODE) continue;
-      lines.push_back({Attribute(node, "originx", 0), Attribute(node, "originy", 0), Attribute(node, "length", 10),
-                       Attribute(node, "angle", 0), 0, static_cast<int>(Attribute(node, "thickness", 1))});
-    }
-    benchmark::DoNotOptimize(lines.data());
-    xmlFreeDoc(doc);
-  });
+  ReportPeak(state, [&] { ReadPlainLines(text); });
+}
+
+// The peer of the preview's copy: the text a save writes (every attribute of every line),
+// which the copy reads.
+void PeerLibxml2AsSaved(benchmark::State& state) {
+  QByteArray text;
+  {
+    krv::TKRVProblem problem;
+    problem.LoadFromBytes(PreparedExercise(state));
+    text = problem.SaveToBytes();
+  }
+  ReportPeak(state, [&] { ReadPlainLines(text); });
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->RangeMultiplier(2)->Range(12500, 100000)->ArgName("lines")->Unit(benchmark::kMillisecond)->Iterations(1);
+  for (int lines : {12500, 25000, 50000, 100000}) b->Arg(lines);
+  b->ArgName("lines")->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 BENCHMARK(LoadExercise)->Apply(Sizes);
 BENCHMARK(CopyAsThePreview)->Apply(Sizes);
 BENCHMARK(PeerLibxml2)->Apply(Sizes);
+BENCHMARK(PeerLibxml2AsSaved)->Apply(Sizes);
 
 }  // namespace

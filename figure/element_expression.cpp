@@ -66,8 +66,16 @@ QString ElementExpression::Text() const {
   return QString::fromLatin1(short_.data(), shortSize_);
 }
 
+bool ElementExpression::HasText(const QString& text) const {
+  if (!IsShort()) return long_->text == text;
+  if (text.size() != shortSize_) return false;
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text[i].unicode() != static_cast<unsigned char>(short_[static_cast<std::size_t>(i)])) return false;
+  return true;
+}
+
 void ElementExpression::SetText(const QString& text) {
-  if (text == Text()) return;
+  if (HasText(text)) return;
   long_.reset();
   if (IsShortLatin1(text, kShortCapacity)) {
     for (qsizetype i = 0; i < text.size(); ++i) short_[static_cast<std::size_t>(i)] = static_cast<char>(text[i].unicode());
@@ -77,7 +85,7 @@ void ElementExpression::SetText(const QString& text) {
     long_ = std::make_unique<Long>();
     long_->text = text;
   }
-  number_ = PlainNumber(text).value_or(std::nan(""));
+  number_ = std::nan("");
 }
 
 void ElementExpression::SetProblem(TKRVProblem* problem) {
@@ -86,8 +94,12 @@ void ElementExpression::SetProblem(TKRVProblem* problem) {
 
 double ElementExpression::Evaluate(TKRVProblem* problem) const {
   if (!std::isnan(number_)) return number_;
-  if (!long_) long_ = std::make_unique<Long>();
-  if (!long_->holder) long_->holder = std::make_unique<TKRVExpression>(problem, Text());
+  if (!long_ || !long_->holder) {
+    const QString text = Text();
+    if (const std::optional<double> number = PlainNumber(text)) return number_ = *number;
+    if (!long_) long_ = std::make_unique<Long>();
+    long_->holder = std::make_unique<TKRVExpression>(problem, text);
+  }
   return CheckFloatResult(long_->holder->Evaluate().toDouble(), {});
 }
 

@@ -15,7 +15,7 @@ namespace krv::fig {
 // One expression text of an element's transform, kept small: a figure may hold a
 // hundred thousand elements of eleven such texts each, nearly all of them short plain
 // numbers ("0", "12.5", "-3"). A short text is kept inside the object and a plain number
-// read once into its value; a longer text, and an expression holder of the exercise's
+// is read into its value at its first evaluation; a longer text, and an expression holder of the exercise's
 // language for any text that is no plain number, live in a part of their own, made
 // only for such texts. The holder parses the text at its first evaluation, reads the
 // exercise's variables and reports errors as every holder does.
@@ -41,10 +41,12 @@ class ElementExpression {
   static constexpr std::size_t kShortCapacity = 7;
 
   bool IsShort() const { return shortSize_ != kNotShort; }
+  // Whether the text set is `text`, compared exactly.
+  bool HasText(const QString& text) const;
   static constexpr std::uint8_t kNotShort = 0xFF;
 
-  // The value of a plain number; NaN for any other text.
-  double number_;
+  // The value of a plain number once read (NaN until then, and for any other text).
+  mutable double number_;
   std::array<char, kShortCapacity> short_{};
   std::uint8_t shortSize_ = 0;
   // The text when it does not fit short_ (or is not Latin-1), and the holder.
