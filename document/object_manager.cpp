@@ -361,12 +361,15 @@ void TKRVObjectManager::WriteXML(xml::Element element) {
   std::vector<TKRVNamedObject*> order;
   order.reserve(objects_.size());
   for (const auto& object : objects_) order.push_back(object.get());
-  unread_.WriteAmong(element, order, [&](TKRVNamedObject& object) {
-    if (object.Removed()) return;
-    xml::Element child = element.appendElement(writtenElementName(object));
-    child.setAttribute(QStringLiteral("name"), object.Name());
-    object.WriteXML(child);
-  });
+  unread_.WriteAmong<TKRVNamedObject>(
+      order,
+      [&](TKRVNamedObject& object) {
+        if (object.Removed()) return;
+        xml::Element child = element.appendElement(writtenElementName(object));
+        child.setAttribute(QStringLiteral("name"), object.Name());
+        object.WriteXML(child);
+      },
+      [&](const xml::Element& kept) { element.appendImported(kept); });
 }
 
 void TKRVObjectManager::ElementNameChanged(const QString& oldName, const QString& newName) {

@@ -5,12 +5,17 @@
 
 namespace krv {
 
-void UnreadObjects::Keep(const xml::Element& element, const TKRVNamedObject* after) {
+void UnreadObjects::Keep(const xml::Element& element, const void* after) {
   xml::Element root = copies_.documentElement();
   if (root.isNull()) root = copies_.createDocumentElement(QStringLiteral("kept"));
   xml::Element holder = root.appendElement(QStringLiteral("object"));
   holder.appendImported(element);
   kept_.push_back({holder, after});
+}
+
+void UnreadObjects::Clear() {
+  kept_.clear();
+  copies_ = xml::Document();
 }
 
 bool UnreadObjects::Names(QStringView name) const {
@@ -26,29 +31,32 @@ QStringList UnreadObjects::ElementNames() const {
   return names;
 }
 
-void UnreadObjects::WriteAmong(xml::Element parent, const std::vector<TKRVNamedObject*>& objects,
-                               const std::function<void(TKRVNamedObject&)>& writeObject) const {
-  std::unordered_multimap<const TKRVNamedObject*, const Kept*> following;
+void UnreadObjects::WriteInOrder(const std::vector<const void*>& order,
+                                 const std::function<void(std::size_t)>& writeItem,
+                                 const std::function<void(const xml::Element&)>& writeKept) const {
+  std::unordered_multimap<const void*, const Kept*> following;
   for (const Kept& kept : kept_) following.emplace(kept.after, &kept);
   std::vector<bool> written(kept_.size(), false);
-  const auto writeKeptAfter = [&](const TKRVNamedObject* object) {
+  const auto write = [&](const Kept& kept) {
+    writeKept(kept.holder.firstChild().toElement());
+    written[static_cast<std::size_t>(&kept - kept_.data())] = true;
+  };
+  const auto writeKeptAfter = [&](const void* item) {
+    if (following.empty()) return;
     // The map gives equal keys in no set order: the kept ones go in the order they were read.
     std::vector<const Kept*> here;
-    const auto [first, last] = following.equal_range(object);
+    const auto [first, last] = following.equal_range(item);
     for (auto it = first; it != last; ++it) here.push_back(it->second);
     std::sort(here.begin(), here.end());
-    for (const Kept* kept : here) {
-      parent.appendImportedChildren(kept->holder);
-      written[static_cast<std::size_t>(kept - kept_.data())] = true;
-    }
+    for (const Kept* kept : here) write(*kept);
   };
   writeKeptAfter(nullptr);
-  for (TKRVNamedObject* object : objects) {
-    writeObject(*object);
-    writeKeptAfter(object);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    writeItem(i);
+    writeKeptAfter(order[i]);
   }
   for (std::size_t i = 0; i < kept_.size(); ++i) {
-    if (!written[i]) parent.appendImportedChildren(kept_[i].holder);
+    if (!written[i]) write(kept_[i]);
   }
 }
 

@@ -10,29 +10,38 @@
 
 namespace krv {
 
-class TKRVNamedObject;
-
-// The object elements of a document that did not read (a value of no known type, a name
-// that is taken or no name at all): each is kept as it was written, so that a save gives
-// back what the file held instead of dropping the author's object.
+// The elements of a document that did not read (an object whose value is of no known
+// type, whose name is taken or missing; a figure element of no known kind or with a
+// value it cannot take): each is kept as it was written, with the item it followed, so
+// that a save gives back what the file held instead of dropping the author's work.
 class UnreadObjects {
  public:
-  // Keeps a copy of `element`, to be written after `after` (first when null).
-  void Keep(const xml::Element& element, const TKRVNamedObject* after);
+  // Keeps a copy of `element`, to be written after the item `after` (first when null).
+  void Keep(const xml::Element& element, const void* after);
+  void Clear();
+  bool IsEmpty() const { return kept_.empty(); }
+  int Count() const { return static_cast<int>(kept_.size()); }
   // Whether a kept element bears the name, in any letter case.
   bool Names(QStringView name) const;
   // The element names of the kept elements, in the order they were read.
   QStringList ElementNames() const;
 
-  // Writes `objects` in order through `writeObject`, each kept element right after the
-  // object it followed, and those whose object is gone last.
-  void WriteAmong(xml::Element parent, const std::vector<TKRVNamedObject*>& objects,
-                  const std::function<void(TKRVNamedObject&)>& writeObject) const;
+  // Goes through `items` in order, handing each to `writeItem` and each kept element to
+  // `writeKept` right after the item it followed; those whose item is gone come last.
+  template <typename Item>
+  void WriteAmong(const std::vector<Item*>& items, const std::function<void(Item&)>& writeItem,
+                  const std::function<void(const xml::Element&)>& writeKept) const {
+    const std::vector<const void*> order(items.begin(), items.end());
+    WriteInOrder(order, [&](std::size_t index) { writeItem(*items[index]); }, writeKept);
+  }
 
  private:
+  void WriteInOrder(const std::vector<const void*>& order, const std::function<void(std::size_t)>& writeItem,
+                    const std::function<void(const xml::Element&)>& writeKept) const;
+
   struct Kept {
     xml::Element holder;  // in copies_, holds the copy
-    const TKRVNamedObject* after;
+    const void* after;
   };
   xml::Document copies_;
   std::vector<Kept> kept_;

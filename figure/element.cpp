@@ -41,17 +41,17 @@ TAbstractElement::TAbstractElement()
       positionY_(QStringLiteral("0")),
       rotation_(QStringLiteral("0")),
       pen_(FigurePen{}),
-      brush_(FigureBrush{}),
-      matrix_(MatrixSources(false)) {}
+      brush_(FigureBrush{}) {}
 
 TAbstractElement::~TAbstractElement() { DeleteChildren(); }
 
-TTransformMatrix::Sources TAbstractElement::MatrixSources(bool pivotAsPosition) {
-  return {&translationX_, &translationY_, &originX_, &originY_, &scaleX_, &scaleY_, &cosine_, &sine_,
-          pivotAsPosition ? &originX_ : &positionX_, pivotAsPosition ? &originY_ : &positionY_};
+TTransformMatrix TAbstractElement::Matrix() const {
+  return TTransformMatrix({&translationX_, &translationY_, &originX_, &originY_, &scaleX_, &scaleY_, &cosine_, &sine_,
+                           pivotAsPosition_ ? &originX_ : &positionX_, pivotAsPosition_ ? &originY_ : &positionY_,
+                           problem_});
 }
 
-void TAbstractElement::UsePivotAsPosition() { matrix_ = TTransformMatrix(MatrixSources(true)); }
+void TAbstractElement::UsePivotAsPosition() { pivotAsPosition_ = true; }
 
 // --- tree
 
@@ -178,15 +178,15 @@ void TAbstractElement::SetScaleY(const QString& text) { scaleY_.SetText(text); }
 
 void TAbstractElement::SetRotation(const QString& text) {
   rotation_.SetText(text);
-  const double radians = rotation_.Evaluate() * kDegToRad;
+  const double radians = rotation_.Evaluate(problem_) * kDegToRad;
   const QString cosine = CoordText(std::cos(radians));
   const QString sine = CoordText(std::sin(radians));
   cosine_.SetText(cosine);
   sine_.SetText(sine);
 }
 
-double TAbstractElement::OriginX() { return originX_.Evaluate(); }
-double TAbstractElement::OriginY() { return originY_.Evaluate(); }
+double TAbstractElement::OriginX() { return originX_.Evaluate(problem_); }
+double TAbstractElement::OriginY() { return originY_.Evaluate(problem_); }
 void TAbstractElement::SetOriginX(double x) { originX_.SetText(CoordText(x)); }
 void TAbstractElement::SetOriginY(double y) { originY_.SetText(CoordText(y)); }
 
@@ -197,14 +197,14 @@ void TAbstractElement::StorePivot(double x, double y) {
   originY_.SetText(ty);
 }
 
-double TAbstractElement::PositionX() { return positionX_.Evaluate(); }
-double TAbstractElement::PositionY() { return positionY_.Evaluate(); }
+double TAbstractElement::PositionX() { return positionX_.Evaluate(problem_); }
+double TAbstractElement::PositionY() { return positionY_.Evaluate(problem_); }
 void TAbstractElement::SetPositionX(double x) { positionX_.SetText(CoordText(x)); }
 void TAbstractElement::SetPositionY(double y) { positionY_.SetText(CoordText(y)); }
 
 void TAbstractElement::GetScale(double& sx, double& sy) {
-  sx = scaleX_.Evaluate();
-  sy = scaleY_.Evaluate();
+  sx = scaleX_.Evaluate(problem_);
+  sy = scaleY_.Evaluate(problem_);
 }
 
 void TAbstractElement::SetScale(double sx, double sy) {
@@ -214,7 +214,7 @@ void TAbstractElement::SetScale(double sx, double sy) {
   SetScaleY(ty);
 }
 
-void TAbstractElement::MultiplyMatrix(TMatrix& p) const { matrix_.MultiplyInto(p); }
+void TAbstractElement::MultiplyMatrix(TMatrix& p) const { Matrix().MultiplyInto(p); }
 
 void TAbstractElement::GetParentMatrix(TMatrix& p) const {
   std::vector<const TAbstractElement*> owners;
@@ -396,7 +396,7 @@ void TAbstractElement::Normalise() {
   InvertMatrix(p);
   const QPointF q = MapPoint(p, PositionX(), PositionY());
   TMatrix own;
-  matrix_.GetValues(own);
+  Matrix().GetValues(own);
   MultiplyMatrices(own, p, p);
   double angle = 0;
   double sx = 0;

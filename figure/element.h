@@ -135,7 +135,7 @@ class TAbstractElement {
   void SetScale(double sx, double sy);
 
   // The element's own matrix; evaluated at every read.
-  const TTransformMatrix& Matrix() const { return matrix_; }
+  TTransformMatrix Matrix() const;
   // P := M * P.
   virtual void MultiplyMatrix(TMatrix& p) const;
   // Product of the owners' matrices, from the element's owner out to the root.
@@ -224,7 +224,6 @@ class TAbstractElement {
   std::optional<FigureBrush> brush_;
 
  private:
-  TTransformMatrix::Sources MatrixSources(bool pivotAsPosition);
   // Whether another child of the owner bears the name (any case).
   bool SiblingHasName(const QString& name) const;
   // The first free name of `stem` followed by 1, 2, 3... up to 1000; empty when none is.
@@ -235,7 +234,8 @@ class TAbstractElement {
   TAbstractElement* owner_ = nullptr;
   QString name_;
   TKRVProblem* problem_ = nullptr;
-  TTransformMatrix matrix_;
+  // Groups place themselves with their pivot in place of a position.
+  bool pivotAsPosition_ = false;
   std::vector<std::unique_ptr<TAbstractElement>> children_;
   // How many children bear each name (case-folded).
   QHash<QString, int> childNames_;

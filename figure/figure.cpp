@@ -100,11 +100,13 @@ void TKRVFigure::ReadFigureNode(const xml::Node& node) {
 }
 
 void TKRVFigure::ReadElement(const xml::Element& element) {
-  if (SameXmlName(element.name(), "devsettings")) return;
-  std::unique_ptr<TAbstractElement> made = NewElementFor(element.name());
-  if (!made) return;
-  if (root_->ChildCount() >= kMaxFigureElements) {
+  if (root_->ChildCount() + unread_.Count() >= kMaxFigureElements) {
     throw KrvError(QStringLiteral("The figure has more than %1 elements").arg(kMaxFigureElements));
+  }
+  std::unique_ptr<TAbstractElement> made = NewElementFor(element.name());
+  if (!made) {
+    KeepUnread(element);  // "devsettings" and kinds this figure does not know
+    return;
   }
   TAbstractElement* added = root_->AddChild(std::move(made));
   try {
@@ -113,17 +115,28 @@ void TKRVFigure::ReadElement(const xml::Element& element) {
     added->ReadAttributes(element);
   } catch (const std::exception& e) {
     root_->TakeChild(added);
-    Warn(QStringLiteral("Figure %1: element %2 \"%3\" dropped: %4")
+    KeepUnread(element);
+    Warn(QStringLiteral("Figure %1: element %2 \"%3\" is not shown and is kept as written: %4")
             .arg(Name(), element.name(), element.attributeNoCase(u"name"), ExceptionMessage(e)));
   }
 }
 
+void TKRVFigure::KeepUnread(const xml::Element& element) {
+  unread_.Keep(element, IsEmpty() ? nullptr : root_->GetChild(root_->ChildCount() - 1));
+}
+
+void TKRVFigure::WriteElementsInOrder(const std::function<void(TAbstractElement&)>& writeElement,
+                                      const std::function<void(const xml::Element&)>& writeKept) {
+  std::vector<TAbstractElement*> elements;
+  elements.reserve(static_cast<std::size_t>(root_->ChildCount()));
+  for (int i = 0; i < root_->ChildCount(); ++i) elements.push_back(root_->GetChild(i));
+  unread_.WriteAmong(elements, writeElement, writeKept);
+}
+
 void TKRVFigure::WriteXML(xml::Element element) {
   WriteFigureAttributes(element);
-  for (int i = 0; i < root_->ChildCount(); ++i) {
-    TAbstractElement* child = root_->GetChild(i);
-    child->WriteAttributes(element.appendElement(child->ElementTag()));
-  }
+  WriteElementsInOrder([&](TAbstractElement& child) { child.WriteAttributes(element.appendElement(child.ElementTag())); },
+                       [&](const xml::Element& kept) { element.appendImported(kept); });
 }
 
 void TKRVFigure::WriteFigureAttributes(xml::Element& element) {
@@ -138,6 +151,7 @@ void TKRVFigure::WriteFigureAttributes(xml::Element& element) {
 
 void TKRVFigure::Clear() {
   root_->DeleteChildren();
+  unread_.Clear();
   StartParseLog();
 }
 
@@ -156,19 +170,20 @@ QByteArray TKRVFigure::FigureXml() {
   xml::Element figure = document.createDocumentElement(QStringLiteral("figure"));
   WriteFigureAttributes(figure);
   QByteArray bytes = xml::declaration(document) + "\r\n";
-  if (root_->ChildCount() == 0) {
+  if (root_->ChildCount() == 0 && unread_.IsEmpty()) {
     xml::appendNode(bytes, figure, xml::LineEnd::CrLf);
     return bytes;
   }
   xml::appendStartTagOpen(bytes, figure);
   bytes += '>';
   xml::Document scratch;
-  for (int i = 0; i < root_->ChildCount(); ++i) {
-    TAbstractElement* child = root_->GetChild(i);
-    xml::Element written = scratch.createDocumentElement(child->ElementTag());
-    child->WriteAttributes(written);
-    xml::appendNode(bytes, written, xml::LineEnd::CrLf);
-  }
+  WriteElementsInOrder(
+      [&](TAbstractElement& child) {
+        xml::Element written = scratch.createDocumentElement(child.ElementTag());
+        child.WriteAttributes(written);
+        xml::appendNode(bytes, written, xml::LineEnd::CrLf);
+      },
+      [&](const xml::Element& kept) { xml::appendNode(bytes, kept, xml::LineEnd::CrLf); });
   xml::appendEndTag(bytes, figure);
   return bytes;
 }

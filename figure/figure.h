@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "document/named_object.h"
+#include "document/unread_objects.h"
 #include "figure/part_element.h"
 #include "platform/richtext/picture_budget.h"
 
@@ -90,8 +91,9 @@ class TKRVFigure : public TKRVNamedObject {
   // Sizes the control to the figure, applies the rotations again and paints.
   void UpdateControl(TFigureControl& control);
 
-  // Reads one element child; unknown tags are skipped. An element that fails is
-  // dropped with a "[Warning] " log line; the rest of the figure stays.
+  // Reads one element child. A child of no known kind, and an element that fails to
+  // read (with a "[Warning] " log line), is kept as written and written back in its
+  // place on every save; it is not drawn. The rest of the figure stays.
   void ReadElement(const xml::Element& element);
   // The budget its pictures are decoded within: the exercise's when it is in one.
   rt::PictureBudget& Pictures();
@@ -116,9 +118,15 @@ class TKRVFigure : public TKRVNamedObject {
   void ReadFigureNode(const xml::Node& node);
   // The figure element's own attributes, without its elements.
   void WriteFigureAttributes(xml::Element& element);
+  // Hands each element and each kept child to its writer, in the order they were read.
+  void WriteElementsInOrder(const std::function<void(TAbstractElement&)>& writeElement,
+                            const std::function<void(const xml::Element&)>& writeKept);
+  // Keeps a child that did not read, after the topmost element.
+  void KeepUnread(const xml::Element& element);
 
   rt::PictureBudget pictures_;  // a stand-alone figure's own
   std::unique_ptr<TFigureRoot> root_;
+  UnreadObjects unread_;
   std::optional<QByteArray> snapshot_;
   QString fileName_;
 };

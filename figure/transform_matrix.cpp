@@ -94,29 +94,29 @@ void DecomposeWithPosition(const TMatrix& m, double ox, double oy, double tx, do
 double TTransformMatrix::Entry(int row, int column) const {
   if (row < 1 || row > 3 || column < 1 || column > 3) RaiseRangeError();
   if (column == 3) return row == 3 ? 1 : 0;
-  const double c = s_.Cosine->Evaluate();
-  const double s = s_.Sine->Evaluate();
-  if (row == 1) return column == 1 ? c * s_.ScaleX->Evaluate() : s * s_.ScaleX->Evaluate();
-  if (row == 2) return column == 1 ? -s * s_.ScaleY->Evaluate() : c * s_.ScaleY->Evaluate();
-  const double sx = s_.ScaleX->Evaluate();
-  const double sy = s_.ScaleY->Evaluate();
-  const double ox = s_.PivotX->Evaluate();
-  const double oy = s_.PivotY->Evaluate();
-  if (column == 1) return -ox * sx * c + oy * sy * s + s_.TranslationX->Evaluate() + s_.PositionX->Evaluate();
-  return -ox * sx * s - oy * sy * c + s_.TranslationY->Evaluate() + s_.PositionY->Evaluate();
+  const double c = s_.Cosine->Evaluate(s_.Problem);
+  const double s = s_.Sine->Evaluate(s_.Problem);
+  if (row == 1) return column == 1 ? c * s_.ScaleX->Evaluate(s_.Problem) : s * s_.ScaleX->Evaluate(s_.Problem);
+  if (row == 2) return column == 1 ? -s * s_.ScaleY->Evaluate(s_.Problem) : c * s_.ScaleY->Evaluate(s_.Problem);
+  const double sx = s_.ScaleX->Evaluate(s_.Problem);
+  const double sy = s_.ScaleY->Evaluate(s_.Problem);
+  const double ox = s_.PivotX->Evaluate(s_.Problem);
+  const double oy = s_.PivotY->Evaluate(s_.Problem);
+  if (column == 1) return -ox * sx * c + oy * sy * s + s_.TranslationX->Evaluate(s_.Problem) + s_.PositionX->Evaluate(s_.Problem);
+  return -ox * sx * s - oy * sy * c + s_.TranslationY->Evaluate(s_.Problem) + s_.PositionY->Evaluate(s_.Problem);
 }
 
 void TTransformMatrix::GetValues(TMatrix& m) const {
-  const double c = s_.Cosine->Evaluate();
-  const double s = s_.Sine->Evaluate();
-  const double sx = s_.ScaleX->Evaluate();
-  const double sy = s_.ScaleY->Evaluate();
-  const double ox = s_.PivotX->Evaluate();
-  const double oy = s_.PivotY->Evaluate();
-  const double tx = s_.TranslationX->Evaluate();
-  const double ty = s_.TranslationY->Evaluate();
-  const double px = s_.PositionX->Evaluate();
-  const double py = s_.PositionY->Evaluate();
+  const double c = s_.Cosine->Evaluate(s_.Problem);
+  const double s = s_.Sine->Evaluate(s_.Problem);
+  const double sx = s_.ScaleX->Evaluate(s_.Problem);
+  const double sy = s_.ScaleY->Evaluate(s_.Problem);
+  const double ox = s_.PivotX->Evaluate(s_.Problem);
+  const double oy = s_.PivotY->Evaluate(s_.Problem);
+  const double tx = s_.TranslationX->Evaluate(s_.Problem);
+  const double ty = s_.TranslationY->Evaluate(s_.Problem);
+  const double px = s_.PositionX->Evaluate(s_.Problem);
+  const double py = s_.PositionY->Evaluate(s_.Problem);
   m = {c * sx, s * sx, 0, -s * sy, c * sy, 0,
        -ox * sx * c + oy * sy * s + tx + px, -ox * sx * s - oy * sy * c + ty + py, 1};
 }

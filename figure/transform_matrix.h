@@ -3,6 +3,10 @@
 #include <QPointF>
 #include <array>
 
+namespace krv {
+class TKRVProblem;
+}
+
 namespace krv::fig {
 
 class ElementExpression;
@@ -35,20 +39,22 @@ void DecomposeWithPosition(const TMatrix& m, double ox, double oy, double tx, do
                            double& sx, double& sy, double& px, double& py);
 
 // An element's matrix over ten of its expressions. It holds no numbers: every read
-// evaluates the expressions it needs, so it follows the exercise's variables.
+// evaluates the expressions it needs (over the exercise's variables), so it follows
+// the variables. Elements make one when asked rather than keep one each.
 class TTransformMatrix {
  public:
   struct Sources {
-    ElementExpression* TranslationX;
-    ElementExpression* TranslationY;
-    ElementExpression* PivotX;
-    ElementExpression* PivotY;
-    ElementExpression* ScaleX;
-    ElementExpression* ScaleY;
-    ElementExpression* Cosine;
-    ElementExpression* Sine;
-    ElementExpression* PositionX;
-    ElementExpression* PositionY;
+    const ElementExpression* TranslationX;
+    const ElementExpression* TranslationY;
+    const ElementExpression* PivotX;
+    const ElementExpression* PivotY;
+    const ElementExpression* ScaleX;
+    const ElementExpression* ScaleY;
+    const ElementExpression* Cosine;
+    const ElementExpression* Sine;
+    const ElementExpression* PositionX;
+    const ElementExpression* PositionY;
+    TKRVProblem* Problem;
   };
   explicit TTransformMatrix(const Sources& sources) : s_(sources) {}
 

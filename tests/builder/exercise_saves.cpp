@@ -11,12 +11,28 @@
 
 namespace krv {
 
-namespace {
-QByteArray Bytes(const QString& path) {
+QByteArray FileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-}  // namespace
+
+QString OpenInBuilder(const QString& path, ui::ScriptedPresenter& presenter,
+                      const std::function<void(TKRVProblem&)>& edit, bool save) {
+  TfrmMain form;
+  form.SetStandAlone(true);
+  presenter.answerFile(path);
+  form.Open();
+  EXPECT_NE(form.Problem(), nullptr);
+  if (!form.Problem()) return {};
+  const QString log = form.Problem()->ParseLog()->join(u'\n');
+  edit(*form.Problem());
+  if (!save) return log;
+  form.Problem()->Meta().setValue("edited", "1");
+  presenter.answer(ui::Answer::Yes);
+  form.Action(QStringLiteral("actFileSave"))->trigger();
+  EXPECT_TRUE(form.Saved());
+  return log;
+}
 
 QString LayExercise(const QTemporaryDir& dir, const QString& text) {
   const QString path = dir.filePath(QStringLiteral("exercise.krvex"));
@@ -33,22 +49,12 @@ std::vector<ExerciseSave> ExerciseSaves(const QTemporaryDir& dir, ui::ScriptedPr
          const QString out = dir.filePath(QStringLiteral("out.krvex"));
          const test::ToolRun run = test::runKrvtool({"load", path, "--save", out});
          EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-         return SavedExercise{Bytes(out), run.out};
+         return SavedExercise{FileBytes(out), run.out};
        }},
       {"builder save",
        [&presenter](const QString& path) {
-         TfrmMain form;
-         form.SetStandAlone(true);
-         presenter.answerFile(path);
-         form.Open();
-         EXPECT_NE(form.Problem(), nullptr);
-         if (!form.Problem()) return SavedExercise{};
-         const QString log = form.Problem()->ParseLog()->join(u'\n');
-         form.Problem()->Meta().setValue("edited", "1");
-         presenter.answer(ui::Answer::Yes);
-         form.Action(QStringLiteral("actFileSave"))->trigger();
-         EXPECT_TRUE(form.Saved());
-         return SavedExercise{Bytes(path), log};
+         const QString log = OpenInBuilder(path, presenter, [](TKRVProblem&) {}, true);
+         return SavedExercise{FileBytes(path), log};
        }},
   };
 }

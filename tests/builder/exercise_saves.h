@@ -10,6 +10,8 @@
 
 namespace krv {
 
+class TKRVProblem;
+
 // What a save of an exercise file wrote, with the reading's log.
 struct SavedExercise {
   QByteArray bytes;
@@ -24,6 +26,14 @@ struct ExerciseSave {
 
 // Writes `text` as the exercise file "exercise.krvex" of `dir` and gives its path.
 QString LayExercise(const QTemporaryDir& dir, const QString& text);
+
+// Opens the exercise file in the builder (answered through `presenter`), hands it to `edit`,
+// and saves it with File Save when `save` is set; gives what the reading logged.
+QString OpenInBuilder(const QString& path, ui::ScriptedPresenter& presenter,
+                      const std::function<void(TKRVProblem&)>& edit, bool save);
+
+// The bytes of the file at `path` (none when it cannot be read).
+QByteArray FileBytes(const QString& path);
 
 // krvtool's load --save (into a file of `dir`) and the builder's Save (over the file,
 // answered through `presenter`).

@@ -1,5 +1,6 @@
 // An object element that does not read is kept as it was written: every save (krvtool's,
-// the builder's) writes it back where it stood, and what refers to it still finds it.
+// the builder's) writes it back where it stood, and what refers to it still finds it. So
+// is a figure element, through every save a figure goes by (the figure editor's too).
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -9,6 +10,8 @@
 #include "exercise_saves.h"
 #include "document/problem.h"
 #include "document/object_kinds.h"
+#include "figure/figure.h"
+#include "figure/figure_editor.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/scripted_presenter.h"
 #include "platform/xml/document.h"
@@ -84,6 +87,90 @@ TEST_F(UnreadObjectsSave, EverySaveWritesBackTheObjectThatDidNotRead) {
       EXPECT_TRUE(written[0].startsWith(R"(<var name="V0")")) << where.toStdString();
       EXPECT_EQ(written[1], AsWritten(unreadable)) << where.toStdString();
       EXPECT_TRUE(written[2].contains("~V1+1")) << where.toStdString();
+    }
+  }
+}
+
+// Every way a figure element can fail to read: each kind with a name no element may bear,
+// a picture whose content is no picture (the one value that can fail: any other falls
+// back to its default or is kept as an expression's text), and children of no kind a
+// figure draws.
+std::vector<QString> UnreadableFigureElements() {
+  std::vector<QString> rows;
+  for (const char* kind : {"line", "rectangle", "ellipse", "arc", "polyline", "polygon", "text", "picture"})
+    rows.push_back(QStringLiteral(R"(<%1 name="1 bad" color="clRed" comments="kept"/>)").arg(kind));
+  rows.push_back(R"(<picture name="Photo" width="10" height="10">iVBO*w0K</picture>)");
+  rows.push_back(R"(<picture name="Empty" width="10" height="10"/>)");
+  rows.push_back(R"(<group name="G" shiftx="2"><line name="Inner" length="3"/></group>)");
+  rows.push_back(R"(<devsettings grid="5" snap="true"/>)");
+  rows.push_back(R"(<star name="S" points="5"><note>as written</note></star>)");
+  return rows;
+}
+
+// The child elements of the first "figure" element in the text, as written.
+QStringList FigureChildren(const QByteArray& saved) {
+  QStringList children;
+  const std::function<bool(const xml::Element&)> find = [&](const xml::Element& element) {
+    if (element.name() == "figure") {
+      for (const xml::Element& child : element.childElements()) children << child.toXml();
+      return true;
+    }
+    for (const xml::Element& child : element.childElements())
+      if (find(child)) return true;
+    return false;
+  };
+  find(xml::Document::parse(saved).documentElement());
+  return children;
+}
+
+TEST_F(UnreadObjectsSave, EverySaveOfAFigureWritesBackTheElementThatDidNotRead) {
+  const QString figure = R"(<figure name="F1" width="120" height="80"><line name="A" length="5"/>%1)"
+                         R"(<line name="B" length="7"/></figure>)";
+  // Opens the exercise in the builder and hands its figure to the figure editor.
+  const auto inFigureEditor = [&](const QString& path, const std::function<void(fig::TfrmFigureEdit&)>& use,
+                                  bool save) {
+    OpenInBuilder(path, presenter_, [&](TKRVProblem& problem) {
+      auto* figure = dynamic_cast<fig::TKRVFigure*>(problem.FindObject("F1"));
+      ASSERT_NE(figure, nullptr);
+      fig::TfrmFigureEdit editor;
+      editor.SetFigure(figure);
+      use(editor);
+    }, save);
+  };
+  struct Save {
+    const char* name;
+    std::function<QByteArray(const QString& path)> run;
+  };
+  std::vector<Save> saves;
+  for (const ExerciseSave& save : ExerciseSaves(dir_, presenter_))
+    saves.push_back({save.name, [run = save.run](const QString& path) { return run(path).bytes; }});
+  const std::vector<Save> editorSaves = {
+      {"figure editor OK, then builder save",
+       [&](const QString& path) {
+         inFigureEditor(path, [](fig::TfrmFigureEdit& editor) { editor.btnOKClick(); }, true);
+         return FileBytes(path);
+       }},
+      {"figure editor save as",
+       [&](const QString& path) {
+         const QString out = dir_.filePath(QStringLiteral("out.fig"));
+         QFile::remove(out);
+         inFigureEditor(path, [&](fig::TfrmFigureEdit& editor) {
+           presenter_.answerFile(out);
+           editor.SaveAsCmdClick();
+         }, false);
+         return FileBytes(out);
+       }},
+  };
+  saves.insert(saves.end(), editorSaves.begin(), editorSaves.end());
+  for (const QString& unreadable : UnreadableFigureElements()) {
+    for (const Save& save : saves) {
+      const QStringList written = FigureChildren(save.run(Lay(figure.arg(unreadable))));
+      const QString where = save.name + QStringLiteral(": ") + unreadable;
+      EXPECT_EQ(written.size(), 3) << where.toStdString() << "\n" << written.join('\n').toStdString();
+      if (written.size() != 3) continue;
+      EXPECT_TRUE(written[0].startsWith(R"(<line name="A")")) << where.toStdString();
+      EXPECT_EQ(written[1], AsWritten(unreadable)) << where.toStdString();
+      EXPECT_TRUE(written[2].startsWith(R"(<line name="B")")) << where.toStdString();
     }
   }
 }

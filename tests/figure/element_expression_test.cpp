@@ -32,12 +32,14 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 TEST(ElementExpression, EveryTextGivesWhatTheExpressionHolderGives) {
   const char* texts[] = {"0",  "1",   "-3",     "12.5", "-0",  "-0.0",      "007",   "1.50",      "0.0001",
                          "123456789.1234", "-98765.4321", "0.1", "99999999999999999999999", "1234567890123456789012345",
-                         "2*3", " 5", "5.", ".5", "1e3", "-(2)", "--1", "1.2.3", "x", "", "1,5", "-"};
+                         "2*3", " 5", "5.", ".5", "1e3", "-(2)", "--1", "1.2.3", "x", "", "1,5", "-",
+                         // about the length kept inside the element, and characters beyond Latin-1
+                         "1234567", "12345678", "-123.4567", "2\xc2\xb2", "\xe2\x88\x9a" "4", "\xc3\xa9"};
   for (const char* text : texts) {
     TKRVExpression holder(nullptr, QString::fromUtf8(text));
     const Outcome expected = OutcomeOf([&] { return holder.Evaluate().toDouble(); });
     ElementExpression compact(QString::fromUtf8(text));
-    const Outcome got = OutcomeOf([&] { return compact.Evaluate(); });
+    const Outcome got = OutcomeOf([&] { return compact.Evaluate(nullptr); });
     EXPECT_EQ(got.error, expected.error) << text;
     if (expected.error.empty() && std::isfinite(expected.value)) {
       EXPECT_TRUE(SameBits(got.value, expected.value)) << text << ": " << got.value << " vs " << expected.value;
@@ -48,13 +50,13 @@ TEST(ElementExpression, EveryTextGivesWhatTheExpressionHolderGives) {
 
 TEST(ElementExpression, ANewTextIsReadAgain) {
   ElementExpression expression(QStringLiteral("2"));
-  EXPECT_EQ(expression.Evaluate(), 2);
+  EXPECT_EQ(expression.Evaluate(nullptr), 2);
   expression.SetText(QStringLiteral("3*2"));
-  EXPECT_EQ(expression.Evaluate(), 6);
+  EXPECT_EQ(expression.Evaluate(nullptr), 6);
   expression.SetText(QStringLiteral("-7.5"));
-  EXPECT_EQ(expression.Evaluate(), -7.5);
+  EXPECT_EQ(expression.Evaluate(nullptr), -7.5);
   expression.SetText(QStringLiteral("7.5+"));
-  EXPECT_FALSE(errorOf([&] { expression.Evaluate(); }).empty());
+  EXPECT_FALSE(errorOf([&] { expression.Evaluate(nullptr); }).empty());
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 # into the text and saves with Ctrl+S, and the saved file still holds V1 as it was
 # written, where it stood, and both words as written.
 # Then the author opens a file of 3 GB (no data on the disk): the builder says at once
-# that it is too large to read, and stays open.
+# that it is too large to read, and stays open. Last the author opens an exercise whose
+# figure holds an element that does not read (a rectangle with a name no element may
+# bear) and one of a kind no figure draws (a group): the builder shows the rest of the
+# figure, and a save keeps both as they were written, where they stood.
 #   author_keeps_what_did_not_read.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
 zelplayer="$1"
@@ -29,12 +32,7 @@ main="$(road_window zelplayer)"
 road_printed zelplayer.out OnActivate
 road_grab "$main" opened
 
-road_click "$main" 300 181   # into the exercise's text
-road_key End
-road_type " Walnut"
-road_key ctrl+s
-confirm="$(road_window Confirm)"
-road_key Return   # Yes, save to the file it came from
+road_type_and_save "$main" Walnut
 road_until "the save" road_file_holds "$exercise" "Walnut"
 road_file_holds "$exercise" "$unread" || road_fail "the saved file lost the variable that did not read"
 [ "$(grep -o '<var name="V1"' "$exercise" | wc -l)" = 1 ] || road_fail "V1 is not saved once"
@@ -55,6 +53,33 @@ road_key Return   # OK
 road_until "the message to close" road_window_gone "$error"
 road_program_gone && road_fail "zelplayer ended after the refused file"
 rm -f "$big"
+
+figure="$road_out/figure.krvex"
+sed -e 's|<rectangle name="Box"|<rectangle name="1 Box"|' \
+    -e 's|\(<arc name="Quarter"[^>]*/>\)|\1<group name="G" shiftx="2"><line name="Inner" length="3"/></group>|' \
+    "$source_dir/examples/figures.krvex" >"$figure"
+unread="$(grep -o '<rectangle name="1 Box"[^>]*/>' "$figure")" ||
+  road_fail "the figure example no longer holds the rectangle this road changes"
+xdotool windowactivate --sync "$main"
+road_click "$main" 70 33   # Open
+open="$(road_new_window "$main")"
+road_type "$figure"
+road_key Return
+road_until "the figure exercise to open" road_window_gone "$open"
+road_grab "$main" figure_opened
+road_type_and_save "$main" Walnut
+road_until "the save" road_file_holds "$figure" "Walnut"
+road_file_holds "$figure" "$unread" || road_fail "the saved file lost the rectangle that did not read"
+road_file_holds "$figure" '<line name="Inner" length="3"/>' || road_fail "the saved file lost the group's line"
+# Each element where it stood: the line, the rectangle, the arc, the group, the ellipse.
+previous=-1
+for element in '<line name="Arrow"' '<rectangle name="1 Box"' '<arc name="Quarter"' '<group name="G" shiftx="2">' \
+               '<ellipse name="Turned"'; do
+  at="$(grep -bo -- "$element" "$figure" | head -1 | cut -d: -f1)"
+  [ -n "$at" ] && [ "$at" -gt "$previous" ] || road_fail "$element is gone from the saved file or out of its place"
+  previous="$at"
+done
+road_grab "$main" figure_saved
 
 xdotool windowactivate --sync "$main"
 road_key alt+F4

@@ -21,12 +21,7 @@ road_run zelplayer bash -c 'ulimit -f 2; exec "$@"' limited "$zelplayer" --stand
 main="$(road_window zelplayer)"
 road_printed zelplayer.out OnActivate
 
-road_click "$main" 300 181   # into the exercise's text
-road_key End
-road_type " Walnut"
-road_key ctrl+s
-confirm="$(road_window Confirm)"
-road_key Return   # Yes, save to the file it came from
+road_type_and_save "$main" Walnut
 error="$(road_window Error)"
 road_grab "$error" error
 road_key Return   # OK

@@ -168,3 +168,15 @@ road_start_preview() {
   preview="$(road_window Preview)"
   road_printed zelplayer.out OnCreate
 }
+
+# road_type_and_save MAIN WORD: clicks into the exercise's text in the builder's window
+# MAIN, types WORD at the end of the line and saves onto the file the exercise came from
+# (Ctrl+S, then Yes).
+road_type_and_save() {
+  road_click "$1" 300 181
+  road_key End
+  road_type " $2"
+  road_key ctrl+s
+  road_window Confirm >/dev/null
+  road_key Return
+}
