@@ -1,7 +1,7 @@
 #include "document/value_generation.h"
 
 #include <QStringList>
-#include <chrono>
+#include <ctime>
 #include <exception>
 #include <limits>
 #include <utility>
@@ -23,9 +23,13 @@ using Budget = GenerationBudgetScope::Budget;
 // The budget of the generation under way, when there is one.
 Budget* current = nullptr;
 
+// The budget's clock, read at every sample of a plot and every evaluation: the coarse
+// monotonic clock costs a sixth of the precise one, and its few milliseconds of
+// resolution are nothing beside a budget of seconds.
 std::int64_t Now() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 QString OverBudgetMessage(const QString& work) {

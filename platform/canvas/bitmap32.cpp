@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -27,7 +28,8 @@ Fixed FixedFromFloat(double pixels) {
   if (v <= lo) return std::numeric_limits<Fixed>::min();
   if (v >= hi) return std::numeric_limits<Fixed>::max();
   double r = std::floor(v + 0.5);
-  if (r - v == 0.5 && std::fmod(r, 2.0) != 0) r -= 1;  // halves to even
+  // Halves to even; r lies within the range of Fixed here.
+  if (r - v == 0.5 && (static_cast<std::int64_t>(r) & 1) != 0) r -= 1;
   return static_cast<Fixed>(r);
 }
 
