@@ -27,9 +27,12 @@ Fixed FixedFromFloat(double pixels) {
   constexpr double hi = std::numeric_limits<Fixed>::max();
   if (v <= lo) return std::numeric_limits<Fixed>::min();
   if (v >= hi) return std::numeric_limits<Fixed>::max();
-  double r = std::floor(v + 0.5);
-  // Halves to even; r lies within the range of Fixed here.
-  if (r - v == 0.5 && (static_cast<std::int64_t>(r) & 1) != 0) r -= 1;
+  // floor(v + 0.5) by the integer (v lies within the range of Fixed here), then halves
+  // to even.
+  const double w = v + 0.5;
+  std::int64_t r = static_cast<std::int64_t>(w);
+  if (static_cast<double>(r) > w) --r;
+  if (static_cast<double>(r) - v == 0.5 && (r & 1) != 0) --r;
   return static_cast<Fixed>(r);
 }
 
