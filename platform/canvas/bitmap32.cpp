@@ -55,7 +55,7 @@ QPolygonF polygonOf(const FixedPoints& points, QPointF (*map)(FixedPoint)) {
 // polyline), since the batch would leave out its dot.
 class LineBatch {
  public:
-  explicit LineBatch(QPainter& painter) : painter_(painter) {}
+  explicit LineBatch(QPainter& painter, size_t expected = 0) : painter_(painter) { lines_.reserve(expected); }
   void add(QPointF a, QPointF b) {
     if (a != b) {
       lines_.emplace_back(a, b);
@@ -239,7 +239,7 @@ void Bitmap32::antialiasedOutline(const FixedPolygons& polygons, Color32 color, 
 void Bitmap32::LinesSubpixel(const FixedPoints& ends, Color32 color) {
   if (recorder_) record({RasterCall::SubpixelLines, {ends}, color, fmAlternate, false, 0, {}});
   if (skipsDrawing()) return;
-  LineBatch lines(antialiasedLinePainter(color));
+  LineBatch lines(antialiasedLinePainter(color), ends.size() / 2);
   for (size_t i = 0; i + 1 < ends.size(); i += 2) lines.add(centreOf(ends[i]), centreOf(ends[i + 1]));
   lines.flush();
 }
