@@ -404,16 +404,6 @@ QString FloatToStrExponent(double x, int significantDigits, int exponentDigits) 
 }
 
 double RoundHalfEven(double x) {
-  // Below 2^52 the integer part and the fraction are had exactly without the library
-  // (this runs for every sample of every plot); a zero keeps the sign of x, as round's.
-  if (std::fabs(x) < 4503599627370496.0) {
-    const auto whole = static_cast<std::int64_t>(x);
-    const double fraction = x - static_cast<double>(whole);
-    const double away = std::fabs(fraction);
-    std::int64_t r = whole;
-    if (away > 0.5 || (away == 0.5 && (whole & 1) != 0)) r += x < 0 ? -1 : 1;
-    return std::copysign(static_cast<double>(r), x);
-  }
   const double r = std::round(x);
   if (std::fabs(r - x) == 0.5) return 2.0 * std::round(x / 2.0);
   return r;

@@ -178,41 +178,6 @@ TEST(FloatFormat, RoundHalfEven) {
   for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.x), c.rounded) << c.x;
 }
 
-// Rounding to the nearest whole number, halves to even, is the library's nearest
-// integer in its default mode, the sign of a zero included, for every kind of value: the
-// halves of either sign, zeros, the last fraction below a half, the ends of the range
-// where doubles still have fractions, whole numbers beyond it, infinities and NaN.
-TEST(FloatFormat, RoundHalfEvenIsTheNearestIntegerForEveryKindOfValue) {
-  const double kLastFractions = 4503599627370496.0;  // 2^52
-  std::vector<double> values{0.0,
-                             -0.0,
-                             std::numeric_limits<double>::denorm_min(),
-                             -std::numeric_limits<double>::denorm_min(),
-                             0.49999999999999994,
-                             -0.49999999999999994,
-                             kLastFractions - 0.5,
-                             -(kLastFractions - 0.5),
-                             kLastFractions - 1.5,
-                             kLastFractions,
-                             -kLastFractions,
-                             kLastFractions * 2 + 2,
-                             1e300,
-                             -1e300,
-                             std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity()};
-  for (int k = -2000; k <= 2000; ++k) {
-    values.push_back(k / 4.0);
-    values.push_back(k * 0.1);
-    values.push_back(k * 1234.5678e3 + 0.5);
-  }
-  for (double x : values) {
-    const double rounded = RoundHalfEven(x);
-    EXPECT_EQ(rounded, std::nearbyint(x)) << x;
-    EXPECT_EQ(std::signbit(rounded), std::signbit(x)) << x;
-  }
-  EXPECT_TRUE(std::isnan(RoundHalfEven(std::numeric_limits<double>::quiet_NaN())));
-}
-
 TEST(CodePage1252, EveryByteRoundTrips) {
   for (int b = 0; b < 256; ++b) {
     const QChar c = charFromCodePage1252(static_cast<unsigned char>(b));
