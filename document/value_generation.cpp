@@ -23,9 +23,9 @@ using Budget = GenerationBudgetScope::Budget;
 // The budget of the generation under way, when there is one.
 Budget* current = nullptr;
 
-// The deadline is read at every variable and every evaluation: the coarse clock costs a
-// read of memory where the precise one may cost a call into the hypervisor, and its few
-// milliseconds of grain do not matter against seconds.
+// The budget's clock, read at every variable, every sample of a plot and every
+// evaluation: the coarse monotonic clock costs a sixth of the precise one, and its few
+// milliseconds of grain are nothing beside a budget of seconds.
 std::int64_t Now() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC_COARSE, &now);

@@ -222,6 +222,8 @@ void TQXGraphFunction::TracePath(double tMin, double tMax, int count) {
   path_.arrows.clear();
   path_.arrowBegin = arrowBegin_;
   path_.arrowEnd = arrowEnd_;
+  // A line a sample, a move and a line at each gap, the closing line.
+  path_.steps.reserve(std::min<size_t>(static_cast<size_t>(count), 65536) + 8);
   Tracer tracer(*this, path_);
   const double step = (tMax - tMin) / (count - 1);
   drawnPoints_.assign(static_cast<size_t>(count), kUndefinedPoint);
@@ -281,6 +283,7 @@ void TQXGraphFunction::Draw(Bitmap32& bitmap, bool asMask, Color32 maskColor) {
 void TQXGraphFunction::StrokePath(Bitmap32& bitmap, bool asMask, Color32 pen) {
   const bool stippled = bitmap.Stipple().size() > 1;
   solidLines_.clear();
+  solidLines_.reserve(2 * path_.steps.size());
   for (const FunctionPath::Step& step : path_.steps) {
     if (step.kind == FunctionPath::Move) {
       GRMoveTo(bitmap, step.to.X, step.to.Y);

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -26,8 +27,12 @@ Fixed FixedFromFloat(double pixels) {
   constexpr double hi = std::numeric_limits<Fixed>::max();
   if (v <= lo) return std::numeric_limits<Fixed>::min();
   if (v >= hi) return std::numeric_limits<Fixed>::max();
-  double r = std::floor(v + 0.5);
-  if (r - v == 0.5 && std::fmod(r, 2.0) != 0) r -= 1;  // halves to even
+  // floor(v + 0.5) by the integer (v lies within the range of Fixed here), then halves
+  // to even.
+  const double w = v + 0.5;
+  std::int64_t r = static_cast<std::int64_t>(w);
+  if (static_cast<double>(r) > w) --r;
+  if (static_cast<double>(r) - v == 0.5 && (r & 1) != 0) --r;
   return static_cast<Fixed>(r);
 }
 
@@ -50,7 +55,7 @@ QPolygonF polygonOf(const FixedPoints& points, QPointF (*map)(FixedPoint)) {
 // polyline), since the batch would leave out its dot.
 class LineBatch {
  public:
-  explicit LineBatch(QPainter& painter) : painter_(painter) {}
+  explicit LineBatch(QPainter& painter, size_t expected = 0) : painter_(painter) { lines_.reserve(expected); }
   void add(QPointF a, QPointF b) {
     if (a != b) {
       lines_.emplace_back(a, b);
@@ -234,7 +239,7 @@ void Bitmap32::antialiasedOutline(const FixedPolygons& polygons, Color32 color, 
 void Bitmap32::LinesSubpixel(const FixedPoints& ends, Color32 color) {
   if (recorder_) record({RasterCall::SubpixelLines, {ends}, color, fmAlternate, false, 0, {}});
   if (skipsDrawing()) return;
-  LineBatch lines(antialiasedLinePainter(color));
+  LineBatch lines(antialiasedLinePainter(color), ends.size() / 2);
   for (size_t i = 0; i + 1 < ends.size(); i += 2) lines.add(centreOf(ends[i]), centreOf(ends[i + 1]));
   lines.flush();
 }

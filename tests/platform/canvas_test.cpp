@@ -2,6 +2,11 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "platform/canvas/bitmap32.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/new_picture.h"
@@ -287,6 +292,36 @@ TEST(Bitmap32, APictureWhoseMemoryCannotBeHadIsAnErrorNotANullPicture) {
   EXPECT_TRUE(NewPicture(QSize(0, 5)).isNull());
   bitmap.SetSize(0, 0);
   EXPECT_TRUE(bitmap.Empty());
+}
+
+}  // namespace
+}  // namespace krv
+
+namespace krv {
+namespace {
+
+// A pixel coordinate becomes 16.16 fixed point by the nearest integer of 65536 times it,
+// halves to even, held at the ends of the fixed range, for every kind of coordinate:
+// halves of a sixteenth-thousandth of either sign, zeros, the last fraction below a
+// half, the ends of the range and beyond, infinities; NaN is refused.
+TEST(FixedPoint, ACoordinateTakesTheNearestFixedValueHalvesToEven) {
+  constexpr double kUnit = 65536.0;
+  constexpr double kMax = 2147483647.0 / kUnit;
+  constexpr double kMin = -2147483648.0 / kUnit;
+  std::vector<double> values{0.0,     -0.0,           0.49999999999999994 / kUnit, -0.49999999999999994 / kUnit,
+                             kMax,    kMax - 0.5 / kUnit, kMax + 1, kMin, kMin + 0.5 / kUnit, kMin - 1, 1e300,
+                             -1e300,  std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+  for (int k = -4000; k <= 4000; ++k) {
+    values.push_back((k + 0.5) / kUnit);
+    values.push_back(k * 0.37 + 0.1);
+    values.push_back(k * 8.125 / kUnit);
+  }
+  for (double x : values) {
+    const double expected = std::clamp(std::nearbyint(x * kUnit), -2147483648.0, 2147483647.0);
+    EXPECT_EQ(FixedFromFloat(x), static_cast<Fixed>(expected)) << x;
+  }
+  EXPECT_THROW(FixedFromFloat(std::numeric_limits<double>::quiet_NaN()), KrvError);
 }
 
 }  // namespace
