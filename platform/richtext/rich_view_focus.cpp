@@ -5,6 +5,7 @@
 
 #include "platform/richtext/doc_layout.h"
 #include "platform/richtext/rich_view.h"
+#include "platform/ui/event_guard.h"
 
 namespace krv::rt {
 
@@ -48,6 +49,17 @@ std::vector<QWidget*> RichView::controlsInTextOrder() const {
   std::vector<QWidget*> controls;
   for (const auto& entry : keyed) controls.push_back(entry.second);
   return controls;
+}
+
+void RichView::keepTabChainInTextOrder() {
+  connect(qApp, &QApplication::focusChanged, this, ui::guard("Rich view focus", [this](QWidget* old, QWidget* now) {
+            if (!old || !isAncestorOf(old) || (now && isAncestorOf(now))) return;
+            QWidget* before = nullptr;
+            for (QWidget* control : controlsInTextOrder()) {
+              if (before) QWidget::setTabOrder(before, control);
+              before = control;
+            }
+          }));
 }
 
 QWidget* RichView::tabTargetOutside(bool next) const {
