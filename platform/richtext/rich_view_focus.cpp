@@ -53,7 +53,7 @@ std::vector<QWidget*> RichView::controlsInTextOrder() const {
 
 void RichView::keepTabChainInTextOrder() {
   connect(qApp, &QApplication::focusChanged, this, ui::guard("Rich view focus", [this](QWidget* old, QWidget* now) {
-            if (!old || !isAncestorOf(old) || (now && isAncestorOf(now))) return;
+            if (tearingDown_ || !old || !isAncestorOf(old) || (now && isAncestorOf(now))) return;
             QWidget* before = nullptr;
             for (QWidget* control : controlsInTextOrder()) {
               if (before) QWidget::setTabOrder(before, control);
