@@ -53,7 +53,11 @@ std::vector<QWidget*> RichView::controlsInTextOrder() const {
 
 void RichView::keepTabChainInTextOrder() {
   connect(qApp, &QApplication::focusChanged, this, ui::guard("Rich view focus", [this](QWidget* old, QWidget* now) {
-            if (tearingDown_ || !old || !isAncestorOf(old) || (now && isAncestorOf(now))) return;
+            // Only a move of the focus to another widget: a control being destroyed clears
+            // the focus (to none), and one destroyed earlier leaves the text to be laid out
+            // again before its place in the text is known.
+            if (tearingDown_ || dirty_ || formatting_ || !old || !now || !isAncestorOf(old) || isAncestorOf(now))
+              return;
             QWidget* before = nullptr;
             for (QWidget* control : controlsInTextOrder()) {
               if (before) QWidget::setTabOrder(before, control);
