@@ -568,11 +568,13 @@ void TKRVMCControl::focusOutEvent(QFocusEvent* event) {
 
 void TKRVMCControl::changeEvent(QEvent* event) {
   ui::BevelPanel::changeEvent(event);
-  // A player's labels take the font of the text the control is placed in, after they were
-  // first fitted: "A." must not lose its period.
-  if (event->type() == QEvent::FontChange && !updating_ && !editable_) ui::guarded(kMultChoiceControlGuard, [this] {
+  // The labels take the font of the text the control is placed in, after they were first
+  // fitted: "A." must not lose its period, in the player as on the builder's surface. The
+  // builder's list keeps its size until its next layout (its choices' editors are measured
+  // there), and the fit changes no text: what the builder saves stays as it was read.
+  if (event->type() == QEvent::FontChange && !updating_) ui::guarded(kMultChoiceControlGuard, [this] {
       FitLabelWidth();
-      if (laidOutWidth_ >= 0) UpdateSize();
+      if (laidOutWidth_ >= 0 && !editable_) UpdateSize();
     });
 }
 

@@ -178,7 +178,7 @@ void TfrmPopupMsg::ShowNextPage() {
   if (page.isEmpty()) return;
   if (firstPage) {
     const int chars = message_ ? std::max(38, message_->Cw()) : widthInChars_;
-    resize(chars * xWidth_, height());
+    SetSize(chars * xWidth_, height());
     LayoutPanels();
   }
   framePanel_->LoadContent(page, TKRVLineMode::NextLine);
@@ -222,7 +222,7 @@ void TfrmPopupMsg::SizeToPage(bool firstPage) {
 }
 
 void TfrmPopupMsg::SetClientHeight(int clientHeight) {
-  resize(width(), clientHeight);
+  SetSize(width(), clientHeight);
   LayoutPanels();
   // Reformatted, so that a scroll bar taking room does not push the text sideways.
   framePanel_->UpdateScrollBar(true);
@@ -307,8 +307,13 @@ void TfrmPopupMsg::Place() {
   if (top < workArea.top()) top = workArea.top();
   const int workBottom = workArea.top() + workArea.height();
   if (top + popupHeight > workBottom) popupHeight = std::max(0, workBottom - top);
-  setGeometry(left, top, width(), popupHeight);
+  SetSize(width(), popupHeight);
+  move(left, top);
 }
+
+// A tool window of the size the popup gives it: the window manager offers no resizing
+// (and draws no resize handle under the buttons).
+void TfrmPopupMsg::SetSize(int width, int height) { setFixedSize(width, height); }
 
 int TfrmPopupMsg::Execute(bool modal) {
   if (modal) {

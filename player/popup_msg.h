@@ -95,6 +95,7 @@ class TfrmPopupMsg : public QDialog {
   void Start(bool hideNeedHelp);
   QString NextPageText();
   void SizeToPage(bool firstPage);
+  void SetSize(int width, int height);
   void SetClientHeight(int clientHeight);
   int TallestOnScreen() const;
   int NewPageTop();

@@ -82,6 +82,7 @@ RichView::RichView(QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   // A click on an arrow of the horizontal scroll bar moves as far as a line of text does.
   horizontalScrollBar()->setSingleStep(kLineStep);
+  keepTabChainInTextOrder();
 }
 
 RichView::~RichView() {
@@ -542,7 +543,33 @@ void scrollSpanIntoView(QScrollBar& bar, int low, int high, int extent) {
 }  // namespace
 
 void RichView::ensureVisible(const QWidget* widget) {
-  if (widget) ensureVisible(widget, widget->rect());
+  if (!widget || !viewport()->isAncestorOf(widget)) return;
+  ensureLayout();
+  const QRect box(widget->mapTo(viewport(), QPoint()), widget->size());
+  // The question a control answers reads from the start of its line: shown with it where
+  // both fit, so that a frame scrolled sideways (by a long answer) comes back to it.
+  const int lineStart = std::min(box.left(), lineStartOf(*widget));
+  const int low = box.right() - lineStart < viewport()->width() ? lineStart : box.left();
+  scrollSpanIntoView(*horizontalScrollBar(), low, box.right(), viewport()->width());
+  scrollSpanIntoView(*verticalScrollBar(), box.top(), box.bottom(), viewport()->height());
+}
+
+int RichView::lineStartOf(const QWidget& widget) const {
+  const QWidget* hosted = &widget;
+  while (hosted && !hosts(hosted)) hosted = hosted->parentWidget();
+  const auto laid = hosted ? laidControls_.find(hosted) : laidControls_.end();
+  const QPoint at = widget.mapTo(viewport(), QPoint());
+  if (laid == laidControls_.end()) return at.x();
+  const DocLayout& layout = *laid->second.layout;
+  const int run = static_cast<int>(laid->second.index);
+  const auto line = std::upper_bound(layout.lines.begin(), layout.lines.end(), run,
+                                     [](int r, const LaidLine& laidLine) { return r < laidLine.endRun; });
+  if (line == layout.lines.end()) return at.x();
+  // The control stands its spacing inside its run; the text's margin before a line that
+  // starts at it.
+  const ControlItem* item = laid->second.run().item->asControl();
+  const int runLeft = hosted->mapTo(viewport(), QPoint()).x() - (item ? item->spacingAt(screenPpi) : 0);
+  return runLeft + layout.runs[static_cast<size_t>(line->firstRun)].x - laid->second.run().x - margins_.left();
 }
 
 void RichView::ensureVisible(const QWidget* widget, const QRect& part) {

@@ -91,7 +91,8 @@ class RichView : public QAbstractScrollArea {
   // Scrolls so that the top-level item `index` is visible.
   void scrollToItem(int index);
   // Scrolls as little as needed to show the widget, a hosted control or a part of
-  // one (the cell editor of a grid), whole where it fits.
+  // one (the cell editor of a grid), whole where it fits, and where it fits with the
+  // start of its line, that too.
   void ensureVisible(const QWidget* widget);
   // The same for a part of the widget (its caret), in the widget's coordinates.
   void ensureVisible(const QWidget* widget, const QRect& part);
@@ -164,9 +165,16 @@ class RichView : public QAbstractScrollArea {
   void scheduleFormat();
   // The hosted controls laid out, in the order of the text.
   std::vector<QWidget*> controlsInTextOrder() const;
+  // Tab and Shift+Tab from outside the view come into the text at its first (last)
+  // control, whatever order the controls were made in: the window's focus chain takes the
+  // order of the text whenever the focus leaves the view.
+  void keepTabChainInTextOrder();
   // The first widget outside the view, after (before) it in the window's focus chain,
   // that takes the focus by Tab; none.
   QWidget* tabTargetOutside(bool next) const;
+  // The left end of the line the hosted control holding `widget` stands on, less the
+  // text's left margin, in viewport coordinates; the widget's own left when it stands on none.
+  int lineStartOf(const QWidget& widget) const;
   // Marks the layout out of date from the paragraph of the hosted `widget` on.
   void markControlMoved(QWidget* widget);
   // From item `first` of `doc` on.

@@ -5,6 +5,7 @@
 
 #include "platform/richtext/doc_layout.h"
 #include "platform/richtext/rich_view.h"
+#include "platform/ui/event_guard.h"
 
 namespace krv::rt {
 
@@ -48,6 +49,21 @@ std::vector<QWidget*> RichView::controlsInTextOrder() const {
   std::vector<QWidget*> controls;
   for (const auto& entry : keyed) controls.push_back(entry.second);
   return controls;
+}
+
+void RichView::keepTabChainInTextOrder() {
+  connect(qApp, &QApplication::focusChanged, this, ui::guard("Rich view focus", [this](QWidget* old, QWidget* now) {
+            // Only a move of the focus to another widget: a control being destroyed clears
+            // the focus (to none), and one destroyed earlier leaves the text to be laid out
+            // again before its place in the text is known.
+            if (tearingDown_ || dirty_ || formatting_ || !old || !now || !isAncestorOf(old) || isAncestorOf(now))
+              return;
+            QWidget* before = nullptr;
+            for (QWidget* control : controlsInTextOrder()) {
+              if (before) QWidget::setTabOrder(before, control);
+              before = control;
+            }
+          }));
 }
 
 QWidget* RichView::tabTargetOutside(bool next) const {

@@ -20,8 +20,13 @@
 #include <gtest/gtest.h>
 
 #include "answers/mult_choice.h"
+#include "answers/mult_choice_control.h"
+#include "builder/preview.h"
+#include "player/problem_panel.h"
+#include "platform/ui/face_button.h"
 #include "builder/problem_edit.h"
 #include "builder_objects.h"
+#include "document/control_info.h"
 #include "document/controller.h"
 #include "document/krv_rich_view_edit.h"
 #include "document/named_object.h"
@@ -494,6 +499,58 @@ TEST_F(MainFormTest, TypingAfterSavingGoesOnIntoTheText) {
   EXPECT_EQ(QApplication::focusWidget(), editor);
   QTest::keyClicks(QApplication::focusWidget(), " more");
   EXPECT_NE(form_->GetXMLSource().indexOf("saved more"), -1);
+}
+
+// A choice's label reads whole ("A." with its period) on the builder's surface as in the
+// player, and fitting it changes nothing the file holds: opened and saved without an
+// edit, the exercise is written as it was read. Rows: the builder's surface and the
+// preview x the exercise as opened and after an edit of a choice's text.
+TEST_F(MainFormTest, ChoiceLabelsReadWholeInTheBuilderAsInThePlayer) {
+  const QString path = QStringLiteral(KRV_SOURCE_DIR "/tests/roads/data/cursors_and_controls.krvex");
+  OpenFile(path);
+  const QByteArray opened = form_->Problem()->SaveToBytes();
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  EXPECT_EQ(form_->Problem()->SaveToBytes(), opened);
+  EXPECT_FALSE(form_->IsModified());
+  EXPECT_FALSE(form_->IsModified());
+  const auto expectWhole = [](TKRVProblem& problem, const char* where) {
+    int lists = 0;
+    TKRVObjectManager& manager = problem.ObjectManager();
+    for (int i = 0; i < manager.ControlCount(); ++i) {
+      auto* list = dynamic_cast<TKRVMCControl*>(manager.Controls(i)->control.data());
+      if (!list) continue;
+      ++lists;
+      for (int p = 0; p < list->AnswerPanelCount(); ++p) {
+        const ui::FaceButton& label = *list->GetAnswerPanel(p).LabelButton();
+        EXPECT_GE(label.width(), label.sizeHint().width()) << where << ": " << label.text().toStdString() << " is cut";
+      }
+    }
+    EXPECT_GT(lists, 0) << where;
+  };
+  const auto expectWholeInBuilderAndPreview = [&](const char* when) {
+    SCOPED_TRACE(when);
+    expectWhole(*form_->Problem(), "builder");
+    TfrmPreview preview;
+    preview.LoadProblem(*form_->Problem());
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    expectWhole(preview.Panel().Problem(), "preview");
+  };
+  expectWholeInBuilderAndPreview("as opened");
+  TKRVMCControl* list = nullptr;
+  TKRVObjectManager& manager = form_->Problem()->ObjectManager();
+  for (int i = 0; i < manager.ControlCount() && !list; ++i)
+    list = dynamic_cast<TKRVMCControl*>(manager.Controls(i)->control.data());
+  ASSERT_NE(list, nullptr);
+  rt::RichView* choice = list->GetAnswerPanel(0).Editor();
+  ASSERT_NE(choice, nullptr);
+  choice->setFocus();
+  QTest::keyClick(choice, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(choice, " and more");
+  form_->Surface()->FrameEditors().first()->setFocus();
+  EXPECT_TRUE(form_->Problem()->SaveToBytes().contains("and more"));
+  expectWholeInBuilderAndPreview("after an edit");
 }
 
 // Steps of one window that the surface edits as one text are named to the author once

@@ -608,6 +608,92 @@ TEST_F(PreviewTest, AClickNeverScrollsTheFrameItLandsIn) {
   }
 }
 
+// A question with a control of one kind before and after a field that takes a long answer:
+// "a) " X1, the field W on a line of its own, "c) " X2.
+QByteArray WideAnswerExercise(const QString& objects, const QString& first, const QString& second) {
+  return (QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0">
+  <objects>%1<field name="W" maxtries="2" rule="anyform"><solution><expr>7</expr></solution></field></objects>
+  <windows><window name="Main"><step name="Ask"><rvxml><document stringtags="0">
+    <text>a) </text>%2
+    <text>b) </text><control name="W" br="0"/>
+    <text>c) </text>%3
+  </document></rvxml></step></window></windows>
+  <layout type="full"><frame window="Main"/></layout>
+  <controller><display step="Ask"/></controller>
+</krv>)").arg(objects, first, second)).toUtf8();
+}
+
+// When the focus comes to a control after a long answer scrolled the frame sideways, the
+// frame shows the control and the start of its line, where the question is read from.
+// Rows: control kinds (field, essay, choice list, fill-in, number line, XY cursor) x how
+// the focus came (on from the long answer by the field's Tab, Ctrl+Tab, as Tab walks a
+// field's boxes; back into the text by Shift+Tab from the stop after it; Start Over).
+TEST_F(PreviewTest, TheFocusComingBackAfterALongAnswerShowsTheStartOfItsLine) {
+  const QString choices = QStringLiteral(R"(<multchoice name="%1" columns="2">
+      <answer correct="1"><rvxml><document stringtags="0"><text>Two</text></document></rvxml></answer>
+      <answer><rvxml><document stringtags="0"><text>Three</text></document></rvxml></answer></multchoice>)");
+  const QString numberLine = QStringLiteral(R"(<NumberLine name="N%1"><axis labelspacing="2" min="-5" max="5" tickspacing="1"/></NumberLine>
+      <nlcursor name="X%1" graph="N%1" maxtries="2" start="0" show="1"><points><pt x="2" y=""/></points></nlcursor>)");
+  const QString xyGraph = QStringLiteral(R"(<xygraph name="G%1" grid="1" title="">
+      <xaxis labelspacing="2" title="x" min="-5" max="5" tickspacing="1"/><yaxis labelspacing="2" title="y" min="-5" max="5" tickspacing="1"/></xygraph>
+      <xycursor name="X%1" graph="G%1" maxtries="2" startx="-2" starty="0" show="1"><points><pt x="-3" y="1"/></points></xycursor>)");
+  const QString placed = QStringLiteral(R"(<control name="X%1" br="0"/>)");
+  const QString onGraph = QStringLiteral(R"(<control name="%2%1" br="0"/><text> at </text><control name="X%1" br="0"/>)");
+  struct Kind {
+    const char* name;
+    QString object;  // %1: the object's name
+    QString line;    // %1: 1 or 2
+  } const kinds[] = {
+      {"field", R"(<field name="%1" maxtries="2" rule="anyform"><solution><expr>1</expr></solution></field>)", placed},
+      {"essay", R"(<essay name="%1"/>)", placed},
+      {"choice", choices, placed},
+      {"fill-in", R"(<fillin name="%1" correct="1"><choice value="one"/><choice value="two"/></fillin>)", placed},
+      {"number line", numberLine, onGraph.arg("%1", "N")},
+      {"XY cursor", xyGraph, onGraph.arg("%1", "G")},
+  };
+  enum How { kTab, kShiftTab, kStartOver };
+  for (const Kind& kind : kinds) {
+    for (const How how : {kTab, kShiftTab, kStartOver}) {
+      SCOPED_TRACE(testing::Message() << kind.name << (how == kShiftTab ? ", Shift+Tab" : how == kTab ? ", Tab" : ", Start Over"));
+      const bool onAGraph = kind.line != placed;
+      const QString objects = onAGraph ? kind.object.arg(1) + kind.object.arg(2)
+                                       : kind.object.arg("X1") + kind.object.arg("X2");
+      auto problem = Load(WideAnswerExercise(objects, kind.line.arg(1), kind.line.arg(2)));
+      TfrmPreview preview;
+      preview.LoadProblem(*problem);
+      preview.show();
+      preview.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+      TKRVProblem& played = preview.Panel().Problem();
+      QWidget* wide = WinControlOf(played, "W");
+      ASSERT_NE(wide, nullptr);
+      wide->setFocus(Qt::OtherFocusReason);
+      QTest::keyClicks(QApplication::focusWidget(), QString(300, u'7'));
+      rt::RichView* view = rt::RichView::containing(wide);
+      ASSERT_NE(view, nullptr);
+      ASSERT_GT(view->horizontalScrollBar()->value(), 0) << "the long answer scrolled the frame";
+      if (how == kTab) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+      if (how == kShiftTab) {
+        // The next stop after the text: the check box under it.
+        preview.findChild<QCheckBox*>("cbxCommaSpaces")->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      }
+      if (how == kStartOver) QTest::mouseClick(preview.Panel().btnStartOver, Qt::LeftButton);
+      QWidget* expected = WinControlOf(played, how == kStartOver ? "X1" : "X2");
+      ASSERT_NE(expected, nullptr);
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_TRUE(focus == expected || expected->isAncestorOf(focus))
+          << (focus ? focus->metaObject()->className() : "no focus");
+      // The line starts at the text's left edge: nothing of it is scrolled away.
+      EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
+      const QRect box(focus->mapTo(view->viewport(), QPoint()), focus->size());
+      EXPECT_GE(box.left(), 0);
+      EXPECT_LE(box.right(), view->viewport()->width());
+    }
+  }
+}
+
 // Whatever shows "!ERROR" in an exercise says why when the mouse rests on it, in the
 // builder and in the preview alike.
 enum Where { kBuilder = 1, kPreview = 2, kBoth = 3 };

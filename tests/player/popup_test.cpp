@@ -265,6 +265,29 @@ TEST_F(PopupTest, PlacedOverTheOwnerInsideTheWorkArea) {
   EXPECT_EQ(cut.x(), centred.x());
 }
 
+// The popup is a tool window of the size it gives itself: the window manager offers no
+// resizing, so it draws no resize handle under the buttons. Rows: a page, a later page
+// after Continue, a popup cut by the work area, a fixed text.
+TEST_F(PopupTest, ThePopupTakesNoSizeButItsOwn) {
+  const auto expectFixed = [](const TfrmPopupMsg& popup, const char* row) {
+    EXPECT_EQ(popup.minimumSize(), popup.size()) << row;
+    EXPECT_EQ(popup.maximumSize(), popup.size()) << row;
+  };
+  expectFixed(Popup({"A"}), "a page");
+  TfrmPopupMsg& paged = Popup({"E", "A"});
+  paged.PressContinue();
+  expectFixed(paged, "a later page");
+  TfrmPopupMsg::SetWorkArea([](const QPoint&) { return QRect(0, 300, 1600, 60); });
+  owner_.move(300, 0);
+  TfrmPopupMsg& cut = Popup({"A"});
+  EXPECT_EQ(cut.height(), 60);
+  expectFixed(cut, "cut by the work area");
+  TfrmPopupMsg* text = TfrmPopupMsg::CreateText(&owner_, 40, false, "<text>Please try again.</text>", problem_);
+  popups_.emplace_back(text);
+  text->setAttribute(Qt::WA_DeleteOnClose, false);
+  expectFixed(*text, "a fixed text");
+}
+
 TEST_F(PopupTest, PlayerServicesKeepOnePopupOpen) {
   const BorrowedServices previous = borrowedServices();
   registerPlayerServices();

@@ -4,7 +4,8 @@
 # the multiple choices are answered by keys; the essay takes typed words at once; a
 # guided exercise that opens paused goes on with Return. A learning aid opened with a click keeps its popup while the mouse
 # goes to the popup's Continue, and the essay's sample answer is paged with Return. Two
-# points on one graph are reached one after the other by Tab and back by Shift+Tab.
+# points on one graph are reached one after the other by Tab and back by Shift+Tab. After
+# a long answer scrolled the frame sideways, Tab on shows the next question from its start.
 #   student_uses_keys.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
 zelplayer="$1"
@@ -167,5 +168,20 @@ road_until "B ringed after Tab" ringed_in right
 road_key Tab shift+Tab shift+Tab Left
 road_until "A ringed after Shift+Tab" ringed_in left
 road_grab "$preview" two_cursors_by_keys
+quit
+# A long answer scrolls the frame sideways; the field's Tab (Ctrl+Tab) on to the next
+# question brings back its line from the start, and the first question's "a)" with it.
+play tests/roads/data/wide_answer.krvex
+# Dark pixels of the "a)" at the start of the first line.
+question_start_shown() {
+  road_grab "$preview" "$1"
+  [ "$(convert "$road_out/$1.png" -crop 30x16+84+47 +repage -depth 8 txt:- | grep -ci '#000000')" -gt 3 ]
+}
+road_until "the first question at the start" question_start_shown wide_open
+road_key ctrl+Tab
+xdotool type --delay 2 -- "$(printf '7%.0s' $(seq 1 300))"
+road_until "the long answer to scroll the frame" eval '! question_start_shown wide_typed'
+road_key ctrl+Tab
+road_until "the lines shown from their start after Tab ($road_out/wide_back.png)" question_start_shown wide_back
 quit
 echo "road $road_name passed"
