@@ -31,11 +31,6 @@ void EndOutermost() {
   limit = kEvaluationBudget;
 }
 
-void ChargeHeldLists(const std::vector<Variant>& items) {
-  for (const Variant& item : items)
-    if (item.isArray()) ChargeValueSize(item);
-}
-
 }  // namespace krv::evaluation_budget_detail
 
 namespace krv {
