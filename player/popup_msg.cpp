@@ -308,7 +308,8 @@ void TfrmPopupMsg::Place() {
   const int workBottom = workArea.top() + workArea.height();
   if (top + popupHeight > workBottom) popupHeight = std::max(0, workBottom - top);
   SetSize(width(), popupHeight);
-  move(left, top);
+  // Placed by its client area, as before it took a fixed size (move() places the frame).
+  setGeometry(left, top, width(), popupHeight);
 }
 
 // A tool window of the size the popup gives it: the window manager offers no resizing
