@@ -31,17 +31,22 @@ road_fail() {
 }
 
 # Starts Xvfb on a free display and openbox on it; skips the road when no X server starts.
+# Servers started side by side can race for one display number: one that names a display
+# it does not answer on is stopped and another started.
 road_start_x() {
   if ! command -v Xvfb >/dev/null; then
     echo "road $road_name SKIPPED: Xvfb is not installed (scripts/install-deps installs it)"
     exit $ROAD_SKIP
   fi
-  local fifo="$road_out/displayfd"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1000x24 -nolisten tcp 3>"$fifo" >"$road_out/xvfb.log" 2>&1 &
-  road_pids+=($!)
-  local display=""
-  read -r -t "$ROAD_WAIT" display <"$fifo" || true
+  local display="" attempt
+  for attempt in 1 2 3; do
+    road_start_xvfb "$attempt"
+    display="$road_display"
+    [ -n "$display" ] && xprop -display ":$display" -root >/dev/null 2>&1 && break
+    [ -n "$display" ] && echo "road $road_name: the X server named :$display but does not answer there; starting another" >&2
+    kill "${road_pids[-1]}" 2>/dev/null || true
+    display=""
+  done
   if [ -z "$display" ]; then
     echo "road $road_name SKIPPED: the X server did not start:"
     tail -5 "$road_out/xvfb.log"
@@ -54,6 +59,16 @@ road_start_x() {
   openbox --sm-disable >"$road_out/openbox.log" 2>&1 &
   road_pids+=($!)
   road_until "the window manager runs" road_window_manager_runs
+}
+
+# road_start_xvfb ATTEMPT: starts an Xvfb; road_display is the display it took (empty if none).
+road_start_xvfb() {
+  local fifo="$road_out/displayfd$1"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1000x24 -nolisten tcp 3>"$fifo" >>"$road_out/xvfb.log" 2>&1 &
+  road_pids+=($!)
+  road_display=""
+  read -r -t "$ROAD_WAIT" road_display <"$fifo" || true
 }
 
 road_window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
