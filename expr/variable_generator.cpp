@@ -119,7 +119,7 @@ void TKRVVariableGenerator::Draw(TKRVVariable& variable) {
   } catch (...) {
     // What a failed draw read is not kept for the next one: a large list it built would
     // stay in memory beside those of every other variable that failed.
-    if (variable.merged_->constraint) variable.merged_->ForgetKnownValues();
+    if (variable.merged_->drawn) variable.merged_->ForgetKnownValues();
     throw;
   }
 }
@@ -180,9 +180,17 @@ void TKRVMergedConstraint::TakeTexts(TKRVProblem* problem, bool mathValues) {
 
 void TKRVMergedConstraint::ForgetKnownValues() {
   known = {};
-  known.limits.resize(constraint->LimitCount());
-  known.inclusions.resize(constraint->InclusionCount());
-  known.exclusions.resize(constraint->ExclusionCount());
+  known.limits.resize(drawn->LimitCount());
+  known.inclusions.resize(drawn->InclusionCount());
+  known.exclusions.resize(drawn->ExclusionCount());
+}
+
+void TKRVMergedConstraint::DrawFrom(TKRVConstraint& merged) {
+  drawn = &merged;
+  shown.clear();
+  ForgetKnownValues();
+  unconstrained = merged.LimitCount() == 0 && merged.InclusionCount() == 0 && merged.ExclusionCount() == 0 &&
+                  !merged.Prime() && merged.RelativePrime.Text().isEmpty();
 }
 
 void TKRVMergedConstraint::Source::Take(const TKRVConstraint& constraint, bool nowApplies) {
@@ -197,7 +205,7 @@ void TKRVVariableGenerator::MergeConstraints() {
   const std::vector<std::unique_ptr<TKRVConstraint>>& constraints = variable_.constraints_;
   const std::size_t count = constraints.size();
   const bool mathValues = variable_.VarType() == TKRVVarType::Math;
-  bool confirmed = kept.constraint && kept.texts.problem == &problem_ && kept.texts.mathValues == mathValues &&
+  bool confirmed = kept.drawn && kept.texts.problem == &problem_ && kept.texts.mathValues == mathValues &&
                    kept.sources.size() == count;
   if (kept.applying.size() != count) {
     kept.applying.resize(count);
@@ -211,7 +219,7 @@ void TKRVVariableGenerator::MergeConstraints() {
     if (confirmed) confirmed = kept.sources[k].Confirms(constraint, applies);
   }
   if (!confirmed) Remerge(kept, mathValues);
-  merged_ = kept.constraint.get();
+  merged_ = kept.drawn;
   if (kept.unconstrained) {
     throw TKRVConstraintException(QStringLiteral("Constraint not set for variable %1").arg(variable_.Name()));
   }
@@ -237,23 +245,29 @@ bool TKRVVariableGenerator::ConditionHolds(TKRVConstraint& constraint, int k) {
 }
 
 // Merges the constraints that apply; the constraint is built anew only when the texts
-// they merge into changed.
+// they merge into changed. Most variables have one constraint, which is then drawn from
+// as it stands.
 void TKRVVariableGenerator::Remerge(TKRVMergedConstraint& kept, bool mathValues) {
-  TKRVMergedConstraint::Merging& merging = kept.merging;
-  merging.Clear();
   const int count = variable_.ConstraintCount();
-  for (int k = 0; k < count; ++k) {
-    if (kept.applying[k]) MergeOne(variable_.GetConstraint(k), merging);
-  }
-  if (!kept.constraint || kept.texts.problem != &problem_ || kept.texts.mathValues != mathValues ||
-      !kept.Holds(merging)) {
-    kept.TakeTexts(&problem_, mathValues);
-    kept.constraint = BuildMerged(kept.texts);
-    kept.shown.clear();
-    kept.ForgetKnownValues();
-    const TKRVConstraint& merged = *kept.constraint;
-    kept.unconstrained = merged.LimitCount() == 0 && merged.InclusionCount() == 0 && merged.ExclusionCount() == 0 &&
-                         !merged.Prime() && merged.RelativePrime.Text().isEmpty();
+  if (TKRVConstraint* own = ServesAsMerged(kept, mathValues)) {
+    kept.constraint.reset();
+    kept.merging = {};
+    kept.texts = {};
+    kept.texts.problem = &problem_;
+    kept.texts.mathValues = mathValues;
+    kept.DrawFrom(*own);
+  } else {
+    TKRVMergedConstraint::Merging& merging = kept.merging;
+    merging.Clear();
+    for (int k = 0; k < count; ++k) {
+      if (kept.applying[k]) MergeOne(variable_.GetConstraint(k), merging);
+    }
+    if (!kept.constraint || kept.texts.problem != &problem_ || kept.texts.mathValues != mathValues ||
+        !kept.Holds(merging)) {
+      kept.TakeTexts(&problem_, mathValues);
+      kept.constraint = BuildMerged(kept.texts);
+      kept.DrawFrom(*kept.constraint);
+    }
   }
   kept.sources.resize(count);
   for (int k = 0; k < count; ++k) kept.sources[k].Take(variable_.GetConstraint(k), kept.applying[k]);
@@ -283,6 +297,42 @@ void TKRVVariableGenerator::MergeOne(TKRVConstraint& constraint, TKRVMergedConst
   for (int i = 0; i < constraint.ExclusionCount(); ++i) merged.exclusions.push_back(&constraint.GetExclusion(i).Text());
   if (constraint.Prime()) merged.prime = true;
   if (!constraint.RelativePrime.Text().isEmpty()) merged.relativePrime = &constraint.RelativePrime.Text();
+}
+
+// A constraint merged alone gives its limits with the lower ones first (the order in
+// which they are read, and may draw the variables they refer to) and holders that read
+// as BuildMerged's; one written so is drawn from as it stands.
+TKRVConstraint* TKRVVariableGenerator::ServesAsMerged(const TKRVMergedConstraint& kept, bool mathValues) const {
+  if (mathValues) return nullptr;  // a math variable's holders parenthesize the values they substitute
+  if (std::count(kept.applying.begin(), kept.applying.end(), 1) != 1) return nullptr;
+  TKRVConstraint& constraint =
+      variable_.GetConstraint(static_cast<int>(std::find(kept.applying.begin(), kept.applying.end(), 1) -
+                                               kept.applying.begin()));
+  if (constraint.Problem() != &problem_ || constraint.MathValues() || !ReadsAsMerged(constraint.RelativePrime)) {
+    return nullptr;
+  }
+  bool upperSeen = false;
+  for (int i = 0; i < constraint.LimitCount(); ++i) {
+    TKRVConstraintLimit& limit = constraint.GetLimit(i);
+    if (limit.IsLower() && upperSeen) return nullptr;
+    upperSeen = upperSeen || !limit.IsLower();
+    if (!ReadsAsMerged(limit.Bound)) return nullptr;
+  }
+  for (int i = 0; i < constraint.InclusionCount(); ++i) {
+    if (!ReadsAsMerged(constraint.GetInclusion(i))) return nullptr;
+  }
+  for (int i = 0; i < constraint.ExclusionCount(); ++i) {
+    if (!ReadsAsMerged(constraint.GetExclusion(i))) return nullptr;
+  }
+  return &constraint;
+}
+
+// The options of a holder BuildMerged makes for a variable of numbers or text (a holder
+// assigned over another's may have others).
+bool TKRVVariableGenerator::ReadsAsMerged(const TKRVExpression& holder) const {
+  return holder.Problem() == &problem_ && holder.EmptyIsZero && !holder.ExpandReferences &&
+         !holder.ParenthesizeValues && !holder.KeepMathResults && !holder.Unformatted && !holder.FunctionPowers &&
+         !holder.OnSymbol && !holder.OnSymbolValue && !holder.OnCreateParser;
 }
 
 std::unique_ptr<TKRVConstraint> TKRVVariableGenerator::BuildMerged(const TKRVMergedConstraint::Texts& texts) {

@@ -65,7 +65,13 @@ struct TKRVMergedConstraint {
   bool Holds(const Merging& merged) const;
   // Copies the texts `merging` points to into `texts`.
   void TakeTexts(TKRVProblem* problem, bool mathValues);
+  // Built from `texts` when the variable's own constraints do not serve as they stand.
   std::unique_ptr<TKRVConstraint> constraint;
+  // What the draws read: `constraint`, or the variable's one applying constraint when it
+  // reads as one built from its texts would (no copy of it is made nor parsed again).
+  TKRVConstraint* drawn = nullptr;
+  // Draws from `merged` from now on: what was known of the last one is forgotten.
+  void DrawFrom(TKRVConstraint& merged);
 
   // A "~name" reference to a variable: the name, its lookup, and the variable found under
   // the lookup's names version.
@@ -182,7 +188,7 @@ struct TKRVMergedConstraint {
     QSet<QString> listedExclusionKeys;
   };
   KnownValues known;
-  // Empties `known` for `constraint`: every value is read afresh at the next draw.
+  // Empties `known` for `drawn`: every value is read afresh at the next draw.
   void ForgetKnownValues();
 
   // What a number's shown text depends on: the variable's type and format and the
@@ -252,6 +258,9 @@ class TKRVVariableGenerator {
   bool ConditionHolds(TKRVConstraint& constraint, int k);
   void Remerge(TKRVMergedConstraint& kept, bool mathValues);
   static void MergeOne(TKRVConstraint& constraint, TKRVMergedConstraint::Merging& merged);
+  // The one constraint that applies, when it can be drawn from as it stands; null else.
+  TKRVConstraint* ServesAsMerged(const TKRVMergedConstraint& kept, bool mathValues) const;
+  bool ReadsAsMerged(const TKRVExpression& holder) const;
   static std::unique_ptr<TKRVConstraint> BuildMerged(const TKRVMergedConstraint::Texts& texts);
   bool UsesInitialValues() const;
   void TakeInitialValue();

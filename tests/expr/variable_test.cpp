@@ -300,6 +300,71 @@ TEST_F(VariableTest, ReplacedConstraintsAreMergedAnew) {
   EXPECT_EQ(Shown("N"), "6");
 }
 
+// A variable whose one constraint applies draws from that constraint as it stands;
+// beside a second constraint that adds nothing the two are merged into a copy. Both draw
+// the same values from the same random stream, before and after an edit, whatever the
+// variable's type, the order of its limits (the variables they refer to are drawn in the
+// order of the merge) and however its holders were set.
+TEST_F(VariableTest, OneConstraintDrawsAsItsMergedCopy) {
+  struct Row {
+    const char* name;
+    QString var;  // N, with "%1" where the second constraint goes
+    std::function<void(TKRVConstraint&)> edit;
+  };
+  const QString limitsLowerFirst = R"(<limits><limit type="ge">~A</limit><limit type="le">~B+50</limit></limits>)";
+  const QString limitsUpperFirst = R"(<limits><limit type="le">~B+50</limit><limit type="ge">~A</limit></limits>)";
+  const auto integer = [](const QString& constraint) {
+    return R"(<var name="N" type="int"><constraint>)" + constraint + "</constraint>%1</var>";
+  };
+  const std::vector<Row> rows{
+      {"lower limits first, a bound edited", integer(limitsLowerFirst),
+       [](TKRVConstraint& c) { c.GetLimit(1).Bound.SetText("~B+5"); }},
+      {"upper limit first, its type changed", integer(limitsUpperFirst),
+       [](TKRVConstraint& c) { c.GetLimit(0).SetLimitType(TKRVLimitType::Lt); }},
+      {"a bound assigned over by a holder without its options", integer(limitsLowerFirst),
+       [this](TKRVConstraint& c) { c.GetLimit(0).Bound = TKRVExpression(&problem, ""); }},
+      {"a bound assigned the options of another", integer(limitsLowerFirst),
+       [this](TKRVConstraint& c) { c.GetLimit(0).Bound.Assign(TKRVExpression::CreateDefault(&problem)); }},
+      {"inclusions and exclusions, one added",
+       integer(R"(<incl><expr>~A</expr><expr>4</expr><expr>~B</expr></incl><excl><expr>4</expr></excl>)"),
+       [](TKRVConstraint& c) { c.AddExclusion("~A"); }},
+      {"prime, the rule dropped",
+       integer(R"(<limits><limit type="ge">2</limit><limit type="le">~B+30</limit></limits><excl><expr>~A</expr></excl>)")
+           .replace("<constraint>", R"(<constraint prime="1">)"),
+       [](TKRVConstraint& c) { c.SetPrime(false); }},
+      {"relative prime, its number edited",
+       integer(R"(<limits><limit type="ge">2</limit><limit type="le">60</limit></limits><rprime>~A+1</rprime>)"),
+       [](TKRVConstraint& c) { c.RelativePrime.SetText("~B"); }},
+      {"an empty bound, a limit added", integer(R"(<limits><limit type="ge"></limit><limit type="le">3</limit></limits>)"),
+       [](TKRVConstraint& c) { c.AddLimit(TKRVLimitType::Ge, "~A-5", 0); }},
+      {"real", R"(<var name="N" type="real"><constraint><limits><limit type="gt">~A</limit><limit type="lt">~A+1</limit>)"
+               R"(</limits></constraint>%1</var>)",
+       [](TKRVConstraint& c) { c.GetLimit(1).Bound.SetText("~A+2"); }},
+      {"text", R"(<var name="N" type="text"><constraint><incl><expr>'a'</expr><expr>'b'</expr><expr>'c'</expr></incl>)"
+               R"(<excl><expr>'a'</expr></excl></constraint>%1</var>)",
+       [](TKRVConstraint& c) { c.GetExclusion(0).SetText("'B'"); }},
+      {"math", R"(<var name="N" type="math"><constraint><incl><expr>~A</expr><expr>x+~B</expr></incl></constraint>%1</var>)",
+       [](TKRVConstraint& c) { c.AddInclusion("~A-~B"); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto draws = [&](const char* beside) {
+      Load(row.var.arg(QLatin1String(beside)) +
+           R"(<var name="A" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">9</limit></limits></constraint></var>)"
+           R"(<var name="B" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">20</limit></limits></constraint></var>)");
+      SeedRandom(3);
+      std::string out;
+      for (int i = 0; i < 20; ++i) {
+        if (i == 10) row.edit(Var("N").GetConstraint(0));
+        GenerateValues(problem);
+        out += Shown("N") + " " + Shown("A") + " " + Shown("B") + "|";
+      }
+      return out;
+    };
+    EXPECT_EQ(draws(""), draws("<constraint/>"));
+  }
+}
+
 // Bounds, inclusions and exclusions written as fixed values are read once and kept
 // with the merged constraint; editing their texts must still change the draw.
 TEST_F(VariableTest, KeptFixedValuesFollowEditedTexts) {
