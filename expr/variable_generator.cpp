@@ -206,17 +206,15 @@ void TKRVVariableGenerator::MergeConstraints() {
   const std::size_t count = constraints.size();
   const bool mathValues = variable_.VarType() == TKRVVarType::Math;
   bool confirmed = kept.drawn && kept.texts.problem == &problem_ && kept.texts.mathValues == mathValues &&
-                   kept.sources.size() == count;
-  if (kept.applying.size() != count) {
-    kept.applying.resize(count);
-    kept.conditions.resize(count);
-  }
+                   kept.sourceCount == count;
+  if (kept.constraintStates.size() != count) kept.constraintStates.resize(count);
   for (std::size_t k = 0; k < count; ++k) {
     TKRVConstraint& constraint = *constraints[k];
+    TKRVMergedConstraint::ConstraintState& state = kept.constraintStates[k];
     // A constraint without a condition always applies.
     const bool applies = constraint.Condition.Text().isEmpty() || ConditionHolds(constraint, static_cast<int>(k));
-    kept.applying[k] = applies;
-    if (confirmed) confirmed = kept.sources[k].Confirms(constraint, applies);
+    state.applying = applies;
+    if (confirmed) confirmed = state.source.Confirms(constraint, applies);
   }
   if (!confirmed) Remerge(kept, mathValues);
   merged_ = kept.drawn;
@@ -228,7 +226,9 @@ void TKRVVariableGenerator::MergeConstraints() {
 // A failure of the condition is reported as the constraint's. A comparison gives 1 or 0,
 // which is what TKRVConstraint::ConditionHolds makes of its value.
 bool TKRVVariableGenerator::ConditionHolds(TKRVConstraint& constraint, int k) {
-  TKRVMergedConstraint::DirectFormula& direct = variable_.merged_->conditions[k];
+  std::unique_ptr<TKRVMergedConstraint::DirectFormula>& condition = variable_.merged_->constraintStates[k].condition;
+  if (!condition) condition = std::make_unique<TKRVMergedConstraint::DirectFormula>();
+  TKRVMergedConstraint::DirectFormula& direct = *condition;
   double truth = 0;
   if (CompiledDirect(constraint.Condition, direct) && direct.formula.Compares() && RunDirect(direct, truth)) {
     return truth != 0;
@@ -260,7 +260,7 @@ void TKRVVariableGenerator::Remerge(TKRVMergedConstraint& kept, bool mathValues)
     TKRVMergedConstraint::Merging& merging = kept.merging;
     merging.Clear();
     for (int k = 0; k < count; ++k) {
-      if (kept.applying[k]) MergeOne(variable_.GetConstraint(k), merging);
+      if (kept.constraintStates[k].applying) MergeOne(variable_.GetConstraint(k), merging);
     }
     if (!kept.constraint || kept.texts.problem != &problem_ || kept.texts.mathValues != mathValues ||
         !kept.Holds(merging)) {
@@ -269,8 +269,11 @@ void TKRVVariableGenerator::Remerge(TKRVMergedConstraint& kept, bool mathValues)
       kept.DrawFrom(*kept.constraint);
     }
   }
-  kept.sources.resize(count);
-  for (int k = 0; k < count; ++k) kept.sources[k].Take(variable_.GetConstraint(k), kept.applying[k]);
+  for (int k = 0; k < count; ++k) {
+    TKRVMergedConstraint::ConstraintState& state = kept.constraintStates[k];
+    state.source.Take(variable_.GetConstraint(k), state.applying);
+  }
+  kept.sourceCount = static_cast<std::size_t>(count);
 }
 
 // A later constraint replaces the bounds of a side and the inclusions of the earlier
@@ -304,10 +307,11 @@ void TKRVVariableGenerator::MergeOne(TKRVConstraint& constraint, TKRVMergedConst
 // as BuildMerged's; one written so is drawn from as it stands.
 TKRVConstraint* TKRVVariableGenerator::ServesAsMerged(const TKRVMergedConstraint& kept, bool mathValues) const {
   if (mathValues) return nullptr;  // a math variable's holders parenthesize the values they substitute
-  if (std::count(kept.applying.begin(), kept.applying.end(), 1) != 1) return nullptr;
+  const auto applies = [](const TKRVMergedConstraint::ConstraintState& state) { return state.applying; };
+  const std::vector<TKRVMergedConstraint::ConstraintState>& states = kept.constraintStates;
+  if (std::count_if(states.begin(), states.end(), applies) != 1) return nullptr;
   TKRVConstraint& constraint =
-      variable_.GetConstraint(static_cast<int>(std::find(kept.applying.begin(), kept.applying.end(), 1) -
-                                               kept.applying.begin()));
+      variable_.GetConstraint(static_cast<int>(std::find_if(states.begin(), states.end(), applies) - states.begin()));
   if (constraint.Problem() != &problem_ || constraint.MathValues() || !ReadsAsMerged(constraint.RelativePrime)) {
     return nullptr;
   }

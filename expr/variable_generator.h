@@ -94,22 +94,30 @@ struct TKRVMergedConstraint {
     std::vector<RealFormula::Number> numbers;   // room for the numbers read
   };
 
-  // What one of the variable's constraints held when `constraint` was merged: whether
-  // it applied, and its change count. While every constraint applies or not as then and
+  // What one of the variable's constraints held when `drawn` was merged: whether it
+  // applied, and its change count. While every constraint applies or not as then and
   // counts the same, the merge gives the same constraint again and is skipped.
   struct Source {
     bool applies = false;
-    TKRVConstraint::Changes changes;
+    TKRVConstraint::Changes changes = 0;
     bool Confirms(const TKRVConstraint& constraint, bool nowApplies) const {
       return applies == nowApplies && (!applies || changes == constraint.ChangeCount());
     }
     void Take(const TKRVConstraint& constraint, bool nowApplies);
   };
-  std::vector<Source> sources;  // one for each of the variable's constraints
-  // The conditions of the variable's constraints computed without evaluating them.
-  std::vector<DirectFormula> conditions;
-  // Whether each constraint applies in the draw under way.
-  std::vector<char> applying;
+  // What is kept of each of the variable's constraints, in one record: a draw reads them
+  // all, and most variables have one.
+  struct ConstraintState {
+    Source source;
+    // Whether it applies in the draw under way.
+    bool applying = false;
+    // Its condition computed without evaluating it, made when first asked for (most
+    // constraints have none).
+    std::unique_ptr<DirectFormula> condition;
+  };
+  std::vector<ConstraintState> constraintStates;
+  // How many constraints the variable had at the last merge.
+  std::size_t sourceCount = 0;
 
   // What a value is checked against: the largest bound of the "gt" limits and of the
   // "ge" ones, the smallest of the "lt" and of the "le" ones, NaN where there is none. A
