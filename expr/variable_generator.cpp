@@ -921,9 +921,10 @@ void TKRVVariableGenerator::PickNumberInclusion() {
   try {
     const int n = relativePrime ? RelativePrimeNumber() : 0;
     for (int i = 0; i < merged_->InclusionCount(); ++i) {
-      CheckBudgetLeft();
       TKRVMergedConstraint::KnownValues::ListedInclusion& inclusion = listed[i];
+      // A kept inclusion costs nothing to read again.
       if (!inclusion.kept) {
+        CheckBudgetLeft();
         double x = InclusionValue(i).toDouble();
         if (primeRule) {
           if (std::fabs(x) > kLargestTablePrime || x != std::trunc(x)) continue;
