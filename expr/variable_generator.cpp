@@ -158,7 +158,8 @@ const QString& TextOrEmpty(const QString* text) {
 
 }  // namespace
 
-bool TKRVMergedConstraint::Holds(const Merging& merged) const {
+bool TKRVMergedConstraint::Copy::Holds() const {
+  const Merging& merged = merging;
   return std::equal(texts.limits.begin(), texts.limits.end(), merged.limits.begin(), merged.limits.end(),
                     [](const Limit& limit, const Merging::Limit& mergedLimit) {
                       return limit.type == mergedLimit.type && SameText(limit.text, *mergedLimit.text);
@@ -167,7 +168,7 @@ bool TKRVMergedConstraint::Holds(const Merging& merged) const {
          texts.prime == merged.prime && SameText(texts.relativePrime, TextOrEmpty(merged.relativePrime));
 }
 
-void TKRVMergedConstraint::TakeTexts(TKRVProblem* problem, bool mathValues) {
+void TKRVMergedConstraint::Copy::TakeTexts(TKRVProblem* problem, bool mathValues) {
   texts.problem = problem;
   texts.mathValues = mathValues;
   texts.limits.clear();
@@ -205,7 +206,7 @@ void TKRVVariableGenerator::MergeConstraints() {
   const std::vector<std::unique_ptr<TKRVConstraint>>& constraints = variable_.constraints_;
   const std::size_t count = constraints.size();
   const bool mathValues = variable_.VarType() == TKRVVarType::Math;
-  bool confirmed = kept.drawn && kept.texts.problem == &problem_ && kept.texts.mathValues == mathValues &&
+  bool confirmed = kept.drawn && kept.mergedFor == &problem_ && kept.mergedMathValues == mathValues &&
                    kept.sourceCount == count;
   if (kept.constraintStates.size() != count) kept.constraintStates.resize(count);
   for (std::size_t k = 0; k < count; ++k) {
@@ -250,25 +251,23 @@ bool TKRVVariableGenerator::ConditionHolds(TKRVConstraint& constraint, int k) {
 void TKRVVariableGenerator::Remerge(TKRVMergedConstraint& kept, bool mathValues) {
   const int count = variable_.ConstraintCount();
   if (TKRVConstraint* own = ServesAsMerged(kept, mathValues)) {
-    kept.constraint.reset();
-    kept.merging = {};
-    kept.texts = {};
-    kept.texts.problem = &problem_;
-    kept.texts.mathValues = mathValues;
+    kept.copy.reset();
     kept.DrawFrom(*own);
   } else {
-    TKRVMergedConstraint::Merging& merging = kept.merging;
-    merging.Clear();
+    if (!kept.copy) kept.copy = std::make_unique<TKRVMergedConstraint::Copy>();
+    TKRVMergedConstraint::Copy& copy = *kept.copy;
+    copy.merging.Clear();
     for (int k = 0; k < count; ++k) {
-      if (kept.constraintStates[k].applying) MergeOne(variable_.GetConstraint(k), merging);
+      if (kept.constraintStates[k].applying) MergeOne(variable_.GetConstraint(k), copy.merging);
     }
-    if (!kept.constraint || kept.texts.problem != &problem_ || kept.texts.mathValues != mathValues ||
-        !kept.Holds(merging)) {
-      kept.TakeTexts(&problem_, mathValues);
-      kept.constraint = BuildMerged(kept.texts);
-      kept.DrawFrom(*kept.constraint);
+    if (!copy.constraint || copy.texts.problem != &problem_ || copy.texts.mathValues != mathValues || !copy.Holds()) {
+      copy.TakeTexts(&problem_, mathValues);
+      copy.constraint = BuildMerged(copy.texts);
+      kept.DrawFrom(*copy.constraint);
     }
   }
+  kept.mergedFor = &problem_;
+  kept.mergedMathValues = mathValues;
   for (int k = 0; k < count; ++k) {
     TKRVMergedConstraint::ConstraintState& state = kept.constraintStates[k];
     state.source.Take(variable_.GetConstraint(k), state.applying);

@@ -27,9 +27,9 @@ struct TKRVGroupInfo;
 enum class TKRVLimitType;
 enum class TKRVVarType;
 
-// A variable's constraints merged for a generation: the texts they merged into and the
-// constraint built from those texts. The variable keeps the last one, so that while the
-// texts stay the same its expressions are parsed only once.
+// A variable's constraints merged for a generation, and what the draws learnt of them.
+// The variable keeps the last merge, so that while its constraints stay the same their
+// expressions are parsed only once.
 struct TKRVMergedConstraint {
   struct Limit {
     TKRVLimitType type;
@@ -59,16 +59,24 @@ struct TKRVMergedConstraint {
     // Empties the lists, keeping their room.
     void Clear();
   };
-  Texts texts;
-  Merging merging;
-  // `texts` holds what `merging` points to.
-  bool Holds(const Merging& merged) const;
-  // Copies the texts `merging` points to into `texts`.
-  void TakeTexts(TKRVProblem* problem, bool mathValues);
-  // Built from `texts` when the variable's own constraints do not serve as they stand.
-  std::unique_ptr<TKRVConstraint> constraint;
-  // What the draws read: `constraint`, or the variable's one applying constraint when it
-  // reads as one built from its texts would (no copy of it is made nor parsed again).
+  // A merge of several constraints, made at the first one: the texts they merged into,
+  // the room to merge them in, and the constraint built from the texts.
+  struct Copy {
+    Texts texts;
+    Merging merging;
+    std::unique_ptr<TKRVConstraint> constraint;
+    // `texts` holds what `merging` points to.
+    bool Holds() const;
+    // Copies the texts `merging` points to into `texts`.
+    void TakeTexts(TKRVProblem* problem, bool mathValues);
+  };
+  std::unique_ptr<Copy> copy;
+  // The document and the kind of values `drawn` was merged for.
+  TKRVProblem* mergedFor = nullptr;
+  bool mergedMathValues = false;
+  // What the draws read: the copy's constraint, or the variable's one applying constraint
+  // when it reads as one built from its texts would (no copy of it is made nor parsed
+  // again).
   TKRVConstraint* drawn = nullptr;
   // Draws from `merged` from now on: what was known of the last one is forgotten.
   void DrawFrom(TKRVConstraint& merged);
