@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "answers/input_object.h"
-#include "document/kept_keywords.h"
+#include "platform/xml/kept_keywords.h"
 #include "document/object_facts.h"
 #include "graph/edit_object.h"
 #include "graph/sd_objects.h"

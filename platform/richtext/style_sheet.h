@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/rtl/color.h"
+#include "platform/xml/kept_keywords.h"
 
 namespace krv::rt {
 
@@ -97,6 +98,7 @@ struct TabStop {
   int position = 0;
   TabAlign align = TabAlign::Left;
   QString leader;
+  KeptKeywords keywords;  // an "align" the file gave in a word this program does not know
   bool operator==(const TabStop&) const = default;
 };
 
@@ -125,6 +127,9 @@ struct ParaStyle : ParaFormat {
   QString name = QStringLiteral("Paragraph Style");
   int baseStyleNo = -1;
   bool standard = true;
+  // "align", "borderstyle" and "linespacingtype" the file gave in words this program
+  // does not know, to be written back as they were.
+  KeptKeywords keywords;
 };
 
 // Old-to-new style numbers after unused styles were deleted; -1 for a deleted style.
