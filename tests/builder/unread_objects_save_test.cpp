@@ -243,7 +243,8 @@ TEST_F(UnreadObjectsSave, EverySaveOfAGraphWritesBackThePlotOrObjectThatDidNotRe
       const SavedExercise saved = save.run(Lay(QString::fromUtf8(row.object).replace(u'@', child)));
       EXPECT_EQ(saved.log.contains("[Warning] Unknown"), row.known == nullptr) << where << "\n" << saved.log.toStdString();
       const QStringList written = HeldChildren(saved.bytes, QString::fromUtf8(row.holder), tag);
-      ASSERT_EQ(written.size(), 3) << where << "\n" << saved.bytes.toStdString();
+      EXPECT_EQ(written.size(), 3) << where << "\n" << saved.bytes.toStdString();
+      if (written.size() != 3) continue;
       if (row.known) {
         EXPECT_TRUE(written[1].contains(QString::fromUtf8(row.known))) << where << "\n" << written[1].toStdString();
       } else {
