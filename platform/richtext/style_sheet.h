@@ -119,6 +119,10 @@ struct ParaFormat {
   ParaBackground background;
   ParaBorder border;
   std::vector<TabStop> tabs;
+  // "align", "borderstyle" and "linespacingtype" the file gave in words this program
+  // does not know, to be written back as they were: a format that keeps one is another
+  // format than one that does not.
+  KeptKeywords keywords;
 
   bool operator==(const ParaFormat&) const = default;
 };
@@ -127,9 +131,6 @@ struct ParaStyle : ParaFormat {
   QString name = QStringLiteral("Paragraph Style");
   int baseStyleNo = -1;
   bool standard = true;
-  // "align", "borderstyle" and "linespacingtype" the file gave in words this program
-  // does not know, to be written back as they were.
-  KeptKeywords keywords;
 };
 
 // Old-to-new style numbers after unused styles were deleted; -1 for a deleted style.
