@@ -9,7 +9,7 @@
 
 #include "answers/input_object.h"
 #include "core/string_utils.h"
-#include "document/kept_keywords.h"
+#include "platform/xml/kept_keywords.h"
 #include "document/object_facts.h"
 #include "expr/solution.h"
 #include "platform/rtl/color.h"

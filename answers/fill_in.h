@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "answers/input_object.h"
-#include "document/kept_keywords.h"
+#include "platform/xml/kept_keywords.h"
 #include "document/message.h"
 
 namespace krv {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "answers/answer_parts.h"
-#include "document/kept_keywords.h"
+#include "platform/xml/kept_keywords.h"
 #include "document/named_object.h"
 #include "document/object_facts.h"
 #include "expr/answer_rules.h"

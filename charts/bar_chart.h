@@ -6,7 +6,7 @@
 
 #include "charts/chart_value.h"
 #include "charts/setup_faults.h"
-#include "document/kept_keywords.h"
+#include "platform/xml/kept_keywords.h"
 #include "document/named_object.h"
 #include "expr/expression.h"
 #include "platform/rtl/color.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "charts/pie_label.h"
-#include "document/kept_keywords.h"
+#include "platform/xml/kept_keywords.h"
 #include "document/named_object.h"
 #include "expr/expression.h"
 #include "platform/rtl/color.h"

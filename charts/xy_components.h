@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "document/kept_keywords.h"
+#include "platform/xml/kept_keywords.h"
 #include "core/segment_intersection.h"
 #include "expr/expression.h"
 #include "platform/rtl/color.h"

@@ -14,6 +14,7 @@
 #include "expr/variable.h"
 #include "graph/drawn_objects_text.h"
 #include "graph/edit_object.h"
+#include "graph/edit_objects_xml.h"
 #include "graph/graph_axis.h"
 #include "graph/xy_graph_control.h"
 #include "platform/rtl/string_list.h"
@@ -310,6 +311,8 @@ void TKRVXYGraph::Clear() {
   xTicks_.clear();
   yTicks_.clear();
   drawObjects_.clear();
+  unreadPlots_.Clear();
+  unreadDrawObjects_.Clear();
   if (dataGraph_) dataGraph_->Clear();
   GraphLinks.clear();
 }
@@ -381,8 +384,8 @@ void TKRVXYGraph::writeAxis(xml::Element element, const TKRVXYAxisSettings& axis
 }
 
 void TKRVXYGraph::readPlot(const xml::Element& element) {
-  const int type =
-      XmlStrToIndex(element.attribute(u"type"), {"function", "parametric", "linear", "data", "normal", "histogram"}, -1);
+  const QString typeText = element.attribute(u"type");
+  const int type = XmlStrToIndex(typeText, {"function", "parametric", "linear", "data", "normal", "histogram"}, -1);
   std::unique_ptr<TKRVXYPlot> plot;
   switch (type) {
     case 0: plot = std::make_unique<TKRVXYPlotFunc>(this); break;
@@ -391,7 +394,11 @@ void TKRVXYGraph::readPlot(const xml::Element& element) {
     case 3: plot = std::make_unique<TKRVXYPlotData>(this); break;
     case 4: plot = std::make_unique<TKRVXYPlotNormal>(this); break;
     case 5: plot = std::make_unique<TKRVXYPlotHistogram>(this); break;
-    default: return;  // an unknown type makes no plot
+    default:
+      unreadPlots_.Keep(element, plots_.empty() ? nullptr : plots_.back().get());
+      KeywordWarningScope::Say(QStringLiteral("Unknown plot type <%1> of plot \"%2\": it is not drawn and is saved as written")
+                                   .arg(typeText, element.attribute(u"label")));
+      return;
   }
   plot->ReadXML(element);
   plots_.push_back(std::move(plot));
@@ -473,30 +480,26 @@ void TKRVXYGraph::WriteXML(xml::Element element) {
 
   writeAxis(element.appendElement("xaxis"), XAxis, false);
   writeAxis(element.appendElement("yaxis"), YAxis, true);
-  for (auto& plot : plots_) plot->WriteXML(element.appendElement("plot"));
+  std::vector<TKRVXYPlot*> plots;
+  for (auto& plot : plots_) plots.push_back(plot.get());
+  unreadPlots_.WriteAmong<TKRVXYPlot>(
+      plots, [&](TKRVXYPlot& plot) { plot.WriteXML(element.appendElement("plot")); },
+      [&](const xml::Element& kept) { element.appendImported(kept); });
   for (auto& label : labels_) label->WriteXML(element.appendElement("label"));
   for (auto& region : regions_) region->WriteXML(element.appendElement("region"));
   for (auto& shape : shapes_) shape->WriteXML(element.appendElement("shape"));
   if (HasDataGraph()) dataGraph_->WriteXML(element.appendElement("datagraph"));
   for (auto& tick : xTicks_) tick->WriteXML(element.appendElement("xtick"));
   for (auto& tick : yTicks_) tick->WriteXML(element.appendElement("ytick"));
-  if (HasDrawObjects()) {
+  if (HasDrawObjects() || !unreadDrawObjects_.IsEmpty()) {
     xml::Element holder = element.appendElement(QStringLiteral("drawobjects"));
-    for (const auto& object : drawObjects_) {
-      xml::Element child = holder.appendElement(QStringLiteral("object"));
-      object->SaveToXML(child);
-    }
+    WriteEditObjects(holder, drawObjects_, unreadDrawObjects_);
   }
+
 }
 
 void TKRVXYGraph::readDrawObjects(const xml::Element& element) {
-  for (const xml::Element& child : element.childElements()) {
-    if (!SameXmlName(child.name(), "object")) continue;
-    std::unique_ptr<TKRVXYGraphEditObject> object = CreateReadObject(child.attribute(u"type"), nullptr);
-    if (!object) continue;
-    object->LoadFromXML(child);
-    drawObjects_.push_back(std::move(object));
-  }
+  ReadEditObjects(element, nullptr, drawObjects_, &unreadDrawObjects_);
 }
 
 // ---- what the drawing grapher asks ----

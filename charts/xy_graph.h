@@ -14,6 +14,7 @@
 #include "charts/xy_plots.h"
 #include "core/variant.h"
 #include "expr/expression.h"
+#include "document/unread_objects.h"
 #include "graph/xy_graph_link.h"
 #include "platform/xml/document.h"
 
@@ -267,6 +268,9 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   int sizeIndex_ = 0;
   // Keyword settings this program does not know, written back as they were written.
   KeptKeywords keywords_;
+  // Plots and drawn objects of a type this program does not know, written back as they were.
+  UnreadObjects unreadPlots_;
+  UnreadObjects unreadDrawObjects_;
   bool enlargeEnabled_ = true;
   XYGraphEnlargeHandler onEnlarge_;
   std::unique_ptr<TKRVDataGraph> dataGraph_;

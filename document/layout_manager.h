@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "document/element.h"
-#include "document/kept_keywords.h"
+#include "platform/xml/kept_keywords.h"
 
 class QWidget;
 

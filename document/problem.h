@@ -19,7 +19,7 @@
 #include "document/borrowed_services.h"
 #include "document/element.h"
 #include "document/frame_panel.h"
-#include "document/kept_keywords.h"
+#include "platform/xml/kept_keywords.h"
 #include "document/object_kinds.h"
 #include "document/question_types.h"
 #include "document/xml_format.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "document/element.h"
-#include "document/kept_keywords.h"
+#include "platform/xml/kept_keywords.h"
 #include "document/frame_panel.h"
 
 namespace krv {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "document/xml_readers.h"
+#include "platform/xml/kept_keywords.h"
 
 namespace krv {
 
@@ -125,9 +126,11 @@ void readBool(const xml::Element& element, QStringView name, bool& value) {
   value = XmlStrToBool(element.attribute(name), value);
 }
 
+// A word none of `words` names leaves the value as it was and is kept in `kept`.
 template <typename Enum>
-void readWord(const xml::Element& element, QStringView name, const QStringList& words, Enum& value) {
-  value = static_cast<Enum>(XmlStrToIndex(element.attribute(name), words, static_cast<int>(value)));
+void readWord(const xml::Element& element, QStringView name, const QStringList& words, KeptKeywords& kept,
+              Enum& value) {
+  value = static_cast<Enum>(kept.Read(name, element.attribute(name), words, static_cast<int>(value)));
 }
 
 void readFont(rt::StyleSheet& sheet, const xml::Element& element) {
@@ -157,7 +160,7 @@ rt::TabStop readTab(const xml::Element& element) {
   // A position that is not a whole number leaves the stop where it was created
   // rather than making the whole exercise unreadable.
   readInt(element, u"position", tab.position);
-  readWord(element, u"align", TabAlignWords(), tab.align);
+  readWord(element, u"align", TabAlignWords(), tab.keywords, tab.align);
   const QString leader = element.attribute(u"leader");
   if (!leader.isEmpty()) tab.leader = leader;
   return tab;
@@ -169,7 +172,7 @@ void readPara(rt::StyleSheet& sheet, const xml::Element& element) {
     if (hasTag(child, "tab")) style.tabs.push_back(readTab(child));
   style.keepLinesTogether = XmlStrToBool(element.attribute(u"keeplinestogether"), false);
   style.keepWithNext = XmlStrToBool(element.attribute(u"keepwithnext"), false);
-  readWord(element, u"align", AlignmentWords(), style.alignment);
+  readWord(element, u"align", AlignmentWords(), style.keywords, style.alignment);
   readInt(element, u"backleftoffset", style.background.offsets.left);
   readInt(element, u"backrightoffset", style.background.offsets.right);
   readInt(element, u"backtopoffset", style.background.offsets.top);
@@ -189,12 +192,12 @@ void readPara(rt::StyleSheet& sheet, const xml::Element& element) {
   readInt(element, u"spacebefore", style.spaceBefore);
   readColor(element, u"backcolor", style.background.color);
   readColor(element, u"bordercolor", style.border.color);
-  readWord(element, u"borderstyle", BorderStyleWords(), style.border.style);
+  readWord(element, u"borderstyle", BorderStyleWords(), style.keywords, style.border.style);
   readBool(element, u"borderleftvisible", style.border.leftVisible);
   readBool(element, u"borderrightvisible", style.border.rightVisible);
   readBool(element, u"bordertopvisible", style.border.topVisible);
   readBool(element, u"borderbottomvisible", style.border.bottomVisible);
-  readWord(element, u"linespacingtype", LineSpacingTypeWords(), style.lineSpacingType);
+  readWord(element, u"linespacingtype", LineSpacingTypeWords(), style.keywords, style.lineSpacingType);
   readPresentFlag(element, u"nowrap", style.noWrap);
   sheet.paraStyles.push_back(std::move(style));
 }
@@ -214,9 +217,12 @@ class DifferenceWriter {
   void flag(const char* name, bool value, bool base) {
     if (value != base) text(name, value ? QStringLiteral("1") : QStringLiteral("0"));
   }
+  // A kept word is written while the value is the one it read as, even when that is the base's.
   template <typename Enum>
-  void word(const char* name, Enum value, Enum base, const QStringList& words) {
-    if (value != base) text(name, words[static_cast<int>(value)]);
+  void word(const char* name, Enum value, Enum base, const QStringList& words, const KeptKeywords& kept) {
+    if (const std::optional<QString> written =
+            kept.Written(QString::fromLatin1(name), words, static_cast<int>(value), static_cast<int>(base)))
+      text(name, *written);
   }
 
  private:
@@ -250,8 +256,8 @@ void writeFont(const rt::StyleSheet& sheet, const rt::TextStyle& style, xml::Ele
 void writeTab(const rt::TabStop& tab, xml::Element para) {
   xml::Element element = para.appendElement(QStringLiteral("tab"));
   element.setAttribute(QStringLiteral("position"), QString::number(tab.position));
-  if (tab.align != rt::TabAlign::Left)
-    element.setAttribute(QStringLiteral("align"), TabAlignWords()[static_cast<int>(tab.align)]);
+  tab.keywords.Write(element, u"align", TabAlignWords(), static_cast<int>(tab.align),
+                     static_cast<int>(rt::TabAlign::Left));
   if (!tab.leader.isEmpty()) element.setAttribute(QStringLiteral("leader"), tab.leader);
 }
 
@@ -261,7 +267,7 @@ void writePara(const rt::StyleSheet& sheet, const rt::ParaStyle& style, xml::Ele
   DifferenceWriter w(para);
   w.text("name", style.name);
   w.text("base", base.name);
-  w.word("align", style.alignment, base.alignment, AlignmentWords());
+  w.word("align", style.alignment, base.alignment, AlignmentWords(), style.keywords);
   const rt::Offsets& back = style.background.offsets;
   w.integer("backleftoffset", back.left, base.background.offsets.left);
   w.integer("backrightoffset", back.right, base.background.offsets.right);
@@ -275,7 +281,7 @@ void writePara(const rt::StyleSheet& sheet, const rt::ParaStyle& style, xml::Ele
   w.integer("borderbottomoffset", border.offsets.bottom, base.border.offsets.bottom);
   w.color("bordercolor", border.color, base.border.color);
   w.integer("borderintwidth", border.internalWidth, base.border.internalWidth);
-  w.word("borderstyle", border.style, base.border.style, BorderStyleWords());
+  w.word("borderstyle", border.style, base.border.style, BorderStyleWords(), style.keywords);
   w.flag("borderleftvisible", border.leftVisible, base.border.leftVisible);
   w.flag("borderrightvisible", border.rightVisible, base.border.rightVisible);
   w.flag("bordertopvisible", border.topVisible, base.border.topVisible);
@@ -283,7 +289,8 @@ void writePara(const rt::StyleSheet& sheet, const rt::ParaStyle& style, xml::Ele
   w.integer("borderwidth", border.width, base.border.width);
   w.integer("firstindent", style.firstIndent, base.firstIndent);
   w.integer("linespacing", style.lineSpacing, base.lineSpacing);
-  w.word("linespacingtype", style.lineSpacingType, base.lineSpacingType, LineSpacingTypeWords());
+  w.word("linespacingtype", style.lineSpacingType, base.lineSpacingType, LineSpacingTypeWords(),
+         style.keywords);
   w.integer("leftindent", style.leftIndent, base.leftIndent);
   w.integer("nextparano", style.nextParaNo, base.nextParaNo);
   w.integer("rightindent", style.rightIndent, base.rightIndent);

@@ -35,16 +35,6 @@ int XmlStrToPercent(const QString& text, int defaultValue) {
   return rtl::TryStrToInt(number).value_or(defaultValue);
 }
 
-int XmlStrToIndex(const QString& text, const QStringList& words, int defaultValue) {
-  for (qsizetype i = 0; i < words.size(); ++i)
-    if (words[i].compare(text, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
-  return defaultValue;
-}
-
-QString XmlUnknownWord(const QString& text, const QStringList& words) {
-  return text.isEmpty() || XmlStrToIndex(text, words, -1) >= 0 ? QString() : text;
-}
-
 QString XmlStrDef(const QString& text, const QString& defaultValue) {
   return text.isEmpty() ? defaultValue : text;
 }

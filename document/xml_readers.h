@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "platform/rtl/color.h"
+#include "platform/xml/keyword.h"
 
 namespace krv {
 
@@ -18,11 +19,6 @@ int XmlStrToInt(const QString& text, int defaultValue);
 double XmlStrToFloat(const QString& text, double defaultValue);
 // An integer, optionally followed by "%".
 int XmlStrToPercent(const QString& text, int defaultValue);
-// Position of the first word equal to the (untrimmed) text in any letter case.
-int XmlStrToIndex(const QString& text, const QStringList& words, int defaultValue);
-// The text when it is not empty and names none of the words, else empty: a keyword that
-// does not read, kept to be written back as it was written.
-QString XmlUnknownWord(const QString& text, const QStringList& words);
 // An element or attribute name equal to `name` in any letter case.
 bool SameXmlName(const QString& text, const char* name);
 QString XmlStrDef(const QString& text, const QString& defaultValue);

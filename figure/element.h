@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "document/kept_keywords.h"
+#include "platform/xml/kept_keywords.h"
 #include "figure/element_expression.h"
 #include "figure/shape_painter.h"
 #include "figure/transform_matrix.h"

@@ -10,6 +10,7 @@
 #include "document/xml_readers.h"
 #include "expr/reference_nodes.h"
 #include "graph/drawn_objects_text.h"
+#include "graph/edit_objects_xml.h"
 #include "graph/edit_object_kinds.h"
 #include "graph/graph_factory.h"
 #include "graph/graph_manager.h"
@@ -98,14 +99,8 @@ TKRVSDObject* TKRVSDGrapher::FindRequired(const QString& name) {
 
 TKRVXYGraphEditObject* TKRVSDGrapher::FindGraphPlot(const QString& name) const { return FindNamed(graphPlots_, name); }
 
-void TKRVSDGrapher::ReadObjects(const xml::Element& element, TKRVEditObjectList& list) {
-  for (const xml::Element& child : element.childElements()) {
-    if (!SameXmlName(child.name(), "object")) continue;
-    std::unique_ptr<TKRVXYGraphEditObject> object = CreateReadObject(child.attribute(u"type"), this);
-    if (!object) continue;
-    list.push_back(std::move(object));
-    list.back()->LoadFromXML(child);
-  }
+void TKRVSDGrapher::ReadObjects(const xml::Element& element, TKRVEditObjectList& list, UnreadObjects* unread) {
+  ReadEditObjects(element, this, list, unread);
 }
 
 QString TKRVSDGrapher::DrawnText() const { return DrawnObjectsText(drawn_); }
@@ -362,9 +357,9 @@ void TKRVSDGrapher::ReadXML(const xml::Element& element) {
       rule->ActiveCondition.SetText(child.attribute(u"activecondition"));
       AddRule(std::move(rule));
     } else if (SameXmlName(tag, "answer")) {
-      ReadObjects(child, answer_);
+      ReadObjects(child, answer_, &unreadAnswer_);
     } else if (SameXmlName(tag, "prepopulatedobjects")) {
-      ReadObjects(child, prepopulated_);
+      ReadObjects(child, prepopulated_, &unreadPrepopulated_);
       if (player) {
         ReadObjects(child, drawn_);
         for (const auto& object : drawn_) object->Undeletable = true;
@@ -410,16 +405,13 @@ void TKRVSDGrapher::WriteXML(xml::Element element) {
     rule->Message.SaveToXML(child);
     child.setAttribute(QStringLiteral("activecondition"), rule->ActiveCondition.Text().trimmed());
   }
-  auto writeObjects = [&element](const char* tag, const TKRVEditObjectList& list) {
-    if (list.empty()) return;
+  auto writeObjects = [&element](const char* tag, const TKRVEditObjectList& list, const UnreadObjects& unread) {
+    if (list.empty() && unread.IsEmpty()) return;
     xml::Element holder = element.appendElement(QString::fromLatin1(tag));
-    for (const auto& object : list) {
-      xml::Element child = holder.appendElement(QStringLiteral("object"));
-      object->SaveToXML(child);
-    }
+    WriteEditObjects(holder, list, unread);
   };
-  writeObjects("answer", answer_);
-  writeObjects("prepopulatedobjects", prepopulated_);
+  writeObjects("answer", answer_, unreadAnswer_);
+  writeObjects("prepopulatedobjects", prepopulated_, unreadPrepopulated_);
   for (const QString& label : Labels) {
     if (label.trimmed().isEmpty()) continue;
     element.appendElement(QStringLiteral("label")).setAttribute(QStringLiteral("value"), label);
@@ -437,6 +429,8 @@ void TKRVSDGrapher::Clear() {
   rules_.clear();
   allRules_.clear();
   answer_.clear();
+  unreadAnswer_.Clear();
+  unreadPrepopulated_.Clear();
   Labels.clear();
   graphPlots_.clear();
 }

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "answers/input_object.h"
-#include "document/kept_keywords.h"
+#include "platform/xml/kept_keywords.h"
 #include "document/object_facts.h"
+#include "document/unread_objects.h"
 #include "graph/edit_object.h"
 #include "graph/sd_objects.h"
 
@@ -101,8 +102,8 @@ class TKRVSDGrapher : public TKRVInputObject, public EditObjectContext, public T
   // replaces the drawing and marks the grapher answered or empty.
   QString DrawnText() const;
   void SetDrawnText(const QString& text);
-  // Appends an edit object for every "object" child of a known type.
-  void ReadObjects(const xml::Element& element, TKRVEditObjectList& list);
+  // Appends an edit object for every "object" child of a known type; see ReadEditObjects.
+  void ReadObjects(const xml::Element& element, TKRVEditObjectList& list, UnreadObjects* unread = nullptr);
 
   // --- the graph
   // The XY graph named by GraphName (or the one set directly); none when missing.
@@ -239,6 +240,9 @@ class TKRVSDGrapher : public TKRVInputObject, public EditObjectContext, public T
   std::vector<std::unique_ptr<TKRVSDRule>> rules_;
   TKRVEditObjectList prepopulated_;
   TKRVEditObjectList answer_;
+  // Answer and prepopulated objects of a type no kind knows, written back as they were.
+  UnreadObjects unreadPrepopulated_;
+  UnreadObjects unreadAnswer_;
   TKRVEditObjectList graphPlots_;
   std::vector<TKRVSDObject*> allRequired_;
   std::vector<TKRVSDRule*> allRules_;

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "document/kept_keywords.h"
+#include "platform/xml/kept_keywords.h"
 #include "document/message.h"
 #include "expr/expression.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/rtl/color.h"
+#include "platform/xml/kept_keywords.h"
 
 namespace krv::rt {
 
@@ -97,6 +98,7 @@ struct TabStop {
   int position = 0;
   TabAlign align = TabAlign::Left;
   QString leader;
+  KeptKeywords keywords;  // an "align" the file gave in a word this program does not know
   bool operator==(const TabStop&) const = default;
 };
 
@@ -117,6 +119,10 @@ struct ParaFormat {
   ParaBackground background;
   ParaBorder border;
   std::vector<TabStop> tabs;
+  // "align", "borderstyle" and "linespacingtype" the file gave in words this program
+  // does not know, to be written back as they were: a format that keeps one is another
+  // format than one that does not.
+  KeptKeywords keywords;
 
   bool operator==(const ParaFormat&) const = default;
 };

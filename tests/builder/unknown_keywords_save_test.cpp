@@ -13,12 +13,13 @@
 namespace krv {
 namespace {
 
-// Where a setting stands in the exercise: the root's attributes, a meta element, an
-// object, the step's or the layout's attributes. "@" marks the setting's value.
+// Where a setting stands in the exercise: the root's attributes, an element before the
+// objects (a meta element, the styles), an object, the step's or the layout's attributes.
+// "@" marks the setting's value.
 struct Setting {
   const char* name;
   const char* root;
-  const char* meta;
+  const char* head;
   const char* object;
   const char* step;
   const char* layout;
@@ -109,6 +110,13 @@ const Setting kSettings[] = {
     {"figure polygon style", "", "",
      R"(<figure name="FIG1" width="100" height="100"><polygon name="G" originx="1" originy="1" width="9" height="9" style="@"><point x="0" y="0"/><point x="1" y="0"/><point x="0" y="1"/></polygon></figure>)",
      "", "", "Dashed"},
+    {"paragraph align", "", R"(<styles><para name="P" base="Normal" align="@"/></styles>)", "", "", "", "center"},
+    {"paragraph border style", "", R"(<styles><para name="P" base="Normal" borderstyle="@"/></styles>)", "", "", "",
+     "double"},
+    {"paragraph line spacing type", "", R"(<styles><para name="P" base="Normal" linespacingtype="@"/></styles>)", "",
+     "", "", "absolute"},
+    {"tab align", "", R"(<styles><para name="P" base="Normal"><tab position="20" align="@"/></para></styles>)", "", "",
+     "", "right"},
     {"figure polyline style", "", "",
      R"(<figure name="FIG1" width="100" height="100"><polyline name="Z" originx="1" originy="1" width="9" height="9" style="@"><point x="0" y="0"/><point x="1" y="1"/></polyline></figure>)",
      "", "", "Dotted"},
@@ -121,8 +129,8 @@ QString Exercise(const Setting& setting, const QString& value) {
     if (value.isEmpty()) return text.remove(QRegularExpression(QStringLiteral(R"( \w+="@")")));
     return text.replace(u'@', value);
   };
-  QString meta = fill(setting.meta);
-  if (value.isEmpty()) meta.clear();  // a meta element without its value says nothing
+  QString head = fill(setting.head);
+  if (value.isEmpty()) head.clear();  // a meta element without its value says nothing
   const QString layout = *setting.layout ? fill(setting.layout) : QStringLiteral(R"( type="topbottom")");
   return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <krv version="1.0"%1>%2
@@ -134,7 +142,7 @@ QString Exercise(const Setting& setting, const QString& value) {
   <controller><display step="Q1"/></controller>
 </krv>
 )")
-      .arg(fill(setting.root), meta, QString::fromLatin1(kField), fill(setting.object), fill(setting.step), layout);
+      .arg(fill(setting.root), head, QString::fromLatin1(kField), fill(setting.object), fill(setting.step), layout);
 }
 
 class UnknownKeywordsSave : public ExerciseObjectsTest {

@@ -1,12 +1,15 @@
 // An object element that does not read is kept as it was written: every save (krvtool's,
 // the builder's) writes it back where it stood, and what refers to it still finds it. So
-// is a figure element, through every save a figure goes by (the figure editor's too).
+// is a figure element, through every save a figure goes by (the figure editor's too), and a
+// plot or drawn object of a graph or drawing grapher (the graph editor's OK too).
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "builder/xy_graph_dialog.h"
 #include "builder_objects.h"
+#include "charts/xy_graph.h"
 #include "exercise_saves.h"
 #include "document/problem.h"
 #include "document/object_kinds.h"
@@ -107,12 +110,14 @@ std::vector<QString> UnreadableFigureElements() {
   return rows;
 }
 
-// The child elements of the first "figure" element in the text, as written.
-QStringList FigureChildren(const QByteArray& saved) {
+// The children of the first element named `holder`, as written: those of the tag `tag`,
+// or all when it is empty.
+QStringList HeldChildren(const QByteArray& saved, const QString& holder, const QString& tag = {}) {
   QStringList children;
   const std::function<bool(const xml::Element&)> find = [&](const xml::Element& element) {
-    if (element.name() == "figure") {
-      for (const xml::Element& child : element.childElements()) children << child.toXml();
+    if (element.name() == holder) {
+      for (const xml::Element& child : element.childElements())
+        if (tag.isEmpty() || child.name() == tag) children << child.toXml();
       return true;
     }
     for (const xml::Element& child : element.childElements())
@@ -164,13 +169,88 @@ TEST_F(UnreadObjectsSave, EverySaveOfAFigureWritesBackTheElementThatDidNotRead) 
   saves.insert(saves.end(), editorSaves.begin(), editorSaves.end());
   for (const QString& unreadable : UnreadableFigureElements()) {
     for (const Save& save : saves) {
-      const QStringList written = FigureChildren(save.run(Lay(figure.arg(unreadable))));
+      const QStringList written = HeldChildren(save.run(Lay(figure.arg(unreadable))), QStringLiteral("figure"));
       const QString where = save.name + QStringLiteral(": ") + unreadable;
       EXPECT_EQ(written.size(), 3) << where.toStdString() << "\n" << written.join('\n').toStdString();
       if (written.size() != 3) continue;
       EXPECT_TRUE(written[0].startsWith(R"(<line name="A")")) << where.toStdString();
       EXPECT_EQ(written[1], AsWritten(unreadable)) << where.toStdString();
       EXPECT_TRUE(written[2].startsWith(R"(<line name="B")")) << where.toStdString();
+    }
+  }
+}
+
+// A plot or drawn object of a type no kind knows (or of none), in every place one is read.
+struct GraphChild {
+  const char* name;
+  const char* object;  // "@" where the row's child stands, between two that read
+  const char* holder;  // the element whose children of the child's tag are compared
+  const char* child;
+  const char* known;   // for a child that reads: what its saved element holds; else null
+};
+
+constexpr char kPlots[] =
+    R"(<xygraph name="X1" title=""><plot label="F" type="function" fx="x"/>@<plot label="H" type="function" fx="2*x"/></xygraph>)";
+constexpr char kDrawObjects[] =
+    R"(<xygraph name="X1" title=""><drawobjects><object type="point"><point x="1" y="1"/></object>@)"
+    R"(<object type="point"><point x="2" y="2"/></object></drawobjects></xygraph>)";
+constexpr char kAnswer[] =
+    R"(<sdgrapher name="SDG1" defaulttool="line"><answer><object type="point"><point x="1" y="1"/></object>@)"
+    R"(<object type="point"><point x="2" y="2"/></object></answer></sdgrapher>)";
+constexpr char kPrepopulated[] =
+    R"(<sdgrapher name="SDG1" defaulttool="line"><prepopulatedobjects><object type="point"><point x="1" y="1"/></object>@)"
+    R"(<object type="point"><point x="2" y="2"/></object></prepopulatedobjects></sdgrapher>)";
+
+const GraphChild kGraphChildren[] = {
+    {"plot, known type", kPlots, "xygraph", R"(<plot label="G" type="function" fx="x*x"/>)", R"(label="G")"},
+    {"plot, unknown type", kPlots, "xygraph", R"(<plot label="G" type="bogus" fx="x*x" color="clRed"/>)", nullptr},
+    {"plot, no type", kPlots, "xygraph", R"(<plot label="G" fx="x*x"><note>as written</note></plot>)", nullptr},
+    {"graph drawn object, known type", kDrawObjects, "drawobjects", R"(<object type="point"><point x="3" y="3"/></object>)",
+     R"(x="3")"},
+    {"graph drawn object, unknown type", kDrawObjects, "drawobjects",
+     R"(<object type="bogus" color="clRed"><point x="3" y="3"/></object>)", nullptr},
+    {"graph drawn object, no type", kDrawObjects, "drawobjects", R"(<object><point x="3" y="3"/></object>)", nullptr},
+    {"grapher answer object, known type", kAnswer, "answer", R"(<object type="point"><point x="3" y="3"/></object>)",
+     R"(x="3")"},
+    {"grapher answer object, unknown type", kAnswer, "answer", R"(<object type="bogus"><point x="3" y="3"/></object>)",
+     nullptr},
+    {"grapher answer object, no type", kAnswer, "answer", R"(<object><point x="3" y="3"/></object>)", nullptr},
+    {"grapher prepopulated object, known type", kPrepopulated, "prepopulatedobjects",
+     R"(<object type="point"><point x="3" y="3"/></object>)", R"(x="3")"},
+    {"grapher prepopulated object, unknown type", kPrepopulated, "prepopulatedobjects",
+     R"(<object type="bogus"><point x="3" y="3"/></object>)", nullptr},
+    {"grapher prepopulated object, no type", kPrepopulated, "prepopulatedobjects",
+     R"(<object><point x="3" y="3"/></object>)", nullptr},
+};
+
+TEST_F(UnreadObjectsSave, EverySaveOfAGraphWritesBackThePlotOrObjectThatDidNotRead) {
+  std::vector<ExerciseSave> saves = ExerciseSaves(dir_, presenter_);
+  saves.push_back({"graph editor OK, then builder save", [&](const QString& path) {
+                     const QString log = OpenInBuilder(path, presenter_, [](TKRVProblem& problem) {
+                       auto* graph = dynamic_cast<TKRVXYGraph*>(problem.FindObject("X1"));
+                       if (!graph) return;  // a drawing grapher has no editor of its own
+                       TdlgXYGraph dialog;
+                       dialog.LoadGraph(*graph);
+                       dialog.btnOK1Click();
+                     }, true);
+                     return SavedExercise{FileBytes(path), log};
+                   }});
+  for (const GraphChild& row : kGraphChildren) {
+    const QString child = QString::fromUtf8(row.child);
+    const QString tag = xml::Document::parse(child.toUtf8()).documentElement().name();
+    for (const ExerciseSave& save : saves) {
+      const std::string where = std::string(save.name) + ", " + row.name;
+      const SavedExercise saved = save.run(Lay(QString::fromUtf8(row.object).replace(u'@', child)));
+      EXPECT_EQ(saved.log.contains("[Warning] Unknown"), row.known == nullptr) << where << "\n" << saved.log.toStdString();
+      const QStringList written = HeldChildren(saved.bytes, QString::fromUtf8(row.holder), tag);
+      EXPECT_EQ(written.size(), 3) << where << "\n" << saved.bytes.toStdString();
+      if (written.size() != 3) continue;
+      if (row.known) {
+        EXPECT_TRUE(written[1].contains(QString::fromUtf8(row.known))) << where << "\n" << written[1].toStdString();
+      } else {
+        EXPECT_EQ(written[1], AsWritten(child)) << where;
+      }
+      EXPECT_NE(written[0], written[2]) << where;
     }
   }
 }

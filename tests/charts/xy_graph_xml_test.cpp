@@ -110,7 +110,8 @@ TEST_F(GraphFixture, TicksUnknownChildrenAndKeptSettingsRoundTrip) {
   EXPECT_EQ(graph.GetPlot(0)->PlotKind(), XYGraphPlotLink::Kind::Data);
   const QString written = write(graph);
   EXPECT_FALSE(written.contains("bogus"));
-  EXPECT_FALSE(written.contains("spline"));
+  // A plot of a type no plot knows is written back as written, first as it was read first.
+  EXPECT_TRUE(written.contains("<plot type=\"spline\" fx=\"x\"/><plot label=\"D1\"")) << written.toStdString();
   EXPECT_TRUE(written.contains("<plot label=\"D1\" linecolor=\"clRed\" linestyle=\"Solid\" type=\"data\">"
                                "<Interaction xaxis=\"1\"/><data><pt x=\"1\" y=\"~a\"/></data></plot>"
                                "<plot linecolor=\"clBlack\""))
@@ -135,7 +136,10 @@ TEST_F(GraphFixture, DrawObjectsAreAnOwnedListWrittenBackFromIt) {
   // What is written is the list as it stands now, not the element as it was read.
   graph.GetDrawObject(1)->Label = "v";
   const QString written = write(graph);
-  EXPECT_FALSE(written.contains("hexagon"));
+  // An object of a type no kind knows is written back as written, after the one it followed.
+  EXPECT_TRUE(written.contains("</object><object type=\"hexagon\"><point x=\"1\" y=\"1\"/></object>"
+                               "<object type=\"arrow2\""))
+      << written.toStdString();
   EXPECT_FALSE(written.contains("note"));
   EXPECT_TRUE(written.contains("<object type=\"arrow2\" label=\"v\" color=\"clRed\">")) << written.toStdString();
   TKRVXYGraph& copy = read(write(graph));

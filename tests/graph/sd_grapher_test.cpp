@@ -107,7 +107,8 @@ TEST(SDGrapherXml, ChildrenReadAndWriteInTheirOrder) {
   EXPECT_LT(squeezed.indexOf("<rule"), squeezed.indexOf("<answer>"));
   EXPECT_LT(squeezed.indexOf("<answer>"), squeezed.indexOf("<prepopulatedobjects>"));
   EXPECT_LT(squeezed.indexOf("<prepopulatedobjects>"), squeezed.indexOf(R"(<label value="B"/>)"));
-  EXPECT_FALSE(squeezed.contains("spiral"));
+  // An answer object of a type no kind knows is written back as written, after the one it followed.
+  EXPECT_TRUE(squeezed.contains(R"(</object><object type="spiral"/></answer>)")) << squeezed.toStdString();
 }
 
 TEST(SDGrapherXml, ReadObjectsGivesArrowsTheirRedAndTheBuilderNoDrawing) {

@@ -8,7 +8,8 @@
 # that it is too large to read, and stays open. Last the author opens an exercise whose
 # figure holds an element that does not read (a rectangle with a name no element may
 # bear) and one of a kind no figure draws (a group): the builder shows the rest of the
-# figure, and a save keeps both as they were written, where they stood.
+# figure, and a save keeps both as they were written, where they stood. Then a graph with
+# a plot of an unknown type and a paragraph style with unknown words (below).
 #   author_keeps_what_did_not_read.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
 zelplayer="$1"
@@ -80,6 +81,63 @@ for element in '<line name="Arrow"' '<rectangle name="1 Box"' '<arc name="Quarte
   previous="$at"
 done
 road_grab "$main" figure_saved
+
+# An exercise whose graph X1 holds a plot of a type no plot knows (the circle, "spiral") and
+# whose paragraph style holds an align and a tab align no paragraph knows ("middle",
+# "decimal"): the builder shows the graph without the circle; the author types into the
+# text and saves, then changes the parabola's right limit in the graph editor, closes it
+# with Save and saves again: both saves keep the plot and the words as they were written.
+graph="$road_out/graph.krvex"
+sed -e 's|type="parametric"|type="spiral"|' \
+    -e 's|\(<meta name="title"[^>]*/>\)|\1<styles><para name="Centred" base="Normal" align="middle"><tab position="40" align="decimal"/></para></styles>|' \
+    -e 's|<text>The parabola|<text parastyle="Centred">The parabola|' "$source_dir/examples/xygraph.krvex" >"$graph"
+unread="$(grep -o '<plot label="C"[^>]*type="spiral"[^>]*/>' "$graph")" ||
+  road_fail "the graph example no longer holds the plot this road changes"
+styles='<styles><para name="Centred" base="Normal" align="middle"><tab position="40" align="decimal"/></para></styles>'
+road_file_holds "$graph" "$styles" || road_fail "the styles this road adds are not in the exercise"
+road_keeps_graph() {
+  road_file_holds "$graph" "$unread" || road_fail "the saved file lost the plot that did not read ($1)"
+  road_file_holds "$graph" "$styles" || road_fail "the saved file lost the paragraph style's words ($1)"
+  # The plots where they stood: P, C, L.
+  local previous=-1 at plot
+  for plot in '<plot label="P"' '<plot label="C"' '<plot label="L"'; do
+    at="$(grep -bo -- "$plot" "$graph" | head -1 | cut -d: -f1)"
+    [ -n "$at" ] && [ "$at" -gt "$previous" ] || road_fail "$plot is gone from the saved file or out of its place ($1)"
+    previous="$at"
+  done
+}
+xdotool windowactivate --sync "$main"
+road_click "$main" 70 33   # Open
+open="$(road_new_window "$main")"
+road_type "$graph"
+road_key Return
+road_until "the graph exercise to open" road_window_gone "$open"
+road_grab "$main" graph_opened
+road_click "$main" 700 108  # the end of the first line, right of the text
+road_key End
+road_type " Walnut"
+road_key ctrl+s
+road_window Confirm >/dev/null
+road_key Return
+road_until "the save" road_file_holds "$graph" "Walnut"
+road_keeps_graph "typed and saved"
+xdotool mousemove --sync --window "$main" 290 215 click --repeat 2 --delay 80 1   # the graph
+dialog="$(road_window 'Edit Graph')"
+road_click "$dialog" 219 24   # Plots
+road_grab "$dialog" graph_editor_plots
+road_click "$dialog" 304 309  # the parabola's right limit
+road_key ctrl+a
+road_type "2.5"
+road_key Tab
+road_click "$dialog" 534 566  # Save
+road_until "the graph editor to close" road_window_gone "$dialog"
+xdotool windowactivate --sync "$main"
+road_key ctrl+s
+road_window Confirm >/dev/null
+road_key Return
+road_until "the save after the graph editor" road_file_holds "$graph" 'max="2.5"'
+road_keeps_graph "after the graph editor"
+road_grab "$main" graph_saved
 
 xdotool windowactivate --sync "$main"
 road_key alt+F4

@@ -43,12 +43,15 @@ class KeptKeywords {
              std::optional<int> leftOut = std::nullopt) const;
   // Drops the kept text: the setting was set.
   void Forget(QStringView name);
+  // Equal when the same texts are kept for the same settings and values.
+  bool operator==(const KeptKeywords& other) const;
 
  private:
   struct Kept {
     QString name;
     QString text;
     int value;
+    bool operator==(const Kept&) const = default;
   };
   const Kept* Find(QStringView name) const;
   // Held apart, as nearly every setting reads: an element with none costs a pointer.
@@ -64,6 +67,8 @@ class KeywordWarningScope {
   KeywordWarningScope(const KeywordWarningScope&) = delete;
   KeywordWarningScope& operator=(const KeywordWarningScope&) = delete;
   void Warn(const QString& text) const;
+  // Sends `text` to the innermost scope, if there is one.
+  static void Say(const QString& text);
 
  private:
   std::function<void(const QString&)> warn_;

@@ -1,8 +1,8 @@
-#include "document/kept_keywords.h"
+#include "platform/xml/kept_keywords.h"
 
 #include <algorithm>
 
-#include "document/xml_readers.h"
+#include "platform/xml/keyword.h"
 
 namespace krv {
 
@@ -27,9 +27,8 @@ int KeptKeywords::Read(QStringView name, const QString& text, const QStringList&
   if (unknown.isEmpty()) return value;
   if (!kept_) kept_ = std::make_unique<std::vector<Kept>>();
   kept_->push_back({name.toString(), unknown, value});
-  if (innermostKeywordWarningScope)
-    innermostKeywordWarningScope->Warn(QStringLiteral("Unknown %1 <%2>: it reads as \"%3\" and is saved as written")
-                             .arg(name.toString(), unknown, words.value(value)));
+  KeywordWarningScope::Say(QStringLiteral("Unknown %1 <%2>: it reads as \"%3\" and is saved as written")
+                               .arg(name.toString(), unknown, words.value(value)));
   return value;
 }
 
@@ -60,6 +59,11 @@ void KeptKeywords::Forget(QStringView name) {
   if (kept_->empty()) kept_.reset();
 }
 
+bool KeptKeywords::operator==(const KeptKeywords& other) const {
+  if (!kept_ || !other.kept_) return !kept_ && !other.kept_;
+  return *kept_ == *other.kept_;
+}
+
 const KeptKeywords::Kept* KeptKeywords::Find(QStringView name) const {
   if (!kept_) return nullptr;
   const auto found = std::find_if(kept_->begin(), kept_->end(), [&](const Kept& kept) { return kept.name == name; });
@@ -74,5 +78,9 @@ KeywordWarningScope::KeywordWarningScope(std::function<void(const QString&)> war
 KeywordWarningScope::~KeywordWarningScope() { innermostKeywordWarningScope = outer_; }
 
 void KeywordWarningScope::Warn(const QString& text) const { warn_(text); }
+
+void KeywordWarningScope::Say(const QString& text) {
+  if (innermostKeywordWarningScope) innermostKeywordWarningScope->Warn(text);
+}
 
 }  // namespace krv
