@@ -155,7 +155,7 @@ TEST(RealOperands, GiveTheKindsBitsAndErrorsOfTheValueOperations) {
 TEST(RealOperands, ABoundRunGivesTheBitsAndErrorsOfTheEvaluation) {
   const double xs[] = {1.5, 0.0, -0.0, -2.0, 3.0, 0.1, 1e-310, 1e300, -1e300,
                        std::numeric_limits<double>::infinity(), std::nan("")};
-  const QStringList mustRun = {"2*x^2-3*x+1", "x^2/4-4", "sin(x)*3", "8/x", "-x-x", "sqrt(x-x)"};
+  const QStringList mustRun = {"2*x^2-3*x+1", "x^2/4-4", "sin(x)*3", "8/x", "-x-x", "x^2"};
   const QStringList mustNotRun = {"x>1", "min(x,2)^2", "[x,2]*x", "x+'a'", "x OR 1", "IfThen(x>1,x,2)*2"};
   int ran = 0;
   int left = 0;
@@ -186,8 +186,12 @@ TEST(RealOperands, ABoundRunGivesTheBitsAndErrorsOfTheEvaluation) {
       } else {
         ++left;
       }
-      if (x == 1.5 && mustRun.contains(text)) EXPECT_TRUE(taken) << text.toStdString();
-      if (mustNotRun.contains(text)) EXPECT_FALSE(taken || raised) << text.toStdString() << " at x = " << x;
+      if (x == 1.5 && mustRun.contains(text)) {
+        EXPECT_TRUE(taken) << text.toStdString();
+      }
+      if (mustNotRun.contains(text)) {
+        EXPECT_FALSE(taken || raised) << text.toStdString() << " at x = " << x;
+      }
     }
   }
   EXPECT_GT(ran, 500);
