@@ -34,7 +34,10 @@ void BindSampleVariable(TKRVExpression& expression, const char* variable, const 
 double Number(TKRVExpression& expression) { return expression.Evaluate().toDouble(); }
 
 double Number(TKRVExpression& expression, bool asParsed) {
-  return asParsed ? expression.EvaluateAsParsed().toDouble() : Number(expression);
+  if (!asParsed) return Number(expression);
+  double value = 0;
+  if (expression.EvaluateBoundAsParsed(value)) return value;
+  return expression.EvaluateAsParsed().toDouble();
 }
 
 // The value of the expression in `value`, which keeps what it had when the expression

@@ -13,6 +13,7 @@ namespace krv {
 class TKRVProblem;
 class TKRVExpr;
 class OperandValue;
+class RealProgramCache;
 
 // A tree of expression nodes is owned from its root: every node owns its children.
 using ExprPtr = std::unique_ptr<TKRVExpr>;
@@ -84,6 +85,10 @@ class TKRVExpr {
 
   // The markup text of the tree; `keepReferences` keeps ~name references as written.
   virtual QString GetText(bool keepReferences) const = 0;
+
+  // The program the node's Evaluate runs when its tree is real arithmetic (a number as
+  // its value); none by default.
+  virtual const RealProgramCache* NumberProgram() const { return nullptr; }
 
   const TKRVExprForm Form = TKRVExprForm::Other;
 

@@ -181,6 +181,12 @@ Variant TKRVExpression::Evaluate() { return OnTree<Variant>(TreeValue); }
 
 Variant TKRVExpression::EvaluateAsParsed() { return OnTree<Variant>(TreeValue, false); }
 
+bool TKRVExpression::EvaluateBoundAsParsed(double& value) const {
+  if (!tree_) return false;
+  const RealProgramCache* program = tree_->NumberProgram();
+  return program && program->EvaluateBound(*tree_, value);
+}
+
 Variant TKRVExpression::EvaluateText() {
   return OnTree<Variant>([](const TKRVExpr* tree) { return tree ? tree->EvaluateAsText() : Variant::Null(); });
 }

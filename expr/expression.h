@@ -72,6 +72,13 @@ class TKRVExpression {
   // again (parsing first only when there is no tree): for a run of evaluations between
   // which no value the text refers to can change, such as the samples of one drawing.
   Variant EvaluateAsParsed();
+  // EvaluateAsParsed's number, when the tree is a program of real arithmetic on
+  // constants and bound numbers alone (true): for the samples of a drawing, without the
+  // bookkeeping of an evaluation that may read values or lists. False, with nothing
+  // evaluated, when the caller evaluates another way (no tree, another tree, or its first
+  // evaluation still to come); a failure of the arithmetic raises its own error, not the
+  // evaluation's message.
+  bool EvaluateBoundAsParsed(double& value) const;
   Variant EvaluateText();
   QString GetText();
   // Evaluate with every variable read through its unformatted value: Unformatted and the

@@ -97,6 +97,10 @@ class TKRVExprFunction final : public TKRVExpr {
   QString CallName() const;
   ExprPtr RoundedSquareRoot(TKRVProblem* problem, const QString& format) const;
   void DropCompiledTree() override { program_.Drop(); }
+  // min and max of one argument are not evaluated through the program.
+  const RealProgramCache* NumberProgram() const override {
+    return arguments_.size() == 1 && code_ != fcMin && code_ != fcMax ? &program_ : nullptr;
+  }
 
   std::uint8_t code_;
   std::vector<ExprPtr> arguments_;

@@ -62,6 +62,7 @@ class TKRVExprBinary final : public TKRVExpr {
   // no real number.
   void EvaluateGeneral(OperandValue& left, OperandValue& right, OperandValue& out) const;
   void DropCompiledTree() override { program_.Drop(); }
+  const RealProgramCache* NumberProgram() const override { return &program_; }
 
   ExprPtr left_;
   ExprPtr right_;
@@ -140,6 +141,7 @@ class TKRVExprUnary final : public TKRVExpr {
 
  private:
   void DropCompiledTree() override { program_.Drop(); }
+  const RealProgramCache* NumberProgram() const override { return &program_; }
 
   ExprPtr operand_;
   RealProgramCache program_;

@@ -156,6 +156,8 @@ class RealProgram {
   }
 
   bool HasSteps() const { return !steps_.empty(); }
+  // The steps read nothing but constants and bound numbers.
+  bool ReadsBoundOnly() const { return HasSteps() && reads_.empty(); }
   // The program ends in a comparison, which gives 1 or 0.
   bool Compares() const {
     return HasSteps() &&
@@ -472,6 +474,13 @@ bool RealProgramCache::Evaluate(const TKRVExpr& root, double& value) const {
   return program_->HasSteps() && program_->Run(value, [](const LeafRead& read, double& number, bool& formatted) {
     return readNumber(*read.node, number, formatted);
   });
+}
+
+bool RealProgramCache::EvaluateBound(const TKRVExpr& root, double& value) const {
+  if (!evaluatedOnce_) return false;
+  if (!program_) program_ = std::make_unique<RealProgram>(root);
+  return program_->ReadsBoundOnly() &&
+         program_->Run(value, [](const LeafRead&, double&, bool&) { return false; });
 }
 
 RealFormula::RealFormula() = default;

@@ -40,6 +40,11 @@ class RealProgramCache {
   // The value of the tree under `root` in `value` (true), or false when the caller walks
   // the tree. Failures of the arithmetic are raised as the walk raises them.
   bool Evaluate(const TKRVExpr& root, double& value) const;
+  // Evaluate for a program that reads nothing but constants and bound numbers: no
+  // callback, document or list is reached, so the run needs none of an evaluation's
+  // bookkeeping. False, with nothing run, for any other tree and before the tree's first
+  // evaluation.
+  bool EvaluateBound(const TKRVExpr& root, double& value) const;
   // Forgets the program: the tree under the root was changed.
   void Drop();
 

@@ -1,6 +1,8 @@
 #include "graph/graph_axis.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "core/numeric_routines.h"
@@ -203,8 +205,16 @@ int TQXGraphAxis::CrossingPixel() const { return OtherAxis().ValueToPixel(Crossi
 // --- ticks --------------------------------------------------------------------------
 
 QString TQXGraphAxis::FormatValue(double v) const {
-  if (graph_.OnFormatNumber) return graph_.OnFormatNumber(graph_, v, valueFormat_);
-  return rtl::FormatFloat(valueFormat_, v);
+  const int paint = graph_.PaintInProgress();
+  PaintLabels& kept = paintLabels_;
+  if (paint == 0 || kept.paint != paint || kept.format != valueFormat_) kept = {paint, valueFormat_, {}};
+  if (paint != 0) {
+    for (const auto& [value, text] : kept.texts)
+      if (std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(v)) return text;
+  }
+  QString text = graph_.OnFormatNumber ? graph_.OnFormatNumber(graph_, v, valueFormat_) : rtl::FormatFloat(valueFormat_, v);
+  if (paint != 0) kept.texts.emplace_back(v, text);
+  return text;
 }
 
 double TQXGraphAxis::TickBase() const {
@@ -256,7 +266,7 @@ double TQXGraphAxis::LabelStride(double first, double last, double base) const {
   const double step = std::fabs(ValueToPixelF((firstLabel + labelSpacing_) * tickSpacing_ + base) -
                                 ValueToPixelF(firstLabel * tickSpacing_ + base));
   if (!(step > 0) || !std::isfinite(step)) return 1;
-  Bitmap32 scratch(1, 1);
+  Bitmap32 scratch;  // measures only: no pixels
   int extent = 0;
   for (double k = firstLabel; k <= last; k += labelSpacing_) {
     const QSize size = GraphTextSize(scratch, labelFont_, FormatValue(k * tickSpacing_ + base), textAlias_);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "graph/graph_types.h"
@@ -228,6 +229,15 @@ class TQXGraphAxis {
   // How many ticks at the head of the list the build callback gave (custom ticks).
   int customTickCount_ = 0;
   std::vector<PixelRect> customLabels_;
+  // The labels FormatValue wrote in one paint of the graph (its number), which lays the
+  // ticks out more than once as it settles the plot's size: the numbers and their format
+  // stand while it paints.
+  struct PaintLabels {
+    int paint = 0;
+    QString format;
+    std::vector<std::pair<double, QString>> texts;
+  };
+  mutable PaintLabels paintLabels_;
 };
 
 }  // namespace krv

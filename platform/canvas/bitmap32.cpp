@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -29,10 +30,11 @@ Fixed FixedFromFloat(double pixels) {
   if (v >= hi) return std::numeric_limits<Fixed>::max();
   // floor(v + 0.5) by the integer (v lies within the range of Fixed here), then halves
   // to even.
+  // Counted without branches: samples fall on either side of a pixel at random.
   const double w = v + 0.5;
   std::int64_t r = static_cast<std::int64_t>(w);
-  if (static_cast<double>(r) > w) --r;
-  if (static_cast<double>(r) - v == 0.5 && (r & 1) != 0) --r;
+  r -= static_cast<std::int64_t>(static_cast<double>(r) > w);
+  r -= static_cast<std::int64_t>(static_cast<double>(r) - v == 0.5) & (r & 1);
   return static_cast<Fixed>(r);
 }
 
@@ -141,13 +143,15 @@ void Bitmap32::SetStipple(const std::vector<Color32>& pattern) {
 }
 
 QPainter& Bitmap32::Painter() {
-  ++directAccesses_;
-  return painter();
+  QPainter& p = painter();
+  ++directAccesses_;  // after the painter began: what the caller sets on it is not ours
+  return p;
 }
 
 QPainter& Bitmap32::painter() {
   if (!painter_) {
     painter_ = std::make_unique<QPainter>(&image_);
+    painterStartAccesses_ = directAccesses_;
     if (clipped_) painter_->setClipRect(clip_);
   }
   return *painter_;
@@ -329,8 +333,38 @@ void Bitmap32::FillRect(int left, int top, int right, int bottom, Color32 color)
   if (recorder_) record({RasterCall::FillRect, {{FixedPointOfInt(left, top), FixedPointOfInt(right, bottom)}}, color,
           fmAlternate, true, 0, {}});
   if (skipsDrawing() || right <= left || bottom <= top) return;
+  const QRect rect(left, top, right - left, bottom - top);
+  if (fillOpaqueDirectly(rect, color)) return;
   QPainter& p = painter();
-  p.fillRect(QRect(left, top, right - left, bottom - top), QColor::fromRgba(color));
+  p.fillRect(rect, QColor::fromRgba(color));
+}
+
+// An opaque colour replaces the pixels it covers, in both formats alike: set here row by
+// row, as the painter would set them, since the painter's set-up of each fill costs more
+// than the pixels of a grid line. The painter fills when it was reached through Painter()
+// since it began and holds a state that moves, clips or blends what it draws, or when the
+// pixels are shared with a copy of the picture while it paints (writing would detach them
+// from under it).
+bool Bitmap32::fillOpaqueDirectly(QRect rect, Color32 color) {
+  if (AlphaOf(color) != 255) return false;
+  if (painter_) {
+    if (!image_.isDetached()) return false;
+    const QPainter& p = *painter_;
+    const bool untouched = directAccesses_ == painterStartAccesses_;
+    if (!untouched && (clipped_ || p.hasClipping() || p.combinedTransform().type() != QTransform::TxNone ||
+                       p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1.0))
+      return false;
+  }
+  rect &= image_.rect();
+  if (clipped_) rect &= clip_;
+  if (rect.isEmpty()) return true;
+  uchar* const bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + rect.left();
+    std::fill(row, row + rect.width(), static_cast<QRgb>(color));
+  }
+  return true;
 }
 
 void Bitmap32::BlendImage(int x, int y, const QImage& picture) {

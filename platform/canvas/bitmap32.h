@@ -193,6 +193,8 @@ class Bitmap32 {
   void endPainting() const;
   // The painter set for antialiased one-pixel lines in `color`.
   QPainter& antialiasedLinePainter(Color32 color);
+  // FillRect by setting the pixels; false when the painter must fill.
+  bool fillOpaqueDirectly(QRect rect, Color32 color);
   void antialiasedOutline(const FixedPolygons& polygons, Color32 color, bool closed, QPointF (*map)(FixedPoint));
 
   QImage::Format format_ = QImage::Format_ARGB32_Premultiplied;
@@ -203,6 +205,7 @@ class Bitmap32 {
   std::vector<RasterCall>* recorder_ = nullptr;
   bool recordOnly_ = false;
   int directAccesses_ = 0;
+  int painterStartAccesses_ = 0;  // directAccesses_ when the painter began
   bool clipped_ = false;
   QRect clip_;
   std::unique_ptr<CoverageCells> coverage_;  // working memory of antialiased fills

@@ -148,6 +148,56 @@ TEST(RealOperands, GiveTheKindsBitsAndErrorsOfTheValueOperations) {
   EXPECT_GT(compared, 1000);
 }
 
+// A drawing's samples run the program of a tree of bound symbols without the rest of an
+// evaluation: where the run is taken it gives the evaluation's bits or error, and it is
+// left to the evaluation for every tree it cannot run alone (texts, lists, comparisons,
+// functions of several arguments) and before the tree was evaluated once.
+TEST(RealOperands, ABoundRunGivesTheBitsAndErrorsOfTheEvaluation) {
+  const double xs[] = {1.5, 0.0, -0.0, -2.0, 3.0, 0.1, 1e-310, 1e300, -1e300,
+                       std::numeric_limits<double>::infinity(), std::nan("")};
+  const QStringList mustRun = {"2*x^2-3*x+1", "x^2/4-4", "sin(x)*3", "8/x", "-x-x", "x^2"};
+  const QStringList mustNotRun = {"x>1", "min(x,2)^2", "[x,2]*x", "x+'a'", "x OR 1", "IfThen(x>1,x,2)*2"};
+  int ran = 0;
+  int left = 0;
+  for (const QString& text : corpus()) {
+    for (const double x : xs) {
+      double number = x;
+      TKRVExprParserX parser;
+      parser.OnSymbol = [&number](TKRVExprSymbolicVar& node, const QString&) { node.BindValue(&number); };
+      ExprPtr tree;
+      try {
+        tree = test::ParseText(text, parser);
+      } catch (const std::exception&) {
+        continue;
+      }
+      const RealProgramCache* program = tree->NumberProgram();
+      double value = 0;
+      ASSERT_FALSE(program && program->EvaluateBound(*tree, value)) << text.toStdString() << " before its evaluation";
+      const std::string walked = outcomeOf([&] { return tree->Evaluate(); });
+      bool taken = false;
+      const std::string bound = outcomeOf([&] {
+        taken = program && program->EvaluateBound(*tree, value);
+        return taken ? Variant(value) : Variant();
+      });
+      const bool raised = bound.rfind("error:", 0) == 0;
+      if (taken || raised) {
+        EXPECT_EQ(bound, walked) << text.toStdString() << " at x = " << x;
+        ++ran;
+      } else {
+        ++left;
+      }
+      if (x == 1.5 && mustRun.contains(text)) {
+        EXPECT_TRUE(taken) << text.toStdString();
+      }
+      if (mustNotRun.contains(text)) {
+        EXPECT_FALSE(taken || raised) << text.toStdString() << " at x = " << x;
+      }
+    }
+  }
+  EXPECT_GT(ran, 500);
+  EXPECT_GT(left, 100);
+}
+
 // A tree changed after it was compiled is evaluated as it now stands: each change is
 // made between evaluations of the compiled tree (x = 1.5). A node's operator and function
 // code are fixed when it is made; its children change only through its own writers.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -322,6 +324,66 @@ TEST(FixedPoint, ACoordinateTakesTheNearestFixedValueHalvesToEven) {
     EXPECT_EQ(FixedFromFloat(x), static_cast<Fixed>(expected)) << x;
   }
   EXPECT_THROW(FixedFromFloat(std::numeric_limits<double>::quiet_NaN()), KrvError);
+}
+
+}  // namespace
+}  // namespace krv
+
+namespace krv {
+namespace {
+
+// FillRect sets the pixels a painter's fillRect would set, whatever state the bitmap's
+// painter is in when it comes: none yet, its own after a line, clipped, or moved, blended
+// or clipped by a caller through Painter(); for opaque and translucent colours, on both
+// pixel formats, inside the picture and across its edge.
+TEST(Bitmap32, FillRectSetsThePixelsAPainterWould) {
+  struct State {
+    const char* name;
+    std::function<void(Bitmap32&)> bitmap;
+    std::function<void(QPainter&)> reference;
+  };
+  const QRect clip(2, 3, 9, 7);
+  // A line that leaves the bitmap's own painter at work (drawn again, it changes nothing).
+  const auto line = [](Bitmap32& b) {
+    b.PolylineThin({{FixedPointOfInt(0, 0), FixedPointOfInt(15, 11)}}, 0xFF00FF00, false);
+  };
+  const std::vector<State> states{
+      {"no painter", [](Bitmap32& b) { b.Image(); }, [](QPainter&) {}},
+      {"its own painter", [](Bitmap32&) {}, [](QPainter&) {}},
+      {"clipped", [&](Bitmap32& b) { b.SetClipRect(clip); line(b); }, [&](QPainter& p) { p.setClipRect(clip); }},
+      {"moved by a caller", [](Bitmap32& b) { b.Painter().translate(3, 2); }, [](QPainter& p) { p.translate(3, 2); }},
+      {"blended by a caller",
+       [](Bitmap32& b) { b.Painter().setCompositionMode(QPainter::CompositionMode_Multiply); },
+       [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }},
+      {"clipped by a caller", [&](Bitmap32& b) { b.Painter().setClipRect(clip); },
+       [&](QPainter& p) { p.setClipRect(clip); }},
+  };
+  for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
+    for (const State& state : states) {
+      for (const Color32 colour : {0xFFC03020u, 0x80204080u}) {
+        for (const QRect rect : {QRect(4, 4, 6, 5), QRect(-3, 9, 30, 1), QRect(12, -2, 1, 40)}) {
+          const auto prepared = [&] {
+            auto b = std::make_unique<Bitmap32>(16, 12, format);
+            b->Clear(0xFF406080);
+            line(*b);
+            return b;
+          };
+          std::unique_ptr<Bitmap32> bitmap = prepared();
+          state.bitmap(*bitmap);
+          bitmap->FillRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1, colour);
+          QImage expected = prepared()->Image().copy();
+          {
+            QPainter painter(&expected);
+            state.reference(painter);
+            painter.fillRect(rect, QColor::fromRgba(colour));
+          }
+          EXPECT_EQ(bitmap->Image(), expected)
+              << state.name << ", format " << format << ", colour " << std::hex << colour << std::dec << ", rect "
+              << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
