@@ -309,7 +309,9 @@ TEST_P(PaintReadingTest, ReadsTheValuesOnceAPaintAndShowsTheirChanges) {
   paint(control);
   host.expansions = 0;
   paint(control);
-  if (test.mostReads > 0) EXPECT_LE(host.expansions, test.mostReads);
+  if (test.mostReads > 0) {
+    EXPECT_LE(host.expansions, test.mostReads);
+  }
   const std::vector<QPoint> before = part.DrawnPoints();
   ASSERT_GT(std::count_if(before.begin(), before.end(), [](QPoint p) { return p != TQXGraphFunction::kUndefinedPoint; }),
             10);
