@@ -1,12 +1,13 @@
 // The focus leaving an exercise's text in the builder: an author clicks from the text
 // into the style box and back. Tab and Shift+Tab take the text's controls in the order of
 // the text, so the window's focus chain has to follow that order; a focus change should
-// cost well under a frame (16 ms) whatever the length of the text, as it does in a text
-// without controls.
+// cost well under a frame (16 ms) whatever the length of the text and the number of its
+// controls.
 //
 // Beside each, the peers in the same run: the same exercise with its steps' prose alone
-// (no answer fields in the text), and Qt's own setTabOrder chain over the same controls
-// (what putting the chain into text order once costs).
+// (no answer fields in the text; the variables the prose shows are controls still, about
+// two thirds as many), and Qt's own setTabOrder chain over the same controls (what putting
+// the chain into text order once costs).
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
@@ -19,7 +20,16 @@ namespace {
 using krv::bench::OpenBuilder;
 using krv::bench::openBuilder;
 
+// The controls the question frame hosts, in the order they were made.
+std::vector<QWidget*> hostedControls(const OpenBuilder& builder) {
+  std::vector<QWidget*> controls;
+  for (QWidget* widget : builder.text->findChildren<QWidget*>())
+    if (builder.text->hosts(widget)) controls.push_back(widget);
+  return controls;
+}
+
 void label(benchmark::State& state, const OpenBuilder& builder) {
+  state.counters["controls"] = static_cast<double>(hostedControls(builder).size());
   state.SetLabel(QByteArray::number(builder.bytes / 1024).toStdString() + " KB");
 }
 
@@ -62,13 +72,10 @@ void BM_QtTabOrderOfTheSameControlsPeer(benchmark::State& state) {
   const std::unique_ptr<OpenBuilder> open = openBuilder(state, true);
   if (!open) return;
   OpenBuilder& builder = *open;
-  std::vector<QWidget*> controls;
-  for (QWidget* widget : builder.text->findChildren<QWidget*>())
-    if (builder.text->hosts(widget)) controls.push_back(widget);
+  const std::vector<QWidget*> controls = hostedControls(builder);
   for (auto _ : state) {
     for (size_t i = 1; i < controls.size(); ++i) QWidget::setTabOrder(controls[i - 1], controls[i]);
   }
-  state.counters["controls"] = static_cast<double>(controls.size());
   label(state, builder);
 }
 BENCHMARK(BM_QtTabOrderOfTheSameControlsPeer)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
