@@ -7,82 +7,26 @@
 // fields in the text), paged the same way in the same window.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <memory>
 
-#include "bench/builder_bench.h"
-#include "builder/main_form.h"
-#include "host/library_startup.h"
-#include "platform/richtext/rich_edit.h"
+#include "bench/open_builder.h"
 
 namespace {
 
-// The builder shown with the exercise of `kilobytes` open; `text` is null when it did not
-// open.
-struct OpenBuilder {
-  QTemporaryDir dir;
-  krv::TfrmMain form;
-  krv::rt::RichEdit* text = nullptr;
-  qsizetype bytes = 0;
+using krv::bench::OpenBuilder;
+using krv::bench::openBuilder;
 
-  OpenBuilder(qsizetype kilobytes, bool fields) {
-    const QString path = dir.filePath(QStringLiteral("generated.krvex"));
-    QByteArray exercise;
-    if (!krv::bench::writeAuthoredExercise(path, kilobytes * 1024, exercise, fields)) return;
-    bytes = exercise.size();
-    form.OnDownloadFile = [](const QString& name) { return name; };
-    form.resize(1024, 768);
-    form.show();
-    QApplication::processEvents();
-    form.OpenFromSource(path, false);
-    QApplication::processEvents();
-    // The question frame: the longest text of the window.
-    for (krv::rt::RichEdit* edit : form.findChildren<krv::rt::RichEdit*>()) {
-      if (!text || edit->documentHeight() > text->documentHeight()) text = edit;
-    }
-    if (text) text->setFocus();
-    QApplication::processEvents();
-  }
-
-  void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent down(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(text, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(text, &up);
-    // The scroll's paint and the controls it shows, as the author sees them.
-    QApplication::processEvents();
-  }
-
-  // Page Down once; false when the text did not move (its end).
-  bool pageDown() {
-    const int before = text->verticalScrollBar()->value();
-    press(Qt::Key_PageDown);
-    return text->verticalScrollBar()->value() != before;
-  }
-};
-
-// Sizes in KB, each twice the one before.
-void doublingSizes(benchmark::internal::Benchmark* bench) {
-  for (int size = 800; size <= 12800; size *= 2) bench->Arg(size);
+// Page Down once; false when the text did not move (its end).
+bool pageDown(OpenBuilder& builder) {
+  const int before = builder.text->verticalScrollBar()->value();
+  builder.press(Qt::Key_PageDown);
+  return builder.text->verticalScrollBar()->value() != before;
 }
 
 void label(benchmark::State& state, const OpenBuilder& builder, int pages) {
   state.counters["pages"] = pages;
   state.SetLabel(QByteArray::number(builder.bytes / 1024).toStdString() + " KB");
-}
-
-// The builder with the exercise of the benchmark's size open; nullptr, and the benchmark
-// skipped, when it did not open.
-std::unique_ptr<OpenBuilder> openBuilder(benchmark::State& state, bool fields) {
-  krv::bench::playerApplication();
-  static krv::LibraryStartup startup(7);
-  auto builder = std::make_unique<OpenBuilder>(state.range(0), fields);
-  if (builder->text) return builder;
-  state.SkipWithError("the exercise did not open");
-  return nullptr;
 }
 
 void pageToTheEnd(benchmark::State& state, bool fields) {
@@ -95,7 +39,7 @@ void pageToTheEnd(benchmark::State& state, bool fields) {
     builder.press(Qt::Key_Home, Qt::ControlModifier);
     pages = 0;
     state.ResumeTiming();
-    while (builder.pageDown()) ++pages;
+    while (pageDown(builder)) ++pages;
   }
   label(state, builder, pages);
 }
@@ -110,22 +54,22 @@ void pageNearTheTop(benchmark::State& state, bool fields) {
     state.PauseTiming();
     builder.press(Qt::Key_Home, Qt::ControlModifier);
     state.ResumeTiming();
-    for (int i = 0; i < kPages; ++i) builder.pageDown();
+    for (int i = 0; i < kPages; ++i) pageDown(builder);
   }
   state.SetItemsProcessed(state.iterations() * kPages);
   label(state, builder, kPages);
 }
 
 void BM_BuilderPageDownToEnd(benchmark::State& state) { pageToTheEnd(state, true); }
-BENCHMARK(BM_BuilderPageDownToEnd)->Apply(doublingSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuilderPageDownToEnd)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BuilderPageDownToEndProsePeer(benchmark::State& state) { pageToTheEnd(state, false); }
-BENCHMARK(BM_BuilderPageDownToEndProsePeer)->Apply(doublingSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuilderPageDownToEndProsePeer)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BuilderPageNearTop(benchmark::State& state) { pageNearTheTop(state, true); }
-BENCHMARK(BM_BuilderPageNearTop)->Apply(doublingSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuilderPageNearTop)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BuilderPageNearTopProsePeer(benchmark::State& state) { pageNearTheTop(state, false); }
-BENCHMARK(BM_BuilderPageNearTopProsePeer)->Apply(doublingSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuilderPageNearTopProsePeer)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -244,6 +244,7 @@ void RichView::attachItems(RichDoc& doc, int first) {
 void RichView::hostWidget(QWidget* widget) {
   const bool keepHidden = widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
   widget->setParent(openBand());
+  tabChainStale_ = true;
   widget->installEventFilter(this);
   widget->setAttribute(Qt::WA_TransparentForMouseEvents, !widget->isEnabled());
   connect(widget, &QObject::destroyed, this, [this, widget] {
@@ -283,6 +284,7 @@ void RichView::placeWidgets(int first) {
     QWidget* widget = control ? control->widget() : nullptr;
     if (!widget || !hosts(widget)) return nullptr;
     laidControls_[widget] = {&layout, static_cast<size_t>(&run - layout.runs.data())};
+    tabChainStale_ = true;
     const int space = control->spacingAt(screenPpi);
     const QPoint position = run.box().topLeft() + runOrigin + QPoint(space, space);
     QWidget& band = *widget->parentWidget();

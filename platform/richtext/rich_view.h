@@ -70,6 +70,9 @@ class RichView : public QAbstractScrollArea {
   // Waiting widgets looked at to find those near the visible part, since the view was
   // made: what its scrolls cost.
   std::uint64_t waitingControlsLookedAt() const { return unshown_.lookedAt(); }
+  // Times the window's focus chain was put into the order of the text since the view was
+  // made: once after the controls were laid out anew, not at every focus change.
+  std::uint64_t tabChainsOrdered() const { return tabChainsOrdered_; }
 
   // Deletes every item (and its widget).
   void clear();
@@ -167,7 +170,7 @@ class RichView : public QAbstractScrollArea {
   std::vector<QWidget*> controlsInTextOrder() const;
   // Tab and Shift+Tab from outside the view come into the text at its first (last)
   // control, whatever order the controls were made in: the window's focus chain takes the
-  // order of the text whenever the focus leaves the view.
+  // order of the text when the focus leaves the view after the controls were laid out anew.
   void keepTabChainInTextOrder();
   // The first widget outside the view, after (before) it in the window's focus chain,
   // that takes the focus by Tab; none.
@@ -262,6 +265,9 @@ class RichView : public QAbstractScrollArea {
   bool formatPending_ = false;
   bool formatting_ = false;
   bool tearingDown_ = false;
+  // The controls were hosted or placed since the focus chain was last put into text order.
+  bool tabChainStale_ = true;
+  std::uint64_t tabChainsOrdered_ = 0;
 
   // controlItemOf's index: the first control item of each widget, as the document stood
   // at `revision`; an item the index names is alive while the revision stands.

@@ -58,9 +58,16 @@ void RichView::keepTabChainInTextOrder() {
             // again before its place in the text is known.
             if (tearingDown_ || dirty_ || formatting_ || !old || !now || !isAncestorOf(old) || isAncestorOf(now))
               return;
-            QWidget* before = nullptr;
+            // Once after the controls were laid out anew: a text of many controls walks
+            // them all, and the focus leaves and comes back far more often than they move.
+            if (!tabChainStale_) return;
+            tabChainStale_ = false;
+            ++tabChainsOrdered_;
+            // Right after the view itself: a control hosted after the window's later
+            // widgets were made would otherwise stand behind them in the chain.
+            QWidget* before = this;
             for (QWidget* control : controlsInTextOrder()) {
-              if (before) QWidget::setTabOrder(before, control);
+              QWidget::setTabOrder(before, control);
               before = control;
             }
           }));

@@ -5,7 +5,7 @@
 # Then the author copies the whole text into a second builder, whose exercise has a
 # number line X1 of its own: the graph comes in as X2 and the pasted answer names X2,
 # so the second preview plays the same way; both files, saved, say so, and the second,
-# opened again, plays the same way too.
+# opened again, plays the same way with the point dragged there by the mouse.
 #   author_moves_a_point_answer.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
 zelplayer="$1"
@@ -39,14 +39,45 @@ road_save() {
   road_until "$2 to be saved" grep -q -- "$3" "$2"
 }
 
-# road_play_in PREVIEW NAME KNOWN...: moves the point answer from (0, 0) to (2, 3) with the
-# arrow keys and checks it: the praise must come. KNOWN are the other windows shown.
+# road_point_at NAME: where the focused point answer (its amber ring) stands in NAME.png.
+road_point_at() {
+  local at
+  at="$(road_colour_middle "$1" '#FFCB5A')"
+  [ -n "$at" ] || road_fail "no focused point in $road_out/$1.png"
+  echo "$at"
+}
+
+# road_drag_point PREVIEW NAME: drags the point answer from (0, 0) to (2, 3) with the mouse;
+# the length of a unit is found by moving the point one to the right with a key and back.
+road_drag_point() {
+  local preview="$1" name="$2" x y right unit
+  read -r x y <<<"$(road_point_at "$name")"
+  road_key Right
+  sleep 0.5
+  road_grab "$preview" "${name}_one_right"
+  read -r right _ <<<"$(road_point_at "${name}_one_right")"
+  unit=$((right - x))
+  [ "$unit" -gt 4 ] || road_fail "the point did not move right with the key ($road_out/${name}_one_right.png)"
+  road_key Left
+  sleep 0.5
+  road_drag "$preview" "$x" "$y" $((x + 2 * unit)) $((y - 3 * unit))
+  sleep 0.5
+  road_grab "$preview" "${name}_dragged"
+  read -r right _ <<<"$(road_point_at "${name}_dragged")"
+  # Where the mouse let go, give or take the snap to the grid's whole units.
+  [ $((right - x - 2 * unit)) -ge -2 ] && [ $((right - x - 2 * unit)) -le 2 ] ||
+    road_fail "the dragged point did not follow the mouse ($road_out/${name}_dragged.png)"
+}
+
+# road_play_in PREVIEW NAME HOW KNOWN...: moves the point answer from (0, 0) to (2, 3) with
+# the arrow keys (HOW keys) or the mouse (HOW drag) and checks it: the praise must come.
+# KNOWN are the other windows shown.
 road_play_in() {
-  local preview="$1" name="$2" popup
-  shift 2
+  local preview="$1" name="$2" how="$3" popup
+  shift 3
   xdotool windowactivate --sync "$preview"
   road_grab "$preview" "$name"
-  road_key Right Right Up Up Up
+  if [ "$how" = drag ]; then road_drag_point "$preview" "$name"; else road_key Right Right Up Up Up; fi
   road_click "$preview" 132 399   # Check Answer
   popup="$(road_new_window "$@" "$preview")"
   # A praise in white on a coloured badge, never the dark red "not correct".
@@ -62,7 +93,7 @@ road_play_preview() {
   road_click "$1" 898 62   # Preview Exercise
   local preview
   preview="$(road_window Preview)"
-  road_play_in "$preview" "$2" "$one" "$two"
+  road_play_in "$preview" "$2" keys "$one" "$two"
   xdotool windowactivate --sync "$preview"
   road_key alt+F4
   road_until "the preview to close" road_window_gone "$preview"
@@ -108,5 +139,5 @@ grep -qi '<numberline name="X1"' "$second" || road_fail "the number line X1 was 
 road_run reopened "$zelplayer" --preview --seed 3 --source "$second"
 three="$(road_new_window "$one" "$two")"
 road_printed reopened.out OnCreate
-road_play_in "$(road_window Preview)" reopened "$one" "$two" "$three"
+road_play_in "$(road_window Preview)" reopened drag "$one" "$two" "$three"
 echo "road $road_name passed"

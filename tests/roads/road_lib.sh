@@ -154,6 +154,25 @@ road_count_colour() {
   timeout 30 convert "$road_out/$1.png" -depth 8 txt:- | grep -ci -- "$2" || true
 }
 
+# road_colour_middle NAME COLOUR: the middle of the pixels of the colour #RRGGBB in a
+# picture road_grab made, as "X Y" in the window's coordinates; nothing when there are none.
+road_colour_middle() {
+  timeout 30 convert "$road_out/$1.png" -depth 8 txt:- | grep -i -- "$2" |
+    awk -F'[,: ]+' '{x += $1; y += $2; n++} END {if (n) printf "%d %d\n", x / n, y / n}'
+}
+
+# road_drag ID X1 Y1 X2 Y2: presses the left button at X1,Y1 inside the window, moves to
+# X2,Y2 in six steps a tenth of a second apart, as a hand drags, and lets go there.
+road_drag() {
+  local id="$1" x1="$2" y1="$3" x2="$4" y2="$5" step
+  xdotool mousemove --sync --window "$id" "$x1" "$y1" mousedown 1
+  for step in 1 2 3 4 5 6; do
+    sleep 0.1
+    xdotool mousemove --sync --window "$id" $((x1 + (x2 - x1) * step / 6)) $((y1 + (y2 - y1) * step / 6))
+  done
+  xdotool mouseup 1
+}
+
 # road_shows ID NAME COLOUR MIN WHAT: waits until the window, grabbed into NAME.png, shows
 # at least MIN pixels of COLOUR (a window is mapped before it is painted).
 road_shows() {

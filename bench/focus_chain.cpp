@@ -1,0 +1,83 @@
+// The focus leaving an exercise's text in the builder: an author clicks from the text
+// into the style box and back. Tab and Shift+Tab take the text's controls in the order of
+// the text, so the window's focus chain has to follow that order; a focus change should
+// cost well under a frame (16 ms) whatever the length of the text and the number of its
+// controls.
+//
+// Beside each, the peers in the same run: the same exercise with its steps' prose alone
+// (no answer fields in the text; the variables the prose shows are controls still, about
+// two thirds as many), and Qt's own setTabOrder chain over the same controls (what putting
+// the chain into text order once costs).
+#include <benchmark/benchmark.h>
+
+#include <QComboBox>
+#include <memory>
+
+#include "bench/open_builder.h"
+
+namespace {
+
+using krv::bench::OpenBuilder;
+using krv::bench::openBuilder;
+
+// The controls the question frame hosts, in the order they were made.
+std::vector<QWidget*> hostedControls(const OpenBuilder& builder) {
+  std::vector<QWidget*> controls;
+  for (QWidget* widget : builder.text->findChildren<QWidget*>())
+    if (builder.text->hosts(widget)) controls.push_back(widget);
+  return controls;
+}
+
+void label(benchmark::State& state, const OpenBuilder& builder) {
+  state.counters["controls"] = static_cast<double>(hostedControls(builder).size());
+  state.SetLabel(QByteArray::number(builder.bytes / 1024).toStdString() + " KB");
+}
+
+// The focus moves from the text to the style box; with `typed`, after a letter typed
+// into the text (and taken out again, untimed).
+void leaveTheText(benchmark::State& state, bool fields, bool typed) {
+  const std::unique_ptr<OpenBuilder> open = openBuilder(state, fields);
+  if (!open) return;
+  OpenBuilder& builder = *open;
+  QWidget* outside = builder.form.StyleCombo();
+  for (auto _ : state) {
+    state.PauseTiming();
+    builder.text->setFocus();
+    QApplication::processEvents();
+    if (typed) {
+      builder.press(Qt::Key_X);
+      builder.press(Qt::Key_Backspace);
+    }
+    state.ResumeTiming();
+    outside->setFocus();
+    QApplication::processEvents();
+  }
+  label(state, builder);
+}
+
+void BM_FocusLeavesTheText(benchmark::State& state) { leaveTheText(state, true, false); }
+BENCHMARK(BM_FocusLeavesTheText)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_FocusLeavesTheTextProsePeer(benchmark::State& state) { leaveTheText(state, false, false); }
+BENCHMARK(BM_FocusLeavesTheTextProsePeer)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_FocusLeavesTheTextAfterAnEdit(benchmark::State& state) { leaveTheText(state, true, true); }
+BENCHMARK(BM_FocusLeavesTheTextAfterAnEdit)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FocusLeavesTheTextAfterAnEditProsePeer(benchmark::State& state) { leaveTheText(state, false, true); }
+BENCHMARK(BM_FocusLeavesTheTextAfterAnEditProsePeer)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Qt's setTabOrder over the text's controls, in the order they were made.
+void BM_QtTabOrderOfTheSameControlsPeer(benchmark::State& state) {
+  const std::unique_ptr<OpenBuilder> open = openBuilder(state, true);
+  if (!open) return;
+  OpenBuilder& builder = *open;
+  const std::vector<QWidget*> controls = hostedControls(builder);
+  for (auto _ : state) {
+    for (size_t i = 1; i < controls.size(); ++i) QWidget::setTabOrder(controls[i - 1], controls[i]);
+  }
+  label(state, builder);
+}
+BENCHMARK(BM_QtTabOrderOfTheSameControlsPeer)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

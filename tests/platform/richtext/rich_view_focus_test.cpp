@@ -1,0 +1,113 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "richtext_fixtures.h"
+
+namespace krv::rt::test {
+namespace {
+
+// A window with a field before a text, the text with answer boxes, and a field after it.
+struct TextBetweenFields {
+  ArithmeticMeasurer measurer;
+  QWidget window;
+  QLineEdit* before = new QLineEdit(&window);
+  RichView* text = new RichView(&window);
+  QLineEdit* after = new QLineEdit(&window);
+
+  TextBetweenFields() {
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(before);
+    column->addWidget(text);
+    column->addWidget(after);
+    setUpView(*text, measurer, 300, 200);
+  }
+
+  ControlItem& insertBox(int index) {
+    return static_cast<ControlItem&>(text->document().insert(index, std::make_unique<ControlItem>(new QLineEdit)));
+  }
+
+  // The hosted boxes as the text holds them.
+  std::vector<QWidget*> boxesInTextOrder() const {
+    std::vector<QWidget*> boxes;
+    for (int i = 0; i < text->document().count(); ++i)
+      if (ControlItem* control = text->document().item(i).asControl()) boxes.push_back(control->widget());
+    return boxes;
+  }
+
+  // The hosted boxes in the order of the window's focus chain, from the window on.
+  std::vector<QWidget*> boxesInFocusChain() const {
+    std::vector<QWidget*> boxes;
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain())
+      if (text->hosts(w)) boxes.push_back(w);
+    return boxes;
+  }
+
+  // Into the text's first box, then out of the text to the field after it.
+  void leaveTheText() {
+    boxesInTextOrder().front()->setFocus(Qt::MouseFocusReason);
+    after->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+  }
+};
+
+// Tab and Shift+Tab from outside a text take its boxes in the order of the text, and the
+// window's focus chain is put into that order once after the boxes were laid out anew, not
+// each time the focus leaves the text. Rows: what happens between the focus leaving the text
+// (nothing; text typed before the boxes; a box made last and put first; a box moved to the
+// end; a box deleted) x the focus leaving again three times.
+TEST(RichViewFocusTest, TheFocusChainFollowsTheTextOnceAfterItsBoxesMove) {
+  struct Row {
+    const char* change;
+    std::function<void(TextBetweenFields&)> apply;
+    std::uint64_t chainsOrdered;  // after the first time the focus left
+  } const rows[] = {
+      {"nothing", [](TextBetweenFields&) {}, 0},
+      {"text typed before the boxes",
+       [](TextBetweenFields& f) { f.text->document().insert(0, std::make_unique<TextItem>(QStringLiteral("so "))); }, 1},
+      {"a box made last and put first", [](TextBetweenFields& f) { f.insertBox(0); }, 1},
+      {"a box moved to the end",
+       [](TextBetweenFields& f) {
+         RichDoc& doc = f.text->document();
+         doc.append(doc.take(1));
+       },
+       1},
+      {"a box deleted", [](TextBetweenFields& f) { f.text->deleteControlItem(f.text->document().item(3).asControl()); }, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.change);
+    TextBetweenFields f;
+    // Boxes made in another order than the text's: c, a, b, read "a) [a] b) [b] c) [c]".
+    f.text->document().appendText(QStringLiteral("a) "));
+    f.text->document().appendText(QStringLiteral("b) "));
+    f.text->document().appendText(QStringLiteral("c) "));
+    f.insertBox(3);
+    f.insertBox(1);
+    f.insertBox(3);
+    f.window.show();
+    QApplication::setActiveWindow(&f.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+    f.text->format();
+    f.leaveTheText();
+    ASSERT_EQ(f.boxesInFocusChain(), f.boxesInTextOrder());
+    const std::uint64_t first = f.text->tabChainsOrdered();
+
+    row.apply(f);
+    f.text->docLayout();  // brought up to date, as a paint does
+    for (int i = 0; i < 3; ++i) f.leaveTheText();
+    EXPECT_EQ(f.text->tabChainsOrdered() - first, row.chainsOrdered);
+    EXPECT_EQ(f.boxesInFocusChain(), f.boxesInTextOrder());
+    QTest::keyClick(f.after, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), f.boxesInTextOrder().back()) << "Shift+Tab from the field after the text";
+    f.before->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(f.before, Qt::Key_Tab);
+    if (QApplication::focusWidget() == f.text) QTest::keyClick(f.text, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.boxesInTextOrder().front()) << "Tab from the field before the text";
+  }
+}
+
+}  // namespace
+}  // namespace krv::rt::test
