@@ -86,6 +86,9 @@ RichView::RichView(QWidget* parent)
 }
 
 RichView::~RichView() {
+  // QWidget's destructor clears the focus of the controls it deletes, after this object's
+  // own part is gone: the hook must not hear of it.
+  disconnect(tabChainHook_);
   tearingDown_ = true;
   doc_.clear();
 }

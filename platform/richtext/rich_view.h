@@ -267,6 +267,7 @@ class RichView : public QAbstractScrollArea {
   bool tearingDown_ = false;
   // The controls were hosted or placed since the focus chain was last put into text order.
   bool tabChainStale_ = true;
+  QMetaObject::Connection tabChainHook_;
   std::uint64_t tabChainsOrdered_ = 0;
 
   // controlItemOf's index: the first control item of each widget, as the document stood

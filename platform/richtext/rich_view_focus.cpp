@@ -52,7 +52,7 @@ std::vector<QWidget*> RichView::controlsInTextOrder() const {
 }
 
 void RichView::keepTabChainInTextOrder() {
-  connect(qApp, &QApplication::focusChanged, this, ui::guard("Rich view focus", [this](QWidget* old, QWidget* now) {
+  tabChainHook_ = connect(qApp, &QApplication::focusChanged, this, ui::guard("Rich view focus", [this](QWidget* old, QWidget* now) {
             // Only a move of the focus to another widget: a control being destroyed clears
             // the focus (to none), and one destroyed earlier leaves the text to be laid out
             // again before its place in the text is known.
