@@ -84,15 +84,20 @@ void BM_FirstDisplay200Formulas(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstDisplay200Formulas)->Unit(benchmark::kMillisecond);
 
-// The yardstick: libxml2 reading the same bytes into its tree, nothing more.
-void BM_FirstDisplay_libxml2Parse(benchmark::State& state) {
+// The yardstick: libxml2 reading the same bytes into its tree, nothing more. With the
+// options the exercise reader gives it (short texts kept inside their nodes), it does
+// the same work as the reader's own parse; with libxml2's defaults it allocates every
+// text apart and takes longer, which flatters the ratio.
+void BM_FirstDisplay_libxml2Parse(benchmark::State& state, int options) {
   const QByteArray& bytes = exerciseBytes();
   for (auto _ : state) {
-    xmlDocPtr document = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
+    xmlDocPtr document = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
     benchmark::DoNotOptimize(document);
     xmlFreeDoc(document);
   }
 }
-BENCHMARK(BM_FirstDisplay_libxml2Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstDisplay_libxml2Parse, readerOptions, XML_PARSE_NONET | XML_PARSE_COMPACT)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstDisplay_libxml2Parse, defaultOptions, XML_PARSE_NONET)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -245,21 +245,22 @@ QRect TQXEqRow::SelectionRect(int from, int to) {
 // --- caret slots -----------------------------------------------------------------
 
 void TQXEqRow::BuildCaretSlots() {
-  CaretSlots.assign(static_cast<size_t>(Count()) + 1, 0);
+  CaretSlots.resize(Count() + 1);
+  CaretSlots[0] = 0;
   for (int i = 0; i < Count(); ++i) CaretSlots[i + 1] = CaretSlots[i] + Items(i)->CaretCount();
 }
 
 void TQXEqRow::EnsureCaretSlots() {
-  if (CaretSlots.size() == static_cast<size_t>(Count()) + 1) return;
+  if (CaretSlots.size() == Count() + 1) return;
   GetMetrics();
   // Still missing while the row is measuring itself.
-  if (CaretSlots.size() != static_cast<size_t>(Count()) + 1) BuildCaretSlots();
+  if (CaretSlots.size() != Count() + 1) BuildCaretSlots();
 }
 
 int TQXEqRow::SlotOf(int i) {
   if (i < 0) return 0;
   EnsureCaretSlots();
-  return CaretSlots[static_cast<size_t>(std::min(i, Count()))];
+  return CaretSlots[std::min(i, Count())];
 }
 
 int TQXEqRow::ChildAtCaret(int caretIndex) {
@@ -276,7 +277,7 @@ int TQXEqRow::ChildAtCaret(int caretIndex) {
 
 int TQXEqRow::CaretCount() {
   if (Count() == 0) return 1;
-  if (CaretSlots.size() == static_cast<size_t>(Count()) + 1) return CaretSlots.back();
+  if (CaretSlots.size() == Count() + 1) return CaretSlots.back();
   int count = 0;
   for (int i = 0; i < Count(); ++i) count += Items(i)->CaretCount();
   return count;
@@ -334,7 +335,7 @@ void TQXEqRow::RetokenizeText() {
 }
 
 void TQXEqRow::MatchBrackets() {
-  std::vector<TQXEqParen*> open;
+  QVarLengthArray<TQXEqParen*, 8> open;
   for (int i = 0; i < Count(); ++i) {
     TQXEqNode* child = Items(i);
     TQXEqParen* bracket = child->AsEqParen();
@@ -658,7 +659,7 @@ void TQXEqRow::DeleteRange(TQXEqCaretEvent& event) {
     return;
   }
   EnsureCaretSlots();
-  const std::vector<int> starts = CaretSlots;
+  const std::vector<int> starts(CaretSlots.begin(), CaretSlots.end());
   const int first = ChildAtCaret(lo);
   const int last = ChildAtCaret(hi);
   std::vector<TQXEqNode*> removed;

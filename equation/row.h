@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVarLengthArray>
 #include <vector>
 
 #include "equation/list.h"
@@ -75,8 +76,9 @@ class TQXEqRow : public TQXEqList {
   void RetokenizeText();
   void MatchBrackets();
 
-  // Caret index at which each child starts, plus the end: Count + 1 entries.
-  std::vector<int> CaretSlots;
+  // Caret index at which each child starts, plus the end: Count + 1 entries. Every row
+  // of every formula keeps them, and most rows hold a few nodes: they stand inside the row.
+  QVarLengthArray<int, 16> CaretSlots;
   // Left margin in percent of em.
   int MarginPercent = 0;
   // Set while a range is cut out or replaced: measuring then leaves text runs apart.

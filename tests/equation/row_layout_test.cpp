@@ -62,7 +62,7 @@ TEST_F(RowLayoutTest, TidyPassDissolvesNestedRowsAndRetokenizesJoinedRuns) {
   EXPECT_EQ(run(1)->Kind, TQXEqTokenKind::Integer);
   EXPECT_EQ(run(2)->Text, "b");
   EXPECT_EQ(static_cast<TQXEqRow*>(document.Items(3))->Count(), 0) << "empty boxes stay";
-  EXPECT_EQ(document.CaretSlots, (std::vector<int>{0, 1, 4, 5, 6}));
+  EXPECT_EQ(std::vector<int>(document.CaretSlots.begin(), document.CaretSlots.end()), (std::vector<int>{0, 1, 4, 5, 6}));
 }
 
 TEST_F(RowLayoutTest, TidyPassJoinsEachStretchOfRunsOnce) {
