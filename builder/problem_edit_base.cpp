@@ -1,6 +1,7 @@
 #include "builder/problem_edit_base.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -243,20 +244,22 @@ void TFormProblemEditBase::SaveToFile(const QString& fileName) {
   TakeSnapshot();
 }
 
-std::optional<QByteArray> TFormProblemEditBase::WriteDocument() {
+// The state is kept as a digest of the exercise's XML rather than the XML, which would
+// cost as much again as the text of a large exercise.
+std::optional<QByteArray> TFormProblemEditBase::DocumentDigest() {
   try {
-    return problem_->SaveToBytes();
+    return QCryptographicHash::hash(problem_->SaveToBytes(), QCryptographicHash::Sha256);
   } catch (...) {
     // A write that fails part-way is no state to compare with.
     return std::nullopt;
   }
 }
 
-void TFormProblemEditBase::TakeSnapshot() { snapshot_ = problem_ ? WriteDocument() : std::nullopt; }
+void TFormProblemEditBase::TakeSnapshot() { snapshot_ = problem_ ? DocumentDigest() : std::nullopt; }
 
 bool TFormProblemEditBase::IsModified() {
   if (!snapshot_ || !problem_) return true;
-  const std::optional<QByteArray> now = WriteDocument();
+  const std::optional<QByteArray> now = DocumentDigest();
   return !now || *now != *snapshot_;
 }
 
