@@ -1,7 +1,6 @@
 #include "builder/problem_edit_base.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -12,6 +11,7 @@
 #include "builder/mc_toolbar.h"
 #include "builder/oxa_actions.h"
 #include "builder/problem_edit_popups.h"
+#include "core/string_utils.h"
 #include "equation/more_palette.h"
 #include "equation/symbol_dialog.h"
 #include "document/control_info.h"
@@ -244,11 +244,9 @@ void TFormProblemEditBase::SaveToFile(const QString& fileName) {
   TakeSnapshot();
 }
 
-// The state is kept as a digest of the exercise's XML rather than the XML, which would
-// cost as much again as the text of a large exercise.
 std::optional<QByteArray> TFormProblemEditBase::DocumentDigest() {
   try {
-    return QCryptographicHash::hash(problem_->SaveToBytes(), QCryptographicHash::Sha256);
+    return StateDigest(problem_->SaveToBytes());
   } catch (...) {
     // A write that fails part-way is no state to compare with.
     return std::nullopt;

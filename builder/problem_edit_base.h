@@ -255,7 +255,7 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   int clickedItem_ = 0;
   QPointer<rt::RichEdit> clickedEditor_;
   QPoint lastClickPoint_;
-  std::optional<QByteArray> snapshot_;  // the digest of the XML, not the XML itself
+  std::optional<QByteArray> snapshot_;  // StateDigest of the XML
   QHash<const QObject*, int> editorHeights_;
 };
 

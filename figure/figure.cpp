@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 
+#include "core/string_utils.h"
 #include "document/problem.h"
 #include "document/value_generation.h"
 #include "document/xml_readers.h"
@@ -205,7 +206,7 @@ void TKRVFigure::WriteFigureXml(QIODevice& stream) {
 
 void TKRVFigure::TakeSnapshot() {
   try {
-    snapshot_ = FigureXml();
+    snapshot_ = StateDigest(FigureXml());
   } catch (const std::exception&) {
     snapshot_ = QByteArray();  // what could be written counts as the state
   }
@@ -219,7 +220,7 @@ bool TKRVFigure::IsModified() {
   } catch (const std::exception&) {
     return true;
   }
-  return now != *snapshot_;
+  return StateDigest(now) != *snapshot_;
 }
 
 // A figure file may hold a hundred thousand elements: it is read an element at a time
@@ -251,7 +252,7 @@ void TKRVFigure::SaveToFile(const QString& path) {
   const QByteArray bytes = FigureXml();
   SaveFileWhole(path, bytes);
   fileName_ = QFileInfo(path).absoluteFilePath();
-  snapshot_ = bytes;
+  snapshot_ = StateDigest(bytes);
 }
 
 // --- clipboard

@@ -130,7 +130,7 @@ class TKRVFigure : public TKRVNamedObject {
   rt::PictureBudget pictures_;  // a stand-alone figure's own
   std::unique_ptr<TFigureRoot> root_;
   UnreadObjects unread_;
-  std::optional<QByteArray> snapshot_;
+  std::optional<QByteArray> snapshot_;  // StateDigest of the XML
   QString fileName_;
 };
 
