@@ -1,10 +1,11 @@
 // What a figure element costs: an exercise whose figure is an entity of 100 bare lines
-// referenced N/100 times, read as `krvtool load` and the player read it, and copied as
-// the builder's preview copies it (written out, then read into a second exercise). An
-// element should cost a few hundred bytes in each. The peer reads the same text with
-// libxml2 alone (entities expanded by the parser) into a plain struct per line: the
-// cost of the text and of the lines' numbers, without any figure; a second peer reads the
-// text a save writes, which the preview's copy reads.
+// referenced N/100 times, read as `krvtool load` and the player read it; the text a save
+// writes of it (every attribute of every line) read the same way; opened in the builder's
+// main window; and played in the builder's Preview, which writes the open exercise out
+// and reads it into a second one. An element should cost a few hundred bytes in each.
+// The peer reads the same text with libxml2 alone (entities expanded by the parser) into
+// a plain struct per line: the cost of the text and of the lines' numbers, without any
+// figure; a second peer reads the text a save writes.
 // Reported per size: the time and, as counters, the peak memory above the start and
 // that peak divided by the lines.
 #include <benchmark/benchmark.h>
@@ -13,12 +14,17 @@
 #include <malloc.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 #include <vector>
 
 #include "bench/bench_application.h"
 #include "bench/bench_engine.h"
 #include "bench/peak_memory.h"
+#include "builder/main_form.h"
+#include "builder/preview.h"
 #include "document/problem.h"
+#include "host/library_startup.h"
 
 namespace {
 
@@ -53,6 +59,59 @@ void LoadExercise(benchmark::State& state) {
   ReportPeak(state, [&] {
     krv::TKRVProblem problem;
     problem.LoadFromBytes(text);
+  });
+}
+
+// The text a save writes of the exercise of the benchmark's size.
+QByteArray SavedExercise(const benchmark::State& state) {
+  krv::TKRVProblem problem;
+  problem.LoadFromBytes(PreparedExercise(state));
+  return problem.SaveToBytes();
+}
+
+void LoadSavedExercise(benchmark::State& state) {
+  const QByteArray text = SavedExercise(state);
+  ReportPeak(state, [&] {
+    krv::TKRVProblem problem;
+    problem.LoadFromBytes(text);
+  });
+}
+
+// The builder's main window as the host program makes it, the exercise written to a file.
+struct Builder {
+  explicit Builder(const QByteArray& text) {
+    static krv::LibraryStartup startup(7);
+    path = dir.filePath(QStringLiteral("figure.krvex"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(text);
+    form.OnDownloadFile = [](const QString& name) { return name; };
+  }
+  QTemporaryDir dir;
+  QString path;
+  krv::TfrmMain form;
+};
+
+void OpenInBuilder(benchmark::State& state, const QByteArray& text) {
+  Builder builder(text);
+  ReportPeak(state, [&] {
+    builder.form.OpenFromSource(builder.path, false);
+    QCoreApplication::sendPostedEvents();
+  });
+  if (!builder.form.Problem() || builder.form.IsModified()) state.SkipWithError("the exercise did not open unchanged");
+}
+
+void OpenInBuilder(benchmark::State& state) { OpenInBuilder(state, PreparedExercise(state)); }
+void OpenSavedInBuilder(benchmark::State& state) { OpenInBuilder(state, SavedExercise(state)); }
+
+// What the builder's Preview adds to the open builder: the window playing a copy.
+void PreviewInBuilder(benchmark::State& state) {
+  Builder builder(PreparedExercise(state));
+  builder.form.OpenFromSource(builder.path, false);
+  QCoreApplication::sendPostedEvents();
+  ReportPeak(state, [&] {
+    krv::TfrmPreview preview(&builder.form);
+    preview.LoadProblem(*builder.form.Problem());
+    QCoreApplication::sendPostedEvents();
   });
 }
 
@@ -122,6 +181,10 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->ArgName("lines")->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 BENCHMARK(LoadExercise)->Apply(Sizes);
+BENCHMARK(LoadSavedExercise)->Apply(Sizes);
+BENCHMARK(OpenInBuilder)->Apply(Sizes);
+BENCHMARK(OpenSavedInBuilder)->Apply(Sizes);
+BENCHMARK(PreviewInBuilder)->Apply(Sizes);
 BENCHMARK(CopyAsThePreview)->Apply(Sizes);
 BENCHMARK(PeerLibxml2)->Apply(Sizes);
 BENCHMARK(PeerLibxml2AsSaved)->Apply(Sizes);

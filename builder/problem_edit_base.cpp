@@ -11,6 +11,7 @@
 #include "builder/mc_toolbar.h"
 #include "builder/oxa_actions.h"
 #include "builder/problem_edit_popups.h"
+#include "core/string_utils.h"
 #include "equation/more_palette.h"
 #include "equation/symbol_dialog.h"
 #include "document/control_info.h"
@@ -243,20 +244,20 @@ void TFormProblemEditBase::SaveToFile(const QString& fileName) {
   TakeSnapshot();
 }
 
-std::optional<QByteArray> TFormProblemEditBase::WriteDocument() {
+std::optional<QByteArray> TFormProblemEditBase::DocumentDigest() {
   try {
-    return problem_->SaveToBytes();
+    return StateDigest(problem_->SaveToBytes());
   } catch (...) {
     // A write that fails part-way is no state to compare with.
     return std::nullopt;
   }
 }
 
-void TFormProblemEditBase::TakeSnapshot() { snapshot_ = problem_ ? WriteDocument() : std::nullopt; }
+void TFormProblemEditBase::TakeSnapshot() { snapshot_ = problem_ ? DocumentDigest() : std::nullopt; }
 
 bool TFormProblemEditBase::IsModified() {
   if (!snapshot_ || !problem_) return true;
-  const std::optional<QByteArray> now = WriteDocument();
+  const std::optional<QByteArray> now = DocumentDigest();
   return !now || *now != *snapshot_;
 }
 

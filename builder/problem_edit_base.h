@@ -231,7 +231,8 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   bool EditorOperatorKey(QKeyEvent& event, bool release);
   // The editor a watched object (an editor or its viewport) belongs to.
   rt::RichEdit* WatchedEditor(QObject* watched) const;
-  std::optional<QByteArray> WriteDocument();
+  // The digest of the exercise's XML; none when it cannot be written.
+  std::optional<QByteArray> DocumentDigest();
 
   std::unique_ptr<TKRVProblem> problem_;
   std::unique_ptr<rt::StyleSheet> styleSheet_;
@@ -254,7 +255,7 @@ class TFormProblemEditBase : public ui::TBaseForm, public AuthoringSurface {
   int clickedItem_ = 0;
   QPointer<rt::RichEdit> clickedEditor_;
   QPoint lastClickPoint_;
-  std::optional<QByteArray> snapshot_;
+  std::optional<QByteArray> snapshot_;  // StateDigest of the XML
   QHash<const QObject*, int> editorHeights_;
 };
 

@@ -1,5 +1,6 @@
 #include "core/string_utils.h"
 
+#include <QCryptographicHash>
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
@@ -172,5 +173,7 @@ bool NextPermutation(std::span<std::uint8_t> buffer, int high) {
 }
 
 void SetUSFormatSettings() { rtl::formatSettings() = rtl::FormatSettings{}; }
+
+QByteArray StateDigest(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 
 }  // namespace krv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -71,6 +72,10 @@ void FillByteRange(std::span<std::uint8_t> buffer, int high, int start);
 // after the last (non-increasing) permutation, and for an empty range. Throws
 // std::out_of_range when the buffer is shorter than high + 1.
 bool NextPermutation(std::span<std::uint8_t> buffer, int high);
+
+// The digest a "modified?" check keeps of a saved state's bytes: 32 bytes in place of a
+// copy of what may be megabytes of text.
+QByteArray StateDigest(const QByteArray& bytes);
 
 // Sets the process-wide number and date conventions to those of the United States
 // (platform/rtl/format_settings.h), whatever the machine's locale.

@@ -103,6 +103,10 @@ void TKRVNamedObject::Assign(TKRVNamedObject& source) {
   LoadFromStream(stream);
 }
 
+std::unique_ptr<ChildReader> TKRVNamedObject::OpenXML(const xml::Element&) {
+  throw KrvError(QStringLiteral("An object of this kind is read whole"));
+}
+
 void TKRVNamedObject::SaveToStream(QIODevice& stream) {
   xml::Document document;
   WriteXML(document.createDocumentElement(tag_));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/child_reader.h"
 #include "document/object_kinds.h"
 #include "platform/xml/node.h"
 
@@ -129,6 +130,11 @@ class TKRVNamedObject {
   // The base reads and writes "comments", "instructorcomments", "common" and
   // "points"; kinds call it first. The manager writes "name" before.
   virtual void ReadXML(const xml::Element& element);
+  // Reads what the element's start gives (its attributes) and returns the reader of its
+  // children, which are handed to it one at a time as the text is parsed. Kinds that
+  // read child by child (ReadsChildByChild) make one; the others read their element
+  // whole with ReadXML.
+  virtual std::unique_ptr<ChildReader> OpenXML(const xml::Element& element);
   virtual void WriteXML(xml::Element element);
   virtual void ReadLegacyText(const QString& text);
   virtual void ReadLegacyLines(const QStringList& lines, int& offset);

@@ -60,6 +60,8 @@ std::optional<ObjectKind> KindOfTag(QStringView tag) {
   return std::nullopt;
 }
 
+bool ReadsChildByChild(ObjectKind kind) { return kind == ObjectKind::Figure; }
+
 bool ObjectIs(const TKRVNamedObject& object, ObjectKind kind) {
   return object.Kind() == kind || KindFacts(object.Kind()).base == kind;
 }

@@ -57,6 +57,9 @@ const ObjectKindFacts& KindFacts(ObjectKind kind);
 // The kind an element of that name creates, the first match in table order; none
 // for a name outside the table.
 std::optional<ObjectKind> KindOfTag(QStringView tag);
+// Kinds whose element may hold a great many children (a figure's elements): read
+// child by child as the text is parsed (OpenXML), never as a tree of the whole element.
+bool ReadsChildByChild(ObjectKind kind);
 // True when the object is of that kind or of a special case of it.
 bool ObjectIs(const TKRVNamedObject& object, ObjectKind kind);
 

@@ -341,20 +341,34 @@ void TKRVObjectManager::ReadXML(const xml::Element& element) {
   const std::vector<xml::Element> children = element.childElements();
   // The name table grows once for all the objects rather than step by step.
   byName_.reserve(byName_.size() + static_cast<qsizetype>(children.size()));
-  for (const xml::Element& child : children) {
-    const std::optional<ObjectKind> kind = KindOfTag(child.name());
-    if (!kind) continue;
-    try {
-      Adopt(CreateObjectOfKind(*kind), objects_.end(), [&](TKRVNamedObject& object) {
-        object.SetProblem(Problem());
-        object.SetName(child.attribute(u"name"));
-        object.ReadXML(child);
-      });
-    } catch (const std::exception& e) {
-      if (TKRVProblem* problem = Problem()) problem->AddWarning(ExceptionMessage(e));
-      unread_.Keep(child, objects_.empty() ? nullptr : objects_.back().get());
-    }
+  for (const xml::Element& child : children) ReadObject(child);
+}
+
+void TKRVObjectManager::ReadObject(const xml::Element& element) {
+  const std::optional<ObjectKind> kind = KindOfTag(element.name());
+  if (!kind) return;
+  try {
+    Adopt(CreateObjectOfKind(*kind), objects_.end(), [&](TKRVNamedObject& object) {
+      object.SetProblem(Problem());
+      object.SetName(element.attribute(u"name"));
+      object.ReadXML(element);
+    });
+  } catch (const std::exception& e) {
+    if (TKRVProblem* problem = Problem()) problem->AddWarning(ExceptionMessage(e));
+    unread_.Keep(element, objects_.empty() ? nullptr : objects_.back().get());
   }
+}
+
+std::unique_ptr<ChildReader> TKRVObjectManager::OpenObject(const xml::Element& element) {
+  const std::optional<ObjectKind> kind = KindOfTag(element.name());
+  if (!kind || !ReadsChildByChild(*kind)) return nullptr;
+  std::unique_ptr<ChildReader> reader;
+  Adopt(CreateObjectOfKind(*kind), objects_.end(), [&](TKRVNamedObject& object) {
+    object.SetProblem(Problem());
+    object.SetName(element.attribute(u"name"));
+    reader = object.OpenXML(element);
+  });
+  return reader;
 }
 
 void TKRVObjectManager::WriteXML(xml::Element element) {

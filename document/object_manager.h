@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/element.h"
+#include "document/child_reader.h"
 #include "document/object_facts.h"
 #include "document/object_kinds.h"
 #include "document/unread_objects.h"
@@ -157,6 +158,13 @@ class TKRVObjectManager : public TKRVElement {
   // Broadcasts.
   void Reset() override;
   void ReadXML(const xml::Element& element) override;
+  // One object's element of the "objects" element: an object that does not read is
+  // left out with a warning and kept as written.
+  void ReadObject(const xml::Element& element);
+  // The start of an object's element of a kind read child by child: the object added,
+  // named and its attributes read; its reader takes the children. Null for other kinds
+  // and unknown tags. Raises, adding nothing, when the start does not read.
+  std::unique_ptr<ChildReader> OpenObject(const xml::Element& element);
   void WriteXML(xml::Element element) override;
   void ElementNameChanged(const QString& oldName, const QString& newName) override;
   // Lets every common object take its value from the other exercise; a failure is

@@ -105,16 +105,97 @@ void TKRVProblem::LoadFromFile(const QString& fileName) {
 
 void TKRVProblem::LoadFromStream(QIODevice& stream) { LoadFromBytes(ReadStreamWhole(stream)); }
 
+namespace {
+
+// A reading as the text is parsed that cannot go on: an object read child by child
+// failed, which leaves no whole element to keep as written.
+struct ReadWholeInstead {};
+
+// Runs `read`; a failure becomes ReadWholeInstead.
+template <typename Read>
+auto WholeOnFailure(Read read) {
+  try {
+    return read();
+  } catch (...) {
+    throw ReadWholeInstead{};
+  }
+}
+
+}  // namespace
+
+// Reads the root's children as they are parsed: the "objects" element child by child,
+// and within it an object of a kind read child by child (a figure) one child at a time.
+class TKRVProblem::StreamedReading : public xml::StreamReader {
+ public:
+  explicit StreamedReading(TKRVProblem& problem) : problem_(problem) {}
+
+  bool Open(const xml::Element& element) override {
+    switch (depth_) {
+      case 0: problem_.ReadRoot(element); break;
+      case 1:
+        if (!SameXmlName(element.name(), "objects")) return false;
+        break;
+      case 2:
+        object_ = WholeOnFailure([&] { return problem_.objectManager_->OpenObject(element); });
+        if (!object_) return false;
+        break;
+      default: return false;
+    }
+    ++depth_;
+    return true;
+  }
+
+  void Child(const xml::Node& node) override {
+    if (depth_ == 1) {
+      problem_.ReadRootChild(node);
+    } else if (depth_ == 2) {
+      if (const xml::Element element = node.toElement(); !element.isNull()) problem_.objectManager_->ReadObject(element);
+    } else {
+      WholeOnFailure([&] { object_->ReadChild(node); });
+    }
+  }
+
+  void Closed(const xml::Element&) override {
+    if (depth_ == 3) object_.reset();
+    --depth_;
+  }
+
+ private:
+  TKRVProblem& problem_;
+  int depth_ = 0;  // the opened elements: the root, "objects", an object
+  std::unique_ptr<ChildReader> object_;
+};
+
 void TKRVProblem::LoadFromBytes(const QByteArray& bytes) {
+  try {
+    ReadStreamed(bytes);
+  } catch (const ReadWholeInstead&) {
+    // Read again from a tree, in which the object that failed is kept as written.
+    ReadWhole(bytes);
+  }
+}
+
+void TKRVProblem::StartLoading() {
   Clear();
   reviewLoaded_ = false;
   versionMode_ = 0;
   log_->clear();
+}
+
+void TKRVProblem::ReadStreamed(const QByteArray& bytes) {
+  StartLoading();
+  const KeywordWarningScope keywordWarnings([this](const QString& text) { AddWarning(text); });
+  StreamedReading reading(*this);
+  xml::Document::parseStreamed(
+      bytes, [this](const QString& message, const QString& related) { ValidationError(message, related); }, reading);
+  windowManager_->SortSteps();
+}
+
+void TKRVProblem::ReadWhole(const QByteArray& bytes) {
+  StartLoading();
   const xml::Document document = xml::Document::parse(
       bytes, [this](const QString& message, const QString& related) { ValidationError(message, related); });
-  const xml::Element root = document.documentElement();
-  if (root.isNull() || !SameXmlName(root.name(), "krv")) ParseError(QStringLiteral("KRV is not a valid format"));
-  ReadXML(root);
+  ReadXML(document.documentElement());
 }
 
 void TKRVProblem::SaveToFile(const QString& fileName) { SaveFileWhole(fileName, SaveToBytes()); }
@@ -126,41 +207,49 @@ void TKRVProblem::SaveToStream(QIODevice& stream) {
 
 QByteArray TKRVProblem::SaveToBytes() {
   xml::Document document;
+  document.deferContent();
   WriteXML(document.createDocumentElement(QStringLiteral("krv")));
   return xmlFormat_ ? xmlFormat_->ToBytes(document) : document.toBytes();
 }
 
 void TKRVProblem::ReadXML(const xml::Element& root) {
   const KeywordWarningScope keywordWarnings([this](const QString& text) { AddWarning(text); });
+  ReadRoot(root);
+  for (xml::Node node = root.firstChild(); node; node = node.nextSibling()) ReadRootChild(node);
+  windowManager_->SortSteps();
+}
+
+void TKRVProblem::ReadRoot(const xml::Element& root) {
+  if (root.isNull() || !SameXmlName(root.name(), "krv")) ParseError(QStringLiteral("KRV is not a valid format"));
   version_ = root.attribute(u"version");
   currency_ = keywords_.Read(u"currency", root.attribute(u"currency"), CurrencyWords(), ctDollar);
   unroll_ = XmlStrToBool(root.attribute(u"unroll"), false);
-  for (xml::Node node = root.firstChild(); node; node = node.nextSibling()) {
-    const xml::Element element = node.toElement();
-    if (element.isNull()) {
-      LogStrayNode(node);
-      continue;
-    }
-    const QString tag = element.name();
-    if (SameXmlName(tag, "windows")) {
-      windowManager_->ReadXML(element);
-    } else if (SameXmlName(tag, "layout")) {
-      layoutManager_->ReadXML(element);
-    } else if (SameXmlName(tag, "controller")) {
-      controller_->ReadXML(element);
-    } else if (SameXmlName(tag, "objects")) {
-      objectManager_->ReadXML(element);
-    } else if (SameXmlName(tag, "meta")) {
-      ReadMeta(element);
-    } else if (SameXmlName(tag, "toolbuttons")) {
-      ReadToolButtons(element);
-    } else if (SameXmlName(tag, "styles")) {
-      ReadStyles(element);
-    } else {
-      LogStrayNode(node);
-    }
+}
+
+void TKRVProblem::ReadRootChild(const xml::Node& node) {
+  const xml::Element element = node.toElement();
+  if (element.isNull()) {
+    LogStrayNode(node);
+    return;
   }
-  windowManager_->SortSteps();
+  const QString tag = element.name();
+  if (SameXmlName(tag, "windows")) {
+    windowManager_->ReadXML(element);
+  } else if (SameXmlName(tag, "layout")) {
+    layoutManager_->ReadXML(element);
+  } else if (SameXmlName(tag, "controller")) {
+    controller_->ReadXML(element);
+  } else if (SameXmlName(tag, "objects")) {
+    objectManager_->ReadXML(element);
+  } else if (SameXmlName(tag, "meta")) {
+    ReadMeta(element);
+  } else if (SameXmlName(tag, "toolbuttons")) {
+    ReadToolButtons(element);
+  } else if (SameXmlName(tag, "styles")) {
+    ReadStyles(element);
+  } else {
+    LogStrayNode(node);
+  }
 }
 
 void TKRVProblem::ReadMeta(const xml::Element& element) {

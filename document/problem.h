@@ -638,9 +638,17 @@ class TKRVProblem : public TKRVElement {
 
  private:
   friend class TKRVElement;
+  class StreamedReading;
   void UnregisterElement(TKRVElement& part);
   void InitParts();
   void DestroyParts();
+  // Loading: the document cleared for a reading of `bytes`, read as the text is parsed
+  // (a figure's elements one at a time), or from a tree of the whole text.
+  void StartLoading();
+  void ReadStreamed(const QByteArray& bytes);
+  void ReadWhole(const QByteArray& bytes);
+  void ReadRoot(const xml::Element& root);
+  void ReadRootChild(const xml::Node& node);
   void ReadMeta(const xml::Element& element);
   void ReadToolButtons(const xml::Element& element);
   void WriteMeta(xml::Element root);

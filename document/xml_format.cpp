@@ -69,7 +69,7 @@ void TXMLFormat::WriteElement(QByteArray& out, const xml::Element& element, int 
   const TXMLFormatRule* rule = FindRule(element.name());
   if (rule) Break(out, rule->LineBreakBeforeStart, true, level);
   xml::appendStartTagOpen(out, element);
-  const bool hasChildren = element.hasChildren();
+  const bool hasChildren = element.hasChildren() || element.hasContentLater();
   out.append(hasChildren ? ">" : "/>");
   pendingBreaks_ = 0;
   if (rule) {
@@ -79,6 +79,7 @@ void TXMLFormat::WriteElement(QByteArray& out, const xml::Element& element, int 
   if (hasChildren) {
     const int childLevel = rule && rule->IndentContents ? level + 1 : 0;
     for (xml::Node child = element.firstChild(); child; child = child.nextSibling()) WriteNode(out, child, childLevel);
+    element.writeContentLater([&](const xml::Node& child) { WriteNode(out, child, childLevel); });
     if (rule) Break(out, rule->LineBreakBeforeEnd, true, level);
     xml::appendEndTag(out, element);
     pendingBreaks_ = 0;

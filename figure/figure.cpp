@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 
+#include "core/string_utils.h"
 #include "document/problem.h"
 #include "document/value_generation.h"
 #include "document/xml_readers.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/presenter.h"
 #include "platform/whole_file.h"
 #include "platform/xml/document.h"
-#include "platform/xml/writer.h"
 
 namespace krv::fig {
 
@@ -70,9 +70,26 @@ void TKRVFigure::SetProblem(TKRVProblem* problem) {
 
 // --- XML
 
+// Reads a figure's children one node at a time; the angles read with the elements share
+// one drawing's budget while it lives.
+class TKRVFigure::NodeReader : public ChildReader {
+ public:
+  explicit NodeReader(TKRVFigure& figure) : figure_(figure) {}
+  void ReadChild(const xml::Node& node) override { figure_.ReadFigureNode(node); }
+
+ private:
+  TKRVFigure& figure_;
+  const DrawingBudgetScope budget_;
+};
+
 void TKRVFigure::ReadXML(const xml::Element& element) {
+  const std::unique_ptr<ChildReader> reader = OpenXML(element);
+  for (const xml::Node& node : element.children()) reader->ReadChild(node);
+}
+
+std::unique_ptr<ChildReader> TKRVFigure::OpenXML(const xml::Element& element) {
   ReadFigureAttributes(element);
-  ReadFigureElement(element);
+  return std::make_unique<NodeReader>(*this);
 }
 
 void TKRVFigure::ReadFigureAttributes(const xml::Element& element) {
@@ -85,8 +102,8 @@ void TKRVFigure::ReadFigureAttributes(const xml::Element& element) {
 }
 
 void TKRVFigure::ReadFigureElement(const xml::Element& element) {
-  const DrawingBudgetScope budget;  // the angles read with the elements share it
-  for (const xml::Node& node : element.children()) ReadFigureNode(node);
+  NodeReader reader(*this);
+  for (const xml::Node& node : element.children()) reader.ReadChild(node);
 }
 
 void TKRVFigure::ReadFigureNode(const xml::Node& node) {
@@ -133,10 +150,21 @@ void TKRVFigure::WriteElementsInOrder(const std::function<void(TAbstractElement&
   unread_.WriteAmong(elements, writeElement, writeKept);
 }
 
+// The elements are written one at a time, each from an element of its own, so that a
+// document written whole (a save, a snapshot) holds no tree of a figure's elements.
 void TKRVFigure::WriteXML(xml::Element element) {
   WriteFigureAttributes(element);
-  WriteElementsInOrder([&](TAbstractElement& child) { child.WriteAttributes(element.appendElement(child.ElementTag())); },
-                       [&](const xml::Element& kept) { element.appendImported(kept); });
+  if (root_->ChildCount() == 0 && unread_.IsEmpty()) return;
+  element.appendContentLater([this](const std::function<void(const xml::Node&)>& handOn) {
+    xml::Document scratch;
+    WriteElementsInOrder(
+        [&](TAbstractElement& child) {
+          xml::Element written = scratch.createDocumentElement(child.ElementTag());
+          child.WriteAttributes(written);
+          handOn(written);
+        },
+        handOn);
+  });
 }
 
 void TKRVFigure::WriteFigureAttributes(xml::Element& element) {
@@ -162,30 +190,13 @@ void TKRVFigure::ValidationError(const QString& message, const QString& related)
 
 // --- files and snapshots
 
-// The bytes of the whole document WriteXML builds, written an element at a time: the
-// snapshot and every "is it modified" check write the figure, which must not take a
-// tree of the whole figure each time.
+// The bytes of the whole document WriteXML builds, its elements written one at a time:
+// the snapshot and every "is it modified" check write the figure.
 QByteArray TKRVFigure::FigureXml() {
   xml::Document document;
-  xml::Element figure = document.createDocumentElement(QStringLiteral("figure"));
-  WriteFigureAttributes(figure);
-  QByteArray bytes = xml::declaration(document) + "\r\n";
-  if (root_->ChildCount() == 0 && unread_.IsEmpty()) {
-    xml::appendNode(bytes, figure, xml::LineEnd::CrLf);
-    return bytes;
-  }
-  xml::appendStartTagOpen(bytes, figure);
-  bytes += '>';
-  xml::Document scratch;
-  WriteElementsInOrder(
-      [&](TAbstractElement& child) {
-        xml::Element written = scratch.createDocumentElement(child.ElementTag());
-        child.WriteAttributes(written);
-        xml::appendNode(bytes, written, xml::LineEnd::CrLf);
-      },
-      [&](const xml::Element& kept) { xml::appendNode(bytes, kept, xml::LineEnd::CrLf); });
-  xml::appendEndTag(bytes, figure);
-  return bytes;
+  document.deferContent();
+  WriteXML(document.createDocumentElement(QStringLiteral("figure")));
+  return document.toBytes();
 }
 
 void TKRVFigure::WriteFigureXml(QIODevice& stream) {
@@ -195,7 +206,7 @@ void TKRVFigure::WriteFigureXml(QIODevice& stream) {
 
 void TKRVFigure::TakeSnapshot() {
   try {
-    snapshot_ = FigureXml();
+    snapshot_ = StateDigest(FigureXml());
   } catch (const std::exception&) {
     snapshot_ = QByteArray();  // what could be written counts as the state
   }
@@ -209,7 +220,7 @@ bool TKRVFigure::IsModified() {
   } catch (const std::exception&) {
     return true;
   }
-  return now != *snapshot_;
+  return StateDigest(now) != *snapshot_;
 }
 
 // A figure file may hold a hundred thousand elements: it is read an element at a time
@@ -217,15 +228,15 @@ bool TKRVFigure::IsModified() {
 void TKRVFigure::LoadFromFigureStream(QIODevice& stream) {
   Clear();
   StartParseLog();
-  const DrawingBudgetScope budget;
+  std::unique_ptr<ChildReader> reader;
   xml::Document::parseRootChildren(
       ReadStreamWhole(stream),
       [this](const QString& message, const QString& related) { ValidationError(message, related); },
-      [this](const xml::Element& root) {
+      [&](const xml::Element& root) {
         if (root.name().compare(Tag(), Qt::CaseInsensitive) != 0) ParseError(QStringLiteral("Root element is not a ") + Tag());
-        ReadFigureAttributes(root);
+        reader = OpenXML(root);
       },
-      [this](const xml::Node& node) { ReadFigureNode(node); });
+      [&](const xml::Node& node) { reader->ReadChild(node); });
 }
 
 void TKRVFigure::LoadFromFile(const QString& path) {
@@ -241,7 +252,7 @@ void TKRVFigure::SaveToFile(const QString& path) {
   const QByteArray bytes = FigureXml();
   SaveFileWhole(path, bytes);
   fileName_ = QFileInfo(path).absoluteFilePath();
-  snapshot_ = bytes;
+  snapshot_ = StateDigest(bytes);
 }
 
 // --- clipboard

@@ -103,6 +103,7 @@ class TKRVFigure : public TKRVNamedObject {
   // TKRVNamedObject
   void SetProblem(TKRVProblem* problem) override;
   void ReadXML(const xml::Element& element) override;
+  std::unique_ptr<ChildReader> OpenXML(const xml::Element& element) override;
   void WriteXML(xml::Element element) override;
   void Clear() override;
   void ValidationError(const QString& message, const QString& related) override;
@@ -111,8 +112,10 @@ class TKRVFigure : public TKRVNamedObject {
   bool IsOutputObject() override { return true; }
 
  private:
+  class NodeReader;
   void Log(const QString& line);
-  // The figure element's own attributes, then its children one node at a time.
+  // The figure element's own attributes, then its children one node at a time, all
+  // within one drawing's budget (NodeReader).
   void ReadFigureAttributes(const xml::Element& element);
   void ReadFigureElement(const xml::Element& element);
   void ReadFigureNode(const xml::Node& node);
@@ -127,7 +130,7 @@ class TKRVFigure : public TKRVNamedObject {
   rt::PictureBudget pictures_;  // a stand-alone figure's own
   std::unique_ptr<TFigureRoot> root_;
   UnreadObjects unread_;
-  std::optional<QByteArray> snapshot_;
+  std::optional<QByteArray> snapshot_;  // StateDigest of the XML
   QString fileName_;
 };
 

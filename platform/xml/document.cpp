@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "platform/whole_file.h"
+#include "platform/xml/deferred_content.h"
 #include "platform/xml/entity_expansion.h"
 #include "platform/xml/libxml_text.h"
 #include "platform/xml/writer.h"
@@ -22,14 +23,14 @@ using namespace detail;
 
 namespace {
 
-struct RootChildStream;
+struct ElementStream;
 
 struct ParseState {
   const ProblemHandler* onProblem = nullptr;
   bool fatalSeen = false;
   QString fatalMessage;
   int fatalLine = 0;
-  RootChildStream* stream = nullptr;  // set while a document is read a child of its root at a time
+  ElementStream* stream = nullptr;  // set while a document is read an element at a time
   EntityExpansion entities;
 };
 
@@ -111,15 +112,16 @@ struct FreeDoc {
 };
 using DocPtr = std::unique_ptr<xmlDoc, FreeDoc>;
 
-// A document read a child of its root at a time: each child is handed on (unless the
-// text is only being checked) and freed as soon as it is complete, that is, when the
-// root's next child starts or the root ends. Its entity references are expanded just
-// before, so that a limit they pass is found while the text is checked.
-struct RootChildStream {
-  const std::function<void(const Element&)>* onRoot = nullptr;  // null: only checking
-  const std::function<void(const Node&)>* onChild = nullptr;
-  xmlNode* root = nullptr;
-  std::exception_ptr failure;  // what a callback raised; the parser stops at once
+// A document read an element at a time: the children of each opened element are handed
+// on (unless the text is only being checked) and freed as soon as they are complete,
+// that is, when the element's next child starts or the element ends. Their entity
+// references are expanded just before, so that a limit they pass is found while the text
+// is checked. A check opens every element, so that no content stays held.
+struct ElementStream {
+  StreamReader* reader = nullptr;  // null: only checking
+  std::vector<xmlNode*> opened;    // the innermost last
+  bool rootSeen = false;
+  std::exception_ptr failure;  // what the reader raised; the parser stops at once
 };
 
 ParseState& stateOf(void* context) {
@@ -127,10 +129,10 @@ ParseState& stateOf(void* context) {
   return *static_cast<ParseState*>(parser->_private);
 }
 
-RootChildStream& streamOf(void* context) { return *stateOf(context).stream; }
+ElementStream& streamOf(void* context) { return *stateOf(context).stream; }
 
 template <typename Call>
-void handOn(xmlParserCtxt* parser, RootChildStream& stream, Call call) {
+void handOn(xmlParserCtxt* parser, ElementStream& stream, Call call) {
   if (stream.failure) return;
   try {
     call();
@@ -140,37 +142,72 @@ void handOn(xmlParserCtxt* parser, RootChildStream& stream, Call call) {
   }
 }
 
-void freeRootChildren(xmlParserCtxt* parser, RootChildStream& stream) {
-  handOn(parser, stream, [&] { stateOf(parser).entities.expandWithin(stream.root); });
-  while (xmlNode* child = stream.root->children) {
-    if (stream.onChild) handOn(parser, stream, [&] { (*stream.onChild)(Node(child)); });
+// Hands on and frees the complete children of the innermost opened element; a child
+// that was opened itself was handed on as it was read and is only freed. With
+// `keepEndingText`, texts at the end stay, as the text that follows may join them.
+void freeOpenedChildren(xmlParserCtxt* parser, ElementStream& stream, bool keepEndingText = false) {
+  xmlNode* parent = stream.opened.back();
+  handOn(parser, stream, [&] { stateOf(parser).entities.expandWithin(parent); });
+  xmlNode* kept = nullptr;
+  if (keepEndingText)
+    for (xmlNode* text = parent->last; isPlainText(text); text = text->prev) kept = text;
+  for (xmlNode* child = parent->children; child && child != kept; child = parent->children) {
+    if (stream.reader && child->_private != &stream) handOn(parser, stream, [&] { stream.reader->Child(Node(child)); });
     xmlUnlinkNode(child);
     xmlFreeNode(child);
   }
+}
+
+bool insideInnermostOpened(const xmlParserCtxt* parser, const ElementStream& stream) {
+  return !stream.opened.empty() && parser->node == stream.opened.back();
 }
 
 void startStreamedElement(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
                           int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
                           const xmlChar** attributes) {
   auto* parser = static_cast<xmlParserCtxt*>(context);
-  RootChildStream& stream = streamOf(context);
-  if (stream.root && parser->node == stream.root) freeRootChildren(parser, stream);
+  ElementStream& stream = streamOf(context);
+  if (insideInnermostOpened(parser, stream)) freeOpenedChildren(parser, stream);
   // A callback that failed stopped the parser, which freed its input: the names and
   // values handed to this call are gone with it.
   if (stream.failure) return;
   xmlSAX2StartElementNs(context, localname, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
                         attributes);
-  if (!stream.root && parser->node) {
-    stream.root = parser->node;
-    handOn(parser, stream, [&] { stateOf(parser).entities.expandWithin(stream.root); });
-    if (stream.onRoot) handOn(parser, stream, [&] { (*stream.onRoot)(Element(stream.root)); });
+  xmlNode* started = parser->node;
+  // Elements of an entity's content, parsed apart at its first reference, have no
+  // opened parent.
+  const bool isRoot = stream.opened.empty() && !stream.rootSeen;
+  if (!started || !(isRoot || (!stream.opened.empty() && started->parent == stream.opened.back()))) return;
+  stream.rootSeen = true;
+  handOn(parser, stream, [&] { stateOf(parser).entities.expandWithin(started); });  // its attributes
+  bool open = true;
+  if (stream.reader) handOn(parser, stream, [&] { open = stream.reader->Open(Element(started)) || isRoot; });
+  if (open && !stream.failure) {
+    started->_private = &stream;
+    stream.opened.push_back(started);
   }
+}
+
+// A reference between the children of an opened element: what the references before it
+// expand to is handed on now, so that an element of many references never holds the
+// content of them all.
+void streamedReference(void* context, const xmlChar* name) {
+  auto* parser = static_cast<xmlParserCtxt*>(context);
+  ElementStream& stream = streamOf(context);
+  if (insideInnermostOpened(parser, stream)) freeOpenedChildren(parser, stream, true);
+  if (stream.failure) return;  // as above
+  xmlSAX2Reference(context, name);
 }
 
 void endStreamedElement(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri) {
   auto* parser = static_cast<xmlParserCtxt*>(context);
-  RootChildStream& stream = streamOf(context);
-  if (stream.root && parser->node == stream.root) freeRootChildren(parser, stream);
+  ElementStream& stream = streamOf(context);
+  if (insideInnermostOpened(parser, stream)) {
+    freeOpenedChildren(parser, stream);
+    xmlNode* closed = stream.opened.back();
+    stream.opened.pop_back();
+    if (stream.reader) handOn(parser, stream, [&] { stream.reader->Closed(Element(closed)); });
+  }
   if (stream.failure) return;  // as above
   xmlSAX2EndElementNs(context, localname, prefix, uri);
 }
@@ -206,6 +243,7 @@ DocPtr readDocument(const QByteArray& bytes, ParseState& state) {
   if (state.stream) {
     parser->sax->startElementNs = startStreamedElement;
     parser->sax->endElementNs = endStreamedElement;
+    parser->sax->reference = streamedReference;
     ChunkCursor cursor{bytes.constData(), bytes.size()};
     doc.reset(xmlCtxtReadIO(parser.get(), readChunk, nullptr, &cursor, nullptr, nullptr, XML_PARSE_NONET));
   } else {
@@ -246,21 +284,55 @@ Document Document::parse(const QByteArray& bytes, const ProblemHandler& onProble
   return Document(readDocument(bytes, state).release());
 }
 
-void Document::parseRootChildren(const QByteArray& bytes, const ProblemHandler& onProblem,
-                                 const std::function<void(const Element&)>& onRoot,
-                                 const std::function<void(const Node&)>& onChild) {
-  RootChildStream checking;
+void Document::parseStreamed(const QByteArray& bytes, const ProblemHandler& onProblem, StreamReader& reader) {
+  ElementStream checking;
   ParseState check;
   check.onProblem = &onProblem;
   check.stream = &checking;
   readDocument(bytes, check);
 
-  RootChildStream reading;
-  reading.onRoot = &onRoot;
-  reading.onChild = &onChild;
+  ElementStream reading;
+  reading.reader = &reader;
   ParseState read;
   read.stream = &reading;
   readDocument(bytes, read);
+}
+
+namespace {
+
+// Opens the root only: each of its children is handed on whole.
+class RootChildReader : public StreamReader {
+ public:
+  RootChildReader(const std::function<void(const Element&)>& onRoot, const std::function<void(const Node&)>& onChild)
+      : onRoot_(onRoot), onChild_(onChild) {}
+  bool Open(const Element& element) override {
+    if (rootSeen_) return false;
+    rootSeen_ = true;
+    onRoot_(element);
+    return true;
+  }
+  void Child(const Node& node) override { onChild_(node); }
+  void Closed(const Element&) override {}
+
+ private:
+  const std::function<void(const Element&)>& onRoot_;
+  const std::function<void(const Node&)>& onChild_;
+  bool rootSeen_ = false;
+};
+
+}  // namespace
+
+void Document::parseRootChildren(const QByteArray& bytes, const ProblemHandler& onProblem,
+                                 const std::function<void(const Element&)>& onRoot,
+                                 const std::function<void(const Node&)>& onChild) {
+  RootChildReader reader(onRoot, onChild);
+  parseStreamed(bytes, onProblem, reader);
+}
+
+void Document::deferContent() {
+  if (deferred_) return;
+  deferred_ = std::make_unique<detail::DeferredContent>();
+  doc_->_private = deferred_.get();
 }
 
 Element Document::documentElement() const { return Element(xmlDocGetRootElement(doc_.get())); }

@@ -14,6 +14,10 @@ struct _xmlDoc;
 
 namespace krv::xml {
 
+namespace detail {
+struct DeferredContent;
+}
+
 // A fault that stops parsing: the text is not well-formed XML.
 class ParseError : public KrvError {
  public:
@@ -28,6 +32,22 @@ class ParseError : public KrvError {
 // undeclared entities, namespace errors): the parser's message and a related text
 // (the position), both without a final line break.
 using ProblemHandler = std::function<void(const QString& message, const QString& related)>;
+
+// Receives a document read an element at a time (`Document::parseStreamed`). An element
+// is "opened" when its children are to be handed on one at a time as they are read,
+// rather than held until the element is complete; the root always is.
+class StreamReader {
+ public:
+  virtual ~StreamReader() = default;
+  // An element starts whose parent is opened (or the root starts): its name and
+  // attributes, its content not read yet. True opens it; false has it handed on whole,
+  // with its content, by `Child` once complete.
+  virtual bool Open(const Element& element) = 0;
+  // A complete child node of an opened element, freed after the call.
+  virtual void Child(const Node& node) = 0;
+  // An opened element ended, all its children handed on.
+  virtual void Closed(const Element& element) = 0;
+};
 
 // An XML document on libxml2. It owns its nodes; `Node` handles refer into it.
 class Document {
@@ -57,6 +77,15 @@ class Document {
                                 const std::function<void(const Element& root)>& onRoot,
                                 const std::function<void(const Node& child)>& onChild);
 
+  // The same reading for elements at any depth: the reader opens the elements whose
+  // children it takes one at a time, so that no tree of their whole content is built.
+  static void parseStreamed(const QByteArray& bytes, const ProblemHandler& onProblem, StreamReader& reader);
+
+  // Makes the document take content appended later (Element::appendContentLater) as
+  // content to write when its element is written, not as nodes of the tree. For a
+  // document built to be written once (toBytes, the format's writer).
+  void deferContent();
+
   // The root element, or a null element when there is none.
   Element documentElement() const;
   // Makes a new root element of that name, replacing the old root and its content.
@@ -82,6 +111,7 @@ class Document {
   };
   explicit Document(_xmlDoc* doc);
   std::unique_ptr<_xmlDoc, Free> doc_;
+  std::unique_ptr<detail::DeferredContent> deferred_;  // the document's _private while it defers
 };
 
 }  // namespace krv::xml

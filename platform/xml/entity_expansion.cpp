@@ -46,8 +46,6 @@ Replacement replacementOf(const xmlNode* reference) {
   return {nullptr, std::move(text), bytes};
 }
 
-bool isPlainText(const xmlNode* node) { return node && node->type == XML_TEXT_NODE && node->name == xmlStringText; }
-
 // Puts the list of nodes starting at `first` (not yet in any tree) where `old` stands,
 // without joining texts one by one as xmlAddNextSibling would; frees `old`. Returns the
 // first node put in, or the node after `old` when the list is empty.
@@ -98,6 +96,8 @@ void joinNeighbouringTexts(xmlNode* element) {
 }
 
 }  // namespace
+
+bool isPlainText(const xmlNode* node) { return node && node->type == XML_TEXT_NODE && node->name == xmlStringText; }
 
 void EntityExpansion::charge(const xmlNode* where, qsizetype bytes) {
   // Each reference counts at least one, so that no chain of empty entities runs free.

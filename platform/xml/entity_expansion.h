@@ -16,6 +16,10 @@ namespace krv::xml::detail {
 // gigabytes, nor the player lay out one text for more than a few seconds.
 constexpr qsizetype kMaxEntityExpansionBytes = qsizetype(4) * 1024 * 1024;
 
+// A text node that joins the texts beside it (not CDATA, not a text that a writer must
+// not escape).
+bool isPlainText(const xmlNode* node);
+
 // Expands the entity references of one document, counting what they expand to against
 // the limit.
 class EntityExpansion {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/rtl/ascii.h"
+#include "platform/xml/deferred_content.h"
 #include "platform/xml/libxml_text.h"
 #include "platform/xml/writer.h"
 
@@ -216,6 +217,33 @@ void Element::appendTextNode(const QString& text) {
 
 void Element::appendImported(const Node& source) {
   if (node_ && source) appendImportedNode(node_, source.raw());
+}
+
+namespace {
+
+detail::DeferredContent* deferredContentOf(const xmlNode* node) {
+  return node && node->doc ? static_cast<detail::DeferredContent*>(node->doc->_private) : nullptr;
+}
+
+}  // namespace
+
+void Element::appendContentLater(ContentWriter write) {
+  if (detail::DeferredContent* deferred = deferredContentOf(node_)) {
+    deferred->writers[node_] = std::move(write);
+    return;
+  }
+  write([this](const Node& node) { appendImported(node); });
+}
+
+bool Element::hasContentLater() const {
+  const detail::DeferredContent* deferred = deferredContentOf(node_);
+  return deferred && deferred->writers.contains(node_);
+}
+
+void Element::writeContentLater(const std::function<void(const Node&)>& write) const {
+  const detail::DeferredContent* deferred = deferredContentOf(node_);
+  if (!deferred) return;
+  if (const auto found = deferred->writers.find(node_); found != deferred->writers.end()) found->second(write);
 }
 
 void Element::appendImportedChildren(const Node& source) {

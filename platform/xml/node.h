@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <vector>
 
 struct _xmlNode;
@@ -106,6 +107,16 @@ class Element : public Node {
   void appendImported(const Node& source);
   // Appends deep copies of every child of `source`.
   void appendImportedChildren(const Node& source);
+
+  // Content made by `write` only as the document is written, after the element's
+  // children, each node written as it is handed on, so that no tree of it is built:
+  // in a document that defers content (Document::deferContent). In any other the nodes
+  // are appended at once as copies. `write` hands on at least one node.
+  using ContentWriter = std::function<void(const std::function<void(const Node&)>& handOn)>;
+  void appendContentLater(ContentWriter write);
+  bool hasContentLater() const;
+  // Hands each node of the content appended later to `write`, in order.
+  void writeContentLater(const std::function<void(const Node&)>& write) const;
 };
 
 }  // namespace krv::xml

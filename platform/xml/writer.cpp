@@ -140,16 +140,19 @@ void appendEndTagTo(std::string& out, const xmlNode* node) {
 
 void appendNodeTo(std::string& out, const xmlNode* raw, LineEnd lineEnd) {
   switch (Node(const_cast<xmlNode*>(raw)).kind()) {
-    case NodeKind::Element:
+    case NodeKind::Element: {
       appendStartTagOpenTo(out, raw);
-      if (!raw->children) {
+      const Element element(const_cast<xmlNode*>(raw));
+      if (!raw->children && !element.hasContentLater()) {
         out += "/>";
         return;
       }
       out += '>';
       appendChildren(out, raw, lineEnd);
+      element.writeContentLater([&](const Node& node) { appendNodeTo(out, node.raw(), lineEnd); });
       appendEndTagTo(out, raw);
       return;
+    }
     case NodeKind::Text:
       appendFiltered(out, chars(raw->content), Escape::Text, lineEnd);
       return;

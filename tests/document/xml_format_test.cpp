@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/xml/document.h"
 
 namespace krv {
@@ -49,6 +51,39 @@ TEST(XMLFormat, EmptyElementTakesTheLargerOfItsAfterBreaks) {
   TXMLFormat format;
   format.AddRule({"e", false, 0, 1, 0, 3});
   EXPECT_EQ(format.ToBytes(doc), kDeclaration + "<r><e/>\r\n\r\n\r\n<f/></r>");
+}
+
+// Content written later (a figure's elements in a save) is written where it would stand
+// had it been appended at once, after the element's children, by both writers.
+TEST(XMLFormat, ContentWrittenLaterStandsWhereContentAppendedAtOnceStands) {
+  const auto build = [](bool defer) {
+    auto doc = std::make_unique<xml::Document>();
+    if (defer) doc->deferContent();
+    xml::Element root = doc->createDocumentElement("qxxreviewdata");
+    xml::Element data = root.appendElement("data");
+    data.setAttribute("name", "V1");
+    data.appendElement("x");
+    data.appendContentLater([](const std::function<void(const xml::Node&)>& handOn) {
+      xml::Document scratch;
+      for (const char* name : {"y", "data"}) {
+        xml::Element made = scratch.createDocumentElement(name);
+        made.setAttribute("n", name);
+        handOn(made);
+      }
+    });
+    root.appendElement("data").appendContentLater([](const std::function<void(const xml::Node&)>& handOn) {
+      xml::Document scratch;
+      handOn(scratch.createDocumentElement("z"));
+    });
+    return doc;
+  };
+  const auto atOnce = build(false);
+  const auto later = build(true);
+  EXPECT_EQ(later->toBytes(), atOnce->toBytes());
+  EXPECT_EQ(reviewDataFormat().ToBytes(*later), reviewDataFormat().ToBytes(*atOnce));
+  EXPECT_FALSE(later->documentElement().firstChildElementNoCase(u"data").firstChildElementNoCase(u"y"));
+  EXPECT_TRUE(atOnce->documentElement().firstChildElementNoCase(u"data").firstChildElementNoCase(u"y"));
+  EXPECT_TRUE(atOnce->toBytes().contains("<data name=\"V1\"><x/><y n=\"y\"/><data n=\"data\"/></data><data><z/></data>"));
 }
 
 TEST(XMLFormat, WritesOnlyAttributesTheDocumentSets) {

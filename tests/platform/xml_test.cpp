@@ -437,5 +437,63 @@ TEST(XmlRootChildren, AnExceptionOfTheReaderStopsTheReading) {
   EXPECT_EQ(children, 2);
 }
 
+// Opens the elements of the names given and writes back as text what it is handed: the
+// start and end of an opened element and each child whole.
+class TextOfOpenedElements : public StreamReader {
+ public:
+  explicit TextOfOpenedElements(QStringList opened) : opened_(std::move(opened)) {}
+  bool Open(const Element& element) override {
+    if (depth_++ > 0 && !opened_.contains(element.name())) {
+      --depth_;
+      return false;
+    }
+    QByteArray start;
+    appendStartTagOpen(start, element);
+    text += QString::fromUtf8(start) + '>';
+    return true;
+  }
+  void Child(const Node& node) override {
+    text += node.toXml();
+    if (node.kind() == NodeKind::Text) texts << node.text();
+  }
+  void Closed(const Element& element) override {
+    --depth_;
+    text += "</" + element.name() + '>';
+  }
+  QString text;
+  QStringList texts;  // each text handed on
+
+ private:
+  QStringList opened_;
+  int depth_ = 0;
+};
+
+// Elements opened at any depth are handed on as the whole parse reads them, entity
+// references expanded: an element opened inside an opened one, an element of an opened
+// name inside one handed on whole (not opened), one from an entity (handed on whole).
+TEST(XmlStreamed, OpensElementsAtAnyDepthAndHandsOnWhatTheWholeParseReads) {
+  const QByteArray entities = "<!DOCTYPE r [<!ENTITY co \"Corvan &amp; Co\"><!ENTITY w \"<w k='&co;'/>u\">"
+                              "<!ENTITY o \"<o><x/>&w;</o>\">]>";
+  struct Case {
+    const char* root;
+    QStringList opened;
+  } cases[] = {
+      {"<r a=\"&co;\"><o b=\"1\"><x/>t&w;<o><y k=\"&co;\"/>&w;</o><z/></o>tail<!--c--></r>", {"o"}},
+      {"<r><n><o><x/></o></n><o><n><o/></n></o></r>", {"o"}},
+      {"<r><p>&o;</p>&o;<o>&o;</o></r>", {"o", "p"}},
+      {"<r><o><o><o><x/>&w;</o>a</o>b</o></r>", {"o"}},
+  };
+  for (const Case& c : cases) {
+    const QByteArray bytes = entities + c.root;
+    TextOfOpenedElements reader(c.opened);
+    Document::parseStreamed(bytes, {}, reader);
+    EXPECT_EQ(reader.text, Document::parse(bytes).documentElement().toXml()) << c.root;
+  }
+  // A text and the references within it are one text, as the whole parse reads them.
+  TextOfOpenedElements reader({"o"});
+  Document::parseStreamed(entities + "<r><o>a&co;b&co;c<x/>&w;&w;d</o></r>", {}, reader);
+  EXPECT_EQ(reader.texts, QStringList({"aCorvan & CobCorvan & Coc", "u", "ud"}));
+}
+
 }  // namespace
 }  // namespace krv::xml
