@@ -38,10 +38,15 @@ TKRVFramePanelWidget::TKRVFramePanelWidget(QWidget* parent, bool editor)
   if (!editor) FollowFocus();
 }
 
+TKRVFramePanelWidget::~TKRVFramePanelWidget() {
+  QObject::disconnect(focusHook_);
+  QObject::disconnect(caretHook_);
+}
+
 void TKRVFramePanelWidget::FollowFocus() {
-  QObject::connect(qApp, &QApplication::focusChanged, this,
+  focusHook_ = QObject::connect(qApp, &QApplication::focusChanged, this,
                    ui::guard(kFramePanelWidgetGuard, [this](QWidget*, QWidget* now) { ShowFocused(now, false); }));
-  QObject::connect(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged, this,
+  caretHook_ = QObject::connect(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged, this,
                    ui::guard(kFramePanelWidgetGuard, [this] { ShowFocused(QApplication::focusWidget(), true); }));
   for (QScrollBar* bar : {view_->verticalScrollBar(), view_->horizontalScrollBar()}) {
     QObject::connect(bar, &QScrollBar::valueChanged, this, ui::guard(kFramePanelWidgetGuard, [this] {

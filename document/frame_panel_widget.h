@@ -23,6 +23,7 @@ class RichView;
 class TKRVFramePanelWidget : public ui::BevelPanel, public TKRVFramePanel {
  public:
   TKRVFramePanelWidget(QWidget* parent, bool editor);
+  ~TKRVFramePanelWidget() override;
 
   // Binds the view to the document (style sheet, control items, link clicks).
   void SetProblem(TKRVProblem& problem);
@@ -67,6 +68,10 @@ class TKRVFramePanelWidget : public ui::BevelPanel, public TKRVFramePanel {
   QRect caretRect_;
   TKRVProblem* problem_ = nullptr;
   int contentStart_ = 0;
+  // Hooks on the application's focus and caret, let go before QWidget's destructor
+  // clears the focus of the controls it deletes.
+  QMetaObject::Connection focusHook_;
+  QMetaObject::Connection caretHook_;
 };
 
 }  // namespace krv
