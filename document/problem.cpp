@@ -9,12 +9,14 @@
 #include "document/layout_manager.h"
 #include "document/model_manager.h"
 #include "document/object_manager.h"
+#include "document/parse_problems.h"
 #include "document/style_factory.h"
 #include "document/styles_xml.h"
 #include "document/window_manager.h"
 #include "document/xml_readers.h"
 #include "platform/errors.h"
 #include "platform/rtl/convert.h"
+#include "platform/richtext/style_sheet.h"
 #include "platform/rtl/string_list.h"
 #include "platform/whole_file.h"
 #include "platform/xml/document.h"
@@ -160,10 +162,15 @@ class TKRVProblem::StreamedReading : public xml::StreamReader {
     --depth_;
   }
 
+  void Refused() override { refused_ = true; }
+  // The text was refused after part of it was read.
+  bool WasRefused() const { return refused_; }
+
  private:
   TKRVProblem& problem_;
   int depth_ = 0;  // the opened elements: the root, "objects", an object
   std::unique_ptr<ChildReader> object_;
+  bool refused_ = false;
 };
 
 void TKRVProblem::LoadFromBytes(const QByteArray& bytes) {
@@ -182,13 +189,62 @@ void TKRVProblem::StartLoading() {
   log_->clear();
 }
 
+// What a reading sets outside the parts that StartLoading empties: put back when the text
+// is refused, so that nothing of it is kept.
+struct TKRVProblem::SettingsBeforeReading {
+  explicit SettingsBeforeReading(TKRVProblem& problem)
+      : version(problem.version_),
+        problemType(problem.problemType_),
+        currency(problem.currency_),
+        unroll(problem.unroll_),
+        authoringVersion(problem.authoringVersion_),
+        symbolicVarsAsEquations(problem.symbolicVarsAsEquations_),
+        olderAuthoringTool(problem.olderAuthoringTool_),
+        styles(problem.StyleSheet()) {}
+
+  void PutBack(TKRVProblem& problem) const {
+    problem.version_ = version;
+    problem.problemType_ = problemType;
+    problem.currency_ = currency;
+    problem.unroll_ = unroll;
+    problem.authoringVersion_ = authoringVersion;
+    problem.symbolicVarsAsEquations_ = symbolicVarsAsEquations;
+    problem.olderAuthoringTool_ = olderAuthoringTool;
+    problem.StyleSheet() = styles;
+  }
+
+  QString version;
+  int problemType;
+  int currency;
+  bool unroll;
+  VersionQuad authoringVersion;
+  bool symbolicVarsAsEquations;
+  bool olderAuthoringTool;
+  rt::StyleSheet styles;
+};
+
 void TKRVProblem::ReadStreamed(const QByteArray& bytes) {
   StartLoading();
-  const KeywordWarningScope keywordWarnings([this](const QString& text) { AddWarning(text); });
+  const SettingsBeforeReading before(*this);
+  ParseProblems problems;
   StreamedReading reading(*this);
-  xml::Document::parseStreamed(
-      bytes, [this](const QString& message, const QString& related) { ValidationError(message, related); }, reading);
-  windowManager_->SortSteps();
+  try {
+    const KeywordWarningScope keywordWarnings([this](const QString& text) { AddWarning(text); });
+    xml::Document::parseStreamed(bytes, problems.Handler(), reading);
+    windowManager_->SortSteps();
+  } catch (...) {
+    if (reading.WasRefused()) {
+      StartLoading();
+      before.PutBack(*this);
+    }
+    LogParseProblems(problems);
+    throw;
+  }
+  LogParseProblems(problems);
+}
+
+void TKRVProblem::LogParseProblems(const ParseProblems& problems) {
+  problems.LogBefore(*log_, [this](const QString& message, const QString& related) { ValidationError(message, related); });
 }
 
 void TKRVProblem::ReadWhole(const QByteArray& bytes) {

@@ -39,6 +39,7 @@ class TKRVLayoutManager;
 class TKRVModelManager;
 class TKRVNamedObject;
 class TKRVObjectManager;
+class ParseProblems;
 class TKRVStep;
 class TKRVWindowManager;
 class Variant;
@@ -639,6 +640,7 @@ class TKRVProblem : public TKRVElement {
  private:
   friend class TKRVElement;
   class StreamedReading;
+  struct SettingsBeforeReading;
   void UnregisterElement(TKRVElement& part);
   void InitParts();
   void DestroyParts();
@@ -647,6 +649,8 @@ class TKRVProblem : public TKRVElement {
   void StartLoading();
   void ReadStreamed(const QByteArray& bytes);
   void ReadWhole(const QByteArray& bytes);
+  // The parser's problems in the log before what the reading logged.
+  void LogParseProblems(const ParseProblems& problems);
   void ReadRoot(const xml::Element& root);
   void ReadRootChild(const xml::Node& node);
   void ReadMeta(const xml::Element& element);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/string_utils.h"
+#include "document/parse_problems.h"
 #include "document/problem.h"
 #include "document/value_generation.h"
 #include "document/xml_readers.h"
@@ -223,20 +224,79 @@ bool TKRVFigure::IsModified() {
   return StateDigest(now) != *snapshot_;
 }
 
+// The figure element's own attributes as they stood before a file was read: put back
+// when the file is refused, so that nothing of it is kept.
+struct TKRVFigure::AttributesBeforeReading {
+  explicit AttributesBeforeReading(const TKRVFigure& figure)
+      : version(figure.Version),
+        width(figure.Width),
+        height(figure.Height),
+        antialiasShapes(figure.AntialiasShapes),
+        antialiasText(figure.AntialiasText),
+        comments(figure.Comments()),
+        instructorComments(figure.InstructorComments()),
+        common(figure.Common()),
+        points(figure.Points()) {}
+
+  void PutBack(TKRVFigure& figure) const {
+    figure.Version = version;
+    figure.Width = width;
+    figure.Height = height;
+    figure.AntialiasShapes = antialiasShapes;
+    figure.AntialiasText = antialiasText;
+    figure.SetComments(comments);
+    figure.SetInstructorComments(instructorComments);
+    figure.SetCommon(common);
+    figure.SetPoints(points);
+  }
+
+  QString version;
+  int width;
+  int height;
+  bool antialiasShapes;
+  bool antialiasText;
+  QString comments;
+  QString instructorComments;
+  bool common;
+  int points;
+};
+
 // A figure file may hold a hundred thousand elements: it is read an element at a time
-// rather than as a whole tree, with the same outcome as the named object's reading.
+// rather than as a whole tree, with the same outcome as the named object's reading. A file
+// that turns out not to be well-formed leaves the figure as a refused check of it did:
+// empty, its attributes as they were, the parser's problems in its log.
 void TKRVFigure::LoadFromFigureStream(QIODevice& stream) {
   Clear();
-  StartParseLog();
+  const AttributesBeforeReading before(*this);
+  ParseProblems problems;
+  bool refused = false;
   std::unique_ptr<ChildReader> reader;
-  xml::Document::parseRootChildren(
-      ReadStreamWhole(stream),
-      [this](const QString& message, const QString& related) { ValidationError(message, related); },
-      [&](const xml::Element& root) {
-        if (root.name().compare(Tag(), Qt::CaseInsensitive) != 0) ParseError(QStringLiteral("Root element is not a ") + Tag());
-        reader = OpenXML(root);
-      },
-      [&](const xml::Node& node) { reader->ReadChild(node); });
+  try {
+    xml::Document::parseRootChildren(
+        ReadStreamWhole(stream), problems.Handler(),
+        [&](const xml::Element& root) {
+          if (root.name().compare(Tag(), Qt::CaseInsensitive) != 0)
+            ParseError(QStringLiteral("Root element is not a ") + Tag());
+          reader = OpenXML(root);
+        },
+        [&](const xml::Node& node) { reader->ReadChild(node); }, [&] { refused = true; });
+  } catch (...) {
+    reader.reset();
+    if (refused) {
+      Clear();
+      before.PutBack(*this);
+    }
+    LogParseProblems(problems);
+    throw;
+  }
+  reader.reset();
+  LogParseProblems(problems);
+}
+
+void TKRVFigure::LogParseProblems(const ParseProblems& problems) {
+  problems.LogBefore(OwnParseLog(), [this](const QString& message, const QString& related) {
+    ValidationError(message, related);
+  });
 }
 
 void TKRVFigure::LoadFromFile(const QString& path) {

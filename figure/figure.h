@@ -13,6 +13,10 @@
 
 class QIODevice;
 
+namespace krv {
+class ParseProblems;
+}
+
 namespace krv::fig {
 
 class TKRVFigure;
@@ -113,7 +117,10 @@ class TKRVFigure : public TKRVNamedObject {
 
  private:
   class NodeReader;
+  struct AttributesBeforeReading;
   void Log(const QString& line);
+  // The parser's problems in the log before what the reading logged.
+  void LogParseProblems(const ParseProblems& problems);
   // The figure element's own attributes, then its children one node at a time, all
   // within one drawing's budget (NodeReader).
   void ReadFigureAttributes(const xml::Element& element);

@@ -113,15 +113,15 @@ struct FreeDoc {
 using DocPtr = std::unique_ptr<xmlDoc, FreeDoc>;
 
 // A document read an element at a time: the children of each opened element are handed
-// on (unless the text is only being checked) and freed as soon as they are complete,
-// that is, when the element's next child starts or the element ends. Their entity
-// references are expanded just before, so that a limit they pass is found while the text
-// is checked. A check opens every element, so that no content stays held.
+// on and freed as soon as they are complete, that is, when the element's next child
+// starts or the element ends. Their entity references are expanded just before, so that
+// a limit they pass stops the reading there.
 struct ElementStream {
-  StreamReader* reader = nullptr;  // null: only checking
+  StreamReader* reader = nullptr;  // null once it failed: the rest of the text is only checked
   std::vector<xmlNode*> opened;    // the innermost last
   bool rootSeen = false;
-  std::exception_ptr failure;  // what the reader raised; the parser stops at once
+  std::exception_ptr failure;        // an expansion past the limit; the parser stops at once
+  std::exception_ptr readerFailure;  // what the reader raised
 };
 
 ParseState& stateOf(void* context) {
@@ -132,7 +132,7 @@ ParseState& stateOf(void* context) {
 ElementStream& streamOf(void* context) { return *stateOf(context).stream; }
 
 template <typename Call>
-void handOn(xmlParserCtxt* parser, ElementStream& stream, Call call) {
+void expanding(xmlParserCtxt* parser, ElementStream& stream, Call call) {
   if (stream.failure) return;
   try {
     call();
@@ -142,17 +142,31 @@ void handOn(xmlParserCtxt* parser, ElementStream& stream, Call call) {
   }
 }
 
+// A text that is not well-formed is refused whatever its reader made of the part before
+// the fault, so a reader that fails does not stop the parser: the rest of the text is
+// checked without it, and its failure goes on to the caller only for a well-formed text.
+template <typename Call>
+void handToReader(ElementStream& stream, Call call) {
+  if (!stream.reader || stream.failure) return;
+  try {
+    call();
+  } catch (...) {
+    stream.readerFailure = std::current_exception();
+    stream.reader = nullptr;
+  }
+}
+
 // Hands on and frees the complete children of the innermost opened element; a child
 // that was opened itself was handed on as it was read and is only freed. With
 // `keepEndingText`, texts at the end stay, as the text that follows may join them.
 void freeOpenedChildren(xmlParserCtxt* parser, ElementStream& stream, bool keepEndingText = false) {
   xmlNode* parent = stream.opened.back();
-  handOn(parser, stream, [&] { stateOf(parser).entities.expandWithin(parent); });
+  expanding(parser, stream, [&] { stateOf(parser).entities.expandWithin(parent); });
   xmlNode* kept = nullptr;
   if (keepEndingText)
     for (xmlNode* text = parent->last; isPlainText(text); text = text->prev) kept = text;
   for (xmlNode* child = parent->children; child && child != kept; child = parent->children) {
-    if (stream.reader && child->_private != &stream) handOn(parser, stream, [&] { stream.reader->Child(Node(child)); });
+    if (child->_private != &stream) handToReader(stream, [&] { stream.reader->Child(Node(child)); });
     xmlUnlinkNode(child);
     xmlFreeNode(child);
   }
@@ -168,7 +182,7 @@ void startStreamedElement(void* context, const xmlChar* localname, const xmlChar
   auto* parser = static_cast<xmlParserCtxt*>(context);
   ElementStream& stream = streamOf(context);
   if (insideInnermostOpened(parser, stream)) freeOpenedChildren(parser, stream);
-  // A callback that failed stopped the parser, which freed its input: the names and
+  // An expansion past the limit stopped the parser, which freed its input: the names and
   // values handed to this call are gone with it.
   if (stream.failure) return;
   xmlSAX2StartElementNs(context, localname, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
@@ -179,9 +193,9 @@ void startStreamedElement(void* context, const xmlChar* localname, const xmlChar
   const bool isRoot = stream.opened.empty() && !stream.rootSeen;
   if (!started || !(isRoot || (!stream.opened.empty() && started->parent == stream.opened.back()))) return;
   stream.rootSeen = true;
-  handOn(parser, stream, [&] { stateOf(parser).entities.expandWithin(started); });  // its attributes
+  expanding(parser, stream, [&] { stateOf(parser).entities.expandWithin(started); });  // its attributes
   bool open = true;
-  if (stream.reader) handOn(parser, stream, [&] { open = stream.reader->Open(Element(started)) || isRoot; });
+  handToReader(stream, [&] { open = stream.reader->Open(Element(started)) || isRoot; });
   if (open && !stream.failure) {
     started->_private = &stream;
     stream.opened.push_back(started);
@@ -206,7 +220,7 @@ void endStreamedElement(void* context, const xmlChar* localname, const xmlChar* 
     freeOpenedChildren(parser, stream);
     xmlNode* closed = stream.opened.back();
     stream.opened.pop_back();
-    if (stream.reader) handOn(parser, stream, [&] { stream.reader->Closed(Element(closed)); });
+    handToReader(stream, [&] { stream.reader->Closed(Element(closed)); });
   }
   if (stream.failure) return;  // as above
   xmlSAX2EndElementNs(context, localname, prefix, uri);
@@ -285,17 +299,18 @@ Document Document::parse(const QByteArray& bytes, const ProblemHandler& onProble
 }
 
 void Document::parseStreamed(const QByteArray& bytes, const ProblemHandler& onProblem, StreamReader& reader) {
-  ElementStream checking;
-  ParseState check;
-  check.onProblem = &onProblem;
-  check.stream = &checking;
-  readDocument(bytes, check);
-
   ElementStream reading;
   reading.reader = &reader;
-  ParseState read;
-  read.stream = &reading;
-  readDocument(bytes, read);
+  ParseState state;
+  state.onProblem = &onProblem;
+  state.stream = &reading;
+  try {
+    readDocument(bytes, state);
+  } catch (const ParseError&) {
+    reader.Refused();
+    throw;
+  }
+  if (reading.readerFailure) std::rethrow_exception(reading.readerFailure);
 }
 
 namespace {
@@ -303,8 +318,9 @@ namespace {
 // Opens the root only: each of its children is handed on whole.
 class RootChildReader : public StreamReader {
  public:
-  RootChildReader(const std::function<void(const Element&)>& onRoot, const std::function<void(const Node&)>& onChild)
-      : onRoot_(onRoot), onChild_(onChild) {}
+  RootChildReader(const std::function<void(const Element&)>& onRoot, const std::function<void(const Node&)>& onChild,
+                  const std::function<void()>& onRefused)
+      : onRoot_(onRoot), onChild_(onChild), onRefused_(onRefused) {}
   bool Open(const Element& element) override {
     if (rootSeen_) return false;
     rootSeen_ = true;
@@ -313,10 +329,14 @@ class RootChildReader : public StreamReader {
   }
   void Child(const Node& node) override { onChild_(node); }
   void Closed(const Element&) override {}
+  void Refused() override {
+    if (onRefused_) onRefused_();
+  }
 
  private:
   const std::function<void(const Element&)>& onRoot_;
   const std::function<void(const Node&)>& onChild_;
+  const std::function<void()>& onRefused_;
   bool rootSeen_ = false;
 };
 
@@ -324,8 +344,9 @@ class RootChildReader : public StreamReader {
 
 void Document::parseRootChildren(const QByteArray& bytes, const ProblemHandler& onProblem,
                                  const std::function<void(const Element&)>& onRoot,
-                                 const std::function<void(const Node&)>& onChild) {
-  RootChildReader reader(onRoot, onChild);
+                                 const std::function<void(const Node&)>& onChild,
+                                 const std::function<void()>& onRefused) {
+  RootChildReader reader(onRoot, onChild, onRefused);
   parseStreamed(bytes, onProblem, reader);
 }
 

@@ -47,6 +47,9 @@ class StreamReader {
   virtual void Child(const Node& node) = 0;
   // An opened element ended, all its children handed on.
   virtual void Closed(const Element& element) = 0;
+  // The text turned out not to be well-formed (or past a limit) after part of it was
+  // handed on: what was read of it is to be dropped, as the reading is refused whole.
+  virtual void Refused() {}
 };
 
 // An XML document on libxml2. It owns its nodes; `Node` handles refer into it.
@@ -67,15 +70,18 @@ class Document {
   static Document parse(const QByteArray& bytes, const ProblemHandler& onProblem = {});
 
   // Reads a document a child of its root at a time, so that a large text never stands
-  // whole in memory as a tree. The text is first read through as `parse` reads it, with
-  // the same problems to `onProblem` and the same ParseError, so nothing is handed on
-  // from a text that is not well-formed. Then `onRoot` gets the root element with its
+  // whole in memory as a tree, parsing it once: `onRoot` gets the root element with its
   // attributes (its content not read yet) and `onChild` every child node of the root in
-  // document order, complete with its own content; a child is freed once handed on. An
-  // exception of either stops the reading and goes on to the caller.
+  // document order, complete with its own content; a child is freed once handed on.
+  // Problems go to `onProblem` as `parse` reports them. A text that is not well-formed
+  // raises the same ParseError as `parse`, after `onRefused`: what was handed on before
+  // the fault is to be dropped. An exception of `onRoot` or `onChild` ends what they are
+  // handed; the rest of the text is still checked, and the exception goes on to the caller
+  // when the text is well-formed.
   static void parseRootChildren(const QByteArray& bytes, const ProblemHandler& onProblem,
                                 const std::function<void(const Element& root)>& onRoot,
-                                const std::function<void(const Node& child)>& onChild);
+                                const std::function<void(const Node& child)>& onChild,
+                                const std::function<void()>& onRefused = {});
 
   // The same reading for elements at any depth: the reader opens the elements whose
   // children it takes one at a time, so that no tree of their whole content is built.

@@ -32,6 +32,8 @@
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "platform/xml/document.h"
+#include "support/error_of.h"
 #include "document/step.h"
 #include "document/window.h"
 #include "document/window_manager.h"
@@ -175,6 +177,29 @@ TEST_F(MainFormTest, MissingAnswersAreWarnedAboutBeforeSaving) {
                   "\r\n\r\nDo you want to save anyway?");
     EXPECT_EQ(Bytes(path), before);
     EXPECT_FALSE(form_->Saved());
+  }
+}
+
+// A file found not well-formed part way through opens nothing: the message holds the
+// parser's problems and its error, and nothing the reading logged before the fault.
+TEST_F(MainFormTest, AFileRefusedPartWayOpensNothingAndSaysWhy) {
+  form_->SetStandAlone(true);
+  const QByteArray start = "<krv xmlns:p=\"not absolute\"><p:x/><foo/><objects><var name=\"K\" type=\"int\"/>";
+  for (const QByteArray& bytes : {QByteArray("<krv<objects/></krv>"),
+                                  start + "<figure name=\"F\"><rectangle name=\"R\"/>\n<line></figure>",
+                                  start + "<figure name=\"F\"/></objects>\n<foo></krv>"}) {
+    QStringList lines;
+    try {
+      xml::Document::parse(bytes, [&](const QString& message, const QString& related) {
+        lines << "[Validate Error] " + message << related;
+      });
+    } catch (const xml::ParseError& e) {
+      lines << QStringLiteral("Cannot open file \"%1\". %2").arg(dir_.filePath("broken.krvex"), e.message());
+    }
+    const QString path = Write("broken.krvex", bytes);
+    presenter_.answerFile(path);
+    EXPECT_EQ(errorOf([&] { form_->Open(); }), lines.join(u'\n').toStdString()) << bytes.toStdString();
+    EXPECT_EQ(form_->Problem(), nullptr);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include "document/object_manager.h"
+#include "document/window_manager.h"
+#include "platform/richtext/style_sheet.h"
 #include "platform/errors.h"
 #include "platform/rtl/code_page_1252.h"
 #include "platform/xml/document.h"
@@ -90,6 +92,98 @@ TEST(Problem, LogsWhatItDoesNotRead) {
   ASSERT_EQ(problem.ParseLog()->size(), 2);
   EXPECT_TRUE(problem.ParseLog()->at(0).startsWith("[Validate Error] "));
   EXPECT_TRUE(problem.ParseLog()->at(1).startsWith("Line 1, column "));
+}
+
+// The parser's problems, as the log writes them.
+QStringList problemLines(const QByteArray& bytes) {
+  QStringList lines;
+  const auto collect = [&](const QString& message, const QString& related) {
+    lines << "[Validate Error] " + message << related;
+  };
+  try {
+    xml::Document::parse(bytes, collect);
+  } catch (const xml::ParseError&) {
+  }
+  return lines;
+}
+
+// The parser's problems stand in the log before what the reading logs, wherever they are
+// found in the text.
+TEST(Problem, TheParsersProblemsAreLoggedBeforeWhatTheReadingLogs) {
+  const QByteArray bytes =
+      "<krv><foo/><objects><figure name=\"F\"><rectangle name=\"R\"/><bar/></figure></objects>"
+      "<p:e xmlns:p=\"not absolute\"/></krv>";
+  TKRVProblem problem;
+  problem.LoadFromBytes(bytes);
+  const QStringList problems = problemLines(bytes);
+  ASSERT_EQ(problems.size(), 2);
+  ASSERT_GE(problem.ParseLog()->size(), 4);
+  EXPECT_EQ(problem.ParseLog()->mid(0, 2), problems);
+  EXPECT_EQ(problem.ParseLog()->mid(2, 2), QStringList({"[Unknown Element]", "<foo/>"}));
+}
+
+// A text found not well-formed part way through, wherever the fault stands, is refused
+// with the parser's error, and nothing read before the fault is kept: no object, window,
+// meta entry, root attribute or logged line of it, into a new exercise or one that held
+// another; the log holds the parser's problems only.
+TEST(Problem, ATextRefusedPartWayKeepsNothingOfIt) {
+  const QByteArray start =
+      "<krv version=\"2.0\" currency=\"euro\" unroll=\"1\" xmlns:p=\"not absolute\"><p:x/><foo/>"
+      "<meta name=\"atversion\" value=\"1.0.0.0\"/><meta name=\"problemtype\" value=\"guided\"/>"
+      "<windows><window name=\"W\"/></windows>"
+      "<styles><font name=\"Half\" size=\"30\"/></styles>"
+      "<objects><var name=\"K\" type=\"int\"/>";
+  QByteArray tooDeep = start + "<figure name=\"F\"><group name=\"G\">";
+  for (int i = 0; i < 300; ++i) tooDeep += "<group>";
+  const struct Case {
+    const char* where;
+    QByteArray bytes;
+  } cases[] = {
+      {"at the start", "<krv version=\"2.0\"<objects/></krv>"},
+      {"in the middle of a figure", start + "<figure name=\"F\"><rectangle name=\"R\"/>\n<line name=\"L\"></figure>"},
+      {"after a figure", start + "<figure name=\"F\"><rectangle name=\"R\"/></figure></objects>\n<foo></krv>"},
+      {"in an entity", "<!DOCTYPE krv [<!ENTITY e \"<b>\">]>" + start +
+                           "<figure name=\"F\"><rectangle name=\"R\"/></figure><var name=\"E\">&e;</var>"},
+      {"too deep", tooDeep},
+  };
+  for (const Case& c : cases) {
+    QString expected;
+    try {
+      xml::Document::parse(c.bytes);
+    } catch (const xml::ParseError& e) {
+      expected = e.message();
+    }
+    ASSERT_FALSE(expected.isEmpty()) << c.where;
+    for (const bool heldAnother : {false, true}) {
+      TKRVProblem problem;
+      if (heldAnother) problem.LoadFromBytes(sample());
+      const QString version = problem.Version();
+      const int currency = problem.Currency();
+      const bool unroll = problem.Unroll();
+      const int problemType = problem.ProblemType();
+      const VersionQuad authoringVersion = problem.AuthoringVersion();
+      const bool olderTool = problem.OlderAuthoringTool();
+      const int textStyles = int(problem.StyleSheet().textStyles.size());
+      try {
+        problem.LoadFromBytes(c.bytes);
+        ADD_FAILURE() << c.where << ": loaded";
+      } catch (const xml::ParseError& e) {
+        EXPECT_EQ(e.message(), expected) << c.where;
+      }
+      const std::string row = std::string(c.where) + (heldAnother ? ", after another" : ", new");
+      EXPECT_TRUE(problem.ObjectManager().ObjectKinds().isEmpty()) << row;
+      EXPECT_EQ(problem.WindowManager().WindowCount(), 0) << row;
+      EXPECT_TRUE(problem.Meta().isEmpty()) << row;
+      EXPECT_EQ(problem.Version(), version) << row;
+      EXPECT_EQ(problem.Currency(), currency) << row;
+      EXPECT_EQ(problem.Unroll(), unroll) << row;
+      EXPECT_EQ(problem.ProblemType(), problemType) << row;
+      EXPECT_EQ(problem.AuthoringVersion(), authoringVersion) << row;
+      EXPECT_EQ(problem.OlderAuthoringTool(), olderTool) << row;
+      EXPECT_EQ(int(problem.StyleSheet().textStyles.size()), textStyles) << row;
+      EXPECT_EQ(*problem.ParseLog(), problemLines(c.bytes)) << row;
+    }
+  }
 }
 
 TEST(Problem, ANewDocumentWritesItsDefaults) {

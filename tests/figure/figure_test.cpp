@@ -191,6 +191,53 @@ TEST(FigureFiles, ModifiedUntilSavedAndAfterAMove) {
   EXPECT_EQ(read.ElementCount(), 1);
 }
 
+// A figure file found not well-formed part way through, wherever the fault stands, is
+// refused with the parser's error and leaves the figure as it was before: no element of
+// the file, its own attributes unchanged, only the parser's problems in its log.
+TEST(FigureFiles, AFileRefusedPartWayKeepsNothingOfIt) {
+  const QByteArray start =
+      "<figure width=\"640\" height=\"480\" aashapes=\"false\" points=\"3\" xmlns:p=\"not absolute\"><p:x/>"
+      "<rectangle name=\"R\" width=\"10\" height=\"5\"/><unknown/>";
+  QByteArray tooDeep = start + "<group name=\"G\">";
+  for (int i = 0; i < 300; ++i) tooDeep += "<group>";
+  const struct Case {
+    const char* where;
+    QByteArray bytes;
+  } cases[] = {
+      {"at the start", "<figure width=\"640\"<rectangle/></figure>"},
+      {"in the middle", start + "\n<line name=\"L\"><ellipse name=\"E\"/></figure>"},
+      {"after the elements", start + "<line name=\"L\"/></figure>\n<x/>"},
+      {"in an entity", "<!DOCTYPE figure [<!ENTITY e \"<b>\">]>" + start + "<text name=\"T\">&e;</text></figure>"},
+      {"too deep", tooDeep},
+  };
+  for (const Case& c : cases) {
+    QString expected;
+    QStringList problems;
+    try {
+      xml::Document::parse(c.bytes, [&](const QString& message, const QString& related) {
+        problems << "[Validate Error] " + message << related;
+      });
+    } catch (const xml::ParseError& e) {
+      expected = e.message();
+    }
+    ASSERT_FALSE(expected.isEmpty()) << c.where;
+    TKRVFigure figure;
+    Load(figure, R"(<figure width="50" height="60"><ellipse name="Before"/></figure>)");
+    figure.Clear();
+    QByteArray bytes = c.bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(errorOf([&] { figure.LoadFromFigureStream(buffer); }), expected.toStdString()) << c.where;
+    EXPECT_EQ(figure.ElementCount(), 0) << c.where;
+    EXPECT_EQ(figure.Width, 50) << c.where;
+    EXPECT_EQ(figure.Height, 60) << c.where;
+    EXPECT_TRUE(figure.AntialiasShapes) << c.where;
+    EXPECT_EQ(figure.Points(), 0) << c.where;
+    ASSERT_NE(figure.ParseLog(), nullptr);
+    EXPECT_EQ(*figure.ParseLog(), problems) << c.where;
+  }
+}
+
 // A save that cannot be written whole (past a file-size limit here) says so and leaves the
 // file as it was, and the figure unsaved.
 TEST(FigureFiles, ASaveThatCannotBeWrittenLeavesTheFileAsItWas) {

@@ -387,7 +387,9 @@ TEST(XmlRootChildren, KeepsOnlyTheChildrenBeingHandedOnUnderTheRoot) {
   EXPECT_LE(streamed.mostChildrenHeld, 2);
 }
 
-TEST(XmlRootChildren, ATextThatIsNotWellFormedHandsOnNothing) {
+// A text is parsed once: a fault found after part of it was handed on refuses it with the
+// whole parse's error, and the reader is told to drop what it was given.
+TEST(XmlRootChildren, ATextThatIsNotWellFormedIsRefusedAfterWhatWasHandedOn) {
   const QByteArray bytes = "<r a=\"1\"><e/><e/>\n<e/><f></r>";
   QString wholeMessage;
   try {
@@ -397,15 +399,17 @@ TEST(XmlRootChildren, ATextThatIsNotWellFormedHandsOnNothing) {
   }
   ASSERT_FALSE(wholeMessage.isEmpty());
   int handedOn = 0;
+  bool refused = false;
   try {
     Document::parseRootChildren(
-        bytes, {}, [&](const Element&) { ++handedOn; }, [&](const Node&) { ++handedOn; });
+        bytes, {}, [&](const Element&) { ++handedOn; }, [&](const Node&) { ++handedOn; }, [&] { refused = true; });
     ADD_FAILURE() << "no exception";
   } catch (const ParseError& e) {
     EXPECT_EQ(e.message(), wholeMessage);
     EXPECT_EQ(e.line(), 2);
   }
-  EXPECT_EQ(handedOn, 0);
+  EXPECT_TRUE(refused);
+  EXPECT_LE(handedOn, 5) << "nothing after the fault";
 }
 
 TEST(XmlRootChildren, ReportsTheProblemsOfTheWholeParseOnce) {
@@ -460,8 +464,10 @@ class TextOfOpenedElements : public StreamReader {
     --depth_;
     text += "</" + element.name() + '>';
   }
+  void Refused() override { refused = true; }
   QString text;
   QStringList texts;  // each text handed on
+  bool refused = false;
 
  private:
   QStringList opened_;
@@ -493,6 +499,77 @@ TEST(XmlStreamed, OpensElementsAtAnyDepthAndHandsOnWhatTheWholeParseReads) {
   TextOfOpenedElements reader({"o"});
   Document::parseStreamed(entities + "<r><o>a&co;b&co;c<x/>&w;&w;d</o></r>", {}, reader);
   EXPECT_EQ(reader.texts, QStringList({"aCorvan & CobCorvan & Coc", "u", "ud"}));
+}
+
+// A reader that fails part way through a text.
+class FailingReader : public TextOfOpenedElements {
+ public:
+  FailingReader() : TextOfOpenedElements({"o"}) {}
+  void Child(const Node& node) override {
+    TextOfOpenedElements::Child(node);
+    throw KrvError("the reader failed");
+  }
+};
+
+// Wherever a text is not well-formed or expands past the limit, the streamed reading is
+// refused with the error, message and line, of the whole parse, whether its reader read
+// on to the fault or had failed before it; a reader that fails on a well-formed text has
+// its own failure go on, once the whole text has been checked.
+TEST(XmlStreamed, ATextRefusedAnywhereGivesTheWholeParsesErrorAndDropsTheRead) {
+  QByteArray tooDeep = "<r><o><x/>";
+  for (int i = 0; i < 300; ++i) tooDeep += "<d>";
+  for (int i = 0; i < 300; ++i) tooDeep += "</d>";
+  tooDeep += "</o></r>";
+  QByteArray pastTheLimit = "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(64 * 1024, 'x') + "\">]><r><o><x/>";
+  for (qsizetype i = 0; i <= detail::kMaxEntityExpansionBytes / (64 * 1024); ++i) pastTheLimit += "<p>&e;</p>";
+  pastTheLimit += "</o></r>";
+  const struct Case {
+    const char* where;
+    QByteArray bytes;
+  } cases[] = {
+      {"at the start", "<r a=\"1\"<o/></r>"},
+      {"in an opened element", "<r><o><x/><y/>\n<x></o></r>"},
+      {"in an element handed on whole", "<r><o><x/><p><q></p></o></r>"},
+      {"after an opened element", "<r><o><x/><y/></o>\n<e/></f></r>"},
+      {"in an entity", "<!DOCTYPE r [<!ENTITY e \"<b>\">]><r><o><x/>&e;</o></r>"},
+      {"past the end", "<r><o><x/><y/></o></r><r/>"},
+      {"too deep", tooDeep},
+      {"expanding past the limit", pastTheLimit},
+  };
+  for (const Case& c : cases) {
+    QString wholeError;
+    int wholeLine = -1;
+    try {
+      Document::parse(c.bytes);
+    } catch (const ParseError& e) {
+      wholeError = e.message();
+      wholeLine = e.line();
+    }
+    ASSERT_FALSE(wholeError.isEmpty()) << c.where;
+    TextOfOpenedElements reading({"o"});
+    FailingReader failing;
+    for (TextOfOpenedElements* reader : {&reading, static_cast<TextOfOpenedElements*>(&failing)}) {
+      try {
+        Document::parseStreamed(c.bytes, {}, *reader);
+        ADD_FAILURE() << c.where << ": read";
+      } catch (const ParseError& e) {
+        EXPECT_EQ(e.message(), wholeError) << c.where;
+        EXPECT_EQ(e.line(), wholeLine) << c.where;
+      } catch (const KrvError& e) {
+        ADD_FAILURE() << c.where << ": " << e.message().toStdString();
+      }
+      EXPECT_TRUE(reader->refused) << c.where;
+    }
+  }
+  FailingReader failing;
+  try {
+    Document::parseStreamed("<r><o><x/><y/></o><o><z/></o></r>", {}, failing);
+    ADD_FAILURE() << "read";
+  } catch (const KrvError& e) {
+    EXPECT_EQ(e.message(), "the reader failed");
+  }
+  EXPECT_FALSE(failing.refused);
+  EXPECT_EQ(failing.text, "<r><o><x/>") << "nothing handed on after the failure";
 }
 
 }  // namespace
