@@ -124,8 +124,9 @@ TEST(Problem, TheParsersProblemsAreLoggedBeforeWhatTheReadingLogs) {
 
 // A text found not well-formed part way through, wherever the fault stands, is refused
 // with the parser's error, and nothing read before the fault is kept: no object, window,
-// meta entry, root attribute or logged line of it, into a new exercise or one that held
-// another; the log holds the parser's problems only.
+// meta entry, root attribute, style or logged line of it, into a new exercise or one that
+// held another. It is left as a text refused at its first character leaves it, the log
+// holding the parser's problems only.
 TEST(Problem, ATextRefusedPartWayKeepsNothingOfIt) {
   const QByteArray start =
       "<krv version=\"2.0\" currency=\"euro\" unroll=\"1\" xmlns:p=\"not absolute\"><p:x/><foo/>"
@@ -155,15 +156,19 @@ TEST(Problem, ATextRefusedPartWayKeepsNothingOfIt) {
     }
     ASSERT_FALSE(expected.isEmpty()) << c.where;
     for (const bool heldAnother : {false, true}) {
+      // What a text refused before anything of it was read leaves.
+      TKRVProblem refusedAtOnce;
+      if (heldAnother) refusedAtOnce.LoadFromBytes(sample());
+      EXPECT_THROW(refusedAtOnce.LoadFromBytes("<krv"), xml::ParseError);
+      const QString version = refusedAtOnce.Version();
+      const int currency = refusedAtOnce.Currency();
+      const bool unroll = refusedAtOnce.Unroll();
+      const int problemType = refusedAtOnce.ProblemType();
+      const VersionQuad authoringVersion = refusedAtOnce.AuthoringVersion();
+      const bool olderTool = refusedAtOnce.OlderAuthoringTool();
+      const int textStyles = int(refusedAtOnce.StyleSheet().textStyles.size());
       TKRVProblem problem;
       if (heldAnother) problem.LoadFromBytes(sample());
-      const QString version = problem.Version();
-      const int currency = problem.Currency();
-      const bool unroll = problem.Unroll();
-      const int problemType = problem.ProblemType();
-      const VersionQuad authoringVersion = problem.AuthoringVersion();
-      const bool olderTool = problem.OlderAuthoringTool();
-      const int textStyles = int(problem.StyleSheet().textStyles.size());
       try {
         problem.LoadFromBytes(c.bytes);
         ADD_FAILURE() << c.where << ": loaded";
