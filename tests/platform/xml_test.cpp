@@ -360,6 +360,15 @@ TEST(Xml, LongDocumentsAreWrittenWholeAndInOrder) {
     root.appendElement("after").appendText("end");
     expected += "</g><after>end</after></r>";
     EXPECT_EQ(doc.toBytes(), expected) << row.name;
+    // Written a block at a time, the same bytes, none of the blocks near the whole.
+    QByteArray joined;
+    qsizetype longestBlock = 0;
+    writeDocument(doc, [&](QByteArrayView block) {
+      joined.append(block);
+      longestBlock = std::max(longestBlock, block.size());
+    });
+    EXPECT_EQ(joined, expected) << row.name;
+    EXPECT_LE(longestBlock, std::min<qsizetype>(expected.size(), 80 * 1024)) << row.name;
   }
 }
 
