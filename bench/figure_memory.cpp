@@ -62,6 +62,16 @@ void LoadExercise(benchmark::State& state) {
   });
 }
 
+// `krvtool load --save`: the exercise read and written out.
+void LoadAndSaveExercise(benchmark::State& state) {
+  const QByteArray text = PreparedExercise(state);
+  ReportPeak(state, [&] {
+    krv::TKRVProblem problem;
+    problem.LoadFromBytes(text);
+    benchmark::DoNotOptimize(problem.SaveToBytes().size());
+  });
+}
+
 // The text a save writes of the exercise of the benchmark's size.
 QByteArray SavedExercise(const benchmark::State& state) {
   krv::TKRVProblem problem;
@@ -180,13 +190,19 @@ void Sizes(benchmark::internal::Benchmark* b) {
   for (int lines : {12500, 25000, 50000, 100000}) b->Arg(lines);
   b->ArgName("lines")->Unit(benchmark::kMillisecond)->Iterations(1);
 }
-BENCHMARK(LoadExercise)->Apply(Sizes);
+// Past the limit of 100,000 elements the figure is refused: what the refusal costs.
+void SizesWithRefused(benchmark::internal::Benchmark* b) {
+  Sizes(b);
+  for (int lines : {137500, 275000, 550000}) b->Arg(lines);
+}
+BENCHMARK(LoadExercise)->Apply(SizesWithRefused);
+BENCHMARK(LoadAndSaveExercise)->Apply(SizesWithRefused);
 BENCHMARK(LoadSavedExercise)->Apply(Sizes);
-BENCHMARK(OpenInBuilder)->Apply(Sizes);
+BENCHMARK(OpenInBuilder)->Apply(SizesWithRefused);
 BENCHMARK(OpenSavedInBuilder)->Apply(Sizes);
-BENCHMARK(PreviewInBuilder)->Apply(Sizes);
+BENCHMARK(PreviewInBuilder)->Apply(SizesWithRefused);
 BENCHMARK(CopyAsThePreview)->Apply(Sizes);
-BENCHMARK(PeerLibxml2)->Apply(Sizes);
+BENCHMARK(PeerLibxml2)->Apply(SizesWithRefused);
 BENCHMARK(PeerLibxml2AsSaved)->Apply(Sizes);
 
 }  // namespace

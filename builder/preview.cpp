@@ -91,9 +91,9 @@ TfrmPreview::~TfrmPreview() = default;
 void TfrmPreview::LoadProblem(TKRVProblem& problem) {
   xml_.clear();
   panel_->SetMathServer(problem.MathServerPath());
-  QBuffer buffer(&xml_);
-  buffer.open(QIODevice::WriteOnly);
-  problem.SaveToStream(buffer);
+  // Kept for every reload: the room a growing text leaves at its end is given back.
+  xml_ = problem.SaveToBytes();
+  xml_.squeeze();
   testMode_ = problem.HasEssay();
   Reload();
   FitToPanel();

@@ -1,6 +1,7 @@
 #include "builder/problem_edit_base.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -30,6 +31,8 @@
 #include "equation/active_control_manager.h"
 #include "equation/formula_editor.h"
 #include "equation/rv_items.h"
+#include "platform/xml/document.h"
+#include "platform/xml/writer.h"
 #include "equation/tool_palette.h"
 #include "platform/richtext/rich_doc.h"
 #include "platform/richtext/rich_edit.h"
@@ -244,9 +247,16 @@ void TFormProblemEditBase::SaveToFile(const QString& fileName) {
   TakeSnapshot();
 }
 
+// The exercise's XML goes into the digest as it is written, never held whole: an
+// exercise may hold a figure of a hundred thousand elements.
 std::optional<QByteArray> TFormProblemEditBase::DocumentDigest() {
   try {
-    return StateDigest(problem_->SaveToBytes());
+    xml::Document document;
+    document.deferContent();
+    problem_->WriteXML(document.createDocumentElement(QStringLiteral("krv")));
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    xml::writeDocument(document, [&](QByteArrayView block) { digest.addData(block); });
+    return digest.result();
   } catch (...) {
     // A write that fails part-way is no state to compare with.
     return std::nullopt;

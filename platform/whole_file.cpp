@@ -108,6 +108,12 @@ QString InputTooLargeMessage() { return QStringLiteral("The document is too larg
 
 QByteArray ReadStreamWhole(QIODevice& stream, qint64 limit) {
   if (!stream.isSequential() && stream.size() - stream.pos() > limit) throw KrvError(InputTooLargeMessage());
+  // Bytes already in memory are shared, not copied: the builder's Preview reads the text
+  // it wrote of a whole exercise this way.
+  if (auto* buffer = qobject_cast<QBuffer*>(&stream); buffer && buffer->isReadable() && buffer->pos() == 0) {
+    buffer->seek(buffer->size());
+    return buffer->data();
+  }
   // A file is read in one go, a device or a pipe a block at a time.
   qint64 block = qint64(1) << 20;
   QByteArray bytes;

@@ -381,9 +381,8 @@ std::optional<bool> Document::standalone() const {
 }
 
 QByteArray Document::toBytes() const {
-  QByteArray out = declaration(*this);
-  out.append("\r\n");
-  for (const Node& child : children()) appendNode(out, child, LineEnd::CrLf);
+  QByteArray out;
+  writeDocument(*this, [&](QByteArrayView block) { out.append(block); });
   return out;
 }
 

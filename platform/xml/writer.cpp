@@ -103,10 +103,23 @@ void appendDocumentType(std::string& out, xmlNode* node, LineEnd lineEnd) {
   xmlBufferFree(buffer);
 }
 
-void appendNodeTo(std::string& out, const xmlNode* node, LineEnd lineEnd);
+// Where a long text being built goes a block at a time: a document of a hundred
+// thousand figure elements is then never held twice, once built and once handed over.
+constexpr size_t kSpillBytes = 64 * 1024;
 
-void appendChildren(std::string& out, const xmlNode* node, LineEnd lineEnd) {
-  for (const xmlNode* child = node->children; child; child = child->next) appendNodeTo(out, child, lineEnd);
+void spillLong(std::string& built, const BlockWriter* spillTo) {
+  if (!spillTo || built.size() < kSpillBytes) return;
+  (*spillTo)(QByteArrayView(built.data(), static_cast<qsizetype>(built.size())));
+  built.clear();
+}
+
+void appendNodeTo(std::string& out, const xmlNode* node, LineEnd lineEnd, const BlockWriter* spillTo = nullptr);
+
+void appendChildren(std::string& out, const xmlNode* node, LineEnd lineEnd, const BlockWriter* spillTo) {
+  for (const xmlNode* child = node->children; child; child = child->next) {
+    appendNodeTo(out, child, lineEnd, spillTo);
+    spillLong(out, spillTo);
+  }
 }
 
 void appendStartTagOpenTo(std::string& out, const xmlNode* node) {
@@ -138,7 +151,7 @@ void appendEndTagTo(std::string& out, const xmlNode* node) {
   out += '>';
 }
 
-void appendNodeTo(std::string& out, const xmlNode* raw, LineEnd lineEnd) {
+void appendNodeTo(std::string& out, const xmlNode* raw, LineEnd lineEnd, const BlockWriter* spillTo) {
   switch (Node(const_cast<xmlNode*>(raw)).kind()) {
     case NodeKind::Element: {
       appendStartTagOpenTo(out, raw);
@@ -148,8 +161,11 @@ void appendNodeTo(std::string& out, const xmlNode* raw, LineEnd lineEnd) {
         return;
       }
       out += '>';
-      appendChildren(out, raw, lineEnd);
-      element.writeContentLater([&](const Node& node) { appendNodeTo(out, node.raw(), lineEnd); });
+      appendChildren(out, raw, lineEnd, spillTo);
+      element.writeContentLater([&](const Node& node) {
+        appendNodeTo(out, node.raw(), lineEnd, spillTo);
+        spillLong(out, spillTo);
+      });
       appendEndTagTo(out, raw);
       return;
     }
@@ -224,7 +240,14 @@ void appendEndTag(QByteArray& out, const Element& element) {
 }
 
 void appendNode(QByteArray& out, const Node& node, LineEnd lineEnd) {
-  appendBuilt(out, [&](std::string& built) { appendNodeTo(built, node.raw(), lineEnd); });
+  const BlockWriter toOut = [&](QByteArrayView block) { out.append(block); };
+  appendBuilt(out, [&](std::string& built) { appendNodeTo(built, node.raw(), lineEnd, &toOut); });
+}
+
+void writeDocument(const Document& document, const BlockWriter& write) {
+  std::string built = declaration(document).toStdString() + "\r\n";
+  for (const Node& child : document.children()) appendNodeTo(built, child.raw(), LineEnd::CrLf, &write);
+  write(QByteArrayView(built.data(), static_cast<qsizetype>(built.size())));
 }
 
 }  // namespace krv::xml

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <functional>
 
 #include "platform/xml/node.h"
 
@@ -27,6 +29,11 @@ void appendStartTagOpen(QByteArray& out, const Element& element);
 void appendEndTag(QByteArray& out, const Element& element);
 // The whole node with its content.
 void appendNode(QByteArray& out, const Node& node, LineEnd lineEnd);
+
+// The whole document, declaration first, as Document::toBytes gives it, handed to `write`
+// a block at a time: a digest or a file of a long document need not hold its text whole.
+using BlockWriter = std::function<void(QByteArrayView block)>;
+void writeDocument(const Document& document, const BlockWriter& write);
 
 void appendEscapedText(QByteArray& out, const char* utf8, LineEnd lineEnd);
 void appendEscapedAttribute(QByteArray& out, const char* utf8);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
@@ -105,6 +106,34 @@ TEST(ReadWhole, EveryKindOfInputIsReadUpToTheLimitAndRefusedPastIt) {
       EXPECT_EQ(e.message(), "The document is too large to read.") << c.input;
     }
     writer.reset();
+  }
+}
+
+// Bytes already in memory are read without a copy when the whole of them is read; a
+// buffer read part-way, or past the limit, is read as every stream is.
+TEST(ReadWhole, ABufferReadFromItsStartIsSharedNotCopied) {
+  struct Case {
+    const char* buffer;
+    qint64 start;
+    qint64 limit;
+    qint64 size;  // what is read, or -1 for refused
+    bool shared;
+  };
+  const QByteArray text(kLimit, 'x');
+  for (const Case& c : {Case{"from its start", 0, kLimit, kLimit, true}, Case{"part-way", 10, kLimit, kLimit - 10, false},
+                        Case{"past the limit", 0, kLimit - 1, -1, false}}) {
+    QBuffer buffer;
+    buffer.setData(text);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    buffer.seek(c.start);
+    try {
+      const QByteArray bytes = ReadStreamWhole(buffer, c.limit);
+      EXPECT_EQ(bytes, text.mid(c.start)) << c.buffer;
+      EXPECT_EQ(bytes.constData() == buffer.data().constData(), c.shared) << c.buffer;
+      EXPECT_TRUE(buffer.atEnd()) << c.buffer;
+    } catch (const KrvError& e) {
+      EXPECT_EQ(c.size, -1) << c.buffer << ": " << e.message().toStdString();
+    }
   }
 }
 

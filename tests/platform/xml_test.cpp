@@ -328,6 +328,50 @@ TEST(Xml, WritesEveryNodeKind) {
             "<!--top--><r><![CDATA[a<b]]><?p?><e>&amp;</e></r>");
 }
 
+// A long document goes out a block at a time: every node in its place, whether the
+// elements were children or content written later, and past any number of blocks.
+TEST(Xml, LongDocumentsAreWrittenWholeAndInOrder) {
+  struct Row {
+    const char* name;
+    bool later;
+    int elements;
+  };
+  for (const Row& row : {Row{"children, few", false, 10}, Row{"children, many", false, 20000},
+                         Row{"content later, few", true, 10}, Row{"content later, many", true, 20000}}) {
+    Document doc;
+    if (row.later) doc.deferContent();
+    Element root = doc.createDocumentElement("r");
+    Element group = root.appendElement("g");
+    auto elementText = [](int i) { return QByteArray("<e i=\"") + QByteArray::number(i) + "\"/>"; };
+    QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r><g>";
+    if (row.later) {
+      group.appendContentLater([&](const std::function<void(const Node&)>& handOn) {
+        Document one;
+        Element e = one.createDocumentElement("e");
+        for (int i = 0; i < row.elements; ++i) {
+          e.setAttribute("i", QString::number(i));
+          handOn(e);
+        }
+      });
+    } else {
+      for (int i = 0; i < row.elements; ++i) group.appendElement("e").setAttribute("i", QString::number(i));
+    }
+    for (int i = 0; i < row.elements; ++i) expected += elementText(i);
+    root.appendElement("after").appendText("end");
+    expected += "</g><after>end</after></r>";
+    EXPECT_EQ(doc.toBytes(), expected) << row.name;
+    // Written a block at a time, the same bytes, none of the blocks near the whole.
+    QByteArray joined;
+    qsizetype longestBlock = 0;
+    writeDocument(doc, [&](QByteArrayView block) {
+      joined.append(block);
+      longestBlock = std::max(longestBlock, block.size());
+    });
+    EXPECT_EQ(joined, expected) << row.name;
+    EXPECT_LE(longestBlock, std::min<qsizetype>(expected.size(), 80 * 1024)) << row.name;
+  }
+}
+
 // What a reading a child at a time hands on: each child of the root as kind, name, text
 // and XML, and the root's attributes.
 struct StreamedReading {
