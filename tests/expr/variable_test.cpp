@@ -627,7 +627,7 @@ TEST_F(VariableTest, KeptGenerationFollowsEditsBetweenGenerations) {
     constraint->AddInclusion(inclusion);
     variable.AddConstraint(std::move(constraint));
   };
-  const std::string missingA = "!ERROR Variable <A> does not exist.";
+  const std::string missingA = "!ERROR Error evaluating expression: ~A\r\nVariable <A> does not exist.";
   struct Row {
     const char* edit;
     QString objects;
@@ -644,6 +644,11 @@ TEST_F(VariableTest, KeptGenerationFollowsEditsBetweenGenerations) {
          Var("N").GetConstraint(0).GetLimit(1).Bound.SetText("~A+1");
        },
        "6"},
+      {"condition set on the reader's constraint", readA, "5",
+       [&] { Var("N").GetConstraint(0).Condition.SetText("~A>5"); }, "!ERROR Constraint not set for variable N"},
+      {"reader's limit made strict", readA, "5",
+       [&] { Var("N").GetConstraint(0).GetLimit(0).SetLimitType(TKRVLimitType::Gt); },
+       "!ERROR Maximum and minimum constraints conflict for variable <N>"},
       {"reader's constraint replaced", readA, "5",
        [&] {
          Var("N").ClearConstraints();
