@@ -627,6 +627,11 @@ TEST_F(VariableTest, KeptGenerationFollowsEditsBetweenGenerations) {
     constraint->AddInclusion(inclusion);
     variable.AddConstraint(std::move(constraint));
   };
+  // Two constraints draw from a copy merged from their texts.
+  const QString readAMerged = R"(<var name="A" type="int"><constraint><incl><expr>5</expr></incl></constraint></var>)"
+                              R"(<var name="N" type="int"><constraint><limits><limit type="ge">~A</limit>)"
+                              R"(<limit type="le">~A</limit></limits></constraint>)"
+                              R"(<constraint><excl><expr>99</expr></excl></constraint></var>)";
   const std::string missingA = "!ERROR Error evaluating expression: ~A\r\nVariable <A> does not exist.";
   struct Row {
     const char* edit;
@@ -649,6 +654,14 @@ TEST_F(VariableTest, KeptGenerationFollowsEditsBetweenGenerations) {
       {"reader's limit made strict", readA, "5",
        [&] { Var("N").GetConstraint(0).GetLimit(0).SetLimitType(TKRVLimitType::Gt); },
        "!ERROR Maximum and minimum constraints conflict for variable <N>"},
+      {"merged reader's bounds edited", readAMerged, "5",
+       [&] {
+         Var("N").GetConstraint(0).GetLimit(0).Bound.SetText("~A+1");
+         Var("N").GetConstraint(0).GetLimit(1).Bound.SetText("~A+1");
+       },
+       "6"},
+      {"merged reader's exclusion edited", readAMerged, "5", [&] { Var("N").GetConstraint(1).GetExclusion(0).SetText("5"); },
+       "!ERROR Could not find a valid random value for <N> given its constraints"},
       {"reader's constraint replaced", readA, "5",
        [&] {
          Var("N").ClearConstraints();
