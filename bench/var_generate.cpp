@@ -381,13 +381,16 @@ void BM_GenerateAndReadManyVariables(benchmark::State& state) {
   state.counters["B/var"] = static_cast<double>(HeapInUse() - before) / count;
   state.counters["gen B/var"] = static_cast<double>(HeapInUse() - read) / count;
   krv::SeedRandom(1);
+  std::int64_t passes = 0;
   for (auto _ : state) {
-    krv::GenerateValues(problem);
+    passes += krv::GenerateValues(problem);
     for (krv::TKRVVariable* variable : variables) {
       benchmark::DoNotOptimize(krv::ValueText(variable->GetValue()));
       benchmark::DoNotOptimize(variable->GetFormattedText());
     }
   }
+  // A failed pass is run again whole: a size whose generations need more passes costs more.
+  state.counters["passes/gen"] = static_cast<double>(passes) / static_cast<double>(state.iterations());
   state.SetLabel(std::to_string(variables.size()) + " variables");
 }
 BENCHMARK(BM_GenerateAndReadManyVariables)

@@ -11,6 +11,17 @@
 namespace krv {
 
 class TKRVExprParser;
+
+// Grows at every change of any holder's text and of any constraint's parts, in every
+// exercise: what a generation keeps of constraints between generations holds while this
+// counts the same, which spares reading every constraint at every draw to confirm it.
+inline std::uint64_t expressionEditCount = 0;
+// Grows an owner's count of changes, and expressionEditCount with it.
+inline void GrowEditCount(std::uint64_t& count) {
+  ++count;
+  ++expressionEditCount;
+}
+
 class TKRVExpression;
 
 // OnCreateParser: the parser a holder parses with; null is refused.
@@ -160,7 +171,7 @@ class TKRVExpression {
       return *this;
     }
     std::uint64_t Value() const { return shared ? *shared : own; }
-    void Grow() { ++(shared ? *shared : own); }
+    void Grow() { GrowEditCount(shared ? *shared : own); }
   };
   TextChangeCount textChanges_;
 };

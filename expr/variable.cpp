@@ -132,7 +132,7 @@ TKRVConstraintLimit::TKRVConstraintLimit(TKRVProblem* problem, TKRVLimitType typ
 void TKRVConstraintLimit::SetLimitType(TKRVLimitType type) {
   if (type == type_) return;
   type_ = type;
-  ++*changes_;
+  GrowEditCount(*changes_);
 }
 
 QString TKRVConstraintLimit::Sign() const {
@@ -160,49 +160,49 @@ std::unique_ptr<TKRVExpression> TKRVConstraint::NewHolder(const QString& text) c
 }
 
 void TKRVConstraint::AddLimit(TKRVLimitType type, const QString& text, int position) {
-  ++*changes_;
+  GrowEditCount(*changes_);
   InsertAt(limits_, std::make_unique<TKRVConstraintLimit>(problem_, type, text, changes_), position);
 }
 
 void TKRVConstraint::AddInclusion(const QString& text, int position) {
-  ++*changes_;
+  GrowEditCount(*changes_);
   InsertAt(inclusions_, NewHolder(text), position);
 }
 
 void TKRVConstraint::AddExclusion(const QString& text, int position) {
-  ++*changes_;
+  GrowEditCount(*changes_);
   InsertAt(exclusions_, NewHolder(text), position);
 }
 
 void TKRVConstraint::ClearInclusions() {
-  ++*changes_;
+  GrowEditCount(*changes_);
   inclusions_.clear();
 }
 
 void TKRVConstraint::ClearExclusions() {
-  ++*changes_;
+  GrowEditCount(*changes_);
   exclusions_.clear();
 }
 
 void TKRVConstraint::ClearLimits() {
-  ++*changes_;
+  GrowEditCount(*changes_);
   limits_.clear();
 }
 
 void TKRVConstraint::DeleteLimit(int index) {
-  ++*changes_;
+  GrowEditCount(*changes_);
   if (index >= 0 && index < LimitCount()) limits_.erase(limits_.begin() + index);
 }
 
 void TKRVConstraint::RemoveLimits(bool lower) {
-  ++*changes_;
+  GrowEditCount(*changes_);
   std::erase_if(limits_, [lower](const auto& limit) { return limit->IsLower() == lower; });
 }
 
 void TKRVConstraint::SetPrime(bool prime) {
   if (prime == prime_) return;
   prime_ = prime;
-  ++*changes_;
+  GrowEditCount(*changes_);
 }
 
 bool TKRVConstraint::ConditionHolds() {

@@ -245,34 +245,36 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
     return unformattedValue_.isEmpty() ? nullptr : &unformattedValue_;
   }
 
+  // What every generation reads and writes of every variable comes first, together, so
+  // that a generation of many variables touches few lines of memory of each.
   TKRVVarType varType_ = TKRVVarType::Integer;
-  std::vector<std::unique_ptr<TKRVConstraint>> constraints_;
-  std::unique_ptr<TKRVMergedConstraint> merged_;  // the generator's, kept between generations
-  TKRVInitialValues initialValues_;
-  Variant value_;
-  Variant unformattedValue_;
-  // A drawn number whose unformatted value, its general text, is made when first asked
-  // for (few ever are); NaN when unformattedValue_ holds the unformatted value.
-  double unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
+  bool locked_ = false;
+  bool calculating_ = false;
+  // Found on a cycle of variables that read each other; cleared with the value.
+  bool onCycle_ = false;
   // The unformatted value is the value itself (a formatted number of the same text and
   // number), which is then not copied: most drawn numbers read back as their own text.
   // unformattedValue_ is empty and unformattedNumber_ NaN while it is set.
   bool unformattedIsValue_ = false;
-  // The text of the last formatted value forgotten, kept as room to write the next drawn
-  // number's text in, so that a number drawn at every generation needs no new text.
-  QString textRoom_;
-  bool calculating_ = false;
-  // Found on a cycle of variables that read each other; cleared with the value.
-  bool onCycle_ = false;
+  std::unique_ptr<TKRVMergedConstraint> merged_;  // the generator's, kept between generations
   // The failure of its draw, raised again when the variable is read later rather than
   // drawing it again with all it reads: a failed variable fails once per pass of the
   // generation. Cleared with the value.
   std::exception_ptr failure_;
+  // A drawn number whose unformatted value, its general text, is made when first asked
+  // for (few ever are); NaN when unformattedValue_ holds the unformatted value.
+  double unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
   int maxAttempts_ = 50;
-  TNumberMask numberFormat_;
-  QString format_;
+  Variant value_;
+  // The text of the last formatted value forgotten, kept as room to write the next drawn
+  // number's text in, so that a number drawn at every generation needs no new text.
+  QString textRoom_;
+  Variant unformattedValue_;
   QString group_;
-  bool locked_ = false;
+  TNumberMask numberFormat_;
+  std::vector<std::unique_ptr<TKRVConstraint>> constraints_;
+  TKRVInitialValues initialValues_;
+  QString format_;
   QString emptyExpr_;
   bool useMathServer_ = false;
   bool mathServerError_ = false;

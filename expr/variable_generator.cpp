@@ -208,20 +208,35 @@ void TKRVVariableGenerator::MergeConstraints() {
   const bool mathValues = variable_.VarType() == TKRVVarType::Math;
   bool confirmed = kept.drawn && kept.mergedFor == &problem_ && kept.mergedMathValues == mathValues &&
                    kept.sourceCount == count;
+  // Nothing was edited since every constraint applied unconditionally and merged into
+  // `drawn`: they all still apply and count the same changes.
+  if (confirmed && kept.unconditional && kept.unconditionalAt == expressionEditCount) {
+    merged_ = kept.drawn;
+    if (kept.unconstrained) ThrowUnconstrained();
+    return;
+  }
+  kept.unconditional = false;
   if (kept.constraintStates.size() != count) kept.constraintStates.resize(count);
+  bool unconditional = true;
   for (std::size_t k = 0; k < count; ++k) {
     TKRVConstraint& constraint = *constraints[k];
     TKRVMergedConstraint::ConstraintState& state = kept.constraintStates[k];
     // A constraint without a condition always applies.
-    const bool applies = constraint.Condition.Text().isEmpty() || ConditionHolds(constraint, static_cast<int>(k));
+    const bool withoutCondition = constraint.Condition.Text().isEmpty();
+    unconditional = unconditional && withoutCondition;
+    const bool applies = withoutCondition || ConditionHolds(constraint, static_cast<int>(k));
     state.applying = applies;
     if (confirmed) confirmed = state.source.Confirms(constraint, applies);
   }
   if (!confirmed) Remerge(kept, mathValues);
   merged_ = kept.drawn;
-  if (kept.unconstrained) {
-    throw TKRVConstraintException(QStringLiteral("Constraint not set for variable %1").arg(variable_.Name()));
-  }
+  kept.unconditional = unconditional;
+  kept.unconditionalAt = expressionEditCount;
+  if (kept.unconstrained) ThrowUnconstrained();
+}
+
+void TKRVVariableGenerator::ThrowUnconstrained() const {
+  throw TKRVConstraintException(QStringLiteral("Constraint not set for variable %1").arg(variable_.Name()));
 }
 
 // A failure of the condition is reported as the constraint's. A comparison gives 1 or 0,

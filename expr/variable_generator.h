@@ -78,6 +78,16 @@ struct TKRVMergedConstraint {
   // when it reads as one built from its texts would (no copy of it is made nor parsed
   // again).
   TKRVConstraint* drawn = nullptr;
+  // How many constraints the variable had at the last merge.
+  std::size_t sourceCount = 0;
+  // `drawn` sets nothing at all: no limit, list or prime rule.
+  bool unconstrained = false;
+  // No constraint had a condition when the merge was last made or confirmed, and
+  // expressionEditCount counted this then: while it still does, the merge stands
+  // without reading the constraints again. Beside the fields above, which a draw reads
+  // first, so that a confirmed merge costs one line of memory.
+  bool unconditional = false;
+  std::uint64_t unconditionalAt = 0;
   // Draws from `merged` from now on: what was known of the last one is forgotten.
   void DrawFrom(TKRVConstraint& merged);
 
@@ -124,8 +134,6 @@ struct TKRVMergedConstraint {
     std::unique_ptr<DirectFormula> condition;
   };
   std::vector<ConstraintState> constraintStates;
-  // How many constraints the variable had at the last merge.
-  std::size_t sourceCount = 0;
 
   // What a value is checked against: the largest bound of the "gt" limits and of the
   // "ge" ones, the smallest of the "lt" and of the "le" ones, NaN where there is none. A
@@ -242,8 +250,6 @@ struct TKRVMergedConstraint {
   // The exclusions as the variable shows them, formatted during one pick.
   std::vector<std::optional<QString>> excludedTexts;
 
-  // `constraint` sets nothing at all: no limit, list or prime rule.
-  bool unconstrained = false;
   // The last relative prime rule drawn from without exclusions, kept while it stays.
   std::optional<RelativePrimeDraw> relativePrimeDraw;
   // The `shownChanges` known.listedInclusions and known.listedExclusions were shown under.
@@ -270,6 +276,7 @@ class TKRVVariableGenerator {
   static TKRVMergedConstraint& KeptMerge(TKRVVariable& variable);
 
   void MergeConstraints();
+  [[noreturn]] void ThrowUnconstrained() const;
   // Whether the k-th constraint's condition holds.
   bool ConditionHolds(TKRVConstraint& constraint, int k);
   void Remerge(TKRVMergedConstraint& kept, bool mathValues);

@@ -613,6 +613,109 @@ TEST_F(VariableTest, ConditionsFollowTheirTextsAndTheVariablesTheyRead) {
             "Error evaluating expression: ~S2*2>4\r\nVariable <S2> does not exist.");
 }
 
+// What a generation keeps of a variable between generations (its merged constraint,
+// compiled bounds, the variables its references found) must follow every edit of the
+// exercise: the draw after an edit is the one a freshly read exercise makes, whether the
+// builder generates again (values kept aside) or the player asks for a similar exercise.
+TEST_F(VariableTest, KeptGenerationFollowsEditsBetweenGenerations) {
+  const QString reader = R"(<var name="N" type="int"><constraint><limits><limit type="ge">~A</limit>)"
+                         R"(<limit type="le">~A</limit></limits></constraint></var>)";
+  const QString readA = R"(<var name="A" type="int"><constraint><incl><expr>5</expr></incl></constraint></var>)" + reader;
+  const auto addVariable = [this](const QString& name, const QString& inclusion) {
+    auto& variable = dynamic_cast<TKRVVariable&>(*problem.ObjectManager().NewVariable(name));
+    auto constraint = std::make_unique<TKRVConstraint>(&problem);
+    constraint->AddInclusion(inclusion);
+    variable.AddConstraint(std::move(constraint));
+  };
+  // Two constraints draw from a copy merged from their texts.
+  const QString readAMerged = R"(<var name="A" type="int"><constraint><incl><expr>5</expr></incl></constraint></var>)"
+                              R"(<var name="N" type="int"><constraint><limits><limit type="ge">~A</limit>)"
+                              R"(<limit type="le">~A</limit></limits></constraint>)"
+                              R"(<constraint><excl><expr>99</expr></excl></constraint></var>)";
+  const std::string missingA = "!ERROR Error evaluating expression: ~A\r\nVariable <A> does not exist.";
+  struct Row {
+    const char* edit;
+    QString objects;
+    std::string before;  // N before the edit
+    std::function<void()> apply;
+    std::string after;
+  };
+  const std::vector<Row> rows{
+      {"read variable's constraint edited", readA, "5", [&] { Var("A").GetConstraint(0).GetInclusion(0).SetText("6"); },
+       "6"},
+      {"reader's bounds edited", readA, "5",
+       [&] {
+         Var("N").GetConstraint(0).GetLimit(0).Bound.SetText("~A+1");
+         Var("N").GetConstraint(0).GetLimit(1).Bound.SetText("~A+1");
+       },
+       "6"},
+      {"condition set on the reader's constraint", readA, "5",
+       [&] { Var("N").GetConstraint(0).Condition.SetText("~A>5"); }, "!ERROR Constraint not set for variable N"},
+      {"reader's limit made strict", readA, "5",
+       [&] { Var("N").GetConstraint(0).GetLimit(0).SetLimitType(TKRVLimitType::Gt); },
+       "!ERROR Maximum and minimum constraints conflict for variable <N>"},
+      {"merged reader's bounds edited", readAMerged, "5",
+       [&] {
+         Var("N").GetConstraint(0).GetLimit(0).Bound.SetText("~A+1");
+         Var("N").GetConstraint(0).GetLimit(1).Bound.SetText("~A+1");
+       },
+       "6"},
+      {"merged reader's exclusion edited", readAMerged, "5", [&] { Var("N").GetConstraint(1).GetExclusion(0).SetText("5"); },
+       "!ERROR Could not find a valid random value for <N> given its constraints"},
+      {"reader's constraint replaced", readA, "5",
+       [&] {
+         Var("N").ClearConstraints();
+         auto constraint = std::make_unique<TKRVConstraint>(&problem);
+         constraint->AddInclusion("~A*3");
+         Var("N").AddConstraint(std::move(constraint));
+       },
+       "15"},
+      {"read variable renamed", readA, "5", [&] { Var("A").SetName("B"); }, "5"},
+      {"read variable renamed, another takes its name", readA, "5",
+       [&] {
+         Var("A").SetName("B");
+         addVariable("A", "7");
+       },
+       "5"},
+      {"read variable deleted", readA, "5", [&] { problem.ObjectManager().DeleteObject("A"); }, missingA},
+      {"read variable deleted and made again", readA, "5",
+       [&] {
+         problem.ObjectManager().DeleteObject("A");
+         addVariable("A", "9");
+       },
+       "9"},
+      {"read variable added", reader, missingA, [&] { addVariable("A", "8"); }, "8"},
+      {"variable added before the reader", readA, "5",
+       [&] {
+         auto& added = dynamic_cast<TKRVVariable&>(*problem.ObjectManager().NewVariable("C", problem.FindObject("N")));
+         auto constraint = std::make_unique<TKRVConstraint>(&problem);
+         constraint->AddLimit(TKRVLimitType::Ge, "~A");
+         constraint->AddLimit(TKRVLimitType::Le, "~A");
+         added.AddConstraint(std::move(constraint));
+       },
+       "5"},
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> entries{
+      {"builder", [this] { problem.ObjectManager().GenerateValues(); }},
+      {"similar exercise", [this] { GenerateValues(problem); }},
+  };
+  for (const auto& [entry, generate] : entries) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(entry) + ": " + row.edit);
+      Load(row.objects);
+      for (int i = 0; i < 2; ++i) {
+        generate();
+        ASSERT_EQ(Shown("N"), row.before);
+      }
+      row.apply();
+      for (int i = 0; i < 2; ++i) {
+        generate();
+        EXPECT_EQ(Shown("N"), row.after);
+      }
+    }
+  }
+}
+
 // Conditions and bounds of real arithmetic on referenced numbers are computed from the
 // variables' numbers once compiled; they must give what evaluating them gives: formatted
 // numbers compared by their own tolerance, variables not drawn yet, failures and values
