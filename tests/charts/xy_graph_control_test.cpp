@@ -267,7 +267,7 @@ TEST_F(LiveGraph, TheZoomButtonSitsInItsCornerAndKeepsTheTitleClear) {
 // while it is wanted, moves with its corner, opens the window once a click, and goes
 // when a set-up wants none.
 TEST_F(LiveGraph, TheZoomButtonOutlivesASetUpThatKeepsIt) {
-  TKRVXYGraph& graph = load(R"(<xygraph name="X1" title="T"/>)");
+  TKRVXYGraph& graph = load(R"(<xygraph name="X1" title="T" titlepos="top"/>)");
   TKRVXYGraphControl& control = place(graph);
   int enlarged = 0;
   graph.SetOnEnlarge([&](XYGraphLink&) { ++enlarged; });
