@@ -100,6 +100,7 @@ TKRVXYGraph::~TKRVXYGraph() {
     control->OnFormatNumber = nullptr;
     control->AxisX().OnBuildTickList = nullptr;
     control->AxisY().OnBuildTickList = nullptr;
+    control->SetZoomButtonControl(nullptr, 0);
     control->ClearParts(-1);
   }
 }

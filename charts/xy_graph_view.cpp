@@ -35,6 +35,8 @@ namespace krv {
 namespace {
 
 constexpr int kLargestSide = TQXXYGraph::kMaxSide;
+// The tag of the control's child widgets that its set-up keeps.
+constexpr int kKeptControlTag = -1;
 const rtl::Color kAxisColor = rtl::RGB(64, 64, 64);
 const rtl::Color kGridColor = rtl::RGB(204, 204, 204);
 
@@ -336,6 +338,7 @@ void TKRVXYGraph::SetupControl(TKRVXYGraphControl& control, bool interactive) {
     AddZoomButton(control);
   } else {
     control.OnDblClick = nullptr;
+    control.SetZoomButtonControl(nullptr, 0);
     control.TitleInsetLeft = 0;
     control.TitleInsetRight = 0;
   }
@@ -404,16 +407,12 @@ void TKRVXYGraph::AddDrawObjectsToManager(TGraphManager& manager) {
 
 // ---- the enlarge button and the enlarged window
 
-void TKRVXYGraph::AddZoomButton(TKRVXYGraphControl& control) {
-  control.OnDblClick = [this](TKRVXYGraphControl& c) { ControlDblClick(c); };
-  const int corner = enlargeEnabled_ ? ZoomButton : 0;
-  if (corner < 1 || corner > 4) {
-    control.SetZoomButtonControl(nullptr, 0);
-    control.TitleInsetLeft = 0;
-    control.TitleInsetRight = 0;
-    return;
-  }
+namespace {
+
+// The enlarge button with its faces, kept by the control from one set-up to the next.
+ui::FaceButton* NewZoomButton(TKRVXYGraphControl& control) {
   auto* button = new ui::FaceButton(&control);
+  button->setProperty("Tag", kKeptControlTag);  // survives the set-up's clearing of child widgets
   button->setCaptionShown(false);
   button->setToolTip(QStringLiteral("Click to enlarge graph"));
   if (TKRVImageStrip* faces = TKRVResources::Instance() ? TKRVResources::Instance()->FindStrip("New Zoom Button")
@@ -428,6 +427,25 @@ void TKRVXYGraph::AddZoomButton(TKRVXYGraphControl& control) {
   } else {
     button->resize(16, 16);
   }
+  return button;
+}
+
+}  // namespace
+
+void TKRVXYGraph::AddZoomButton(TKRVXYGraphControl& control) {
+  control.OnDblClick = [this](TKRVXYGraphControl& c) { ControlDblClick(c); };
+  const int corner = enlargeEnabled_ ? ZoomButton : 0;
+  if (corner < 1 || corner > 4) {
+    control.SetZoomButtonControl(nullptr, 0);
+    control.TitleInsetLeft = 0;
+    control.TitleInsetRight = 0;
+    return;
+  }
+  // The button of the last set-up stays (made anew, a widget costs more than the rest of
+  // the set-up); only its click is wired again, to this graph.
+  ui::FaceButton* button = control.ZoomButtonControl();
+  if (button) QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+  else button = NewZoomButton(control);
   QObject::connect(button, &QAbstractButton::clicked, &watcher_, [this, button] {
     ui::guarded("Graph", [&] { EnlargeGraph(button); });
   });
@@ -435,6 +453,7 @@ void TKRVXYGraph::AddZoomButton(TKRVXYGraphControl& control) {
   const bool onTitleEdge = TitleAtBottom ? (corner == 3 || corner == 4) : (corner == 1 || corner == 2);
   control.TitleInsetLeft = onTitleEdge ? button->width() : 0;
   control.TitleInsetRight = control.TitleInsetLeft;
+  button->raise();  // above the child widgets this set-up made
   button->show();
 }
 

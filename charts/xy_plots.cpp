@@ -133,12 +133,12 @@ TQXGraphFunction& TKRVXYPlot::AddFunctionPart(TQXCustomGraph& control) {
 }
 
 bool TKRVXYPlot::ReadInThisPaint(const TQXGraphFunction& part) const {
-  const TQXCustomGraph* graph = part.GetGraph();
+  const TQXCustomGraph* graph = part.SamplingGraph();
   return graph && graph->PaintInProgress() != 0 && graph == readGraph_ && graph->PaintInProgress() == readPaint_;
 }
 
 void TKRVXYPlot::NoteReadInThisPaint(const TQXGraphFunction& part) {
-  readGraph_ = part.GetGraph();
+  readGraph_ = part.SamplingGraph();
   readPaint_ = readGraph_ ? readGraph_->PaintInProgress() : 0;
 }
 

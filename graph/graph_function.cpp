@@ -1,5 +1,6 @@
 #include "graph/graph_function.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -97,8 +98,10 @@ bool TQXGraphFunction::Evaluate(double t, TQXGraphPt& pt) {
   } catch (...) {
   }
   // A sample that ran the drawing out of its budget or time, whoever caught its failure,
-  // ends the plot: no later sample would be drawn.
-  CheckBudgetLeft();
+  // ends the plot: no later sample would be drawn. The clock is read at every 16th
+  // sample only (reading it costs as much as a simple sample): the trace fails at most
+  // 15 samples later, drawing nothing either way.
+  if (++samplesUnclocked_ % 16 == 0) CheckBudgetLeft();
   if (!defined) return false;
   // A NaN coordinate would map to pixel 0: a stray stroke to the corner.
   return !std::isnan(pt.X) && !std::isnan(pt.Y);
@@ -199,6 +202,8 @@ const FunctionPath* TQXGraphFunction::CurrentPath() {
     refused_.reset();
     try {
       const DrawingBudgetScope budget;  // the samples of one trace share it
+      const QScopedValueRollback<TQXCustomGraph*> tracing(tracingGraph_, graph);
+      samplesUnclocked_ = 15;  // the first sample reads the clock
       TracePath(tMin, tMax, count);
     } catch (const std::exception& e) {
       path_.steps.clear();

@@ -46,6 +46,9 @@ class TQXGraphFunction : public TQXGraphCustomPlot {
   void GetDomain(double& tMin, double& tMax, int& count);
   // False when undefined: the event is missing, says so, throws or gives a NaN.
   bool Evaluate(double t, TQXGraphPt& pt);
+  // While a trace runs, the graph it is traced for (what a sample may ask without
+  // walking the plot's owners); otherwise the graph the plot belongs to.
+  TQXCustomGraph* SamplingGraph() const { return tracingGraph_ ? tracingGraph_ : GetGraph(); }
 
   // The path Draw draws now; null when it draws nothing. Within one paint of the graph it
   // is traced once, for the region pass and the plot pass alike.
@@ -95,6 +98,9 @@ class TQXGraphFunction : public TQXGraphCustomPlot {
     QString message;
   };
   std::optional<RefusedTrace> refused_;
+  TQXCustomGraph* tracingGraph_ = nullptr;  // the graph of the trace under way
+  // Samples since the budget's clock was last read.
+  unsigned samplesUnclocked_ = 0;
   FixedPoints solidLines_;  // working memory of StrokePath: line ends in pairs
 };
 

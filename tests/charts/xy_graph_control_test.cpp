@@ -263,6 +263,48 @@ TEST_F(LiveGraph, TheZoomButtonSitsInItsCornerAndKeepsTheTitleClear) {
   }
 }
 
+// Set-ups one after another on one control: the enlarge button stays the same widget
+// while it is wanted, moves with its corner, opens the window once a click, and goes
+// when a set-up wants none.
+TEST_F(LiveGraph, TheZoomButtonOutlivesASetUpThatKeepsIt) {
+  TKRVXYGraph& graph = load(R"(<xygraph name="X1" title="T" titlepos="top"/>)");
+  TKRVXYGraphControl& control = place(graph);
+  int enlarged = 0;
+  graph.SetOnEnlarge([&](XYGraphLink&) { ++enlarged; });
+  auto buttons = [&] { return control.findChildren<ui::FaceButton*>().size(); };
+  QPointer<ui::FaceButton> first = control.ZoomButtonControl();
+  ASSERT_TRUE(first);
+  struct Step {
+    int corner;
+    bool interactive;
+    bool sameButton;
+    int buttons;
+  } steps[] = {
+      {1, true, true, 1},    // set up again: the button stays
+      {2, true, true, 1},    // another corner: moved, not made anew
+      {1, false, false, 0},  // printing: no button
+      {1, true, false, 1},   // made again
+      {0, true, false, 0},   // "None"
+  };
+  for (const Step& step : steps) {
+    QPointer<ui::FaceButton> before = control.ZoomButtonControl();
+    graph.ZoomButton = step.corner;
+    graph.SetupControl(control, step.interactive);
+    SCOPED_TRACE(step.corner * 10 + step.interactive);
+    EXPECT_EQ(buttons(), step.buttons);
+    ui::FaceButton* button = control.ZoomButtonControl();
+    EXPECT_EQ(button != nullptr, step.buttons == 1);
+    if (step.sameButton) EXPECT_EQ(button, before.data());
+    else if (button) EXPECT_NE(button, before.data());
+    if (!button) continue;
+    EXPECT_EQ(button->pos(), step.corner == 2 ? QPoint(0, 0) : QPoint(control.width() - button->width(), 0));
+    EXPECT_EQ(control.TitleInsetLeft, button->width());
+    enlarged = 0;
+    button->click();
+    EXPECT_EQ(enlarged, 1);
+  }
+}
+
 TEST_F(LiveGraph, ADoubleClickEnlargesUnlessTheGraphHasInteractions) {
   ui::ScriptedPresenter presenter;
   const ui::PresenterScope scope(presenter);
