@@ -7,6 +7,7 @@
 #include "document/message.h"
 #include "document/problem.h"
 #include "document/step.h"
+#include "document/unread_parts.h"
 #include "document/window_manager.h"
 #include "document/xml_readers.h"
 #include "platform/exception_message.h"
@@ -75,7 +76,10 @@ void TKRVEssay::ReadXML(const xml::Element& element) {
   TKRVInputObject::ReadXML(element);
   hideToolPalette_ = XmlStrToBool(element.attribute(u"hidetoolpalette"), false);
   for (const xml::Element& child : element.childElements()) {
-    if (!SameXmlName(child.name(), "sampleanswermsg")) continue;
+    if (!SameXmlName(child.name(), "sampleanswermsg")) {
+      UnreadPartsScope::KeepChild(child);
+      continue;
+    }
     SampleAnswer().ClearSteps();
     SampleAnswer().LoadFromXML(child);
   }
