@@ -11,6 +11,7 @@
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/reference_rename.h"
+#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "platform/canvas/new_picture.h"
 #include "platform/errors.h"

@@ -8,7 +8,6 @@
 
 #include "document/child_reader.h"
 #include "document/object_kinds.h"
-#include "document/unread_parts.h"
 #include "platform/xml/node.h"
 
 class QIODevice;
@@ -16,6 +15,8 @@ class QImage;
 class QWidget;
 
 namespace krv {
+
+class UnreadParts;
 
 namespace rt {
 class ControlItem;

@@ -100,7 +100,7 @@ const ChildPlace kChildPlaces[] = {
      R"(<label x="2" y="2"/>)"},
     {"number line", R"(<numberline name="X1" title=""><plot label="P" min="1" max="2"/>@<label x="1" y="1"/></numberline>)",
      "numberline", "<plot", R"(<label x="2" y="2"/>)"},
-    {"bar chart", R"(<barchart name="B1" title=""><bar value="1"/>@<label x="1" y="1"/></barchart>)", "barchart",
+    {"bar chart", R"(<BarChart name="B1" title=""><bar value="1"/>@<label x="1" y="1"/></BarChart>)", "barchart",
      "<bar", R"(<label x="2" y="2"/>)"},
     {"data graph", R"(<xygraph name="X1" title=""><datagraph><XSeries arrayname="A"/>@<YSeries arrayname="B"/></datagraph></xygraph>)",
      "datagraph", "<XSeries", R"(<YSeries arrayname="C"/>)"},
@@ -161,8 +161,8 @@ struct NumberSetting {
 };
 
 const NumberSetting kNumberSettings[] = {
-    {"int: bar chart bar gap", R"(<barchart name="B1" title="" bargap="@"/>)", "barchart", "bargap", "big", "30"},
-    {"int: bar label size", R"(<barchart name="B1" title=""><label x="1" y="1" size="@"/></barchart>)", "label",
+    {"int: bar chart bar gap", R"(<BarChart name="B1" title="" bargap="@"/>)", "barchart", "bargap", "big", "30"},
+    {"int: bar label size", R"(<BarChart name="B1" title=""><label x="1" y="1" size="@"/></BarChart>)", "label",
      "size", "big", "5"},
     {"int: number line label spacing",
      R"(<numberline name="X1" title=""><axis min="0" max="10" tickspacing="1" labelspacing="@"/></numberline>)", "axis",
@@ -228,9 +228,9 @@ struct ChangedSetting {
 
 TEST_F(UnreadPartsSave, ASettingGivenAnotherValueIsWrittenWithIt) {
   const ChangedSetting rows[] = {
-      {"int: bar gap", R"(<barchart name="B1" title="" bargap="big"/>)", "barchart", "bargap",
+      {"int: bar gap", R"(<BarChart name="B1" title="" bargap="big"/>)", "barchart", "bargap",
        [](TKRVProblem& problem) { dynamic_cast<TKRVBarChart&>(*problem.FindObject("B1")).BarGap = 40; }, "40"},
-      {"int: bar gap set to its fallback", R"(<barchart name="B1" title="" bargap="big"/>)", "barchart", "bargap",
+      {"int: bar gap set to its fallback", R"(<BarChart name="B1" title="" bargap="big"/>)", "barchart", "bargap",
        [](TKRVProblem& problem) { dynamic_cast<TKRVBarChart&>(*problem.FindObject("B1")).BarGap = 25; }, "big"},
       {"float: snap", R"(<sdgrapher name="SDG1" defaulttool="line" snapx="1.2.3"/>)", "sdgrapher", "snapx",
        [](TKRVProblem& problem) { dynamic_cast<TKRVSDGrapher&>(*problem.FindObject("SDG1")).SnapX = 0.25; }, "0.25"},
