@@ -128,7 +128,7 @@ void TKRVNamedObject::LoadFromStream(QIODevice& stream) {
 
 void TKRVNamedObject::ReadElement(const xml::Element& element) {
   unreadParts_.reset();
-  UnreadPartsScope scope(element, QStringLiteral("%1 \"%2\"").arg(element.name(), name_));
+  UnreadPartsScope scope(element);
   ReadXML(element);
   unreadParts_ = scope.Take();
 }

@@ -1,5 +1,8 @@
 #include "document/unread_parts.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/rtl/convert.h"
 #include "platform/rtl/float_format.h"
 #include "platform/rtl/trim.h"
@@ -120,12 +123,15 @@ void UnreadParts::WriteSetting(xml::Element written, const Setting& setting) con
 
 // ---- UnreadPartsScope ----
 
-UnreadPartsScope::UnreadPartsScope(const xml::Element& root, QString owner)
-    : root_(root), owner_(std::move(owner)), outer_(innermostUnreadPartsScope) {
+UnreadPartsScope::UnreadPartsScope(const xml::Element& root) : root_(root), outer_(innermostUnreadPartsScope) {
   innermostUnreadPartsScope = this;
 }
 
 UnreadPartsScope::~UnreadPartsScope() { innermostUnreadPartsScope = outer_; }
+
+QString UnreadPartsScope::Owner() const {
+  return QStringLiteral("%1 \"%2\"").arg(root_.name(), root_.attribute(u"name"));
+}
 
 UnreadParts& UnreadPartsScope::Parts() {
   if (!parts_) parts_ = std::make_unique<UnreadParts>();
@@ -151,7 +157,7 @@ void UnreadPartsScope::KeepChild(const xml::Element& child) {
   kept.copy = holder.firstChild().toElement();
   parts.children_.push_back(std::move(kept));
   KeywordWarningScope::Say(QStringLiteral("Unknown element <%1> in %2: it is saved as written")
-                               .arg(child.name(), scope->owner_));
+                               .arg(child.name(), scope->Owner()));
 }
 
 std::optional<UnreadPartsScope::Attribute> UnreadPartsScope::TakeAttributeWithText(const QString& text) {
@@ -163,11 +169,13 @@ std::optional<UnreadPartsScope::Attribute> UnreadPartsScope::TakeAttributeWithTe
       for (const xml::Element& child : element.childElements()) index(child);
     };
     index(root_);
+    // Taken from the back: the first in the document first.
+    for (std::vector<Attribute>& attributes : byText_) std::reverse(attributes.begin(), attributes.end());
   }
   const auto found = byText_.find(text);
-  if (found == byText_.end() || found->second.empty()) return std::nullopt;
-  const Attribute attribute = found->second.front();
-  found->second.erase(found->second.begin());
+  if (found == byText_.end() || found->empty()) return std::nullopt;
+  const Attribute attribute = found->back();
+  found->pop_back();
   return attribute;
 }
 
@@ -182,7 +190,7 @@ void UnreadPartsScope::SettingDidNotRead(SettingKind kind, const QString& text, 
   scope->Parts().settings_.push_back(
       {UnreadParts::PathOf(scope->root_, attribute->element), attribute->name, text, kind, fallback});
   KeywordWarningScope::Say(QStringLiteral("Unreadable %1 %2=\"%3\" in %4: it reads as %5 and is saved as written")
-                               .arg(KindWord(kind), attribute->name, text, scope->owner_, FallbackText(kind, fallback)));
+                               .arg(KindWord(kind), attribute->name, text, scope->Owner(), FallbackText(kind, fallback)));
 }
 
 }  // namespace krv

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/xml/document.h"
@@ -63,8 +63,7 @@ class UnreadParts {
 // said, and a child is left.
 class UnreadPartsScope {
  public:
-  // `owner` names the object in warnings (`xygraph "X1"`).
-  UnreadPartsScope(const xml::Element& root, QString owner);
+  explicit UnreadPartsScope(const xml::Element& root);
   ~UnreadPartsScope();
   UnreadPartsScope(const UnreadPartsScope&) = delete;
   UnreadPartsScope& operator=(const UnreadPartsScope&) = delete;
@@ -82,15 +81,16 @@ class UnreadPartsScope {
     QString name;
   };
   UnreadParts& Parts();
+  // The object in warnings: `xygraph "X1"`.
+  QString Owner() const;
   std::optional<Attribute> TakeAttributeWithText(const QString& text);
 
   xml::Element root_;
-  QString owner_;
   std::unique_ptr<UnreadParts> parts_;
   UnreadPartsScope* outer_;
   // The attributes below the root by text, built at the first text that does not read;
   // each is taken once.
-  std::unordered_map<QString, std::vector<Attribute>> byText_;
+  QHash<QString, std::vector<Attribute>> byText_;
   bool indexed_ = false;
 };
 
