@@ -7,9 +7,14 @@
 
 #include "builder/main_form.h"
 #include "document/problem.h"
+#include "platform/xml/document.h"
 #include "support/run_krvtool.h"
 
 namespace krv {
+
+QString AsWritten(const QString& element) {
+  return xml::Document::parse(element.toUtf8()).documentElement().toXml();
+}
 
 QByteArray FileBytes(const QString& path) {
   QFile file(path);

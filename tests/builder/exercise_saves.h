@@ -32,6 +32,9 @@ QString LayExercise(const QTemporaryDir& dir, const QString& text);
 QString OpenInBuilder(const QString& path, ui::ScriptedPresenter& presenter,
                       const std::function<void(TKRVProblem&)>& edit, bool save);
 
+// An element's text as a save writes it.
+QString AsWritten(const QString& element);
+
 // The bytes of the file at `path` (none when it cannot be read).
 QByteArray FileBytes(const QString& path);
 

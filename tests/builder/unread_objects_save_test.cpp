@@ -60,10 +60,6 @@ QStringList WrittenObjects(const QByteArray& saved) {
   return written;
 }
 
-QString AsWritten(const QString& element) {
-  return xml::Document::parse(element.toUtf8()).documentElement().toXml();
-}
-
 class UnreadObjectsSave : public ExerciseObjectsTest {
  protected:
   void SetUp() override { Settings::setConfigFolder(config_.path()); }

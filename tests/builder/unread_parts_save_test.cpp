@@ -23,7 +23,7 @@
 namespace krv {
 namespace {
 
-const char kExercise[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char kHoldingExercise[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <krv version="1.0">
   <objects><var name="V0" type="int"/>%1<field name="S1" format="#" rule="anyform"><solution><expr>1</expr></solution></field></objects>
   <windows>
@@ -42,15 +42,13 @@ xml::Element FirstNamed(const xml::Element& element, const QString& tag) {
   return {};
 }
 
-QString AsWritten(const QString& element) { return xml::Document::parse(element.toUtf8()).documentElement().toXml(); }
-
 class UnreadPartsSave : public ExerciseObjectsTest {
  protected:
   void SetUp() override { Settings::setConfigFolder(config_.path()); }
   void TearDown() override { Settings::setConfigFolder({}); }
 
   QString Lay(const QString& objectElement) {
-    return LayExercise(dir_, QString::fromLatin1(kExercise).arg(objectElement));
+    return LayExercise(dir_, QString::fromLatin1(kHoldingExercise).arg(objectElement));
   }
   // The builder's save after the object's editor took it and OK was pressed.
   ExerciseSave EditorOkThenSave() {
@@ -169,7 +167,7 @@ const NumberSetting kNumberSettings[] = {
      "labelspacing", "12 ", "2"},
     {"int: field points", R"(<field name="S2" format="#" rule="anyform" points="@"><solution><expr>1</expr></solution></field>)",
      "field", "points", "many", "3"},
-    {"int: data graph number sets", R"(<xygraph name="X1" title=""><datagraph numbersets="@"/></xygraph>)", "datagraph",
+    {"int: data graph number sets", R"(<xygraph name="X1" title=""><datagraph numbersets="@"><XSeries arrayname="A"/></datagraph></xygraph>)", "datagraph",
      "numbersets", "2.5", "3"},
     {"float: drawing grapher snap", R"(<sdgrapher name="SDG1" defaulttool="line" snapx="@"/>)", "sdgrapher", "snapx",
      "1.2.3", "0.5"},
@@ -201,7 +199,8 @@ TEST_F(UnreadPartsSave, EverySaveWritesBackANumberOrFlagThatDidNotRead) {
         const SavedExercise saved = save.run(Lay(object));
         const xml::Document document = xml::Document::parse(saved.bytes);
         const xml::Element holder = FirstNamed(document.documentElement(), QString::fromUtf8(setting.holder));
-        ASSERT_FALSE(holder.isNull()) << where << "\n" << saved.bytes.toStdString();
+        EXPECT_FALSE(holder.isNull()) << where << "\n" << saved.bytes.toStdString();
+        if (holder.isNull()) continue;
         const QString written = holder.attribute(QString::fromUtf8(setting.attribute));
         EXPECT_EQ(saved.log.contains("[Warning] Unreadable"), kind == "unreadable") << where << "\n"
                                                                                      << saved.log.toStdString();
