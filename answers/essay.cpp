@@ -1,5 +1,6 @@
 #include "answers/essay.h"
 
+#include "answers/answer_parts.h"
 #include "answers/essay_control.h"
 #include "core/variant.h"
 #include "document/control_info.h"
@@ -77,7 +78,7 @@ void TKRVEssay::ReadXML(const xml::Element& element) {
   hideToolPalette_ = XmlStrToBool(element.attribute(u"hidetoolpalette"), false);
   for (const xml::Element& child : element.childElements()) {
     if (!SameXmlName(child.name(), "sampleanswermsg")) {
-      UnreadPartsScope::KeepChild(child);
+      if (!TKRVAnswerParts::ReadsChild(child.name())) UnreadPartsScope::KeepChild(child);
       continue;
     }
     SampleAnswer().ClearSteps();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "answers/answer_parts.h"
 #include "answers/choice_order.h"
 #include "core/variant.h"
 #include "document/problem.h"
@@ -149,7 +150,7 @@ void TKRVFillIn::ReadXML(const xml::Element& element) {
   align_ = keywords_.Read(u"align", element.attribute(u"align"), AlignWords(), alLeft);
   for (const xml::Element& child : element.childElements()) {
     if (!SameXmlName(child.name(), "choice")) {
-      UnreadPartsScope::KeepChild(child);
+      if (!TKRVAnswerParts::ReadsChild(child.name())) UnreadPartsScope::KeepChild(child);
       continue;
     }
     TKRVFillInChoice& choice = AddChoice(child.attribute(u"value"));

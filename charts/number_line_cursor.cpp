@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "answers/answer_look.h"
+#include "answers/answer_parts.h"
 #include "charts/number_line.h"
 #include "charts/number_line_control.h"
 #include "charts/point_cursor.h"
@@ -135,7 +136,7 @@ void TKRVNumberLineCursor::ReadXML(const xml::Element& element) {
   Points.SetProblem(Problem());
   for (const xml::Element& child : element.childElements()) {
     if (child.name().compare(u"points", Qt::CaseInsensitive) == 0) Points.LoadFromXML(child);
-    else UnreadPartsScope::KeepChild(child);
+    else if (!TKRVAnswerParts::ReadsChild(child.name())) UnreadPartsScope::KeepChild(child);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "answers/answer_parts.h"
 #include "charts/point_cursor.h"
 #include "charts/xy_graph.h"
 #include "core/formatted_number.h"
@@ -106,7 +107,7 @@ void TKRVXYCursor::ReadXML(const xml::Element& element) {
   Points.SetProblem(Problem());
   for (const xml::Element& child : element.childElements()) {
     if (child.name().compare(u"points", Qt::CaseInsensitive) == 0) Points.LoadFromXML(child);
-    else UnreadPartsScope::KeepChild(child);
+    else if (!TKRVAnswerParts::ReadsChild(child.name())) UnreadPartsScope::KeepChild(child);
   }
 }
 

@@ -263,7 +263,7 @@ void TKRVXYPlotData::ReadXML(const xml::Element& element) {
   dataPoints_.clear();
   for (const xml::Element& data : element.childElements()) {
     if (!SameXmlName(data.name(), "data")) {
-      UnreadPartsScope::KeepChild(data);
+      if (!ReadsChild(data.name())) UnreadPartsScope::KeepChild(data);
       continue;
     }
     for (const xml::Element& pt : data.childElements()) {
@@ -432,8 +432,8 @@ void TKRVXYPlotNormal::ReadXML(const xml::Element& element) {
   X2Format = element.attribute(u"x2format");
   Markers = {};
   for (const xml::Element& child : element.childElements()) {
-    if (std::none_of(std::begin(kMarkerNames), std::end(kMarkerNames),
-                     [&](const char* name) { return SameXmlName(child.name(), name); }))
+    if (!ReadsChild(child.name()) && std::none_of(std::begin(kMarkerNames), std::end(kMarkerNames),
+                                                  [&](const char* name) { return SameXmlName(child.name(), name); }))
       UnreadPartsScope::KeepChild(child);
     for (int i = 0; i < MarkerTotal; ++i) {
       if (!SameXmlName(child.name(), kMarkerNames[i])) continue;

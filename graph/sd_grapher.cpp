@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "answers/answer_parts.h"
 #include "core/number_mask.h"
 #include "document/control_info.h"
 #include "document/problem.h"
@@ -369,7 +370,7 @@ void TKRVSDGrapher::ReadXML(const xml::Element& element) {
       const QString label = child.attribute(u"value").trimmed();
       if (!label.isEmpty()) Labels.append(label);
     } else {
-      UnreadPartsScope::KeepChild(child);
+      if (!TKRVAnswerParts::ReadsChild(child.name())) UnreadPartsScope::KeepChild(child);
     }
   }
 }
