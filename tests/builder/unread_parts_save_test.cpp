@@ -23,17 +23,6 @@
 namespace krv {
 namespace {
 
-const char kHoldingExercise[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<krv version="1.0">
-  <objects><var name="V0" type="int"/>%1<field name="S1" format="#" rule="anyform"><solution><expr>1</expr></solution></field></objects>
-  <windows>
-    <window name="Question"><step name="Q1"><rvxml><document stringtags="0"><text>Q</text></document></rvxml></step></window>
-  </windows>
-  <layout type="topbottom"><frame window="Question"/></layout>
-  <controller><display step="Q1"/></controller>
-</krv>
-)";
-
 // The first element named `tag` (in any letter case), depth first.
 xml::Element FirstNamed(const xml::Element& element, const QString& tag) {
   if (element.name().compare(tag, Qt::CaseInsensitive) == 0) return element;
@@ -48,7 +37,7 @@ class UnreadPartsSave : public ExerciseObjectsTest {
   void TearDown() override { Settings::setConfigFolder({}); }
 
   QString Lay(const QString& objectElement) {
-    return LayExercise(dir_, QString::fromLatin1(kHoldingExercise).arg(objectElement));
+    return LayExercise(dir_, ExerciseHolding(objectElement));
   }
   // The builder's save after the object's editor took it and OK was pressed.
   ExerciseSave EditorOkThenSave() {
