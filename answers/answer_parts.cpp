@@ -109,6 +109,11 @@ void TKRVAnswerParts::RenameStep(const QString& oldName, const QString& newName)
   for (auto& message : wrong_) message->RenameStep(oldName, newName);
 }
 
+bool TKRVAnswerParts::ReadsChild(const QString& tag) {
+  return SameXmlName(tag, "solution") || SameXmlName(tag, "msgright") || SameXmlName(tag, "defmsgwrong") ||
+         SameXmlName(tag, "msgwrong");
+}
+
 bool TKRVAnswerParts::ReadChild(const xml::Element& child, bool keepEmptyWrong) {
   const QString name = child.name();
   if (SameXmlName(name, "solution")) {

@@ -64,6 +64,8 @@ class TKRVAnswerParts {
   // says whether it was. A "msgwrong" without steps and condition is dropped unless
   // `keepEmptyWrong`.
   bool ReadChild(const xml::Element& child, bool keepEmptyWrong);
+  // Whether ReadChild reads children of the tag: an object's own reader leaves them be.
+  static bool ReadsChild(const QString& tag);
   // Every child of the element: solutions and messages are read, other elements
   // skipped, nodes that are no elements logged.
   void ReadChildren(const xml::Element& element, bool keepEmptyWrong);

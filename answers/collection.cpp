@@ -6,6 +6,7 @@
 #include "core/variant.h"
 #include "core/variant_ops.h"
 #include "document/problem.h"
+#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "equation/krv_formula_label.h"
 #include "equation/rv_items.h"
@@ -65,6 +66,7 @@ void TKRVCollection::ReadXML(const xml::Element& element) {
   conditional_ = XmlStrToBool(element.attribute(u"conditional"), false);
   for (const xml::Element& child : element.childElements()) {
     if (SameXmlName(child.name(), "object")) AddItem(child.attribute(u"name"), child.attribute(u"cond"));
+    else UnreadPartsScope::KeepChild(child);
   }
 }
 

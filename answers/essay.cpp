@@ -1,5 +1,6 @@
 #include "answers/essay.h"
 
+#include "answers/answer_parts.h"
 #include "answers/essay_control.h"
 #include "core/variant.h"
 #include "document/control_info.h"
@@ -7,6 +8,7 @@
 #include "document/message.h"
 #include "document/problem.h"
 #include "document/step.h"
+#include "document/unread_parts.h"
 #include "document/window_manager.h"
 #include "document/xml_readers.h"
 #include "platform/exception_message.h"
@@ -75,7 +77,10 @@ void TKRVEssay::ReadXML(const xml::Element& element) {
   TKRVInputObject::ReadXML(element);
   hideToolPalette_ = XmlStrToBool(element.attribute(u"hidetoolpalette"), false);
   for (const xml::Element& child : element.childElements()) {
-    if (!SameXmlName(child.name(), "sampleanswermsg")) continue;
+    if (!SameXmlName(child.name(), "sampleanswermsg")) {
+      if (!TKRVAnswerParts::ReadsChild(child.name())) UnreadPartsScope::KeepChild(child);
+      continue;
+    }
     SampleAnswer().ClearSteps();
     SampleAnswer().LoadFromXML(child);
   }

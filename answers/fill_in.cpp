@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "answers/answer_parts.h"
 #include "answers/choice_order.h"
 #include "core/variant.h"
 #include "document/problem.h"
 #include "document/reference_expansion.h"
+#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "platform/rtl/convert.h"
 
@@ -147,7 +149,10 @@ void TKRVFillIn::ReadXML(const xml::Element& element) {
   interpretFunctions_ = XmlStrToBool(element.attribute(u"interpretfunctions"), false);
   align_ = keywords_.Read(u"align", element.attribute(u"align"), AlignWords(), alLeft);
   for (const xml::Element& child : element.childElements()) {
-    if (!SameXmlName(child.name(), "choice")) continue;
+    if (!SameXmlName(child.name(), "choice")) {
+      if (!TKRVAnswerParts::ReadsChild(child.name())) UnreadPartsScope::KeepChild(child);
+      continue;
+    }
     TKRVFillInChoice& choice = AddChoice(child.attribute(u"value"));
     for (const xml::Element& part : child.childElements()) {
       if (SameXmlName(part.name(), "msg")) choice.Message().LoadFromXML(part);

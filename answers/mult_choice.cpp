@@ -11,6 +11,7 @@
 #include "document/message.h"
 #include "document/problem.h"
 #include "document/step.h"
+#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "platform/exception_message.h"
 #include "platform/xml/document.h"
@@ -344,6 +345,8 @@ void TKRVMultChoice::ReadXML(const xml::Element& element) {
       RightMessage().LoadFromXML(child);
     } else if (SameXmlName(child.name(), "defmsg")) {
       defaultMessage_->LoadFromXML(child);
+    } else {
+      UnreadPartsScope::KeepChild(child);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "answers/timeline_control.h"
 #include "core/variant.h"
 #include "document/problem.h"
+#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "equation/rv_items.h"
 #include "expr/expression.h"
@@ -63,6 +64,8 @@ void TKRVTimeline::ReadXML(const xml::Element& element) {
       ReadRow(0, child);
     } else if (SameXmlName(child.name(), "dataseries")) {
       ReadRow(++series, child);
+    } else {
+      UnreadPartsScope::KeepChild(child);
     }
   }
 }
@@ -72,6 +75,7 @@ void TKRVTimeline::ReadRow(int row, const xml::Element& element) {
   int column = 0;
   for (const xml::Element& data : element.childElements()) {
     if (SameXmlName(data.name(), "data")) SetCell(row, ++column, data.attribute(u"value"));
+    else UnreadPartsScope::KeepChild(data);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "core/variant.h"
 #include "document/problem.h"
 
+#include "document/unread_parts.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/float_format.h"
 
@@ -65,8 +66,10 @@ void TKRVPointList::SaveToXML(xml::Element parent) const {
 }
 
 void TKRVPointList::LoadFromXML(const xml::Element& element) {
-  for (const xml::Element& child : element.childElements())
+  for (const xml::Element& child : element.childElements()) {
     if (child.name().compare(u"pt", Qt::CaseInsensitive) == 0) AddPoint().ReadXML(child);
+    else UnreadPartsScope::KeepChild(child);
+  }
 }
 
 bool TryEvaluateNumber(TKRVExpression& expression, double& value) {

@@ -7,6 +7,7 @@
 #include "charts/chart_xml.h"
 #include "core/variant.h"
 #include "document/problem.h"
+#include "document/unread_parts.h"
 #include "document/value_generation.h"
 #include "document/xml_readers.h"
 #include "equation/rv_items.h"
@@ -201,6 +202,8 @@ void TKRVBarChart::ReadXML(const xml::Element& element) {
       AddBar()->ReadXML(child);
     } else if (SameXmlName(child.name(), "label")) {
       AddLabel()->ReadXML(child);
+    } else {
+      UnreadPartsScope::KeepChild(child);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "charts/owned_list.h"
 #include "charts/xy_graph.h"
 #include "document/problem.h"
+#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "expr/array.h"
 #include "expr/expr_node.h"
@@ -101,6 +102,7 @@ void TKRVDataGraph::ReadXML(const xml::Element& element) {
   for (const xml::Element& child : element.childElements()) {
     if (SameXmlName(child.name(), "XSeries")) XSeries.ReadXML(child);
     else if (SameXmlName(child.name(), "YSeries")) AddYSeries(-1).ReadXML(child);
+    else UnreadPartsScope::KeepChild(child);
   }
 }
 

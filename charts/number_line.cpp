@@ -6,6 +6,7 @@
 #include "charts/number_line_control.h"
 #include "core/variant.h"
 #include "document/problem.h"
+#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "equation/rv_items.h"
 #include "graph/graph_axis.h"
@@ -149,6 +150,7 @@ void TKRVNumberLine::ReadXML(const xml::Element& element) {
     if (SameXmlName(name, "axis")) readAxis(child);
     else if (SameXmlName(name, "plot")) AddPlot()->ReadXML(child);
     else if (SameXmlName(name, "label")) AddLabel()->ReadXML(child);
+    else UnreadPartsScope::KeepChild(child);
   }
 }
 

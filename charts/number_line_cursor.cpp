@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "answers/answer_look.h"
+#include "answers/answer_parts.h"
 #include "charts/number_line.h"
 #include "charts/number_line_control.h"
 #include "charts/point_cursor.h"
@@ -15,6 +16,7 @@
 #include "core/variant.h"
 #include "document/control_info.h"
 #include "document/problem.h"
+#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "expr/value_text.h"
 #include "graph/graph_axis.h"
@@ -132,8 +134,10 @@ void TKRVNumberLineCursor::ReadXML(const xml::Element& element) {
   Show = XmlStrToBool(element.attribute(u"show"), false);
   Points.Clear();
   Points.SetProblem(Problem());
-  for (const xml::Element& child : element.childElements())
+  for (const xml::Element& child : element.childElements()) {
     if (child.name().compare(u"points", Qt::CaseInsensitive) == 0) Points.LoadFromXML(child);
+    else if (!TKRVAnswerParts::ReadsChild(child.name())) UnreadPartsScope::KeepChild(child);
+  }
 }
 
 void TKRVNumberLineCursor::WriteXML(xml::Element element) {

@@ -9,6 +9,7 @@
 #include "charts/xy_graph_base.h"
 #include "core/ordered_pair.h"
 #include "document/problem.h"
+#include "document/unread_parts.h"
 #include "graph/graph_control.h"
 #include "graph/graph_label.h"
 #include "graph/graph_region.h"
@@ -415,9 +416,13 @@ void TKRVXYShape::ReadXML(const xml::Element& element) {
   Condition.SetText(element.attribute(u"condexpr"));
   vertices_.clear();
   for (const xml::Element& data : element.childElements()) {
-    if (!SameXmlName(data.name(), "data")) continue;
+    if (!SameXmlName(data.name(), "data")) {
+      UnreadPartsScope::KeepChild(data);
+      continue;
+    }
     for (const xml::Element& pt : data.childElements()) {
       if (SameXmlName(pt.name(), "pt")) AddVertex(-1).ReadXML(pt);
+      else UnreadPartsScope::KeepChild(pt);
     }
   }
   points_.clear();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "answers/answer_parts.h"
 #include "charts/point_cursor.h"
 #include "charts/xy_graph.h"
 #include "core/formatted_number.h"
@@ -11,6 +12,7 @@
 #include "core/ordered_pair.h"
 #include "core/variant.h"
 #include "document/problem.h"
+#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "expr/value_text.h"
 #include "graph/graph_label.h"
@@ -103,8 +105,10 @@ void TKRVXYCursor::ReadXML(const xml::Element& element) {
   }
   Points.Clear();
   Points.SetProblem(Problem());
-  for (const xml::Element& child : element.childElements())
+  for (const xml::Element& child : element.childElements()) {
     if (child.name().compare(u"points", Qt::CaseInsensitive) == 0) Points.LoadFromXML(child);
+    else if (!TKRVAnswerParts::ReadsChild(child.name())) UnreadPartsScope::KeepChild(child);
+  }
 }
 
 void TKRVXYCursor::WriteXML(xml::Element element) {

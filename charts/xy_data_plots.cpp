@@ -1,6 +1,8 @@
 #include "charts/xy_data_plots.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "charts/chart_xml.h"
@@ -10,6 +12,7 @@
 #include "charts/xy_interaction.h"
 #include "core/numeric_routines.h"
 #include "document/problem.h"
+#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "graph/graph_control.h"
 #include "graph/graph_function.h"
@@ -259,9 +262,14 @@ void TKRVXYPlotData::ReadXML(const xml::Element& element) {
   SymbolSize = XmlStrToInt(element.attribute(u"symbolsize"), 2);
   dataPoints_.clear();
   for (const xml::Element& data : element.childElements()) {
-    if (!SameXmlName(data.name(), "data")) continue;
-    for (const xml::Element& pt : data.childElements())
+    if (!SameXmlName(data.name(), "data")) {
+      if (!ReadsChild(data.name())) UnreadPartsScope::KeepChild(data);
+      continue;
+    }
+    for (const xml::Element& pt : data.childElements()) {
       if (SameXmlName(pt.name(), "pt")) AddDataPoint(-1).ReadXML(pt);
+      else UnreadPartsScope::KeepChild(pt);
+    }
   }
   Points.clear();
 }
@@ -424,6 +432,9 @@ void TKRVXYPlotNormal::ReadXML(const xml::Element& element) {
   X2Format = element.attribute(u"x2format");
   Markers = {};
   for (const xml::Element& child : element.childElements()) {
+    if (!ReadsChild(child.name()) && std::none_of(std::begin(kMarkerNames), std::end(kMarkerNames),
+                                                  [&](const char* name) { return SameXmlName(child.name(), name); }))
+      UnreadPartsScope::KeepChild(child);
     for (int i = 0; i < MarkerTotal; ++i) {
       if (!SameXmlName(child.name(), kMarkerNames[i])) continue;
       TKRVNormalMarker& marker = Markers[i];

@@ -10,6 +10,7 @@
 #include "charts/xy_data_plots.h"
 #include "charts/xy_histogram.h"
 #include "document/problem.h"
+#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "expr/variable.h"
 #include "graph/drawn_objects_text.h"
@@ -452,6 +453,8 @@ void TKRVXYGraph::ReadXML(const xml::Element& element) {
       AddYTick(-1)->ReadXML(child);
     } else if (SameXmlName(name, "drawobjects")) {
       readDrawObjects(child);
+    } else {
+      UnreadPartsScope::KeepChild(child);
     }
   }
 }
@@ -481,10 +484,8 @@ void TKRVXYGraph::WriteXML(xml::Element element) {
 
   writeAxis(element.appendElement("xaxis"), XAxis, false);
   writeAxis(element.appendElement("yaxis"), YAxis, true);
-  std::vector<TKRVXYPlot*> plots;
-  for (auto& plot : plots_) plots.push_back(plot.get());
-  unreadPlots_.WriteAmong<TKRVXYPlot>(
-      plots, [&](TKRVXYPlot& plot) { plot.WriteXML(element.appendElement("plot")); },
+  unreadPlots_.WriteAmong(
+      plots_, [&](TKRVXYPlot& plot) { plot.WriteXML(element.appendElement("plot")); },
       [&](const xml::Element& kept) { element.appendImported(kept); });
   for (auto& label : labels_) label->WriteXML(element.appendElement("label"));
   for (auto& region : regions_) region->WriteXML(element.appendElement("region"));

@@ -6,6 +6,7 @@
 #include "charts/chart_xml.h"
 #include "charts/xy_graph.h"
 #include "charts/xy_plots.h"
+#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_control.h"
@@ -75,7 +76,10 @@ void TKRVXYInteraction::ReadXML(const xml::Element& element) {
   PlotLinks = links.isEmpty() ? QStringList() : rtl::SplitCommaText(links);
   params_.clear();
   for (const xml::Element& child : element.childElements()) {
-    if (!SameXmlName(child.name(), "Param")) continue;
+    if (!SameXmlName(child.name(), "Param")) {
+      UnreadPartsScope::KeepChild(child);
+      continue;
+    }
     TKRVXYParam& param = AddParam(-1);
     param.VarName = child.attribute(u"varname");
     param.Min.SetText(child.attribute(u"min"));

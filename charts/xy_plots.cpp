@@ -106,6 +106,8 @@ void TKRVXYPlot::WriteXML(xml::Element element) {
   if (interaction_ && !interaction_->IsEmpty()) interaction_->WriteXML(element.appendElement("Interaction"));
 }
 
+bool TKRVXYPlot::ReadsChild(const QString& tag) { return SameXmlName(tag, "interaction"); }
+
 void TKRVXYPlot::ReadXML(const xml::Element& element) {
   TKRVXYGraphComponent::ReadXML(element);
   FreeInteraction();

@@ -11,6 +11,7 @@
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/reference_rename.h"
+#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "platform/canvas/new_picture.h"
 #include "platform/errors.h"
@@ -109,7 +110,7 @@ std::unique_ptr<ChildReader> TKRVNamedObject::OpenXML(const xml::Element&) {
 
 void TKRVNamedObject::SaveToStream(QIODevice& stream) {
   xml::Document document;
-  WriteXML(document.createDocumentElement(tag_));
+  WriteElement(document.createDocumentElement(tag_));
   const QByteArray bytes = document.toBytes();
   if (stream.write(bytes) != bytes.size()) throw KrvError(QStringLiteral("Stream write error"));
 }
@@ -122,7 +123,19 @@ void TKRVNamedObject::LoadFromStream(QIODevice& stream) {
   const xml::Element root = document.documentElement();
   if (root.isNull() || root.name().compare(tag_, Qt::CaseInsensitive) != 0)
     ParseError(QStringLiteral("Root element is not a ") + tag_);
-  ReadXML(root);
+  ReadElement(root);
+}
+
+void TKRVNamedObject::ReadElement(const xml::Element& element) {
+  unreadParts_.reset();
+  UnreadPartsScope scope(element);
+  ReadXML(element);
+  unreadParts_ = scope.Take();
+}
+
+void TKRVNamedObject::WriteElement(xml::Element element) {
+  WriteXML(element);
+  if (unreadParts_) unreadParts_->WriteInto(element);
 }
 
 QStringList& TKRVNamedObject::OwnParseLog() {

@@ -16,6 +16,8 @@ class QWidget;
 
 namespace krv {
 
+class UnreadParts;
+
 namespace rt {
 class ControlItem;
 class RichView;
@@ -136,6 +138,10 @@ class TKRVNamedObject {
   // whole with ReadXML.
   virtual std::unique_ptr<ChildReader> OpenXML(const xml::Element& element);
   virtual void WriteXML(xml::Element element);
+  // ReadXML, keeping what the kind's reader did not take (children of tags it does not
+  // know, numbers and flags that do not read); WriteXML, putting those back.
+  void ReadElement(const xml::Element& element);
+  void WriteElement(xml::Element element);
   virtual void ReadLegacyText(const QString& text);
   virtual void ReadLegacyLines(const QStringList& lines, int& offset);
   // `RefreshControl` for the item's control; its offset becomes the item's
@@ -199,6 +205,7 @@ class TKRVNamedObject {
   QString comments_;
   QString instructorComments_;
   std::unique_ptr<QStringList> parseLog_;
+  std::unique_ptr<UnreadParts> unreadParts_;
   bool common_ = false;
   QString sourceName_;
   bool pastedAlong_ = false;

@@ -351,7 +351,7 @@ void TKRVObjectManager::ReadObject(const xml::Element& element) {
     Adopt(CreateObjectOfKind(*kind), objects_.end(), [&](TKRVNamedObject& object) {
       object.SetProblem(Problem());
       object.SetName(element.attribute(u"name"));
-      object.ReadXML(element);
+      object.ReadElement(element);
     });
   } catch (const std::exception& e) {
     if (TKRVProblem* problem = Problem()) problem->AddWarning(ExceptionMessage(e));
@@ -372,16 +372,13 @@ std::unique_ptr<ChildReader> TKRVObjectManager::OpenObject(const xml::Element& e
 }
 
 void TKRVObjectManager::WriteXML(xml::Element element) {
-  std::vector<TKRVNamedObject*> order;
-  order.reserve(objects_.size());
-  for (const auto& object : objects_) order.push_back(object.get());
-  unread_.WriteAmong<TKRVNamedObject>(
-      order,
+  unread_.WriteAmong(
+      objects_,
       [&](TKRVNamedObject& object) {
         if (object.Removed()) return;
         xml::Element child = element.appendElement(writtenElementName(object));
         child.setAttribute(QStringLiteral("name"), object.Name());
-        object.WriteXML(child);
+        object.WriteElement(child);
       },
       [&](const xml::Element& kept) { element.appendImported(kept); });
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/xml/document.h"
@@ -32,6 +34,16 @@ class UnreadObjects {
   void WriteAmong(const std::vector<Item*>& items, const std::function<void(Item&)>& writeItem,
                   const std::function<void(const xml::Element&)>& writeKept) const {
     const std::vector<const void*> order(items.begin(), items.end());
+    WriteInOrder(order, [&](std::size_t index) { writeItem(*items[index]); }, writeKept);
+  }
+  // The same over the list that owns the items.
+  template <typename Item>
+  void WriteAmong(const std::vector<std::unique_ptr<Item>>& items,
+                  const std::function<void(std::type_identity_t<Item>&)>& writeItem,
+                  const std::function<void(const xml::Element&)>& writeKept) const {
+    std::vector<const void*> order;
+    order.reserve(items.size());
+    for (const std::unique_ptr<Item>& item : items) order.push_back(item.get());
     WriteInOrder(order, [&](std::size_t index) { writeItem(*items[index]); }, writeKept);
   }
 

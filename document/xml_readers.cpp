@@ -1,5 +1,6 @@
 #include "document/xml_readers.h"
 
+#include "document/unread_parts.h"
 #include "platform/rtl/ascii.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/trim.h"
@@ -15,24 +16,34 @@ bool XmlStrToBool(const QString& text, bool defaultValue) {
   if (trimmed.isEmpty()) return defaultValue;
   for (const char* word : {"yes", "true", "on", "1"})
     if (trimmed.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return true;
+  bool known = false;
+  for (const char* word : {"no", "false", "off", "0"})
+    known = known || trimmed.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+  if (!known) UnreadPartsScope::SettingDidNotRead(SettingKind::Flag, text, 0);
   return false;
 }
 
 int XmlStrToInt(const QString& text, int defaultValue) {
   if (isEmptyAfterTrim(text)) return defaultValue;
-  return rtl::TryStrToInt(text).value_or(defaultValue);
+  if (const std::optional<int> value = rtl::TryStrToInt(text)) return *value;
+  UnreadPartsScope::SettingDidNotRead(SettingKind::Integer, text, defaultValue);
+  return defaultValue;
 }
 
 double XmlStrToFloat(const QString& text, double defaultValue) {
   if (isEmptyAfterTrim(text)) return defaultValue;
-  return rtl::TryStrToFloat(text).value_or(defaultValue);
+  if (const std::optional<double> value = rtl::TryStrToFloat(text)) return *value;
+  UnreadPartsScope::SettingDidNotRead(SettingKind::Float, text, defaultValue);
+  return defaultValue;
 }
 
 int XmlStrToPercent(const QString& text, int defaultValue) {
   if (isEmptyAfterTrim(text)) return defaultValue;
   const qsizetype percent = text.lastIndexOf(u'%');
   const QString number = percent >= 0 && percent == text.size() - 1 ? text.left(percent) : text;
-  return rtl::TryStrToInt(number).value_or(defaultValue);
+  if (const std::optional<int> value = rtl::TryStrToInt(number)) return *value;
+  UnreadPartsScope::SettingDidNotRead(SettingKind::Percent, text, defaultValue);
+  return defaultValue;
 }
 
 QString XmlStrDef(const QString& text, const QString& defaultValue) {

@@ -1,5 +1,6 @@
 #include "graph/edit_objects_xml.h"
 
+#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "graph/drawn_objects_text.h"
 #include "platform/xml/kept_keywords.h"
@@ -9,7 +10,11 @@ namespace krv {
 void ReadEditObjects(const xml::Element& holder, EditObjectContext* context,
                      std::vector<std::unique_ptr<TKRVXYGraphEditObject>>& list, UnreadObjects* unread) {
   for (const xml::Element& child : holder.childElements()) {
-    if (!SameXmlName(child.name(), "object")) continue;
+    if (!SameXmlName(child.name(), "object")) {
+      // Read a second time into a list of its own, the holder's other children are kept once.
+      if (unread) UnreadPartsScope::KeepChild(child);
+      continue;
+    }
     std::unique_ptr<TKRVXYGraphEditObject> object = CreateReadObject(child.attribute(u"type"), context);
     if (!object) {
       if (!unread) continue;
@@ -25,11 +30,8 @@ void ReadEditObjects(const xml::Element& holder, EditObjectContext* context,
 
 void WriteEditObjects(xml::Element& holder, const std::vector<std::unique_ptr<TKRVXYGraphEditObject>>& list,
                       const UnreadObjects& unread) {
-  std::vector<TKRVXYGraphEditObject*> objects;
-  objects.reserve(list.size());
-  for (const auto& object : list) objects.push_back(object.get());
-  unread.WriteAmong<TKRVXYGraphEditObject>(
-      objects,
+  unread.WriteAmong(
+      list,
       [&](TKRVXYGraphEditObject& object) {
         xml::Element child = holder.appendElement(QStringLiteral("object"));
         object.SaveToXML(child);

@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "answers/answer_parts.h"
 #include "core/number_mask.h"
 #include "document/control_info.h"
 #include "document/problem.h"
+#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "expr/reference_nodes.h"
 #include "graph/drawn_objects_text.h"
@@ -367,6 +369,8 @@ void TKRVSDGrapher::ReadXML(const xml::Element& element) {
     } else if (SameXmlName(tag, "label")) {
       const QString label = child.attribute(u"value").trimmed();
       if (!label.isEmpty()) Labels.append(label);
+    } else {
+      if (!TKRVAnswerParts::ReadsChild(child.name())) UnreadPartsScope::KeepChild(child);
     }
   }
 }

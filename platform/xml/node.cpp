@@ -246,6 +246,19 @@ void Element::writeContentLater(const std::function<void(const Node&)>& write) c
   if (const auto found = deferred->writers.find(node_); found != deferred->writers.end()) found->second(write);
 }
 
+void Element::insertImportedAfter(const Node& source, const Node& child) {
+  if (!node_ || !source) return;
+  if (source.raw()->type == XML_DTD_NODE || source.raw()->type == XML_DOCUMENT_TYPE_NODE) return;
+  xmlNode* copy = xmlDocCopyNode(const_cast<xmlNode*>(source.raw()), node_->doc, 1);
+  if (child) {
+    xmlAddNextSibling(const_cast<xmlNode*>(child.raw()), copy);
+  } else if (node_->children) {
+    xmlAddPrevSibling(node_->children, copy);
+  } else {
+    xmlAddChild(node_, copy);
+  }
+}
+
 void Element::appendImportedChildren(const Node& source) {
   // Listed first: the source may be this element.
   for (const Node& child : source.children()) appendImported(child);

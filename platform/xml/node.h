@@ -107,6 +107,9 @@ class Element : public Node {
   void appendImported(const Node& source);
   // Appends deep copies of every child of `source`.
   void appendImportedChildren(const Node& source);
+  // Inserts a deep copy of `source` right after the child `child` of this element, or
+  // as the first child when `child` is null.
+  void insertImportedAfter(const Node& source, const Node& child);
 
   // Content made by `write` only as the document is written, after the element's
   // children, each node written as it is handed on, so that no tree of it is built:

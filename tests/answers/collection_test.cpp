@@ -140,14 +140,16 @@ TEST_F(Collection, ConditionalItemsPickTheFirstThatHolds) {
 }
 
 TEST_F(Collection, WritesItsAttributesAndItems) {
-  load("<collection name=\"C1\"/>"
-       "<COLLECTION name=\"C2\" defobj=\"DEF\" enumvar=\"N.value\" conditional=\"true\">"
-       "<object name=\"F1\" cond=\"~N &lt; 3\"/><junk/><Object name=\"F2\"/></COLLECTION>");
+  problem.LoadFromBytes(exercise(kChoices + "<collection name=\"C1\"/>"
+                                 "<COLLECTION name=\"C2\" defobj=\"DEF\" enumvar=\"N.value\" conditional=\"true\">"
+                                 "<object name=\"F1\" cond=\"~N &lt; 3\"/><junk/><Object name=\"F2\"/></COLLECTION>"));
+  EXPECT_EQ(*problem.ParseLog(),
+            QStringList{R"([Warning] Unknown element <junk> in COLLECTION "C2": it is saved as written)"});
   EXPECT_EQ(collection("C2").Items().size(), 2u);
   const QString text = QString::fromUtf8(problem.SaveToBytes());
   EXPECT_TRUE(text.contains("<collection name=\"C1\" defobj=\"\" enumvar=\"\"/>")) << text.toStdString();
   EXPECT_TRUE(text.contains("<collection name=\"C2\" defobj=\"DEF\" enumvar=\"N.value\" conditional=\"yes\">"
-                            "<object name=\"F1\" cond=\"~N &lt; 3\"/><object name=\"F2\" cond=\"\"/></collection>"))
+                            "<object name=\"F1\" cond=\"~N &lt; 3\"/><junk/><object name=\"F2\" cond=\"\"/></collection>"))
       << text.toStdString();
 }
 

@@ -7,9 +7,28 @@
 
 #include "builder/main_form.h"
 #include "document/problem.h"
+#include "platform/xml/document.h"
 #include "support/run_krvtool.h"
 
 namespace krv {
+
+QString ExerciseHolding(const QString& objects) {
+  return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0">
+  <objects><var name="V0" type="int"/>%1<field name="S1" format="#" rule="anyform"><solution><expr>~V1+1</expr></solution></field></objects>
+  <windows>
+    <window name="Question"><step name="Q1"><rvxml><document stringtags="0"><text>Q</text></document></rvxml></step></window>
+  </windows>
+  <layout type="topbottom"><frame window="Question"/></layout>
+  <controller><display step="Q1"/></controller>
+</krv>
+)")
+      .arg(objects);
+}
+
+QString AsWritten(const QString& element) {
+  return xml::Document::parse(element.toUtf8()).documentElement().toXml();
+}
 
 QByteArray FileBytes(const QString& path) {
   QFile file(path);

@@ -32,6 +32,13 @@ QString LayExercise(const QTemporaryDir& dir, const QString& text);
 QString OpenInBuilder(const QString& path, ui::ScriptedPresenter& presenter,
                       const std::function<void(TKRVProblem&)>& edit, bool save);
 
+// An exercise whose objects are the variable V0, `objects` and the field S1 (its answer
+// ~V1+1), shown in one step.
+QString ExerciseHolding(const QString& objects);
+
+// An element's text as a save writes it.
+QString AsWritten(const QString& element);
+
 // The bytes of the file at `path` (none when it cannot be read).
 QByteArray FileBytes(const QString& path);
 

@@ -22,17 +22,6 @@
 namespace krv {
 namespace {
 
-const char kExercise[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<krv version="1.0">
-  <objects><var name="V0" type="int"/>%1<field name="S1" format="#" rule="anyform"><solution><expr>~V1+1</expr></solution></field></objects>
-  <windows>
-    <window name="Question"><step name="Q1"><rvxml><document stringtags="0"><text>Q</text></document></rvxml></step></window>
-  </windows>
-  <layout type="topbottom"><frame window="Question"/></layout>
-  <controller><display step="Q1"/></controller>
-</krv>
-)";
-
 // Every way the reading of an object can fail.
 std::vector<QString> UnreadableObjects() {
   std::vector<QString> rows = {
@@ -60,17 +49,13 @@ QStringList WrittenObjects(const QByteArray& saved) {
   return written;
 }
 
-QString AsWritten(const QString& element) {
-  return xml::Document::parse(element.toUtf8()).documentElement().toXml();
-}
-
 class UnreadObjectsSave : public ExerciseObjectsTest {
  protected:
   void SetUp() override { Settings::setConfigFolder(config_.path()); }
   void TearDown() override { Settings::setConfigFolder({}); }
 
   QString Lay(const QString& objectElement) {
-    return LayExercise(dir_, QString::fromLatin1(kExercise).arg(objectElement));
+    return LayExercise(dir_, ExerciseHolding(objectElement));
   }
 
   QTemporaryDir config_;
@@ -259,7 +244,7 @@ TEST_F(UnreadObjectsSave, EverySaveOfAGraphWritesBackThePlotOrObjectThatDidNotRe
 TEST_F(UnreadObjectsSave, AnUnknownAnswerRuleIsWrittenBack) {
   TKRVProblem problem;
   problem.LoadFromBytes(
-      QString::fromLatin1(kExercise).arg(R"(<var name="V1" type="int"/>)").replace("anyform", "someday").toUtf8());
+      ExerciseHolding(R"(<var name="V1" type="int"/>)").replace("anyform", "someday").toUtf8());
   EXPECT_TRUE(problem.SaveToBytes().contains(R"(rule="someday")"));
 }
 

@@ -100,7 +100,7 @@ TEST_F(BarChart, ANewChartHasGridAndLegendAndAReadOneOnlyWhatItSays) {
   EXPECT_EQ(test::WrittenElement(read).toStdString(),
             "<BarChart title=\"\" barwidth=\"100000\" orientation=\"horizontal\"><axis labelspacing=\"3\" title=\"\" "
             "min=\"\" max=\"9\" tickspacing=\"\"/><bar hide=\"1\" linecolor=\"clBlack\" color=\"clBlack\" value=\"2\" "
-            "text=\"\"/><label x=\"1\" y=\"2\" symbols=\"Circle\" valign=\"Middle\" halign=\"Center\" units=\"graph\" "
+            "text=\"\"/><other/><label x=\"1\" y=\"2\" symbols=\"Circle\" valign=\"Middle\" halign=\"Center\" units=\"graph\" "
             "size=\"5\"/></BarChart>");
   load("<barchart name=\"B1\" orientation=\"sideways\"><axis/></barchart>");
   EXPECT_FALSE(chart().Horizontal);

@@ -193,7 +193,7 @@ TEST_F(NumberLine, ReadsWritesAndDescribesItsIntervals) {
             "<NumberLine><axis min=\"-5\" max=\"~k\" tickspacing=\"0.5\"/>"
             "<plot linecolor=\"clRed\" linestyle=\"Solid\" min=\"-3\" max=\"x+1\" mininclude=\"1\" "
             "intervalnotation=\"1\"/><plot hide=\"1\" linecolor=\"clBlack\" linestyle=\"Solid\" min=\"a\" max=\"\" "
-            "mininclude=\"1\"/><label x=\"1\" y=\"0\" text=\"T\"/></NumberLine>");
+            "mininclude=\"1\"/><other/><label x=\"1\" y=\"0\" text=\"T\"/></NumberLine>");
 
   TKRVNumberLine& fresh = dynamic_cast<TKRVNumberLine&>(*problem.NewNumberLine());
   EXPECT_EQ(test::WrittenElement(fresh).toStdString(), "<NumberLine><axis labelspacing=\"-2\" min=\"-10\" max=\"10\" "

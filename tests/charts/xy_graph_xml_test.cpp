@@ -109,7 +109,9 @@ TEST_F(GraphFixture, TicksUnknownChildrenAndKeptSettingsRoundTrip) {
   ASSERT_EQ(graph.PlotCount(), 2);
   EXPECT_EQ(graph.GetPlot(0)->PlotKind(), XYGraphPlotLink::Kind::Data);
   const QString written = write(graph);
-  EXPECT_FALSE(written.contains("bogus"));
+  // A child of a tag no reader knows is written back after the one it followed.
+  EXPECT_TRUE(written.contains("tickspacing=\"\"/><bogus/><plot type=\"spline\"")) << written.toStdString();
+  EXPECT_EQ(written.count("bogus"), 1);
   // A plot of a type no plot knows is written back as written, first as it was read first.
   EXPECT_TRUE(written.contains("<plot type=\"spline\" fx=\"x\"/><plot label=\"D1\"")) << written.toStdString();
   EXPECT_TRUE(written.contains("<plot label=\"D1\" linecolor=\"clRed\" linestyle=\"Solid\" type=\"data\">"
@@ -137,10 +139,11 @@ TEST_F(GraphFixture, DrawObjectsAreAnOwnedListWrittenBackFromIt) {
   graph.GetDrawObject(1)->Label = "v";
   const QString written = write(graph);
   // An object of a type no kind knows is written back as written, after the one it followed.
-  EXPECT_TRUE(written.contains("</object><object type=\"hexagon\"><point x=\"1\" y=\"1\"/></object>"
+  // So is a child of another tag.
+  EXPECT_TRUE(written.contains("</object><object type=\"hexagon\"><point x=\"1\" y=\"1\"/></object><note/>"
                                "<object type=\"arrow2\""))
       << written.toStdString();
-  EXPECT_FALSE(written.contains("note"));
+  EXPECT_EQ(written.count("note"), 1);
   EXPECT_TRUE(written.contains("<object type=\"arrow2\" label=\"v\" color=\"clRed\">")) << written.toStdString();
   TKRVXYGraph& copy = read(write(graph));
   EXPECT_EQ(copy.DrawObjectCount(), 2);

@@ -45,7 +45,7 @@ TEST(NamedObject, BaseAttributesAreReadAndWrittenByTheirRules) {
   EXPECT_EQ(manager.FindObject("C1")->Comments(), "a\r\nb  ");
   EXPECT_TRUE(manager.FindObject("C1")->Common());
   EXPECT_EQ(written(problem, "P1"), "<var name=\"P1\" points=\"-2\"/>");
-  EXPECT_EQ(written(problem, "P2"), "<var name=\"P2\"/>");
+  EXPECT_EQ(written(problem, "P2"), "<var name=\"P2\" points=\"x\"/>");  // as written while it holds 0
   EXPECT_EQ(written(problem, "C1"), "<var name=\"C1\" comments=\"a&#10;b\" common=\"1\"/>");
   EXPECT_EQ(written(problem, "C2"), "<var name=\"C2\"/>");
 }
@@ -85,7 +85,7 @@ TEST(NamedObject, StandInsKeepTheirElementAsRead) {
        "  <solution><expr>V1*2</expr></solution><!--kept-->\n</FIELD></objects>");
   TKRVNamedObject& field = *problem.ObjectManager().FindObject("S1");
   EXPECT_EQ(written(problem, "S1"),
-            "<field format=\"#\" name=\"S1\" comments=\"c\" rule=\"anyform\">\n"
+            "<field format=\"#\" name=\"S1\" comments=\"c\" rule=\"anyform\" points=\"x\">\n"
             "  <solution><expr>V1*2</expr></solution><!--kept-->\n</field>");
   field.SetPoints(4);
   field.SetComments({});

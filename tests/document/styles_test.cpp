@@ -148,7 +148,8 @@ TEST(Styles, ParagraphStylesReadTabsAndOptions) {
   EXPECT_EQ(para.tabs[2].align, rt::TabAlign::Left);
   EXPECT_EQ(para.tabs[2].leader, ".");
   EXPECT_EQ(*problem->ParseLog(),
-            QStringList{R"([Warning] Unknown align <middle>: it reads as "left" and is saved as written)"});
+            (QStringList{R"([Warning] Unreadable number <x>: it reads as 0)",
+                         R"([Warning] Unknown align <middle>: it reads as "left" and is saved as written)"}));
   EXPECT_EQ(writtenStyles(*problem),
             "<styles><para name=\"K\" base=\"Normal\" keeplinestogether=\"1\" keepwithnext=\"1\"/>"
             "<para name=\"P\" base=\"Normal\"><tab position=\"50\"/><tab position=\"100\" align=\"right\"/>"

@@ -9,7 +9,8 @@
 # figure holds an element that does not read (a rectangle with a name no element may
 # bear) and one of a kind no figure draws (a group): the builder shows the rest of the
 # figure, and a save keeps both as they were written, where they stood. Then a graph with
-# a plot of an unknown type and a paragraph style with unknown words (below).
+# a plot of an unknown type and a paragraph style with unknown words, and bar charts with a
+# child of an unknown tag and a size that does not read (below).
 #   author_keeps_what_did_not_read.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
 zelplayer="$1"
@@ -138,6 +139,29 @@ road_key Return
 road_until "the save after the graph editor" road_file_holds "$graph" 'max="2.5"'
 road_keeps_graph "after the graph editor"
 road_grab "$main" graph_saved
+
+# A bar chart exercise whose chart B1 holds a child of a tag no chart reader knows (a note
+# after its first bar) and whose chart B2 holds a label whose size does not read ("big"):
+# the builder shows both charts; the author types into the text and saves, and the saved
+# file holds the note after the bar it followed and the size as it was written.
+bars="$road_out/bars.krvex"
+sed -e 's|\(text="Monday"/>\)|\1<note>kept as written</note>|' \
+    -e 's|text="best" halign="Right"/>|text="best" halign="Right" size="big"/>|' "$source_dir/examples/bar_chart.krvex" >"$bars"
+note='text="Monday"/><note>kept as written</note><bar '
+road_file_holds "$bars" "$note" || road_fail "the bar chart example no longer holds the bar this road changes"
+road_file_holds "$bars" 'size="big"' || road_fail "the bar chart example no longer holds the label this road changes"
+xdotool windowactivate --sync "$main"
+road_click "$main" 70 33   # Open
+open="$(road_new_window "$main")"
+road_type "$bars"
+road_key Return
+road_until "the bar chart exercise to open" road_window_gone "$open"
+road_grab "$main" bars_opened
+road_type_and_save "$main" Walnut
+road_until "the save" road_file_holds "$bars" "Walnut"
+road_file_holds "$bars" "$note" || road_fail "the saved file lost the bar chart's note or moved it"
+road_file_holds "$bars" 'size="big"' || road_fail "the saved file lost the label's size as written"
+road_grab "$main" bars_saved
 
 xdotool windowactivate --sync "$main"
 road_key alt+F4

@@ -1,0 +1,239 @@
+// What an object's reader does not take is kept as written: a child element of a tag it
+// does not know goes back right after the element it followed, and a number or flag whose
+// text does not read goes back as written for as long as the setting holds the value it
+// fell back to, through every save (krvtool's, the builder's, an editor's OK then Save).
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "builder/bar_chart_dialog.h"
+#include "builder/number_line_dialog.h"
+#include "builder/xy_graph_dialog.h"
+#include "builder_objects.h"
+#include "charts/bar_chart.h"
+#include "charts/number_line.h"
+#include "charts/xy_graph.h"
+#include "document/problem.h"
+#include "exercise_saves.h"
+#include "graph/sd_grapher.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/scripted_presenter.h"
+#include "platform/xml/document.h"
+
+namespace krv {
+namespace {
+
+// The first element named `tag` (in any letter case), depth first.
+xml::Element FirstNamed(const xml::Element& element, const QString& tag) {
+  if (element.name().compare(tag, Qt::CaseInsensitive) == 0) return element;
+  for (const xml::Element& child : element.childElements())
+    if (const xml::Element found = FirstNamed(child, tag)) return found;
+  return {};
+}
+
+class UnreadPartsSave : public ExerciseObjectsTest {
+ protected:
+  void SetUp() override { Settings::setConfigFolder(config_.path()); }
+  void TearDown() override { Settings::setConfigFolder({}); }
+
+  QString Lay(const QString& objectElement) {
+    return LayExercise(dir_, ExerciseHolding(objectElement));
+  }
+  // The builder's save after the object's editor took it and OK was pressed.
+  ExerciseSave EditorOkThenSave() {
+    return {"editor OK, then builder save", [this](const QString& path) {
+              const QString log = OpenInBuilder(path, presenter_, [](TKRVProblem& problem) {
+                TKRVNamedObject* object = problem.FindObject("X1");
+                if (auto* graph = dynamic_cast<TKRVXYGraph*>(object)) {
+                  TdlgXYGraph dialog;
+                  dialog.LoadGraph(*graph);
+                  dialog.btnOK1Click();
+                } else if (auto* line = dynamic_cast<TKRVNumberLine*>(object)) {
+                  TdlgNumberLine dialog;
+                  dialog.LoadNumberLine(*line);
+                  dialog.btnOK1Click();
+                } else if (auto* chart = dynamic_cast<TKRVBarChart*>(problem.FindObject("B1"))) {
+                  TdlgBarChart dialog;
+                  dialog.LoadBarChart(*chart);
+                  dialog.btnOK1Click();
+                }
+              }, true);
+              return SavedExercise{FileBytes(path), log};
+            }};
+  }
+
+  QTemporaryDir config_;
+  QTemporaryDir dir_;
+  ui::ScriptedPresenter presenter_;
+  ui::PresenterScope scope_{presenter_};
+};
+
+// ---- children of a tag no reader knows
+
+// An object with "@" where the row's child stands inside `holder`, right after the one
+// child of the tag `before` begins with (first when none).
+struct ChildPlace {
+  const char* name;
+  const char* object;
+  const char* holder;
+  const char* before;
+  const char* known;  // a child of a tag its reader knows, in that place
+};
+
+const ChildPlace kChildPlaces[] = {
+    {"graph", R"(<xygraph name="X1" title=""><label x="0" y="0"/>@<label x="1" y="1"/></xygraph>)", "xygraph",
+     "<label", R"(<label x="2" y="2"/>)"},
+    {"graph, first", R"(<xygraph name="X1" title="">@<label x="1" y="1"/></xygraph>)", "xygraph", nullptr,
+     R"(<label x="2" y="2"/>)"},
+    {"number line", R"(<numberline name="X1" title=""><plot label="P" min="1" max="2"/>@<label x="1" y="1"/></numberline>)",
+     "numberline", "<plot", R"(<label x="2" y="2"/>)"},
+    {"bar chart", R"(<BarChart name="B1" title=""><bar value="1"/>@<label x="1" y="1"/></BarChart>)", "barchart",
+     "<bar", R"(<label x="2" y="2"/>)"},
+    {"data graph", R"(<xygraph name="X1" title=""><datagraph><XSeries arrayname="A"/>@<YSeries arrayname="B"/></datagraph></xygraph>)",
+     "datagraph", "<XSeries", R"(<YSeries arrayname="C"/>)"},
+    {"interaction",
+     R"(<xygraph name="X1" title=""><plot label="F" type="function" fx="a*x"><interaction><Param varname="a"/>@<Param varname="b"/></interaction></plot></xygraph>)",
+     "interaction", "<Param", R"(<Param varname="c"/>)"},
+    {"drawing grapher", R"(<sdgrapher name="SDG1" defaulttool="line"><label value="A"/>@<label value="B"/></sdgrapher>)",
+     "sdgrapher", "<label", R"(<label value="C"/>)"},
+};
+
+TEST_F(UnreadPartsSave, EverySaveWritesBackAChildOfATagNoReaderKnows) {
+  std::vector<ExerciseSave> saves = ExerciseSaves(dir_, presenter_);
+  saves.push_back(EditorOkThenSave());
+  const QString unknown = QStringLiteral(R"(<note kind="aside">as <b>written</b></note>)");
+  for (const ChildPlace& place : kChildPlaces) {
+    for (const char* which : {"unknown", "known", "none"}) {
+      const QString child = QString::fromLatin1(which) == "unknown" ? unknown
+                            : QString::fromLatin1(which) == "known" ? QString::fromUtf8(place.known)
+                                                                    : QString();
+      for (const ExerciseSave& save : saves) {
+        const std::string where = std::string(save.name) + ", " + place.name + ", " + which;
+        const SavedExercise saved = save.run(Lay(QString::fromUtf8(place.object).replace(u'@', child)));
+        const xml::Document document = xml::Document::parse(saved.bytes);
+        const xml::Element holder = FirstNamed(document.documentElement(), QString::fromUtf8(place.holder));
+        ASSERT_FALSE(holder.isNull()) << where << "\n" << saved.bytes.toStdString();
+        QStringList children;
+        for (const xml::Element& written : holder.childElements()) children << written.toXml();
+        const qsizetype at = children.indexOf(AsWritten(unknown));
+        EXPECT_EQ(saved.log.contains("[Warning] Unknown element <note>"), child == unknown) << where;
+        if (child != unknown) {
+          EXPECT_EQ(at, -1) << where;
+          continue;
+        }
+        ASSERT_NE(at, -1) << where << "\n" << children.join('\n').toStdString();
+        EXPECT_EQ(children.count(AsWritten(unknown)), 1) << where;
+        if (place.before) {
+          ASSERT_GT(at, 0) << where;
+          EXPECT_TRUE(children[at - 1].startsWith(QString::fromUtf8(place.before)))
+              << where << "\n" << children.join('\n').toStdString();
+        } else {
+          EXPECT_EQ(at, 0) << where;
+        }
+      }
+    }
+  }
+}
+
+// ---- numbers and flags whose text does not read
+
+// A setting with "@" for its text inside the first element named `holder`.
+struct NumberSetting {
+  const char* name;
+  const char* object;
+  const char* holder;
+  const char* attribute;
+  const char* unreadable;
+  const char* readable;  // as the writer writes it
+};
+
+const NumberSetting kNumberSettings[] = {
+    {"int: bar chart bar gap", R"(<BarChart name="B1" title="" bargap="@"/>)", "barchart", "bargap", "big", "30"},
+    {"int: bar label size", R"(<BarChart name="B1" title=""><label x="1" y="1" size="@"/></BarChart>)", "label",
+     "size", "big", "5"},
+    {"int: number line label spacing",
+     R"(<numberline name="X1" title=""><axis min="0" max="10" tickspacing="1" labelspacing="@"/></numberline>)", "axis",
+     "labelspacing", "12 ", "2"},
+    {"int: field points", R"(<field name="S2" format="#" rule="anyform" points="@"><solution><expr>1</expr></solution></field>)",
+     "field", "points", "many", "3"},
+    {"int: data graph number sets", R"(<xygraph name="X1" title=""><datagraph numbersets="@"><XSeries arrayname="A"/></datagraph></xygraph>)", "datagraph",
+     "numbersets", "2.5", "3"},
+    {"float: drawing grapher snap", R"(<sdgrapher name="SDG1" defaulttool="line" snapx="@"/>)", "sdgrapher", "snapx",
+     "1.2.3", "0.5"},
+    {"float: data graph series min",
+     R"(<xygraph name="X1" title=""><datagraph><XSeries arrayname="A" min="@" max="5" inc="1"/></datagraph></xygraph>)",
+     "XSeries", "min", "1,5", "1.5"},
+    {"flag: graph grid", R"(<xygraph name="X1" title="" grid="@"/>)", "xygraph", "grid", "maybe", "1"},
+    {"flag: graph x max arrow", R"(<xygraph name="X1" title="" xmaxarrow="@"/>)", "xygraph", "xmaxarrow", "maybe", "0"},
+    {"flag: required object label",
+     R"(<sdgrapher name="SDG1" defaulttool="line"><reqobject name="l" type="line" activecondition="" requirelabel="@"/></sdgrapher>)",
+     "reqobject", "requirelabel", "sometimes", "1"},
+    {"flag: number line plot includes its minimum",
+     R"(<numberline name="X1" title=""><plot label="P" min="1" max="2" mininclude="@"/></numberline>)", "plot",
+     "mininclude", "maybe", "1"},
+};
+
+TEST_F(UnreadPartsSave, EverySaveWritesBackANumberOrFlagThatDidNotRead) {
+  for (const NumberSetting& setting : kNumberSettings) {
+    for (const char* which : {"unreadable", "readable", "absent"}) {
+      const QString kind = QString::fromLatin1(which);
+      const QString text = kind == "unreadable" ? QString::fromUtf8(setting.unreadable)
+                           : kind == "readable" ? QString::fromUtf8(setting.readable)
+                                                : QString();
+      QString object = QString::fromUtf8(setting.object);
+      if (text.isEmpty()) object.remove(QStringLiteral(" %1=\"@\"").arg(QString::fromUtf8(setting.attribute)));
+      object.replace(u'@', text);
+      for (const ExerciseSave& save : ExerciseSaves(dir_, presenter_)) {
+        const std::string where = std::string(save.name) + ", " + setting.name + ", " + which;
+        const SavedExercise saved = save.run(Lay(object));
+        const xml::Document document = xml::Document::parse(saved.bytes);
+        const xml::Element holder = FirstNamed(document.documentElement(), QString::fromUtf8(setting.holder));
+        EXPECT_FALSE(holder.isNull()) << where << "\n" << saved.bytes.toStdString();
+        if (holder.isNull()) continue;
+        const QString written = holder.attribute(QString::fromUtf8(setting.attribute));
+        EXPECT_EQ(saved.log.contains("[Warning] Unreadable"), kind == "unreadable") << where << "\n"
+                                                                                     << saved.log.toStdString();
+        if (kind == "absent") {
+          EXPECT_NE(written, QString::fromUtf8(setting.unreadable)) << where;
+        } else {
+          EXPECT_EQ(written, text) << where << "\n" << holder.toXml().toStdString();
+        }
+      }
+    }
+  }
+}
+
+// A setting given another value than the one its unreadable text fell back to is written
+// with that value; given the fallback itself, it keeps the text.
+struct ChangedSetting {
+  const char* name;
+  const char* object;
+  const char* holder;
+  const char* attribute;
+  std::function<void(TKRVProblem&)> change;
+  const char* written;
+};
+
+TEST_F(UnreadPartsSave, ASettingGivenAnotherValueIsWrittenWithIt) {
+  const ChangedSetting rows[] = {
+      {"int: bar gap", R"(<BarChart name="B1" title="" bargap="big"/>)", "barchart", "bargap",
+       [](TKRVProblem& problem) { dynamic_cast<TKRVBarChart&>(*problem.FindObject("B1")).BarGap = 40; }, "40"},
+      {"int: bar gap set to its fallback", R"(<BarChart name="B1" title="" bargap="big"/>)", "barchart", "bargap",
+       [](TKRVProblem& problem) { dynamic_cast<TKRVBarChart&>(*problem.FindObject("B1")).BarGap = 25; }, "big"},
+      {"float: snap", R"(<sdgrapher name="SDG1" defaulttool="line" snapx="1.2.3"/>)", "sdgrapher", "snapx",
+       [](TKRVProblem& problem) { dynamic_cast<TKRVSDGrapher&>(*problem.FindObject("SDG1")).SnapX = 0.25; }, "0.25"},
+      {"flag: grid", R"(<xygraph name="X1" title="" grid="maybe"/>)", "xygraph", "grid",
+       [](TKRVProblem& problem) { dynamic_cast<TKRVXYGraph&>(*problem.FindObject("X1")).ShowGrid = true; }, "1"},
+  };
+  for (const ChangedSetting& row : rows) {
+    const QString path = Lay(QString::fromUtf8(row.object));
+    OpenInBuilder(path, presenter_, row.change, true);
+    const xml::Document document = xml::Document::parse(FileBytes(path));
+    const xml::Element holder = FirstNamed(document.documentElement(), QString::fromUtf8(row.holder));
+    ASSERT_FALSE(holder.isNull()) << row.name;
+    EXPECT_EQ(holder.attribute(QString::fromUtf8(row.attribute)), QString::fromUtf8(row.written)) << row.name;
+  }
+}
+
+}  // namespace
+}  // namespace krv
