@@ -86,17 +86,18 @@ BENCHMARK(BM_QtTabOrderOfTheSameControlsPeer)->Apply(krv::bench::doublingBuilder
 // Tab over the same controls, the window's focus chain put into the order of the text: the
 // window walks its chain from the focused control on.
 
-bool takesTab(const QWidget& widget) { return (widget.focusPolicy() & Qt::TabFocus) && widget.isEnabled(); }
-
-// A control halfway through the text that takes the focus by Tab, scrolled into sight and
-// focused, with a control that takes it on either side; none when the text has no such.
+// The control halfway through the text and the two made beside it take the focus by Tab
+// (in the builder's text its controls show values and take no focus); the halfway one is
+// scrolled into sight and focused. None when the text has too few controls.
 QWidget* focusHalfway(OpenBuilder& builder) {
   const std::vector<QWidget*> controls = hostedControls(builder);
-  std::vector<QWidget*> stops;
-  for (QWidget* control : controls)
-    if (takesTab(*control)) stops.push_back(control);
-  if (stops.size() < 3) return nullptr;
-  QWidget* halfway = stops[stops.size() / 2];
+  if (controls.size() < 3) return nullptr;
+  const size_t half = controls.size() / 2;
+  for (size_t i = half - 1; i <= half + 1; ++i) {
+    controls[i]->setEnabled(true);
+    controls[i]->setFocusPolicy(Qt::StrongFocus);
+  }
+  QWidget* halfway = controls[half];
   builder.text->ensureVisible(halfway);
   QApplication::processEvents();
   halfway->setFocus(Qt::MouseFocusReason);
@@ -110,7 +111,9 @@ void sendTab(QWidget* receiver, bool forward) {
   QApplication::sendEvent(receiver, &down);
 }
 
-// `window`: the key goes to the window itself, whose Tab is Qt's walk along the focus chain.
+// The key goes to the band holding the control (a control of the text may keep Tab for
+// itself, as a formula does for its boxes), which hands Tab to the text; with `window`, to
+// the window itself, whose Tab is Qt's walk along the focus chain.
 void tabWithinTheText(benchmark::State& state, bool forward, bool window) {
   const std::unique_ptr<OpenBuilder> open = openBuilder(state, true);
   if (!open) return;
@@ -121,7 +124,7 @@ void tabWithinTheText(benchmark::State& state, bool forward, bool window) {
   QApplication::processEvents();
   QWidget* halfway = focusHalfway(builder);
   if (!halfway) {
-    state.SkipWithError("the text has no controls that take the focus by Tab");
+    state.SkipWithError("the control halfway through the text took no focus");
     return;
   }
   for (auto _ : state) {
@@ -129,7 +132,7 @@ void tabWithinTheText(benchmark::State& state, bool forward, bool window) {
     halfway->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     state.ResumeTiming();
-    sendTab(window ? static_cast<QWidget*>(&builder.form) : halfway, forward);
+    sendTab(window ? static_cast<QWidget*>(&builder.form) : halfway->parentWidget(), forward);
     state.PauseTiming();
     const bool moved = QApplication::focusWidget() != halfway && builder.text->isAncestorOf(QApplication::focusWidget());
     QApplication::processEvents();
