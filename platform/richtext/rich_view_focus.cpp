@@ -61,6 +61,7 @@ size_t RichView::runsBeforeTable(size_t table) const {
 }
 
 std::optional<RichView::LaidSlot> RichView::laidSlotOf(const QWidget* widget) const {
+  if (!layout_) return std::nullopt;
   for (const QWidget* w = widget; w && w != this; w = w->parentWidget()) {
     if (!hosts(w)) continue;
     const auto laid = laidControls_.find(w);
