@@ -198,7 +198,7 @@ class TKRVInputField : public TKRVNamedObject, public TKRVInputFieldFacts {
   struct ShownAnswer {
     QString markup;
     bool words = false;
-    QString error;  // why a solution could not be shown (then the markup says it failed)
+    QString error{};  // why a solution could not be shown (then the markup says it failed)
   };
   ShownAnswer AnswerShown();
   ShownAnswer SolutionShown(int index);

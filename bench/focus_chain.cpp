@@ -80,4 +80,78 @@ void BM_QtTabOrderOfTheSameControlsPeer(benchmark::State& state) {
 }
 BENCHMARK(BM_QtTabOrderOfTheSameControlsPeer)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Tab and Shift+Tab from a control halfway through the text: the focus goes to the
+// control beside it in the order of the text, which should cost what the controls beside
+// it cost (well under a millisecond), not what the text's others do. The peer is Qt's own
+// Tab over the same controls, the window's focus chain put into the order of the text: the
+// window walks its chain from the focused control on.
+
+// The control halfway through the text and the two made beside it take the focus by Tab
+// (in the builder's text its controls show values and take no focus); the halfway one is
+// scrolled into sight and focused. None when the text has too few controls.
+QWidget* focusHalfway(OpenBuilder& builder) {
+  const std::vector<QWidget*> controls = hostedControls(builder);
+  if (controls.size() < 3) return nullptr;
+  const size_t half = controls.size() / 2;
+  for (size_t i = half - 1; i <= half + 1; ++i) {
+    controls[i]->setEnabled(true);
+    controls[i]->setFocusPolicy(Qt::StrongFocus);
+  }
+  QWidget* halfway = controls[half];
+  builder.text->ensureVisible(halfway);
+  QApplication::processEvents();
+  halfway->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  return QApplication::focusWidget() == halfway ? halfway : nullptr;
+}
+
+// A Tab (`forward`) or Shift+Tab key sent to `receiver`, as the keyboard would.
+void sendTab(QWidget* receiver, bool forward) {
+  QKeyEvent down(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+  QApplication::sendEvent(receiver, &down);
+}
+
+// The key goes to the band holding the control (a control of the text may keep Tab for
+// itself, as a formula does for its boxes), which hands Tab to the text; with `window`, to
+// the window itself, whose Tab is Qt's walk along the focus chain.
+void tabWithinTheText(benchmark::State& state, bool forward, bool window) {
+  const std::unique_ptr<OpenBuilder> open = openBuilder(state, true);
+  if (!open) return;
+  OpenBuilder& builder = *open;
+  // The focus leaves the text once: the window's chain takes the order of the text.
+  builder.text->setFocus();
+  builder.form.StyleCombo()->setFocus();
+  QApplication::processEvents();
+  QWidget* halfway = focusHalfway(builder);
+  if (!halfway) {
+    state.SkipWithError("the control halfway through the text took no focus");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    halfway->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    state.ResumeTiming();
+    sendTab(window ? static_cast<QWidget*>(&builder.form) : halfway->parentWidget(), forward);
+    state.PauseTiming();
+    const bool moved = QApplication::focusWidget() != halfway && builder.text->isAncestorOf(QApplication::focusWidget());
+    QApplication::processEvents();
+    state.ResumeTiming();
+    if (!moved) {
+      state.SkipWithError("the focus did not go to the control beside");
+      break;
+    }
+  }
+  label(state, builder);
+}
+
+void BM_TabWithinTheText(benchmark::State& state) { tabWithinTheText(state, true, false); }
+BENCHMARK(BM_TabWithinTheText)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_ShiftTabWithinTheText(benchmark::State& state) { tabWithinTheText(state, false, false); }
+BENCHMARK(BM_ShiftTabWithinTheText)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_QtTabAlongTheFocusChainPeer(benchmark::State& state) { tabWithinTheText(state, true, true); }
+BENCHMARK(BM_QtTabAlongTheFocusChainPeer)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(50);
+
 }  // namespace

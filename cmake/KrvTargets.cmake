@@ -26,17 +26,18 @@ function(krv_use_test_build_options target)
   endif()
 endfunction()
 
-# krv_add_test_suite(<folder> [DEPS targets...])
+# krv_add_test_suite(<folder> [DEPS targets...] [SLOW_TESTS Suite.Test...])
 #   One GoogleTest binary per folder from every .cpp in tests/<folder>/, each test
-#   registered with ctest and run on Qt's offscreen platform with a 60-second
-#   time-out, so a test that waits on a window fails instead of hanging.
+#   registered with ctest and run on Qt's offscreen platform with a time-out of
+#   KRV_TEST_TIMEOUT seconds (KRV_SLOW_TEST_TIMEOUT for the SLOW_TESTS), so a test that
+#   waits on a window fails instead of hanging.
 #   The test files are compiled eight to an object (a unity build): most of a file's
 #   compile time goes to the headers it shares with its neighbours, so this makes the
 #   tests about three times cheaper to build. Helpers in a test file's
 #   anonymous namespace therefore need names of their own within the folder; what
 #   several files use goes into the folder's support header.
 function(krv_add_test_suite folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SLOW_TESTS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${folder}/*.h)
   set(target test_${folder})
@@ -50,4 +51,10 @@ function(krv_add_test_suite folder)
   gtest_discover_tests(${target}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${KRV_TEST_TIMEOUT}
       DISCOVERY_TIMEOUT 60)
+  # Read by ctest after the tests the binary lists (the include file above comes first).
+  if(ARG_SLOW_TESTS)
+    set(slow ${CMAKE_CURRENT_BINARY_DIR}/${target}_slow_tests.cmake)
+    file(WRITE ${slow} "set_tests_properties(${ARG_SLOW_TESTS} PROPERTIES TIMEOUT ${KRV_SLOW_TEST_TIMEOUT})\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${slow})
+  endif()
 endfunction()

@@ -10,6 +10,7 @@
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "platform/build_slowdown.h"
 #include "platform/exception_message.h"
 
 namespace krv {
@@ -111,7 +112,7 @@ int GeneratePasses(TKRVProblem& problem) {
 
 GenerationBudgetScope::GenerationBudgetScope(bool always) : outer_(current), opened_(always || !current) {
   if (!opened_) return;
-  budget_.deadline = Now() + std::int64_t(kGenerationSeconds) * 1'000'000'000;
+  budget_.deadline = Now() + std::int64_t(kGenerationSeconds) * kBuildSlowdown * 1'000'000'000;
   current = &budget_;
 }
 

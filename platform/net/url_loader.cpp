@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/build_slowdown.h"
 #include "platform/net/consumer_call.h"
 #include "platform/net/download_host.h"
 #include "platform/ui/event_guard.h"
@@ -16,7 +17,7 @@ namespace krv {
 
 namespace {
 
-constexpr int kSynchronousSeconds = 60;
+constexpr int kSynchronousSeconds = 60 * kBuildSlowdown;
 
 // The wait cursor for the time of a blocking download (a GUI application only).
 class WaitCursorScope {

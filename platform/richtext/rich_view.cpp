@@ -282,11 +282,11 @@ void RichView::deferShowing(QWidget* widget) {
 
 void RichView::placeWidgets(int first) {
   const QPoint origin(margins_.left(), margins_.top());
-  const auto place = [this](const DocLayout& layout, const LaidRun& run, QPoint runOrigin) -> const QWidget* {
+  const auto place = [this](const DocLayout& layout, const LaidRun& run, QPoint runOrigin, size_t slot) -> const QWidget* {
     ControlItem* control = run.item->asControl();
     QWidget* widget = control ? control->widget() : nullptr;
     if (!widget || !hosts(widget)) return nullptr;
-    laidControls_[widget] = {&layout, static_cast<size_t>(&run - layout.runs.data())};
+    laidControls_[widget] = {&layout, static_cast<size_t>(&run - layout.runs.data()), slot};
     tabChainStale_ = true;
     const int space = control->spacingAt(screenPpi);
     const QPoint position = run.box().topLeft() + runOrigin + QPoint(space, space);
@@ -303,13 +303,14 @@ void RichView::placeWidgets(int first) {
     for (size_t i = static_cast<size_t>(from.runsBefore); i < layout_->runs.size(); ++i) {
       const LaidRun& run = layout_->runs[i];
       if (run.item->kind() != ItemKind::Inline) continue;
-      if (const QWidget* widget = place(*layout_, run, origin)) runControls_.emplace_back(i, widget);
+      if (const QWidget* widget = place(*layout_, run, origin, runControls_.size())) runControls_.emplace_back(i, widget);
     }
     for (size_t t = static_cast<size_t>(from.tablesBefore); t < layout_->tables.size(); ++t) {
       for (const LaidCell& cell : layout_->tables[t].cells) {
         cell.content->forEachInlineRun(
             [&](const DocLayout& layout, const LaidRun& run, QPoint runOrigin) {
-              if (const QWidget* widget = place(layout, run, runOrigin)) tableControls_.emplace_back(t, widget);
+              if (const QWidget* widget = place(layout, run, runOrigin, tableControls_.size()))
+                tableControls_.emplace_back(t, widget);
             },
             origin + cell.contentOrigin);
       }

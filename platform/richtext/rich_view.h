@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -168,6 +169,20 @@ class RichView : public QAbstractScrollArea {
   void scheduleFormat();
   // The hosted controls laid out, in the order of the text.
   std::vector<QWidget*> controlsInTextOrder() const;
+  // A laid control by its entry in runControls_, or in tableControls_ (`inTable`).
+  struct LaidSlot {
+    bool inTable = false;
+    size_t slot = 0;
+  };
+  // The laid control that is or holds `widget`; none.
+  std::optional<LaidSlot> laidSlotOf(const QWidget* widget) const;
+  // Where a laid control stands in the text: the index of a run, and 1 for the control
+  // at that run, 0 for a table's control (the table stands before that run).
+  std::pair<size_t, int> textPlaceOf(LaidSlot laid) const;
+  // The number of runs before table `table` of layout_.
+  size_t runsBeforeTable(size_t table) const;
+  // The laid control after (`next`) or before `laid` in the order of the text; none.
+  std::optional<LaidSlot> neighbourInText(LaidSlot laid, bool next) const;
   // Tab and Shift+Tab from outside the view come into the text at its first (last)
   // control, whatever order the controls were made in: the window's focus chain takes the
   // order of the text when the focus leaves the view after the controls were laid out anew.
@@ -226,6 +241,8 @@ class RichView : public QAbstractScrollArea {
   struct LaidControl {
     const DocLayout* layout = nullptr;
     size_t index = 0;
+    // Its place in runControls_, or in tableControls_ when `layout` is a table cell's.
+    size_t slot = 0;
     const LaidRun& run() const { return layout->runs[index]; }
   };
   // The run of each hosted widget in layout_.

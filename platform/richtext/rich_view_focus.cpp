@@ -38,17 +38,79 @@ std::vector<QWidget*> RichView::controlsInTextOrder() const {
   std::vector<std::pair<std::pair<size_t, int>, QWidget*>> keyed;
   for (const auto& [run, widget] : runControls_) keyed.push_back({{run, 1}, const_cast<QWidget*>(widget)});
   if (layout_) {
-    for (const auto& [table, widget] : tableControls_) {
-      const auto paragraph = std::find_if(layout_->paragraphs.begin(), layout_->paragraphs.end(),
-                                          [table = table](const LaidParagraph& p) { return p.table == static_cast<int>(table); });
-      const size_t runsBefore = paragraph == layout_->paragraphs.end() ? SIZE_MAX : static_cast<size_t>(paragraph->runsBefore);
-      keyed.push_back({{runsBefore, 0}, const_cast<QWidget*>(widget)});
-    }
+    for (const auto& [table, widget] : tableControls_) keyed.push_back({{runsBeforeTable(table), 0}, const_cast<QWidget*>(widget)});
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<QWidget*> controls;
   for (const auto& entry : keyed) controls.push_back(entry.second);
   return controls;
+}
+
+size_t RichView::runsBeforeTable(size_t table) const {
+  // The paragraphs count the tables before them: a table's own paragraph is the last
+  // that counts `table` of them.
+  const auto& paragraphs = layout_->paragraphs;
+  const auto after = std::partition_point(paragraphs.begin(), paragraphs.end(), [table](const LaidParagraph& p) {
+    return static_cast<size_t>(p.tablesBefore) <= table;
+  });
+  if (after != paragraphs.begin() && static_cast<size_t>(std::prev(after)->table) == table)
+    return static_cast<size_t>(std::prev(after)->runsBefore);
+  const auto paragraph = std::find_if(paragraphs.begin(), paragraphs.end(),
+                                      [table](const LaidParagraph& p) { return p.table == static_cast<int>(table); });
+  return paragraph == paragraphs.end() ? SIZE_MAX : static_cast<size_t>(paragraph->runsBefore);
+}
+
+std::optional<RichView::LaidSlot> RichView::laidSlotOf(const QWidget* widget) const {
+  if (!layout_) return std::nullopt;
+  for (const QWidget* w = widget; w && w != this; w = w->parentWidget()) {
+    if (!hosts(w)) continue;
+    const auto laid = laidControls_.find(w);
+    if (laid == laidControls_.end()) return std::nullopt;
+    const LaidSlot slot{laid->second.layout != layout_.get(), laid->second.slot};
+    const auto& placed = slot.inTable ? tableControls_ : runControls_;
+    if (slot.slot >= placed.size() || placed[slot.slot].second != w) return std::nullopt;
+    return slot;
+  }
+  return std::nullopt;
+}
+
+std::pair<size_t, int> RichView::textPlaceOf(LaidSlot laid) const {
+  if (laid.inTable) return {runsBeforeTable(tableControls_[laid.slot].first), 0};
+  return {runControls_[laid.slot].first, 1};
+}
+
+std::optional<RichView::LaidSlot> RichView::neighbourInText(LaidSlot laid, bool next) const {
+  // Both lists are in the order of the text; the neighbour is the nearer of the two
+  // lists' neighbours.
+  const size_t run = textPlaceOf(laid).first;
+  const auto neighbourIn = [next](bool inTable, size_t firstAfter, size_t size) -> std::optional<LaidSlot> {
+    if (next) return firstAfter < size ? std::optional<LaidSlot>({inTable, firstAfter}) : std::nullopt;
+    return firstAfter > 0 ? std::optional<LaidSlot>({inTable, firstAfter - 1}) : std::nullopt;
+  };
+  // The first entry of each list that stands after `laid` (when `next`) or after the
+  // one before it.
+  size_t runAfter = laid.slot + (next ? 1 : 0);
+  if (laid.inTable) {
+    runAfter = static_cast<size_t>(std::partition_point(runControls_.begin(), runControls_.end(),
+                                                        [run](const auto& e) { return e.first < run; }) -
+                                   runControls_.begin());
+  }
+  std::optional<LaidSlot> fromRuns = neighbourIn(false, runAfter, runControls_.size());
+  std::optional<LaidSlot> fromTables;
+  if (layout_) {
+    size_t tableAfter = laid.slot + (next ? 1 : 0);
+    if (!laid.inTable) {
+      tableAfter = static_cast<size_t>(std::partition_point(tableControls_.begin(), tableControls_.end(),
+                                                            [this, run](const auto& e) {
+                                                              return runsBeforeTable(e.first) <= run;
+                                                            }) -
+                                       tableControls_.begin());
+    }
+    fromTables = neighbourIn(true, tableAfter, tableControls_.size());
+  }
+  if (!fromRuns || !fromTables) return fromRuns ? fromRuns : fromTables;
+  const bool runFirst = textPlaceOf(*fromRuns) < textPlaceOf(*fromTables);
+  return runFirst == next ? fromRuns : fromTables;
 }
 
 void RichView::keepTabChainInTextOrder() {
@@ -83,15 +145,14 @@ QWidget* RichView::tabTargetOutside(bool next) const {
 }
 
 bool RichView::focusNextPrevChild(bool next) {
-  QWidget* focus = QApplication::focusWidget();
-  const std::vector<QWidget*> controls = controlsInTextOrder();
-  const auto at = std::find_if(controls.begin(), controls.end(),
-                               [focus](QWidget* c) { return focus && (c == focus || c->isAncestorOf(focus)); });
-  if (at == controls.end()) return QAbstractScrollArea::focusNextPrevChild(next);
+  // From the focused control to its neighbours in the text, as far as the next that takes
+  // the focus by Tab: a long text's others are not looked at.
+  const std::optional<LaidSlot> from = laidSlotOf(QApplication::focusWidget());
+  if (!from) return QAbstractScrollArea::focusNextPrevChild(next);
   const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
-  const auto index = at - controls.begin();
-  for (auto i = index + (next ? 1 : -1); i >= 0 && i < static_cast<decltype(i)>(controls.size()); i += next ? 1 : -1) {
-    if (QWidget* entry = TabEntry(*controls[static_cast<size_t>(i)], next)) {
+  for (std::optional<LaidSlot> laid = neighbourInText(*from, next); laid; laid = neighbourInText(*laid, next)) {
+    const auto& placed = laid->inTable ? tableControls_ : runControls_;
+    if (QWidget* entry = TabEntry(*const_cast<QWidget*>(placed[laid->slot].second), next)) {
       entry->setFocus(reason);
       return true;
     }

@@ -98,7 +98,7 @@ struct TabStop {
   int position = 0;
   TabAlign align = TabAlign::Left;
   QString leader;
-  KeptKeywords keywords;  // an "align" the file gave in a word this program does not know
+  KeptKeywords keywords{};  // an "align" the file gave in a word this program does not know
   bool operator==(const TabStop&) const = default;
 };
 

@@ -205,7 +205,8 @@ QString FloatToStrGeneral(double x, int significantDigits) {
     if (d.negative) out.push_back('-');
     out.push_back(d.digits[0]);
     if (d.count > 1) out.append(".").append(d.digits + 1, static_cast<size_t>(d.count - 1));
-    out += "E" + exponentText(d.point - 1, false, 1);
+    out += 'E';
+    out += exponentText(d.point - 1, false, 1);
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
   }
   return fixedText(d, std::max(0, d.count - d.point), false);
@@ -399,7 +400,8 @@ QString FloatToStrExponent(double x, int significantDigits, int exponentDigits) 
     out.push_back('.');
     for (int k = 1; k < significantDigits; ++k) out.push_back(d.digitAt(k));
   }
-  out += "E" + exponentText(exponent, true, exponentDigits);
+  out += 'E';
+  out += exponentText(exponent, true, exponentDigits);
   return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 

@@ -625,7 +625,9 @@ TEST_F(PasteBetween, APastedControlBringsItsObjectAsACopyUnderAFreeName) {
         // Cut takes the object out of its own exercise only when the text goes.
         TKRVNamedObject* first = source.Problem().FindObject(name);
         ASSERT_NE(first, nullptr);
-        if (target != Target::SameExercise) EXPECT_EQ(first->Removed(), cut);
+        if (target != Target::SameExercise) {
+          EXPECT_EQ(first->Removed(), cut);
+        }
       }
     }
   }
@@ -775,7 +777,9 @@ TEST_F(PasteBetween, EveryLinkOfAPastedObjectNamesThePastedCopies) {
       QStringList items;
       for (rt::ControlItem* item : target.Items()) items << item->text;
       for (const QString& placed : QString::fromLatin1(linked.placed).split(u'"')) {
-        if (elements.contains(placed)) EXPECT_TRUE(items.contains(names.value(placed.toLower()))) << items.join(' ').toStdString();
+        if (elements.contains(placed)) {
+          EXPECT_TRUE(items.contains(names.value(placed.toLower()))) << items.join(' ').toStdString();
+        }
       }
 
       // Saved and opened again, every copy and step names the copies.
@@ -802,7 +806,9 @@ TEST_F(PasteBetween, EveryLinkOfAPastedObjectNamesThePastedCopies) {
       const QByteArray undone = to.SaveToBytes();
       for (int i = 0; i < to.ObjectManager().ObjectCount(); ++i) {
         const QString name = to.ObjectManager().Objects(i)->Name();
-        if (!before.contains(name)) EXPECT_FALSE(undone.contains(("name=\"" + name + '"').toUtf8())) << name.toStdString();
+        if (!before.contains(name)) {
+          EXPECT_FALSE(undone.contains(("name=\"" + name + '"').toUtf8())) << name.toStdString();
+        }
       }
     }
   }

@@ -174,10 +174,11 @@ TEST(SetupFaults, AChartValueThatCannotBeDrawnSaysWhy) {
       QWidget* control = PlaceG1(problem, view, chart.object.arg(value.text));
       ASSERT_NE(control, nullptr);
       const QString hint = control->toolTip();
-      if (reason.isEmpty())
+      if (reason.isEmpty()) {
         EXPECT_TRUE(hint.isEmpty() || !hint.contains("Food")) << hint.toStdString();
-      else
+      } else {
         EXPECT_TRUE(hint.contains(reason)) << hint.toStdString();
+      }
     }
   }
 }

@@ -148,7 +148,9 @@ TEST(UnreachableAnswers, AreWarnedOfAndNeverNamedAsAnotherPoint) {
     problem.LoadFromBytes(test::ExerciseOf(row.objects));
     const QStringList warnings = UnreachableCursorAnswers(problem);
     EXPECT_EQ(warnings.size(), row.warned ? 1 : 0) << warnings.join('\n').toStdString();
-    if (row.warned) EXPECT_TRUE(warnings.value(0).startsWith(QString::fromLatin1(row.name) + ": the correct "));
+    if (row.warned) {
+      EXPECT_TRUE(warnings.value(0).startsWith(QString::fromLatin1(row.name) + ": the correct "));
+    }
     Variant output;
     dynamic_cast<TKRVInputObject&>(*problem.FindObject(row.name)).GetOutput(output);
     EXPECT_EQ(output.toText(), row.shownAsCorrect);

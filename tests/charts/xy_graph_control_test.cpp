@@ -257,9 +257,13 @@ TEST_F(LiveGraph, TheZoomButtonSitsInItsCornerAndKeepsTheTitleClear) {
     EXPECT_EQ(button->toolTip(), "Click to enlarge graph");
     control.show();
     control.resize(300, 300);  // the button keeps its corner
-    if (c.attributes.contains("North-West")) EXPECT_EQ(button->pos(), QPoint(0, 0));
-    else if (c.attributes.contains("south-west")) EXPECT_EQ(button->pos(), QPoint(0, 300 - button->height()));
-    else EXPECT_EQ(button->pos(), QPoint(300 - button->width(), 0));
+    if (c.attributes.contains("North-West")) {
+      EXPECT_EQ(button->pos(), QPoint(0, 0));
+    } else if (c.attributes.contains("south-west")) {
+      EXPECT_EQ(button->pos(), QPoint(0, 300 - button->height()));
+    } else {
+      EXPECT_EQ(button->pos(), QPoint(300 - button->width(), 0));
+    }
   }
 }
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/build_slowdown.h"
+
 namespace krv {
 namespace {
 
@@ -49,7 +51,7 @@ TEST(DecimalCommaLocale, WholeSuiteGivesTheSameResults) {
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(), {});
-  ASSERT_TRUE(child.waitForFinished(120000)) << "the run under " << locale << " did not finish";
+  ASSERT_TRUE(child.waitForFinished(120000 * kBuildSlowdown)) << "the run under " << locale << " did not finish";
   EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(child.exitCode(), 0) << "under " << locale << ":\n" << child.readAll().toStdString();
 }

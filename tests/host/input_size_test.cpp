@@ -16,6 +16,7 @@
 #include "document/problem.h"
 #include "host/host_fixture.h"
 #include "host/player_window.h"
+#include "platform/build_slowdown.h"
 #include "platform/errors.h"
 #include "platform/richtext/picture_item.h"
 #include "support/loopback_http_stub.h"
@@ -44,7 +45,7 @@ QString SparseFile(const QTemporaryDir& folder, const QString& name) {
 using Entry = std::function<QString(const QString& input)>;
 
 // Each run may take long on a loaded machine: reading 2 GB of zeros is 2 GB of page faults.
-constexpr int kRunMs = 180000;
+constexpr int kRunMs = 180000 * kBuildSlowdown;
 
 QString ToolSays(const QStringList& before, const QStringList& after, const QString& input) {
   const test::ToolRun run = test::runProgramInEventLoop(kKrvtool, before + QStringList{input} + after, kRunMs);

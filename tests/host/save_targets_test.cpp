@@ -220,7 +220,9 @@ TEST_F(SaveTargets, EveryWriterWritesAFileWholeAndNeverReplacesWhatIsNotAFile) {
         case Swallowed:
         case Refused: break;
       }
-      if (target.kindAfter == S_IFREG && target.outcome == Refused) EXPECT_EQ(BytesAt(target.path), "old");
+      if (target.kindAfter == S_IFREG && target.outcome == Refused) {
+        EXPECT_EQ(BytesAt(target.path), "old");
+      }
     }
   }
   QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -275,8 +275,9 @@ TEST_F(ExamplePanel, WhatHasTheKeysStaysInSight) {
       const std::string answer = FocusedAnswer(Problem()).toStdString();
       if (!answer.empty() && (met.empty() || met.back() != answer)) met.push_back(answer);
       rt::RichView* view = rt::RichView::containing(focused);
-      if (view && panel_->MainArea().isAncestorOf(focused) && focused->height() <= view->viewport()->height())
+      if (view && panel_->MainArea().isAncestorOf(focused) && focused->height() <= view->viewport()->height()) {
         EXPECT_TRUE(InSight(*focused, focused->rect())) << c.example << ", press " << press;
+      }
       QTest::keyClick(focused, Qt::Key_Tab);
     }
     met.resize(std::min(met.size(), c.answers.size()));

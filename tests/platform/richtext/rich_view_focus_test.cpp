@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "platform/richtext/table_item.h"
 #include "richtext_fixtures.h"
 
 namespace krv::rt::test {
@@ -106,6 +107,113 @@ TEST(RichViewFocusTest, TheFocusChainFollowsTheTextOnceAfterItsBoxesMove) {
     QTest::keyClick(f.before, Qt::Key_Tab);
     if (QApplication::focusWidget() == f.text) QTest::keyClick(f.text, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), f.boxesInTextOrder().front()) << "Tab from the field before the text";
+  }
+}
+
+// The controls of a document in the order of its text, a table's cells' where the table stands.
+void collectControls(const RichDoc& doc, std::vector<QWidget*>& controls) {
+  for (int i = 0; i < doc.count(); ++i) {
+    Item& item = doc.item(i);
+    if (ControlItem* control = item.asControl()) controls.push_back(control->widget());
+    if (TableItem* table = item.asTable()) {
+      for (int row = 0; row < table->rowCount(); ++row)
+        for (int cell = 0; cell < table->cellCount(row); ++cell) collectControls(table->cell(row, cell)->doc, controls);
+    }
+  }
+}
+
+// A text whose boxes stand in the lines and in the cells of two tables in a row, made in
+// another order than the text's: "a) [a] | [t1] | [t2] cell | [u] | b) [b] [off] c) [c]",
+// where [off] is disabled.
+struct TextWithTables : TextBetweenFields {
+  TextWithTables() {
+    RichDoc& doc = text->document();
+    doc.appendText(QStringLiteral("a) "));
+    appendTable({true, true});
+    appendTable({true});
+    doc.appendText(QStringLiteral("b) "));
+    doc.appendText(QStringLiteral("c) "));
+    // a) [a] | table | table | b) [b] [off] c) [c]
+    insertBox(5);
+    insertBox(4).widget()->setEnabled(false);
+    insertBox(4);
+    insertBox(1);
+  }
+
+  // A table of one row whose cells hold a box each (true) or text.
+  void appendTable(std::initializer_list<bool> boxes) {
+    auto table = std::make_unique<TableItem>();
+    for (bool box : boxes) {
+      if (box) {
+        table->appendCell(0).doc.append(std::make_unique<ControlItem>(new QLineEdit));
+      } else {
+        table->appendCell(0).doc.appendText(QStringLiteral("cell"));
+      }
+    }
+    text->document().append(std::move(table));
+  }
+
+  // What Tab (Shift+Tab) takes, from the first (last) box of the text on.
+  std::vector<QWidget*> tabRoad(bool forward) const {
+    std::vector<QWidget*> boxes;
+    collectControls(text->document(), boxes);
+    std::erase_if(boxes, [](QWidget* box) { return !box->isEnabled(); });
+    if (!forward) std::reverse(boxes.begin(), boxes.end());
+    boxes.push_back(forward ? static_cast<QWidget*>(after) : before);
+    return boxes;
+  }
+};
+
+// Tab and Shift+Tab from a box of the text go box by box in the order of the text, over
+// the boxes of table cells where their table stands and past a disabled box, and from the
+// last (first) box out of the text to the field after (before) it. Rows: the text as made,
+// and after an edit (a box made last and put first; a box put into a table's cell; a box
+// moved to the end; the first box deleted; text typed before the boxes) x Tab and
+// Shift+Tab through the whole text.
+TEST(RichViewFocusTest, TabAndShiftTabTakeTheBoxesInTheOrderOfTheText) {
+  struct Row {
+    const char* edit;
+    std::function<void(TextWithTables&)> apply;
+  } const rows[] = {
+      {"none", [](TextWithTables&) {}},
+      {"a box made last and put first", [](TextWithTables& f) { f.insertBox(0); }},
+      {"a box put into a table's cell",
+       [](TextWithTables& f) {
+         TableItem* table = f.text->document().item(3).asTable();
+         ASSERT_NE(table, nullptr);
+         table->cell(0, 0)->doc.append(std::make_unique<ControlItem>(new QLineEdit));
+         table->changed();
+       }},
+      {"a box moved to the end",
+       [](TextWithTables& f) {
+         RichDoc& doc = f.text->document();
+         doc.append(doc.take(1));
+       }},
+      {"the first box deleted", [](TextWithTables& f) { f.text->deleteControlItem(f.text->document().item(1).asControl()); }},
+      {"text typed before the boxes",
+       [](TextWithTables& f) { f.text->document().insert(0, std::make_unique<TextItem>(QStringLiteral("so "))); }},
+  };
+  for (const Row& row : rows) {
+    for (const bool forward : {true, false}) {
+      SCOPED_TRACE(std::string(row.edit) + (forward ? ", Tab" : ", Shift+Tab"));
+      TextWithTables f;
+      f.window.show();
+      QApplication::setActiveWindow(&f.window);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+      f.text->format();
+      row.apply(f);
+      f.text->format();
+      const std::vector<QWidget*> road = f.tabRoad(forward);
+      ASSERT_GE(road.size(), 4u);
+      road.front()->setFocus(Qt::MouseFocusReason);
+      std::vector<QWidget*> taken{QApplication::focusWidget()};
+      for (size_t i = 1; i < road.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                        forward ? Qt::NoModifier : Qt::ShiftModifier);
+        taken.push_back(QApplication::focusWidget());
+      }
+      EXPECT_EQ(taken, road);
+    }
   }
 }
 
