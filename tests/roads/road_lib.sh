@@ -56,9 +56,14 @@ road_start_x() {
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
   export XDG_RUNTIME_DIR="$road_out/runtime"
   mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-  openbox --sm-disable >"$road_out/openbox.log" 2>&1 &
-  road_pids+=($!)
+  road_start_openbox
   road_until "the window manager runs" road_window_manager_runs
+}
+
+road_start_openbox() {
+  openbox --sm-disable >>"$road_out/openbox.log" 2>&1 &
+  road_pids+=($!)
+  road_openbox_pid=$!
 }
 
 # road_start_xvfb ATTEMPT: starts an Xvfb; road_display is the display it took (empty if none).
@@ -71,7 +76,16 @@ road_start_xvfb() {
   read -r -t "$ROAD_WAIT" road_display <"$fifo" || true
 }
 
-road_window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# A window manager that exited before it took the screen (seen on a loaded machine) is
+# started again; what it said is in openbox.log.
+road_window_manager_runs() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+  if ! kill -0 "$road_openbox_pid" 2>/dev/null; then
+    echo "road $road_name: the window manager exited; starting it again" >&2
+    road_start_openbox
+  fi
+  return 1
+}
 
 # road_until WHAT COMMAND...: runs COMMAND until it succeeds, for at most ROAD_WAIT seconds.
 road_until() {
