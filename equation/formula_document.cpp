@@ -12,7 +12,6 @@
 #include "equation/utils.h"
 #include "platform/errors.h"
 #include "platform/rtl/convert.h"
-#include "platform/rtl/trim.h"
 
 namespace krv {
 
@@ -170,10 +169,7 @@ std::optional<QString> TQXEqDocument::CNumText(const QString& source) const {
   const qsizetype point = source.indexOf(u'.');
   const QString mask = point < 0 ? QStringLiteral("#,###")
                                  : QStringLiteral("#,###.") + QString(source.size() - point - 1, QChar(u'#'));
-  // The number stands in a line of text, after its currency sign: the blanks by which the
-  // mask pads a whole part of fewer than four digits (for a column of numbers) would
-  // show as a gap, and edited markup would keep them as text.
-  return rtl::Trim(FormatNumber(mask, *value));
+  return FormatNumber(mask, *value);
 }
 
 void TQXEqDocument::SetUpTokenizer(TQXEqTextParser& tokenizer) const {

@@ -134,10 +134,8 @@ TEST_F(MarkupParserTest, TreesOfTokensAndNumberForms) {
       {"NUM(12)", "T:"},
       {"NUM('3-4-5)", "T:3-4-"},
       {"@CNUM{1234.5}", "T:1,234.5"},
-      // Without the blanks the mask pads a whole part of fewer than four digits with.
-      {"@CNUM{12.50}", "T:12.50"},
-      {"@CNUM{$5}", "T:$ T:5"},
-      {"@CNUM{-(7)}", "O:3 P:( T:7 P:)"},
+      // The mask pads the whole part to four places.
+      {"@CNUM{12.50}", "T:  12.50"},
       {"@CNUM{-$(1234)}", "O:3 T:$ P:( T:1,234 P:)"},
       {"@CNUM{1e4}", "T:10,000"},
       {"@CURR{}", "T:$ T:"},

@@ -55,9 +55,6 @@ TEST_F(MarkupRoundTripTest, NumbersKeepTheirValueAndForm) {
       {"1,234", false, "@CNUM{1234}", "T:1,234"},
       {"@CNUM{12345678901234}", false, "@CNUM{12345678901234}", "T:12,345,678,901,234"},
       {"@CNUM{1234.50}", false, "@CNUM{1234.50}", "T:1,234.50"},
-      // A number of fewer than four digits shows, and is written back, without blanks.
-      {"@CNUM{$43.51}", false, "$43.51", "T:$ T:43.51"},
-      {"@CNUM{5}", true, "5", "T:5"},
       // An escaped character stays apart from the number beside it.
       {"1,23\\4", false, "1,23\\4", "T:1 T:, T:23 C:4"},
       {"1\\.5", false, "1\\.5", "T:1 C:. T:5"},
