@@ -6,7 +6,6 @@
 #include "core/variant.h"
 #include "core/variant_ops.h"
 #include "document/problem.h"
-#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "equation/krv_formula_label.h"
 #include "equation/rv_items.h"
@@ -14,6 +13,7 @@
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/rtl/color.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 

@@ -8,7 +8,6 @@
 #include "document/message.h"
 #include "document/problem.h"
 #include "document/step.h"
-#include "document/unread_parts.h"
 #include "document/window_manager.h"
 #include "document/xml_readers.h"
 #include "platform/exception_message.h"
@@ -16,6 +15,7 @@
 #include "platform/richtext/rich_view.h"
 #include "platform/ui/presenter.h"
 #include "platform/xml/document.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 

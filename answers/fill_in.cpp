@@ -7,9 +7,9 @@
 #include "core/variant.h"
 #include "document/problem.h"
 #include "document/reference_expansion.h"
-#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "platform/rtl/convert.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 

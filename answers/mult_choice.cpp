@@ -11,10 +11,10 @@
 #include "document/message.h"
 #include "document/problem.h"
 #include "document/step.h"
-#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "platform/exception_message.h"
 #include "platform/xml/document.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 

@@ -6,12 +6,12 @@
 #include "answers/timeline_control.h"
 #include "core/variant.h"
 #include "document/problem.h"
-#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "equation/rv_items.h"
 #include "expr/expression.h"
 #include "expr/value_text.h"
 #include "platform/richtext/rich_view.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 

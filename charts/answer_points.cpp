@@ -8,9 +8,9 @@
 #include "core/variant.h"
 #include "document/problem.h"
 
-#include "document/unread_parts.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/float_format.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 

@@ -7,7 +7,6 @@
 #include "charts/chart_xml.h"
 #include "core/variant.h"
 #include "document/problem.h"
-#include "document/unread_parts.h"
 #include "document/value_generation.h"
 #include "document/xml_readers.h"
 #include "equation/rv_items.h"
@@ -17,6 +16,7 @@
 #include "platform/exception_message.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -34,6 +34,15 @@ QString expanded(TKRVProblem* problem, const QString& text) { return problem ? p
 void TKRVBarChartComponent::WriteXML(xml::Element element) { chart_xml::SetFlag(element, "hide", !Visible); }
 
 void TKRVBarChartComponent::ReadXML(const xml::Element& element) { Visible = !chart_xml::ReadFlag(element, "hide"); }
+
+void TKRVBarChartComponent::ReadElement(const xml::Element& element) {
+  Keywords.KeepUnread(UnreadPartsScope::Read(element, [&] { ReadXML(element); }));
+}
+
+void TKRVBarChartComponent::WriteElement(xml::Element element) {
+  WriteXML(element);
+  Keywords.WriteUnread(element);
+}
 
 TKRVBarPiece::TKRVBarPiece(TKRVBarChart& chart) : TKRVBarChartComponent(chart) { Value.SetProblem(chart.Problem()); }
 
@@ -199,9 +208,9 @@ void TKRVBarChart::ReadXML(const xml::Element& element) {
     if (SameXmlName(child.name(), "axis")) {
       readAxis(child);
     } else if (SameXmlName(child.name(), "bar")) {
-      AddBar()->ReadXML(child);
+      AddBar()->ReadElement(child);
     } else if (SameXmlName(child.name(), "label")) {
-      AddLabel()->ReadXML(child);
+      AddLabel()->ReadElement(child);
     } else {
       UnreadPartsScope::KeepChild(child);
     }
@@ -230,8 +239,8 @@ void TKRVBarChart::WriteXML(xml::Element element) {
   if (BarGap != 25) element.setAttribute(QStringLiteral("bargap"), QString::number(BarGap));
   if (Horizontal) element.setAttribute(QStringLiteral("orientation"), QStringLiteral("horizontal"));
   writeAxis(element.appendElement(QStringLiteral("axis")));
-  for (const auto& bar : bars_) bar->WriteXML(element.appendElement(QStringLiteral("bar")));
-  for (const auto& label : labels_) label->WriteXML(element.appendElement(QStringLiteral("label")));
+  for (const auto& bar : bars_) bar->WriteElement(element.appendElement(QStringLiteral("bar")));
+  for (const auto& label : labels_) label->WriteElement(element.appendElement(QStringLiteral("label")));
 }
 
 void TKRVBarChart::writeAxis(xml::Element element) {

@@ -32,6 +32,11 @@ class TKRVBarChartComponent {
   virtual void AddToGraph(TQXBarChart&) {}
   virtual void WriteXML(xml::Element element);
   virtual void ReadXML(const xml::Element& element);
+  // ReadXML, keeping in Keywords what of the element it did not take (numbers and flags
+  // that do not read, children of tags it does not know); WriteXML, putting that back. The
+  // kept parts go with the item, wherever it comes to stand.
+  void ReadElement(const xml::Element& element);
+  void WriteElement(xml::Element element);
 
  private:
   TKRVBarChart& chart_;

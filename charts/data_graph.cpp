@@ -6,7 +6,6 @@
 #include "charts/owned_list.h"
 #include "charts/xy_graph.h"
 #include "document/problem.h"
-#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "expr/array.h"
 #include "expr/expr_node.h"
@@ -14,6 +13,7 @@
 #include "graph/graph_control.h"
 #include "graph/graph_scatter.h"
 #include "platform/rtl/float_format.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 

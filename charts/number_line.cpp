@@ -6,13 +6,13 @@
 #include "charts/number_line_control.h"
 #include "core/variant.h"
 #include "document/problem.h"
-#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "equation/rv_items.h"
 #include "graph/graph_axis.h"
 #include "platform/exception_message.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_view.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -148,8 +148,8 @@ void TKRVNumberLine::ReadXML(const xml::Element& element) {
   for (const xml::Element& child : element.childElements()) {
     const QString name = child.name();
     if (SameXmlName(name, "axis")) readAxis(child);
-    else if (SameXmlName(name, "plot")) AddPlot()->ReadXML(child);
-    else if (SameXmlName(name, "label")) AddLabel()->ReadXML(child);
+    else if (SameXmlName(name, "plot")) AddPlot()->ReadElement(child);
+    else if (SameXmlName(name, "label")) AddLabel()->ReadElement(child);
     else UnreadPartsScope::KeepChild(child);
   }
 }
@@ -161,8 +161,8 @@ void TKRVNumberLine::WriteXML(xml::Element element) {
   axis.setAttribute(QStringLiteral("min"), Minimum.Text());
   axis.setAttribute(QStringLiteral("max"), Maximum.Text());
   axis.setAttribute(QStringLiteral("tickspacing"), TickSpacing.Text());
-  for (auto& plot : plots_) plot->WriteXML(element.appendElement(QStringLiteral("plot")));
-  for (auto& label : labels_) label->WriteXML(element.appendElement(QStringLiteral("label")));
+  for (auto& plot : plots_) plot->WriteElement(element.appendElement(QStringLiteral("plot")));
+  for (auto& label : labels_) label->WriteElement(element.appendElement(QStringLiteral("label")));
 }
 
 double TKRVNumberLine::EvaluateSetting(TKRVExpression& expression, const QString& settingName, bool needed) {

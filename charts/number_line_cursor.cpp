@@ -16,7 +16,6 @@
 #include "core/variant.h"
 #include "document/control_info.h"
 #include "document/problem.h"
-#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "expr/value_text.h"
 #include "graph/graph_axis.h"
@@ -25,6 +24,7 @@
 #include "platform/rtl/float_format.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/presenter.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 

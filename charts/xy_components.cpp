@@ -9,7 +9,6 @@
 #include "charts/xy_graph_base.h"
 #include "core/ordered_pair.h"
 #include "document/problem.h"
-#include "document/unread_parts.h"
 #include "graph/graph_control.h"
 #include "graph/graph_label.h"
 #include "graph/graph_region.h"
@@ -18,6 +17,7 @@
 #include "platform/canvas/bitmap32.h"
 #include "platform/errors.h"
 #include "platform/exception_message.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -107,6 +107,15 @@ void TKRVXYGraphComponent::ReadXML(const xml::Element& element) {
   Visible = !ReadFlag(element, "hide");
   Label = element.attribute(u"label");
   Title = element.attribute(u"title").trimmed();
+}
+
+void TKRVXYGraphComponent::ReadElement(const xml::Element& element) {
+  Keywords.KeepUnread(UnreadPartsScope::Read(element, [&] { ReadXML(element); }));
+}
+
+void TKRVXYGraphComponent::WriteElement(xml::Element element) {
+  WriteXML(element);
+  Keywords.WriteUnread(element);
 }
 
 // ---- label ----

@@ -40,6 +40,11 @@ class TKRVXYGraphComponent {
   // "hide", "label" and "title", first in every component's element.
   virtual void WriteXML(xml::Element element);
   virtual void ReadXML(const xml::Element& element);
+  // ReadXML, keeping in Keywords what of the element it did not take (numbers and flags
+  // that do not read, children of tags it does not know); WriteXML, putting that back. The
+  // kept parts go with the item, wherever it comes to stand.
+  void ReadElement(const xml::Element& element);
+  void WriteElement(xml::Element element);
   // Drops values cached from the last evaluation.
   virtual void Refresh() {}
   // Binds the item's expressions to the problem.

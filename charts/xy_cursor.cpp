@@ -12,12 +12,12 @@
 #include "core/ordered_pair.h"
 #include "core/variant.h"
 #include "document/problem.h"
-#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "expr/value_text.h"
 #include "graph/graph_label.h"
 #include "graph/xy_graph_control.h"
 #include "platform/rtl/float_format.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 

@@ -12,13 +12,13 @@
 #include "charts/xy_interaction.h"
 #include "core/numeric_routines.h"
 #include "document/problem.h"
-#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "graph/graph_control.h"
 #include "graph/graph_function.h"
 #include "graph/graph_label.h"
 #include "graph/graph_scatter.h"
 #include "platform/errors.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 

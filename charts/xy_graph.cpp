@@ -10,7 +10,6 @@
 #include "charts/xy_data_plots.h"
 #include "charts/xy_histogram.h"
 #include "document/problem.h"
-#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "expr/variable.h"
 #include "graph/drawn_objects_text.h"
@@ -19,6 +18,7 @@
 #include "graph/graph_axis.h"
 #include "graph/xy_graph_control.h"
 #include "platform/rtl/string_list.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -402,7 +402,7 @@ void TKRVXYGraph::readPlot(const xml::Element& element) {
                                    .arg(typeText, element.attribute(u"label")));
       return;
   }
-  plot->ReadXML(element);
+  plot->ReadElement(element);
   plots_.push_back(std::move(plot));
 }
 
@@ -440,11 +440,11 @@ void TKRVXYGraph::ReadXML(const xml::Element& element) {
     } else if (SameXmlName(name, "plot")) {
       readPlot(child);
     } else if (SameXmlName(name, "label")) {
-      AddLabel()->ReadXML(child);
+      AddLabel()->ReadElement(child);
     } else if (SameXmlName(name, "region")) {
-      AddRegion()->ReadXML(child);
+      AddRegion()->ReadElement(child);
     } else if (SameXmlName(name, "shape")) {
-      AddShape()->ReadXML(child);
+      AddShape()->ReadElement(child);
     } else if (SameXmlName(name, "datagraph")) {
       GetDataGraph().ReadXML(child);
     } else if (SameXmlName(name, "xtick")) {
@@ -485,11 +485,11 @@ void TKRVXYGraph::WriteXML(xml::Element element) {
   writeAxis(element.appendElement("xaxis"), XAxis, false);
   writeAxis(element.appendElement("yaxis"), YAxis, true);
   unreadPlots_.WriteAmong(
-      plots_, [&](TKRVXYPlot& plot) { plot.WriteXML(element.appendElement("plot")); },
+      plots_, [&](TKRVXYPlot& plot) { plot.WriteElement(element.appendElement("plot")); },
       [&](const xml::Element& kept) { element.appendImported(kept); });
-  for (auto& label : labels_) label->WriteXML(element.appendElement("label"));
-  for (auto& region : regions_) region->WriteXML(element.appendElement("region"));
-  for (auto& shape : shapes_) shape->WriteXML(element.appendElement("shape"));
+  for (auto& label : labels_) label->WriteElement(element.appendElement("label"));
+  for (auto& region : regions_) region->WriteElement(element.appendElement("region"));
+  for (auto& shape : shapes_) shape->WriteElement(element.appendElement("shape"));
   if (HasDataGraph()) dataGraph_->WriteXML(element.appendElement("datagraph"));
   for (auto& tick : xTicks_) tick->WriteXML(element.appendElement("xtick"));
   for (auto& tick : yTicks_) tick->WriteXML(element.appendElement("ytick"));

@@ -6,12 +6,12 @@
 #include "charts/chart_xml.h"
 #include "charts/xy_graph.h"
 #include "charts/xy_plots.h"
-#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_control.h"
 #include "graph/graph_label.h"
 #include "platform/rtl/string_list.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 

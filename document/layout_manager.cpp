@@ -10,6 +10,7 @@
 #include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/text/text_measurer.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -40,8 +41,10 @@ const QStringList& LayoutTypeWords() {
 
 void TKRVFrame::ReadXML(const xml::Element& element) {
   windowName_ = element.attribute(u"window");
-  minLines_ = XmlStrToInt(element.attribute(u"minlines"), 0);
-  width_ = XmlStrToPercent(element.attribute(u"width"), 0);
+  unread_.KeepUnread(UnreadPartsScope::Read(element, [&] {
+    minLines_ = XmlStrToInt(element.attribute(u"minlines"), 0);
+    width_ = XmlStrToPercent(element.attribute(u"width"), 0);
+  }));
   TKRVProblem* problem = Problem();
   if (problem && !Window())
     problem->AddWarning(QStringLiteral("Window <%1> referenced in layout section does not exist.").arg(windowName_));
@@ -51,6 +54,7 @@ void TKRVFrame::WriteXML(xml::Element element) {
   element.setAttribute(QStringLiteral("window"), windowName_);
   if (minLines_ != 0) element.setAttribute(QStringLiteral("minlines"), QString::number(minLines_));
   if (width_ != 0) element.setAttribute(QStringLiteral("width"), QString::number(width_));
+  unread_.WriteUnread(element);
 }
 
 void TKRVFrame::Reset() {

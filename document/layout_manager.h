@@ -58,6 +58,7 @@ class TKRVFrame : public TKRVElement {
   int minLines_ = 0;
   TKRVFramePanel* panel_ = nullptr;
   QPointer<QObject> panelObject_;
+  KeptKeywords unread_;  // "minlines" and "width" whose text did not read
 };
 
 // The document's window layout (the "layout" element): the layout type and one

@@ -11,7 +11,6 @@
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/reference_rename.h"
-#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "platform/canvas/new_picture.h"
 #include "platform/errors.h"
@@ -20,6 +19,7 @@
 #include "platform/richtext/rich_view.h"
 #include "platform/rtl/trim.h"
 #include "platform/xml/document.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -128,9 +128,7 @@ void TKRVNamedObject::LoadFromStream(QIODevice& stream) {
 
 void TKRVNamedObject::ReadElement(const xml::Element& element) {
   unreadParts_.reset();
-  UnreadPartsScope scope(element);
-  ReadXML(element);
-  unreadParts_ = scope.Take();
+  unreadParts_ = UnreadPartsScope::Read(element, [&] { ReadXML(element); });
 }
 
 void TKRVNamedObject::WriteElement(xml::Element element) {

@@ -14,6 +14,7 @@
 #include "platform/richtext/rvxml_reader.h"
 #include "platform/richtext/rvxml_writer.h"
 #include "platform/xml/document.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -132,6 +133,10 @@ TKRVDetour& TKRVStep::Detour() {
 }
 
 void TKRVStep::ReadXML(const xml::Element& element) {
+  keywords_.KeepUnread(UnreadPartsScope::Read(element, [&] { ReadParts(element); }));
+}
+
+void TKRVStep::ReadParts(const xml::Element& element) {
   pause_ = XmlStrToBool(element.attribute(u"pause"), false);
   clear_ = XmlStrToBool(element.attribute(u"clear"), false);
   import_ = XmlStrToBool(element.attribute(u"import"), false);
@@ -191,6 +196,7 @@ void TKRVStep::WriteXML(xml::Element element) {
     correctMessage_->SaveToXML(element.appendElement(QStringLiteral("msgcorrect")));
   // A detour of nameless entries only would be written empty and read back as none.
   if (HasDetour() && detour_->HasNamedStep()) detour_->SaveToXML(element.appendElement(QStringLiteral("detour")));
+  keywords_.WriteUnread(element);
   RefreshContent();
   if (content_.isEmpty()) return;
   try {

@@ -97,13 +97,16 @@ class TKRVStep : public TKRVElement {
 
  private:
   bool InGuidedSolution();
+  // The settings and children of the step's element.
+  void ReadParts(const xml::Element& element);
 
   QString content_;
   bool pause_ = false;
   bool clear_ = false;
   bool import_ = false;
   TKRVLineMode newLine_ = TKRVLineMode::AddBlank;
-  // Keyword settings this program does not know, written back as they were written.
+  // Keyword settings this program does not know, and numbers and flags whose text did not
+  // read, written back as they were written.
   KeptKeywords keywords_;
   std::vector<std::unique_ptr<TKRVMessage>> wrongMessages_;
   std::unique_ptr<TKRVMessage> finalMessage_;

@@ -5,6 +5,7 @@
 
 #include "document/xml_readers.h"
 #include "platform/xml/kept_keywords.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -133,8 +134,15 @@ void readWord(const xml::Element& element, QStringView name, const QStringList& 
   value = static_cast<Enum>(kept.Read(name, element.attribute(name), words, static_cast<int>(value)));
 }
 
-void readFont(rt::StyleSheet& sheet, const xml::Element& element) {
-  rt::TextStyle style = newStyle(sheet.textStyles, element);
+// Reads the style's settings, keeping in its keywords those whose text did not read.
+template <typename Style, typename ReadSettings>
+void readStyle(std::vector<Style>& styles, const xml::Element& element, ReadSettings readSettings) {
+  Style style = newStyle(styles, element);
+  style.keywords.KeepUnread(UnreadPartsScope::Read(element, [&] { readSettings(style, element); }));
+  styles.push_back(std::move(style));
+}
+
+void readFont(rt::TextStyle& style, const xml::Element& element) {
   const QString fontName = element.attribute(u"fontname");
   if (!fontName.isEmpty()) style.fontName = fontName;
   readColor(element, u"backcolor", style.backColor);
@@ -152,7 +160,6 @@ void readFont(rt::StyleSheet& sheet, const xml::Element& element) {
   readPresentFlag(element, u"overline", style.overline);
   readPresentFlag(element, u"allcaps", style.allCaps);
   readBool(element, u"unicode", style.unicode);
-  sheet.textStyles.push_back(std::move(style));
 }
 
 rt::TabStop readTab(const xml::Element& element) {
@@ -166,8 +173,7 @@ rt::TabStop readTab(const xml::Element& element) {
   return tab;
 }
 
-void readPara(rt::StyleSheet& sheet, const xml::Element& element) {
-  rt::ParaStyle style = newStyle(sheet.paraStyles, element);
+void readPara(rt::ParaStyle& style, const xml::Element& element) {
   for (const xml::Element& child : element.childElements())
     if (hasTag(child, "tab")) style.tabs.push_back(readTab(child));
   style.keepLinesTogether = XmlStrToBool(element.attribute(u"keeplinestogether"), false);
@@ -199,7 +205,6 @@ void readPara(rt::StyleSheet& sheet, const xml::Element& element) {
   readBool(element, u"borderbottomvisible", style.border.bottomVisible);
   readWord(element, u"linespacingtype", LineSpacingTypeWords(), style.keywords, style.lineSpacingType);
   readPresentFlag(element, u"nowrap", style.noWrap);
-  sheet.paraStyles.push_back(std::move(style));
 }
 
 // Writes the attributes of an author style that differ from its base.
@@ -231,7 +236,8 @@ class DifferenceWriter {
 
 void writeFont(const rt::StyleSheet& sheet, const rt::TextStyle& style, xml::Element styles) {
   const rt::TextStyle& base = sheet.textStyle(style.baseStyleNo);
-  DifferenceWriter w(styles.appendElement(QStringLiteral("font")));
+  xml::Element font = styles.appendElement(QStringLiteral("font"));
+  DifferenceWriter w(font);
   w.text("name", style.name);
   w.text("base", base.name);
   w.color("backcolor", style.backColor, base.backColor);
@@ -251,6 +257,7 @@ void writeFont(const rt::StyleSheet& sheet, const rt::TextStyle& style, xml::Ele
   w.flag("allcaps", style.allCaps, base.allCaps);
   w.flag("unicode", style.unicode, base.unicode);
   w.integer("vshift", style.vShift, base.vShift);
+  style.keywords.WriteUnread(font);
 }
 
 void writeTab(const rt::TabStop& tab, xml::Element para) {
@@ -301,6 +308,7 @@ void writePara(const rt::StyleSheet& sheet, const rt::ParaStyle& style, xml::Ele
   w.integer("spaceafter", style.spaceAfter, base.spaceAfter);
   w.integer("spacebefore", style.spaceBefore, base.spaceBefore);
   for (const rt::TabStop& tab : style.tabs) writeTab(tab, para);
+  style.keywords.WriteUnread(para);
 }
 
 }  // namespace
@@ -327,9 +335,9 @@ void ReadStyles(rt::StyleSheet& sheet, const xml::Element& styles) {
   RemoveExtraStyles(sheet);
   for (const xml::Element& child : styles.childElements()) {
     if (hasTag(child, "font")) {
-      readFont(sheet, child);
+      readStyle(sheet.textStyles, child, readFont);
     } else if (hasTag(child, "para")) {
-      readPara(sheet, child);
+      readStyle(sheet.paraStyles, child, readPara);
     }
   }
 }

@@ -1,9 +1,9 @@
 #include "document/xml_readers.h"
 
-#include "document/unread_parts.h"
 #include "platform/rtl/ascii.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/trim.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 

@@ -10,6 +10,7 @@
 #include "graph/point_list.h"
 #include "figure/viewport.h"
 #include "platform/errors.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv::fig {
 
@@ -329,6 +330,15 @@ void TAbstractElement::GetGroupFrames(TWorldPoints& points) {
 void TAbstractElement::ReadAttributes(const xml::Element& element) { ReadPlacement(element); }
 
 void TAbstractElement::WriteAttributes(xml::Element element) { WritePlacement(element); }
+
+void TAbstractElement::ReadElement(const xml::Element& element) {
+  Keywords.KeepUnread(UnreadPartsScope::Read(element, [&] { ReadAttributes(element); }));
+}
+
+void TAbstractElement::WriteElement(xml::Element element) {
+  WriteAttributes(element);
+  Keywords.WriteUnread(element);
+}
 
 void TAbstractElement::ReadPlacement(const xml::Element& e) {
   SetTranslationX(XmlStrDef(e.attributeNoCase(u"shiftx"), QStringLiteral("0")));

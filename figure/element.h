@@ -154,6 +154,10 @@ class TAbstractElement {
   virtual void ReadAttributes(const xml::Element& element);
   // Writes "name" and every attribute in the kind's order, then any children.
   virtual void WriteAttributes(xml::Element element);
+  // ReadAttributes, keeping in Keywords the numbers and flags whose text did not read;
+  // WriteAttributes, with those texts put back.
+  void ReadElement(const xml::Element& element);
+  void WriteElement(xml::Element element);
   // Sets the rotation again from its text, so that one over a variable follows the
   // variable's current value.
   virtual void ReapplyRotation() { SetRotation(Rotation()); }

@@ -23,6 +23,7 @@
 #include "platform/ui/presenter.h"
 #include "platform/whole_file.h"
 #include "platform/xml/document.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv::fig {
 
@@ -94,12 +95,14 @@ std::unique_ptr<ChildReader> TKRVFigure::OpenXML(const xml::Element& element) {
 }
 
 void TKRVFigure::ReadFigureAttributes(const xml::Element& element) {
-  TKRVNamedObject::ReadXML(element);
-  Version = element.attributeNoCase(u"version");
-  AntialiasShapes = XmlStrToBool(element.attributeNoCase(u"aashapes"), true);
-  AntialiasText = XmlStrToBool(element.attributeNoCase(u"aatext"), true);
-  Width = XmlStrToInt(element.attributeNoCase(u"width"), 100);
-  Height = XmlStrToInt(element.attributeNoCase(u"height"), 100);
+  unreadAttributes_.KeepUnread(UnreadPartsScope::Read(element, [&] {
+    TKRVNamedObject::ReadXML(element);
+    Version = element.attributeNoCase(u"version");
+    AntialiasShapes = XmlStrToBool(element.attributeNoCase(u"aashapes"), true);
+    AntialiasText = XmlStrToBool(element.attributeNoCase(u"aatext"), true);
+    Width = XmlStrToInt(element.attributeNoCase(u"width"), 100);
+    Height = XmlStrToInt(element.attributeNoCase(u"height"), 100);
+  }));
 }
 
 void TKRVFigure::ReadFigureElement(const xml::Element& element) {
@@ -130,7 +133,7 @@ void TKRVFigure::ReadElement(const xml::Element& element) {
   try {
     added->SetProblem(Problem());  // a transform over a variable needs the exercise as it is read
     added->MakeUniqueName(element.attributeNoCase(u"name"), false);
-    added->ReadAttributes(element);
+    added->ReadElement(element);
   } catch (const std::exception& e) {
     root_->TakeChild(added);
     KeepUnread(element);
@@ -161,7 +164,7 @@ void TKRVFigure::WriteXML(xml::Element element) {
     WriteElementsInOrder(
         [&](TAbstractElement& child) {
           xml::Element written = scratch.createDocumentElement(child.ElementTag());
-          child.WriteAttributes(written);
+          child.WriteElement(written);
           handOn(written);
         },
         handOn);
@@ -176,6 +179,7 @@ void TKRVFigure::WriteFigureAttributes(xml::Element& element) {
   element.setAttribute(QStringLiteral("height"), QString::number(Height));
   element.setAttribute(QStringLiteral("aashapes"), BoolWord(AntialiasShapes));
   element.setAttribute(QStringLiteral("aatext"), BoolWord(AntialiasText));
+  unreadAttributes_.WriteUnread(element);
 }
 
 void TKRVFigure::Clear() {
@@ -236,7 +240,8 @@ struct TKRVFigure::AttributesBeforeReading {
         comments(figure.Comments()),
         instructorComments(figure.InstructorComments()),
         common(figure.Common()),
-        points(figure.Points()) {}
+        points(figure.Points()),
+        unread(figure.unreadAttributes_) {}
 
   void PutBack(TKRVFigure& figure) const {
     figure.Version = version;
@@ -248,6 +253,7 @@ struct TKRVFigure::AttributesBeforeReading {
     figure.SetInstructorComments(instructorComments);
     figure.SetCommon(common);
     figure.SetPoints(points);
+    figure.unreadAttributes_ = unread;
   }
 
   QString version;
@@ -259,6 +265,7 @@ struct TKRVFigure::AttributesBeforeReading {
   QString instructorComments;
   bool common;
   int points;
+  KeptKeywords unread;
 };
 
 // A figure file may hold a hundred thousand elements: it is read an element at a time
@@ -268,6 +275,7 @@ struct TKRVFigure::AttributesBeforeReading {
 void TKRVFigure::LoadFromFigureStream(QIODevice& stream) {
   Clear();
   const AttributesBeforeReading before(*this);
+  const KeywordWarningScope warnings([this](const QString& text) { Warn(text); });
   ParseProblems problems;
   bool refused = false;
   std::unique_ptr<ChildReader> reader;
@@ -322,7 +330,7 @@ QString TKRVFigure::ClipboardText(const TElementList& elements) {
   xml::Element wrapper = document.createDocumentElement(QStringLiteral("krvclip"));
   wrapper.setAttribute(QStringLiteral("type"), QStringLiteral("figure"));
   xml::Element figure = wrapper.appendElement(QStringLiteral("figure"));
-  for (TAbstractElement* element : elements) element->WriteAttributes(figure.appendElement(element->ElementTag()));
+  for (TAbstractElement* element : elements) element->WriteElement(figure.appendElement(element->ElementTag()));
   return QString::fromUtf8(document.toBytes());
 }
 

@@ -10,6 +10,7 @@
 #include "document/unread_objects.h"
 #include "figure/part_element.h"
 #include "platform/richtext/picture_budget.h"
+#include "platform/xml/kept_keywords.h"
 
 class QIODevice;
 
@@ -137,6 +138,8 @@ class TKRVFigure : public TKRVNamedObject {
   rt::PictureBudget pictures_;  // a stand-alone figure's own
   std::unique_ptr<TFigureRoot> root_;
   UnreadObjects unread_;
+  // The numbers and flags of the figure element itself whose text did not read.
+  KeptKeywords unreadAttributes_;
   std::optional<QByteArray> snapshot_;  // StateDigest of the XML
   QString fileName_;
 };

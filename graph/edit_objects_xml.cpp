@@ -1,9 +1,9 @@
 #include "graph/edit_objects_xml.h"
 
-#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "graph/drawn_objects_text.h"
 #include "platform/xml/kept_keywords.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 

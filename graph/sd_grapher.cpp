@@ -8,7 +8,6 @@
 #include "core/number_mask.h"
 #include "document/control_info.h"
 #include "document/problem.h"
-#include "document/unread_parts.h"
 #include "document/xml_readers.h"
 #include "expr/reference_nodes.h"
 #include "graph/drawn_objects_text.h"
@@ -21,6 +20,7 @@
 #include "platform/errors.h"
 #include "platform/rtl/string_list.h"
 #include "platform/xml/node.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 

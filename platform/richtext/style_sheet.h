@@ -60,6 +60,7 @@ struct TextStyle : TextFormat {
   QString name = QStringLiteral("Font Style");
   int baseStyleNo = -1;
   bool standard = true;
+  KeptKeywords keywords;  // what the file gave that did not read, to be written back as it was
 };
 
 enum class Alignment { Left, Right, Center, Justify };

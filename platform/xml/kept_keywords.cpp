@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/xml/keyword.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -11,10 +12,10 @@ KeywordWarningScope* innermostKeywordWarningScope = nullptr;
 }  // namespace
 
 KeptKeywords::KeptKeywords(const KeptKeywords& other)
-    : kept_(other.kept_ ? std::make_unique<std::vector<Kept>>(*other.kept_) : nullptr) {}
+    : kept_(other.kept_ ? std::make_unique<Apart>(*other.kept_) : nullptr) {}
 
 KeptKeywords& KeptKeywords::operator=(const KeptKeywords& other) {
-  if (this != &other) kept_ = other.kept_ ? std::make_unique<std::vector<Kept>>(*other.kept_) : nullptr;
+  if (this != &other) kept_ = other.kept_ ? std::make_unique<Apart>(*other.kept_) : nullptr;
   return *this;
 }
 
@@ -25,8 +26,8 @@ int KeptKeywords::Read(QStringView name, const QString& text, const QStringList&
   const int value = XmlStrToIndex(text, words, defaultValue);
   const QString unknown = XmlUnknownWord(text, words);
   if (unknown.isEmpty()) return value;
-  if (!kept_) kept_ = std::make_unique<std::vector<Kept>>();
-  kept_->push_back({name.toString(), unknown, value});
+  if (!kept_) kept_ = std::make_unique<Apart>();
+  kept_->words.push_back({name.toString(), unknown, value});
   KeywordWarningScope::Say(QStringLiteral("Unknown %1 <%2>: it reads as \"%3\" and is saved as written")
                                .arg(name.toString(), unknown, words.value(value)));
   return value;
@@ -55,8 +56,23 @@ std::optional<QString> KeptKeywords::Written(QStringView name, const QStringList
 
 void KeptKeywords::Forget(QStringView name) {
   if (!kept_) return;
-  std::erase_if(*kept_, [&](const Kept& kept) { return kept.name == name; });
-  if (kept_->empty()) kept_.reset();
+  std::erase_if(kept_->words, [&](const Kept& kept) { return kept.name == name; });
+  DropIfEmpty();
+}
+
+void KeptKeywords::KeepUnread(std::unique_ptr<UnreadParts> parts) {
+  if (!parts && !kept_) return;
+  if (!kept_) kept_ = std::make_unique<Apart>();
+  kept_->unread = std::move(parts);
+  DropIfEmpty();
+}
+
+void KeptKeywords::WriteUnread(xml::Element element) const {
+  if (kept_ && kept_->unread) kept_->unread->WriteInto(element);
+}
+
+void KeptKeywords::DropIfEmpty() {
+  if (kept_->words.empty() && !kept_->unread) kept_.reset();
 }
 
 bool KeptKeywords::operator==(const KeptKeywords& other) const {
@@ -66,8 +82,9 @@ bool KeptKeywords::operator==(const KeptKeywords& other) const {
 
 const KeptKeywords::Kept* KeptKeywords::Find(QStringView name) const {
   if (!kept_) return nullptr;
-  const auto found = std::find_if(kept_->begin(), kept_->end(), [&](const Kept& kept) { return kept.name == name; });
-  return found == kept_->end() ? nullptr : &*found;
+  const std::vector<Kept>& words = kept_->words;
+  const auto found = std::find_if(words.begin(), words.end(), [&](const Kept& kept) { return kept.name == name; });
+  return found == words.end() ? nullptr : &*found;
 }
 
 KeywordWarningScope::KeywordWarningScope(std::function<void(const QString&)> warn)

@@ -12,10 +12,14 @@
 
 namespace krv {
 
+class UnreadParts;
+
 // The keyword settings of one element whose text names none of their words. Such a
 // setting reads as its default, and its text is kept: a save writes it back as it was
 // written for as long as the setting holds the value it read as, so that a save never
-// turns a word this program does not know into the default without a word.
+// turns a word this program does not know into the default without a word. It also
+// holds the rest of what the element's reader did not take (KeepUnread), so that an
+// element that read whole costs a pointer for both.
 class KeptKeywords {
  public:
   KeptKeywords() = default;
@@ -43,7 +47,12 @@ class KeptKeywords {
              std::optional<int> leftOut = std::nullopt) const;
   // Drops the kept text: the setting was set.
   void Forget(QStringView name);
-  // Equal when the same texts are kept for the same settings and values.
+  // Holds what UnreadPartsScope kept of the element (none: nothing), in place of what it held.
+  void KeepUnread(std::unique_ptr<UnreadParts> parts);
+  // Puts those parts into the element written, once every setting of it is written.
+  void WriteUnread(xml::Element element) const;
+  // Equal when the same texts are kept for the same settings and values, and the same
+  // unread parts (copies share them).
   bool operator==(const KeptKeywords& other) const;
 
  private:
@@ -53,9 +62,15 @@ class KeptKeywords {
     int value;
     bool operator==(const Kept&) const = default;
   };
+  struct Apart {
+    std::vector<Kept> words;
+    std::shared_ptr<const UnreadParts> unread;
+    bool operator==(const Apart&) const = default;
+  };
   const Kept* Find(QStringView name) const;
+  void DropIfEmpty();
   // Held apart, as nearly every setting reads: an element with none costs a pointer.
-  std::unique_ptr<std::vector<Kept>> kept_;
+  std::unique_ptr<Apart> kept_;
 };
 
 // Sends the warnings of every KeptKeywords::Read to `warn` for its life; the innermost

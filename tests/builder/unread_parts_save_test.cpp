@@ -2,8 +2,11 @@
 // does not know goes back right after the element it followed, and a number or flag whose
 // text does not read goes back as written for as long as the setting holds the value it
 // fell back to, through every save (krvtool's, the builder's, an editor's OK then Save).
+// The same holds for such a number or flag of the layout, a step, a style, a figure and
+// its elements, also in a figure file's save.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "builder/bar_chart_dialog.h"
@@ -13,9 +16,15 @@
 #include "charts/bar_chart.h"
 #include "charts/number_line.h"
 #include "charts/xy_graph.h"
+#include "document/layout_manager.h"
 #include "document/problem.h"
+#include "document/step.h"
 #include "exercise_saves.h"
+#include "figure/figure.h"
+#include "figure/line_element.h"
+#include "figure/text_element.h"
 #include "graph/sd_grapher.h"
+#include "platform/richtext/style_sheet.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/scripted_presenter.h"
 #include "platform/xml/document.h"
@@ -232,6 +241,147 @@ TEST_F(UnreadPartsSave, ASettingGivenAnotherValueIsWrittenWithIt) {
     const xml::Element holder = FirstNamed(document.documentElement(), QString::fromUtf8(row.holder));
     ASSERT_FALSE(holder.isNull()) << row.name;
     EXPECT_EQ(holder.attribute(QString::fromUtf8(row.attribute)), QString::fromUtf8(row.written)) << row.name;
+  }
+}
+
+// ---- numbers and flags outside the objects
+
+// A setting with "@" for its text inside the first element named `holder`: in the exercise
+// that holds `figure` (then also in the figure saved as a figure file), where `from` is
+// replaced by `to`.
+struct OutsideSetting {
+  const char* name;
+  const char* figure;
+  const char* from;
+  const char* to;
+  const char* holder;
+  const char* attribute;
+  const char* unreadable;
+  std::function<void(TKRVProblem&)> change;
+  std::function<void(fig::TKRVFigure&)> changeFigure;
+  const char* changed;  // as the change writes it
+};
+
+fig::TKRVFigure& FigureF1(TKRVProblem& problem) { return dynamic_cast<fig::TKRVFigure&>(*problem.FindObject("F1")); }
+
+const OutsideSetting kOutsideSettings[] = {
+    {"layout frame minimum lines", "", R"(<frame window="Question"/>)", R"(<frame window="Question" minlines="@"/>)",
+     "frame", "minlines", "many", [](TKRVProblem& problem) { problem.LayoutManager().Frames(0).SetMinLines(9); }, {},
+     "9"},
+    {"step pause", "", R"(<step name="Q1">)", R"(<step name="Q1" pause="@">)", "step", "pause", "maybe",
+     [](TKRVProblem& problem) { dynamic_cast<TKRVStep&>(*problem.FindElement("Q1")).SetPause(true); }, {}, "1"},
+    {"paragraph style space after", "", R"(<objects>)",
+     R"(<styles><para name="Wide" base="Normal" spaceafter="@"/></styles><objects>)", "para", "spaceafter", "wide",
+     [](TKRVProblem& problem) {
+       rt::StyleSheet& sheet = problem.StyleSheet();
+       sheet.paraStyles[sheet.findParaStyle("Wide")].spaceAfter = 12;
+     },
+     {}, "12"},
+    {"text style size", "", R"(<objects>)", R"(<styles><font name="Big" base="Normal" size="@"/></styles><objects>)",
+     "font", "size", "big",
+     [](TKRVProblem& problem) {
+       rt::StyleSheet& sheet = problem.StyleSheet();
+       sheet.textStyles[sheet.findTextStyle("Big")].size = 14;
+     },
+     {}, "14"},
+    {"figure line thickness", R"(<figure name="F1" width="300" height="200"><line name="L1" thickness="@"/></figure>)",
+     nullptr, nullptr, "line", "thickness", "thick", {},
+     [](fig::TKRVFigure& figure) { dynamic_cast<fig::TLineElement&>(*figure.Root().GetChild(0)).Thickness = 3; }, "3"},
+    {"figure text bold", R"(<figure name="F1" width="300" height="200"><text name="T1" bold="@"/></figure>)", nullptr,
+     nullptr, "text", "bold", "maybe", {},
+     [](fig::TKRVFigure& figure) { dynamic_cast<fig::TTextElement&>(*figure.Root().GetChild(0)).Font.bold = true; }, "1"},
+    {"figure width", R"(<figure name="F1" width="@" height="200"><line name="L1"/></figure>)", nullptr, nullptr,
+     "figure", "width", "wide", {}, [](fig::TKRVFigure& figure) { figure.Width = 250; }, "250"},
+    {"figure height", R"(<figure name="F1" width="300" height="@"/>)", nullptr, nullptr, "figure", "height", "1e3",
+     {}, [](fig::TKRVFigure& figure) { figure.Height = 150; }, "150"},
+};
+
+QString ExerciseWith(const OutsideSetting& row, const QString& text) {
+  QString exercise = ExerciseHolding(QString::fromUtf8(row.figure));
+  if (row.from) exercise.replace(QString::fromUtf8(row.from), QString::fromUtf8(row.to));
+  return exercise.replace(u'@', text);
+}
+
+// The figure file of the row read and saved as the figure editor does, after `change`.
+SavedExercise SavedFigureFile(const QTemporaryDir& dir, const OutsideSetting& row,
+                              const std::function<void(fig::TKRVFigure&)>& change) {
+  const QString path = dir.filePath(QStringLiteral("figure.krvfig"));
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(QString::fromUtf8(row.figure).replace(u'@', QString::fromUtf8(row.unreadable)).toUtf8());
+  file.close();
+  fig::TKRVFigure figure;
+  figure.LoadFromFile(path);
+  const QString log = figure.ParseLog() ? figure.ParseLog()->join(u'\n') : QString();
+  if (change) change(figure);
+  figure.SaveToFile(path);
+  return {FileBytes(path), log};
+}
+
+TEST_F(UnreadPartsSave, ANumberOrFlagOutsideTheObjectsIsSavedAsWrittenUntilChanged) {
+  for (const OutsideSetting& row : kOutsideSettings) {
+    const QString unreadable = QString::fromUtf8(row.unreadable);
+    const auto check = [&](const std::string& where, const SavedExercise& saved, const char* expected, bool warned) {
+      const xml::Document document = xml::Document::parse(saved.bytes);
+      const xml::Element holder = FirstNamed(document.documentElement(), QString::fromUtf8(row.holder));
+      ASSERT_FALSE(holder.isNull()) << where << "\n" << saved.bytes.toStdString();
+      EXPECT_EQ(holder.attribute(QString::fromUtf8(row.attribute)), QString::fromUtf8(expected))
+          << where << "\n" << holder.toXml().toStdString();
+      if (warned)
+        EXPECT_TRUE(saved.log.contains(QStringLiteral("[Warning] Unreadable"))) << where << "\n" << saved.log.toStdString();
+    };
+    for (const ExerciseSave& save : ExerciseSaves(dir_, presenter_))
+      check(std::string(save.name) + ", " + row.name, save.run(LayExercise(dir_, ExerciseWith(row, unreadable))),
+            row.unreadable, true);
+    const std::function<void(TKRVProblem&)> change =
+        row.change ? row.change : [&row](TKRVProblem& problem) { row.changeFigure(FigureF1(problem)); };
+    const QString path = LayExercise(dir_, ExerciseWith(row, unreadable));
+    OpenInBuilder(path, presenter_, change, true);
+    check(std::string("changed, builder save, ") + row.name, {FileBytes(path), {}}, row.changed, false);
+    if (!row.changeFigure) continue;
+    check(std::string("figure file save, ") + row.name, SavedFigureFile(dir_, row, {}), row.unreadable, true);
+    check(std::string("changed, figure file save, ") + row.name, SavedFigureFile(dir_, row, row.changeFigure),
+          row.changed, false);
+  }
+}
+
+// A kept text goes with its item, not with the place the item stood in, when one
+// before it is deleted.
+struct DeletedBefore {
+  const char* name;
+  const char* object;
+  std::function<void(TKRVProblem&)> deleteFirst;
+  const char* holder;  // the first element of this tag written is the item that stays
+  const char* kept;    // an attribute of it as written
+};
+
+TEST_F(UnreadPartsSave, AKeptPartGoesWithItsItemWhenOneBeforeItIsDeleted) {
+  const DeletedBefore rows[] = {
+      {"figure element", R"(<figure name="F1" width="300" height="200"><line name="L1"/><line name="L2" thickness="thick"/></figure>)",
+       [](TKRVProblem& problem) {
+         fig::TFigureRoot& root = FigureF1(problem).Root();
+         root.TakeChild(root.GetChild(0));
+       },
+       "line", R"(thickness="thick")"},
+      {"graph plot",
+       R"(<xygraph name="X1" title=""><plot label="F" type="function" fx="x"/><plot label="G" type="function" fx="2*x" arrowend="maybe"/></xygraph>)",
+       [](TKRVProblem& problem) { dynamic_cast<TKRVXYGraph&>(*problem.FindObject("X1")).DeletePlot(0); }, "plot",
+       R"(arrowend="maybe")"},
+      {"number line label",
+       R"(<numberline name="X1" title=""><label x="1" y="1"/><label x="2" y="2" hide="maybe"/></numberline>)",
+       [](TKRVProblem& problem) { dynamic_cast<TKRVNumberLine&>(*problem.FindObject("X1")).DeleteLabel(0); }, "label",
+       R"(hide="maybe")"},
+      {"bar", R"(<BarChart name="B1" title=""><bar value="1"/><bar value="2" hidelegend="maybe"/></BarChart>)",
+       [](TKRVProblem& problem) { dynamic_cast<TKRVBarChart&>(*problem.FindObject("B1")).DeleteBar(0); }, "bar",
+       R"(hidelegend="maybe")"},
+  };
+  for (const DeletedBefore& row : rows) {
+    const QString path = Lay(QString::fromUtf8(row.object));
+    OpenInBuilder(path, presenter_, row.deleteFirst, true);
+    const xml::Document document = xml::Document::parse(FileBytes(path));
+    const xml::Element item = FirstNamed(document.documentElement(), QString::fromUtf8(row.holder));
+    ASSERT_FALSE(item.isNull()) << row.name;
+    EXPECT_TRUE(item.toXml().contains(QString::fromUtf8(row.kept))) << row.name << "\n" << item.toXml().toStdString();
   }
 }
 

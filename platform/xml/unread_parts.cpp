@@ -1,4 +1,4 @@
-#include "document/unread_parts.h"
+#include "platform/xml/unread_parts.h"
 
 #include <algorithm>
 #include <functional>
@@ -129,8 +129,15 @@ UnreadPartsScope::UnreadPartsScope(const xml::Element& root) : root_(root), oute
 
 UnreadPartsScope::~UnreadPartsScope() { innermostUnreadPartsScope = outer_; }
 
+std::unique_ptr<UnreadParts> UnreadPartsScope::Read(const xml::Element& element, const std::function<void()>& read) {
+  UnreadPartsScope scope(element);
+  read();
+  return scope.Take();
+}
+
 QString UnreadPartsScope::Owner() const {
-  return QStringLiteral("%1 \"%2\"").arg(root_.name(), root_.attribute(u"name"));
+  const QString name = root_.attribute(u"name");
+  return name.isEmpty() ? root_.name() : QStringLiteral("%1 \"%2\"").arg(root_.name(), name);
 }
 
 UnreadParts& UnreadPartsScope::Parts() {

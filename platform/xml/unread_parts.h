@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,12 +15,12 @@ namespace krv {
 // number or a flag.
 enum class SettingKind { Integer, Percent, Float, Flag };
 
-// The parts of an object's element its reader did not take: child elements of a tag it
+// The parts of an element its reader did not take: child elements of a tag it
 // does not know, and number or flag settings whose text does not read (they read as a
 // fallback value). Each is kept as it was written and put back into the element the
-// object writes, so that a save gives back what the file held: a child right after the
-// element it followed, a setting's text for as long as the setting holds the value it
-// fell back to.
+// object (a layout frame, a step, a style, a figure element...) writes, so that a save
+// gives back what the file held: a child right after the element it followed, a
+// setting's text for as long as the setting holds the value it fell back to.
 class UnreadParts {
  public:
   bool IsEmpty() const { return children_.empty() && settings_.empty(); }
@@ -57,10 +58,10 @@ class UnreadParts {
   std::vector<Setting> settings_;
 };
 
-// Open while one object's element is read: readers hand it the children they do not
-// know, the number readers of document/xml_readers the texts that do not read. The
-// innermost scope takes them; outside any scope a setting that does not read is only
-// said, and a child is left.
+// Open while one element is read: readers hand it the children they do not know, the
+// number readers of document/xml_readers the texts that do not read. The innermost
+// scope takes them; outside any scope a setting that does not read is only said, and a
+// child is left.
 class UnreadPartsScope {
  public:
   explicit UnreadPartsScope(const xml::Element& root);
@@ -69,6 +70,8 @@ class UnreadPartsScope {
   UnreadPartsScope& operator=(const UnreadPartsScope&) = delete;
   // What was kept; none when nothing was.
   std::unique_ptr<UnreadParts> Take() { return std::move(parts_); }
+  // Runs `read` in a scope of `element` and gives what it kept.
+  static std::unique_ptr<UnreadParts> Read(const xml::Element& element, const std::function<void()>& read);
 
   // A child element of a tag its reader does not know.
   static void KeepChild(const xml::Element& child);
@@ -81,7 +84,7 @@ class UnreadPartsScope {
     QString name;
   };
   UnreadParts& Parts();
-  // The object in warnings: `xygraph "X1"`.
+  // The element in warnings: `xygraph "X1"`, or its tag alone when it has no name.
   QString Owner() const;
   std::optional<Attribute> TakeAttributeWithText(const QString& text);
 
