@@ -142,18 +142,18 @@ TEST(Styles, ParagraphStylesReadTabsAndOptions) {
   ASSERT_EQ(para.tabs.size(), 3u);
   EXPECT_EQ(para.tabs[0], (rt::TabStop{50, rt::TabAlign::Left, ""}));
   EXPECT_EQ(para.tabs[1], (rt::TabStop{100, rt::TabAlign::Right, ""}));
-  // A position that is no number reads as created; an align no tab knows reads as left and
-  // is written back as it was written.
+  // A position that is no number reads as created, an align no tab knows reads as left; both
+  // are written back as they were written.
   EXPECT_EQ(para.tabs[2].position, 0);
   EXPECT_EQ(para.tabs[2].align, rt::TabAlign::Left);
   EXPECT_EQ(para.tabs[2].leader, ".");
   EXPECT_EQ(*problem->ParseLog(),
-            (QStringList{R"([Warning] Unreadable number <x>: it reads as 0)",
+            (QStringList{R"([Warning] Unreadable number position="x" in para "P": it reads as 0 and is saved as written)",
                          R"([Warning] Unknown align <middle>: it reads as "left" and is saved as written)"}));
   EXPECT_EQ(writtenStyles(*problem),
             "<styles><para name=\"K\" base=\"Normal\" keeplinestogether=\"1\" keepwithnext=\"1\"/>"
             "<para name=\"P\" base=\"Normal\"><tab position=\"50\"/><tab position=\"100\" align=\"right\"/>"
-            "<tab position=\"0\" align=\"middle\" leader=\".\"/></para></styles>");
+            "<tab position=\"x\" align=\"middle\" leader=\".\"/></para></styles>");
 }
 
 TEST(Styles, AFontWhoseBaseNamesNoStyleIsNotWrittenBack) {
