@@ -260,7 +260,8 @@ void TQXGraphFunction::TracePath(double tMin, double tMax, int count) {
         drawing = true;
       }
     } else if (ok) {
-      if (!checkAsymptote_ || !IsAsymptote(tracer, step, previous, previousT, point, t, previousSlope)) {
+      if (!checkAsymptote_ || !MayBeAsymptote(previous, point, previousSlope) ||
+          !IsAsymptote(tracer, step, previous, previousT, point, t, previousSlope)) {
         tracer.LineTo(fixed, last ? FunctionPath::LastLine : FunctionPath::Line);
         tracer.Record(fixed);
       }

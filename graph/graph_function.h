@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -68,6 +69,15 @@ class TQXGraphFunction : public TQXGraphCustomPlot {
   // Bisects between an undefined t and a defined one; the edge point starts as the
   // defined sample's point.
   TQXGraphPt SearchEdge(double undefinedT, double definedT, TQXGraphPt edge);
+  // IsAsymptote's first test, made at every sample without the call: false (with the
+  // slope noted) while the chord from P to C keeps the sign of the slope before it.
+  static bool MayBeAsymptote(TQXGraphPt p, TQXGraphPt c, double& previousSlope) {
+    if (c.X == p.X) return false;
+    const double slope = (c.Y - p.Y) / (c.X - p.X);
+    if (!(slope * previousSlope >= 0)) return true;
+    previousSlope = slope;
+    return false;
+  }
   bool IsAsymptote(Tracer& tracer, double step, TQXGraphPt p, double tp, TQXGraphPt c, double tc,
                    double& previousSlope);
   // One branch towards the asymptote: the first probe beyond the axis bound in the
