@@ -42,11 +42,11 @@ class TQXGraphFunction::Tracer {
       : xAxis_(*plot.GetXAxis()), yAxis_(*plot.GetYAxis()), path_(path) {}
 
   FixedPoint Pixel(TQXGraphPt p) const { return {xAxis_.ValueToFixed(p.X), yAxis_.ValueToFixed(p.Y)}; }
-  // A sample's fixed pixel and whole pixel, each coordinate mapped once.
-  void Map(TQXGraphPt p, FixedPoint& fixed, QPoint& pixel) const {
+  // A sample's fixed pixel and its pixel before rounding, each coordinate mapped once.
+  void Map(TQXGraphPt p, FixedPoint& fixed, QPointF& pixel) const {
     const double x = xAxis_.ValueToPixelF(p.X), y = yAxis_.ValueToPixelF(p.Y);
     fixed = {FixedFromFloat(x), FixedFromFloat(y)};
-    pixel = QPoint(static_cast<int>(rtl::RoundHalfEven(x)), static_cast<int>(rtl::RoundHalfEven(y)));
+    pixel = QPointF(x, y);
   }
   void MoveTo(TQXGraphPt p) { MoveTo(Pixel(p)); }
   void MoveTo(FixedPoint f) { path_.steps.push_back({FunctionPath::Move, f}); }
@@ -188,7 +188,7 @@ const FunctionPath* TQXGraphFunction::CurrentPath() {
   int count = 0;
   GetDomain(tMin, tMax, count);
   if (count < 2 || !std::isfinite(tMin) || !std::isfinite(tMax)) {
-    drawnPoints_.clear();
+    clearSamples();
     return nullptr;
   }
   const int paint = graph->PaintInProgress();
@@ -208,7 +208,7 @@ const FunctionPath* TQXGraphFunction::CurrentPath() {
     } catch (const std::exception& e) {
       path_.steps.clear();
       path_.arrows.clear();
-      drawnPoints_.clear();
+      clearSamples();
       if (const auto* refusal = dynamic_cast<const TKRVOverBudgetException*>(&e))
         refused_ = RefusedTrace{tMin, tMax, count, refusal->message()};
       throw;
@@ -231,7 +231,8 @@ void TQXGraphFunction::TracePath(double tMin, double tMax, int count) {
   path_.steps.reserve(std::min<size_t>(static_cast<size_t>(count), 65536) + 8);
   Tracer tracer(*this, path_);
   const double step = (tMax - tMin) / (count - 1);
-  drawnPoints_.assign(static_cast<size_t>(count), kUndefinedPoint);
+  samplePixels_.assign(static_cast<size_t>(count), QPointF(std::numeric_limits<double>::quiet_NaN(), 0));
+  drawnPointsCurrent_ = false;
   bool drawing = false;
   double previousSlope = 0;
   TQXGraphPt previous;
@@ -243,7 +244,7 @@ void TQXGraphFunction::TracePath(double tMin, double tMax, int count) {
     TQXGraphPt point;
     const bool ok = Evaluate(t, point);
     FixedPoint fixed;
-    if (ok) tracer.Map(point, fixed, drawnPoints_[static_cast<size_t>(i)]);
+    if (ok) tracer.Map(point, fixed, samplePixels_[static_cast<size_t>(i)]);
     if (ok && !drawing) {
       if (!last) {
         if (i == 0) {
@@ -259,7 +260,8 @@ void TQXGraphFunction::TracePath(double tMin, double tMax, int count) {
         drawing = true;
       }
     } else if (ok) {
-      if (!checkAsymptote_ || !IsAsymptote(tracer, step, previous, previousT, point, t, previousSlope)) {
+      if (!checkAsymptote_ || !MayBeAsymptote(previous, point, previousSlope) ||
+          !IsAsymptote(tracer, step, previous, previousT, point, t, previousSlope)) {
         tracer.LineTo(fixed, last ? FunctionPath::LastLine : FunctionPath::Line);
         tracer.Record(fixed);
       }
@@ -316,11 +318,32 @@ void TQXGraphFunction::StrokePath(Bitmap32& bitmap, bool asMask, Color32 pen) {
   if (path_.arrowEnd) GRArrowHead(bitmap, a[2], a[3], kFunctionArrowSize, pen);
 }
 
+void TQXGraphFunction::clearSamples() {
+  samplePixels_.clear();
+  drawnPoints_.clear();
+  drawnPointsCurrent_ = true;
+}
+
+const std::vector<QPoint>& TQXGraphFunction::DrawnPoints() const {
+  if (!drawnPointsCurrent_) {
+    drawnPoints_.resize(samplePixels_.size());
+    for (size_t i = 0; i < samplePixels_.size(); ++i) {
+      const QPointF p = samplePixels_[i];
+      drawnPoints_[i] = std::isnan(p.x()) ? kUndefinedPoint
+                                          : QPoint(static_cast<int>(rtl::RoundHalfEven(p.x())),
+                                                   static_cast<int>(rtl::RoundHalfEven(p.y())));
+    }
+    drawnPointsCurrent_ = true;
+  }
+  return drawnPoints_;
+}
+
 double TQXGraphFunction::HitDistance(int x, int y) {
   double best = -1;
-  for (size_t i = 1; i < drawnPoints_.size(); ++i) {
-    const QPoint a = drawnPoints_[i - 1];
-    const QPoint b = drawnPoints_[i];
+  const std::vector<QPoint>& points = DrawnPoints();
+  for (size_t i = 1; i < points.size(); ++i) {
+    const QPoint a = points[i - 1];
+    const QPoint b = points[i];
     if (a == kUndefinedPoint || b == kUndefinedPoint) continue;
     const double d = PointSegmentDistance(x, y, false, a.x(), a.y(), b.x(), b.y());
     if (std::isfinite(d) && (best < 0 || d < best)) best = d;

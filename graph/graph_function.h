@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -41,7 +42,7 @@ class TQXGraphFunction : public TQXGraphCustomPlot {
 
   // The pixel of every sample of the last draw; kUndefinedPoint where undefined.
   static constexpr QPoint kUndefinedPoint{-2147483647 - 1, -2147483647 - 1};
-  const std::vector<QPoint>& DrawnPoints() const { return drawnPoints_; }
+  const std::vector<QPoint>& DrawnPoints() const;
 
   void GetDomain(double& tMin, double& tMax, int& count);
   // False when undefined: the event is missing, says so, throws or gives a NaN.
@@ -62,11 +63,21 @@ class TQXGraphFunction : public TQXGraphCustomPlot {
  private:
   class Tracer;
   // Evaluates the regular samples, searches the domain's edges and tests for asymptotes,
-  // noting the pen's way in `path_` and each sample's pixel in `drawnPoints_`.
+  // noting the pen's way in `path_` and each sample's pixel, before rounding, in
+  // `samplePixels_`.
   void TracePath(double tMin, double tMax, int count);
   // Bisects between an undefined t and a defined one; the edge point starts as the
   // defined sample's point.
   TQXGraphPt SearchEdge(double undefinedT, double definedT, TQXGraphPt edge);
+  // IsAsymptote's first test, made at every sample without the call: false (with the
+  // slope noted) while the chord from P to C keeps the sign of the slope before it.
+  static bool MayBeAsymptote(TQXGraphPt p, TQXGraphPt c, double& previousSlope) {
+    if (c.X == p.X) return false;
+    const double slope = (c.Y - p.Y) / (c.X - p.X);
+    if (!(slope * previousSlope >= 0)) return true;
+    previousSlope = slope;
+    return false;
+  }
   bool IsAsymptote(Tracer& tracer, double step, TQXGraphPt p, double tp, TQXGraphPt c, double tc,
                    double& previousSlope);
   // One branch towards the asymptote: the first probe beyond the axis bound in the
@@ -80,7 +91,12 @@ class TQXGraphFunction : public TQXGraphCustomPlot {
   bool checkAsymptote_ = true;
   bool arrowBegin_ = false;
   bool arrowEnd_ = false;
-  std::vector<QPoint> drawnPoints_;
+  // Each sample's pixel as mapped (x NaN where undefined); rounded to whole pixels into
+  // `drawnPoints_` only when they are asked for, which a paint does not.
+  std::vector<QPointF> samplePixels_;
+  mutable std::vector<QPoint> drawnPoints_;
+  mutable bool drawnPointsCurrent_ = true;
+  void clearSamples();
   // The path of the paint `pathPaint_` (0: none) of `pathGraph_`, over the domain it was
   // traced for.
   FunctionPath path_;

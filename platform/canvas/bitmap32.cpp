@@ -51,29 +51,50 @@ QPolygonF polygonOf(const FixedPoints& points, QPointF (*map)(FixedPoint)) {
   return polygon;
 }
 
-// Open two-point lines drawn in order with the painter's pen: lines of some length go
-// out together, since Qt draws a batch of lines pixel for pixel as it draws each line
-// alone, at a fraction of the cost per line; a line without length is drawn alone (as a
-// polyline), since the batch would leave out its dot.
+// Open two-point lines drawn in order with the painter's pen. Qt draws a batch of lines,
+// and a polyline, pixel for pixel as it draws each line alone, at a fraction of the cost
+// per line (a polyline's lines cost less again): lines that run on from one another go
+// out as one polyline, lone lines together as a batch, each in its turn. A line without
+// length is drawn alone (as a polyline), since the batch would leave out its dot.
 class LineBatch {
  public:
-  explicit LineBatch(QPainter& painter, size_t expected = 0) : painter_(painter) { lines_.reserve(expected); }
+  explicit LineBatch(QPainter& painter, size_t expected = 0) : painter_(painter) { chain_.reserve(expected + 1); }
   void add(QPointF a, QPointF b) {
-    if (a != b) {
-      lines_.emplace_back(a, b);
+    if (a == b) {
+      flush();
+      painter_.drawPolyline(QPolygonF{a, b});
       return;
     }
-    flush();
-    painter_.drawPolyline(QPolygonF{a, b});
+    if (!chain_.empty() && chain_.back() == a) {
+      chain_.push_back(b);
+      return;
+    }
+    endChain();
+    chain_.assign({a, b});
   }
   void flush() {
+    endChain();
+    drawLines();
+  }
+
+ private:
+  void endChain() {
+    if (chain_.size() == 2) {
+      lines_.emplace_back(chain_[0], chain_[1]);
+    } else if (chain_.size() > 2) {
+      drawLines();
+      painter_.drawPolyline(chain_.data(), static_cast<int>(chain_.size()));
+    }
+    chain_.clear();
+  }
+  void drawLines() {
     if (!lines_.empty()) painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
     lines_.clear();
   }
 
- private:
   QPainter& painter_;
-  std::vector<QLineF> lines_;
+  std::vector<QPointF> chain_;  // the polyline under way
+  std::vector<QLineF> lines_;   // lone lines not yet drawn
 };
 
 QPen linePen(Color32 color) {
@@ -360,6 +381,11 @@ bool Bitmap32::fillOpaqueDirectly(QRect rect, Color32 color) {
   if (rect.isEmpty()) return true;
   uchar* const bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
+  if (rect.width() == 1) {  // a vertical line (a grid line, a tick): no row needs a loop of its own
+    uchar* pixel = bits + rect.top() * stride + rect.left() * qsizetype(sizeof(QRgb));
+    for (int y = rect.top(); y <= rect.bottom(); ++y, pixel += stride) *reinterpret_cast<QRgb*>(pixel) = color;
+    return true;
+  }
   for (int y = rect.top(); y <= rect.bottom(); ++y) {
     QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + rect.left();
     std::fill(row, row + rect.width(), static_cast<QRgb>(color));

@@ -388,3 +388,50 @@ TEST(Bitmap32, FillRectSetsThePixelsAPainterWould) {
 
 }  // namespace
 }  // namespace krv
+
+namespace krv {
+namespace {
+
+// Lines drawn as one batch set the pixels of the same lines drawn one at a time, however
+// they meet: in a run, in runs apart, with a line without length inside a run, in a run
+// that turns back over itself, far outside the picture; opaque and translucent, clipped
+// or not, on both pixel formats.
+TEST(Bitmap32, LinesInABatchSetThePixelsOfEachLineDrawnAlone) {
+  const auto at = [](double x, double y) { return FixedPoint{FixedFromFloat(x), FixedFromFloat(y)}; };
+  struct Case {
+    const char* name;
+    FixedPoints ends;  // in pairs
+  };
+  const std::vector<Case> cases{
+      {"a run", {at(1.3, 2.1), at(6.7, 9.2), at(6.7, 9.2), at(12.1, 3.4), at(12.1, 3.4), at(19.5, 10.8)}},
+      {"runs apart", {at(1.3, 2.1), at(6.7, 9.2), at(6.7, 9.2), at(9, 12), at(2, 13.5), at(8.25, 4), at(8.25, 4),
+                      at(20, 6.5)}},
+      {"a line without length", {at(2, 3.5), at(7.5, 8), at(7.5, 8), at(7.5, 8), at(7.5, 8), at(15, 2.25)}},
+      {"a run turning back", {at(2, 8), at(14.5, 8.5), at(14.5, 8.5), at(3, 9), at(3, 9), at(16, 4)}},
+      {"out of the picture", {at(5, -4000), at(6, 7), at(6, 7), at(7, 90000), at(7, 90000), at(8, 5)}},
+  };
+  const QRect clip(3, 2, 14, 10);
+  for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
+    for (const Color32 colour : {0xFF2040C0u, 0x70C02040u}) {
+      for (const bool clipped : {false, true}) {
+        for (const Case& c : cases) {
+          const auto blank = [&] {
+            auto b = std::make_unique<Bitmap32>(24, 16, format);
+            b->Clear(0xFFFFFFFF);
+            if (clipped) b->SetClipRect(clip);
+            return b;
+          };
+          std::unique_ptr<Bitmap32> batch = blank();
+          batch->LinesSubpixel(c.ends, colour);
+          std::unique_ptr<Bitmap32> alone = blank();
+          for (size_t i = 0; i + 1 < c.ends.size(); i += 2) alone->LinesSubpixel({c.ends[i], c.ends[i + 1]}, colour);
+          EXPECT_EQ(batch->Image(), alone->Image()) << c.name << ", format " << format << ", colour " << std::hex
+                                                    << colour << std::dec << (clipped ? ", clipped" : "");
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace krv
