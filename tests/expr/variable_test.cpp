@@ -632,6 +632,10 @@ TEST_F(VariableTest, KeptGenerationFollowsEditsBetweenGenerations) {
                               R"(<var name="N" type="int"><constraint><limits><limit type="ge">~A</limit>)"
                               R"(<limit type="le">~A</limit></limits></constraint>)"
                               R"(<constraint><excl><expr>99</expr></excl></constraint></var>)";
+  // A constraint under a condition is confirmed at every draw.
+  const QString readAUnderCondition =
+      R"(<var name="A" type="int"><constraint><incl><expr>5</expr></incl></constraint></var>)"
+      R"(<var name="N" type="int"><constraint><cond>~A&gt;0</cond><incl><expr>~A</expr></incl></constraint></var>)";
   const std::string missingA = "!ERROR Error evaluating expression: ~A\r\nVariable <A> does not exist.";
   struct Row {
     const char* edit;
@@ -660,6 +664,8 @@ TEST_F(VariableTest, KeptGenerationFollowsEditsBetweenGenerations) {
          Var("N").GetConstraint(0).GetLimit(1).Bound.SetText("~A+1");
        },
        "6"},
+      {"inclusion edited under a condition that still holds", readAUnderCondition, "5",
+       [&] { Var("N").GetConstraint(0).GetInclusion(0).SetText("~A*2"); }, "10"},
       {"merged reader's exclusion edited", readAMerged, "5", [&] { Var("N").GetConstraint(1).GetExclusion(0).SetText("5"); },
        "!ERROR Could not find a valid random value for <N> given its constraints"},
       {"reader's constraint replaced", readA, "5",
