@@ -26,13 +26,20 @@ class AppendingDevice : public QIODevice {
 
 void CompressedText::Append(QByteArrayView block) {
   if (block.isEmpty()) return;
-  blocks_.push_back(qCompress(reinterpret_cast<const uchar*>(block.data()), block.size(), kCompressionLevel));
+  QByteArray compressed = qCompress(reinterpret_cast<const uchar*>(block.data()), block.size(), kCompressionLevel);
+  compressed.squeeze();  // qCompress leaves the room of the whole block behind the few bytes it took
+  blocks_.push_back(std::move(compressed));
+  size_ += block.size();
 }
 
-void CompressedText::Clear() { blocks_.clear(); }
+void CompressedText::Clear() {
+  blocks_.clear();
+  size_ = 0;
+}
 
 QByteArray CompressedText::Whole() const {
   QByteArray text;
+  text.reserve(size_);
   for (const QByteArray& block : blocks_) text.append(qUncompress(block));
   return text;
 }

@@ -22,6 +22,7 @@ class CompressedText {
 
  private:
   std::vector<QByteArray> blocks_;  // each as qCompress gives it
+  qsizetype size_ = 0;              // of the text inflated
 };
 
 }  // namespace krv
