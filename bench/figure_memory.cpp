@@ -25,6 +25,7 @@
 #include "builder/preview.h"
 #include "document/problem.h"
 #include "host/library_startup.h"
+#include "platform/compressed_text.h"
 
 namespace {
 
@@ -62,13 +63,14 @@ void LoadExercise(benchmark::State& state) {
   });
 }
 
-// `krvtool load --save`: the exercise read and written out.
+// `krvtool load --save`: the exercise read and written out to a file.
 void LoadAndSaveExercise(benchmark::State& state) {
   const QByteArray text = PreparedExercise(state);
+  QTemporaryDir dir;
   ReportPeak(state, [&] {
     krv::TKRVProblem problem;
     problem.LoadFromBytes(text);
-    benchmark::DoNotOptimize(problem.SaveToBytes().size());
+    problem.SaveToFile(dir.filePath(QStringLiteral("saved.krvex")));
   });
 }
 
@@ -125,14 +127,17 @@ void PreviewInBuilder(benchmark::State& state) {
   });
 }
 
-// The preview's copy: the exercise written out and read into a second one, both held.
+// The preview's copy: the exercise written out deflated, and read into a second one from
+// the text inflated again; both held.
 void CopyAsThePreview(benchmark::State& state) {
   const QByteArray text = PreparedExercise(state);
   ReportPeak(state, [&] {
     krv::TKRVProblem problem;
     problem.LoadFromBytes(text);
+    krv::CompressedText written;
+    problem.SaveToStream(*written.OpenForAppend());
     krv::TKRVProblem copy;
-    copy.LoadFromBytes(problem.SaveToBytes());
+    copy.LoadFromBytes(written.Whole());
   });
 }
 

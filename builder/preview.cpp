@@ -89,11 +89,9 @@ TfrmPreview::TfrmPreview(QWidget* owner) : TBaseForm(owner) {
 TfrmPreview::~TfrmPreview() = default;
 
 void TfrmPreview::LoadProblem(TKRVProblem& problem) {
-  xml_.clear();
+  xml_.Clear();
   panel_->SetMathServer(problem.MathServerPath());
-  // Kept for every reload: the room a growing text leaves at its end is given back.
-  xml_ = problem.SaveToBytes();
-  xml_.squeeze();
+  problem.SaveToStream(*xml_.OpenForAppend());
   testMode_ = problem.HasEssay();
   Reload();
   FitToPanel();
@@ -112,7 +110,8 @@ void TfrmPreview::Reload() {
   try {
     panel_->SetSpaceSeparators(cbxCommaSpaces_->isChecked());
     panel_->SetNumberFormatFlag(false);
-    QBuffer buffer(&xml_);
+    QByteArray text = xml_.Whole();  // held while it is read, and only then
+    QBuffer buffer(&text);
     buffer.open(QIODevice::ReadOnly);
     panel_->LoadFromStream(buffer, testMode_, -1, -1, false);
     SetColor(*pnlTop_, panel_->FormColor());
@@ -149,7 +148,7 @@ void TfrmPreview::ShowLoadError(const QString& message) {
   if (const QStringList* log = panel_->Problem().ParseLog()) lines = *log;
   lines << message;
   report->SetErrors(lines);
-  report->SetXml(xml_);
+  report->SetXml(xml_.Whole());
   report->show();
   report->raise();
   ui::presenter().announceWindow(*report, message);

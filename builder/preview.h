@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "platform/compressed_text.h"
 #include "platform/ui/base_form.h"
 
 class QCheckBox;
@@ -46,7 +47,7 @@ class TfrmPreview : public ui::TBaseForm {
 
   TKRVProblemPanel& Panel() const { return *panel_; }
   bool TestMode() const { return testMode_; }
-  const QByteArray& Xml() const { return xml_; }
+  QByteArray Xml() const { return xml_.Whole(); }
   QCheckBox* CommaSpacesBox() const { return cbxCommaSpaces_; }
   QWidget* TopStrip() const { return pnlTop_; }
   QWidget* MainArea() const { return pnlMain_; }
@@ -62,7 +63,8 @@ class TfrmPreview : public ui::TBaseForm {
   QWidget* pnlRight_ = nullptr;
   QCheckBox* cbxCommaSpaces_ = nullptr;
   TKRVProblemPanel* panel_ = nullptr;
-  QByteArray xml_;
+  // The text the exercise was written as, kept deflated for every reload.
+  CompressedText xml_;
   bool testMode_ = false;
 };
 

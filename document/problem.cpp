@@ -20,6 +20,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/whole_file.h"
 #include "platform/xml/document.h"
+#include "platform/xml/writer.h"
 
 namespace krv {
 
@@ -254,18 +255,38 @@ void TKRVProblem::ReadWhole(const QByteArray& bytes) {
   ReadXML(document.documentElement());
 }
 
-void TKRVProblem::SaveToFile(const QString& fileName) { SaveFileWhole(fileName, SaveToBytes()); }
+namespace {
+
+// The text the saves write, handed to `write` a block at a time: the plain writer's blocks,
+// or the pretty-printer's text in one.
+void WriteBlocks(TKRVProblem& problem, std::optional<TXMLFormat>& format, const xml::BlockWriter& write) {
+  xml::Document document;
+  document.deferContent();
+  problem.WriteXML(document.createDocumentElement(QStringLiteral("krv")));
+  if (format) {
+    write(format->ToBytes(document));
+  } else {
+    xml::writeDocument(document, write);
+  }
+}
+
+}  // namespace
+
+// The text goes to the file, or the stream, as it is written: it is never held whole.
+void TKRVProblem::SaveToFile(const QString& fileName) {
+  SaveFileWhole(fileName, [this](const xml::BlockWriter& write) { WriteBlocks(*this, xmlFormat_, write); });
+}
 
 void TKRVProblem::SaveToStream(QIODevice& stream) {
-  const QByteArray bytes = SaveToBytes();
-  if (stream.write(bytes) != bytes.size()) throw KrvError(QStringLiteral("Stream write error"));
+  WriteBlocks(*this, xmlFormat_, [&](QByteArrayView block) {
+    if (stream.write(block.data(), block.size()) != block.size()) throw KrvError(QStringLiteral("Stream write error"));
+  });
 }
 
 QByteArray TKRVProblem::SaveToBytes() {
-  xml::Document document;
-  document.deferContent();
-  WriteXML(document.createDocumentElement(QStringLiteral("krv")));
-  return xmlFormat_ ? xmlFormat_->ToBytes(document) : document.toBytes();
+  QByteArray bytes;
+  WriteBlocks(*this, xmlFormat_, [&](QByteArrayView block) { bytes.append(block); });
+  return bytes;
 }
 
 void TKRVProblem::ReadXML(const xml::Element& root) {

@@ -55,20 +55,37 @@ bool IsShortLatin1(const QString& text, std::size_t capacity) {
 struct ElementExpression::Long {
   QString text;  // empty while the text is short
   std::unique_ptr<TKRVExpression> holder;
+  double number = std::nan("");  // the value of a long plain number once read
 };
 
-ElementExpression::ElementExpression(const QString& text) : number_(std::nan("")) { SetText(text); }
+ElementExpression::ElementExpression(const QString& text) { SetText(text); }
 
-ElementExpression::~ElementExpression() = default;
+ElementExpression::~ElementExpression() { DropLong(); }
+
+ElementExpression::Long& ElementExpression::MakeLong() const {
+  if (!HasLong()) {
+    new (&slot_.part) std::unique_ptr<Long>(std::make_unique<Long>());
+    state_ |= kHasLong;
+  }
+  return *slot_.part;
+}
+
+void ElementExpression::DropLong() {
+  if (HasLong()) {
+    slot_.part.~unique_ptr();
+    state_ &= static_cast<std::uint8_t>(~kHasLong);
+  }
+  slot_.number = std::nan("");
+}
 
 QString ElementExpression::Text() const {
-  if (!IsShort()) return long_->text;
-  return QString::fromLatin1(short_.data(), shortSize_);
+  if (!IsShort()) return slot_.part->text;
+  return QString::fromLatin1(short_.data(), ShortSize());
 }
 
 bool ElementExpression::HasText(const QString& text) const {
-  if (!IsShort()) return long_->text == text;
-  if (text.size() != shortSize_) return false;
+  if (!IsShort()) return slot_.part->text == text;
+  if (text.size() != ShortSize()) return false;
   for (qsizetype i = 0; i < text.size(); ++i)
     if (text[i].unicode() != static_cast<unsigned char>(short_[static_cast<std::size_t>(i)])) return false;
   return true;
@@ -76,31 +93,29 @@ bool ElementExpression::HasText(const QString& text) const {
 
 void ElementExpression::SetText(const QString& text) {
   if (HasText(text)) return;
-  long_.reset();
+  DropLong();
   if (IsShortLatin1(text, kShortCapacity)) {
     for (qsizetype i = 0; i < text.size(); ++i) short_[static_cast<std::size_t>(i)] = static_cast<char>(text[i].unicode());
-    shortSize_ = static_cast<std::uint8_t>(text.size());
+    state_ = static_cast<std::uint8_t>(text.size());
   } else {
-    shortSize_ = kNotShort;
-    long_ = std::make_unique<Long>();
-    long_->text = text;
+    MakeLong().text = text;
+    state_ = kNotShort | kHasLong;
   }
-  number_ = std::nan("");
 }
 
 void ElementExpression::SetProblem(TKRVProblem* problem) {
-  if (long_ && long_->holder) long_->holder->SetProblem(problem);
+  if (HasLong() && slot_.part->holder) slot_.part->holder->SetProblem(problem);
 }
 
 double ElementExpression::Evaluate(TKRVProblem* problem) const {
-  if (!std::isnan(number_)) return number_;
-  if (!long_ || !long_->holder) {
+  double& number = HasLong() ? slot_.part->number : slot_.number;
+  if (!std::isnan(number)) return number;
+  if (!HasLong() || !slot_.part->holder) {
     const QString text = Text();
-    if (const std::optional<double> number = PlainNumber(text)) return number_ = *number;
-    if (!long_) long_ = std::make_unique<Long>();
-    long_->holder = std::make_unique<TKRVExpression>(problem, text);
+    if (const std::optional<double> plain = PlainNumber(text)) return number = *plain;
+    MakeLong().holder = std::make_unique<TKRVExpression>(problem, text);
   }
-  return CheckFloatResult(long_->holder->Evaluate().toDouble(), {});
+  return CheckFloatResult(slot_.part->holder->Evaluate().toDouble(), {});
 }
 
 }  // namespace krv::fig

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@
 #include "platform/whole_file.h"
 #include "platform/xml/document.h"
 #include "platform/xml/unread_parts.h"
+#include "platform/xml/writer.h"
 
 namespace krv::fig {
 
@@ -195,13 +197,24 @@ void TKRVFigure::ValidationError(const QString& message, const QString& related)
 
 // --- files and snapshots
 
-// The bytes of the whole document WriteXML builds, its elements written one at a time:
-// the snapshot and every "is it modified" check write the figure.
-QByteArray TKRVFigure::FigureXml() {
+namespace {
+
+// The text of the whole document WriteXML builds, its elements written one at a time,
+// handed to `write` a block at a time.
+void WriteFigureBlocks(TKRVFigure& figure, const xml::BlockWriter& write) {
   xml::Document document;
   document.deferContent();
-  WriteXML(document.createDocumentElement(QStringLiteral("figure")));
-  return document.toBytes();
+  figure.WriteXML(document.createDocumentElement(QStringLiteral("figure")));
+  xml::writeDocument(document, write);
+}
+
+}  // namespace
+
+// The snapshot and every "is it modified" check write the figure.
+QByteArray TKRVFigure::FigureXml() {
+  QByteArray bytes;
+  WriteFigureBlocks(*this, [&](QByteArrayView block) { bytes.append(block); });
+  return bytes;
 }
 
 void TKRVFigure::WriteFigureXml(QIODevice& stream) {
@@ -316,11 +329,17 @@ void TKRVFigure::LoadFromFile(const QString& path) {
   TakeSnapshot();
 }
 
+// The text goes to the file, and into the snapshot's digest, as it is written.
 void TKRVFigure::SaveToFile(const QString& path) {
-  const QByteArray bytes = FigureXml();
-  SaveFileWhole(path, bytes);
+  QCryptographicHash digest(QCryptographicHash::Sha256);
+  SaveFileWhole(path, [&](const xml::BlockWriter& write) {
+    WriteFigureBlocks(*this, [&](QByteArrayView block) {
+      digest.addData(block);
+      write(block);
+    });
+  });
   fileName_ = QFileInfo(path).absoluteFilePath();
-  snapshot_ = StateDigest(bytes);
+  snapshot_ = digest.result();
 }
 
 // --- clipboard

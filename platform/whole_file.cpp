@@ -23,10 +23,10 @@ namespace {
 
 // A write or a flush that stops short (at a file-size limit) leaves its reason unsaid: one
 // more fails at once and gives the file its reason ("File too large").
-bool WriteAll(QIODevice& file, const QByteArray& bytes) {
+bool WriteAll(QIODevice& file, QByteArrayView bytes) {
   qint64 written = 0;
   while (written < bytes.size()) {
-    const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
+    const qint64 step = file.write(bytes.data() + written, bytes.size() - written);
     if (step <= 0) return false;
     written += step;
   }
@@ -76,9 +76,24 @@ int OpenPipeWhenRead(const QByteArray& path) {
   }
 }
 
+// Writes the bytes to a descriptor; the error that stopped it, or 0.
+int WriteAllTo(int fd, QByteArrayView bytes) {
+  for (qsizetype written = 0; written < bytes.size();) {
+    const ssize_t step = write(fd, bytes.data() + written, static_cast<size_t>(bytes.size() - written));
+    if (step > 0) {
+      written += step;
+    } else if (step == 0) {
+      return EIO;
+    } else if (errno != EINTR) {
+      return errno;
+    }
+  }
+  return 0;
+}
+
 // A pipe or a device (a terminal, /dev/null) is written where it is: putting a file in
 // its place would take it from whoever reads it.
-void WriteInPlace(const QString& fileName, const QByteArray& bytes, bool isPipe) {
+void WriteInPlace(const QString& fileName, const BlocksWriter& writeBlocks, bool isPipe) {
   const QByteArray path = QFile::encodeName(fileName);
   const int fd = isPipe ? OpenPipeWhenRead(path) : open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -87,19 +102,15 @@ void WriteInPlace(const QString& fileName, const QByteArray& bytes, bool isPipe)
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   PipeSignalHeld pipeSignal;
-  int error = 0;
-  for (qsizetype written = 0; written < bytes.size() && !error;) {
-    const ssize_t step = write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-    if (step > 0) {
-      written += step;
-    } else if (step == 0) {
-      error = EIO;
-    } else if (errno != EINTR) {
-      error = errno;
-    }
+  try {
+    writeBlocks([&](QByteArrayView block) {
+      if (const int error = WriteAllTo(fd, block)) FailToCreate(fileName, qt_error_string(error));
+    });
+  } catch (...) {
+    close(fd);
+    throw;
   }
-  if (close(fd) != 0 && !error && errno != EINTR) error = errno;
-  if (error) FailToCreate(fileName, qt_error_string(error));
+  if (close(fd) != 0 && errno != EINTR) FailToCreate(fileName, qt_error_string(errno));
 }
 
 }  // namespace
@@ -146,6 +157,10 @@ QByteArray ReadFileWhole(const QString& fileName, qint64 limit) {
 }
 
 void SaveFileWhole(const QString& fileName, const QByteArray& bytes) {
+  SaveFileWhole(fileName, [&](const xml::BlockWriter& write) { write(bytes); });
+}
+
+void SaveFileWhole(const QString& fileName, const BlocksWriter& writeBlocks) {
   // The kind of what the name leads to, through symbolic links: a link to a file is
   // followed, and the file it names is replaced whole below.
   struct stat target {};
@@ -154,7 +169,7 @@ void SaveFileWhole(const QString& fileName, const QByteArray& bytes) {
   if (!exists && errno == ELOOP) FailToCreate(fileName, qt_error_string(ELOOP));
   if (exists && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
     if (S_ISFIFO(target.st_mode) || S_ISCHR(target.st_mode)) {
-      WriteInPlace(fileName, bytes, S_ISFIFO(target.st_mode));
+      WriteInPlace(fileName, writeBlocks, S_ISFIFO(target.st_mode));
       return;
     }
     FailToCreate(fileName, QStringLiteral("It is not a regular file"));
@@ -166,9 +181,13 @@ void SaveFileWhole(const QString& fileName, const QByteArray& bytes) {
   // for whoever may write it all the same).
   if (exists && S_ISREG(target.st_mode) && fchmod(file.handle(), target.st_mode & 0777) != 0)
     FailToCreate(fileName, qt_error_string(errno));
+  // A failure part-way leaves the temporary file uncommitted: QSaveFile removes it.
+  writeBlocks([&](QByteArrayView block) {
+    if (!WriteAll(file, block)) fail();
+  });
   // The writes sit in the file's buffer: a full disk shows only when they are flushed, and
   // commit would put the short file in place of the old one without a word.
-  if (!WriteAll(file, bytes) || !FlushAll(file) || !file.commit()) fail();
+  if (!FlushAll(file) || !file.commit()) fail();
 }
 
 void SavePngWhole(const QString& fileName, const QImage& picture) {

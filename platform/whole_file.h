@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <climits>
+#include <functional>
+
+#include "platform/xml/writer.h"
 
 class QImage;
 class QIODevice;
@@ -29,6 +32,11 @@ QByteArray ReadStreamWhole(QIODevice& stream, qint64 limit = kMaxInputBytes);
 // is never replaced: a pipe or a character device (a terminal, /dev/null) is written in
 // place, a pipe only once a program reads it; a folder or any other kind is refused.
 void SaveFileWhole(const QString& fileName, const QByteArray& bytes);
+// The same for a text that `writeBlocks` hands to its writer a block at a time, so that
+// the text need not stand whole in memory. An exception of `writeBlocks` leaves the old
+// file as it was and goes on to the caller.
+using BlocksWriter = std::function<void(const xml::BlockWriter& write)>;
+void SaveFileWhole(const QString& fileName, const BlocksWriter& writeBlocks);
 // A picture as a PNG file, written whole as above.
 void SavePngWhole(const QString& fileName, const QImage& picture);
 

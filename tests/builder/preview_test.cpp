@@ -170,6 +170,36 @@ TEST_F(PreviewTest, CommaSpacesReloadWithSpaceSeparatorsAndReportBack) {
   EXPECT_TRUE(second.Panel().Problem().SICommaFormatting());
 }
 
+// The preview keeps the text it wrote deflated and reads its copy from it as it inflates,
+// also where the reading has to start again from a tree of the whole text.
+TEST_F(PreviewTest, PlaysACopyOfWhatTheBuilderHoldsThroughEveryReload) {
+  const struct {
+    const char* name;
+    QByteArray text;
+  } cases[] = {
+      {"sample", [] {
+         QFile file(QStringLiteral(KRV_SOURCE_DIR "/examples/sample.krvex"));
+         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+       }()},
+      {"figure of several blocks",
+       "<krv><objects><figure name=\"F1\">" + QByteArray("<line/>").repeated(3000) + "</figure></objects></krv>"},
+      {"figure read again whole, kept as written",
+       R"(<krv><objects><figure name="1 F"><line/></figure><figure name="F2"><line/></figure></objects></krv>)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto problem = Load(c.text);
+    const QByteArray written = problem->SaveToBytes();
+    TfrmPreview preview;
+    preview.LoadProblem(*problem);
+    EXPECT_EQ(preview.Xml(), written);
+    EXPECT_EQ(preview.Panel().Problem().SaveToBytes(), written);
+    preview.Reload();
+    EXPECT_EQ(preview.Panel().Problem().SaveToBytes(), written);
+    EXPECT_EQ(TfrmPreview::ErrorReport(), nullptr);
+  }
+}
+
 // Writes an attribute whose name is no XML name, so the written exercise cannot be read.
 class UnreadableObject : public TKRVNamedObject {
  public:

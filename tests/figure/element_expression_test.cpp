@@ -59,5 +59,30 @@ TEST(ElementExpression, ANewTextIsReadAgain) {
   EXPECT_FALSE(errorOf([&] { expression.Evaluate(nullptr); }).empty());
 }
 
+// A text set over another, whichever kind each is (kept inside or in a part of its own, a
+// number or not, read already or not), reads as a new one of that text.
+TEST(ElementExpression, ATextSetOverAnyOtherReadsAsANewOne) {
+  static_assert(sizeof(ElementExpression) == 16, "a figure holds eleven of them per element");
+  const char* texts[] = {"2", "3*2", "", "12345678", "2*3+4*5", "2\xc2\xb2", "7.5+", "-0"};
+  for (const char* from : texts) {
+    for (const char* to : texts) {
+      for (const bool readFirst : {false, true}) {
+        ElementExpression expression(QString::fromUtf8(from));
+        if (readFirst) errorOf([&] { expression.Evaluate(nullptr); });
+        expression.SetText(QString::fromUtf8(to));
+        ElementExpression fresh(QString::fromUtf8(to));
+        const Outcome expected = OutcomeOf([&] { return fresh.Evaluate(nullptr); });
+        const Outcome got = OutcomeOf([&] { return expression.Evaluate(nullptr); });
+        const std::string trace = std::string(from) + " -> " + to + (readFirst ? " (read first)" : "");
+        EXPECT_EQ(expression.Text(), QString::fromUtf8(to)) << trace;
+        EXPECT_EQ(got.error, expected.error) << trace;
+        if (expected.error.empty()) {
+          EXPECT_TRUE(SameBits(got.value, expected.value)) << trace;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace krv::fig

@@ -10,6 +10,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -106,6 +107,10 @@ TEST_F(SaveTargets, EveryWriterWritesAFileWholeAndNeverReplacesWhatIsNotAFile) {
   const QString sample = QStringLiteral(KRV_SOURCE_DIR "/examples/sample.krvex");
   TKRVProblem problem;
   problem.LoadFromFile(sample);
+  // A figure whose text is written in several blocks.
+  TKRVProblem longProblem;
+  longProblem.LoadFromBytes("<krv><objects><figure name=\"F\">" + QByteArray("<line/>").repeated(2000) +
+                            "</figure></objects></krv>");
   fig::TKRVFigure figure;
   TKRVAccountingGrid table;
   QImage picture(12, 8, QImage::Format_RGB32);
@@ -115,6 +120,7 @@ TEST_F(SaveTargets, EveryWriterWritesAFileWholeAndNeverReplacesWhatIsNotAFile) {
     Writer write;
   } writers[] = {
       {"exercise", [&](const QString& path) { problem.SaveToFile(path); }},
+      {"exercise of several blocks", [&](const QString& path) { longProblem.SaveToFile(path); }},
       {"figure", [&](const QString& path) { figure.SaveToFile(path); }},
       {"table", [&](const QString& path) { table.SaveCsv(path); }},
       {"GIF", [&](const QString& path) { WriteGifFile(picture, path); }},
@@ -226,6 +232,27 @@ TEST_F(SaveTargets, EveryWriterWritesAFileWholeAndNeverReplacesWhatIsNotAFile) {
     }
   }
   QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A save whose text fails part-way, after some of its blocks went out, puts nothing in
+// place of the file and leaves no file of its own beside it.
+TEST_F(SaveTargets, ASaveThatFailsPartWayKeepsTheOldBytes) {
+  const QString folder = this->folder.path() + "/part-way";
+  QDir().mkpath(folder);
+  const QString file = folder + "/file";
+  const QString link = folder + "/link-to-file";
+  LayFile(file, "old");
+  QFile::link(file, link);
+  const auto failAfterABlock = [](const xml::BlockWriter& write) {
+    write(QByteArray(70000, 'x'));
+    throw KrvError(QStringLiteral("the text failed"));
+  };
+  for (const QString& target : {file, link}) {
+    EXPECT_EQ(errorOf([&] { SaveFileWhole(target, failAfterABlock); }), "the text failed") << target.toStdString();
+    EXPECT_EQ(BytesAt(file), "old") << target.toStdString();
+  }
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot),
+            QStringList({"file", "link-to-file"}));
 }
 
 }  // namespace
