@@ -456,8 +456,10 @@ QString TKRVVariable::MarkedNumberText(const QString& text) {
   MarkedNumber& last = markedNumber_;
   if (last.text.isNull() || last.text != text || last.separator != separator || last.currency != currency ||
       last.siCommaDecimal != siCommaDecimal) {
-    last = MarkedNumber{OwnCopy(text), separator, currency, siCommaDecimal,
-                        OwnCopy(MarkNumberText(text, separator, currency, siCommaDecimal))};
+    // Marked on the copy: a text left as it is stays shared with the key alone.
+    QString copy = OwnCopy(text);
+    QString marked = MarkNumberText(copy, separator, currency, siCommaDecimal);
+    last = MarkedNumber{std::move(copy), separator, currency, siCommaDecimal, std::move(marked)};
   }
   return last.marked;
 }
