@@ -18,6 +18,7 @@ class BenchVariable : public TKRVNamedObject, public TKRVVariableFacts {
   bool IsRandom() const override { return true; }
   QString GroupName() const override { return {}; }
   QString PlainValueText() override { return QString::number(value_); }
+  TKRVVariableFacts* VariableFacts() override { return this; }
   bool HasProperty(const QString& property) override {
     return property.isEmpty() || property.compare(u"unf", Qt::CaseInsensitive) == 0;
   }

@@ -25,6 +25,7 @@ class RichView;
 
 class TKRVObjectManager;
 class TKRVProblem;
+class TKRVVariableFacts;
 class Variant;
 struct TKRVControlInfo;
 
@@ -180,6 +181,9 @@ class TKRVNamedObject {
   virtual bool HasProperty(const QString& property);
   virtual void GetProperty(const QString& property, Variant& value);
   virtual QString GetPropertyText(const QString& property);
+  // The variable's facts; null for every other kind. References ask it at every use,
+  // where a cast across the variable's bases would cost more than the lookup itself.
+  virtual TKRVVariableFacts* VariableFacts() { return nullptr; }
   virtual void GetPropertyValue(const QString& property, Variant& value);
   virtual QWidget* GetWinControl(TKRVControlInfo& info);
   // Where the arrow marker points inside a control: half its height.

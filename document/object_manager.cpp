@@ -292,7 +292,7 @@ TKRVNamedObject* TKRVObjectManager::LookUp(const QString& reference, TKRVObjectL
   lookup.object = object;
   lookup.property = dot >= 0 ? reference.mid(dot + 1) : QString();
   lookup.isVariable = object && ObjectIs(*object, ObjectKind::Variable);
-  lookup.variable = lookup.isVariable ? dynamic_cast<TKRVVariableFacts*>(object) : nullptr;
+  lookup.variable = lookup.isVariable ? object->VariableFacts() : nullptr;
   lookup.inputField =
       object && ObjectIs(*object, ObjectKind::InputField) ? dynamic_cast<const TKRVInputFieldFacts*>(object) : nullptr;
   return object;

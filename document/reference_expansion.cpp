@@ -186,7 +186,7 @@ class ReferenceExpander {
     if (ObjectIs(object, ObjectKind::Array))
       return property.isEmpty() ? u'~' + object.Name() : object.GetPropertyText(property);
     const bool isVariable = ObjectIs(object, ObjectKind::Variable);
-    auto* facts = isVariable ? dynamic_cast<TKRVVariableFacts*>(&object) : nullptr;
+    TKRVVariableFacts* facts = isVariable ? object.VariableFacts() : nullptr;
     if (property.isEmpty()) {
       if (ObjectIs(object, ObjectKind::InputField)) {
         property = has(efResponse) ? QStringLiteral("response") : QStringLiteral("output");

@@ -14,11 +14,11 @@ namespace krv {
 // --- TQXEqChar -------------------------------------------------------------------
 
 TQXEqMetrics TQXEqChar::CalcMetrics() {
-  const FontMetricsInfo metrics = GetTextMetrics();
+  const TextMeasurer::Measures measures = MeasureText(GlyphText());
+  const FontMetricsInfo& metrics = measures.metrics;
   // The vertical bar keeps its full cell height.
   InternalLeading = Char == u'|' ? 0 : metrics.internalLeading;
-  return TQXEqMetrics(metrics.ascent - InternalLeading, metrics.descent, TextWidth(GlyphText()),
-                      EmWidth(GetFont()));
+  return TQXEqMetrics(metrics.ascent - InternalLeading, metrics.descent, measures.textWidth, measures.emWidth);
 }
 
 void TQXEqChar::Paint(Canvas& canvas) { canvas.textOut(0, -InternalLeading, GlyphText()); }
@@ -74,11 +74,12 @@ std::unique_ptr<TQXEqNode> TQXEqSymbol::Clone() const { return std::make_unique<
 TQXEqParen::~TQXEqParen() { SetPartner(nullptr); }
 
 TQXEqMetrics TQXEqParen::CalcMetrics() {
-  const FontMetricsInfo metrics = GetTextMetrics();
+  const TextMeasurer::Measures measures = MeasureText(CharText(Char));
+  const FontMetricsInfo& metrics = measures.metrics;
   InternalLeading = metrics.internalLeading;
   NaturalHeight = metrics.ascent - metrics.internalLeading + metrics.descent;
-  NaturalWidth = TextExtent(CharText(Char)).width();
-  const int em = EmWidth(GetFont());
+  NaturalWidth = measures.textWidth;
+  const int em = measures.emWidth;
   const int side = PercentOf(10, em);
   const bool stretched = stretchAscent_ > 0 && stretchDescent_ > 0;
   return TQXEqMetrics(stretched ? stretchAscent_ : metrics.ascent - metrics.internalLeading,

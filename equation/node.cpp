@@ -307,6 +307,11 @@ QSize TQXEqNode::TextExtent(const QString& text, const CanvasFont* font) const {
   return QSize(TextWidth(text, &f), defaultTextMeasurer().metrics(f.spec, f.pixelsPerInch).height());
 }
 
+TextMeasurer::Measures TQXEqNode::MeasureText(const QString& text, const CanvasFont* font) const {
+  const CanvasFont& f = font ? *font : GetFont();
+  return defaultTextMeasurer().measure(f.spec, text, f.pixelsPerInch);
+}
+
 int TQXEqNode::TextWidth(const QString& text, const CanvasFont* font) const {
   const CanvasFont& f = font ? *font : GetFont();
   return defaultTextMeasurer().textWidth(f.spec, text, f.pixelsPerInch);

@@ -144,6 +144,9 @@ class TQXEqNode {
   // Width of the text and height (ascent + descent) of the font.
   QSize TextExtent(const QString& text, const CanvasFont* font = nullptr) const;
   int TextWidth(const QString& text, const CanvasFont* font = nullptr) const;
+  // The font's metrics, its em (see EmWidth) and the width of `text`, in one look-up of
+  // the font: a node measures all three.
+  TextMeasurer::Measures MeasureText(const QString& text, const CanvasFont* font = nullptr) const;
 
  protected:
   // The own font, created by OwnFont when missing.

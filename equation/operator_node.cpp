@@ -76,10 +76,11 @@ TQXEqMetrics TQXEqOp::CalcMetrics() {
       OwnFontFace(QStringLiteral("Symbol"), 1);
     }
   }
-  const FontMetricsInfo metrics = GetTextMetrics();
-  const int em = EmWidth(GetFont());
+  const TextMeasurer::Measures measures = MeasureText(GlyphText());
+  const FontMetricsInfo& metrics = measures.metrics;
+  const int em = measures.emWidth;
   InternalLeading = metrics.internalLeading;
-  const int width = TextWidth(GlyphText()) + 2 * PercentOf(SideSpacing, em);
+  const int width = measures.textWidth + 2 * PercentOf(SideSpacing, em);
   // Operators sit on the baseline: no descent.
   return TQXEqMetrics(metrics.ascent - metrics.internalLeading, 0, width, em);
 }

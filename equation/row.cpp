@@ -102,8 +102,9 @@ TQXEqMetrics TQXEqRow::CalcMetrics() {
     RetokenizeText();
     MatchBrackets();
   }
-  const FontMetricsInfo font = GetTextMetrics();
-  const int em = EmWidth(GetFont());
+  const TextMeasurer::Measures measures = MeasureText(QString());
+  const FontMetricsInfo& font = measures.metrics;
+  const int em = measures.emWidth;
   const int h0 = font.ascent - font.internalLeading;
   TQXEqMetrics metrics;
   if (Count() == 0) {

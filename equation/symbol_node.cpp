@@ -28,10 +28,11 @@ QString TQXEqSymbolW::GlyphText() const {
 
 TQXEqMetrics TQXEqSymbolW::CalcMetrics() {
   if (Parent() && UsesSymbolFont()) OwnFontFace(QStringLiteral("Symbol"), 1);
-  const FontMetricsInfo metrics = GetTextMetrics();
+  const TextMeasurer::Measures measures = MeasureText(GlyphText());
+  const FontMetricsInfo& metrics = measures.metrics;
   InternalLeading = metrics.internalLeading;
-  return TQXEqMetrics(metrics.ascent - metrics.internalLeading, metrics.descent, TextWidth(GlyphText()),
-                      EmWidth(GetFont()));
+  return TQXEqMetrics(metrics.ascent - metrics.internalLeading, metrics.descent, measures.textWidth,
+                      measures.emWidth);
 }
 
 void TQXEqSymbolW::Paint(Canvas& canvas) {

@@ -106,12 +106,13 @@ TQXEqMetrics TQXEqText::CalcMetrics() {
     case TQXEqTokenKind::Comma:
       break;
   }
-  const FontMetricsInfo metrics = GetTextMetrics();
-  const int em = EmWidth(font);
+  const TextMeasurer::Measures measures = MeasureText(Text, &font);
+  const FontMetricsInfo& metrics = measures.metrics;
+  const int em = measures.emWidth;
   SideSpacing = Kind == TQXEqTokenKind::Function ? PercentOf(25, em) : 0;
   InternalLeading = metrics.internalLeading;
   return TQXEqMetrics(metrics.ascent - metrics.internalLeading, HasDescender(Text) ? metrics.descent : 0,
-                      PrefixWidth(static_cast<int>(Text.size())) + 2 * SideSpacing, em);
+                      measures.textWidth + 2 * SideSpacing, em);
 }
 
 void TQXEqText::Paint(Canvas& canvas) { canvas.textOut(SideSpacing, -InternalLeading, Text); }

@@ -426,27 +426,48 @@ bool EqualsEmptyValue(const Variant& value, const Variant& empty) {
   }
 }
 
+// A number's text as formulas show it: grouped digits in "@CNUM{}", a currency amount
+// in "@CURR{}", a negative amount in parentheses in "@NEGP{}", and with a decimal comma
+// where the document uses one.
+QString MarkNumberText(QString text, QChar separator, QChar currency, bool siCommaDecimal) {
+  const QString trimmed = text.trimmed();
+  if (text.contains(separator)) {
+    text = QStringLiteral("@CNUM{") + QString(text).remove(separator).trimmed() + u'}';
+  } else if (text.contains(currency)) {
+    text = QStringLiteral("@CURR{") + QString(text).remove(currency).trimmed() + u'}';
+  } else if (trimmed.startsWith(u'(') && trimmed.endsWith(u')')) {
+    text = QStringLiteral("@NEGP{") + trimmed.mid(1, trimmed.size() - 2) + u'}';
+  }
+  if (siCommaDecimal) {
+    const qsizetype comma = text.indexOf(u',');
+    if (comma >= 0) text[comma] = u'.';
+  }
+  return text;
+}
+
+QString OwnCopy(const QString& text) { return QString(text.constData(), text.size()); }
+
 }  // namespace
+
+QString TKRVVariable::MarkedNumberText(const QString& text) {
+  const QChar separator = Problem()->GroupSeparator();
+  const QChar currency = CurrencyChar(static_cast<TCurrencyType>(Problem()->Currency()));
+  const bool siCommaDecimal = Problem()->SICommaDecimal();
+  MarkedNumber& last = markedNumber_;
+  if (last.text.isNull() || last.text != text || last.separator != separator || last.currency != currency ||
+      last.siCommaDecimal != siCommaDecimal) {
+    // Marked on the copy: a text left as it is stays shared with the key alone.
+    QString copy = OwnCopy(text);
+    QString marked = MarkNumberText(copy, separator, currency, siCommaDecimal);
+    last = MarkedNumber{std::move(copy), separator, currency, siCommaDecimal, std::move(marked)};
+  }
+  return last.marked;
+}
 
 QString TKRVVariable::GetFormattedText() {
   Calculate();
   QString text = ValueText(value_);
-  if (IsNumberType() && Problem()) {
-    const QChar separator = Problem()->GroupSeparator();
-    const QChar currency = CurrencyChar(static_cast<TCurrencyType>(Problem()->Currency()));
-    const QString trimmed = text.trimmed();
-    if (text.contains(separator)) {
-      text = QStringLiteral("@CNUM{") + QString(text).remove(separator).trimmed() + u'}';
-    } else if (text.contains(currency)) {
-      text = QStringLiteral("@CURR{") + QString(text).remove(currency).trimmed() + u'}';
-    } else if (trimmed.startsWith(u'(') && trimmed.endsWith(u')')) {
-      text = QStringLiteral("@NEGP{") + trimmed.mid(1, trimmed.size() - 2) + u'}';
-    }
-    if (Problem()->SICommaDecimal()) {
-      const qsizetype comma = text.indexOf(u',');
-      if (comma >= 0) text[comma] = u'.';
-    }
-  }
+  if (IsNumberType() && Problem()) text = MarkedNumberText(text);
   if (EqualsEmptyValue(value_, EmptyValue())) return {};
   return text;
 }

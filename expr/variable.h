@@ -197,6 +197,7 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   bool ReadNumber(double& number, bool& formatted) override;
 
   // TKRVNamedObject
+  TKRVVariableFacts* VariableFacts() override { return this; }
   QString GetReference() override { return GetFormattedText(); }
   void SetProblem(TKRVProblem* problem) override;
   void Rerandomize() override;
@@ -225,6 +226,8 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   void ForgetValue();
   bool IsNumberType() const { return varType_ == TKRVVarType::Integer || varType_ == TKRVVarType::Real; }
   Variant EmptyValue();
+  // A number's value text as formulas show it, under the document's settings.
+  QString MarkedNumberText(const QString& text);
   void SetNumberValue(const QString& text, double x);
   // The same with `text` already read as the exercise reads numbers (`number`).
   void SetNumberValue(QString text, double number, double x);
@@ -269,6 +272,18 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   // The text of the last formatted value forgotten, kept as room to write the next drawn
   // number's text in, so that a number drawn at every generation needs no new text.
   QString textRoom_;
+  // The last value text marked as a number ("@CNUM{...}", "@CURR{...}", "@NEGP{...}")
+  // and the document's settings it was marked under: a text shows the same value at
+  // every reference to it. The texts are copies of their own, so that the value's text
+  // stays free to be written over at the next draw.
+  struct MarkedNumber {
+    QString text;
+    QChar separator;
+    QChar currency;
+    bool siCommaDecimal = false;
+    QString marked;
+  };
+  MarkedNumber markedNumber_;
   Variant unformattedValue_;
   QString group_;
   TNumberMask numberFormat_;

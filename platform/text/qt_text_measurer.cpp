@@ -157,6 +157,20 @@ struct QtTextMeasurer::Cache {
     mutable QHash<QString, QRect> inks;
     // The glyphs of texts drawn so far, without [0] and with [1] antialiasing.
     mutable ShapedTexts glyphs[2];
+
+    int width(const QString& text) const {
+      if (text.size() == 1 && text.front().unicode() < asciiWidths.size()) {
+        int& known = asciiWidths[text.front().unicode()];
+        if (known < 0) known = fontMetrics.horizontalAdvance(text);
+        return known;
+      }
+      const auto known = widths.constFind(text);
+      if (known != widths.constEnd()) return *known;
+      if (widths.size() >= kMaxCachedWidths) widths.clear();
+      const int measured = longTextWidth(fontMetrics, text);
+      widths.insert(text, measured);
+      return measured;
+    }
   };
   // One entry per font; face names that differ only in letter case share it.
   QHash<FontKey, Entry*> entries;
@@ -225,18 +239,12 @@ FontMetricsInfo QtTextMeasurer::metrics(const FontSpec& font, int ppi) const {
 }
 
 int QtTextMeasurer::textWidth(const FontSpec& font, const QString& text, int ppi) const {
+  return cache_->get(font, ppi).width(text);
+}
+
+TextMeasurer::Measures QtTextMeasurer::measure(const FontSpec& font, const QString& text, int ppi) const {
   const Cache::Entry& entry = cache_->get(font, ppi);
-  if (text.size() == 1 && text.front().unicode() < entry.asciiWidths.size()) {
-    int& width = entry.asciiWidths[text.front().unicode()];
-    if (width < 0) width = entry.fontMetrics.horizontalAdvance(text);
-    return width;
-  }
-  const auto known = entry.widths.constFind(text);
-  if (known != entry.widths.constEnd()) return *known;
-  if (entry.widths.size() >= kMaxCachedWidths) entry.widths.clear();
-  const int width = longTextWidth(entry.fontMetrics, text);
-  entry.widths.insert(text, width);
-  return width;
+  return {entry.info, entry.width(QStringLiteral("m")), text.isEmpty() ? 0 : entry.width(text)};
 }
 
 QRect QtTextMeasurer::inkBounds(const FontSpec& font, const QString& text, int ppi) const {

@@ -23,6 +23,8 @@ class QtTextMeasurer : public TextMeasurer {
 
   FontMetricsInfo metrics(const FontSpec& font, int ppi) const override;
   int textWidth(const FontSpec& font, const QString& text, int ppi) const override;
+  // The three in one look-up of the font.
+  Measures measure(const FontSpec& font, const QString& text, int ppi) const override;
   QRect inkBounds(const FontSpec& font, const QString& text, int ppi) const override;
 
   // Draws `text` with the left end of its baseline at `baseline` in the painter's pen,

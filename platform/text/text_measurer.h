@@ -37,6 +37,17 @@ class TextMeasurer {
     return QRect(0, 0, textWidth(font, text, ppi), metrics(font, ppi).height());
   }
 
+  // What laying out a piece of formula asks of its font at once: the font's metrics,
+  // the advance of "m" (the em spacing is measured in) and the advance of `text`.
+  struct Measures {
+    FontMetricsInfo metrics;
+    int emWidth = 0;
+    int textWidth = 0;
+  };
+  virtual Measures measure(const FontSpec& font, const QString& text, int ppi) const {
+    return {metrics(font, ppi), textWidth(font, QStringLiteral("m"), ppi), textWidth(font, text, ppi)};
+  }
+
   // Width and height (ascent + descent) of `text`, as a text-extent query gives them.
   int textExtentHeight(const FontSpec& font, int ppi) const { return metrics(font, ppi).height(); }
 };

@@ -81,6 +81,7 @@ class FakeVariable : public FakePropertyObject, public TKRVVariableFacts {
   bool IsRandom() const override { return random; }
   QString GroupName() const override { return group; }
   QString PlainValueText() override { return plainValue; }
+  TKRVVariableFacts* VariableFacts() override { return this; }
   bool HasProperty(const QString& property) override {
     return property.compare(u"value", Qt::CaseInsensitive) == 0 ||
            property.compare(u"unf", Qt::CaseInsensitive) == 0 || FakePropertyObject::HasProperty(property);

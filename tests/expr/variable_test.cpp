@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "core/number_mask.h"
 #include "core/random.h"
 #include "core/variant_ops.h"
 #include "document/object_manager.h"
@@ -973,6 +974,32 @@ TEST_F(VariableTest, FormattedTexts) {
     EXPECT_EQ(Shown("V1"), c.shown) << c.variable;
   }
   EXPECT_EQ(Var("V1").GetPropertyText("eq"), "");
+}
+
+// References read a variable's shown text many times: what it shows follows a new
+// value and the document's currency, whichever changed since the last read.
+TEST_F(VariableTest, ShownTextFollowsTheValueAndTheCurrency) {
+  Load(R"(<var name="A" type="real" format="$#.##"><constraint><limits><limit type="ge">1</limit>)"
+       R"(<limit type="le">9</limit></limits></constraint></var>)");
+  for (int seed = 1; seed <= 4; ++seed) {
+    SeedRandom(seed);
+    GenerateValues(problem);
+    const QString value = ValueText(Var("A").GetValue());
+    ASSERT_TRUE(value.startsWith(u'$')) << value.toStdString();
+    const struct {
+      int currency;
+      std::string shown;
+    } reads[] = {
+        {currDollar, "@CURR{" + value.mid(1).toStdString() + "}"},
+        {currDollar, "@CURR{" + value.mid(1).toStdString() + "}"},
+        {currEuro, value.toStdString()},
+        {currDollar, "@CURR{" + value.mid(1).toStdString() + "}"},
+    };
+    for (const auto& read : reads) {
+      problem.SetCurrency(read.currency);
+      EXPECT_EQ(Shown("A"), read.shown) << "seed " << seed << ", currency " << read.currency;
+    }
+  }
 }
 
 // A variable first read through an unformatted lookup still computes its own value
