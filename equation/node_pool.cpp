@@ -14,6 +14,11 @@
 
 namespace krv {
 
+#ifdef KRV_NODE_POOL_OFF
+bool NodePoolKeepsBlocks() { return false; }
+void* AllocateNodeMemory(std::size_t size) { return ::operator new(size); }
+void FreeNodeMemory(void* block, std::size_t /*size*/) { ::operator delete(block); }
+#else
 namespace {
 
 constexpr std::size_t kGranule = 16;
@@ -40,11 +45,6 @@ thread_local NodePool pool{};
 
 }  // namespace
 
-#ifdef KRV_NODE_POOL_OFF
-bool NodePoolKeepsBlocks() { return false; }
-void* AllocateNodeMemory(std::size_t size) { return ::operator new(size); }
-void FreeNodeMemory(void* block, std::size_t /*size*/) { ::operator delete(block); }
-#else
 bool NodePoolKeepsBlocks() { return true; }
 
 void* AllocateNodeMemory(std::size_t size) {
