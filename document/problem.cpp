@@ -20,6 +20,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/whole_file.h"
 #include "platform/xml/document.h"
+#include "platform/xml/unread_parts.h"
 #include "platform/xml/writer.h"
 
 namespace krv {
@@ -300,7 +301,8 @@ void TKRVProblem::ReadRoot(const xml::Element& root) {
   if (root.isNull() || !SameXmlName(root.name(), "krv")) ParseError(QStringLiteral("KRV is not a valid format"));
   version_ = root.attribute(u"version");
   currency_ = keywords_.Read(u"currency", root.attribute(u"currency"), CurrencyWords(), ctDollar);
-  unroll_ = XmlStrToBool(root.attribute(u"unroll"), false);
+  const auto readUnroll = [&] { unroll_ = XmlStrToBool(root.attribute(u"unroll"), false); };
+  keywords_.KeepUnread(UnreadPartsScope::Read(root, readUnroll));
 }
 
 void TKRVProblem::ReadRootChild(const xml::Node& node) {
@@ -403,6 +405,7 @@ void TKRVProblem::WriteXML(xml::Element root) {
   windowManager_->WriteXML(root.appendElement(QStringLiteral("windows")));
   layoutManager_->WriteXML(root.appendElement(QStringLiteral("layout")));
   controller_->WriteXML(root.appendElement(QStringLiteral("controller")));
+  keywords_.WriteUnread(root);
 }
 
 void TKRVProblem::WriteMeta(xml::Element root) {

@@ -284,6 +284,8 @@ const OutsideSetting kOutsideSettings[] = {
        sheet.textStyles[sheet.findTextStyle("Big")].size = 14;
      },
      {}, "14"},
+    {"exercise unroll", "", R"(<krv version="1.0">)", R"(<krv version="1.0" unroll="@">)", "krv", "unroll", "maybe",
+     [](TKRVProblem& problem) { problem.SetUnroll(true); }, {}, "1"},
     {"figure line thickness", R"(<figure name="F1" width="300" height="200"><line name="L1" thickness="@"/></figure>)",
      nullptr, nullptr, "line", "thickness", "thick", {},
      [](fig::TKRVFigure& figure) { dynamic_cast<fig::TLineElement&>(*figure.Root().GetChild(0)).Thickness = 3; }, "3"},
