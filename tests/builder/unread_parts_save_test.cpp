@@ -329,8 +329,9 @@ TEST_F(UnreadPartsSave, ANumberOrFlagOutsideTheObjectsIsSavedAsWrittenUntilChang
       ASSERT_FALSE(holder.isNull()) << where << "\n" << saved.bytes.toStdString();
       EXPECT_EQ(holder.attribute(QString::fromUtf8(row.attribute)), QString::fromUtf8(expected))
           << where << "\n" << holder.toXml().toStdString();
-      if (warned)
+      if (warned) {
         EXPECT_TRUE(saved.log.contains(QStringLiteral("[Warning] Unreadable"))) << where << "\n" << saved.log.toStdString();
+      }
     };
     for (const ExerciseSave& save : ExerciseSaves(dir_, presenter_))
       check(std::string(save.name) + ", " + row.name, save.run(LayExercise(dir_, ExerciseWith(row, unreadable))),
