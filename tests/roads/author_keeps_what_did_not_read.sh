@@ -7,8 +7,10 @@
 # Then the author opens a file of 3 GB (no data on the disk): the builder says at once
 # that it is too large to read, and stays open. Last the author opens an exercise whose
 # figure holds an element that does not read (a rectangle with a name no element may
-# bear) and one of a kind no figure draws (a group): the builder shows the rest of the
-# figure, and a save keeps both as they were written, where they stood. Then a graph with
+# bear) and one of a kind no figure draws (a group), and numbers and flags whose texts do
+# not read (a line's thickness "thick", the exercise's unroll "maybe", the frame's minlines
+# "many"): the builder shows the rest of the figure, and a save keeps each as it was
+# written, where it stood. Then a graph with
 # a plot of an unknown type and a paragraph style with unknown words, and bar charts with a
 # child of an unknown tag and a size that does not read (below).
 #   author_keeps_what_did_not_read.sh ZELPLAYER SOURCE_DIR
@@ -59,7 +61,14 @@ rm -f "$big"
 figure="$road_out/figure.krvex"
 sed -e 's|<rectangle name="Box"|<rectangle name="1 Box"|' \
     -e 's|\(<arc name="Quarter"[^>]*/>\)|\1<group name="G" shiftx="2"><line name="Inner" length="3"/></group>|' \
+    -e 's|thickness="3" arrowsize="11"|thickness="thick" arrowsize="11"|' -e 's|<krv version="1.0">|<krv version="1.0" unroll="maybe">|' \
+    -e 's|<frame window="Question"/>|<frame window="Question" minlines="many"/>|' \
     "$source_dir/examples/figures.krvex" >"$figure"
+# Numbers and flags that do not read, in a figure element, the exercise's element and the layout.
+unreadable=('thickness="thick" arrowsize="11"' '<krv version="1.0" unroll="maybe">' '<frame window="Question" minlines="many"/>')
+for text in "${unreadable[@]}"; do
+  road_file_holds "$figure" "$text" || road_fail "the figure example no longer holds what this road changes: $text"
+done
 unread="$(grep -o '<rectangle name="1 Box"[^>]*/>' "$figure")" ||
   road_fail "the figure example no longer holds the rectangle this road changes"
 xdotool windowactivate --sync "$main"
@@ -73,6 +82,9 @@ road_type_and_save "$main" Walnut
 road_until "the save" road_file_holds "$figure" "Walnut"
 road_file_holds "$figure" "$unread" || road_fail "the saved file lost the rectangle that did not read"
 road_file_holds "$figure" '<line name="Inner" length="3"/>' || road_fail "the saved file lost the group's line"
+for text in "${unreadable[@]}"; do
+  road_file_holds "$figure" "$text" || road_fail "the saved file lost a text that does not read: $text"
+done
 # Each element where it stood: the line, the rectangle, the arc, the group, the ellipse.
 previous=-1
 for element in '<line name="Arrow"' '<rectangle name="1 Box"' '<arc name="Quarter"' '<group name="G" shiftx="2">' \
