@@ -184,7 +184,7 @@ void TQXEqList::DeleteChildren(int index, int count) {
   const auto first = children_.begin() + index;
   const auto last = first + count;
   TQXEqDocument* document = Document();
-  std::vector<std::unique_ptr<TQXEqNode>> doomed;
+  Children doomed;
   doomed.reserve(static_cast<size_t>(count));
   for (auto it = first; it != last; ++it) {
     if (document) document->UnregisterInputBoxes(it->get());
@@ -206,7 +206,7 @@ void TQXEqList::FreeChildren() {
     child->parent_ = nullptr;
     SetDocumentOf(*child, nullptr);
   }
-  std::vector<std::unique_ptr<TQXEqNode>> doomed;
+  Children doomed;
   doomed.swap(children_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "equation/node.h"
+#include "equation/node_pool.h"
 
 namespace krv {
 
@@ -62,7 +63,8 @@ class TQXEqList : public TQXEqNode {
   // Tells `node` and the nodes below it which document they are in now.
   static void SetDocumentOf(TQXEqNode& node, TQXEqDocument* document);
 
-  std::vector<std::unique_ptr<TQXEqNode>> children_;
+  using Children = std::vector<std::unique_ptr<TQXEqNode>, NodePoolAllocator<std::unique_ptr<TQXEqNode>>>;
+  Children children_;
 };
 
 }  // namespace krv

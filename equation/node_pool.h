@@ -14,4 +14,17 @@ void FreeNodeMemory(void* block, std::size_t size);
 // so that a use after free is still caught).
 bool NodePoolKeepsBlocks();
 
+// Takes a container's storage from the same memory: the child tables of formula nodes
+// come and go with the nodes.
+template <typename T>
+struct NodePoolAllocator {
+  using value_type = T;
+  NodePoolAllocator() = default;
+  template <typename U>
+  NodePoolAllocator(const NodePoolAllocator<U>& /*other*/) {}
+  T* allocate(std::size_t count) { return static_cast<T*>(AllocateNodeMemory(count * sizeof(T))); }
+  void deallocate(T* block, std::size_t count) { FreeNodeMemory(block, count * sizeof(T)); }
+  friend bool operator==(const NodePoolAllocator&, const NodePoolAllocator&) { return true; }
+};
+
 }  // namespace krv

@@ -253,18 +253,19 @@ DocPtr readDocument(const QByteArray& bytes, ParseState& state) {
   if (!parser) throw KrvError("Out of memory while reading XML.");
   parser->_private = &state;
   parser->sax->serror = parserContextError;
+  // Short texts and attribute values are kept inside their nodes rather than allocated
+  // one by one; the tree reads the same.
+  constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_COMPACT;
   DocPtr doc;
   if (state.stream) {
     parser->sax->startElementNs = startStreamedElement;
     parser->sax->endElementNs = endStreamedElement;
     parser->sax->reference = streamedReference;
     ChunkCursor cursor{bytes.constData(), bytes.size()};
-    doc.reset(xmlCtxtReadIO(parser.get(), readChunk, nullptr, &cursor, nullptr, nullptr, XML_PARSE_NONET));
+    doc.reset(xmlCtxtReadIO(parser.get(), readChunk, nullptr, &cursor, nullptr, nullptr, kOptions));
   } else {
-    // Short texts and attribute values are kept inside their nodes rather than allocated
-    // one by one; the tree reads the same.
-    doc.reset(xmlCtxtReadMemory(parser.get(), bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                XML_PARSE_NONET | XML_PARSE_COMPACT));
+    doc.reset(
+        xmlCtxtReadMemory(parser.get(), bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr, kOptions));
   }
   if (state.stream && state.stream->failure) std::rethrow_exception(state.stream->failure);
   if (!doc || !parser->wellFormed) {

@@ -135,11 +135,7 @@ std::vector<Node> Node::children() const {
 
 Element Node::toElement() const { return isElement() ? Element(node_) : Element(); }
 
-QString Node::toXml() const {
-  QByteArray out;
-  if (node_) appendNode(out, *this, LineEnd::Lf);
-  return QString::fromUtf8(out);
-}
+QString Node::toXml() const { return node_ ? nodeText(*this, LineEnd::Lf) : QString(); }
 
 QString Node::toStandaloneXml() const { return toXml(); }
 

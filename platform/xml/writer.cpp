@@ -156,16 +156,20 @@ void appendNodeTo(std::string& out, const xmlNode* raw, LineEnd lineEnd, const B
     case NodeKind::Element: {
       appendStartTagOpenTo(out, raw);
       const Element element(const_cast<xmlNode*>(raw));
-      if (!raw->children && !element.hasContentLater()) {
+      const bool contentLater = element.hasContentLater();
+      if (!raw->children && !contentLater) {
         out += "/>";
         return;
       }
       out += '>';
       appendChildren(out, raw, lineEnd, spillTo);
-      element.writeContentLater([&](const Node& node) {
-        appendNodeTo(out, node.raw(), lineEnd, spillTo);
-        spillLong(out, spillTo);
-      });
+      // Asked only where there is some: the writer's closure would be allocated at every element.
+      if (contentLater) {
+        element.writeContentLater([&](const Node& node) {
+          appendNodeTo(out, node.raw(), lineEnd, spillTo);
+          spillLong(out, spillTo);
+        });
+      }
       appendEndTagTo(out, raw);
       return;
     }
@@ -242,6 +246,13 @@ void appendEndTag(QByteArray& out, const Element& element) {
 void appendNode(QByteArray& out, const Node& node, LineEnd lineEnd) {
   const BlockWriter toOut = [&](QByteArrayView block) { out.append(block); };
   appendBuilt(out, [&](std::string& built) { appendNodeTo(built, node.raw(), lineEnd, &toOut); });
+}
+
+QString nodeText(const Node& node, LineEnd lineEnd) {
+  // Built whole and decoded once: no copy in between.
+  std::string built;
+  appendNodeTo(built, node.raw(), lineEnd);
+  return QString::fromUtf8(built.data(), static_cast<qsizetype>(built.size()));
 }
 
 void writeDocument(const Document& document, const BlockWriter& write) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <functional>
 
 #include "platform/xml/node.h"
@@ -29,6 +30,8 @@ void appendStartTagOpen(QByteArray& out, const Element& element);
 void appendEndTag(QByteArray& out, const Element& element);
 // The whole node with its content.
 void appendNode(QByteArray& out, const Node& node, LineEnd lineEnd);
+// The same text decoded.
+QString nodeText(const Node& node, LineEnd lineEnd);
 
 // The whole document, declaration first, as Document::toBytes gives it, handed to `write`
 // a block at a time: a digest or a file of a long document need not hold its text whole.

@@ -52,5 +52,21 @@ TEST(NodePool, KeepsAtMostAMegabyte) {
   });
 }
 
+// A container on the pool's allocator takes its storage from the same blocks as the nodes.
+TEST(NodePool, AContainersStorageComesFromThePool) {
+  if (!NodePoolKeepsBlocks()) GTEST_SKIP() << "blocks go straight to the heap here";
+  OnFreshThread([] {
+    const void* storage = nullptr;
+    {
+      std::vector<void*, NodePoolAllocator<void*>> table;
+      table.reserve(8);
+      storage = table.data();
+    }
+    void* again = AllocateNodeMemory(8 * sizeof(void*));
+    EXPECT_EQ(again, storage);
+    FreeNodeMemory(again, 8 * sizeof(void*));
+  });
+}
+
 }  // namespace
 }  // namespace krv

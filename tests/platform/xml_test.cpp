@@ -545,6 +545,30 @@ TEST(XmlStreamed, OpensElementsAtAnyDepthAndHandsOnWhatTheWholeParseReads) {
   EXPECT_EQ(reader.texts, QStringList({"aCorvan & CobCorvan & Coc", "u", "ud"}));
 }
 
+// Texts of every length read the same a child at a time as whole: short ones, which
+// stay inside their nodes, long ones, texts joined from pieces (a reference, a character
+// reference, a CDATA section beside them) and texts that straddle the chunks the
+// streamed reading takes.
+TEST(XmlStreamed, TextsOfEveryLengthReadAsTheWholeParseReadsThem) {
+  const QByteArray padding(4090, 'p');
+  const QByteArray cases[] = {
+      "<o>a</o>",
+      "<o>fifteen bytes..</o>",
+      "<o>sixteen bytes...</o>",
+      "<o>seventeen bytes..</o>",
+      "<o>a&amp;b</o>",
+      "<o>&#233;t&#233;</o>",
+      "<o>x<![CDATA[y]]>z</o>",
+      "<o k=\"v\">short</o><o>" + QByteArray(5000, 'l') + "</o>",
+      "<o>" + padding + "</o><o>ab</o><o>cd&amp;ef</o>",
+  };
+  for (const QByteArray& body : cases) {
+    const auto [whole, streamed] = readBothWays("<r>" + body + "</r>");
+    EXPECT_EQ(streamed, whole) << body.left(40).constData();
+    EXPECT_FALSE(whole.isEmpty());
+  }
+}
+
 // A reader that fails part way through a text.
 class FailingReader : public TextOfOpenedElements {
  public:
