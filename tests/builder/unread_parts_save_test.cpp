@@ -199,10 +199,15 @@ const ChildPlace kChildPlaces[] = {
 };
 
 TEST_F(UnreadPartsSave, EverySaveWritesBackAChildOfATagNoReaderKnows) {
-  std::vector<ExerciseSave> saves = ExerciseSaves(dir_, presenter_);
-  saves.push_back(EditorOkThenSave());
+  const std::vector<ExerciseSave> plainSaves = ExerciseSaves(dir_, presenter_);
+  std::vector<ExerciseSave> editedSaves = plainSaves;
+  editedSaves.push_back(EditorOkThenSave());
   const QString unknown = QStringLiteral(R"(<note kind="aside">as <b>written</b></note>)");
   for (const ChildPlace& place : kChildPlaces) {
+    // The editor's OK where the builder has an editor for the object.
+    const QString object = QString::fromUtf8(place.object);
+    const bool edited = object.contains(QStringLiteral(R"(name="X1")")) || object.contains(QStringLiteral(R"(name="B1")"));
+    const std::vector<ExerciseSave>& saves = edited ? editedSaves : plainSaves;
     for (const char* which : {"unknown", "known", "none"}) {
       if (QString::fromLatin1(which) == "known" && !place.known) continue;
       const QString child = QString::fromLatin1(which) == "unknown" ? unknown
@@ -210,7 +215,7 @@ TEST_F(UnreadPartsSave, EverySaveWritesBackAChildOfATagNoReaderKnows) {
                                                                     : QString();
       for (const ExerciseSave& save : saves) {
         const std::string where = std::string(save.name) + ", " + place.name + ", " + which;
-        const SavedExercise saved = save.run(Lay(QString::fromUtf8(place.object).replace(u'@', child)));
+        const SavedExercise saved = save.run(Lay(QString(object).replace(u'@', child)));
         const xml::Document document = xml::Document::parse(saved.bytes);
         const xml::Element holder = Holder(document.documentElement(), QString::fromUtf8(place.holder));
         EXPECT_FALSE(holder.isNull()) << where << "\n" << saved.bytes.toStdString();
