@@ -14,6 +14,7 @@
 #include "platform/rtl/float_format.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/trim.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -267,7 +268,10 @@ void TKRVAccountingCell::ReadXML(const xml::Element& element) {
   }
   Solutions.clear();
   for (const xml::Element& child : element.childElements()) {
-    if (!SameXmlName(child.name(), "solution")) continue;
+    if (!SameXmlName(child.name(), "solution")) {
+      UnreadPartsScope::KeepChild(child);
+      continue;
+    }
     TKRVSolution& solution = AddSolution({});
     solution.LoadFromXML(child);
     if (IsBlankCell(solution.Text())) Solutions.pop_back();
@@ -460,6 +464,8 @@ void TKRVAccountingTable::ReadXML(const xml::Element& element) {
   for (const xml::Element& child : children) {
     if (SameXmlName(child.name(), "rows")) ReadRows(child);
     else if (SameXmlName(child.name(), "lists")) ReadLists(child);
+    else if (!SameXmlName(child.name(), "columns") && !TKRVAnswerParts::ReadsChild(child.name()))
+      UnreadPartsScope::KeepChild(child);
   }
   if (Columns.empty()) AddColumn();
   if (Rows.empty()) AddRow();
@@ -469,7 +475,10 @@ void TKRVAccountingTable::ReadXML(const xml::Element& element) {
 
 void TKRVAccountingTable::ReadColumns(const xml::Element& element) {
   for (const xml::Element& child : element.childElements()) {
-    if (!SameXmlName(child.name(), "col")) continue;
+    if (!SameXmlName(child.name(), "col")) {
+      UnreadPartsScope::KeepChild(child);
+      continue;
+    }
     TKRVAccountingColumn& column = AddColumn();
     const int width = XmlStrToInt(child.attribute(u"width"), 0);
     column.WidthM = width > 0 ? width / 11.0 : XmlStrToFloat(child.attribute(u"widthm"), 15);
@@ -479,16 +488,25 @@ void TKRVAccountingTable::ReadColumns(const xml::Element& element) {
 
 void TKRVAccountingTable::ReadRows(const xml::Element& element) {
   for (const xml::Element& child : element.childElements()) {
-    if (!SameXmlName(child.name(), "row")) continue;
+    if (!SameXmlName(child.name(), "row")) {
+      UnreadPartsScope::KeepChild(child);
+      continue;
+    }
     TKRVAccountingRow& row = AddRow();
     size_t slot = 0;
     for (const xml::Element& cellElement : child.childElements()) {
-      if (!SameXmlName(cellElement.name(), "cell")) continue;
+      if (!SameXmlName(cellElement.name(), "cell")) {
+        UnreadPartsScope::KeepChild(cellElement);
+        continue;
+      }
       if (slot >= row.Cells.size()) break;
       // What the writer gives a cell that has solutions and nothing else is a cell too.
       if (cellElement.attributeCount() > 0 || HasSolutionChild(cellElement)) {
         row.Cells[slot] = std::make_unique<TKRVAccountingCell>(&row);
         row.Cells[slot]->ReadXML(cellElement);
+      } else {
+        // Written back as an empty slot, which takes what it held.
+        for (const xml::Element& unread : cellElement.childElements()) UnreadPartsScope::KeepChild(unread);
       }
       ++slot;
     }
@@ -498,11 +516,16 @@ void TKRVAccountingTable::ReadRows(const xml::Element& element) {
 void TKRVAccountingTable::ReadLists(const xml::Element& element) {
   Lists.clear();
   for (const xml::Element& child : element.childElements()) {
-    if (!SameXmlName(child.name(), "list")) continue;
+    if (!SameXmlName(child.name(), "list")) {
+      UnreadPartsScope::KeepChild(child);
+      continue;
+    }
     NamedList& list = NewList();
     list.name = child.attribute(u"name");
-    for (const xml::Element& item : child.childElements())
+    for (const xml::Element& item : child.childElements()) {
       if (SameXmlName(item.name(), "item")) list.items << item.attribute(u"text");
+      else UnreadPartsScope::KeepChild(item);
+    }
   }
 }
 

@@ -156,6 +156,7 @@ void TKRVFillIn::ReadXML(const xml::Element& element) {
     TKRVFillInChoice& choice = AddChoice(child.attribute(u"value"));
     for (const xml::Element& part : child.childElements()) {
       if (SameXmlName(part.name(), "msg")) choice.Message().LoadFromXML(part);
+      else UnreadPartsScope::KeepChild(part);
     }
   }
   SetCorrectIndex(XmlStrToInt(element.attribute(u"correct"), -1));

@@ -22,6 +22,7 @@
 #include "platform/richtext/rvxml_writer.h"
 #include "platform/rtl/float_format.h"
 #include "platform/rtl/trim.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -481,6 +482,8 @@ void TKRVInputField::ReadXML(const xml::Element& element) {
   ignoreSpaces_ = XmlStrToBool(element.attribute(u"ignorespaces"), true);
   dispans_ = element.attribute(u"dispans");
   parts_.ReadChildren(element, true);
+  for (const xml::Element& child : element.childElements())
+    if (!TKRVAnswerParts::ReadsChild(child.name())) UnreadPartsScope::KeepChild(child);
 }
 
 void TKRVInputField::WriteXML(xml::Element element) {

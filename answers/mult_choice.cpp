@@ -339,6 +339,8 @@ void TKRVMultChoice::ReadXML(const xml::Element& element) {
           answer.Body = part.toStandaloneXml();
         } else if (SameXmlName(part.name(), "msg")) {
           answer.Message().LoadFromXML(part);
+        } else {
+          UnreadPartsScope::KeepChild(part);
         }
       }
     } else if (SameXmlName(child.name(), "msgright")) {

@@ -75,6 +75,7 @@ void TKRVBarPiece::ReadXML(const xml::Element& element) {
   Value.SetText(element.attribute(u"value"));
   Text = element.attribute(u"text");
   HideLegend = chart_xml::ReadFlag(element, "hidelegend");
+  UnreadPartsScope::KeepChildren(element);
 }
 
 TKRVBarLabel::TKRVBarLabel(TKRVBarChart& chart) : TKRVBarChartComponent(chart) {
@@ -147,6 +148,7 @@ void TKRVBarLabel::ReadXML(const xml::Element& element) {
   HAlign = std::max(0, Keywords.Read(u"halign", element.attribute(u"halign"), HAlignmentKeywords(), 0));
   Units = element.attribute(u"units").compare(u"graph", Qt::CaseInsensitive) == 0 ? 1 : 0;
   Size = XmlStrToInt(element.attribute(u"size"), 3);
+  UnreadPartsScope::KeepChildren(element);
 }
 
 // --- chart

@@ -44,6 +44,16 @@ void TKRVDataGraphSet::ReadXML(const xml::Element& element) {
   Max = XmlStrToFloat(element.attribute(u"max"), 0);
   Inc = XmlStrToFloat(element.attribute(u"inc"), 0);
   Format = element.attribute(u"format");
+  UnreadPartsScope::KeepChildren(element);
+}
+
+void TKRVDataGraphSet::ReadElement(const xml::Element& element) {
+  Kept.KeepUnread(UnreadPartsScope::Read(element, [&] { ReadXML(element); }));
+}
+
+void TKRVDataGraphSet::WriteElement(xml::Element element) const {
+  WriteXML(element);
+  Kept.WriteUnread(element);
 }
 
 // ---- the data graph
@@ -93,15 +103,15 @@ void TKRVDataGraph::SelectYSeries(int index, int axis) {
 
 void TKRVDataGraph::WriteXML(xml::Element element) const {
   if (NumberSets != 5) element.setAttribute("numbersets", QString::number(NumberSets));
-  XSeries.WriteXML(element.appendElement("XSeries"));
-  for (const auto& series : ySeries_) series->WriteXML(element.appendElement("YSeries"));
+  XSeries.WriteElement(element.appendElement("XSeries"));
+  for (const auto& series : ySeries_) series->WriteElement(element.appendElement("YSeries"));
 }
 
 void TKRVDataGraph::ReadXML(const xml::Element& element) {
   NumberSets = XmlStrToInt(element.attribute(u"numbersets"), 5);
   for (const xml::Element& child : element.childElements()) {
-    if (SameXmlName(child.name(), "XSeries")) XSeries.ReadXML(child);
-    else if (SameXmlName(child.name(), "YSeries")) AddYSeries(-1).ReadXML(child);
+    if (SameXmlName(child.name(), "XSeries")) XSeries.ReadElement(child);
+    else if (SameXmlName(child.name(), "YSeries")) AddYSeries(-1).ReadElement(child);
     else UnreadPartsScope::KeepChild(child);
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/segment_intersection.h"
+#include "platform/xml/kept_keywords.h"
 #include "platform/xml/node.h"
 
 namespace krv {
@@ -27,9 +28,14 @@ class TKRVDataGraphSet {
   // alternate one).
   bool Selected = false;
   int Axis = 0;
+  // What of its element did not read, written back with the series wherever it comes to stand.
+  KeptKeywords Kept;
 
   void WriteXML(xml::Element element) const;
   void ReadXML(const xml::Element& element);
+  // ReadXML and WriteXML, keeping what did not read in Kept.
+  void ReadElement(const xml::Element& element);
+  void WriteElement(xml::Element element) const;
 };
 
 // The array series a student may plot in the Data Grapher: an X series and Y series

@@ -80,6 +80,7 @@ void TKRVNumberLinePlot::ReadXML(const xml::Element& element) {
   MinShowLabel = ReadFlag(element, "minshowlabel");
   MaxShowLabel = ReadFlag(element, "maxshowlabel");
   IntervalNotation = ReadFlag(element, "intervalnotation");
+  KeepUnknownChildren(element);
 }
 
 // ---- number line

@@ -9,6 +9,7 @@
 #include "document/problem.h"
 #include "document/value_generation.h"
 #include "document/xml_readers.h"
+#include "platform/xml/unread_parts.h"
 #include "equation/rv_items.h"
 #include "platform/exception_message.h"
 #include "platform/richtext/rich_view.h"
@@ -120,6 +121,9 @@ void TKRVPieChart::ReadXML(const xml::Element& element) {
       piece->Desc = child.attribute(u"desc");
       piece->Color = chart_xml::ReadColor(child, "color", rtl::clRed);
       piece->Value.SetText(child.attribute(u"value"));
+      UnreadPartsScope::KeepChildren(child);
+    } else {
+      UnreadPartsScope::KeepChild(child);
     }
   }
 }
@@ -133,6 +137,7 @@ void TKRVPieChart::readLegend(const xml::Element& element) {
   Legend.LabelSpacing = XmlStrToInt(element.attribute(u"labelspacing"), Legend.LabelSpacing);
   Legend.LegendSpacing = XmlStrToInt(element.attribute(u"spacing"), Legend.LegendSpacing);
   Legend.ValueFormat = element.attribute(u"valueformat");
+  UnreadPartsScope::KeepChildren(element);
 }
 
 void TKRVPieChart::WriteXML(xml::Element element) {

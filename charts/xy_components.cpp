@@ -254,6 +254,7 @@ void TKRVXYLabel::ReadXML(const xml::Element& element) {
   LabelYText = element.attribute(u"labelytext");
   PlotInt1 = element.attribute(u"plotint1");
   PlotInt2 = element.attribute(u"plotint2");
+  UnreadPartsScope::KeepChildren(element);
 }
 
 // ---- data point ----
@@ -276,6 +277,7 @@ void TKRVXYPlotDataPoint::ReadXML(const xml::Element& element) {
   SetProblem(Owner ? Owner->Problem() : nullptr);
   X.SetText(element.attribute(u"x"));
   Y.SetText(element.attribute(u"y"));
+  UnreadPartsScope::KeepChildren(element);
 }
 
 // ---- shape ----
@@ -484,6 +486,7 @@ void TKRVXYRegion::ReadXML(const xml::Element& element) {
   Color = ReadColor(element, "color", rtl::clRed);
   XOffset = XmlStrToInt(element.attribute(u"xoff"), 0);
   YOffset = XmlStrToInt(element.attribute(u"yoff"), 0);
+  UnreadPartsScope::KeepChildren(element);
 }
 
 }  // namespace krv

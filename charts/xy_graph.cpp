@@ -75,6 +75,16 @@ void TKRVXYGraphTick::ReadXML(const xml::Element& element) {
   Kind = Keywords.Read(u"type", element.attribute(u"type"), kTickKindWords, 0);
   Align = Keywords.Read(u"align", element.attribute(u"align"), kGraphAlignWords, 2);
   HideGrid = ReadFlag(element, "hidegrid");
+  UnreadPartsScope::KeepChildren(element);
+}
+
+void TKRVXYGraphTick::ReadElement(const xml::Element& element) {
+  Keywords.KeepUnread(UnreadPartsScope::Read(element, [&] { ReadXML(element); }));
+}
+
+void TKRVXYGraphTick::WriteElement(xml::Element element) const {
+  WriteXML(element);
+  Keywords.WriteUnread(element);
 }
 
 // ---- the graph ----
@@ -448,9 +458,9 @@ void TKRVXYGraph::ReadXML(const xml::Element& element) {
     } else if (SameXmlName(name, "datagraph")) {
       GetDataGraph().ReadXML(child);
     } else if (SameXmlName(name, "xtick")) {
-      AddXTick(-1)->ReadXML(child);
+      AddXTick(-1)->ReadElement(child);
     } else if (SameXmlName(name, "ytick")) {
-      AddYTick(-1)->ReadXML(child);
+      AddYTick(-1)->ReadElement(child);
     } else if (SameXmlName(name, "drawobjects")) {
       readDrawObjects(child);
     } else {
@@ -491,8 +501,8 @@ void TKRVXYGraph::WriteXML(xml::Element element) {
   for (auto& region : regions_) region->WriteElement(element.appendElement("region"));
   for (auto& shape : shapes_) shape->WriteElement(element.appendElement("shape"));
   if (HasDataGraph()) dataGraph_->WriteXML(element.appendElement("datagraph"));
-  for (auto& tick : xTicks_) tick->WriteXML(element.appendElement("xtick"));
-  for (auto& tick : yTicks_) tick->WriteXML(element.appendElement("ytick"));
+  for (auto& tick : xTicks_) tick->WriteElement(element.appendElement("xtick"));
+  for (auto& tick : yTicks_) tick->WriteElement(element.appendElement("ytick"));
   if (HasDrawObjects() || !unreadDrawObjects_.IsEmpty()) {
     xml::Element holder = element.appendElement(QStringLiteral("drawobjects"));
     WriteEditObjects(holder, drawObjects_, unreadDrawObjects_);

@@ -48,6 +48,10 @@ class TKRVXYGraphTick {
 
   void WriteXML(xml::Element element) const;
   void ReadXML(const xml::Element& element);
+  // ReadXML and WriteXML with what of the element did not read kept in Keywords: it goes
+  // with the tick wherever the tick comes to stand.
+  void ReadElement(const xml::Element& element);
+  void WriteElement(xml::Element element) const;
 };
 
 // A variable's value before the first interaction changed it.

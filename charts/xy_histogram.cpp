@@ -9,6 +9,7 @@
 #include "document/problem.h"
 #include "document/value_generation.h"
 #include "document/xml_readers.h"
+#include "platform/xml/unread_parts.h"
 #include "charts/xy_graph.h"
 #include "expr/array.h"
 #include "expr/evaluation_budget.h"
@@ -89,11 +90,18 @@ void TKRVXYPlotHistogram::ReadXML(const xml::Element& element) {
   ShowHistogram = ReadFlag(element, "showhistogram");
   DataArray = element.attribute(u"dataarray");
   classes_.clear();
+  bool dataRead = false;
   for (const xml::Element& data : element.childElements()) {
-    if (data.name() != QLatin1String("data")) continue;
-    for (const xml::Element& pt : data.childElements())
+    // Only the first "data" holds classes.
+    if (data.name() != QLatin1String("data") || dataRead) {
+      if (!ReadsChild(data.name())) UnreadPartsScope::KeepChild(data);
+      continue;
+    }
+    dataRead = true;
+    for (const xml::Element& pt : data.childElements()) {
       if (SameXmlName(pt.name(), "pt")) AddClass(-1).ReadXML(pt);
-    break;
+      else UnreadPartsScope::KeepChild(pt);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "core/variant_ops.h"
 #include "document/problem.h"
 #include "document/xml_readers.h"
+#include "platform/xml/unread_parts.h"
 #include "graph/graph_control.h"
 #include "graph/graph_function.h"
 #include "platform/errors.h"
@@ -108,6 +109,11 @@ void TKRVXYPlot::WriteXML(xml::Element element) {
 
 bool TKRVXYPlot::ReadsChild(const QString& tag) { return SameXmlName(tag, "interaction"); }
 
+void TKRVXYPlot::KeepUnknownChildren(const xml::Element& element) {
+  for (const xml::Element& child : element.childElements())
+    if (!ReadsChild(child.name())) UnreadPartsScope::KeepChild(child);
+}
+
 void TKRVXYPlot::ReadXML(const xml::Element& element) {
   TKRVXYGraphComponent::ReadXML(element);
   FreeInteraction();
@@ -203,6 +209,7 @@ void TKRVXYPlotFunc::ReadXML(const xml::Element& element) {
   Fx.SetText(element.attribute(u"fx"));
   Min.SetText(element.attribute(u"min"));
   Max.SetText(element.attribute(u"max"));
+  KeepUnknownChildren(element);
 }
 
 // ---- parametric ----
@@ -265,6 +272,7 @@ void TKRVXYPlotParam::ReadXML(const xml::Element& element) {
   Yt.SetText(element.attribute(u"yt"));
   Min.SetText(element.attribute(u"min"));
   Max.SetText(element.attribute(u"max"));
+  KeepUnknownChildren(element);
 }
 
 // ---- linear ----
@@ -352,6 +360,7 @@ void TKRVXYPlotLinear::ReadXML(const xml::Element& element) {
   A.SetText(element.attribute(u"a"));
   B.SetText(element.attribute(u"b"));
   C.SetText(element.attribute(u"c"));
+  KeepUnknownChildren(element);
 }
 
 }  // namespace krv

@@ -70,6 +70,8 @@ class TKRVXYPlot : public TKRVXYGraphComponent, public XYGraphPlotLink {
   void ReadXML(const xml::Element& element) override;
   // Whether ReadXML reads children of the tag (the interaction): a kind's reader leaves them be.
   static bool ReadsChild(const QString& tag);
+  // Keeps the children ReadXML does not read, for the kinds that read none of their own.
+  static void KeepUnknownChildren(const xml::Element& element);
   // Why the plot cannot be drawn truly on axes running from `xMin` to `xMax` and from
   // `yMin` to `yMax`: a curve with not one point to draw (its expression does not read,
   // names what fails, or fails at every sample), a histogram bar beyond the y axis.

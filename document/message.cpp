@@ -6,6 +6,7 @@
 #include "document/problem.h"
 #include "document/step.h"
 #include "document/xml_readers.h"
+#include "platform/xml/unread_parts.h"
 #include "platform/richtext/rich_doc.h"
 #include "platform/richtext/rich_edit.h"
 #include "platform/richtext/rvxml_reader.h"
@@ -35,6 +36,8 @@ void TKRVMessage::LoadFromXML(const xml::Element& element) {
       condition_ = child.text();
     } else if (SameXmlName(child.name(), "display")) {
       steps_.append(child.attribute(u"step"));
+    } else {
+      UnreadPartsScope::KeepChild(child);
     }
   }
 }

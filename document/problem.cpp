@@ -84,6 +84,7 @@ void TKRVProblem::InitParts() {
   meta_.clear();
   toolButtonNames_ = DefaultToolButtonNames();
   showToolButtons_ = true;
+  toolButtonsKept_ = {};
   groupPoints_.clear();
   socraticPointMultiplier_ = 1.0;
 }
@@ -370,7 +371,8 @@ void TKRVProblem::CheckAuthoringVersion() {
 
 void TKRVProblem::ReadToolButtons(const xml::Element& element) {
   toolButtonNames_ = rtl::SplitCommaText(element.attribute(u"names"));
-  showToolButtons_ = XmlStrToBool(element.attribute(u"show"), true);
+  toolButtonsKept_.KeepUnread(UnreadPartsScope::Read(
+      element, [&] { showToolButtons_ = XmlStrToBool(element.attribute(u"show"), true); }));
 }
 
 rt::StyleSheet& TKRVProblem::StyleSheet() { return *SharedStyleSheet(); }
@@ -399,7 +401,13 @@ void TKRVProblem::WriteXML(xml::Element root) {
   WriteMeta(root);
   xml::Element toolButtons = root.appendElement(QStringLiteral("toolbuttons"));
   toolButtons.setAttribute(QStringLiteral("names"), rtl::CommaText(toolButtonNames_));
-  if (!showToolButtons_) toolButtons.setAttribute(QStringLiteral("show"), QStringLiteral("0"));
+  if (!showToolButtons_) {
+    toolButtons.setAttribute(QStringLiteral("show"), QStringLiteral("0"));
+  } else if (toolButtonsKept_.KeepsUnread()) {
+    // Left out, "show" would stand for the kept text that read as hidden.
+    toolButtons.setAttribute(QStringLiteral("show"), QStringLiteral("1"));
+  }
+  toolButtonsKept_.WriteUnread(toolButtons);
   WriteStyles(root.appendElement(QStringLiteral("styles")));
   objectManager_->WriteXML(root.appendElement(QStringLiteral("objects")));
   windowManager_->WriteXML(root.appendElement(QStringLiteral("windows")));

@@ -684,6 +684,8 @@ class TKRVProblem : public TKRVElement {
   rtl::NameValueList meta_;
   QStringList toolButtonNames_;
   bool showToolButtons_ = true;
+  // What of the "toolbuttons" element did not read.
+  KeptKeywords toolButtonsKept_;
   TKRVQuestionTypes questionTypes_;
   VersionQuad authoringVersion_{0, 0, 0, 0};
   bool symbolicVarsAsEquations_ = true;

@@ -10,6 +10,7 @@
 #include "document/problem.h"
 #include "document/reference_expansion.h"
 #include "document/xml_readers.h"
+#include "platform/xml/unread_parts.h"
 #include "equation/inline_formula_editor.h"
 #include "equation/input_box.h"
 #include "equation/krv_formula_label.h"
@@ -70,6 +71,7 @@ void TKRVFormula::ReadXML(const xml::Element& element) {
       continue;
     }
     if (node.isElementNamed(u"expr")) markup_ = node.text();
+    else UnreadPartsScope::KeepChild(node.toElement());
   }
 }
 

@@ -5,6 +5,7 @@
 #include "document/problem.h"
 #include "document/reference_expansion.h"
 #include "document/xml_readers.h"
+#include "platform/xml/unread_parts.h"
 #include "equation/formula_services.h"
 #include "equation/math_image_control.h"
 #include "platform/rtl/color.h"
@@ -22,6 +23,7 @@ void TKRVMathImage::ReadXML(const xml::Element& element) {
   offset_ = XmlStrToInt(element.attribute(u"offset"), 0);
   plotWidth_ = XmlStrToInt(element.attribute(u"plotwidth"), 0);
   plotHeight_ = XmlStrToInt(element.attribute(u"plotheight"), 0);
+  UnreadPartsScope::KeepChildren(element);
 }
 
 void TKRVMathImage::WriteXML(xml::Element element) {

@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/trim.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -159,6 +160,7 @@ void TKRVArray::ReadXML(const xml::Element& element) {
     if (!node.isElement()) continue;
     const xml::Element child = node.toElement();
     if (SameXmlName(child.name(), "data")) AddElement(child.attribute(u"expr"));
+    else UnreadPartsScope::KeepChild(child);
   }
   while (!elements_.empty() && rtl::Trim(elements_.back()->Text()).isEmpty()) elements_.pop_back();
 }

@@ -1,6 +1,7 @@
 #include "expr/solution.h"
 
 #include "document/problem.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -10,6 +11,8 @@ void TKRVSolution::LoadFromXML(const xml::Element& element) {
       if (Problem()) Problem()->LogStrayNode(child);
     } else if (child.name().compare(u"expr", Qt::CaseInsensitive) == 0) {
       SetText(child.text());
+    } else {
+      UnreadPartsScope::KeepChild(child.toElement());
     }
   }
 }

@@ -22,6 +22,7 @@
 #include <limits>
 #include "platform/exception_message.h"
 #include "platform/rtl/float_format.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -245,7 +246,10 @@ void TKRVConstraint::ReadXML(const xml::Element& element) {
       RelativePrime.SetText(child.text());
     } else if (NameIs(child, "limits")) {
       for (const xml::Element& limit : child.childElements()) {
-        if (!NameIs(limit, "limit")) continue;
+        if (!NameIs(limit, "limit")) {
+          UnreadPartsScope::KeepChild(limit);
+          continue;
+        }
         const QString type = limit.attribute(u"type");
         const int index = XmlStrToIndex(type, LimitTypeWords(), -1);
         if (index < 0) throw TKRVConstraintException(QStringLiteral("Invalid type <%1> for limit constraint").arg(type));
@@ -254,11 +258,16 @@ void TKRVConstraint::ReadXML(const xml::Element& element) {
     } else if (NameIs(child, "incl") || NameIs(child, "excl")) {
       const bool inclusion = NameIs(child, "incl");
       for (const xml::Element& expr : child.childElements()) {
-        if (!NameIs(expr, "expr")) continue;
+        if (!NameIs(expr, "expr")) {
+          UnreadPartsScope::KeepChild(expr);
+          continue;
+        }
         inclusion ? AddInclusion(expr.text()) : AddExclusion(expr.text());
       }
     } else if (NameIs(child, "cvalue")) {
       ReadValueElement(child);
+    } else {
+      UnreadPartsScope::KeepChild(child);
     }
   }
 }
@@ -324,6 +333,7 @@ QString TKRVInitialValues::GetText() const { return QStringLiteral("IV[") + Join
 void TKRVInitialValues::ReadXML(const xml::Element& element) {
   for (const xml::Element& expr : element.childElements()) {
     if (NameIs(expr, "expr")) Add(expr.text());
+    else UnreadPartsScope::KeepChild(expr);
   }
 }
 
@@ -659,6 +669,8 @@ void TKRVVariable::ReadXML(const xml::Element& element) {
       constraints_.push_back(std::move(constraint));
     } else if (NameIs(child, "initvalues")) {
       initialValues_.ReadXML(child);
+    } else {
+      UnreadPartsScope::KeepChild(child);
     }
   }
 }

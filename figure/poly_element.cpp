@@ -5,6 +5,7 @@
 
 #include "core/float_checks.h"
 #include "document/xml_readers.h"
+#include "platform/xml/unread_parts.h"
 #include "figure/box_elements.h"
 #include "figure/figure_keywords.h"
 #include "figure/viewport.h"
@@ -121,9 +122,12 @@ void TPolyElement::ReadAttributes(const xml::Element& e) {
   ReadPlacement(e);
   ReadStyleAndSize(e);
   TDoublePtList points;
-  for (const xml::Element& child : e.childElements())
+  for (const xml::Element& child : e.childElements()) {
     if (SameXmlName(child.name(), "point"))
       points.AddXY(XmlStrToFloat(child.attributeNoCase(u"x"), 0), XmlStrToFloat(child.attributeNoCase(u"y"), 0));
+    else
+      UnreadPartsScope::KeepChild(child);
+  }
   SetLocalPoints(points);
 }
 

@@ -5,6 +5,7 @@
 #include "core/float_checks.h"
 #include "core/ordered_pair.h"
 #include "document/xml_readers.h"
+#include "platform/xml/unread_parts.h"
 #include "graph/graph_control.h"
 #include "graph/graph_factory.h"
 #include "graph/graph_manager.h"
@@ -114,7 +115,10 @@ void TKRVXYGraphEditObject::LoadFromXML(const xml::Element& element) {
   if (XmlStrToBool(element.attribute(u"dashed"), false)) LineStyle = 1;
   ShowPoints = XmlStrToBool(element.attribute(u"showpoints"), false);
   for (const xml::Element& child : element.childElements()) {
-    if (!SameXmlName(child.name(), "point")) continue;
+    if (!SameXmlName(child.name(), "point")) {
+      UnreadPartsScope::KeepChild(child);
+      continue;
+    }
     TQXGraphExprPt& point = AddPoint();
     point.XText = child.attribute(u"x");
     point.YText = child.attribute(u"y");

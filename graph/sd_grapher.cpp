@@ -352,6 +352,7 @@ void TKRVSDGrapher::ReadXML(const xml::Element& element) {
       object->ShowPoints = XmlStrToBool(child.attribute(u"showpoints"), false);
       object->Label = child.attribute(u"label");
       object->ActiveCondition.SetText(child.attribute(u"activecondition"));
+      UnreadPartsScope::KeepChildren(child);
       AddRequiredObject(std::move(object));
     } else if (SameXmlName(tag, "rule")) {
       auto rule = std::make_unique<TKRVSDRule>(*this);

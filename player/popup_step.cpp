@@ -6,6 +6,7 @@
 #include "document/message.h"
 #include "document/problem.h"
 #include "document/xml_readers.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -100,6 +101,7 @@ void TKRVPopupStep::ReadXML(const xml::Element& element) {
   for (const xml::Element& child : element.childElements()) {
     // Only the exact tag: other spellings are not the popup's message.
     if (child.name() == QLatin1String("message")) Message().LoadFromXML(child);
+    else UnreadPartsScope::KeepChild(child);
   }
 }
 

@@ -51,6 +51,7 @@ class KeptKeywords {
   void KeepUnread(std::unique_ptr<UnreadParts> parts);
   // Puts those parts into the element written, once every setting of it is written.
   void WriteUnread(xml::Element element) const;
+  bool KeepsUnread() const { return kept_ && kept_->unread; }
   // Equal when the same texts are kept for the same settings and values, and the same
   // unread parts (copies share them).
   bool operator==(const KeptKeywords& other) const;

@@ -167,6 +167,10 @@ void UnreadPartsScope::KeepChild(const xml::Element& child) {
                                .arg(child.name(), scope->Owner()));
 }
 
+void UnreadPartsScope::KeepChildren(const xml::Element& element) {
+  for (const xml::Element& child : element.childElements()) KeepChild(child);
+}
+
 std::optional<UnreadPartsScope::Attribute> UnreadPartsScope::TakeAttributeWithText(const QString& text) {
   if (!indexed_) {
     indexed_ = true;

@@ -75,6 +75,8 @@ class UnreadPartsScope {
 
   // A child element of a tag its reader does not know.
   static void KeepChild(const xml::Element& child);
+  // Every child element of an element whose reader knows none.
+  static void KeepChildren(const xml::Element& element);
   // An attribute text of `kind` that did not read and gave `fallback`.
   static void SettingDidNotRead(SettingKind kind, const QString& text, double fallback);
 

@@ -60,7 +60,7 @@ TEST(InputFieldXml, SolutionsAndMessagesAreKeptAndWrittenInTheirOrder) {
             R"(<field name="S1" format="" rule="anyform"><solution><expr>2</expr></solution>)"
             R"(<solution><expr>x+1</expr></solution>)"
             R"(<defmsgwrong cw="40" ch="0"><display step="D"/></defmsgwrong>)"
-            R"(<msgwrong cw="70" ch="0"/><msgwrong cw="30" ch="0"><expr>1=1</expr></msgwrong></field>)");
+            R"(<msgwrong cw="70" ch="0"/><msgwrong cw="30" ch="0"><expr>1=1</expr></msgwrong><other/></field>)");
 }
 
 TEST(InputFieldXml, AssignCopiesSettingsSolutionsAndMessages) {

@@ -123,10 +123,11 @@ TEST_F(PieChart, AttributesReadLenientlyAndWriteOnlyWhatDiffersFromTheDefault) {
   ASSERT_EQ(pie.PieceCount(), 2);
   EXPECT_EQ(pie.GetPiece(0)->Color, rtl::clRed);
   EXPECT_EQ(test::WrittenElement(pie).toStdString(),
-            // The size and the place it does not know are written back as the author wrote them.
+            // The size, the place and the element it does not know are written back as the author
+            // wrote them.
             "<piechart size=\"huge\" title=\"\"><legend visible=\"false\" align=\"middle\" labelformat=\"fraction\" "
             "labelspacing=\"7\" "
-            "spacing=\"12\" valueformat=\"#.#\"/><data desc=\"\" color=\"clRed\" value=\"2\"/>"
+            "spacing=\"12\" valueformat=\"#.#\"/><data desc=\"\" color=\"clRed\" value=\"2\"/><rows/>"
             "<data desc=\"B\" color=\"clLime\" value=\"x+\"/></piechart>");
   load("<piechart name=\"P1\" size=\"LARGE\" outlinecolor=\"clNavy\"><legend align=\"top\"/></piechart>");
   EXPECT_EQ(chart().Radius(), 100);

@@ -87,13 +87,14 @@ TEST_F(FormulaObjects, FormulaXml) {
   EXPECT_TRUE(object<TKRVFormula>("F2").CommaNumbers());
   EXPECT_EQ(object<TKRVFormula>("F2").Markup(), "1,000");
   EXPECT_TRUE(problem.ParseLog()->join('\n').contains("<?note x?>")) << problem.ParseLog()->join('\n').toStdString();
-  EXPECT_FALSE(problem.ParseLog()->join('\n').contains("junk"));
+  EXPECT_TRUE(problem.ParseLog()->join('\n').contains(R"(Unknown element <junk> in formula "F1": it is saved as written)"))
+      << problem.ParseLog()->join('\n').toStdString();
 
   auto& fresh = dynamic_cast<TKRVFormula&>(*problem.NewFormula("F3"));
   EXPECT_TRUE(fresh.InterpretFunctions());
   fresh.SetMarkup("x<y");
   const QString text = saved();
-  EXPECT_TRUE(text.contains("<formula name=\"F1\">")) << text.toStdString();
+  EXPECT_TRUE(text.contains("<formula name=\"F1\"><expr>a+b</expr><junk/></formula>")) << text.toStdString();
   EXPECT_TRUE(text.contains("<formula name=\"F2\" dofunc=\"1\" commanumbers=\"1\">")) << text.toStdString();
   EXPECT_TRUE(text.contains("<formula name=\"F3\" dofunc=\"1\">")) << text.toStdString();
   EXPECT_TRUE(text.contains("<expr>x&lt;y</expr>")) << text.toStdString();

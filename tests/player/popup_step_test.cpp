@@ -46,7 +46,9 @@ TEST(PopupStepXml, WritesWhatItsKindNeeds) {
       {R"(<popupstep><message cw="30"><display step="A"/><display step="B"/></message></popupstep>)",
        {R"(<message cw="30" ch="0"><display step="A"/><display step="B"/></message>)"},
        {}},
-      {R"(<popupstep><Message><display step="A"/></Message></popupstep>)", {}, {"<message", "<Message"}},
+      // Not its message: kept as written.
+      {R"(<popupstep><Message><display step="A"/></Message></popupstep>)", {R"(<Message><display step="A"/></Message>)"},
+       {"<message"}},
       {R"(<popupstep><message cw="30"/></popupstep>)", {}, {"<message"}},
   };
   for (const Case& c : cases) {
