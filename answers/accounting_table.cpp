@@ -499,7 +499,12 @@ void TKRVAccountingTable::ReadRows(const xml::Element& element) {
         UnreadPartsScope::KeepChild(cellElement);
         continue;
       }
-      if (slot >= row.Cells.size()) break;
+      if (slot >= row.Cells.size()) {
+        UnreadPartsScope::KeepChild(cellElement, QStringLiteral("A cell past the %1 columns of %2: it is saved as written")
+                                                     .arg(row.Cells.size())
+                                                     .arg(Name()));
+        continue;
+      }
       // What the writer gives a cell that has solutions and nothing else is a cell too.
       if (cellElement.attributeCount() > 0 || HasSolutionChild(cellElement)) {
         row.Cells[slot] = std::make_unique<TKRVAccountingCell>(&row);

@@ -145,7 +145,7 @@ UnreadParts& UnreadPartsScope::Parts() {
   return *parts_;
 }
 
-void UnreadPartsScope::KeepChild(const xml::Element& child) {
+void UnreadPartsScope::KeepChild(const xml::Element& child, const QString& warning) {
   UnreadPartsScope* scope = innermostUnreadPartsScope;
   if (!scope || !child) return;
   const xml::Element parent = child.parent().toElement();
@@ -163,8 +163,9 @@ void UnreadPartsScope::KeepChild(const xml::Element& child) {
   holder.appendImported(child);
   kept.copy = holder.firstChild().toElement();
   parts.children_.push_back(std::move(kept));
-  KeywordWarningScope::Say(QStringLiteral("Unknown element <%1> in %2: it is saved as written")
-                               .arg(child.name(), scope->Owner()));
+  KeywordWarningScope::Say(warning.isEmpty() ? QStringLiteral("Unknown element <%1> in %2: it is saved as written")
+                                                   .arg(child.name(), scope->Owner())
+                                             : warning);
 }
 
 void UnreadPartsScope::KeepChildren(const xml::Element& element) {

@@ -73,8 +73,9 @@ class UnreadPartsScope {
   // Runs `read` in a scope of `element` and gives what it kept.
   static std::unique_ptr<UnreadParts> Read(const xml::Element& element, const std::function<void()>& read);
 
-  // A child element of a tag its reader does not know.
-  static void KeepChild(const xml::Element& child);
+  // A child element of a tag its reader does not know, or one it cannot take, said as `warning`
+  // (the unknown element when none is given).
+  static void KeepChild(const xml::Element& child, const QString& warning = {});
   // Every child element of an element whose reader knows none.
   static void KeepChildren(const xml::Element& element);
   // An attribute text of `kind` that did not read and gave `fallback`.

@@ -246,6 +246,22 @@ TEST_F(UnreadPartsSave, EverySaveWritesBackAChildOfATagNoReaderKnows) {
   }
 }
 
+// A row's cell past the table's columns reads into no column; it is said and written back
+// after the cell it followed.
+TEST_F(UnreadPartsSave, EverySaveWritesBackACellPastTheColumns) {
+  const QString path = Lay(QStringLiteral(
+      R"(<acctable name="AT1"><columns><col widthm="15"/></columns><rows><row><cell text="a"/><cell text="b"/><cell text="c"/></row></rows></acctable>)"));
+  for (const ExerciseSave& save : ExerciseSaves(dir_, presenter_)) {
+    const SavedExercise saved = save.run(path);
+    EXPECT_TRUE(saved.log.contains("A cell past the 1 columns of AT1")) << save.name << "\n" << saved.log.toStdString();
+    const xml::Document document = xml::Document::parse(saved.bytes);
+    const xml::Element row = FirstNamed(document.documentElement(), QStringLiteral("row"));
+    QStringList cells;
+    for (const xml::Element& cell : row.childElements()) cells << cell.attribute(u"text");
+    EXPECT_EQ(cells, QStringList({"a", "b", "c"})) << save.name << "\n" << saved.bytes.toStdString();
+  }
+}
+
 // ---- numbers and flags whose text does not read
 
 // A setting with "@" for its text inside the first element named `holder`.
