@@ -10,6 +10,7 @@
 #include "platform/richtext/rich_edit.h"
 #include "platform/richtext/rvxml_reader.h"
 #include "platform/rtl/string_list.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -35,6 +36,8 @@ void TKRVMessage::LoadFromXML(const xml::Element& element) {
       condition_ = child.text();
     } else if (SameXmlName(child.name(), "display")) {
       steps_.append(child.attribute(u"step"));
+    } else {
+      UnreadPartsScope::KeepChild(child);
     }
   }
 }

@@ -153,6 +153,8 @@ void TKRVStep::ReadParts(const xml::Element& element) {
       if (InGuidedSolution()) Detour().LoadFromXML(child);
     } else if (SameXmlName(tag, "rvxml")) {
       content_ = child.toStandaloneXml();
+    } else {
+      UnreadPartsScope::KeepChild(child);
     }
   }
 }
@@ -196,7 +198,12 @@ void TKRVStep::WriteXML(xml::Element element) {
     correctMessage_->SaveToXML(element.appendElement(QStringLiteral("msgcorrect")));
   // A detour of nameless entries only would be written empty and read back as none.
   if (HasDetour() && detour_->HasNamedStep()) detour_->SaveToXML(element.appendElement(QStringLiteral("detour")));
+  WriteContent(element);
+  // Last, so that a kept child that followed the content goes after it.
   keywords_.WriteUnread(element);
+}
+
+void TKRVStep::WriteContent(xml::Element element) {
   RefreshContent();
   if (content_.isEmpty()) return;
   try {

@@ -9,6 +9,7 @@
 #include "document/step.h"
 #include "document/window_manager.h"
 #include "document/xml_readers.h"
+#include "platform/xml/unread_parts.h"
 #include "platform/errors.h"
 
 namespace krv {
@@ -19,7 +20,10 @@ TKRVWindow::~TKRVWindow() = default;
 
 void TKRVWindow::ReadXML(const xml::Element& element) {
   for (const xml::Element& child : element.childElements()) {
-    if (!SameXmlName(child.name(), "step")) continue;
+    if (!SameXmlName(child.name(), "step")) {
+      UnreadPartsScope::KeepChild(child);
+      continue;
+    }
     auto step = std::make_unique<TKRVStep>(this);
     try {
       step->SetName(child.attribute(u"name"));

@@ -49,22 +49,6 @@ QString FallbackText(SettingKind kind, double fallback) {
 
 // ---- UnreadParts ----
 
-UnreadParts::Path UnreadParts::PathOf(const xml::Element& root, xml::Element element) {
-  Path path;
-  while (element && !(element == root)) {
-    const xml::Element parent = element.parent().toElement();
-    if (!parent) return {};
-    int ordinal = 0;
-    for (const xml::Element& sibling : parent.childElements()) {
-      if (sibling == element) break;
-      if (SameTag(sibling.name(), element.name())) ++ordinal;
-    }
-    path.insert(path.begin(), Step{element.name(), ordinal});
-    element = parent;
-  }
-  return path;
-}
-
 xml::Element UnreadParts::Find(xml::Element root, const Path& path) {
   xml::Element element = root;
   for (const Step& step : path) {
@@ -121,9 +105,17 @@ void UnreadParts::WriteSetting(xml::Element written, const Setting& setting) con
   if (element && HoldsFallback(setting, element)) element.setAttribute(setting.name, setting.text);
 }
 
+// ---- SiblingTrail ----
+
+void SiblingTrail::Passed(const xml::Element& child) {
+  int& count = counts_[child.name().toCaseFolded()];
+  last_ = UnreadParts::Step{child.name(), count++};
+}
+
 // ---- UnreadPartsScope ----
 
-UnreadPartsScope::UnreadPartsScope(const xml::Element& root) : root_(root), outer_(innermostUnreadPartsScope) {
+UnreadPartsScope::UnreadPartsScope(const xml::Element& root, KeptParts kept)
+    : root_(root), outer_(innermostUnreadPartsScope), kept_(kept) {
   innermostUnreadPartsScope = this;
 }
 
@@ -145,18 +137,68 @@ UnreadParts& UnreadPartsScope::Parts() {
   return *parts_;
 }
 
+UnreadPartsScope* UnreadPartsScope::SettingsScope() {
+  UnreadPartsScope* scope = innermostUnreadPartsScope;
+  while (scope && scope->kept_ != KeptParts::ChildrenAndSettings) scope = scope->outer_;
+  return scope;
+}
+
+UnreadPartsScope::Place UnreadPartsScope::PlaceOf(const xml::Element& element) {
+  Counting& counting = counted_[element.parent().raw()];
+  if (counting.last == element) return counting.lastPlace;
+  const auto countTo = [&](xml::Node node) {
+    for (; node && !(node == element); node = node.nextSibling())
+      if (const xml::Element sibling = node.toElement()) counting.trail.Passed(sibling);
+    return bool(node);
+  };
+  if (!counting.next || !countTo(counting.next)) {
+    // Asked for one before the last counted: counted again from the first.
+    counting = {};
+    countTo(element.parent().firstChild());
+  }
+  const std::optional<UnreadParts::Step> after = counting.trail.Last();
+  counting.trail.Passed(element);
+  counting.next = element.nextSibling();
+  counting.last = element;
+  counting.lastPlace = {*counting.trail.Last(), after};
+  return counting.lastPlace;
+}
+
+UnreadParts::Path UnreadPartsScope::PathOf(xml::Element element) {
+  UnreadParts::Path path;
+  while (element && !(element == root_)) {
+    if (element.parent().toElement().isNull()) return {};
+    path.insert(path.begin(), PlaceOf(element).step);
+    element = element.parent().toElement();
+  }
+  return path;
+}
+
 void UnreadPartsScope::KeepChild(const xml::Element& child) {
   UnreadPartsScope* scope = innermostUnreadPartsScope;
   if (!scope || !child) return;
-  const xml::Element parent = child.parent().toElement();
-  UnreadParts::Child kept{UnreadParts::PathOf(scope->root_, parent), std::nullopt, {}};
-  xml::Element previous;
-  for (const xml::Element& sibling : parent.childElements()) {
-    if (sibling == child) break;
-    previous = sibling;
-  }
-  if (previous) kept.after = UnreadParts::PathOf(parent, previous).front();
-  UnreadParts& parts = scope->Parts();
+  scope->Keep(child, child.parent().toElement(), scope->PlaceOf(child).after);
+}
+
+void UnreadPartsScope::ChildrenFreed() {
+  if (UnreadPartsScope* scope = innermostUnreadPartsScope) scope->counted_.clear();
+}
+
+void UnreadPartsScope::KeepChildren(const xml::Element& element) {
+  if (!innermostUnreadPartsScope) return;
+  for (const xml::Element& child : element.childElements()) KeepChild(child);
+}
+
+void UnreadPartsScope::KeepChild(const xml::Element& child, const SiblingTrail& trail) {
+  UnreadPartsScope* scope = innermostUnreadPartsScope;
+  if (!scope || !child) return;
+  scope->Keep(child, scope->root_, trail.Last());
+}
+
+void UnreadPartsScope::Keep(const xml::Element& child, const xml::Element& parent,
+                            const std::optional<UnreadParts::Step>& after) {
+  UnreadParts::Child kept{PathOf(parent), after, {}};
+  UnreadParts& parts = Parts();
   xml::Element root = parts.copies_.documentElement();
   if (root.isNull()) root = parts.copies_.createDocumentElement(QStringLiteral("kept"));
   xml::Element holder = root.appendElement(QStringLiteral("child"));
@@ -164,7 +206,7 @@ void UnreadPartsScope::KeepChild(const xml::Element& child) {
   kept.copy = holder.firstChild().toElement();
   parts.children_.push_back(std::move(kept));
   KeywordWarningScope::Say(QStringLiteral("Unknown element <%1> in %2: it is saved as written")
-                               .arg(child.name(), scope->Owner()));
+                               .arg(child.name(), Owner()));
 }
 
 std::optional<UnreadPartsScope::Attribute> UnreadPartsScope::TakeAttributeWithText(const QString& text) {
@@ -187,7 +229,7 @@ std::optional<UnreadPartsScope::Attribute> UnreadPartsScope::TakeAttributeWithTe
 }
 
 void UnreadPartsScope::SettingDidNotRead(SettingKind kind, const QString& text, double fallback) {
-  UnreadPartsScope* scope = innermostUnreadPartsScope;
+  UnreadPartsScope* scope = SettingsScope();
   const std::optional<Attribute> attribute = scope ? scope->TakeAttributeWithText(text) : std::nullopt;
   if (!attribute) {
     KeywordWarningScope::Say(QStringLiteral("Unreadable %1 <%2>: it reads as %3")
@@ -195,7 +237,7 @@ void UnreadPartsScope::SettingDidNotRead(SettingKind kind, const QString& text, 
     return;
   }
   scope->Parts().settings_.push_back(
-      {UnreadParts::PathOf(scope->root_, attribute->element), attribute->name, text, kind, fallback});
+      {scope->PathOf(attribute->element), attribute->name, text, kind, fallback});
   KeywordWarningScope::Say(QStringLiteral("Unreadable %1 %2=\"%3\" in %4: it reads as %5 and is saved as written")
                                .arg(KindWord(kind), attribute->name, text, scope->Owner(), FallbackText(kind, fallback)));
 }

@@ -3,11 +3,14 @@
 // text does not read goes back as written for as long as the setting holds the value it
 // fell back to, through every save (krvtool's, the builder's, an editor's OK then Save).
 // The same holds for such a number or flag of the layout, a step, a style, a figure and
-// its elements, also in a figure file's save.
+// its elements, also in a figure file's save, and for a child element outside the objects:
+// in the exercise's own element and each of its parts that has children or might.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
 #include "builder/bar_chart_dialog.h"
 #include "builder/number_line_dialog.h"
@@ -68,6 +71,17 @@ class UnreadPartsSave : public ExerciseObjectsTest {
                 }
               }, true);
               return SavedExercise{FileBytes(path), log};
+            }};
+  }
+
+  // The reading from a tree of the whole text (the one a streamed reading falls back to),
+  // then a save.
+  static ExerciseSave TreeReadingThenSave() {
+    return {"tree reading, save", [](const QString& path) {
+              TKRVProblem problem;
+              const xml::Document document = xml::Document::parse(FileBytes(path));
+              problem.ReadXML(document.documentElement());
+              return SavedExercise{problem.SaveToBytes(), problem.ParseLog()->join(u'\n')};
             }};
   }
 
@@ -139,6 +153,84 @@ TEST_F(UnreadPartsSave, EverySaveWritesBackAChildOfATagNoReaderKnows) {
         } else {
           EXPECT_EQ(at, 0) << where;
         }
+      }
+    }
+  }
+}
+
+// ---- children of a tag no reader knows, outside the objects
+
+// An exercise with each text of `edits` replaced by its other, "@" standing for the row's
+// child, which stands inside the first element named `holder`, right after the one child
+// of the tag `before` begins with (first when none).
+struct OutsideChildPlace {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> edits;
+  const char* holder;
+  const char* before;
+  bool strayLogged;  // also logged as "[Unknown Element]" with the element
+};
+
+const OutsideChildPlace kOutsideChildPlaces[] = {
+    {"exercise", {{"<layout type", "@<layout type"}}, "krv", "<windows", true},
+    {"exercise, first", {{"<objects>", "@<objects>"}}, "krv", nullptr, true},
+    {"meta", {{"<objects>", R"(<meta name="author" value="A">@</meta><objects>)"}}, "meta", nullptr, false},
+    {"tool buttons", {{"<objects>", R"(<toolbuttons names="">@</toolbuttons><objects>)"}}, "toolbuttons", nullptr,
+     false},
+    {"style sheet", {{"<objects>", R"(<styles><font name="Big" base="Normal" size="14"/>@</styles><objects>)"}},
+     "styles", "<font", false},
+    {"text style", {{"<objects>", R"(<styles><font name="Big" base="Normal" size="14">@</font></styles><objects>)"}},
+     "font", nullptr, false},
+    {"paragraph style",
+     {{"<objects>", R"(<styles><para name="Wide" base="Normal"><tab position="10"/>@</para></styles><objects>)"}},
+     "para", "<tab", false},
+    {"paragraph style tab",
+     {{"<objects>", R"(<styles><para name="Wide" base="Normal"><tab position="10">@</tab></para></styles><objects>)"}},
+     "tab", nullptr, false},
+    {"windows", {{"</window>", "</window>@"}}, "windows", "<window", false},
+    {"window", {{"</step></window>", "</step>@</window>"}}, "window", "<step", false},
+    {"step", {{"</rvxml></step>", "</rvxml>@</step>"}}, "step", "<rvxml", false},
+    {"step message", {{R"(<step name="Q1">)", R"(<step name="Q1"><msgwrong><display step="Q1"/>@</msgwrong>)"}},
+     "msgwrong", "<display", false},
+    {"step detour",
+     {{"<objects>", R"(<meta name="problemtype" value="guided"/><objects>)"},
+      {"</step></window>", R"(<detour><step name="Q2"/>@</detour></step><step name="Q2"/></window>)"}},
+     "detour", "<step", false},
+    {"layout", {{R"(<frame window="Question"/>)", R"(<frame window="Question"/>@)"}}, "layout", "<frame", false},
+    {"layout frame", {{R"(<frame window="Question"/>)", R"(<frame window="Question">@</frame>)"}}, "frame", nullptr,
+     false},
+    {"controller", {{"</controller>", "@</controller>"}}, "controller", "<display", true},
+};
+
+TEST_F(UnreadPartsSave, EverySaveWritesBackAChildOfATagNoReaderKnowsOutsideTheObjects) {
+  const QString unknown = QStringLiteral(R"(<note a="1"><b/></note>)");
+  for (const OutsideChildPlace& place : kOutsideChildPlaces) {
+    QString exercise = ExerciseHolding({});
+    for (const auto& [from, to] : place.edits) exercise.replace(QString::fromUtf8(from), QString::fromUtf8(to));
+    exercise.replace(u'@', unknown);
+    std::vector<ExerciseSave> saves = ExerciseSaves(dir_, presenter_);
+    saves.push_back(TreeReadingThenSave());
+    for (const ExerciseSave& save : saves) {
+      const std::string where = std::string(save.name) + ", " + place.name;
+      const SavedExercise saved = save.run(LayExercise(dir_, exercise));
+      EXPECT_TRUE(saved.log.contains("[Warning] Unknown element <note>")) << where << "\n" << saved.log.toStdString();
+      if (place.strayLogged) {
+        EXPECT_TRUE(saved.log.contains("[Unknown Element]\n" + AsWritten(unknown)))
+            << where << "\n" << saved.log.toStdString();
+      }
+      const xml::Document document = xml::Document::parse(saved.bytes);
+      const xml::Element holder = FirstNamed(document.documentElement(), QString::fromUtf8(place.holder));
+      QStringList children;
+      for (const xml::Element& written : holder.childElements()) children << written.toXml();
+      const qsizetype at = children.indexOf(AsWritten(unknown));
+      EXPECT_NE(at, -1) << where << "\n" << saved.bytes.toStdString();
+      EXPECT_EQ(saved.bytes.count(AsWritten(unknown).toUtf8()), 1) << where;
+      if (at == -1) continue;
+      if (place.before) {
+        EXPECT_TRUE(at > 0 && children[at - 1].startsWith(QString::fromUtf8(place.before)))
+            << where << "\n" << holder.toXml().toStdString();
+      } else {
+        EXPECT_EQ(at, 0) << where << "\n" << holder.toXml().toStdString();
       }
     }
   }
