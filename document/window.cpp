@@ -19,6 +19,10 @@ TKRVWindow::TKRVWindow(TKRVWindowManager* manager) : TKRVElement(manager) {}
 TKRVWindow::~TKRVWindow() = default;
 
 void TKRVWindow::ReadXML(const xml::Element& element) {
+  unread_.KeepUnread(UnreadPartsScope::Read(element, [&] { ReadSteps(element); }));
+}
+
+void TKRVWindow::ReadSteps(const xml::Element& element) {
   for (const xml::Element& child : element.childElements()) {
     if (!SameXmlName(child.name(), "step")) {
       UnreadPartsScope::KeepChild(child);
@@ -41,6 +45,7 @@ void TKRVWindow::WriteXML(xml::Element element) {
   for (const auto& step : steps_) {
     if (!step->Removed()) step->WriteXML(element.appendElement(QStringLiteral("step")));
   }
+  unread_.WriteUnread(element);
 }
 
 void TKRVWindow::ElementNameChanged(const QString& oldName, const QString& newName) {
