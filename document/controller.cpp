@@ -37,7 +37,7 @@ void TKRVController::ReadXML(const xml::Element& element) {
       actions_.back()->ReadXML(child);
     } else {
       if (problem) problem->LogStrayNode(node);
-      UnreadPartsScope::KeepChild(child);
+      UnreadPartsScope::KeepChild(child, problem ? KeptChildLine::AlreadyLogged : KeptChildLine::Warning);
     }
   }
 }

@@ -350,7 +350,7 @@ void TKRVProblem::ReadRootElement(const xml::Element& element, const SiblingTrai
     ReadStyles(element);
   } else {
     LogStrayNode(element);
-    UnreadPartsScope::KeepChild(element, trail);
+    UnreadPartsScope::KeepChild(element, trail, KeptChildLine::AlreadyLogged);
   }
 }
 

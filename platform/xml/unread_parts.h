@@ -49,10 +49,10 @@ class UnreadParts {
     SettingKind kind;
     double fallback;
   };
-  static xml::Element Find(xml::Element root, const Path& path);
+  class WrittenElements;
   static bool HoldsFallback(const Setting& setting, const xml::Element& element);
-  void WriteChild(xml::Element written, const Child& child) const;
-  void WriteSetting(xml::Element written, const Setting& setting) const;
+  void WriteChild(xml::Element written, const Child& child, WrittenElements& elements) const;
+  void WriteSetting(xml::Element written, const Setting& setting, WrittenElements& elements) const;
 
   xml::Document copies_;
   std::vector<Child> children_;
@@ -76,6 +76,9 @@ class SiblingTrail {
 // once its element is gone.
 enum class KeptParts { ChildrenAndSettings, Children };
 
+// Whether keeping a child says so in a warning, or its reader logged it already.
+enum class KeptChildLine { Warning, AlreadyLogged };
+
 // Open while one element is read: readers hand it the children they do not know, the
 // number readers of document/xml_readers the texts that do not read. The innermost
 // scope that takes them takes them; outside any scope a setting that does not read is
@@ -92,10 +95,11 @@ class UnreadPartsScope {
   static std::unique_ptr<UnreadParts> Read(const xml::Element& element, const std::function<void()>& read);
 
   // A child element of a tag its reader does not know.
-  static void KeepChild(const xml::Element& child);
+  static void KeepChild(const xml::Element& child, KeptChildLine line = KeptChildLine::Warning);
   // The same for a child of the scope's own element whose earlier siblings are gone (a
   // streamed reading frees each child once read): it follows `trail`'s last.
-  static void KeepChild(const xml::Element& child, const SiblingTrail& trail);
+  static void KeepChild(const xml::Element& child, const SiblingTrail& trail,
+                        KeptChildLine line = KeptChildLine::Warning);
   // Every child element of `element`, whose reader reads none.
   static void KeepChildren(const xml::Element& element);
   // The elements read so far below the innermost scope's element are freed: what was
@@ -127,7 +131,8 @@ class UnreadPartsScope {
   UnreadParts& Parts();
   Place PlaceOf(const xml::Element& element);
   UnreadParts::Path PathOf(xml::Element element);
-  void Keep(const xml::Element& child, const xml::Element& parent, const std::optional<UnreadParts::Step>& after);
+  void Keep(const xml::Element& child, const xml::Element& parent, const std::optional<UnreadParts::Step>& after,
+            KeptChildLine line);
   // The innermost scope that takes settings; none outside any.
   static UnreadPartsScope* SettingsScope();
   // The element in warnings: `xygraph "X1"`, or its tag alone when it has no name.

@@ -168,7 +168,7 @@ struct OutsideChildPlace {
   std::vector<std::pair<const char*, const char*>> edits;
   const char* holder;
   const char* before;
-  bool strayLogged;  // also logged as "[Unknown Element]" with the element
+  bool strayLogged;  // logged as "[Unknown Element]" with the element, else in a warning
 };
 
 const OutsideChildPlace kOutsideChildPlaces[] = {
@@ -213,11 +213,9 @@ TEST_F(UnreadPartsSave, EverySaveWritesBackAChildOfATagNoReaderKnowsOutsideTheOb
     for (const ExerciseSave& save : saves) {
       const std::string where = std::string(save.name) + ", " + place.name;
       const SavedExercise saved = save.run(LayExercise(dir_, exercise));
-      EXPECT_TRUE(saved.log.contains("[Warning] Unknown element <note>")) << where << "\n" << saved.log.toStdString();
-      if (place.strayLogged) {
-        EXPECT_TRUE(saved.log.contains("[Unknown Element]\n" + AsWritten(unknown)))
-            << where << "\n" << saved.log.toStdString();
-      }
+      const QString line = place.strayLogged ? "[Unknown Element]\n" + AsWritten(unknown)
+                                             : QStringLiteral("[Warning] Unknown element <note>");
+      EXPECT_TRUE(saved.log.contains(line)) << where << "\n" << saved.log.toStdString();
       const xml::Document document = xml::Document::parse(saved.bytes);
       const xml::Element holder = FirstNamed(document.documentElement(), QString::fromUtf8(place.holder));
       QStringList children;
