@@ -1,8 +1,9 @@
 // An exercise read and saved again with n child elements of a tag no reader knows outside
 // the objects, each kept and written back after the one it followed, beside a peer whose n
-// children in the same place are known ones. A user expects both to grow alike (linearly):
-// 64,000 kept children in the exercise's own element, in the controller or one in each of
-// 64,000 windows read and save well under a second.
+// children in the same place are known ones. A user expects both to grow alike (linearly,
+// each element's children counted once however many are kept): 64,000 kept children in the
+// exercise's own element, in the controller or one in each of 64,000 windows read and save
+// in about a second.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_application.h"
