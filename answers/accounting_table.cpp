@@ -14,6 +14,7 @@
 #include "platform/rtl/float_format.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/trim.h"
+#include "platform/xml/kept_keywords.h"
 #include "platform/xml/unread_parts.h"
 
 namespace krv {
@@ -500,9 +501,10 @@ void TKRVAccountingTable::ReadRows(const xml::Element& element) {
         continue;
       }
       if (slot >= row.Cells.size()) {
-        UnreadPartsScope::KeepChild(cellElement, QStringLiteral("A cell past the %1 columns of %2: it is saved as written")
-                                                     .arg(row.Cells.size())
-                                                     .arg(Name()));
+        KeywordWarningScope::Say(QStringLiteral("A cell past the %1 columns of %2: it is saved as written")
+                                     .arg(row.Cells.size())
+                                     .arg(Name()));
+        UnreadPartsScope::KeepChild(cellElement, KeptChildLine::AlreadyLogged);
         continue;
       }
       // What the writer gives a cell that has solutions and nothing else is a cell too.

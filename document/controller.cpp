@@ -7,6 +7,7 @@
 #include "document/step.h"
 #include "document/xml_readers.h"
 #include "platform/rtl/float_format.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -34,8 +35,9 @@ void TKRVController::ReadXML(const xml::Element& element) {
     if (!child.isNull() && SameXmlName(child.name(), "display")) {
       actions_.push_back(std::make_unique<TKRVDisplayAction>(this));
       actions_.back()->ReadXML(child);
-    } else if (problem) {
-      problem->LogStrayNode(node);
+    } else {
+      if (problem) problem->LogStrayNode(node);
+      UnreadPartsScope::KeepChild(child, problem ? KeptChildLine::AlreadyLogged : KeptChildLine::Warning);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "document/problem.h"
 #include "document/step.h"
 #include "document/xml_readers.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 
@@ -30,7 +31,10 @@ void TKRVDetour::RenameStep(const QString& oldName, const QString& newName) {
 
 void TKRVDetour::LoadFromXML(const xml::Element& element) {
   for (const xml::Element& child : element.childElements()) {
-    if (!SameXmlName(child.name(), "step")) continue;
+    if (!SameXmlName(child.name(), "step")) {
+      UnreadPartsScope::KeepChild(child);
+      continue;
+    }
     const QString name = child.attribute(u"name");
     AddStep(name);
     if (name.isEmpty() && step_ && step_->Problem())

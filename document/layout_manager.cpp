@@ -44,6 +44,7 @@ void TKRVFrame::ReadXML(const xml::Element& element) {
   unread_.KeepUnread(UnreadPartsScope::Read(element, [&] {
     minLines_ = XmlStrToInt(element.attribute(u"minlines"), 0);
     width_ = XmlStrToPercent(element.attribute(u"width"), 0);
+    UnreadPartsScope::KeepChildren(element);
   }));
   TKRVProblem* problem = Problem();
   if (problem && !Window())
@@ -91,8 +92,13 @@ TKRVLayoutManager::~TKRVLayoutManager() {
 
 void TKRVLayoutManager::ReadXML(const xml::Element& element) {
   type_ = keywords_.Read(u"type", element.attribute(u"type"), LayoutTypeWords(), ltTopBottom);
-  for (const xml::Element& child : element.childElements())
-    if (isTag(child, "frame")) AddFrame().ReadXML(child);
+  for (const xml::Element& child : element.childElements()) {
+    if (isTag(child, "frame")) {
+      AddFrame().ReadXML(child);
+    } else {
+      UnreadPartsScope::KeepChild(child);
+    }
+  }
 }
 
 void TKRVLayoutManager::WriteXML(xml::Element element) {

@@ -11,6 +11,7 @@
 #include "platform/richtext/rich_edit.h"
 #include "platform/richtext/rvxml_reader.h"
 #include "platform/rtl/string_list.h"
+#include "platform/xml/unread_parts.h"
 
 namespace krv {
 

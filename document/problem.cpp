@@ -98,6 +98,7 @@ void TKRVProblem::Clear() {
   questionTypes_.reset();
   siCommaChar_ = u' ';
   keywords_ = {};
+  unknownChildren_ = {};
   if (problemType_ == ptSocratic) socPoints_.clear();
 }
 
@@ -136,9 +137,13 @@ class TKRVProblem::StreamedReading : public xml::StreamReader {
 
   bool Open(const xml::Element& element) override {
     switch (depth_) {
-      case 0: problem_.ReadRoot(element); break;
+      case 0:
+        problem_.ReadRoot(element);
+        rootChildren_ = std::make_unique<UnreadPartsScope>(element, KeptParts::Children);
+        break;
       case 1:
         if (!SameXmlName(element.name(), "objects")) return false;
+        trail_.Passed(element);
         break;
       case 2:
         object_ = WholeOnFailure([&] { return problem_.objectManager_->OpenObject(element); });
@@ -152,16 +157,22 @@ class TKRVProblem::StreamedReading : public xml::StreamReader {
 
   void Child(const xml::Node& node) override {
     if (depth_ == 1) {
-      problem_.ReadRootChild(node);
+      problem_.ReadRootChild(node, trail_);
     } else if (depth_ == 2) {
       if (const xml::Element element = node.toElement(); !element.isNull()) problem_.objectManager_->ReadObject(element);
     } else {
       WholeOnFailure([&] { object_->ReadChild(node); });
     }
+    // The node is freed once handed on.
+    UnreadPartsScope::ChildrenFreed();
   }
 
   void Closed(const xml::Element&) override {
     if (depth_ == 3) object_.reset();
+    if (depth_ == 1) {
+      problem_.unknownChildren_.KeepUnread(rootChildren_->Take());
+      rootChildren_.reset();
+    }
     --depth_;
   }
 
@@ -172,6 +183,9 @@ class TKRVProblem::StreamedReading : public xml::StreamReader {
  private:
   TKRVProblem& problem_;
   int depth_ = 0;  // the opened elements: the root, "objects", an object
+  // The root's children are freed as they are read: the trail tells what each followed.
+  std::unique_ptr<UnreadPartsScope> rootChildren_;
+  SiblingTrail trail_;
   std::unique_ptr<ChildReader> object_;
   bool refused_ = false;
 };
@@ -294,7 +308,10 @@ QByteArray TKRVProblem::SaveToBytes() {
 void TKRVProblem::ReadXML(const xml::Element& root) {
   const KeywordWarningScope keywordWarnings([this](const QString& text) { AddWarning(text); });
   ReadRoot(root);
-  for (xml::Node node = root.firstChild(); node; node = node.nextSibling()) ReadRootChild(node);
+  UnreadPartsScope children(root, KeptParts::Children);
+  SiblingTrail trail;
+  for (xml::Node node = root.firstChild(); node; node = node.nextSibling()) ReadRootChild(node, trail);
+  unknownChildren_.KeepUnread(children.Take());
   windowManager_->SortSteps();
 }
 
@@ -306,12 +323,17 @@ void TKRVProblem::ReadRoot(const xml::Element& root) {
   keywords_.KeepUnread(UnreadPartsScope::Read(root, readUnroll));
 }
 
-void TKRVProblem::ReadRootChild(const xml::Node& node) {
+void TKRVProblem::ReadRootChild(const xml::Node& node, SiblingTrail& trail) {
   const xml::Element element = node.toElement();
   if (element.isNull()) {
     LogStrayNode(node);
     return;
   }
+  ReadRootElement(element, trail);
+  trail.Passed(element);
+}
+
+void TKRVProblem::ReadRootElement(const xml::Element& element, const SiblingTrail& trail) {
   const QString tag = element.name();
   if (SameXmlName(tag, "windows")) {
     windowManager_->ReadXML(element);
@@ -328,11 +350,13 @@ void TKRVProblem::ReadRootChild(const xml::Node& node) {
   } else if (SameXmlName(tag, "styles")) {
     ReadStyles(element);
   } else {
-    LogStrayNode(node);
+    LogStrayNode(element);
+    UnreadPartsScope::KeepChild(element, trail, KeptChildLine::AlreadyLogged);
   }
 }
 
 void TKRVProblem::ReadMeta(const xml::Element& element) {
+  UnreadPartsScope::KeepChildren(element);
   const QString name = element.attribute(u"name");
   const QString value = element.attribute(u"value");
   if (name.isEmpty() || value.isEmpty()) return;
@@ -370,6 +394,7 @@ void TKRVProblem::CheckAuthoringVersion() {
 }
 
 void TKRVProblem::ReadToolButtons(const xml::Element& element) {
+  UnreadPartsScope::KeepChildren(element);
   toolButtonNames_ = rtl::SplitCommaText(element.attribute(u"names"));
   toolButtonsKept_.KeepUnread(UnreadPartsScope::Read(
       element, [&] { showToolButtons_ = XmlStrToBool(element.attribute(u"show"), true); }));
@@ -414,6 +439,7 @@ void TKRVProblem::WriteXML(xml::Element root) {
   layoutManager_->WriteXML(root.appendElement(QStringLiteral("layout")));
   controller_->WriteXML(root.appendElement(QStringLiteral("controller")));
   keywords_.WriteUnread(root);
+  unknownChildren_.WriteUnread(root);
 }
 
 void TKRVProblem::WriteMeta(xml::Element root) {

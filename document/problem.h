@@ -40,6 +40,7 @@ class TKRVModelManager;
 class TKRVNamedObject;
 class TKRVObjectManager;
 class ParseProblems;
+class SiblingTrail;
 class TKRVStep;
 class TKRVWindowManager;
 class Variant;
@@ -652,7 +653,9 @@ class TKRVProblem : public TKRVElement {
   // The parser's problems in the log before what the reading logged.
   void LogParseProblems(const ParseProblems& problems);
   void ReadRoot(const xml::Element& root);
-  void ReadRootChild(const xml::Node& node);
+  // A child of a tag no reader knows is logged and kept, after the one `trail` passed last.
+  void ReadRootChild(const xml::Node& node, SiblingTrail& trail);
+  void ReadRootElement(const xml::Element& element, const SiblingTrail& trail);
   void ReadMeta(const xml::Element& element);
   void ReadToolButtons(const xml::Element& element);
   void WriteMeta(xml::Element root);
@@ -680,6 +683,7 @@ class TKRVProblem : public TKRVElement {
   int problemType_ = ptExercise;
   int currency_ = ctDollar;
   KeptKeywords keywords_;
+  KeptKeywords unknownChildren_;  // the root's
   bool unroll_ = false;
   rtl::NameValueList meta_;
   QStringList toolButtonNames_;

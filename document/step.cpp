@@ -14,6 +14,7 @@
 #include "platform/richtext/rvxml_reader.h"
 #include "platform/richtext/rvxml_writer.h"
 #include "platform/xml/document.h"
+#include "platform/xml/kept_keywords.h"
 #include "platform/xml/unread_parts.h"
 
 namespace krv {
@@ -150,9 +151,16 @@ void TKRVStep::ReadParts(const xml::Element& element) {
     } else if (SameXmlName(tag, "msgcorrect")) {
       CorrectMessage().LoadFromXML(child);
     } else if (SameXmlName(tag, "detour")) {
-      if (InGuidedSolution()) Detour().LoadFromXML(child);
+      if (InGuidedSolution()) {
+        Detour().LoadFromXML(child);
+      } else {
+        KeywordWarningScope::Say(QStringLiteral("A detour in an exercise that is not a guided solution is not read: it is saved as written"));
+        UnreadPartsScope::KeepChild(child, KeptChildLine::AlreadyLogged);
+      }
     } else if (SameXmlName(tag, "rvxml")) {
       content_ = child.toStandaloneXml();
+    } else {
+      UnreadPartsScope::KeepChild(child);
     }
   }
 }
@@ -196,7 +204,12 @@ void TKRVStep::WriteXML(xml::Element element) {
     correctMessage_->SaveToXML(element.appendElement(QStringLiteral("msgcorrect")));
   // A detour of nameless entries only would be written empty and read back as none.
   if (HasDetour() && detour_->HasNamedStep()) detour_->SaveToXML(element.appendElement(QStringLiteral("detour")));
+  WriteContent(element);
+  // Last, so that a kept child that followed the content goes after it.
   keywords_.WriteUnread(element);
+}
+
+void TKRVStep::WriteContent(xml::Element element) {
   RefreshContent();
   if (content_.isEmpty()) return;
   try {

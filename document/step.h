@@ -99,6 +99,8 @@ class TKRVStep : public TKRVElement {
   bool InGuidedSolution();
   // The settings and children of the step's element.
   void ReadParts(const xml::Element& element);
+  // The content as a rich-text element; none when empty or not XML (said in the log).
+  void WriteContent(xml::Element element);
 
   QString content_;
   bool pause_ = false;

@@ -160,6 +160,7 @@ void readFont(rt::TextStyle& style, const xml::Element& element) {
   readPresentFlag(element, u"overline", style.overline);
   readPresentFlag(element, u"allcaps", style.allCaps);
   readBool(element, u"unicode", style.unicode);
+  UnreadPartsScope::KeepChildren(element);
 }
 
 rt::TabStop readTab(const xml::Element& element) {
@@ -170,12 +171,18 @@ rt::TabStop readTab(const xml::Element& element) {
   readWord(element, u"align", TabAlignWords(), tab.keywords, tab.align);
   const QString leader = element.attribute(u"leader");
   if (!leader.isEmpty()) tab.leader = leader;
+  UnreadPartsScope::KeepChildren(element);
   return tab;
 }
 
 void readPara(rt::ParaStyle& style, const xml::Element& element) {
-  for (const xml::Element& child : element.childElements())
-    if (hasTag(child, "tab")) style.tabs.push_back(readTab(child));
+  for (const xml::Element& child : element.childElements()) {
+    if (hasTag(child, "tab")) {
+      style.tabs.push_back(readTab(child));
+    } else {
+      UnreadPartsScope::KeepChild(child);
+    }
+  }
   style.keepLinesTogether = XmlStrToBool(element.attribute(u"keeplinestogether"), false);
   style.keepWithNext = XmlStrToBool(element.attribute(u"keepwithnext"), false);
   readWord(element, u"align", AlignmentWords(), style.keywords, style.alignment);
@@ -338,6 +345,8 @@ void ReadStyles(rt::StyleSheet& sheet, const xml::Element& styles) {
       readStyle(sheet.textStyles, child, readFont);
     } else if (hasTag(child, "para")) {
       readStyle(sheet.paraStyles, child, readPara);
+    } else {
+      UnreadPartsScope::KeepChild(child);
     }
   }
 }

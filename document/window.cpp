@@ -9,6 +9,7 @@
 #include "document/step.h"
 #include "document/window_manager.h"
 #include "document/xml_readers.h"
+#include "platform/xml/unread_parts.h"
 #include "platform/errors.h"
 
 namespace krv {
@@ -18,13 +19,22 @@ TKRVWindow::TKRVWindow(TKRVWindowManager* manager) : TKRVElement(manager) {}
 TKRVWindow::~TKRVWindow() = default;
 
 void TKRVWindow::ReadXML(const xml::Element& element) {
+  unread_.KeepUnread(UnreadPartsScope::Read(element, [&] { ReadSteps(element); }));
+}
+
+void TKRVWindow::ReadSteps(const xml::Element& element) {
   for (const xml::Element& child : element.childElements()) {
-    if (!SameXmlName(child.name(), "step")) continue;
+    if (!SameXmlName(child.name(), "step")) {
+      UnreadPartsScope::KeepChild(child);
+      continue;
+    }
     auto step = std::make_unique<TKRVStep>(this);
     try {
       step->SetName(child.attribute(u"name"));
     } catch (const KrvError& error) {
       if (TKRVProblem* problem = Problem()) problem->AddWarning(QString::fromUtf8(error.what()));
+      // Not a step of the exercise, but the author's text all the same.
+      UnreadPartsScope::KeepChild(child, KeptChildLine::AlreadyLogged);
       continue;
     }
     step->ReadXML(child);
@@ -37,6 +47,7 @@ void TKRVWindow::WriteXML(xml::Element element) {
   for (const auto& step : steps_) {
     if (!step->Removed()) step->WriteXML(element.appendElement(QStringLiteral("step")));
   }
+  unread_.WriteUnread(element);
 }
 
 void TKRVWindow::ElementNameChanged(const QString& oldName, const QString& newName) {

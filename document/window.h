@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/element.h"
+#include "platform/xml/kept_keywords.h"
 
 namespace krv {
 
@@ -61,10 +62,12 @@ class TKRVWindow : public TKRVElement {
     QHash<QString, TKRVStep*> firstPlaced;
     QHash<QString, TKRVStep*> firstListed;
   };
+  void ReadSteps(const xml::Element& element);
   int IndexOf(const TKRVStep& step) const;
   void Place(TKRVStep& step, unsigned level, Placing& placing);
 
   std::vector<std::unique_ptr<TKRVStep>> steps_;
+  KeptKeywords unread_;  // the children of its element no reader knows
 };
 
 }  // namespace krv

@@ -11,6 +11,7 @@
 #include "document/problem.h"
 #include "document/step.h"
 #include "document/xml_readers.h"
+#include "platform/xml/unread_parts.h"
 #include "platform/richtext/rich_doc.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/richtext/rvxml_reader.h"
@@ -83,7 +84,10 @@ TKRVWindowManager::~TKRVWindowManager() = default;
 
 void TKRVWindowManager::ReadXML(const xml::Element& element) {
   for (const xml::Element& child : element.childElements()) {
-    if (!SameXmlName(child.name(), "window")) continue;
+    if (!SameXmlName(child.name(), "window")) {
+      UnreadPartsScope::KeepChild(child);
+      continue;
+    }
     const QString name = child.attribute(u"name");
     TKRVProblem* problem = Problem();
     if (name.isEmpty() || (problem && problem->FindElement(name))) {

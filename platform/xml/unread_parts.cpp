@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 
 #include "platform/rtl/convert.h"
 #include "platform/rtl/float_format.h"
@@ -49,62 +50,101 @@ QString FallbackText(SettingKind kind, double fallback) {
 
 // ---- UnreadParts ----
 
-UnreadParts::Path UnreadParts::PathOf(const xml::Element& root, xml::Element element) {
-  Path path;
-  while (element && !(element == root)) {
-    const xml::Element parent = element.parent().toElement();
-    if (!parent) return {};
-    int ordinal = 0;
-    for (const xml::Element& sibling : parent.childElements()) {
-      if (sibling == element) break;
-      if (SameTag(sibling.name(), element.name())) ++ordinal;
+// The written elements the kept parts go into. The parts come in document order, so that
+// the children of each element are counted once, on from where the last search stopped,
+// however many parts go into it.
+class UnreadParts::WrittenElements {
+ public:
+  xml::Element Find(xml::Element root, const Path& path) {
+    for (const Step& step : path) {
+      root = Child(root, step);
+      if (!root) return {};
     }
-    path.insert(path.begin(), Step{element.name(), ordinal});
-    element = parent;
+    return root;
   }
-  return path;
-}
 
-xml::Element UnreadParts::Find(xml::Element root, const Path& path) {
-  xml::Element element = root;
-  for (const Step& step : path) {
-    xml::Element found;
-    int ordinal = 0;
-    for (const xml::Element& child : element.childElements()) {
-      if (!SameTag(child.name(), step.tag)) continue;
-      if (ordinal++ == step.ordinal) {
-        found = child;
-        break;
-      }
+  xml::Element Child(const xml::Element& parent, const Step& step) {
+    Cursor& cursor = cursors_[parent.raw()];
+    const QString tag = step.tag.toCaseFolded();
+    if (cursor.started && cursor.counts.value(tag) > step.ordinal) {
+      if (cursor.last && SameTag(cursor.last.name(), tag) && cursor.counts.value(tag) == step.ordinal + 1)
+        return cursor.last;
+      cursor = {};  // one before the last counted: counted again from the first
     }
-    if (!found) return {};
-    element = found;
+    if (!cursor.started) {
+      cursor.started = true;
+      cursor.next = parent.firstChild();
+    }
+    while (cursor.next) {
+      const xml::Element element = cursor.next.toElement();
+      cursor.next = cursor.next.nextSibling();
+      if (!element) continue;
+      const int ordinal = cursor.counts[element.name().toCaseFolded()]++;
+      cursor.last = element;
+      if (ordinal == step.ordinal && SameTag(element.name(), tag)) return element;
+    }
+    return {};
   }
-  return element;
-}
+
+  // A copy was put into `parent` right after `after`, the last found there.
+  void InsertedAfter(const xml::Element& parent, const xml::Element& after) {
+    Cursor& cursor = cursors_[parent.raw()];
+    const xml::Element inserted = after.nextSibling().toElement();
+    ++cursor.counts[inserted.name().toCaseFolded()];
+    cursor.last = inserted;
+    cursor.next = inserted.nextSibling();
+  }
+  // A copy was put first into `parent`: what was counted there moved on by one.
+  void InsertedFirst(const xml::Element& parent) { cursors_.erase(parent.raw()); }
+  // A copy was put last into `parent`: counted when reached.
+  void Appended(const xml::Element& parent) {
+    const auto found = cursors_.find(parent.raw());
+    if (found == cursors_.end() || found->second.next) return;
+    Cursor& cursor = found->second;
+    if (cursor.last) {
+      cursor.next = cursor.last.nextSibling();
+    } else {
+      cursors_.erase(found);
+    }
+  }
+
+ private:
+  struct Cursor {
+    bool started = false;
+    xml::Node next;
+    xml::Element last;
+    QHash<QString, int> counts;  // by case-folded tag
+  };
+  std::unordered_map<const void*, Cursor> cursors_;
+};
 
 void UnreadParts::WriteInto(xml::Element written) const {
-  for (const Child& child : children_) WriteChild(written, child);
-  for (const Setting& setting : settings_) WriteSetting(written, setting);
+  WrittenElements elements;
+  for (const Child& child : children_) WriteChild(written, child, elements);
+  for (const Setting& setting : settings_) WriteSetting(written, setting, elements);
 }
 
-void UnreadParts::WriteChild(xml::Element written, const Child& child) const {
+void UnreadParts::WriteChild(xml::Element written, const Child& child, WrittenElements& elements) const {
   // A holder the object no longer writes takes the child at the end of the object's element.
-  xml::Element parent = Find(written, child.parent);
+  xml::Element parent = elements.Find(written, child.parent);
   if (!parent) {
     written.appendImported(child.copy);
+    elements.Appended(written);
     return;
   }
   if (!child.after) {
     parent.insertImportedAfter(child.copy, xml::Node());
+    elements.InsertedFirst(parent);
     return;
   }
   // After the element it followed; at the end when that one is gone.
-  const xml::Element after = Find(parent, {*child.after});
+  const xml::Element after = elements.Child(parent, *child.after);
   if (after) {
     parent.insertImportedAfter(child.copy, after);
+    elements.InsertedAfter(parent, after);
   } else {
     parent.appendImported(child.copy);
+    elements.Appended(parent);
   }
 }
 
@@ -116,14 +156,22 @@ bool UnreadParts::HoldsFallback(const Setting& setting, const xml::Element& elem
   return value && *value == setting.fallback;
 }
 
-void UnreadParts::WriteSetting(xml::Element written, const Setting& setting) const {
-  xml::Element element = Find(written, setting.element);
+void UnreadParts::WriteSetting(xml::Element written, const Setting& setting, WrittenElements& elements) const {
+  xml::Element element = elements.Find(written, setting.element);
   if (element && HoldsFallback(setting, element)) element.setAttribute(setting.name, setting.text);
+}
+
+// ---- SiblingTrail ----
+
+void SiblingTrail::Passed(const xml::Element& child) {
+  int& count = counts_[child.name().toCaseFolded()];
+  last_ = UnreadParts::Step{child.name(), count++};
 }
 
 // ---- UnreadPartsScope ----
 
-UnreadPartsScope::UnreadPartsScope(const xml::Element& root) : root_(root), outer_(innermostUnreadPartsScope) {
+UnreadPartsScope::UnreadPartsScope(const xml::Element& root, KeptParts kept)
+    : root_(root), outer_(innermostUnreadPartsScope), kept_(kept) {
   innermostUnreadPartsScope = this;
 }
 
@@ -145,31 +193,77 @@ UnreadParts& UnreadPartsScope::Parts() {
   return *parts_;
 }
 
-void UnreadPartsScope::KeepChild(const xml::Element& child, const QString& warning) {
+UnreadPartsScope* UnreadPartsScope::SettingsScope() {
+  UnreadPartsScope* scope = innermostUnreadPartsScope;
+  while (scope && scope->kept_ != KeptParts::ChildrenAndSettings) scope = scope->outer_;
+  return scope;
+}
+
+UnreadPartsScope::Place UnreadPartsScope::PlaceOf(const xml::Element& element) {
+  Counting& counting = counted_[element.parent().raw()];
+  if (counting.last == element) return counting.lastPlace;
+  const auto countTo = [&](xml::Node node) {
+    for (; node && !(node == element); node = node.nextSibling())
+      if (const xml::Element sibling = node.toElement()) counting.trail.Passed(sibling);
+    return bool(node);
+  };
+  if (!counting.next || !countTo(counting.next)) {
+    // Asked for one before the last counted: counted again from the first.
+    counting = {};
+    countTo(element.parent().firstChild());
+  }
+  const std::optional<UnreadParts::Step> after = counting.trail.Last();
+  counting.trail.Passed(element);
+  counting.next = element.nextSibling();
+  counting.last = element;
+  counting.lastPlace = {*counting.trail.Last(), after};
+  return counting.lastPlace;
+}
+
+UnreadParts::Path UnreadPartsScope::PathOf(xml::Element element) {
+  UnreadParts::Path path;
+  while (element && !(element == root_)) {
+    if (element.parent().toElement().isNull()) return {};
+    path.insert(path.begin(), PlaceOf(element).step);
+    element = element.parent().toElement();
+  }
+  return path;
+}
+
+void UnreadPartsScope::KeepChild(const xml::Element& child, KeptChildLine line) {
   UnreadPartsScope* scope = innermostUnreadPartsScope;
   if (!scope || !child) return;
-  const xml::Element parent = child.parent().toElement();
-  UnreadParts::Child kept{UnreadParts::PathOf(scope->root_, parent), std::nullopt, {}};
-  xml::Element previous;
-  for (const xml::Element& sibling : parent.childElements()) {
-    if (sibling == child) break;
-    previous = sibling;
-  }
-  if (previous) kept.after = UnreadParts::PathOf(parent, previous).front();
-  UnreadParts& parts = scope->Parts();
+  scope->Keep(child, child.parent().toElement(), scope->PlaceOf(child).after, line);
+}
+
+void UnreadPartsScope::ChildrenFreed() {
+  if (UnreadPartsScope* scope = innermostUnreadPartsScope) scope->counted_.clear();
+}
+
+void UnreadPartsScope::KeepChildren(const xml::Element& element) {
+  if (!innermostUnreadPartsScope) return;
+  for (const xml::Element& child : element.childElements()) KeepChild(child);
+}
+
+void UnreadPartsScope::KeepChild(const xml::Element& child, const SiblingTrail& trail, KeptChildLine line) {
+  UnreadPartsScope* scope = innermostUnreadPartsScope;
+  if (!scope || !child) return;
+  scope->Keep(child, scope->root_, trail.Last(), line);
+}
+
+void UnreadPartsScope::Keep(const xml::Element& child, const xml::Element& parent,
+                            const std::optional<UnreadParts::Step>& after, KeptChildLine line) {
+  UnreadParts::Child kept{PathOf(parent), after, {}};
+  UnreadParts& parts = Parts();
   xml::Element root = parts.copies_.documentElement();
   if (root.isNull()) root = parts.copies_.createDocumentElement(QStringLiteral("kept"));
   xml::Element holder = root.appendElement(QStringLiteral("child"));
   holder.appendImported(child);
   kept.copy = holder.firstChild().toElement();
   parts.children_.push_back(std::move(kept));
-  KeywordWarningScope::Say(warning.isEmpty() ? QStringLiteral("Unknown element <%1> in %2: it is saved as written")
-                                                   .arg(child.name(), scope->Owner())
-                                             : warning);
-}
-
-void UnreadPartsScope::KeepChildren(const xml::Element& element) {
-  for (const xml::Element& child : element.childElements()) KeepChild(child);
+  if (line == KeptChildLine::Warning)
+    KeywordWarningScope::Say(QStringLiteral("Unknown element <%1> in %2: it is saved as written")
+                               .arg(child.name(), Owner()));
 }
 
 std::optional<UnreadPartsScope::Attribute> UnreadPartsScope::TakeAttributeWithText(const QString& text) {
@@ -192,7 +286,7 @@ std::optional<UnreadPartsScope::Attribute> UnreadPartsScope::TakeAttributeWithTe
 }
 
 void UnreadPartsScope::SettingDidNotRead(SettingKind kind, const QString& text, double fallback) {
-  UnreadPartsScope* scope = innermostUnreadPartsScope;
+  UnreadPartsScope* scope = SettingsScope();
   const std::optional<Attribute> attribute = scope ? scope->TakeAttributeWithText(text) : std::nullopt;
   if (!attribute) {
     KeywordWarningScope::Say(QStringLiteral("Unreadable %1 <%2>: it reads as %3")
@@ -200,7 +294,7 @@ void UnreadPartsScope::SettingDidNotRead(SettingKind kind, const QString& text, 
     return;
   }
   scope->Parts().settings_.push_back(
-      {UnreadParts::PathOf(scope->root_, attribute->element), attribute->name, text, kind, fallback});
+      {scope->PathOf(attribute->element), attribute->name, text, kind, fallback});
   KeywordWarningScope::Say(QStringLiteral("Unreadable %1 %2=\"%3\" in %4: it reads as %5 and is saved as written")
                                .arg(KindWord(kind), attribute->name, text, scope->Owner(), FallbackText(kind, fallback)));
 }

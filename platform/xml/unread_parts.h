@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <unordered_map>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -23,17 +24,18 @@ enum class SettingKind { Integer, Percent, Float, Flag };
 // setting's text for as long as the setting holds the value it fell back to.
 class UnreadParts {
  public:
+  // An element below the object's: its tag and how many siblings of that tag came before.
+  struct Step {
+    QString tag;
+    int ordinal;
+  };
+
   bool IsEmpty() const { return children_.empty() && settings_.empty(); }
   // Puts the kept parts into `written`, an element the object wrote.
   void WriteInto(xml::Element written) const;
 
  private:
   friend class UnreadPartsScope;
-  // An element below the object's: its tag and how many siblings of that tag came before.
-  struct Step {
-    QString tag;
-    int ordinal;
-  };
   using Path = std::vector<Step>;
   struct Child {
     Path parent;
@@ -47,24 +49,43 @@ class UnreadParts {
     SettingKind kind;
     double fallback;
   };
-  static Path PathOf(const xml::Element& root, xml::Element element);
-  static xml::Element Find(xml::Element root, const Path& path);
+  class WrittenElements;
   static bool HoldsFallback(const Setting& setting, const xml::Element& element);
-  void WriteChild(xml::Element written, const Child& child) const;
-  void WriteSetting(xml::Element written, const Setting& setting) const;
+  void WriteChild(xml::Element written, const Child& child, WrittenElements& elements) const;
+  void WriteSetting(xml::Element written, const Setting& setting, WrittenElements& elements) const;
 
   xml::Document copies_;
   std::vector<Child> children_;
   std::vector<Setting> settings_;
 };
 
+// The children of an element as they go by: what the next one follows.
+class SiblingTrail {
+ public:
+  // The element the next child follows; none before the first.
+  const std::optional<UnreadParts::Step>& Last() const { return last_; }
+  void Passed(const xml::Element& child);
+
+ private:
+  QHash<QString, int> counts_;  // by case-folded tag
+  std::optional<UnreadParts::Step> last_;
+};
+
+// What a scope takes: an element whose reading hands on parts that are freed as they are
+// read (a streamed root) takes children only, as it cannot find a setting's attribute
+// once its element is gone.
+enum class KeptParts { ChildrenAndSettings, Children };
+
+// Whether keeping a child says so in a warning, or its reader logged it already.
+enum class KeptChildLine { Warning, AlreadyLogged };
+
 // Open while one element is read: readers hand it the children they do not know, the
 // number readers of document/xml_readers the texts that do not read. The innermost
-// scope takes them; outside any scope a setting that does not read is only said, and a
-// child is left.
+// scope that takes them takes them; outside any scope a setting that does not read is
+// only said, and a child is left.
 class UnreadPartsScope {
  public:
-  explicit UnreadPartsScope(const xml::Element& root);
+  explicit UnreadPartsScope(const xml::Element& root, KeptParts kept = KeptParts::ChildrenAndSettings);
   ~UnreadPartsScope();
   UnreadPartsScope(const UnreadPartsScope&) = delete;
   UnreadPartsScope& operator=(const UnreadPartsScope&) = delete;
@@ -73,11 +94,17 @@ class UnreadPartsScope {
   // Runs `read` in a scope of `element` and gives what it kept.
   static std::unique_ptr<UnreadParts> Read(const xml::Element& element, const std::function<void()>& read);
 
-  // A child element of a tag its reader does not know, or one it cannot take, said as `warning`
-  // (the unknown element when none is given).
-  static void KeepChild(const xml::Element& child, const QString& warning = {});
-  // Every child element of an element whose reader knows none.
+  // A child element of a tag its reader does not know.
+  static void KeepChild(const xml::Element& child, KeptChildLine line = KeptChildLine::Warning);
+  // The same for a child of the scope's own element whose earlier siblings are gone (a
+  // streamed reading frees each child once read): it follows `trail`'s last.
+  static void KeepChild(const xml::Element& child, const SiblingTrail& trail,
+                        KeptChildLine line = KeptChildLine::Warning);
+  // Every child element of `element`, whose reader reads none.
   static void KeepChildren(const xml::Element& element);
+  // The elements read so far below the innermost scope's element are freed: what was
+  // counted of them is forgotten.
+  static void ChildrenFreed();
   // An attribute text of `kind` that did not read and gave `fallback`.
   static void SettingDidNotRead(SettingKind kind, const QString& text, double fallback);
 
@@ -86,7 +113,28 @@ class UnreadPartsScope {
     xml::Element element;
     QString name;
   };
+  // Where an element stands among its parent's children: its step, and the step of the
+  // element before it (none when it came first).
+  struct Place {
+    UnreadParts::Step step;
+    std::optional<UnreadParts::Step> after;
+  };
+  // How far the children of one element were counted. Readers hand children on in
+  // document order, so that each is counted once however many are kept.
+  struct Counting {
+    xml::Node next;  // none: from the first child
+    xml::Node last;
+    Place lastPlace;
+    SiblingTrail trail;
+  };
+
   UnreadParts& Parts();
+  Place PlaceOf(const xml::Element& element);
+  UnreadParts::Path PathOf(xml::Element element);
+  void Keep(const xml::Element& child, const xml::Element& parent, const std::optional<UnreadParts::Step>& after,
+            KeptChildLine line);
+  // The innermost scope that takes settings; none outside any.
+  static UnreadPartsScope* SettingsScope();
   // The element in warnings: `xygraph "X1"`, or its tag alone when it has no name.
   QString Owner() const;
   std::optional<Attribute> TakeAttributeWithText(const QString& text);
@@ -94,6 +142,8 @@ class UnreadPartsScope {
   xml::Element root_;
   std::unique_ptr<UnreadParts> parts_;
   UnreadPartsScope* outer_;
+  KeptParts kept_;
+  std::unordered_map<const void*, Counting> counted_;  // by the parent's node
   // The attributes below the root by text, built at the first text that does not read;
   // each is taken once.
   QHash<QString, std::vector<Attribute>> byText_;

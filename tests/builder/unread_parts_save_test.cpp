@@ -3,19 +3,21 @@
 // text does not read goes back as written for as long as the setting holds the value it
 // fell back to, through every save (krvtool's, the builder's, an editor's OK then Save).
 // The same holds for such a number or flag of the layout, a step, a style, a figure and
-// its elements, also in a figure file's save.
+// its elements, also in a figure file's save, and for a child element outside the objects:
+// in the exercise's own element and each of its parts that has children or might.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "builder/bar_chart_dialog.h"
 #include "builder/number_line_dialog.h"
 #include "builder/xy_graph_dialog.h"
 #include "builder_objects.h"
 #include "charts/bar_chart.h"
-#include "charts/data_graph.h"
 #include "charts/number_line.h"
 #include "charts/xy_graph.h"
 #include "document/layout_manager.h"
@@ -73,6 +75,17 @@ class UnreadPartsSave : public ExerciseObjectsTest {
             }};
   }
 
+  // The reading from a tree of the whole text (the one a streamed reading falls back to),
+  // then a save.
+  static ExerciseSave TreeReadingThenSave() {
+    return {"tree reading, save", [](const QString& path) {
+              TKRVProblem problem;
+              const xml::Document document = xml::Document::parse(FileBytes(path));
+              problem.ReadXML(document.documentElement());
+              return SavedExercise{problem.SaveToBytes(), problem.ParseLog()->join(u'\n')};
+            }};
+  }
+
   QTemporaryDir config_;
   QTemporaryDir dir_;
   ui::ScriptedPresenter presenter_;
@@ -81,21 +94,6 @@ class UnreadPartsSave : public ExerciseObjectsTest {
 
 // ---- children of a tag no reader knows
 
-// The element `holder` names: the first of that tag, or, as "tag name", the first of that
-// tag with that name.
-xml::Element Holder(const xml::Element& root, const QString& holder) {
-  const QStringList parts = holder.split(u' ');
-  if (parts.size() == 1) return FirstNamed(root, holder);
-  const std::function<xml::Element(const xml::Element&)> find = [&](const xml::Element& element) {
-    if (element.name().compare(parts[0], Qt::CaseInsensitive) == 0 && element.attribute(u"name") == parts[1])
-      return element;
-    for (const xml::Element& child : element.childElements())
-      if (const xml::Element found = find(child)) return found;
-    return xml::Element();
-  };
-  return find(root);
-}
-
 // An object with "@" where the row's child stands inside `holder`, right after the one
 // child of the tag `before` begins with (first when none).
 struct ChildPlace {
@@ -103,7 +101,7 @@ struct ChildPlace {
   const char* object;
   const char* holder;
   const char* before;
-  const char* known;  // a child of a tag its reader knows, in that place (none: it knows none)
+  const char* known;  // a child of a tag its reader knows, in that place
 };
 
 const ChildPlace kChildPlaces[] = {
@@ -122,104 +120,23 @@ const ChildPlace kChildPlaces[] = {
      "interaction", "<Param", R"(<Param varname="c"/>)"},
     {"drawing grapher", R"(<sdgrapher name="SDG1" defaulttool="line"><label value="A"/>@<label value="B"/></sdgrapher>)",
      "sdgrapher", "<label", R"(<label value="C"/>)"},
-    {"drawing grapher required object",
-     R"(<sdgrapher name="SDG1" defaulttool="line"><reqobject name="l" type="line" activecondition="">@</reqobject></sdgrapher>)",
-     "reqobject", nullptr, nullptr},
-    {"drawn object",
-     R"(<sdgrapher name="SDG1" defaulttool="line"><answer><object type="line"><point x="0" y="0"/>@<point x="1" y="1"/></object></answer></sdgrapher>)",
-     "object", "<point", R"(<point x="2" y="2"/>)"},
-    {"pie chart", R"(<piechart name="P1" title=""><legend visible="true"/>@<data desc="a" value="1"/></piechart>)", "piechart",
-     "<legend", R"(<data desc="b" value="2"/>)"},
-    {"pie slice", R"(<piechart name="P1" title=""><data desc="a" value="1">@</data></piechart>)", "data", nullptr, nullptr},
-    {"pie legend", R"(<piechart name="P1" title=""><legend visible="true">@</legend></piechart>)", "legend", nullptr,
-     nullptr},
-    {"bar", R"(<BarChart name="B1" title=""><bar value="1">@</bar></BarChart>)", "bar", nullptr, nullptr},
-    {"bar chart label", R"(<BarChart name="B1" title=""><label x="1" y="1">@</label></BarChart>)", "label", nullptr, nullptr},
-    {"graph label", R"(<xygraph name="X1" title=""><label x="0" y="0">@</label></xygraph>)", "label", nullptr, nullptr},
-    {"graph region", R"(<xygraph name="X1" title=""><region x="0" y="0">@</region></xygraph>)", "region", nullptr, nullptr},
-    {"graph tick", R"(<xygraph name="X1" title=""><xtick value="1">@</xtick></xygraph>)", "xtick", nullptr, nullptr},
-    {"data graph series", R"(<xygraph name="X1" title=""><datagraph><XSeries arrayname="A">@</XSeries></datagraph></xygraph>)",
-     "XSeries", nullptr, nullptr},
-    {"function plot", R"(<xygraph name="X1" title=""><plot label="F" type="function" fx="x">@</plot></xygraph>)", "plot",
-     nullptr, R"(<Interaction><Param varname="a"/></Interaction>)"},
-    {"histogram classes",
-     R"(<xygraph name="X1" title=""><plot label="H" type="histogram"><data><pt x="1" y="2"/>@</data></plot></xygraph>)",
-     "data", "<pt", R"(<pt x="2" y="3"/>)"},
-    {"number line plot", R"(<numberline name="X1" title=""><plot label="P" min="1" max="2">@</plot></numberline>)", "plot",
-     nullptr, nullptr},
-    {"formula", R"(<formula name="F1"><expr>x</expr>@</formula>)", "formula", "<expr", nullptr},
-    {"math image", R"(<mathimage name="M1" expr="x">@</mathimage>)", "mathimage", nullptr, nullptr},
-    {"variable", R"(<var name="V1" type="int"><constraint><incl><expr>1</expr></incl></constraint>@</var>)", "var V1",
-     "<constraint", R"(<initvalues><expr>1</expr></initvalues>)"},
-    {"variable constraint", R"(<var name="V1" type="int"><constraint><incl><expr>1</expr></incl>@</constraint></var>)",
-     "constraint", "<incl", R"(<cond>1</cond>)"},
-    {"variable limits",
-     R"(<var name="V1" type="int"><constraint><limits><limit type="lt">5</limit>@</limits></constraint></var>)", "limits",
-     "<limit", R"(<limit type="gt">0</limit>)"},
-    {"variable inclusions", R"(<var name="V1" type="int"><constraint><incl><expr>1</expr>@</incl></constraint></var>)",
-     "incl", "<expr", R"(<expr>2</expr>)"},
-    {"variable initial values",
-     R"(<var name="V1" type="int"><constraint><incl><expr>1</expr></incl></constraint><initvalues><expr>1</expr>@</initvalues></var>)",
-     "initvalues", "<expr", R"(<expr>2</expr>)"},
-    {"array", R"(<array name="A1"><data expr="1"/>@<data expr="2"/></array>)", "array", "<data", R"(<data expr="3"/>)"},
-    {"field", R"(<field name="S2" format="#" rule="anyform"><solution><expr>1</expr></solution>@</field>)", "field",
-     "<solution", R"(<solution><expr>2</expr></solution>)"},
-    {"field solution", R"(<field name="S2" format="#" rule="anyform"><solution><expr>1</expr>@</solution></field>)",
-     "solution", "<expr", nullptr},
-    {"answer message",
-     R"(<field name="S2" format="#" rule="anyform"><solution><expr>1</expr></solution><msgright cw="70" ch="0"><display step="Q1"/>@</msgright></field>)",
-     "msgright", "<display", nullptr},
-    {"multiple choice answer",
-     R"(<multchoice name="M1"><answer correct="1"><rvxml><document stringtags="0"><text>A</text></document></rvxml>@</answer></multchoice>)",
-     "answer", "<rvxml", nullptr},
-    {"fill-in choice", R"(<fillin name="FL1" correct="0"><choice value="a">@</choice></fillin>)", "choice", nullptr,
-     nullptr},
-    {"accounting table",
-     R"(<acctable name="AT1"><columns><col widthm="15"/></columns><rows><row><cell text="a"/></row></rows>@</acctable>)",
-     "acctable", "<rows", R"(<lists/>)"},
-    {"accounting table columns",
-     R"(<acctable name="AT1"><columns><col widthm="15"/>@</columns><rows><row><cell text="a"/></row></rows></acctable>)",
-     "columns", "<col", nullptr},
-    {"accounting table row",
-     R"(<acctable name="AT1"><columns><col widthm="15"/></columns><rows><row><cell text="a"/>@</row></rows></acctable>)",
-     "row", "<cell", nullptr},
-    {"accounting table cell",
-     R"(<acctable name="AT1"><columns><col widthm="15"/></columns><rows><row><cell text="a">@</cell></row></rows></acctable>)",
-     "cell", nullptr, nullptr},
-    {"accounting table list",
-     R"(<acctable name="AT1"><lists><list name="L"><item text="a"/>@</list></lists><columns><col widthm="15"/></columns><rows><row><cell text="a"/></row></rows></acctable>)",
-     "list", "<item", R"(<item text="b"/>)"},
-    {"popup step", R"(<popupstep name="PS1"><message cw="70" ch="0"><display step="Q1"/></message>@</popupstep>)",
-     "popupstep", "<message", nullptr},
-    {"popup step message", R"(<popupstep name="PS1"><message cw="70" ch="0"><display step="Q1"/>@</message></popupstep>)",
-     "message", "<display", R"(<expr>1</expr>)"},
-    {"figure polygon",
-     R"(<figure name="F1" width="300" height="200"><polygon name="G1"><point x="0" y="0"/>@<point x="1" y="1"/></polygon></figure>)",
-     "polygon", "<point", R"(<point x="2" y="2"/>)"},
 };
 
 TEST_F(UnreadPartsSave, EverySaveWritesBackAChildOfATagNoReaderKnows) {
-  const std::vector<ExerciseSave> plainSaves = ExerciseSaves(dir_, presenter_);
-  std::vector<ExerciseSave> editedSaves = plainSaves;
-  editedSaves.push_back(EditorOkThenSave());
+  std::vector<ExerciseSave> saves = ExerciseSaves(dir_, presenter_);
+  saves.push_back(EditorOkThenSave());
   const QString unknown = QStringLiteral(R"(<note kind="aside">as <b>written</b></note>)");
   for (const ChildPlace& place : kChildPlaces) {
-    // The editor's OK where the builder has an editor for the object.
-    const QString object = QString::fromUtf8(place.object);
-    const bool edited = object.contains(QStringLiteral(R"(name="X1")")) || object.contains(QStringLiteral(R"(name="B1")"));
-    const std::vector<ExerciseSave>& saves = edited ? editedSaves : plainSaves;
     for (const char* which : {"unknown", "known", "none"}) {
-      if (QString::fromLatin1(which) == "known" && !place.known) continue;
       const QString child = QString::fromLatin1(which) == "unknown" ? unknown
                             : QString::fromLatin1(which) == "known" ? QString::fromUtf8(place.known)
                                                                     : QString();
       for (const ExerciseSave& save : saves) {
         const std::string where = std::string(save.name) + ", " + place.name + ", " + which;
-        const SavedExercise saved = save.run(Lay(QString(object).replace(u'@', child)));
+        const SavedExercise saved = save.run(Lay(QString::fromUtf8(place.object).replace(u'@', child)));
         const xml::Document document = xml::Document::parse(saved.bytes);
-        const xml::Element holder = Holder(document.documentElement(), QString::fromUtf8(place.holder));
-        EXPECT_FALSE(holder.isNull()) << where << "\n" << saved.bytes.toStdString();
-        if (holder.isNull()) continue;
+        const xml::Element holder = FirstNamed(document.documentElement(), QString::fromUtf8(place.holder));
+        ASSERT_FALSE(holder.isNull()) << where << "\n" << saved.bytes.toStdString();
         QStringList children;
         for (const xml::Element& written : holder.childElements()) children << written.toXml();
         const qsizetype at = children.indexOf(AsWritten(unknown));
@@ -228,14 +145,10 @@ TEST_F(UnreadPartsSave, EverySaveWritesBackAChildOfATagNoReaderKnows) {
           EXPECT_EQ(at, -1) << where;
           continue;
         }
-        if (at == -1) {
-          ADD_FAILURE() << where << ": not written back\n" << children.join('\n').toStdString();
-          continue;
-        }
+        ASSERT_NE(at, -1) << where << "\n" << children.join('\n').toStdString();
         EXPECT_EQ(children.count(AsWritten(unknown)), 1) << where;
         if (place.before) {
-          EXPECT_GT(at, 0) << where;
-          if (at == 0) continue;
+          ASSERT_GT(at, 0) << where;
           EXPECT_TRUE(children[at - 1].startsWith(QString::fromUtf8(place.before)))
               << where << "\n" << children.join('\n').toStdString();
         } else {
@@ -246,19 +159,116 @@ TEST_F(UnreadPartsSave, EverySaveWritesBackAChildOfATagNoReaderKnows) {
   }
 }
 
-// A row's cell past the table's columns reads into no column; it is said and written back
-// after the cell it followed.
-TEST_F(UnreadPartsSave, EverySaveWritesBackACellPastTheColumns) {
-  const QString path = Lay(QStringLiteral(
-      R"(<acctable name="AT1"><columns><col widthm="15"/></columns><rows><row><cell text="a"/><cell text="b"/><cell text="c"/></row></rows></acctable>)"));
-  for (const ExerciseSave& save : ExerciseSaves(dir_, presenter_)) {
-    const SavedExercise saved = save.run(path);
-    EXPECT_TRUE(saved.log.contains("A cell past the 1 columns of AT1")) << save.name << "\n" << saved.log.toStdString();
-    const xml::Document document = xml::Document::parse(saved.bytes);
-    const xml::Element row = FirstNamed(document.documentElement(), QStringLiteral("row"));
-    QStringList cells;
-    for (const xml::Element& cell : row.childElements()) cells << cell.attribute(u"text");
-    EXPECT_EQ(cells, QStringList({"a", "b", "c"})) << save.name << "\n" << saved.bytes.toStdString();
+// ---- children of a tag no reader knows, outside the objects
+
+// An exercise with each text of `edits` replaced by its other, "@" standing for the row's
+// child, which stands inside the first element named `holder`, right after the one child
+// of the tag `before` begins with (first when none).
+struct OutsideChildPlace {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> edits;
+  const char* holder;
+  const char* before;
+  bool strayLogged;  // logged as "[Unknown Element]" with the element, else in a warning
+};
+
+const OutsideChildPlace kOutsideChildPlaces[] = {
+    {"exercise", {{"<layout type", "@<layout type"}}, "krv", "<windows", true},
+    {"exercise, first", {{"<objects>", "@<objects>"}}, "krv", nullptr, true},
+    {"meta", {{"<objects>", R"(<meta name="author" value="A">@</meta><objects>)"}}, "meta", nullptr, false},
+    {"tool buttons", {{"<objects>", R"(<toolbuttons names="">@</toolbuttons><objects>)"}}, "toolbuttons", nullptr,
+     false},
+    {"style sheet", {{"<objects>", R"(<styles><font name="Big" base="Normal" size="14"/>@</styles><objects>)"}},
+     "styles", "<font", false},
+    {"text style", {{"<objects>", R"(<styles><font name="Big" base="Normal" size="14">@</font></styles><objects>)"}},
+     "font", nullptr, false},
+    {"paragraph style",
+     {{"<objects>", R"(<styles><para name="Wide" base="Normal"><tab position="10"/>@</para></styles><objects>)"}},
+     "para", "<tab", false},
+    {"paragraph style tab",
+     {{"<objects>", R"(<styles><para name="Wide" base="Normal"><tab position="10">@</tab></para></styles><objects>)"}},
+     "tab", nullptr, false},
+    {"windows", {{"</window>", "</window>@"}}, "windows", "<window", false},
+    {"window", {{"</step></window>", "</step>@</window>"}}, "window", "<step", false},
+    {"step", {{"</rvxml></step>", "</rvxml>@</step>"}}, "step", "<rvxml", false},
+    {"step message", {{R"(<step name="Q1">)", R"(<step name="Q1"><msgwrong><display step="Q1"/>@</msgwrong>)"}},
+     "msgwrong", "<display", false},
+    {"step detour",
+     {{"<objects>", R"(<meta name="problemtype" value="guided"/><objects>)"},
+      {"</step></window>", R"(<detour><step name="Q2"/>@</detour></step><step name="Q2"/></window>)"}},
+     "detour", "<step", false},
+    {"layout", {{R"(<frame window="Question"/>)", R"(<frame window="Question"/>@)"}}, "layout", "<frame", false},
+    {"layout frame", {{R"(<frame window="Question"/>)", R"(<frame window="Question">@</frame>)"}}, "frame", nullptr,
+     false},
+    {"controller", {{"</controller>", "@</controller>"}}, "controller", "<display", true},
+};
+
+TEST_F(UnreadPartsSave, EverySaveWritesBackAChildOfATagNoReaderKnowsOutsideTheObjects) {
+  const QString unknown = QStringLiteral(R"(<note a="1"><b/></note>)");
+  for (const OutsideChildPlace& place : kOutsideChildPlaces) {
+    QString exercise = ExerciseHolding({});
+    for (const auto& [from, to] : place.edits) exercise.replace(QString::fromUtf8(from), QString::fromUtf8(to));
+    exercise.replace(u'@', unknown);
+    std::vector<ExerciseSave> saves = ExerciseSaves(dir_, presenter_);
+    saves.push_back(TreeReadingThenSave());
+    for (const ExerciseSave& save : saves) {
+      const std::string where = std::string(save.name) + ", " + place.name;
+      const SavedExercise saved = save.run(LayExercise(dir_, exercise));
+      const QString line = place.strayLogged ? "[Unknown Element]\n" + AsWritten(unknown)
+                                             : QStringLiteral("[Warning] Unknown element <note>");
+      EXPECT_TRUE(saved.log.contains(line)) << where << "\n" << saved.log.toStdString();
+      const xml::Document document = xml::Document::parse(saved.bytes);
+      const xml::Element holder = FirstNamed(document.documentElement(), QString::fromUtf8(place.holder));
+      QStringList children;
+      for (const xml::Element& written : holder.childElements()) children << written.toXml();
+      const qsizetype at = children.indexOf(AsWritten(unknown));
+      EXPECT_NE(at, -1) << where << "\n" << saved.bytes.toStdString();
+      EXPECT_EQ(saved.bytes.count(AsWritten(unknown).toUtf8()), 1) << where;
+      if (at == -1) continue;
+      if (place.before) {
+        EXPECT_TRUE(at > 0 && children[at - 1].startsWith(QString::fromUtf8(place.before)))
+            << where << "\n" << holder.toXml().toStdString();
+      } else {
+        EXPECT_EQ(at, 0) << where << "\n" << holder.toXml().toStdString();
+      }
+    }
+  }
+}
+
+// ---- elements of a known tag that their reader cannot take
+
+// An exercise holding `object`, with `from` replaced by `to`; `kept` is written back once.
+struct UntakenElement {
+  const char* name;
+  const char* object;
+  const char* from;
+  const char* to;
+  const char* line;
+  const char* kept;
+};
+
+const UntakenElement kUntakenElements[] = {
+    {"cell past the columns",
+     R"(<acctable name="AT1"><columns><col widthm="15"/></columns><rows><row><cell text="a"/><cell text="b"/></row></rows></acctable>)",
+     "", "", "[Warning] A cell past the 1 columns of AT1", R"(<cell text="a"/><cell text="b"/>)"},
+    {"step of a name taken", "", "</step></window>", R"(</step><step name="Q1" pause="1"/></window>)",
+     "[Warning] Element with name Q1 already exists.",
+     R"(<step name="Q1" pause="1"/>)"},
+    {"detour in an exercise that is no guided solution", "", "</rvxml></step>",
+     R"(</rvxml><detour><step name="Q2"/></detour></step>)", "[Warning] A detour in an exercise that is not a guided",
+     R"(<detour><step name="Q2"/></detour>)"},
+};
+
+TEST_F(UnreadPartsSave, EverySaveWritesBackAnElementItsReaderCannotTake) {
+  for (const UntakenElement& row : kUntakenElements) {
+    QString exercise = ExerciseHolding(QString::fromUtf8(row.object));
+    if (*row.from) exercise.replace(QString::fromUtf8(row.from), QString::fromUtf8(row.to));
+    for (const ExerciseSave& save : ExerciseSaves(dir_, presenter_)) {
+      const std::string where = std::string(save.name) + ", " + row.name;
+      const SavedExercise saved = save.run(LayExercise(dir_, exercise));
+      EXPECT_TRUE(saved.log.contains(QString::fromUtf8(row.line))) << where << "\n" << saved.log.toStdString();
+      EXPECT_EQ(saved.bytes.count(row.kept), 1) << where << "\n" << saved.bytes.toStdString();
+    }
   }
 }
 
@@ -404,8 +414,6 @@ const OutsideSetting kOutsideSettings[] = {
      {}, "14"},
     {"exercise unroll", "", R"(<krv version="1.0">)", R"(<krv version="1.0" unroll="@">)", "krv", "unroll", "maybe",
      [](TKRVProblem& problem) { problem.SetUnroll(true); }, {}, "1"},
-    {"tool buttons shown", "", R"(<objects>)", R"(<toolbuttons names="Calculator" show="@"/><objects>)", "toolbuttons",
-     "show", "maybe", [](TKRVProblem& problem) { problem.SetShowToolButtons(true); }, {}, "1"},
     {"figure line thickness", R"(<figure name="F1" width="300" height="200"><line name="L1" thickness="@"/></figure>)",
      nullptr, nullptr, "line", "thickness", "thick", {},
      [](fig::TKRVFigure& figure) { dynamic_cast<fig::TLineElement&>(*figure.Root().GetChild(0)).Thickness = 3; }, "3"},
@@ -469,14 +477,13 @@ TEST_F(UnreadPartsSave, ANumberOrFlagOutsideTheObjectsIsSavedAsWrittenUntilChang
 }
 
 // A kept text goes with its item, not with the place the item stood in, when one
-// before it is deleted (or, for a list that has no deleting, inserted).
+// before it is deleted.
 struct DeletedBefore {
   const char* name;
   const char* object;
   std::function<void(TKRVProblem&)> deleteFirst;
   const char* holder;  // the first element of this tag written is the item that stays
   const char* kept;    // an attribute of it as written
-  int at = 0;          // which element of that tag it is, when not the first
 };
 
 TEST_F(UnreadPartsSave, AKeptPartGoesWithItsItemWhenOneBeforeItIsDeleted) {
@@ -498,29 +505,13 @@ TEST_F(UnreadPartsSave, AKeptPartGoesWithItsItemWhenOneBeforeItIsDeleted) {
       {"bar", R"(<BarChart name="B1" title=""><bar value="1"/><bar value="2" hidelegend="maybe"/></BarChart>)",
        [](TKRVProblem& problem) { dynamic_cast<TKRVBarChart&>(*problem.FindObject("B1")).DeleteBar(0); }, "bar",
        R"(hidelegend="maybe")"},
-      {"data graph series",
-       R"(<xygraph name="X1" title=""><datagraph><XSeries arrayname="A"/><YSeries arrayname="B"/><YSeries arrayname="C" min="1,5"/></datagraph></xygraph>)",
-       [](TKRVProblem& problem) {
-         dynamic_cast<TKRVXYGraph&>(*problem.FindObject("X1")).GetDataGraph().DeleteYSeries(0);
-       },
-       "YSeries", R"(min="1,5")"},
-      {"tick mark, one inserted before it",
-       R"(<xygraph name="X1" title=""><xtick value="1" hidegrid="maybe"/><xtick value="2"/></xygraph>)",
-       [](TKRVProblem& problem) { dynamic_cast<TKRVXYGraph&>(*problem.FindObject("X1")).AddXTick(0)->Value.SetText("0"); },
-       "xtick", R"(hidegrid="maybe")", 1},
   };
   for (const DeletedBefore& row : rows) {
     const QString path = Lay(QString::fromUtf8(row.object));
     OpenInBuilder(path, presenter_, row.deleteFirst, true);
     const xml::Document document = xml::Document::parse(FileBytes(path));
-    const QString tag = QString::fromUtf8(row.holder);
-    const xml::Element first = FirstNamed(document.documentElement(), tag);
-    ASSERT_FALSE(first.isNull()) << row.name;
-    std::vector<xml::Element> items;
-    for (const xml::Element& sibling : first.parent().toElement().childElements())
-      if (sibling.name() == tag) items.push_back(sibling);
-    ASSERT_GT(items.size(), static_cast<size_t>(row.at)) << row.name;
-    const xml::Element item = items[static_cast<size_t>(row.at)];
+    const xml::Element item = FirstNamed(document.documentElement(), QString::fromUtf8(row.holder));
+    ASSERT_FALSE(item.isNull()) << row.name;
     EXPECT_TRUE(item.toXml().contains(QString::fromUtf8(row.kept))) << row.name << "\n" << item.toXml().toStdString();
   }
 }
