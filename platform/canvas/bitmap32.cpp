@@ -59,19 +59,23 @@ QPolygonF polygonOf(const FixedPoints& points, QPointF (*map)(FixedPoint)) {
 class LineBatch {
  public:
   explicit LineBatch(QPainter& painter, size_t expected = 0) : painter_(painter) { chain_.reserve(expected + 1); }
-  void add(QPointF a, QPointF b) {
-    if (a == b) {
+  void add(QPointF a, QPointF b) { add(a, b, a == b, !chain_.empty() && chain_.back() == a); }
+  // add, told by the caller whether the line has no length and whether it starts where
+  // the polyline under way ends.
+  void add(QPointF a, QPointF b, bool noLength, bool runsOn) {
+    if (noLength) {
       flush();
       painter_.drawPolyline(QPolygonF{a, b});
       return;
     }
-    if (!chain_.empty() && chain_.back() == a) {
+    if (runsOn) {
       chain_.push_back(b);
       return;
     }
     endChain();
     chain_.assign({a, b});
   }
+  bool chaining() const { return !chain_.empty(); }
   void flush() {
     endChain();
     drawLines();
@@ -265,7 +269,14 @@ void Bitmap32::LinesSubpixel(const FixedPoints& ends, Color32 color) {
   if (recorder_) record({RasterCall::SubpixelLines, {ends}, color, fmAlternate, false, 0, {}});
   if (skipsDrawing()) return;
   LineBatch lines(antialiasedLinePainter(color), ends.size() / 2);
-  for (size_t i = 0; i + 1 < ends.size(); i += 2) lines.add(centreOf(ends[i]), centreOf(ends[i + 1]));
+  // Two ends are the same point when their fixed values are: the centres of distinct
+  // fixed values lie further apart than the points' own comparison tells apart.
+  FixedPoint end;
+  for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+    const FixedPoint a = ends[i], b = ends[i + 1];
+    lines.add(centreOf(a), centreOf(b), a == b, lines.chaining() && a == end);
+    end = b;
+  }
   lines.flush();
 }
 
