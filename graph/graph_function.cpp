@@ -113,13 +113,20 @@ bool TQXGraphFunction::Evaluate(double t, TQXGraphPt& pt) {
 }
 
 // The same value OnGetFuncValue gives once the formula is bound: it runs the same program
-// on the same number, and a failure it raises leaves the sample undefined there too.
+// on the same number, and a failure it raises leaves the sample undefined there too (a
+// division by zero, the usual one where a plot is undefined, is told without raising).
 bool TQXGraphFunction::sampleByFormula(double t, TQXGraphPt& pt, bool& defined) {
   if (!formulaProgram_) return false;
   *formula_.sample = t;
   double y = 0;
+  bool dividedByZero = false;
   try {
-    if (!formulaProgram_->EvaluateBound(*formula_.tree, y)) return false;
+    const bool ran = formulaProgram_->EvaluateBound(*formula_.tree, y, &dividedByZero);
+    if (dividedByZero) {
+      defined = false;
+      return true;
+    }
+    if (!ran) return false;
   } catch (...) {
     defined = false;
     return true;
@@ -342,7 +349,7 @@ void TQXGraphFunction::StrokePath(Bitmap32& bitmap, bool asMask, Color32 pen) {
     if (stippled)
       bitmap.PolylineStippled({from, to}, false);
     else
-      solidLines_.insert(solidLines_.end(), {from, to});
+      solidLines_.push_back(from), solidLines_.push_back(to);
     bitmap.PenPos = to;
   }
   if (!solidLines_.empty()) bitmap.LinesSubpixel(solidLines_, bitmap.Stipple().front());

@@ -21,22 +21,7 @@ Color32 Color32FromColor(rtl::Color color, int alpha) {
   return Color32Of(rtl::GetRValue(rgb), rtl::GetGValue(rgb), rtl::GetBValue(rgb), alpha);
 }
 
-Fixed FixedFromFloat(double pixels) {
-  if (std::isnan(pixels)) throw KrvError("Invalid floating point operation");
-  const double v = pixels * 65536.0;
-  constexpr double lo = std::numeric_limits<Fixed>::min();
-  constexpr double hi = std::numeric_limits<Fixed>::max();
-  if (v <= lo) return std::numeric_limits<Fixed>::min();
-  if (v >= hi) return std::numeric_limits<Fixed>::max();
-  // floor(v + 0.5) by the integer (v lies within the range of Fixed here), then halves
-  // to even.
-  // Counted without branches: samples fall on either side of a pixel at random.
-  const double w = v + 0.5;
-  std::int64_t r = static_cast<std::int64_t>(w);
-  r -= static_cast<std::int64_t>(static_cast<double>(r) > w);
-  r -= static_cast<std::int64_t>(static_cast<double>(r) - v == 0.5) & (r & 1);
-  return static_cast<Fixed>(r);
-}
+void RaiseFixedOfNaN() { throw KrvError("Invalid floating point operation"); }
 
 namespace {
 
@@ -76,6 +61,8 @@ class LineBatch {
     chain_.assign({a, b});
   }
   bool chaining() const { return !chain_.empty(); }
+  // A line of some length from the end of the polyline under way to `b`.
+  void extend(QPointF b) { chain_.push_back(b); }
   void flush() {
     endChain();
     drawLines();
@@ -274,7 +261,11 @@ void Bitmap32::LinesSubpixel(const FixedPoints& ends, Color32 color) {
   FixedPoint end;
   for (size_t i = 0; i + 1 < ends.size(); i += 2) {
     const FixedPoint a = ends[i], b = ends[i + 1];
-    lines.add(centreOf(a), centreOf(b), a == b, lines.chaining() && a == end);
+    const bool runsOn = lines.chaining() && a == end;
+    if (runsOn && a != b)
+      lines.extend(centreOf(b));
+    else
+      lines.add(centreOf(a), centreOf(b), a == b, runsOn);
     end = b;
   }
   lines.flush();
