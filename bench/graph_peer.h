@@ -33,6 +33,18 @@ const Curve kCurves[3] = {
 };
 const rtl::Color kCurveColors[3] = {rtl::RGB(0, 0, 255), rtl::RGB(255, 0, 0), rtl::RGB(0, 128, 0)};
 
+// Where the peer takes its curves' values: the three curves above as C++ functions, the
+// same callbacks a graph of bench_graph_paint samples. A source that parses the curves'
+// texts does so in SetUp, once a paint, as a graph's set-up reads its plots' texts.
+class PeerCurves {
+ public:
+  virtual ~PeerCurves() = default;
+  virtual void SetUp() {}
+  // The value of curve `c` at x; a curve undefined there throws std::domain_error or
+  // gives no finite number.
+  virtual double Value(int c, double x) { return kCurves[c](x); }
+};
+
 inline QColor qColorOf(rtl::Color color) { return QColor::fromRgba(Color32FromColor(color)); }
 
 // The graph's fonts as QPainter draws them: the same face at the same pixel size,
@@ -94,8 +106,9 @@ inline void DrawPeerAxis(QPainter& painter, const PeerAxis& a, const QColor& col
 // sampled at the graph's own x steps on every paint, antialiased and clipped to the plot.
 class GraphPeer {
  public:
-  explicit GraphPeer(TQXXYGraph& graph)
+  explicit GraphPeer(TQXXYGraph& graph, PeerCurves* curves = nullptr)
       : graph_(graph),
+        curves_(curves ? *curves : nativeCurves_),
         regions_(RegionPixels(graph)),
         x_{graph.AxisX(), peerFont(graph.AxisX().LabelFont()), true},
         y_{graph.AxisY(), peerFont(graph.AxisY().LabelFont()), false},
@@ -105,7 +118,9 @@ class GraphPeer {
     if (!labels_.empty()) labelFont_ = peerFont(labels_.front()->Font().spec);
   }
 
-  const QImage& Paint() {
+  // Out of line, so that a profile sees one paint as one call.
+  [[gnu::noinline]] const QImage& Paint() {
+    curves_.SetUp();
     const PixelRect p = graph_.PlotRect();
     const QRect plot = graph_.PlotPixels();
     image_.fill(qColorOf(graph_.Color()));
@@ -152,7 +167,11 @@ class GraphPeer {
       for (int i = 0; i < columns; ++i) {
         const double t = ax.Minimum() + step * i;
         try {
-          const double v = kCurves[c](t);
+          const double v = curves_.Value(c, t);
+          if (!std::isfinite(v)) {
+            flush();
+            continue;
+          }
           // A jump through infinity (8 / x at 0) is not joined, as the graph's
           // asymptote test leaves it open.
           if (!points_.empty() && std::fabs(v - previous) > jump) flush();
@@ -184,6 +203,8 @@ class GraphPeer {
   }
 
   TQXXYGraph& graph_;
+  PeerCurves nativeCurves_;
+  PeerCurves& curves_;
   QImage regions_;
   PeerAxis x_;
   PeerAxis y_;

@@ -4,8 +4,11 @@
 //
 // Beside it, a 320 x 320 graph of three function plots of a variable's value and a shaded
 // region, set up and painted, and its peer: the same picture drawn straight with QPainter
-// (bench/graph_peer.h), the curves sampled at the same columns. The set-up and paint
-// should cost no more than the peer's drawing.
+// (bench/graph_peer.h), the curves sampled at the same columns. As the graph reads its
+// plots' texts at each set-up and evaluates them at each sample, the peer (with muparser
+// installed) writes the variables' values into the same three texts at each paint,
+// parses them with muparser and evaluates them there. The set-up and paint should cost
+// no more than the peer's drawing.
 #include <benchmark/benchmark.h>
 
 #include "bench/formula_editor_bench.h"
@@ -15,6 +18,10 @@
 #include "graph/xy_graph_control.h"
 #include "host/library_startup.h"
 #include "platform/richtext/rich_view.h"
+
+#ifdef KRV_HAVE_MUPARSER
+#include <muParser.h>
+#endif
 
 namespace {
 
@@ -91,9 +98,37 @@ void XYGraphThreePlotsSetupAndPaint(benchmark::State& state) {
 }
 BENCHMARK(XYGraphThreePlotsSetupAndPaint)->Unit(benchmark::kMicrosecond);
 
+#ifdef KRV_HAVE_MUPARSER
+// The texts of kThreePlots' plots with the values of a and b written in, parsed at each
+// set-up and evaluated at each sample by muparser.
+class ParsedCurves : public krv::bench::PeerCurves {
+ public:
+  ParsedCurves() {
+    for (mu::Parser& parser : parsers_) parser.DefineVar("x", &x_);
+  }
+  void SetUp() override {
+    const std::string a = std::to_string(4), b = std::to_string(8);
+    parsers_[0].SetExpr("x^2/" + a + "-4");
+    parsers_[1].SetExpr(b + "/x");
+    parsers_[2].SetExpr("sin(x)*3");
+  }
+  double Value(int c, double x) override {
+    x_ = x;
+    return parsers_[c].Eval();
+  }
+
+ private:
+  double x_ = 0;
+  mu::Parser parsers_[3];
+};
+#else
+using ParsedCurves = krv::bench::PeerCurves;
+#endif
+
 void XYGraphThreePlotsQPainterPeer(benchmark::State& state) {
   ThreePlots scene;
-  krv::bench::GraphPeer peer(*scene.control);
+  ParsedCurves curves;
+  krv::bench::GraphPeer peer(*scene.control, &curves);
   krv::bench::SavePicture(scene.control->Picture().Image(), "xygraph_ours.png");
   krv::bench::SavePicture(peer.Paint(), "xygraph_peer.png");
   for (auto _ : state) benchmark::DoNotOptimize(peer.Paint().constBits());

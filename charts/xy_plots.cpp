@@ -150,6 +150,12 @@ void TKRVXYPlot::NoteReadInThisPaint(const TQXGraphFunction& part) {
   readPaint_ = readGraph_ ? readGraph_->PaintInProgress() : 0;
 }
 
+TQXGraphSampleFormula TKRVXYPlot::FormulaInPaint(const TQXGraphFunction& part,
+                                                            const TKRVExpression& expression, double* sample) const {
+  if (!ReadInThisPaint(part)) return {};
+  return {expression.ParsedTree(), sample};
+}
+
 // ---- function ----
 
 TKRVXYPlotFunc::TKRVXYPlotFunc(TKRVXYGraphBase* owner) : TKRVXYPlot(owner) {
@@ -169,6 +175,8 @@ void TKRVXYPlotFunc::AddToGraph(TQXCustomGraph& control) {
   part.OnGetFuncValue = [this](TQXGraphFunction& sender, double x, TQXGraphPt& pt) {
     return SampleInPaint(sender, [&](bool asParsed) { return Sample(x, pt, asParsed); });
   };
+  // Sample's y for a tree read as parsed: Fx's program on x_.
+  part.OnBindSampleFormula = [this](const TQXGraphFunction& sender) { return FormulaInPaint(sender, Fx, &x_); };
   part.OnGetFuncRange = [this](TQXGraphFunction&, double& min, double& max, int& count) { GetLimits(min, count, max); };
   part.SetArrowBegin(ArrowBegin);
   part.SetArrowEnd(ArrowEnd);

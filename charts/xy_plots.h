@@ -13,6 +13,7 @@ namespace krv {
 class TKRVXYInteraction;
 class TKRVXYPlot;
 class TQXGraphFunction;
+struct TQXGraphSampleFormula;
 struct TKRVPlotLinkInfo;
 
 // A computed point set shown on a plot: the points where the line x = Value (Kind 0)
@@ -95,6 +96,11 @@ class TKRVXYPlot : public TKRVXYGraphComponent, public XYGraphPlotLink {
   // values the plot's texts refer to stand while one paint of the graph lasts: once a
   // sample of the paint has read them (a defined one, which read every text), the others
   // of that paint evaluate the trees that reading left.
+  // The formula `part` may run straight for the rest of its trace: `expression`'s parsed
+  // tree with its variable bound to `sample`, once a sample of this paint has read the
+  // values the texts refer to (none before).
+  TQXGraphSampleFormula FormulaInPaint(const TQXGraphFunction& part, const TKRVExpression& expression,
+                                                 double* sample) const;
   template <typename Sample>
   bool SampleInPaint(const TQXGraphFunction& part, Sample&& sample) {
     const bool asParsed = ReadInThisPaint(part);

@@ -90,6 +90,9 @@ class TKRVExpression {
   // evaluation still to come); a failure of the arithmetic raises its own error, not the
   // evaluation's message.
   bool EvaluateBoundAsParsed(double& value) const;
+  // The tree as the last Parse left it (null before one), which EvaluateAsParsed
+  // evaluates: a caller that runs its program itself keeps it alive while it does.
+  std::shared_ptr<const TKRVExpr> ParsedTree() const { return tree_; }
   Variant EvaluateText();
   QString GetText();
   // Evaluate with every variable read through its unformatted value: Unformatted and the

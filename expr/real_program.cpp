@@ -2,7 +2,9 @@
 
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -183,8 +185,8 @@ class RealProgram {
   // soon as a value or a result is no real number, or while the program runs already.
   // `readLeaf(read, number, formatted)` reads the symbols and references.
   template <typename ReadLeaf>
-  bool Run(double& value, const ReadLeaf& readLeaf) const {
-    if (reads_.empty()) return RunOnFiniteNumbers(value, readLeaf);
+  bool Run(double& value, const ReadLeaf& readLeaf, bool* dividedByZero = nullptr) const {
+    if (reads_.empty()) return RunOnFiniteNumbers(value, readLeaf, dividedByZero);
     // A symbol's callback that evaluates the same tree again walks it: the slots are in use.
     if (running_) return false;
     const QScopedValueRollback<bool> running(running_, true);
@@ -197,10 +199,10 @@ class RealProgram {
   // again with the checks, which raise its error or end it where the walk would. Reading
   // bound numbers has no effect, so running again changes nothing but the time.
   template <typename ReadLeaf>
-  bool RunOnFiniteNumbers(double& value, const ReadLeaf& readLeaf) const {
+  bool RunOnFiniteNumbers(double& value, const ReadLeaf& readLeaf, bool* dividedByZero) const {
     bool allFinite = true;
     const bool ran = RunSteps<false>(value, readLeaf, &allFinite);
-    return allFinite ? ran : RunSteps<true>(value, readLeaf);
+    return allFinite ? ran : RunSteps<true>(value, readLeaf, nullptr, dividedByZero);
   }
 
   // The steps, each result of + - * / checked (kChecked) as the walk checks it; or not,
@@ -208,11 +210,18 @@ class RealProgram {
   // which every fault of the four gives, turn `poison` (a finite number times 0 leaves it
   // at 0) into NaN for good, and a step that may raise (a power, a comparison) ends the
   // run once it is, so that what it raises is what the checked run would raise.
+  // With `dividedByZero`, the checked run notes a finite number divided by zero instead of
+  // raising, and goes on with NaN.
   template <bool kChecked, typename ReadLeaf>
-  bool RunSteps(double& value, const ReadLeaf& readLeaf, bool* allFinite = nullptr) const {
+  bool RunSteps(double& value, const ReadLeaf& readLeaf, bool* allFinite = nullptr,
+                bool* dividedByZero = nullptr) const {
     double poison = 0;
-    const auto arithmetic = [&poison](VarOp op, double a, double b) {
+    const auto arithmetic = [&poison, dividedByZero](VarOp op, double a, double b) {
       if constexpr (kChecked) {
+        if (dividedByZero && op == VarOp::Divide && b == 0 && std::isfinite(a)) {
+          *dividedByZero = true;
+          return std::numeric_limits<double>::quiet_NaN();
+        }
         return VarRealArithmetic(op, a, b);
       } else {
         double result = 0;
@@ -476,11 +485,11 @@ bool RealProgramCache::Evaluate(const TKRVExpr& root, double& value) const {
   });
 }
 
-bool RealProgramCache::EvaluateBound(const TKRVExpr& root, double& value) const {
+bool RealProgramCache::EvaluateBound(const TKRVExpr& root, double& value, bool* dividedByZero) const {
   if (!evaluatedOnce_) return false;
   if (!program_) program_ = std::make_unique<RealProgram>(root);
   return program_->ReadsBoundOnly() &&
-         program_->Run(value, [](const LeafRead&, double&, bool&) { return false; });
+         program_->Run(value, [](const LeafRead&, double&, bool&) { return false; }, dividedByZero);
 }
 
 RealFormula::RealFormula() = default;

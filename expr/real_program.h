@@ -44,7 +44,10 @@ class RealProgramCache {
   // callback, document or list is reached, so the run needs none of an evaluation's
   // bookkeeping. False, with nothing run, for any other tree and before the tree's first
   // evaluation.
-  bool EvaluateBound(const TKRVExpr& root, double& value) const;
+  // With `dividedByZero`, a finite number divided by zero (which raises the division
+  // error, or for 0/0 the invalid operation) sets it instead of raising: the value is then to be
+  // taken as undefined, whatever the run gives or raises after.
+  bool EvaluateBound(const TKRVExpr& root, double& value, bool* dividedByZero = nullptr) const;
   // Forgets the program: the tree under the root was changed.
   void Drop();
 

@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "document/value_generation.h"
+#include "expr/expr_node.h"
+#include "expr/real_program.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_control.h"
 #include "graph/gr_utils.h"
@@ -89,13 +91,16 @@ bool TQXGraphFunction::Evaluate(double t, TQXGraphPt& pt) {
   pt = {};
   if (functionType_ == ftFofX) pt.X = t;
   if (functionType_ == ftFofY) pt.Y = t;
-  if (!OnGetFuncValue) return false;
   bool defined = false;
-  try {
-    defined = OnGetFuncValue(*this, t, pt);
-  } catch (const TKRVOverBudgetException&) {
-    throw;
-  } catch (...) {
+  if (!sampleByFormula(t, pt, defined)) {
+    if (!OnGetFuncValue) return false;
+    try {
+      defined = OnGetFuncValue(*this, t, pt);
+    } catch (const TKRVOverBudgetException&) {
+      throw;
+    } catch (...) {
+    }
+    if (defined) bindSampleFormula();
   }
   // A sample that ran the drawing out of its budget or time, whoever caught its failure,
   // ends the plot: no later sample would be drawn. The clock is read at every 16th
@@ -105,6 +110,37 @@ bool TQXGraphFunction::Evaluate(double t, TQXGraphPt& pt) {
   if (!defined) return false;
   // A NaN coordinate would map to pixel 0: a stray stroke to the corner.
   return !std::isnan(pt.X) && !std::isnan(pt.Y);
+}
+
+// The same value OnGetFuncValue gives once the formula is bound: it runs the same program
+// on the same number, and a failure it raises leaves the sample undefined there too (a
+// division by zero, the usual one where a plot is undefined, is told without raising).
+bool TQXGraphFunction::sampleByFormula(double t, TQXGraphPt& pt, bool& defined) {
+  if (!formulaProgram_) return false;
+  *formula_.sample = t;
+  double y = 0;
+  bool dividedByZero = false;
+  try {
+    const bool ran = formulaProgram_->EvaluateBound(*formula_.tree, y, &dividedByZero);
+    if (dividedByZero) {
+      defined = false;
+      return true;
+    }
+    if (!ran) return false;
+  } catch (...) {
+    defined = false;
+    return true;
+  }
+  pt.Y = y;
+  defined = true;
+  return true;
+}
+
+void TQXGraphFunction::bindSampleFormula() {
+  if (formulaAsked_ || !tracingGraph_ || functionType_ != ftFofX || !OnBindSampleFormula) return;
+  formulaAsked_ = true;
+  formula_ = OnBindSampleFormula(*this);
+  formulaProgram_ = formula_.tree && formula_.sample ? formula_.tree->NumberProgram() : nullptr;
 }
 
 TQXGraphPt TQXGraphFunction::SearchEdge(double undefinedT, double definedT, TQXGraphPt edge) {
@@ -203,6 +239,15 @@ const FunctionPath* TQXGraphFunction::CurrentPath() {
     try {
       const DrawingBudgetScope budget;  // the samples of one trace share it
       const QScopedValueRollback<TQXCustomGraph*> tracing(tracingGraph_, graph);
+      // The formula a sample binds holds for this trace only.
+      struct FormulaForTrace {
+        TQXGraphFunction& plot;
+        ~FormulaForTrace() {
+          plot.formula_ = {};
+          plot.formulaProgram_ = nullptr;
+          plot.formulaAsked_ = false;
+        }
+      } formulaForTrace{*this};
       samplesUnclocked_ = 15;  // the first sample reads the clock
       TracePath(tMin, tMax, count);
     } catch (const std::exception& e) {
@@ -304,7 +349,7 @@ void TQXGraphFunction::StrokePath(Bitmap32& bitmap, bool asMask, Color32 pen) {
     if (stippled)
       bitmap.PolylineStippled({from, to}, false);
     else
-      solidLines_.insert(solidLines_.end(), {from, to});
+      solidLines_.push_back(from), solidLines_.push_back(to);
     bitmap.PenPos = to;
   }
   if (!solidLines_.empty()) bitmap.LinesSubpixel(solidLines_, bitmap.Stipple().front());

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,12 +13,25 @@
 
 namespace krv {
 
+class RealProgramCache;
+class TKRVExpr;
 class TQXGraphFunction;
 
 enum TQXGraphFunctionType { ftFofX, ftFofY, ftFofT };
 
 // True when the function is defined at t, with its point in pt.
 using TQXGraphOnGetFuncValue = std::function<bool(TQXGraphFunction& sender, double t, TQXGraphPt& pt)>;
+// The y of x of a plot whose OnGetFuncValue runs one parsed formula with the sample
+// written into `sample`, the number the formula's variable is bound to: its program is
+// then run straight, without the callback. A trace asks for it once, after its first
+// defined sample (a formula that must read other values first gives none), and keeps it
+// to its end; a sample the program does not give (a result that is no real number, a
+// tree that is not real arithmetic on bound numbers) goes to OnGetFuncValue.
+struct TQXGraphSampleFormula {
+  std::shared_ptr<const TKRVExpr> tree;
+  double* sample = nullptr;
+};
+
 using TQXGraphOnGetFuncRange = std::function<void(TQXGraphFunction& sender, double& min, double& max, int& nPoints)>;
 
 // A curve given by a callback: y of x, x of y or a parametric point of t, sampled once
@@ -39,6 +53,9 @@ class TQXGraphFunction : public TQXGraphCustomPlot {
 
   TQXGraphOnGetFuncValue OnGetFuncValue;
   TQXGraphOnGetFuncRange OnGetFuncRange;
+
+  // See TQXGraphSampleFormula.
+  std::function<TQXGraphSampleFormula(const TQXGraphFunction& sender)> OnBindSampleFormula;
 
   // The pixel of every sample of the last draw; kUndefinedPoint where undefined.
   static constexpr QPoint kUndefinedPoint{-2147483647 - 1, -2147483647 - 1};
@@ -62,6 +79,11 @@ class TQXGraphFunction : public TQXGraphCustomPlot {
 
  private:
   class Tracer;
+  // The sample's y from the bound formula (true, `defined` saying whether it is); false
+  // when the formula cannot tell and OnGetFuncValue is asked.
+  bool sampleByFormula(double t, TQXGraphPt& pt, bool& defined);
+  // Takes the formula for the rest of the trace, when one is offered.
+  void bindSampleFormula();
   // Evaluates the regular samples, searches the domain's edges and tests for asymptotes,
   // noting the pen's way in `path_` and each sample's pixel, before rounding, in
   // `samplePixels_`.
@@ -117,6 +139,11 @@ class TQXGraphFunction : public TQXGraphCustomPlot {
   TQXCustomGraph* tracingGraph_ = nullptr;  // the graph of the trace under way
   // Samples since the budget's clock was last read.
   unsigned samplesUnclocked_ = 0;
+  // The formula of the trace under way and its program (none: every sample asks
+  // OnGetFuncValue), and whether the trace asked for it.
+  TQXGraphSampleFormula formula_;
+  const RealProgramCache* formulaProgram_ = nullptr;
+  bool formulaAsked_ = false;
   FixedPoints solidLines_;  // working memory of StrokePath: line ends in pairs
 };
 

@@ -21,22 +21,7 @@ Color32 Color32FromColor(rtl::Color color, int alpha) {
   return Color32Of(rtl::GetRValue(rgb), rtl::GetGValue(rgb), rtl::GetBValue(rgb), alpha);
 }
 
-Fixed FixedFromFloat(double pixels) {
-  if (std::isnan(pixels)) throw KrvError("Invalid floating point operation");
-  const double v = pixels * 65536.0;
-  constexpr double lo = std::numeric_limits<Fixed>::min();
-  constexpr double hi = std::numeric_limits<Fixed>::max();
-  if (v <= lo) return std::numeric_limits<Fixed>::min();
-  if (v >= hi) return std::numeric_limits<Fixed>::max();
-  // floor(v + 0.5) by the integer (v lies within the range of Fixed here), then halves
-  // to even.
-  // Counted without branches: samples fall on either side of a pixel at random.
-  const double w = v + 0.5;
-  std::int64_t r = static_cast<std::int64_t>(w);
-  r -= static_cast<std::int64_t>(static_cast<double>(r) > w);
-  r -= static_cast<std::int64_t>(static_cast<double>(r) - v == 0.5) & (r & 1);
-  return static_cast<Fixed>(r);
-}
+void RaiseFixedOfNaN() { throw KrvError("Invalid floating point operation"); }
 
 namespace {
 
@@ -59,19 +44,25 @@ QPolygonF polygonOf(const FixedPoints& points, QPointF (*map)(FixedPoint)) {
 class LineBatch {
  public:
   explicit LineBatch(QPainter& painter, size_t expected = 0) : painter_(painter) { chain_.reserve(expected + 1); }
-  void add(QPointF a, QPointF b) {
-    if (a == b) {
+  void add(QPointF a, QPointF b) { add(a, b, a == b, !chain_.empty() && chain_.back() == a); }
+  // add, told by the caller whether the line has no length and whether it starts where
+  // the polyline under way ends.
+  void add(QPointF a, QPointF b, bool noLength, bool runsOn) {
+    if (noLength) {
       flush();
       painter_.drawPolyline(QPolygonF{a, b});
       return;
     }
-    if (!chain_.empty() && chain_.back() == a) {
+    if (runsOn) {
       chain_.push_back(b);
       return;
     }
     endChain();
     chain_.assign({a, b});
   }
+  bool chaining() const { return !chain_.empty(); }
+  // A line of some length from the end of the polyline under way to `b`.
+  void extend(QPointF b) { chain_.push_back(b); }
   void flush() {
     endChain();
     drawLines();
@@ -265,7 +256,18 @@ void Bitmap32::LinesSubpixel(const FixedPoints& ends, Color32 color) {
   if (recorder_) record({RasterCall::SubpixelLines, {ends}, color, fmAlternate, false, 0, {}});
   if (skipsDrawing()) return;
   LineBatch lines(antialiasedLinePainter(color), ends.size() / 2);
-  for (size_t i = 0; i + 1 < ends.size(); i += 2) lines.add(centreOf(ends[i]), centreOf(ends[i + 1]));
+  // Two ends are the same point when their fixed values are: the centres of distinct
+  // fixed values lie further apart than the points' own comparison tells apart.
+  FixedPoint end;
+  for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+    const FixedPoint a = ends[i], b = ends[i + 1];
+    const bool runsOn = lines.chaining() && a == end;
+    if (runsOn && a != b)
+      lines.extend(centreOf(b));
+    else
+      lines.add(centreOf(a), centreOf(b), a == b, runsOn);
+    end = b;
+  }
   lines.flush();
 }
 

@@ -4,7 +4,9 @@
 #include <QPointF>
 #include <QRect>
 #include <QString>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -39,7 +41,24 @@ constexpr Fixed FixedOne = 65536;
 // Pixels to fixed, rounded to the nearest unit with halves to even; values beyond the
 // 32-bit range are clamped to it (far-off points stay far off); NaN raises the
 // invalid-operation error.
-Fixed FixedFromFloat(double pixels);
+// (Inline: every sample of a plot takes two.)
+[[noreturn]] void RaiseFixedOfNaN();
+inline Fixed FixedFromFloat(double pixels) {
+  if (std::isnan(pixels)) [[unlikely]] RaiseFixedOfNaN();
+  const double v = pixels * 65536.0;
+  constexpr double lo = std::numeric_limits<Fixed>::min();
+  constexpr double hi = std::numeric_limits<Fixed>::max();
+  if (v <= lo) return std::numeric_limits<Fixed>::min();
+  if (v >= hi) return std::numeric_limits<Fixed>::max();
+  // floor(v + 0.5) by the integer (v lies within the range of Fixed here), then halves
+  // to even.
+  // Counted without branches: samples fall on either side of a pixel at random.
+  const double w = v + 0.5;
+  std::int64_t r = static_cast<std::int64_t>(w);
+  r -= static_cast<std::int64_t>(static_cast<double>(r) > w);
+  r -= static_cast<std::int64_t>(static_cast<double>(r) - v == 0.5) & (r & 1);
+  return static_cast<Fixed>(r);
+}
 constexpr Fixed FixedFromInt(int pixels) { return static_cast<Fixed>(static_cast<std::uint32_t>(pixels) << 16); }
 constexpr double FixedToFloat(Fixed value) { return value / 65536.0; }
 // The whole pixel a fixed coordinate lies in (its upper 16 bits).

@@ -337,5 +337,68 @@ INSTANTIATE_TEST_SUITE_P(
         PaintReadingCase{"ParametricXUndefinedAtFirst", true, "sqrt(t)", "~a*t", -1, 1, false, 0}),
     [](const ::testing::TestParamInfo<PaintReadingCase>& info) { return std::string(info.param.name); });
 
+// After the first defined sample of a paint a function plot runs its formula's program
+// straight (asking its callback at most `mostCalls` times a paint: where the program
+// gives no number), or asks its callback for every sample where the program cannot run
+// (`mostCalls` 0): either way it draws the pixels, and notes the sample points, of a plot that
+// asks its callback for every sample, also where the formula is undefined (divided by
+// zero, 0/0, out of a function's domain) or grows without bound.
+struct BoundFormulaCase {
+  const char* name;
+  const char* fx;
+  int mostCalls;
+};
+void PrintTo(const BoundFormulaCase& test, std::ostream* out) { *out << test.name; }
+
+class BoundFormulaTest : public PlotFixture, public ::testing::WithParamInterface<BoundFormulaCase> {
+ protected:
+  static TQXGraphFunction& part(TQXXYGraph& control) { return *static_cast<TQXGraphFunction*>(control.GetPlot(0)); }
+};
+
+TEST_P(BoundFormulaTest, DrawsWhatTheCallbackDraws) {
+  const BoundFormulaCase& test = GetParam();
+  auto* plot = graph->AddPlot<TKRVXYPlotFunc>();
+  plot->Fx.SetText(test.fx);
+  TQXXYGraph bound;
+  TQXXYGraph asked;
+  for (TQXXYGraph* control : {&bound, &asked}) {
+    control->resize(320, 320);
+    plot->AddToGraph(*control);
+  }
+  part(asked).OnBindSampleFormula = nullptr;
+  int calls = 0;
+  part(bound).OnGetFuncValue = [&calls, callback = part(bound).OnGetFuncValue](TQXGraphFunction& sender, double t,
+                                                                               TQXGraphPt& pt) {
+    ++calls;
+    return callback(sender, t, pt);
+  };
+  for (int paint = 0; paint < 2; ++paint) {
+    calls = 0;
+    for (TQXXYGraph* control : {&bound, &asked}) {
+      control->NeedsRepaint = true;
+      control->RebuildPicture();
+    }
+    EXPECT_EQ(part(bound).DrawnPoints(), part(asked).DrawnPoints()) << "paint " << paint;
+    EXPECT_TRUE(bound.Picture().Image() == asked.Picture().Image()) << "paint " << paint;
+    if (test.mostCalls > 0) {
+      EXPECT_LE(calls, test.mostCalls) << "paint " << paint;
+    } else {
+      EXPECT_GT(calls, 280) << "paint " << paint;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoundFormulaTest,
+    ::testing::Values(BoundFormulaCase{"Parabola", "x^2/~a-4", 2},
+                      BoundFormulaCase{"DividedByZeroAtZero", "8/x", 2},
+                      BoundFormulaCase{"ZeroOverZero", "x/x", 2},
+                      BoundFormulaCase{"Asymptote", "~a/(x-0.5)", 2},
+                      // The program gives no root of a negative number: those samples ask.
+                      BoundFormulaCase{"UndefinedOnTheLeft", "sqrt(x)*~a", 180},
+                      BoundFormulaCase{"UndefinedInStretches", "1/sqrt(sin(x))", 230},
+                      BoundFormulaCase{"FunctionOfTwoArguments", "min(x,2)^2", 0}),
+    [](const ::testing::TestParamInfo<BoundFormulaCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace krv

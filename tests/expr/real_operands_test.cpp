@@ -151,7 +151,8 @@ TEST(RealOperands, GiveTheKindsBitsAndErrorsOfTheValueOperations) {
 // A drawing's samples run the program of a tree of bound symbols without the rest of an
 // evaluation: where the run is taken it gives the evaluation's bits or error, and it is
 // left to the evaluation for every tree it cannot run alone (texts, lists, comparisons,
-// functions of several arguments) and before the tree was evaluated once.
+// functions of several arguments) and before the tree was evaluated once. Asked to tell a
+// division by zero, it does so only where the evaluation raises.
 TEST(RealOperands, ABoundRunGivesTheBitsAndErrorsOfTheEvaluation) {
   const double xs[] = {1.5, 0.0, -0.0, -2.0, 3.0, 0.1, 1e-310, 1e300, -1e300,
                        std::numeric_limits<double>::infinity(), std::nan("")};
@@ -159,6 +160,7 @@ TEST(RealOperands, ABoundRunGivesTheBitsAndErrorsOfTheEvaluation) {
   const QStringList mustNotRun = {"x>1", "min(x,2)^2", "[x,2]*x", "x+'a'", "x OR 1", "IfThen(x>1,x,2)*2"};
   int ran = 0;
   int left = 0;
+  int divisionsTold = 0;
   for (const QString& text : corpus()) {
     for (const double x : xs) {
       double number = x;
@@ -186,6 +188,19 @@ TEST(RealOperands, ABoundRunGivesTheBitsAndErrorsOfTheEvaluation) {
       } else {
         ++left;
       }
+      // Told of a division by zero instead, the run is the evaluation's where that is not
+      // met, and the evaluation raises where it is.
+      bool dividedByZero = false;
+      const std::string told = outcomeOf([&] {
+        const bool runs = program && program->EvaluateBound(*tree, value, &dividedByZero);
+        return runs ? Variant(value) : Variant();
+      });
+      if (dividedByZero) {
+        EXPECT_TRUE(raised) << text.toStdString() << " at x = " << x << ": " << walked;
+        ++divisionsTold;
+      } else {
+        EXPECT_EQ(told, bound) << text.toStdString() << " at x = " << x;
+      }
       if (x == 1.5 && mustRun.contains(text)) {
         EXPECT_TRUE(taken) << text.toStdString();
       }
@@ -196,6 +211,7 @@ TEST(RealOperands, ABoundRunGivesTheBitsAndErrorsOfTheEvaluation) {
   }
   EXPECT_GT(ran, 500);
   EXPECT_GT(left, 100);
+  EXPECT_GT(divisionsTold, 5);
 }
 
 // A tree changed after it was compiled is evaluated as it now stands: each change is
