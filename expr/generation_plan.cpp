@@ -57,11 +57,11 @@ int ClampedToInt(double x) {
   return static_cast<int>(std::clamp(x, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
-QString FailureMessage(const TKRVVariable& variable, const char* format) {
+}  // namespace
+
+QString GenerationPlan::FailureMessage(const TKRVVariable& variable, const char* format) {
   return QString::fromLatin1(format).arg(variable.Name());
 }
-
-}  // namespace
 
 GenerationPlan::GenerationPlan(TKRVObjectManager& objects) : objects_(objects), problem_(objects.Problem()) {
   records_.reserve(static_cast<std::size_t>(objects.ObjectCount()));
@@ -118,14 +118,35 @@ GenerationPlan::Record GenerationPlan::Planned(TKRVNamedObject& object) {
   }
 }
 
-// Bounds computed as a draw computes them from fixed limits, the lower ones first.
+// Whole numbers within fixed bounds, shown as their bare digits: drawn from the range, a
+// relative prime's candidates or the inclusions.
 bool GenerationPlan::PlanNumber(TKRVVariable& variable, Record& record) {
   TKRVConstraint& constraint = variable.GetConstraint(0);
-  if (record.grouped || !WritesBareDigits(variable.NumberFormat()) || variable.MaxAttempts() < 1 ||
-      constraint.InclusionCount() > 0 || constraint.ExclusionCount() > 0 || constraint.Prime() ||
-      constraint.LimitCount() == 0) {
+  if (!WritesBareDigits(variable.NumberFormat()) || constraint.Prime() || !PlanBounds(constraint, record)) return false;
+  if (constraint.InclusionCount() > 0) return PlanNumberList(constraint, record);
+  if (record.grouped || variable.MaxAttempts() < 1 || constraint.ExclusionCount() > 0 ||
+      std::fabs(record.lo) > kLargestPlannedBound || std::fabs(record.hi) > kLargestPlannedBound) {
     return false;
   }
+  if (constraint.RelativePrime.Text().isEmpty()) {
+    // Shown numbers grow with the number drawn: when both ends pass the limits, all do.
+    if (record.checks.Fail(WholeNumberShown(record.lo)) || record.checks.Fail(WholeNumberShown(record.hi))) {
+      return false;
+    }
+    record.kind = Kind::WholeNumber;
+    return true;
+  }
+  Variant n;
+  if (!FixedValue(constraint.RelativePrime, problem_, n)) return false;
+  relativePrimes_.emplace_back(RoundToInt32(std::trunc(n.toDouble())), ClampedToInt(std::ceil(record.lo)),
+                               ClampedToInt(std::floor(record.hi)));
+  record.list = static_cast<int>(relativePrimes_.size()) - 1;
+  record.kind = Kind::RelativePrime;
+  return true;
+}
+
+// The lower limits come first, as a merge of constraints gives them.
+bool GenerationPlan::PlanBounds(TKRVConstraint& constraint, Record& record) {
   constexpr double eps = 1;
   double lo = -std::numeric_limits<double>::infinity();
   double hi = std::numeric_limits<double>::infinity();
@@ -154,23 +175,64 @@ bool GenerationPlan::PlanNumber(TKRVVariable& variable, Record& record) {
         break;
     }
   }
-  // Conflicting or open bounds fail the draw, which reports them.
-  if (!(lo <= hi) || std::fabs(lo) > kLargestPlannedBound || std::fabs(hi) > kLargestPlannedBound) return false;
+  if (!(lo <= hi)) return false;  // the draw reports the conflict
   record.lo = lo;
   record.hi = hi;
   record.checks = checks;
-  if (constraint.RelativePrime.Text().isEmpty()) {
-    // Shown numbers grow with the number drawn: when both ends pass the limits, all do.
-    if (checks.Fail(WholeNumberShown(lo)) || checks.Fail(WholeNumberShown(hi))) return false;
-    record.kind = Kind::WholeNumber;
-    return true;
+  return true;
+}
+
+namespace {
+
+// The whole number x shows as and its bare digits; false when it is too large for them.
+bool BareDigitsOf(double x, double& shown, QString& text) {
+  shown = WholeNumberShown(x);
+  if (!(std::fabs(shown) <= kLargestPlannedBound)) return false;
+  rtl::WriteFloatToStrFixed(text, shown, 0);
+  shown += 0.0;  // "0" reads as +0
+  return true;
+}
+
+}  // namespace
+
+// Every inclusion the exclusions leave lies within the bounds and passes the limits, so
+// that the first one drawn is taken and kept.
+bool GenerationPlan::PlanNumberList(TKRVConstraint& constraint, Record& record) {
+  if (!constraint.RelativePrime.Text().isEmpty()) return false;
+  NumberList list;
+  for (int i = 0; i < constraint.InclusionCount(); ++i) {
+    Variant value;
+    double shown = 0;
+    QString text;
+    if (!FixedValue(constraint.GetInclusion(i), problem_, value) || !BareDigitsOf(value.toDouble(), shown, text)) {
+      return false;
+    }
+    list.values.push_back(std::move(value));
+    list.texts.push_back(std::move(text));
+    list.shown.push_back(shown);
   }
-  Variant n;
-  if (!FixedValue(constraint.RelativePrime, problem_, n)) return false;
-  relativePrimes_.emplace_back(RoundToInt32(std::trunc(n.toDouble())), ClampedToInt(std::ceil(lo)),
-                               ClampedToInt(std::floor(hi)));
-  record.list = static_cast<int>(relativePrimes_.size()) - 1;
-  record.kind = Kind::RelativePrime;
+  QSet<QString> excluded;
+  for (int i = 0; i < constraint.ExclusionCount(); ++i) {
+    Variant value;
+    double shown = 0;
+    QString text;
+    if (!FixedValue(constraint.GetExclusion(i), problem_, value) || !BareDigitsOf(value.toDouble(), shown, text)) {
+      return false;
+    }
+    excluded.insert(text);
+  }
+  for (std::size_t i = 0; i < list.texts.size(); ++i) {
+    const bool isExcluded = excluded.contains(list.texts[i]);
+    list.excluded.push_back(isExcluded);
+    if (isExcluded) continue;
+    const double y = list.shown[i];
+    if (!(record.lo <= y && y <= record.hi) || record.checks.Fail(y)) return false;
+    list.kept.push_back(static_cast<int>(i));
+  }
+  if (list.kept.empty()) return false;  // the draw reports the empty set
+  numbers_.push_back(std::move(list));
+  record.list = static_cast<int>(numbers_.size()) - 1;
+  record.kind = Kind::NumberPick;
   return true;
 }
 
@@ -221,6 +283,7 @@ void GenerationPlan::Generate(int index) {
     switch (record.kind) {
       case Kind::WholeNumber: DrawWholeNumber(record); break;
       case Kind::RelativePrime: DrawRelativePrime(record); break;
+      case Kind::NumberPick: DrawNumber(record); break;
       case Kind::TextPick: DrawText(record); break;
       case Kind::General: break;
     }
@@ -252,9 +315,55 @@ void GenerationPlan::DrawRelativePrime(const Record& record) {
 void GenerationPlan::CheckedWhole(const Record& record, double shown) {
   TKRVVariable& variable = *record.variable;
   SetBareDigits(variable, shown);
-  if (record.checks.Fail(shown + 0.0)) {
-    variable.ClearValue();
-    throw TKRVConstraintException(FailureMessage(variable, "Variable <%1> range was exceeded."));
+  if (record.checks.Fail(shown + 0.0)) RaiseRangeExceeded(variable);
+}
+
+void GenerationPlan::RaiseRangeExceeded(TKRVVariable& variable) {
+  variable.ClearValue();
+  throw TKRVConstraintException(FailureMessage(variable, "Variable <%1> range was exceeded."));
+}
+
+void GenerationPlan::SetListedNumber(const Record& record, const NumberList& list, int position) {
+  TKRVVariable& variable = *record.variable;
+  const auto at = static_cast<std::size_t>(position);
+  variable.KeepUnformattedApart();
+  variable.value_ = VarFormattedCreate(variable.TextInRoom(list.texts[at]), list.shown[at]);
+  variable.SetUnformattedValue(list.values[at]);  // a fixed value is its own unformatted value
+  if (record.checks.Fail(list.shown[at])) RaiseRangeExceeded(variable);
+}
+
+// The group's position when another variable of the group chose one, else the pick.
+void GenerationPlan::DrawNumber(const Record& record) {
+  TKRVVariable& variable = *record.variable;
+  const NumberList& list = numbers_[static_cast<std::size_t>(record.list)];
+  const int picked = list.kept[static_cast<std::size_t>(RandomInt(static_cast<int>(list.kept.size())))];
+  const TKRVGroupInfo* chosen = record.grouped ? objects_.FindGroup(variable.Group()) : nullptr;
+  if (!chosen) {
+    SetListedNumber(record, list, picked);
+    if (record.grouped) AddGroup(variable, picked, static_cast<int>(list.values.size()));
+    return;
+  }
+  variable.ClearValue();
+  CheckGroupSize(variable, static_cast<int>(list.values.size()), *chosen);
+  SetListedNumber(record, list, chosen->chosenIndex);
+  if (list.excluded[static_cast<std::size_t>(chosen->chosenIndex)]) {
+    throw TKRVConstraintException(
+        FailureMessage(variable, "Value for <%1> determined by groupId is excluded based on exclusion list"));
+  }
+}
+
+void GenerationPlan::AddGroup(const TKRVVariable& variable, int position, int itemCount) {
+  auto group = std::make_unique<TKRVGroupInfo>();
+  group->name = variable.Group();
+  group->chosenIndex = position;
+  group->itemCount = itemCount;
+  objects_.AddGroup(std::move(group));
+}
+
+void GenerationPlan::CheckGroupSize(const TKRVVariable& variable, int itemCount, const TKRVGroupInfo& chosen) {
+  if (itemCount < chosen.itemCount) {
+    throw TKRVConstraintFatalException(
+        FailureMessage(variable, "Inclusion set for <%1> does not have same amount of items as others in same group."));
   }
 }
 
@@ -265,21 +374,12 @@ void GenerationPlan::DrawText(const Record& record) {
   const int source = list.kept[static_cast<std::size_t>(RandomInt(static_cast<int>(list.kept.size())))];
   const TKRVGroupInfo* chosen = record.grouped ? objects_.FindGroup(variable.Group()) : nullptr;
   if (!chosen) {
-    if (record.grouped) {
-      auto group = std::make_unique<TKRVGroupInfo>();
-      group->name = variable.Group();
-      group->chosenIndex = source;
-      group->itemCount = static_cast<int>(list.values.size());
-      objects_.AddGroup(std::move(group));
-    }
+    if (record.grouped) AddGroup(variable, source, static_cast<int>(list.values.size()));
     variable.SetValue(Variant(list.texts[static_cast<std::size_t>(source)]));
     return;
   }
   variable.ClearValue();
-  if (static_cast<int>(list.values.size()) < chosen->itemCount) {
-    throw TKRVConstraintFatalException(
-        FailureMessage(variable, "Inclusion set for <%1> does not have same amount of items as others in same group."));
-  }
+  CheckGroupSize(variable, static_cast<int>(list.values.size()), *chosen);
   const auto position = static_cast<std::size_t>(chosen->chosenIndex);
   variable.SetValue(list.values[position]);
   if (list.excludedAnyCase[position]) {

@@ -34,10 +34,10 @@ class GenerationPlan : public TKRVGenerationPlan {
   int PlannedCount() const;
 
  private:
-  enum class Kind : std::uint8_t { General, WholeNumber, RelativePrime, TextPick };
+  enum class Kind : std::uint8_t { General, WholeNumber, RelativePrime, NumberPick, TextPick };
   struct Record {
     Kind kind = Kind::General;
-    int list = -1;  // the record's entry in relativePrimes_ or texts_
+    int list = -1;  // the record's entry in relativePrimes_, numbers_ or texts_
     bool grouped = false;  // the variable has a group
     TKRVNamedObject* object = nullptr;
     TKRVVariable* variable = nullptr;  // set for every kind but General
@@ -54,13 +54,38 @@ class GenerationPlan : public TKRVGenerationPlan {
     std::vector<char> excludedAnyCase;
   };
 
+  // A number list of fixed values within the bounds, shown as bare digits: each
+  // inclusion's value, text and shown number, the positions the exclusions leave, and
+  // whether an exclusion removes an inclusion.
+  struct NumberList {
+    std::vector<Variant> values;
+    std::vector<QString> texts;
+    std::vector<double> shown;
+    std::vector<int> kept;
+    std::vector<char> excluded;
+  };
+
   Record Planned(TKRVNamedObject& object);
+  // The bounds the limits give, as a draw computes them; false when a limit is no fixed
+  // value or the bounds conflict.
+  bool PlanBounds(TKRVConstraint& constraint, Record& record);
+  bool PlanNumberList(TKRVConstraint& constraint, Record& record);
   bool PlanNumber(TKRVVariable& variable, Record& record);
   bool PlanText(TKRVVariable& variable, Record& record);
 
   void DrawWholeNumber(const Record& record);
   void DrawRelativePrime(const Record& record);
+  void DrawNumber(const Record& record);
   void DrawText(const Record& record);
+  // Sets the listed number at `position` and checks it against the record's limits.
+  void SetListedNumber(const Record& record, const NumberList& list, int position);
+  // Clears the value and reports that it is out of range.
+  [[noreturn]] static void RaiseRangeExceeded(TKRVVariable& variable);
+  // Records the variable's pick as its group's choice.
+  void AddGroup(const TKRVVariable& variable, int position, int itemCount);
+  // Fails for good when the variable lists fewer items than the group chose among.
+  static void CheckGroupSize(const TKRVVariable& variable, int itemCount, const TKRVGroupInfo& chosen);
+  static QString FailureMessage(const TKRVVariable& variable, const char* format);
   // Sets the whole number `shown` and checks it against the record's limits.
   void CheckedWhole(const Record& record, double shown);
   static void SetBareDigits(TKRVVariable& variable, double shown);
@@ -72,6 +97,7 @@ class GenerationPlan : public TKRVGenerationPlan {
   std::uint64_t variableEdits_;
   std::vector<Record> records_;
   std::vector<RelativePrimeDraw> relativePrimes_;
+  std::vector<NumberList> numbers_;
   std::vector<TextList> texts_;
 };
 

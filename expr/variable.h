@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -15,6 +16,7 @@
 #include "document/object_facts.h"
 #include "document/value_generation.h"
 #include "expr/expression.h"
+#include "platform/rtl/float_format.h"
 
 namespace krv {
 
@@ -253,6 +255,15 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
     if (!unformattedIsValue_) return;
     unformattedValue_ = value_;
     unformattedIsValue_ = false;
+  }
+  // A copy of `text` written in the room the variable kept from its last text: a value
+  // that shares no characters leaves its room to the next draw when it is forgotten,
+  // rather than taking and dropping a share of the listed text at every generation.
+  QString TextInRoom(const QString& text) {
+    QString room = std::move(textRoom_);
+    rtl::SizeForWriting(room, text.size());
+    std::copy(text.cbegin(), text.cend(), room.data());
+    return room;
   }
   // The unformatted value, null when there is none.
   const Variant* UnformattedValueIfAny() const {

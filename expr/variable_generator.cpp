@@ -659,13 +659,6 @@ const TKRVMergedConstraint::Listed& TKRVVariableGenerator::ListedNumber(double x
   return slot;
 }
 
-QString TKRVVariableGenerator::TextInRoom(const QString& text) {
-  QString room = std::move(variable_.textRoom_);
-  rtl::SizeForWriting(room, text.size());
-  std::copy(text.cbegin(), text.cend(), room.data());
-  return room;
-}
-
 void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,
                                                    TKRVMergedConstraint::KnownValue* known) {
   if (std::isinf(y)) {
@@ -675,7 +668,7 @@ void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y
     return;
   }
   variable_.KeepUnformattedApart();
-  variable_.value_ = VarFormattedCreate(TextInRoom(text), y);
+  variable_.value_ = VarFormattedCreate(variable_.TextInRoom(text), y);
   // A fixed value reads no variable, so it is its own unformatted value (assigned as it
   // stands: a conditional expression would copy it first).
   if (known && known->state == TKRVMergedConstraint::KnownValue::State::Fixed) {

@@ -369,10 +369,6 @@ class TKRVVariableGenerator {
   // Forgets the remembered texts when what they depend on changed; done once per
   // generation, before the first of them is looked up.
   void CheckShownSettings();
-  // A copy of `text` written in the room the variable kept from its last text: a value
-  // that shares no characters leaves its room to the next draw when it is forgotten,
-  // rather than taking and dropping a share of the listed text at every generation.
-  QString TextInRoom(const QString& text);
   // `y` is the candidate's text read as the exercise reads numbers.
   // `known` is the source's known value, when it is an expression of the merged constraint.
   void SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,

@@ -21,12 +21,12 @@ namespace {
 QString Objects(const QString& objects) { return "<krv><objects>" + objects + "</objects></krv>"; }
 
 // Everything a generation leaves behind: passes, the next number of the random stream,
-// the log, and each variable's value, shown text and unformatted text (or its failure).
+// the log without its times, and each variable's value, shown text and unformatted text (or its failure).
 std::string Generated(TKRVProblem& problem, int seed) {
   SeedRandom(seed);
   const int passes = GenerateValues(problem);
-  std::string out = "passes " + std::to_string(passes) + ", next " + std::to_string(RandomEngine()()) + "\n" +
-                    problem.ActivityLog().join('\n').toStdString() + "\n";
+  std::string out = "passes " + std::to_string(passes) + ", next " + std::to_string(RandomEngine()()) + "\n";
+  for (const QString& line : problem.ActivityLog()) out += line.section(u'\t', 1).toStdString() + "\n";  // no time
   TKRVObjectManager& objects = problem.ObjectManager();
   for (int i = 0; i < objects.ObjectCount(); ++i) {
     auto* variable = dynamic_cast<TKRVVariable*>(objects.Objects(i));
@@ -109,7 +109,21 @@ TEST(GenerationPlan, DrawsAsEveryVariableDrawsItself) {
       {"text group beside a number group",
        R"(<var name="G" type="int" group="H"><constraint><incl><expr>10</expr><expr>20</expr><expr>30</expr></incl></constraint></var>)"
        R"(<var name="T" type="text" group="H"><constraint><incl><expr>'a'</expr><expr>'b'</expr><expr>'c'</expr></incl></constraint></var>)",
+       2},
+      {"number list with exclusions",
+       R"(<var name="N" type="int"><constraint><incl><expr>1</expr><expr>2.5</expr><expr>-3</expr><expr>4</expr></incl><excl><expr>4</expr></excl></constraint></var>)",
        1},
+      {"number list with a member out of bounds",
+       R"(<var name="N" type="int"><constraint><limits><limit type="le">3</limit></limits><incl><expr>1</expr><expr>5</expr></incl></constraint></var>)",
+       0},
+      {"number group, the chosen position out of bounds or excluded in the second",
+       R"(<var name="N1" type="int" group="K"><constraint><incl><expr>1</expr><expr>2</expr><expr>3</expr></incl></constraint></var>)"
+       R"(<var name="N2" type="int" group="K"><constraint><limits><limit type="le">20</limit></limits><incl><expr>10</expr><expr>20</expr><expr>30</expr></incl><excl><expr>30</expr></excl></constraint></var>)",
+       2},
+      {"number group with fewer items",
+       R"(<var name="N1" type="int" group="K"><constraint><incl><expr>1</expr><expr>2</expr></incl></constraint></var>)"
+       R"(<var name="N2" type="int" group="K"><constraint><incl><expr>10</expr></incl></constraint></var>)",
+       2},
       {"read by an earlier variable",
        R"(<var name="A" type="int"><constraint><incl><expr>~B+1</expr></incl></constraint></var>)" +
            QString(kWhole).replace("\"I\"", "\"B\""),
@@ -131,7 +145,7 @@ TEST(GenerationPlan, ThirtyVariablesDrawAsWithoutPlan) {
   problem.LoadFromFile(KRV_SOURCE_DIR "/examples/variables-30.krvex");
   ASSERT_EQ(problem.ObjectManager().ObjectCount(), 30);
   ExpectSameAsWithoutPlan(problem, 300, "variables-30");
-  EXPECT_EQ(PlannedCount(problem), 15);
+  EXPECT_EQ(PlannedCount(problem), 20);
 }
 
 TKRVVariable& Variable(TKRVProblem& problem, const char* name) {
