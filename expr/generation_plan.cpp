@@ -160,20 +160,7 @@ bool GenerationPlan::PlanBounds(TKRVConstraint& constraint, Record& record) {
     if (!FixedValue(limit.Bound, problem_, value)) return false;
     const double x = value.toDouble();
     checks.Take(limit.LimitType(), x);
-    switch (limit.LimitType()) {
-      case TKRVLimitType::Gt:
-        if (lo + eps < x) lo = x + eps;
-        break;
-      case TKRVLimitType::Ge:
-        if (x > lo) lo = x;
-        break;
-      case TKRVLimitType::Lt:
-        if (hi - eps > x) hi = x - eps;
-        break;
-      case TKRVLimitType::Le:
-        if (x < hi) hi = x;
-        break;
-    }
+    NarrowBounds(limit.LimitType(), x, eps, lo, hi);
   }
   if (!(lo <= hi)) return false;  // the draw reports the conflict
   record.lo = lo;

@@ -740,6 +740,23 @@ void TKRVVariableGenerator::ComputeBounds() {
   ReadBounds();
 }
 
+void NarrowBounds(TKRVLimitType type, double x, double eps, double& lo, double& hi) {
+  switch (type) {
+    case TKRVLimitType::Gt:
+      if (lo + eps < x) lo = x + eps;
+      break;
+    case TKRVLimitType::Ge:
+      if (x > lo) lo = x;
+      break;
+    case TKRVLimitType::Lt:
+      if (hi - eps > x) hi = x - eps;
+      break;
+    case TKRVLimitType::Le:
+      if (x < hi) hi = x;
+      break;
+  }
+}
+
 void TKRVVariableGenerator::ReadBounds() {
   const int count = merged_->LimitCount();
   TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
@@ -749,20 +766,7 @@ void TKRVVariableGenerator::ReadBounds() {
     const double x = NumberValueOf(limit.Bound, known.limits[i]);
     allFixed = allFixed && known.limits[i].state == TKRVMergedConstraint::KnownValue::State::Fixed;
     limitChecks_.Take(limit.LimitType(), x);
-    switch (limit.LimitType()) {
-      case TKRVLimitType::Gt:
-        if (lo_ + eps_ < x) lo_ = x + eps_;
-        break;
-      case TKRVLimitType::Ge:
-        if (x > lo_) lo_ = x;
-        break;
-      case TKRVLimitType::Lt:
-        if (hi_ - eps_ > x) hi_ = x - eps_;
-        break;
-      case TKRVLimitType::Le:
-        if (x < hi_) hi_ = x;
-        break;
-    }
+    NarrowBounds(limit.LimitType(), x, eps_, lo_, hi_);
   }
   if (hi_ < lo_) throw TKRVConstraintException(Message("Maximum and minimum constraints conflict for variable <%1>"));
   if (allFixed) known.fixedBounds = {eps_, lo_, hi_, limitChecks_};

@@ -258,6 +258,10 @@ struct TKRVMergedConstraint {
   std::vector<int> pickedFrom;
 };
 
+// Narrows the bounds [lo, hi] of a draw by one limit of bound x; `eps` is the spacing
+// of the variable's numbers.
+void NarrowBounds(TKRVLimitType type, double x, double eps, double& lo, double& hi);
+
 // Draws one value for a variable: merges its constraints, then takes an alternate
 // version's value, draws a number within the bounds, or picks from the inclusions,
 // honouring exclusions, prime rules and the variable's group. Numbers are compared
