@@ -67,6 +67,25 @@ struct TKRVGroupInfo {
   int itemCount = 0;
 };
 
+class TKRVObjectManager;
+
+// What a generation draws for each object of a document, worked out from the objects
+// once and kept between generations, so that a draw reads a few compact records rather
+// than the objects' constraints. The expression engine, which knows how variables draw,
+// makes it (RegisterGenerationPlanMaker); without a maker every object generates itself.
+class TKRVGenerationPlan {
+ public:
+  virtual ~TKRVGenerationPlan() = default;
+  // Whether the plan still draws what the objects would: nothing it was made from was
+  // added, removed, moved or edited since.
+  virtual bool Holds(const TKRVObjectManager& objects) const = 0;
+  // Generates the object at `index`, as its own Generate does: the same draws from the
+  // random stream, the same values and the same failures.
+  virtual void Generate(int index) = 0;
+};
+using TKRVGenerationPlanMaker = std::unique_ptr<TKRVGenerationPlan> (*)(TKRVObjectManager& objects);
+void RegisterGenerationPlanMaker(TKRVGenerationPlanMaker maker);
+
 // The registry of a document's named objects (the "objects" element): creates them
 // from their tags, keeps them in one order, writes them back, finds them by name
 // and by "name.property", gives new ones unique names, copies and deletes them, and
@@ -330,6 +349,8 @@ class TKRVObjectManager : public TKRVElement {
   // The generation loop (see GenerateValues in value_generation.h) without new
   // numbers for restored values; gives the passes run.
   int GenerateValues();
+  // The kept plan of generation, made anew when it no longer holds; null without a maker.
+  TKRVGenerationPlan* GenerationPlan();
 
  private:
   friend class TKRVNamedObject;
@@ -417,6 +438,7 @@ class TKRVObjectManager : public TKRVElement {
   };
   std::unordered_map<const rt::RichView*, RefreshMemo> refreshMemos_;
   std::vector<std::unique_ptr<TKRVGroupInfo>> groups_;
+  std::unique_ptr<TKRVGenerationPlan> generationPlan_;
   // Context of the destroyed() connections of placed controls, so none outlives the manager.
   std::unique_ptr<QObject> controlWatch_;
   QString renameOldName_;

@@ -74,13 +74,18 @@ int GeneratePasses(TKRVProblem& problem) {
     problem.SetGenerationPasses(++passes);
     return passes;
   };
+  TKRVGenerationPlan* plan = objects.GenerationPlan();
   while (true) {
     QStringList errors;
     bool lastPass = false;
     for (int i = 0; i < objects.ObjectCount(); ++i) {
       TKRVNamedObject& object = *objects.Objects(i);
       try {
-        object.Generate();
+        if (plan) {
+          plan->Generate(i);
+        } else {
+          object.Generate();
+        }
       } catch (const TKRVCircularReferenceException& e) {
         errors << ErrorLine(object, e.message());
         return stop(errors);
@@ -143,6 +148,18 @@ void RaiseGenerationOverBudget() {
 void TKRVObjectManager::ResetAllValues() {
   ClearGroups();
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->ResetValues();
+}
+
+namespace {
+TKRVGenerationPlanMaker planMaker = nullptr;
+}  // namespace
+
+void RegisterGenerationPlanMaker(TKRVGenerationPlanMaker maker) { planMaker = maker; }
+
+TKRVGenerationPlan* TKRVObjectManager::GenerationPlan() {
+  if (!planMaker) return nullptr;
+  if (!generationPlan_ || !generationPlan_->Holds(*this)) generationPlan_ = planMaker(*this);
+  return generationPlan_.get();
 }
 
 void TKRVObjectManager::RerandomizeAll() {

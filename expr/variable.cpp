@@ -16,6 +16,7 @@
 #include "document/xml_readers.h"
 #include "expr/array.h"
 #include "expr/expr_host.h"
+#include "expr/generation_plan.h"
 #include "expr/value_text.h"
 #include "expr/variable_generator.h"
 #include <cmath>
@@ -320,6 +321,7 @@ void TKRVConstraint::WriteXML(xml::Element element) const {
 // ---- TKRVInitialValues ----
 
 void TKRVInitialValues::Add(const QString& text, int position) {
+  ++variableEditCount;
   InsertAt(values_, NewZeroHolder(problem_, text), position);
 }
 
@@ -350,11 +352,13 @@ TKRVVariable::TKRVVariable() : TKRVNamedObject(ObjectKind::Variable, QStringLite
 TKRVVariable::~TKRVVariable() = default;
 
 void TKRVVariable::AddConstraint(std::unique_ptr<TKRVConstraint> constraint) {
+  ++variableEditCount;
   constraints_.push_back(std::move(constraint));
   ResetValues();
 }
 
 void TKRVVariable::ClearConstraints() {
+  ++variableEditCount;
   constraints_.clear();
   // The kept merge knows the constraints by their positions.
   merged_.reset();
@@ -363,6 +367,7 @@ void TKRVVariable::ClearConstraints() {
 
 void TKRVVariable::SetVarType(TKRVVarType type) {
   if (type == varType_) return;
+  ++variableEditCount;
   varType_ = type;
   ResetValues();
   if (format_.isEmpty()) numberFormat_ = ParseNumberMask(GetFormat());
@@ -380,11 +385,13 @@ void TKRVVariable::SetFormat(const QString& text) {
   if (text.compare(format_, Qt::CaseInsensitive) == 0 && numberFormat_.Valid) return;
   if (text.compare(GetFormat(), Qt::CaseInsensitive) != 0) format_ = text.trimmed();
   numberFormat_ = ParseNumberMask(GetFormat());
+  ++variableEditCount;
   ResetValues();
 }
 
 void TKRVVariable::SetUseMathServer(bool use) {
   if (use == useMathServer_) return;
+  ++variableEditCount;
   useMathServer_ = use;
   ResetValues();
 }
@@ -655,6 +662,7 @@ void TKRVVariable::ReadXML(const xml::Element& element) {
   SetVarType(static_cast<TKRVVarType>(index));
   SetFormat(element.attribute(u"format"));
   group_ = element.attribute(u"group");
+  ++variableEditCount;
   emptyExpr_ = element.attribute(u"emptyexpr");
   useMathServer_ = XmlStrToBool(element.attribute(u"usemma"), false);
   for (const xml::Node& node : element.children()) {
@@ -851,6 +859,7 @@ void TKRVVariable::CalculateAnew() {
 void registerVariableObjects() {
   RegisterObjectFactory(ObjectKind::Variable, [] { return std::make_unique<TKRVVariable>(); });
   RegisterObjectFactory(ObjectKind::Array, [] { return std::make_unique<TKRVArray>(); });
+  RegisterGenerationPlanMaker(MakeGenerationPlan);
 }
 
 }  // namespace krv

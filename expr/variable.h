@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -15,12 +16,18 @@
 #include "document/object_facts.h"
 #include "document/value_generation.h"
 #include "expr/expression.h"
+#include "platform/rtl/float_format.h"
 
 namespace krv {
 
 struct TKRVMergedConstraint;
 enum class TKRVVarType { Integer = 0, Real = 1, Text = 2, Symbolic = 3, Math = 4 };
 enum class TKRVLimitType { Gt = 0, Ge = 1, Lt = 2, Le = 3 };
+
+// Grows at every change of a variable's type, format, group, math-server use, set of
+// constraints or alternate versions, in every exercise: a generation plan holds while
+// it (and expressionEditCount) count the same.
+inline std::uint64_t variableEditCount = 0;
 
 const QStringList& VarTypeWords();    // "int", "real", "text", "symbolic", "math"
 const QStringList& LimitTypeWords();  // "gt", "ge", "lt", "le"
@@ -121,7 +128,10 @@ class TKRVInitialValues {
   int Count() const { return static_cast<int>(values_.size()); }
   TKRVExpression& Get(int index) { return *values_.at(index); }
   void Add(const QString& text, int position = -1);
-  void Clear() { values_.clear(); }
+  void Clear() {
+    values_.clear();
+    ++variableEditCount;
+  }
   void SetProblem(TKRVProblem* problem);
   QString GetText() const;  // "IV[10,20]"
   void ReadXML(const xml::Element& element);
@@ -151,7 +161,10 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   QString GetFormat() const;
   void SetFormat(const QString& text);
   const QString& Group() const { return group_; }
-  void SetGroup(const QString& group) { group_ = group; }
+  void SetGroup(const QString& group) {
+    group_ = group;
+    ++variableEditCount;
+  }
   const QString& EmptyExpr() const { return emptyExpr_; }
   void SetEmptyExpr(const QString& text) { emptyExpr_ = text; }
   bool UseMathServer() const { return useMathServer_; }
@@ -219,6 +232,7 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
 
  private:
   friend class TKRVVariableGenerator;
+  friend class GenerationPlan;
   // Calculate with neither a value nor a lock: draws the value, or fails on a cycle.
   void CalculateAnew();
   // Runs the generator; CalculateAnew decides whether and where.
@@ -241,6 +255,15 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
     if (!unformattedIsValue_) return;
     unformattedValue_ = value_;
     unformattedIsValue_ = false;
+  }
+  // A copy of `text` written in the room the variable kept from its last text: a value
+  // that shares no characters leaves its room to the next draw when it is forgotten,
+  // rather than taking and dropping a share of the listed text at every generation.
+  QString TextInRoom(const QString& text) {
+    QString room = std::move(textRoom_);
+    rtl::SizeForWriting(room, text.size());
+    std::copy(text.cbegin(), text.cend(), room.data());
+    return room;
   }
   // The unformatted value, null when there is none.
   const Variant* UnformattedValueIfAny() const {

@@ -659,13 +659,6 @@ const TKRVMergedConstraint::Listed& TKRVVariableGenerator::ListedNumber(double x
   return slot;
 }
 
-QString TKRVVariableGenerator::TextInRoom(const QString& text) {
-  QString room = std::move(variable_.textRoom_);
-  rtl::SizeForWriting(room, text.size());
-  std::copy(text.cbegin(), text.cend(), room.data());
-  return room;
-}
-
 void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,
                                                    TKRVMergedConstraint::KnownValue* known) {
   if (std::isinf(y)) {
@@ -675,7 +668,7 @@ void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y
     return;
   }
   variable_.KeepUnformattedApart();
-  variable_.value_ = VarFormattedCreate(TextInRoom(text), y);
+  variable_.value_ = VarFormattedCreate(variable_.TextInRoom(text), y);
   // A fixed value reads no variable, so it is its own unformatted value (assigned as it
   // stands: a conditional expression would copy it first).
   if (known && known->state == TKRVMergedConstraint::KnownValue::State::Fixed) {
@@ -747,6 +740,23 @@ void TKRVVariableGenerator::ComputeBounds() {
   ReadBounds();
 }
 
+void NarrowBounds(TKRVLimitType type, double x, double eps, double& lo, double& hi) {
+  switch (type) {
+    case TKRVLimitType::Gt:
+      if (lo + eps < x) lo = x + eps;
+      break;
+    case TKRVLimitType::Ge:
+      if (x > lo) lo = x;
+      break;
+    case TKRVLimitType::Lt:
+      if (hi - eps > x) hi = x - eps;
+      break;
+    case TKRVLimitType::Le:
+      if (x < hi) hi = x;
+      break;
+  }
+}
+
 void TKRVVariableGenerator::ReadBounds() {
   const int count = merged_->LimitCount();
   TKRVMergedConstraint::KnownValues& known = variable_.merged_->known;
@@ -756,20 +766,7 @@ void TKRVVariableGenerator::ReadBounds() {
     const double x = NumberValueOf(limit.Bound, known.limits[i]);
     allFixed = allFixed && known.limits[i].state == TKRVMergedConstraint::KnownValue::State::Fixed;
     limitChecks_.Take(limit.LimitType(), x);
-    switch (limit.LimitType()) {
-      case TKRVLimitType::Gt:
-        if (lo_ + eps_ < x) lo_ = x + eps_;
-        break;
-      case TKRVLimitType::Ge:
-        if (x > lo_) lo_ = x;
-        break;
-      case TKRVLimitType::Lt:
-        if (hi_ - eps_ > x) hi_ = x - eps_;
-        break;
-      case TKRVLimitType::Le:
-        if (x < hi_) hi_ = x;
-        break;
-    }
+    NarrowBounds(limit.LimitType(), x, eps_, lo_, hi_);
   }
   if (hi_ < lo_) throw TKRVConstraintException(Message("Maximum and minimum constraints conflict for variable <%1>"));
   if (allFixed) known.fixedBounds = {eps_, lo_, hi_, limitChecks_};

@@ -258,6 +258,10 @@ struct TKRVMergedConstraint {
   std::vector<int> pickedFrom;
 };
 
+// Narrows the bounds [lo, hi] of a draw by one limit of bound x; `eps` is the spacing
+// of the variable's numbers.
+void NarrowBounds(TKRVLimitType type, double x, double eps, double& lo, double& hi);
+
 // Draws one value for a variable: merges its constraints, then takes an alternate
 // version's value, draws a number within the bounds, or picks from the inclusions,
 // honouring exclusions, prime rules and the variable's group. Numbers are compared
@@ -369,10 +373,6 @@ class TKRVVariableGenerator {
   // Forgets the remembered texts when what they depend on changed; done once per
   // generation, before the first of them is looked up.
   void CheckShownSettings();
-  // A copy of `text` written in the room the variable kept from its last text: a value
-  // that shares no characters leaves its room to the next draw when it is forgotten,
-  // rather than taking and dropping a share of the listed text at every generation.
-  QString TextInRoom(const QString& text);
   // `y` is the candidate's text read as the exercise reads numbers.
   // `known` is the source's known value, when it is an expression of the merged constraint.
   void SetNumberFromCandidate(const QString& text, double y, TKRVExpression& source,

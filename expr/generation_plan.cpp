@@ -1,0 +1,382 @@
+#include "expr/generation_plan.h"
+
+#include <QSet>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <utility>
+
+#include "core/float_checks.h"
+#include "core/formatted_number.h"
+#include "core/number_mask.h"
+#include "core/random.h"
+#include "document/problem.h"
+#include "expr/expression.h"
+#include "expr/value_text.h"
+#include "expr/variable.h"
+#include "platform/rtl/float_format.h"
+
+namespace krv {
+
+namespace {
+
+// Whole numbers this far from zero are written as their bare digits whatever they are.
+constexpr double kLargestPlannedBound = 1e13;
+
+// A group name of blanks alone is no group.
+bool IsGrouped(const TKRVVariable& variable) {
+  return std::any_of(variable.Group().begin(), variable.Group().end(), [](QChar c) { return !c.isSpace(); });
+}
+
+// A mask that writes a whole number as its bare digits, which read back as itself.
+bool WritesBareDigits(const TNumberMask& mask) {
+  return !mask.Grouped && !mask.Currency && !mask.NegParens && !mask.Exponent && mask.MaxDecimals == 0 &&
+         mask.IntDigits <= 1;
+}
+
+// A holder that evaluates as the one a merge of constraints builds from its text.
+bool ReadsAsMergedHolder(const TKRVExpression& holder, const TKRVProblem* problem) {
+  return holder.Problem() == problem && holder.EmptyIsZero && !holder.ExpandReferences && !holder.ParenthesizeValues &&
+         !holder.KeepMathResults && !holder.Unformatted && !holder.FunctionPowers && !holder.OnSymbol &&
+         !holder.OnSymbolValue && !holder.OnCreateParser;
+}
+
+// The value of a holder whose tree is a fixed value; false, having evaluated nothing,
+// for any other (one that refers to a variable would draw it).
+bool FixedValue(TKRVExpression& holder, const TKRVProblem* problem, Variant& value) {
+  if (!ReadsAsMergedHolder(holder, problem)) return false;
+  holder.Parse();
+  if (!holder.Tree() || !holder.TreeIsFixedValue()) return false;
+  value = holder.Evaluate();
+  return true;
+}
+
+int ClampedToInt(double x) {
+  return static_cast<int>(std::clamp(x, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+}  // namespace
+
+QString GenerationPlan::FailureMessage(const TKRVVariable& variable, const char* format) {
+  return QString::fromLatin1(format).arg(variable.Name());
+}
+
+GenerationPlan::GenerationPlan(TKRVObjectManager& objects) : objects_(objects), problem_(objects.Problem()) {
+  records_.reserve(static_cast<std::size_t>(objects.ObjectCount()));
+  for (int i = 0; i < objects.ObjectCount(); ++i) records_.push_back(Planned(*objects.Objects(i)));
+  namesVersion_ = problem_ ? problem_->ObjectNamesVersion() : 0;
+  expressionEdits_ = expressionEditCount;
+  variableEdits_ = variableEditCount;
+}
+
+bool GenerationPlan::Holds(const TKRVObjectManager& objects) const {
+  if (&objects != &objects_ || objects_.Problem() != problem_ || expressionEditCount != expressionEdits_ ||
+      variableEditCount != variableEdits_ || (problem_ && problem_->ObjectNamesVersion() != namesVersion_) ||
+      records_.size() != static_cast<std::size_t>(objects.ObjectCount())) {
+    return false;
+  }
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    if (records_[i].object != objects.Objects(static_cast<int>(i))) return false;
+  }
+  return true;
+}
+
+int GenerationPlan::PlannedCount() const {
+  return static_cast<int>(
+      std::count_if(records_.begin(), records_.end(), [](const Record& r) { return r.kind != Kind::General; }));
+}
+
+// A variable with one constraint, without condition, alternate versions or a formula,
+// whose parts are all fixed values, is planned; any other object generates itself.
+GenerationPlan::Record GenerationPlan::Planned(TKRVNamedObject& object) {
+  Record general;
+  general.object = &object;
+  auto* variable = dynamic_cast<TKRVVariable*>(&object);
+  if (!variable || !problem_ || variable->Problem() != problem_ || variable->InitialValues().Count() > 0 ||
+      variable->ConstraintCount() != 1) {
+    return general;
+  }
+  const TKRVConstraint& constraint = variable->GetConstraint(0);
+  if (!constraint.Condition.Text().isEmpty() || constraint.Problem() != problem_ || constraint.MathValues()) {
+    return general;
+  }
+  Record record = general;
+  record.variable = variable;
+  record.grouped = IsGrouped(*variable);
+  try {
+    bool planned = false;
+    switch (variable->VarType()) {
+      case TKRVVarType::Integer: planned = PlanNumber(*variable, record); break;
+      case TKRVVarType::Text: planned = PlanText(*variable, record); break;
+      default: break;
+    }
+    return planned ? record : general;
+  } catch (const std::exception&) {
+    return general;  // the draw reports what failed here
+  }
+}
+
+// Whole numbers within fixed bounds, shown as their bare digits: drawn from the range, a
+// relative prime's candidates or the inclusions.
+bool GenerationPlan::PlanNumber(TKRVVariable& variable, Record& record) {
+  TKRVConstraint& constraint = variable.GetConstraint(0);
+  if (!WritesBareDigits(variable.NumberFormat()) || constraint.Prime() || !PlanBounds(constraint, record)) return false;
+  if (constraint.InclusionCount() > 0) return PlanNumberList(constraint, record);
+  if (record.grouped || variable.MaxAttempts() < 1 || constraint.ExclusionCount() > 0 ||
+      std::fabs(record.lo) > kLargestPlannedBound || std::fabs(record.hi) > kLargestPlannedBound) {
+    return false;
+  }
+  if (constraint.RelativePrime.Text().isEmpty()) {
+    // Shown numbers grow with the number drawn: when both ends pass the limits, all do.
+    if (record.checks.Fail(WholeNumberShown(record.lo)) || record.checks.Fail(WholeNumberShown(record.hi))) {
+      return false;
+    }
+    record.kind = Kind::WholeNumber;
+    return true;
+  }
+  Variant n;
+  if (!FixedValue(constraint.RelativePrime, problem_, n)) return false;
+  relativePrimes_.emplace_back(RoundToInt32(std::trunc(n.toDouble())), ClampedToInt(std::ceil(record.lo)),
+                               ClampedToInt(std::floor(record.hi)));
+  record.list = static_cast<int>(relativePrimes_.size()) - 1;
+  record.kind = Kind::RelativePrime;
+  return true;
+}
+
+// The lower limits come first, as a merge of constraints gives them.
+bool GenerationPlan::PlanBounds(TKRVConstraint& constraint, Record& record) {
+  constexpr double eps = 1;
+  double lo = -std::numeric_limits<double>::infinity();
+  double hi = std::numeric_limits<double>::infinity();
+  TKRVMergedConstraint::LimitChecks checks;
+  bool upperSeen = false;
+  for (int i = 0; i < constraint.LimitCount(); ++i) {
+    TKRVConstraintLimit& limit = constraint.GetLimit(i);
+    if (limit.IsLower() && upperSeen) return false;
+    upperSeen = upperSeen || !limit.IsLower();
+    Variant value;
+    if (!FixedValue(limit.Bound, problem_, value)) return false;
+    const double x = value.toDouble();
+    checks.Take(limit.LimitType(), x);
+    NarrowBounds(limit.LimitType(), x, eps, lo, hi);
+  }
+  if (!(lo <= hi)) return false;  // the draw reports the conflict
+  record.lo = lo;
+  record.hi = hi;
+  record.checks = checks;
+  return true;
+}
+
+namespace {
+
+// The whole number x shows as and its bare digits; false when it is too large for them.
+bool BareDigitsOf(double x, double& shown, QString& text) {
+  shown = WholeNumberShown(x);
+  if (!(std::fabs(shown) <= kLargestPlannedBound)) return false;
+  rtl::WriteFloatToStrFixed(text, shown, 0);
+  shown += 0.0;  // "0" reads as +0
+  return true;
+}
+
+}  // namespace
+
+// Every inclusion the exclusions leave lies within the bounds and passes the limits, so
+// that the first one drawn is taken and kept.
+bool GenerationPlan::PlanNumberList(TKRVConstraint& constraint, Record& record) {
+  if (!constraint.RelativePrime.Text().isEmpty()) return false;
+  NumberList list;
+  for (int i = 0; i < constraint.InclusionCount(); ++i) {
+    Variant value;
+    double shown = 0;
+    QString text;
+    if (!FixedValue(constraint.GetInclusion(i), problem_, value) || !BareDigitsOf(value.toDouble(), shown, text)) {
+      return false;
+    }
+    list.values.push_back(std::move(value));
+    list.texts.push_back(std::move(text));
+    list.shown.push_back(shown);
+  }
+  QSet<QString> excluded;
+  for (int i = 0; i < constraint.ExclusionCount(); ++i) {
+    Variant value;
+    double shown = 0;
+    QString text;
+    if (!FixedValue(constraint.GetExclusion(i), problem_, value) || !BareDigitsOf(value.toDouble(), shown, text)) {
+      return false;
+    }
+    excluded.insert(text);
+  }
+  for (std::size_t i = 0; i < list.texts.size(); ++i) {
+    const bool isExcluded = excluded.contains(list.texts[i]);
+    list.excluded.push_back(isExcluded);
+    if (isExcluded) continue;
+    const double y = list.shown[i];
+    if (!(record.lo <= y && y <= record.hi) || record.checks.Fail(y)) return false;
+    list.kept.push_back(static_cast<int>(i));
+  }
+  if (list.kept.empty()) return false;  // the draw reports the empty set
+  numbers_.push_back(std::move(list));
+  record.list = static_cast<int>(numbers_.size()) - 1;
+  record.kind = Kind::NumberPick;
+  return true;
+}
+
+// The inclusions the exclusions leave, compared in any letter case, as a text pick does.
+bool GenerationPlan::PlanText(TKRVVariable& variable, Record& record) {
+  TKRVConstraint& constraint = variable.GetConstraint(0);
+  if (constraint.InclusionCount() == 0) return false;
+  TextList list;
+  for (int i = 0; i < constraint.InclusionCount(); ++i) {
+    Variant value;
+    if (!FixedValue(constraint.GetInclusion(i), problem_, value)) return false;
+    list.texts.push_back(ValueText(value));
+    list.values.push_back(std::move(value));
+  }
+  QSet<QString> excluded;
+  for (int i = 0; i < constraint.ExclusionCount(); ++i) {
+    Variant value;
+    if (!FixedValue(constraint.GetExclusion(i), problem_, value)) return false;
+    excluded.insert(ValueText(value).toCaseFolded());
+  }
+  for (std::size_t i = 0; i < list.texts.size(); ++i) {
+    const bool isExcluded = excluded.contains(list.texts[i].toCaseFolded());
+    list.excludedAnyCase.push_back(isExcluded);
+    if (!isExcluded) list.kept.push_back(static_cast<int>(i));
+  }
+  if (list.kept.empty()) return false;  // the draw reports the empty set
+  texts_.push_back(std::move(list));
+  record.list = static_cast<int>(texts_.size()) - 1;
+  record.kind = Kind::TextPick;
+  return true;
+}
+
+// As the variable's Calculate: nothing for a value it has or a locked one; a variable
+// found on a cycle or failed in this pass fails again as it does.
+void GenerationPlan::Generate(int index) {
+  const Record& record = records_[static_cast<std::size_t>(index)];
+  if (record.kind == Kind::General) {
+    record.object->Generate();
+    return;
+  }
+  TKRVVariable& variable = *record.variable;
+  if (variable.locked_ || !variable.value_.isEmpty()) return;
+  if (variable.onCycle_ || variable.failure_ || variable.calculating_) {
+    variable.Calculate();
+    return;
+  }
+  try {
+    switch (record.kind) {
+      case Kind::WholeNumber: DrawWholeNumber(record); break;
+      case Kind::RelativePrime: DrawRelativePrime(record); break;
+      case Kind::NumberPick: DrawNumber(record); break;
+      case Kind::TextPick: DrawText(record); break;
+      case Kind::General: break;
+    }
+  } catch (...) {
+    variable.failure_ = std::current_exception();
+    throw;
+  }
+}
+
+// A whole number's bare digits, written in the room of the variable's last text; they
+// are also its unformatted value.
+void GenerationPlan::SetBareDigits(TKRVVariable& variable, double shown) {
+  QString text = std::move(variable.textRoom_);
+  rtl::WriteFloatToStrFixed(text, shown, 0);
+  variable.KeepUnformattedApart();
+  variable.value_ = VarFormattedCreate(std::move(text), shown + 0.0);  // + 0.0: "0" reads as +0
+  variable.SetUnformattedValue(variable.value_);
+}
+
+void GenerationPlan::DrawWholeNumber(const Record& record) {
+  const double x = std::clamp(RandomReal() * (record.hi - record.lo + 1) + (record.lo - 0.5), record.lo, record.hi);
+  CheckedWhole(record, WholeNumberShown(x));
+}
+
+void GenerationPlan::DrawRelativePrime(const Record& record) {
+  CheckedWhole(record, WholeNumberShown(relativePrimes_[static_cast<std::size_t>(record.list)].Next()));
+}
+
+void GenerationPlan::CheckedWhole(const Record& record, double shown) {
+  TKRVVariable& variable = *record.variable;
+  SetBareDigits(variable, shown);
+  if (record.checks.Fail(shown + 0.0)) RaiseRangeExceeded(variable);
+}
+
+void GenerationPlan::RaiseRangeExceeded(TKRVVariable& variable) {
+  variable.ClearValue();
+  throw TKRVConstraintException(FailureMessage(variable, "Variable <%1> range was exceeded."));
+}
+
+void GenerationPlan::SetListedNumber(const Record& record, const NumberList& list, int position) {
+  TKRVVariable& variable = *record.variable;
+  const auto at = static_cast<std::size_t>(position);
+  variable.KeepUnformattedApart();
+  variable.value_ = VarFormattedCreate(variable.TextInRoom(list.texts[at]), list.shown[at]);
+  variable.SetUnformattedValue(list.values[at]);  // a fixed value is its own unformatted value
+  if (record.checks.Fail(list.shown[at])) RaiseRangeExceeded(variable);
+}
+
+// The group's position when another variable of the group chose one, else the pick.
+void GenerationPlan::DrawNumber(const Record& record) {
+  TKRVVariable& variable = *record.variable;
+  const NumberList& list = numbers_[static_cast<std::size_t>(record.list)];
+  const int picked = list.kept[static_cast<std::size_t>(RandomInt(static_cast<int>(list.kept.size())))];
+  const TKRVGroupInfo* chosen = record.grouped ? objects_.FindGroup(variable.Group()) : nullptr;
+  if (!chosen) {
+    SetListedNumber(record, list, picked);
+    if (record.grouped) AddGroup(variable, picked, static_cast<int>(list.values.size()));
+    return;
+  }
+  variable.ClearValue();
+  CheckGroupSize(variable, static_cast<int>(list.values.size()), *chosen);
+  SetListedNumber(record, list, chosen->chosenIndex);
+  if (list.excluded[static_cast<std::size_t>(chosen->chosenIndex)]) {
+    throw TKRVConstraintException(
+        FailureMessage(variable, "Value for <%1> determined by groupId is excluded based on exclusion list"));
+  }
+}
+
+void GenerationPlan::AddGroup(const TKRVVariable& variable, int position, int itemCount) {
+  auto group = std::make_unique<TKRVGroupInfo>();
+  group->name = variable.Group();
+  group->chosenIndex = position;
+  group->itemCount = itemCount;
+  objects_.AddGroup(std::move(group));
+}
+
+void GenerationPlan::CheckGroupSize(const TKRVVariable& variable, int itemCount, const TKRVGroupInfo& chosen) {
+  if (itemCount < chosen.itemCount) {
+    throw TKRVConstraintFatalException(
+        FailureMessage(variable, "Inclusion set for <%1> does not have same amount of items as others in same group."));
+  }
+}
+
+// The group's position when another variable of the group chose one, else the pick.
+void GenerationPlan::DrawText(const Record& record) {
+  TKRVVariable& variable = *record.variable;
+  const TextList& list = texts_[static_cast<std::size_t>(record.list)];
+  const int source = list.kept[static_cast<std::size_t>(RandomInt(static_cast<int>(list.kept.size())))];
+  const TKRVGroupInfo* chosen = record.grouped ? objects_.FindGroup(variable.Group()) : nullptr;
+  if (!chosen) {
+    if (record.grouped) AddGroup(variable, source, static_cast<int>(list.values.size()));
+    variable.SetValue(Variant(list.texts[static_cast<std::size_t>(source)]));
+    return;
+  }
+  variable.ClearValue();
+  CheckGroupSize(variable, static_cast<int>(list.values.size()), *chosen);
+  const auto position = static_cast<std::size_t>(chosen->chosenIndex);
+  variable.SetValue(list.values[position]);
+  if (list.excludedAnyCase[position]) {
+    throw TKRVConstraintException(
+        FailureMessage(variable, "Value for <%1> determined by groupId is excluded base on exclusion list"));
+  }
+}
+
+std::unique_ptr<TKRVGenerationPlan> MakeGenerationPlan(TKRVObjectManager& objects) {
+  return std::make_unique<GenerationPlan>(objects);
+}
+
+}  // namespace krv

@@ -1,0 +1,205 @@
+// The generation plan draws what each variable's own draw would: the same numbers taken
+// from the random stream, the same values, texts and failures; and it is made anew after
+// every edit of what it was made from.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/random.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "document/value_generation.h"
+#include "expr/generation_plan.h"
+#include "expr/value_text.h"
+#include "expr/variable.h"
+#include "platform/exception_message.h"
+
+namespace krv {
+namespace {
+
+QString Objects(const QString& objects) { return "<krv><objects>" + objects + "</objects></krv>"; }
+
+// Everything a generation leaves behind: passes, the next number of the random stream,
+// the log without its times, and each variable's value, shown text and unformatted text (or its failure).
+std::string Generated(TKRVProblem& problem, int seed) {
+  SeedRandom(seed);
+  const int passes = GenerateValues(problem);
+  std::string out = "passes " + std::to_string(passes) + ", next " + std::to_string(RandomEngine()()) + "\n";
+  for (const QString& line : problem.ActivityLog()) out += line.section(u'\t', 1).toStdString() + "\n";  // no time
+  TKRVObjectManager& objects = problem.ObjectManager();
+  for (int i = 0; i < objects.ObjectCount(); ++i) {
+    auto* variable = dynamic_cast<TKRVVariable*>(objects.Objects(i));
+    if (!variable) continue;
+    out += variable->Name().toStdString() + ": ";
+    try {
+      out += ValueText(variable->GetValue()).toStdString() + " | " + variable->GetFormattedText().toStdString() +
+             " | " + variable->GetPropertyText("unf").toStdString() + "\n";
+    } catch (const std::exception& e) {
+      out += "failed: " + ExceptionMessage(e).toStdString() + "\n";
+    }
+  }
+  return out;
+}
+
+// The same generation with every object generating itself.
+std::string GeneratedWithoutPlan(TKRVProblem& problem, int seed) {
+  RegisterGenerationPlanMaker(nullptr);
+  std::string out = Generated(problem, seed);
+  RegisterGenerationPlanMaker(MakeGenerationPlan);
+  return out;
+}
+
+int PlannedCount(TKRVProblem& problem) {
+  auto* plan = dynamic_cast<GenerationPlan*>(problem.ObjectManager().GenerationPlan());
+  return plan ? plan->PlannedCount() : -1;
+}
+
+// Generations of `seeds` seeds with and without the plan, alternating on one document.
+void ExpectSameAsWithoutPlan(TKRVProblem& problem, int seeds, const std::string& row) {
+  for (int seed = 1; seed <= seeds; ++seed) {
+    const std::string planned = Generated(problem, seed);
+    ASSERT_EQ(planned, GeneratedWithoutPlan(problem, seed)) << row << ", seed " << seed;
+  }
+}
+
+const QString kWhole =
+    R"(<var name="I" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">100</limit></limits></constraint></var>)";
+
+struct PlanCase {
+  const char* row;
+  QString objects;
+  int planned;  // records that draw from the plan
+};
+
+TEST(GenerationPlan, DrawsAsEveryVariableDrawsItself) {
+  const PlanCase cases[] = {
+      {"whole number", kWhole, 1},
+      {"open bounds, gt and lt",
+       R"(<var name="W" type="int"><constraint><limits><limit type="gt">-5</limit><limit type="lt">5</limit></limits></constraint></var>)",
+       1},
+      {"bounds between whole numbers",
+       R"(<var name="W" type="int"><constraint><limits><limit type="ge">1.5</limit><limit type="le">10.4</limit></limits></constraint></var>)",
+       1},
+      {"a bound the shown number may fail",
+       R"(<var name="W" type="int"><constraint><limits><limit type="ge">0.5</limit><limit type="le">10.5</limit></limits></constraint></var>)",
+       0},
+      {"bounds that conflict",
+       R"(<var name="W" type="int"><constraint><limits><limit type="ge">5</limit><limit type="le">1</limit></limits></constraint></var>)",
+       0},
+      {"one bound only", R"(<var name="W" type="int"><constraint><limits><limit type="ge">5</limit></limits></constraint></var>)", 0},
+      {"relative prime",
+       R"(<var name="P" type="int"><constraint><limits><limit type="ge">2</limit><limit type="le">500</limit></limits><rprime>30</rprime></constraint></var>)",
+       1},
+      {"relative prime nothing meets",
+       R"(<var name="P" type="int"><constraint><limits><limit type="ge">4</limit><limit type="le">4</limit></limits><rprime>2</rprime></constraint></var>)",
+       1},
+      {"text with exclusions in another case",
+       R"(<var name="T" type="text"><constraint><incl><expr>'a'</expr><expr>'b'</expr><expr>'c'</expr></incl><excl><expr>'B'</expr></excl></constraint></var>)",
+       1},
+      {"text of numbers", R"(<var name="T" type="text"><constraint><incl><expr>10</expr><expr>'x'</expr></incl></constraint></var>)", 1},
+      {"text group, position excluded in the second",
+       R"(<var name="T1" type="text" group="H"><constraint><incl><expr>'a'</expr><expr>'b'</expr></incl></constraint></var>)"
+       R"(<var name="T2" type="text" group="H"><constraint><incl><expr>'c'</expr><expr>'d'</expr></incl><excl><expr>'D'</expr></excl></constraint></var>)",
+       2},
+      {"text group with fewer items",
+       R"(<var name="T1" type="text" group="H"><constraint><incl><expr>'a'</expr><expr>'b'</expr><expr>'c'</expr></incl></constraint></var>)"
+       R"(<var name="T2" type="text" group="H"><constraint><incl><expr>'d'</expr></incl></constraint></var>)",
+       2},
+      {"text group beside a number group",
+       R"(<var name="G" type="int" group="H"><constraint><incl><expr>10</expr><expr>20</expr><expr>30</expr></incl></constraint></var>)"
+       R"(<var name="T" type="text" group="H"><constraint><incl><expr>'a'</expr><expr>'b'</expr><expr>'c'</expr></incl></constraint></var>)",
+       2},
+      {"number list with exclusions",
+       R"(<var name="N" type="int"><constraint><incl><expr>1</expr><expr>2.5</expr><expr>-3</expr><expr>4</expr></incl><excl><expr>4</expr></excl></constraint></var>)",
+       1},
+      {"number list with a member out of bounds",
+       R"(<var name="N" type="int"><constraint><limits><limit type="le">3</limit></limits><incl><expr>1</expr><expr>5</expr></incl></constraint></var>)",
+       0},
+      {"number group, the chosen position out of bounds or excluded in the second",
+       R"(<var name="N1" type="int" group="K"><constraint><incl><expr>1</expr><expr>2</expr><expr>3</expr></incl></constraint></var>)"
+       R"(<var name="N2" type="int" group="K"><constraint><limits><limit type="le">20</limit></limits><incl><expr>10</expr><expr>20</expr><expr>30</expr></incl><excl><expr>30</expr></excl></constraint></var>)",
+       2},
+      {"number group with fewer items",
+       R"(<var name="N1" type="int" group="K"><constraint><incl><expr>1</expr><expr>2</expr></incl></constraint></var>)"
+       R"(<var name="N2" type="int" group="K"><constraint><incl><expr>10</expr></incl></constraint></var>)",
+       2},
+      {"read by an earlier variable",
+       R"(<var name="A" type="int"><constraint><incl><expr>~B+1</expr></incl></constraint></var>)" +
+           QString(kWhole).replace("\"I\"", "\"B\""),
+       1},
+      {"a formatted whole number",
+       R"(<var name="F" type="int" format="#,###"><constraint><limits><limit type="ge">1000</limit><limit type="le">9000</limit></limits></constraint></var>)",
+       0},
+  };
+  for (const PlanCase& c : cases) {
+    TKRVProblem problem;
+    problem.LoadFromBytes(Objects(c.objects).toUtf8());
+    ExpectSameAsWithoutPlan(problem, 200, c.row);
+    EXPECT_EQ(PlannedCount(problem), c.planned) << c.row;
+  }
+}
+
+TEST(GenerationPlan, ThirtyVariablesDrawAsWithoutPlan) {
+  TKRVProblem problem;
+  problem.LoadFromFile(KRV_SOURCE_DIR "/examples/variables-30.krvex");
+  ASSERT_EQ(problem.ObjectManager().ObjectCount(), 30);
+  ExpectSameAsWithoutPlan(problem, 300, "variables-30");
+  EXPECT_EQ(PlannedCount(problem), 20);
+}
+
+TKRVVariable& Variable(TKRVProblem& problem, const char* name) {
+  return dynamic_cast<TKRVVariable&>(*problem.FindObject(QString::fromLatin1(name)));
+}
+
+struct EditCase {
+  const char* row;
+  std::function<void(TKRVProblem&)> edit;
+  std::string expected;  // a line the generation after the edit shows
+};
+
+// One row per way of editing what a plan is made of: the kept plan no longer holds,
+// and the values follow the edit.
+TEST(GenerationPlan, IsMadeAnewAfterEveryEdit) {
+  const QString objects =
+      R"(<var name="I" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">1</limit></limits></constraint></var>)"
+      R"(<var name="T" type="text"><constraint><incl><expr>'a'</expr></incl></constraint></var>)";
+  const EditCase cases[] = {
+      {"an expression", [](TKRVProblem& p) {
+         TKRVConstraint& c = Variable(p, "I").GetConstraint(0);
+         c.GetLimit(0).Bound.SetText("7");
+         c.GetLimit(1).Bound.SetText("7");
+       }, "I: 7 | 7 | 7"},
+      {"a constraint", [](TKRVProblem& p) {
+         TKRVConstraint& c = Variable(p, "T").GetConstraint(0);
+         c.ClearInclusions();
+         c.AddInclusion("'z'");
+       }, "T: z | z | z"},
+      {"a condition", [](TKRVProblem& p) { Variable(p, "I").GetConstraint(0).Condition.SetText("1=2"); },
+       "I: failed"},
+      {"a variable's format", [](TKRVProblem& p) {
+         TKRVConstraint& c = Variable(p, "I").GetConstraint(0);
+         c.GetLimit(0).Bound.SetText("7000");
+         c.GetLimit(1).Bound.SetText("7000");
+         Variable(p, "I").SetFormat("#,###");
+       }, "I: 7,000 | @CNUM{7000} | 7000"},
+      {"a variable added", [](TKRVProblem& p) { p.ObjectManager().CopyVariable("T"); }, "V1: a | a | a"},
+      {"a variable deleted", [](TKRVProblem& p) { p.ObjectManager().DeleteObject("I"); }, "passes 1"},
+      {"a variable renamed", [](TKRVProblem& p) { Variable(p, "T").SetName("U"); }, "U: a | a | a"},
+  };
+  for (const EditCase& c : cases) {
+    TKRVProblem problem;
+    problem.LoadFromBytes(Objects(objects).toUtf8());
+    Generated(problem, 1);
+    TKRVGenerationPlan* kept = problem.ObjectManager().GenerationPlan();
+    ASSERT_TRUE(kept->Holds(problem.ObjectManager())) << c.row;
+    c.edit(problem);
+    EXPECT_FALSE(kept->Holds(problem.ObjectManager())) << c.row;
+    const std::string after = Generated(problem, 1);
+    EXPECT_NE(after.find(c.expected), std::string::npos) << c.row << "\n" << after;
+    EXPECT_EQ(after, GeneratedWithoutPlan(problem, 1)) << c.row;
+  }
+}
+
+}  // namespace
+}  // namespace krv
