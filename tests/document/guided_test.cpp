@@ -175,12 +175,13 @@ TEST(Step, ReadsAndWritesItsFlagsMessagesDetourAndContent) {
   again.LoadFromBytes(once);
   EXPECT_EQ(again.SaveToBytes(), once);
 
-  // A detour is only read in a guided solution.
+  // A detour is only read in a guided solution; elsewhere it is said and written back as written.
   TKRVProblem plain;
   plain.LoadFromBytes(exercise("<windows><window name=\"W\"><step name=\"A\"><detour><step name=\"B\"/></detour>"
                                "</step></window></windows>",
                                "exercise"));
-  EXPECT_FALSE(plain.SaveToBytes().contains("detour"));
+  EXPECT_TRUE(plain.ParseLog()->join('\n').contains("A detour in an exercise that is not a guided solution"));
+  EXPECT_EQ(plain.SaveToBytes().count("<detour><step name=\"B\"/></detour>"), 1);
 }
 
 // A step's text stands apart from the file's type declaration once read: the entities
