@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # An author opens an exercise whose variable V1 does not read (a limit of a type no
 # variable knows, "gte") and whose field S4 and step Q1 hold words no setting knows
-# (commanumber "sometimes", newline "twice"): the builder opens the rest, the author types
+# (commanumber "sometimes", newline "twice"), and whose step Q1 holds a detour, which an exercise
+# that is not a guided solution does not read: the builder opens the rest, the author types
 # into the text and saves with Ctrl+S, and the saved file still holds V1 as it was
-# written, where it stood, and both words as written.
+# written, where it stood, both words and the detour as written.
 # Then the author opens a file of 3 GB (no data on the disk): the builder says at once
 # that it is too large to read, and stays open. Last the author opens an exercise whose
 # figure holds an element that does not read (a rectangle with a name no element may
 # bear) and one of a kind no figure draws (a group), and numbers and flags whose texts do
 # not read (a line's thickness "thick", the exercise's unroll "maybe", the frame's minlines
-# "many"): the builder shows the rest of the figure, and a save keeps each as it was
+# "many") and children of a tag no reader knows in its layout and controller: the builder shows the rest of the figure, and a save keeps each as it was
 # written, where it stood. Then a graph with
 # a plot of an unknown type and a paragraph style with unknown words, and bar charts with a
 # child of an unknown tag and a size that does not read (below).
@@ -21,10 +22,12 @@ road_class=zelplayer
 
 exercise="$road_out/exercise.krvex"
 sed -e 's|<limit type="ge">3</limit>|<limit type="gte">3</limit>|' -e 's|commanumber="notallowed"|commanumber="sometimes"|' \
-  -e 's|<step name="Q1">|<step name="Q1" newline="twice">|' "$source_dir/examples/answer_field.krvex" >"$exercise"
+  -e 's|<step name="Q1">|<step name="Q1" newline="twice">|' -e '0,/<\/step>/s||<detour><step name="Q9"/></detour></step>|' \
+  "$source_dir/examples/answer_field.krvex" >"$exercise"
 grep -q 'type="gte"' "$exercise" || road_fail "the example no longer holds the limit this road changes"
 grep -q 'commanumber="sometimes"' "$exercise" || road_fail "the example no longer holds the setting this road changes"
 grep -q 'newline="twice"' "$exercise" || road_fail "the example no longer holds the step this road changes"
+grep -q '<detour><step name="Q9"/></detour>' "$exercise" || road_fail "the detour this road adds is not in the exercise"
 unread="$(grep -o '<var name="V1".*</var>' "$exercise")"
 
 road_program_gone() { ! kill -0 "$road_program_pid" 2>/dev/null; }
@@ -42,6 +45,8 @@ road_file_holds "$exercise" "$unread" || road_fail "the saved file lost the vari
 [ "$(grep -o '<var name="V1"' "$exercise" | wc -l)" = 1 ] || road_fail "V1 is not saved once"
 road_file_holds "$exercise" 'commanumber="sometimes"' || road_fail "the saved file lost the field's comma word"
 road_file_holds "$exercise" '<step name="Q1" newline="twice"' || road_fail "the saved file lost the step's newline word"
+road_file_holds "$exercise" '<detour><step name="Q9"/></detour>' ||
+  road_fail "the saved file lost the detour of an exercise that is not a guided solution"
 road_grab "$main" saved
 
 # A file far larger than any exercise is refused before it is read.
@@ -63,9 +68,12 @@ sed -e 's|<rectangle name="Box"|<rectangle name="1 Box"|' \
     -e 's|\(<arc name="Quarter"[^>]*/>\)|\1<group name="G" shiftx="2"><line name="Inner" length="3"/></group>|' \
     -e 's|thickness="3" arrowsize="11"|thickness="thick" arrowsize="11"|' -e 's|<krv version="1.0">|<krv version="1.0" unroll="maybe">|' \
     -e 's|<frame window="Question"/>|<frame window="Question" minlines="many"/>|' \
+    -e 's|</layout>|<note b="2"/></layout>|' -e 's|</controller>|<note a="1"/></controller>|' \
     "$source_dir/examples/figures.krvex" >"$figure"
 # Numbers and flags that do not read, in a figure element, the exercise's element and the layout.
-unreadable=('thickness="thick" arrowsize="11"' '<krv version="1.0" unroll="maybe">' '<frame window="Question" minlines="many"/>')
+# Children no reader knows, in the layout and the controller.
+unreadable=('thickness="thick" arrowsize="11"' '<krv version="1.0" unroll="maybe">' '<frame window="Question" minlines="many"/>'
+            '<note b="2"/></layout>' '<note a="1"/></controller>')
 for text in "${unreadable[@]}"; do
   road_file_holds "$figure" "$text" || road_fail "the figure example no longer holds what this road changes: $text"
 done
