@@ -283,7 +283,12 @@ void TKRVConstraint::ReadValueElement(const xml::Element& element) {
       continue;
     }
     const xml::Element expr = node.toElement();
-    if (!NameIs(expr, "expr")) continue;
+    if (!NameIs(expr, "expr")) {
+      // The constraint is written back as lists, not as this element: the child goes at the
+      // end of the variable's element.
+      UnreadPartsScope::KeepChild(expr);
+      continue;
+    }
     const QString text = expr.text();
     switch (index) {
       case 0: Condition.SetText(text); break;

@@ -18,6 +18,7 @@
 #include "builder/xy_graph_dialog.h"
 #include "builder_objects.h"
 #include "charts/bar_chart.h"
+#include "charts/data_graph.h"
 #include "charts/number_line.h"
 #include "charts/xy_graph.h"
 #include "document/layout_manager.h"
@@ -94,6 +95,21 @@ class UnreadPartsSave : public ExerciseObjectsTest {
 
 // ---- children of a tag no reader knows
 
+// The element `holder` names: the first of that tag, or, as "tag name", the first of that
+// tag with that name.
+xml::Element Holder(const xml::Element& root, const QString& holder) {
+  const QStringList parts = holder.split(u' ');
+  if (parts.size() == 1) return FirstNamed(root, holder);
+  const std::function<xml::Element(const xml::Element&)> find = [&](const xml::Element& element) {
+    if (element.name().compare(parts[0], Qt::CaseInsensitive) == 0 && element.attribute(u"name") == parts[1])
+      return element;
+    for (const xml::Element& child : element.childElements())
+      if (const xml::Element found = find(child)) return found;
+    return xml::Element();
+  };
+  return find(root);
+}
+
 // An object with "@" where the row's child stands inside `holder`, right after the one
 // child of the tag `before` begins with (first when none).
 struct ChildPlace {
@@ -101,7 +117,7 @@ struct ChildPlace {
   const char* object;
   const char* holder;
   const char* before;
-  const char* known;  // a child of a tag its reader knows, in that place
+  const char* known;  // a child of a tag its reader knows, in that place (none: it knows none)
 };
 
 const ChildPlace kChildPlaces[] = {
@@ -120,23 +136,108 @@ const ChildPlace kChildPlaces[] = {
      "interaction", "<Param", R"(<Param varname="c"/>)"},
     {"drawing grapher", R"(<sdgrapher name="SDG1" defaulttool="line"><label value="A"/>@<label value="B"/></sdgrapher>)",
      "sdgrapher", "<label", R"(<label value="C"/>)"},
+    {"drawing grapher required object",
+     R"(<sdgrapher name="SDG1" defaulttool="line"><reqobject name="l" type="line" activecondition="">@</reqobject></sdgrapher>)",
+     "reqobject", nullptr, nullptr},
+    {"drawn object",
+     R"(<sdgrapher name="SDG1" defaulttool="line"><answer><object type="line"><point x="0" y="0"/>@<point x="1" y="1"/></object></answer></sdgrapher>)",
+     "object", "<point", R"(<point x="2" y="2"/>)"},
+    {"pie chart", R"(<piechart name="P1" title=""><legend visible="true"/>@<data desc="a" value="1"/></piechart>)", "piechart",
+     "<legend", R"(<data desc="b" value="2"/>)"},
+    {"pie slice", R"(<piechart name="P1" title=""><data desc="a" value="1">@</data></piechart>)", "data", nullptr, nullptr},
+    {"pie legend", R"(<piechart name="P1" title=""><legend visible="true">@</legend></piechart>)", "legend", nullptr,
+     nullptr},
+    {"bar", R"(<BarChart name="B1" title=""><bar value="1">@</bar></BarChart>)", "bar", nullptr, nullptr},
+    {"bar chart label", R"(<BarChart name="B1" title=""><label x="1" y="1">@</label></BarChart>)", "label", nullptr, nullptr},
+    {"graph label", R"(<xygraph name="X1" title=""><label x="0" y="0">@</label></xygraph>)", "label", nullptr, nullptr},
+    {"graph region", R"(<xygraph name="X1" title=""><region x="0" y="0">@</region></xygraph>)", "region", nullptr, nullptr},
+    {"graph tick", R"(<xygraph name="X1" title=""><xtick value="1">@</xtick></xygraph>)", "xtick", nullptr, nullptr},
+    {"data graph series", R"(<xygraph name="X1" title=""><datagraph><XSeries arrayname="A">@</XSeries></datagraph></xygraph>)",
+     "XSeries", nullptr, nullptr},
+    {"function plot", R"(<xygraph name="X1" title=""><plot label="F" type="function" fx="x">@</plot></xygraph>)", "plot",
+     nullptr, R"(<Interaction><Param varname="a"/></Interaction>)"},
+    {"histogram classes",
+     R"(<xygraph name="X1" title=""><plot label="H" type="histogram"><data><pt x="1" y="2"/>@</data></plot></xygraph>)",
+     "data", "<pt", R"(<pt x="2" y="3"/>)"},
+    {"number line plot", R"(<numberline name="X1" title=""><plot label="P" min="1" max="2">@</plot></numberline>)", "plot",
+     nullptr, nullptr},
+    {"formula", R"(<formula name="F1"><expr>x</expr>@</formula>)", "formula", "<expr", nullptr},
+    {"math image", R"(<mathimage name="M1" expr="x">@</mathimage>)", "mathimage", nullptr, nullptr},
+    {"variable", R"(<var name="V1" type="int"><constraint><incl><expr>1</expr></incl></constraint>@</var>)", "var V1",
+     "<constraint", R"(<initvalues><expr>1</expr></initvalues>)"},
+    {"variable constraint", R"(<var name="V1" type="int"><constraint><incl><expr>1</expr></incl>@</constraint></var>)",
+     "constraint", "<incl", R"(<cond>1</cond>)"},
+    {"variable limits",
+     R"(<var name="V1" type="int"><constraint><limits><limit type="lt">5</limit>@</limits></constraint></var>)", "limits",
+     "<limit", R"(<limit type="gt">0</limit>)"},
+    {"variable inclusions", R"(<var name="V1" type="int"><constraint><incl><expr>1</expr>@</incl></constraint></var>)",
+     "incl", "<expr", R"(<expr>2</expr>)"},
+    {"variable initial values",
+     R"(<var name="V1" type="int"><constraint><incl><expr>1</expr></incl></constraint><initvalues><expr>1</expr>@</initvalues></var>)",
+     "initvalues", "<expr", R"(<expr>2</expr>)"},
+    // Written back as the constraint's lists, so at the end of the variable.
+    {"variable constraint value",
+     R"(<var name="V1" type="int"><constraint><cvalue type="eq"><expr>1</expr>@</cvalue></constraint></var>)", "var V1",
+     "<constraint", nullptr},
+    {"array", R"(<array name="A1"><data expr="1"/>@<data expr="2"/></array>)", "array", "<data", R"(<data expr="3"/>)"},
+    {"field", R"(<field name="S2" format="#" rule="anyform"><solution><expr>1</expr></solution>@</field>)", "field",
+     "<solution", R"(<solution><expr>2</expr></solution>)"},
+    {"field solution", R"(<field name="S2" format="#" rule="anyform"><solution><expr>1</expr>@</solution></field>)",
+     "solution", "<expr", nullptr},
+    {"answer message",
+     R"(<field name="S2" format="#" rule="anyform"><solution><expr>1</expr></solution><msgright cw="70" ch="0"><display step="Q1"/>@</msgright></field>)",
+     "msgright", "<display", nullptr},
+    {"multiple choice answer",
+     R"(<multchoice name="M1"><answer correct="1"><rvxml><document stringtags="0"><text>A</text></document></rvxml>@</answer></multchoice>)",
+     "answer", "<rvxml", nullptr},
+    {"fill-in choice", R"(<fillin name="FL1" correct="0"><choice value="a">@</choice></fillin>)", "choice", nullptr,
+     nullptr},
+    {"accounting table",
+     R"(<acctable name="AT1"><columns><col widthm="15"/></columns><rows><row><cell text="a"/></row></rows>@</acctable>)",
+     "acctable", "<rows", R"(<lists/>)"},
+    {"accounting table columns",
+     R"(<acctable name="AT1"><columns><col widthm="15"/>@</columns><rows><row><cell text="a"/></row></rows></acctable>)",
+     "columns", "<col", nullptr},
+    {"accounting table row",
+     R"(<acctable name="AT1"><columns><col widthm="15"/></columns><rows><row><cell text="a"/>@</row></rows></acctable>)",
+     "row", "<cell", nullptr},
+    {"accounting table cell",
+     R"(<acctable name="AT1"><columns><col widthm="15"/></columns><rows><row><cell text="a">@</cell></row></rows></acctable>)",
+     "cell", nullptr, nullptr},
+    {"accounting table list",
+     R"(<acctable name="AT1"><lists><list name="L"><item text="a"/>@</list></lists><columns><col widthm="15"/></columns><rows><row><cell text="a"/></row></rows></acctable>)",
+     "list", "<item", R"(<item text="b"/>)"},
+    {"popup step", R"(<popupstep name="PS1"><message cw="70" ch="0"><display step="Q1"/></message>@</popupstep>)",
+     "popupstep", "<message", nullptr},
+    {"popup step message", R"(<popupstep name="PS1"><message cw="70" ch="0"><display step="Q1"/>@</message></popupstep>)",
+     "message", "<display", R"(<expr>1</expr>)"},
+    {"figure polygon",
+     R"(<figure name="F1" width="300" height="200"><polygon name="G1"><point x="0" y="0"/>@<point x="1" y="1"/></polygon></figure>)",
+     "polygon", "<point", R"(<point x="2" y="2"/>)"},
 };
 
 TEST_F(UnreadPartsSave, EverySaveWritesBackAChildOfATagNoReaderKnows) {
-  std::vector<ExerciseSave> saves = ExerciseSaves(dir_, presenter_);
-  saves.push_back(EditorOkThenSave());
+  const std::vector<ExerciseSave> plainSaves = ExerciseSaves(dir_, presenter_);
+  std::vector<ExerciseSave> editedSaves = plainSaves;
+  editedSaves.push_back(EditorOkThenSave());
   const QString unknown = QStringLiteral(R"(<note kind="aside">as <b>written</b></note>)");
   for (const ChildPlace& place : kChildPlaces) {
+    // The editor's OK where the builder has an editor for the object.
+    const QString object = QString::fromUtf8(place.object);
+    const bool edited = object.contains(QStringLiteral(R"(name="X1")")) || object.contains(QStringLiteral(R"(name="B1")"));
+    const std::vector<ExerciseSave>& saves = edited ? editedSaves : plainSaves;
     for (const char* which : {"unknown", "known", "none"}) {
+      if (QString::fromLatin1(which) == "known" && !place.known) continue;
       const QString child = QString::fromLatin1(which) == "unknown" ? unknown
                             : QString::fromLatin1(which) == "known" ? QString::fromUtf8(place.known)
                                                                     : QString();
       for (const ExerciseSave& save : saves) {
         const std::string where = std::string(save.name) + ", " + place.name + ", " + which;
-        const SavedExercise saved = save.run(Lay(QString::fromUtf8(place.object).replace(u'@', child)));
+        const SavedExercise saved = save.run(Lay(QString(object).replace(u'@', child)));
         const xml::Document document = xml::Document::parse(saved.bytes);
-        const xml::Element holder = FirstNamed(document.documentElement(), QString::fromUtf8(place.holder));
-        ASSERT_FALSE(holder.isNull()) << where << "\n" << saved.bytes.toStdString();
+        const xml::Element holder = Holder(document.documentElement(), QString::fromUtf8(place.holder));
+        EXPECT_FALSE(holder.isNull()) << where << "\n" << saved.bytes.toStdString();
+        if (holder.isNull()) continue;
         QStringList children;
         for (const xml::Element& written : holder.childElements()) children << written.toXml();
         const qsizetype at = children.indexOf(AsWritten(unknown));
@@ -145,10 +246,14 @@ TEST_F(UnreadPartsSave, EverySaveWritesBackAChildOfATagNoReaderKnows) {
           EXPECT_EQ(at, -1) << where;
           continue;
         }
-        ASSERT_NE(at, -1) << where << "\n" << children.join('\n').toStdString();
+        if (at == -1) {
+          ADD_FAILURE() << where << ": not written back\n" << children.join('\n').toStdString();
+          continue;
+        }
         EXPECT_EQ(children.count(AsWritten(unknown)), 1) << where;
         if (place.before) {
-          ASSERT_GT(at, 0) << where;
+          EXPECT_GT(at, 0) << where;
+          if (at == 0) continue;
           EXPECT_TRUE(children[at - 1].startsWith(QString::fromUtf8(place.before)))
               << where << "\n" << children.join('\n').toStdString();
         } else {
@@ -414,6 +519,8 @@ const OutsideSetting kOutsideSettings[] = {
      {}, "14"},
     {"exercise unroll", "", R"(<krv version="1.0">)", R"(<krv version="1.0" unroll="@">)", "krv", "unroll", "maybe",
      [](TKRVProblem& problem) { problem.SetUnroll(true); }, {}, "1"},
+    {"tool buttons shown", "", R"(<objects>)", R"(<toolbuttons names="Calculator" show="@"/><objects>)", "toolbuttons",
+     "show", "maybe", [](TKRVProblem& problem) { problem.SetShowToolButtons(true); }, {}, "1"},
     {"figure line thickness", R"(<figure name="F1" width="300" height="200"><line name="L1" thickness="@"/></figure>)",
      nullptr, nullptr, "line", "thickness", "thick", {},
      [](fig::TKRVFigure& figure) { dynamic_cast<fig::TLineElement&>(*figure.Root().GetChild(0)).Thickness = 3; }, "3"},
@@ -477,13 +584,14 @@ TEST_F(UnreadPartsSave, ANumberOrFlagOutsideTheObjectsIsSavedAsWrittenUntilChang
 }
 
 // A kept text goes with its item, not with the place the item stood in, when one
-// before it is deleted.
+// before it is deleted (or, for a list that has no deleting, inserted).
 struct DeletedBefore {
   const char* name;
   const char* object;
   std::function<void(TKRVProblem&)> deleteFirst;
   const char* holder;  // the first element of this tag written is the item that stays
   const char* kept;    // an attribute of it as written
+  int at = 0;          // which element of that tag it is, when not the first
 };
 
 TEST_F(UnreadPartsSave, AKeptPartGoesWithItsItemWhenOneBeforeItIsDeleted) {
@@ -505,13 +613,29 @@ TEST_F(UnreadPartsSave, AKeptPartGoesWithItsItemWhenOneBeforeItIsDeleted) {
       {"bar", R"(<BarChart name="B1" title=""><bar value="1"/><bar value="2" hidelegend="maybe"/></BarChart>)",
        [](TKRVProblem& problem) { dynamic_cast<TKRVBarChart&>(*problem.FindObject("B1")).DeleteBar(0); }, "bar",
        R"(hidelegend="maybe")"},
+      {"data graph series",
+       R"(<xygraph name="X1" title=""><datagraph><XSeries arrayname="A"/><YSeries arrayname="B"/><YSeries arrayname="C" min="1,5"/></datagraph></xygraph>)",
+       [](TKRVProblem& problem) {
+         dynamic_cast<TKRVXYGraph&>(*problem.FindObject("X1")).GetDataGraph().DeleteYSeries(0);
+       },
+       "YSeries", R"(min="1,5")"},
+      {"tick mark, one inserted before it",
+       R"(<xygraph name="X1" title=""><xtick value="1" hidegrid="maybe"/><xtick value="2"/></xygraph>)",
+       [](TKRVProblem& problem) { dynamic_cast<TKRVXYGraph&>(*problem.FindObject("X1")).AddXTick(0)->Value.SetText("0"); },
+       "xtick", R"(hidegrid="maybe")", 1},
   };
   for (const DeletedBefore& row : rows) {
     const QString path = Lay(QString::fromUtf8(row.object));
     OpenInBuilder(path, presenter_, row.deleteFirst, true);
     const xml::Document document = xml::Document::parse(FileBytes(path));
-    const xml::Element item = FirstNamed(document.documentElement(), QString::fromUtf8(row.holder));
-    ASSERT_FALSE(item.isNull()) << row.name;
+    const QString tag = QString::fromUtf8(row.holder);
+    const xml::Element first = FirstNamed(document.documentElement(), tag);
+    ASSERT_FALSE(first.isNull()) << row.name;
+    std::vector<xml::Element> items;
+    for (const xml::Element& sibling : first.parent().toElement().childElements())
+      if (sibling.name() == tag) items.push_back(sibling);
+    ASSERT_GT(items.size(), static_cast<size_t>(row.at)) << row.name;
+    const xml::Element item = items[static_cast<size_t>(row.at)];
     EXPECT_TRUE(item.toXml().contains(QString::fromUtf8(row.kept))) << row.name << "\n" << item.toXml().toStdString();
   }
 }
