@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "document/problem.h"
 #include "expr/operator_nodes.h"
 #include "expr/reference_nodes.h"
 #include "expr/simple_nodes.h"
@@ -140,7 +141,8 @@ TEST(TextForm, ReduceFormatsThroughTheDocument) {
     bool DecimalComma(TKRVProblem&) override { return false; }
   } host;
   TKRVExprParserX parser;
-  parser.Problem = reinterpret_cast<TKRVProblem*>(0x1);  // never dereferenced by the fake
+  TKRVProblem problem;  // asked nothing: the host above answers for it
+  parser.Problem = &problem;
   EXPECT_EQ(ParseText("REDUCE(2+3,'#')*x", parser)->GetText(false), "#|5x");
 }
 
