@@ -76,7 +76,8 @@ road_play_in() {
   local preview="$1" name="$2" how="$3" popup
   shift 3
   xdotool windowactivate --sync "$preview"
-  road_grab "$preview" "$name"
+  # A preview opened on its own may still be laying the exercise out when it is created.
+  road_shows "$preview" "$name" '#FFCB5A' 4 "the focused point answer"
   if [ "$how" = drag ]; then road_drag_point "$preview" "$name"; else road_key Right Right Up Up Up; fi
   road_click "$preview" 132 399   # Check Answer
   popup="$(road_new_window "$@" "$preview")"
