@@ -12,7 +12,9 @@
 #include "core/formatted_number.h"
 #include "core/number_mask.h"
 #include "core/random.h"
+#include "document/object_lookup.h"
 #include "document/problem.h"
+#include "document/problem_numbers.h"
 #include "expr/expression.h"
 #include "expr/value_text.h"
 #include "expr/variable.h"
@@ -57,6 +59,33 @@ int ClampedToInt(double x) {
   return static_cast<int>(std::clamp(x, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
+bool WithinPlannedBounds(double lo, double hi) {
+  return std::fabs(lo) <= kLargestPlannedBound && std::fabs(hi) <= kLargestPlannedBound;
+}
+
+// The whole number x shows as and its bare digits; false when it is too large for them.
+bool BareDigitsOf(double x, double& shown, QString& text) {
+  shown = WholeNumberShown(x);
+  if (!(std::fabs(shown) <= kLargestPlannedBound)) return false;
+  rtl::WriteFloatToStrFixed(text, shown, 0);
+  shown += 0.0;  // "0" reads as +0
+  return true;
+}
+
+// A fixed value shown as bare digits: its value, number and text; nothing for any other.
+struct FixedDigits {
+  Variant value;
+  double shown = 0;
+  QString text;
+};
+std::optional<FixedDigits> FixedBareDigits(TKRVExpression& holder, const TKRVProblem* problem) {
+  FixedDigits digits;
+  if (!FixedValue(holder, problem, digits.value) || !BareDigitsOf(digits.value.toDouble(), digits.shown, digits.text)) {
+    return std::nullopt;
+  }
+  return digits;
+}
+
 }  // namespace
 
 QString GenerationPlan::FailureMessage(const TKRVVariable& variable, const char* format) {
@@ -98,44 +127,97 @@ GenerationPlan::Record GenerationPlan::Planned(TKRVNamedObject& object) {
       variable->ConstraintCount() != 1) {
     return general;
   }
-  const TKRVConstraint& constraint = variable->GetConstraint(0);
-  if (!constraint.Condition.Text().isEmpty() || constraint.Problem() != problem_ || constraint.MathValues()) {
-    return general;
-  }
+  TKRVConstraint& constraint = variable->GetConstraint(0);
+  if (constraint.Problem() != problem_ || constraint.MathValues()) return general;
   Record record = general;
   record.variable = variable;
   record.grouped = IsGrouped(*variable);
   try {
+    Reads reads;
+    if (!constraint.Condition.Text().isEmpty() && !PlanCondition(constraint.Condition, reads)) return general;
     bool planned = false;
     switch (variable->VarType()) {
-      case TKRVVarType::Integer: planned = PlanNumber(*variable, record); break;
+      case TKRVVarType::Integer: planned = PlanNumber(*variable, record, reads); break;
+      case TKRVVarType::Real: planned = PlanReal(*variable, record, reads); break;
       case TKRVVarType::Text: planned = PlanText(*variable, record); break;
       default: break;
     }
-    return planned ? record : general;
+    if (!planned) return general;
+    if (reads.condition || !reads.limits.empty()) {
+      reads_.push_back(std::move(reads));
+      record.reads = static_cast<int>(reads_.size()) - 1;
+    }
+    record.readsAtDraw = record.reads >= 0 || (record.kind == Kind::NumberPick && !numbers_.back().readAt.empty());
+    return record;
   } catch (const std::exception&) {
     return general;  // the draw reports what failed here
   }
 }
 
-// Whole numbers within fixed bounds, shown as their bare digits: drawn from the range, a
-// relative prime's candidates or the inclusions.
-bool GenerationPlan::PlanNumber(TKRVVariable& variable, Record& record) {
-  TKRVConstraint& constraint = variable.GetConstraint(0);
-  if (!WritesBareDigits(variable.NumberFormat()) || constraint.Prime() || !PlanBounds(constraint, record)) return false;
-  if (constraint.InclusionCount() > 0) return PlanNumberList(constraint, record);
-  if (record.grouped || variable.MaxAttempts() < 1 || constraint.ExclusionCount() > 0 ||
-      std::fabs(record.lo) > kLargestPlannedBound || std::fabs(record.hi) > kLargestPlannedBound) {
+TKRVVariable* GenerationPlan::NumberVariableNamed(const QString& name) const {
+  TKRVObjectLookup lookup;
+  TKRVNamedObject* object = problem_->ObjectManager().LookUp(name, lookup);
+  auto* variable = object && lookup.isVariable ? dynamic_cast<TKRVVariable*>(object) : nullptr;
+  return variable && variable->IsNumberType() ? variable : nullptr;
+}
+
+// As a draw reads the holder directly: a lone reference through its variable, any other
+// tree through its compiled formula.
+bool GenerationPlan::PlanReading(TKRVExpression& holder, Reading& reading) const {
+  if (!ReadsAsMergedHolder(holder, problem_)) return false;
+  holder.Parse();
+  if (!holder.Tree()) return false;
+  std::vector<QString> names;
+  if (const QString name = LoneReference(holder); !name.isEmpty()) {
+    names.push_back(name);
+  } else if (reading.formula.Compile(*holder.Tree(), problem_)) {
+    names = reading.formula.References();
+  } else {
     return false;
   }
+  for (const QString& name : names) {
+    TKRVVariable* variable = NumberVariableNamed(name);
+    if (!variable) return false;
+    reading.variables.push_back(variable);
+  }
+  reading.numbers.resize(reading.variables.size());
+  return true;
+}
+
+// A condition is read as a comparison; any other the variable evaluates itself.
+bool GenerationPlan::PlanCondition(TKRVExpression& condition, Reads& reads) const {
+  if (condition.ExpandReferences || condition.Problem() != problem_) return false;
+  Reading reading;
+  condition.Parse();
+  if (!condition.Tree() || !reading.formula.Compile(*condition.Tree(), problem_) || !reading.formula.Compares()) {
+    return false;
+  }
+  for (const QString& name : reading.formula.References()) {
+    TKRVVariable* variable = NumberVariableNamed(name);
+    if (!variable) return false;
+    reading.variables.push_back(variable);
+  }
+  reading.numbers.resize(reading.variables.size());
+  reads.condition = std::move(reading);
+  return true;
+}
+
+// Whole numbers within fixed bounds, shown as their bare digits: drawn from the range, a
+// relative prime's candidates or the inclusions.
+bool GenerationPlan::PlanNumber(TKRVVariable& variable, Record& record, Reads& reads) {
+  TKRVConstraint& constraint = variable.GetConstraint(0);
+  if (!WritesBareDigits(variable.NumberFormat()) || constraint.Prime() || !PlanBounds(constraint, 1, record, reads)) {
+    return false;
+  }
+  const bool boundsRead = !reads.limits.empty();
+  if (constraint.InclusionCount() > 0) return !boundsRead && PlanNumberList(constraint, record);
+  if (record.grouped || variable.MaxAttempts() < 1 || constraint.ExclusionCount() > 0) return false;
   if (constraint.RelativePrime.Text().isEmpty()) {
-    // Shown numbers grow with the number drawn: when both ends pass the limits, all do.
-    if (record.checks.Fail(WholeNumberShown(record.lo)) || record.checks.Fail(WholeNumberShown(record.hi))) {
-      return false;
-    }
+    if (!boundsRead && !DrawsWholeNumbers(record)) return false;
     record.kind = Kind::WholeNumber;
     return true;
   }
+  if (boundsRead || !WithinPlannedBounds(record.lo, record.hi)) return false;
   Variant n;
   if (!FixedValue(constraint.RelativePrime, problem_, n)) return false;
   relativePrimes_.emplace_back(RoundToInt32(std::trunc(n.toDouble())), ClampedToInt(std::ceil(record.lo)),
@@ -145,42 +227,67 @@ bool GenerationPlan::PlanNumber(TKRVVariable& variable, Record& record) {
   return true;
 }
 
+// Real numbers between finite bounds, without lists, prime rules or a group.
+bool GenerationPlan::PlanReal(TKRVVariable& variable, Record& record, Reads& reads) {
+  TKRVConstraint& constraint = variable.GetConstraint(0);
+  if (record.grouped || constraint.InclusionCount() > 0 || constraint.ExclusionCount() > 0 || constraint.Prime() ||
+      !constraint.RelativePrime.Text().isEmpty()) {
+    return false;
+  }
+  const double eps = std::pow(10.0, -(variable.NumberFormat().MaxDecimals + 1));
+  if (!PlanBounds(constraint, eps, record, reads)) return false;
+  if (reads.limits.empty() && !(std::isfinite(record.lo) && std::isfinite(record.hi))) return false;
+  record.kind = Kind::RealNumber;
+  return true;
+}
+
+// Shown numbers grow with the number drawn: when both ends pass the limits, all do.
+bool GenerationPlan::DrawsWholeNumbers(const Record& record) {
+  return WithinPlannedBounds(record.lo, record.hi) && !record.checks.Fail(WholeNumberShown(record.lo)) &&
+         !record.checks.Fail(WholeNumberShown(record.hi));
+}
+
 // The lower limits come first, as a merge of constraints gives them.
-bool GenerationPlan::PlanBounds(TKRVConstraint& constraint, Record& record) {
-  constexpr double eps = 1;
-  double lo = -std::numeric_limits<double>::infinity();
-  double hi = std::numeric_limits<double>::infinity();
-  TKRVMergedConstraint::LimitChecks checks;
+bool GenerationPlan::PlanBounds(TKRVConstraint& constraint, double eps, Record& record, Reads& reads) {
+  std::vector<Limit> limits;
+  bool read = false;
   bool upperSeen = false;
   for (int i = 0; i < constraint.LimitCount(); ++i) {
     TKRVConstraintLimit& limit = constraint.GetLimit(i);
     if (limit.IsLower() && upperSeen) return false;
     upperSeen = upperSeen || !limit.IsLower();
+    Limit planned;
+    planned.type = limit.LimitType();
     Variant value;
-    if (!FixedValue(limit.Bound, problem_, value)) return false;
-    const double x = value.toDouble();
-    checks.Take(limit.LimitType(), x);
-    NarrowBounds(limit.LimitType(), x, eps, lo, hi);
+    if (FixedValue(limit.Bound, problem_, value)) {
+      planned.bound = value.toDouble();
+    } else {
+      planned.reading.emplace();
+      if (!PlanReading(limit.Bound, *planned.reading)) return false;
+      read = true;
+    }
+    limits.push_back(std::move(planned));
   }
-  if (!(lo <= hi)) return false;  // the draw reports the conflict
+  reads.eps = eps;
+  if (!read) return BoundsOf(limits, eps, record);  // the draw reports a conflict
+  reads.limits = std::move(limits);
+  return true;
+}
+
+bool GenerationPlan::BoundsOf(const std::vector<Limit>& limits, double eps, Record& record) {
+  double lo = -std::numeric_limits<double>::infinity();
+  double hi = std::numeric_limits<double>::infinity();
+  TKRVMergedConstraint::LimitChecks checks;
+  for (const Limit& limit : limits) {
+    checks.Take(limit.type, limit.bound);
+    NarrowBounds(limit.type, limit.bound, eps, lo, hi);
+  }
+  if (!(lo <= hi)) return false;
   record.lo = lo;
   record.hi = hi;
   record.checks = checks;
   return true;
 }
-
-namespace {
-
-// The whole number x shows as and its bare digits; false when it is too large for them.
-bool BareDigitsOf(double x, double& shown, QString& text) {
-  shown = WholeNumberShown(x);
-  if (!(std::fabs(shown) <= kLargestPlannedBound)) return false;
-  rtl::WriteFloatToStrFixed(text, shown, 0);
-  shown += 0.0;  // "0" reads as +0
-  return true;
-}
-
-}  // namespace
 
 // Every inclusion the exclusions leave lies within the bounds and passes the limits, so
 // that the first one drawn is taken and kept.
@@ -188,35 +295,37 @@ bool GenerationPlan::PlanNumberList(TKRVConstraint& constraint, Record& record) 
   if (!constraint.RelativePrime.Text().isEmpty()) return false;
   NumberList list;
   for (int i = 0; i < constraint.InclusionCount(); ++i) {
-    Variant value;
-    double shown = 0;
-    QString text;
-    if (!FixedValue(constraint.GetInclusion(i), problem_, value) || !BareDigitsOf(value.toDouble(), shown, text)) {
-      return false;
+    TKRVExpression& inclusion = constraint.GetInclusion(i);
+    TKRVVariable* reads = nullptr;
+    std::optional<FixedDigits> digits = FixedBareDigits(inclusion, problem_);
+    if (!digits) {
+      Reading reading;
+      // A group takes its position from an inclusion that must be fixed.
+      if (record.grouped || !PlanReading(inclusion, reading) || reading.formula.Compiled()) return false;
+      reads = reading.variables.front();
+      digits.emplace();
     }
-    list.values.push_back(std::move(value));
-    list.texts.push_back(std::move(text));
-    list.shown.push_back(shown);
+    list.values.push_back(std::move(digits->value));
+    list.texts.push_back(std::move(digits->text));
+    list.shown.push_back(digits->shown);
+    if (reads) list.readAt.push_back(i);
+    list.reads.push_back(reads);
   }
-  QSet<QString> excluded;
   for (int i = 0; i < constraint.ExclusionCount(); ++i) {
-    Variant value;
-    double shown = 0;
-    QString text;
-    if (!FixedValue(constraint.GetExclusion(i), problem_, value) || !BareDigitsOf(value.toDouble(), shown, text)) {
-      return false;
-    }
-    excluded.insert(text);
+    std::optional<FixedDigits> digits = FixedBareDigits(constraint.GetExclusion(i), problem_);
+    if (!digits) return false;
+    list.excludedTexts.insert(digits->text);
   }
   for (std::size_t i = 0; i < list.texts.size(); ++i) {
-    const bool isExcluded = excluded.contains(list.texts[i]);
+    const bool isExcluded = !list.reads[i] && list.excludedTexts.contains(list.texts[i]);
     list.excluded.push_back(isExcluded);
-    if (isExcluded) continue;
+    if (isExcluded || list.reads[i]) continue;
     const double y = list.shown[i];
     if (!(record.lo <= y && y <= record.hi) || record.checks.Fail(y)) return false;
     list.kept.push_back(static_cast<int>(i));
   }
-  if (list.kept.empty()) return false;  // the draw reports the empty set
+  if (list.kept.empty() && list.readAt.empty()) return false;  // the draw reports the empty set
+  list.fixedKept = list.kept;
   numbers_.push_back(std::move(list));
   record.list = static_cast<int>(numbers_.size()) - 1;
   record.kind = Kind::NumberPick;
@@ -266,19 +375,105 @@ void GenerationPlan::Generate(int index) {
     variable.Calculate();
     return;
   }
+  if (!record.readsAtDraw) {
+    DrawRecord(record);
+    return;
+  }
+  Record drawn = record;
+  if (!ReadForDraw(drawn)) {
+    variable.Calculate();
+    return;
+  }
+  DrawRecord(drawn);
+}
+
+void GenerationPlan::DrawRecord(const Record& record) {
   try {
     switch (record.kind) {
       case Kind::WholeNumber: DrawWholeNumber(record); break;
+      case Kind::RealNumber: DrawRealNumber(record); break;
       case Kind::RelativePrime: DrawRelativePrime(record); break;
       case Kind::NumberPick: DrawNumber(record); break;
       case Kind::TextPick: DrawText(record); break;
       case Kind::General: break;
     }
   } catch (...) {
-    variable.failure_ = std::current_exception();
+    record.variable->failure_ = std::current_exception();
     throw;
   }
 }
+
+// A number variable's value as evaluating a reference to it reads it; false when it has
+// none or it is no number.
+inline bool GenerationPlan::NumberOf(const TKRVVariable& variable, double& number, bool* formatted) {
+  const Variant& value = variable.value_;
+  const bool isFormatted = value.kind() == VarKind::Formatted;
+  if (!isFormatted && value.kind() != VarKind::Double) return false;
+  number = value.toDouble();
+  if (formatted) *formatted = isFormatted;
+  return true;
+}
+
+// Reading evaluates nothing and draws nothing, so that a variable that then draws itself
+// reads the same.
+bool GenerationPlan::ReadForDraw(Record& record) {
+  if (UnformattedEvaluation()) return false;  // references then read unformatted values
+  if (record.reads >= 0) {
+    Reads& reads = reads_[static_cast<std::size_t>(record.reads)];
+    double truth = 0;
+    if (reads.condition && (!Read(*reads.condition, truth) || truth == 0)) return false;
+    if (!reads.limits.empty()) {
+      for (Limit& limit : reads.limits) {
+        if (limit.reading && !Read(*limit.reading, limit.bound)) return false;
+      }
+      if (!BoundsOf(reads.limits, reads.eps, record)) return false;
+      if (record.kind == Kind::WholeNumber && !DrawsWholeNumbers(record)) return false;
+      if (record.kind == Kind::RealNumber && !(std::isfinite(record.lo) && std::isfinite(record.hi))) return false;
+    }
+  }
+  return record.kind != Kind::NumberPick || ReadInclusions(numbers_[static_cast<std::size_t>(record.list)], record);
+}
+
+// As a draw reads the variables: their values as they stand, without drawing them.
+bool GenerationPlan::Read(Reading& reading, double& value) {
+  for (std::size_t i = 0; i < reading.variables.size(); ++i) {
+    RealFormula::Number& read = reading.numbers[i];
+    if (!NumberOf(*reading.variables[i], read.number, &read.formatted)) return false;
+  }
+  if (!reading.formula.Compiled()) {
+    value = reading.numbers.front().number;
+    return true;
+  }
+  try {
+    return reading.formula.Run(reading.numbers.data(), value);
+  } catch (const std::exception&) {
+    return false;  // the evaluation raises the failure as the variable reports it
+  }
+}
+
+// The positions left are the fixed ones and the references read, in the list's order.
+bool GenerationPlan::ReadInclusions(NumberList& list, const Record& record) {
+  if (list.readAt.empty()) return true;
+  list.kept.clear();
+  auto fixed = list.fixedKept.cbegin();
+  for (const int at : list.readAt) {
+    const auto i = static_cast<std::size_t>(at);
+    const TKRVVariable& variable = *list.reads[i];
+    double x = 0;
+    if (!NumberOf(variable, x) || !BareDigitsOf(x, list.shown[i], list.texts[i]) || !variable.UnformattedValueIfAny()) {
+      return false;
+    }
+    list.excluded[i] = list.excludedTexts.contains(list.texts[i]);
+    if (list.excluded[i]) continue;
+    const double y = list.shown[i];
+    if (!(record.lo <= y && y <= record.hi) || record.checks.Fail(y)) return false;
+    for (; fixed != list.fixedKept.cend() && *fixed < at; ++fixed) list.kept.push_back(*fixed);
+    list.kept.push_back(at);
+  }
+  list.kept.insert(list.kept.end(), fixed, list.fixedKept.cend());
+  return !list.kept.empty();
+}
+
 
 // A whole number's bare digits, written in the room of the variable's last text; they
 // are also its unformatted value.
@@ -293,6 +488,26 @@ void GenerationPlan::SetBareDigits(TKRVVariable& variable, double shown) {
 void GenerationPlan::DrawWholeNumber(const Record& record) {
   const double x = std::clamp(RandomReal() * (record.hi - record.lo + 1) + (record.lo - 0.5), record.lo, record.hi);
   CheckedWhole(record, WholeNumberShown(x));
+}
+
+// The first number whose text keeps no needless trailing zero, within the limits.
+void GenerationPlan::DrawRealNumber(const Record& record) {
+  TKRVVariable& variable = *record.variable;
+  for (int attempt = 0; attempt < variable.MaxAttempts(); ++attempt) {
+    const double x = record.lo + RandomReal() * (record.hi - record.lo);
+    QString text = std::move(variable.textRoom_);
+    double y = WriteNumberReadingBack(*problem_, text, variable.NumberFormat(), x);
+    if (DropsTrailingZero(text)) {
+      variable.textRoom_ = std::move(text);
+      continue;
+    }
+    if (std::isnan(y)) y = problem_->StrToNumber(text);
+    variable.SetNumberValue(std::move(text), y, y);
+    if (record.checks.Fail(y)) RaiseRangeExceeded(variable);
+    return;
+  }
+  throw TKRVConstraintException(
+      FailureMessage(variable, "Could not find a valid random value for <%1> given its constraints"));
 }
 
 void GenerationPlan::DrawRelativePrime(const Record& record) {
@@ -315,7 +530,8 @@ void GenerationPlan::SetListedNumber(const Record& record, const NumberList& lis
   const auto at = static_cast<std::size_t>(position);
   variable.KeepUnformattedApart();
   variable.value_ = VarFormattedCreate(variable.TextInRoom(list.texts[at]), list.shown[at]);
-  variable.SetUnformattedValue(list.values[at]);  // a fixed value is its own unformatted value
+  // A fixed value is its own unformatted value; a reference gives its variable's.
+  variable.SetUnformattedValue(list.reads[at] ? *list.reads[at]->UnformattedValueIfAny() : list.values[at]);
   if (record.checks.Fail(list.shown[at])) RaiseRangeExceeded(variable);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "core/numeric_routines.h"
 #include "core/variant.h"
 #include "document/object_manager.h"
+#include "expr/real_program.h"
 #include "expr/variable_generator.h"
 
 namespace krv {
@@ -18,11 +20,15 @@ class TKRVProblem;
 class TKRVVariable;
 
 // The generation plan of a document's objects: one compact record per object, in
-// generation order. A variable whose constraint is made only of fixed values draws from
-// what its record holds (bounds evaluated, a relative prime's candidates, a text list
-// with its exclusions applied): the same random draws, values and failures as its own
-// draw, without merging its constraints or reading its expressions again. Any other
-// object generates itself (a general record).
+// generation order. A variable with one constraint draws from what its record holds
+// (bounds evaluated, a relative prime's candidates, a number or text list with its
+// exclusions applied): the same random draws, values and failures as its own draw,
+// without merging its constraints or reading its expressions again. What the constraint
+// reads of other number variables (a condition, a bound, an inclusion that is a lone
+// reference) is resolved once to those variables and read from their values at each
+// draw; when a draw finds what it reads is not there (a variable without its value, a
+// formula that gives no number, a condition that does not hold) the variable draws
+// itself, before anything is drawn. Any other object generates itself (a general record).
 class GenerationPlan : public TKRVGenerationPlan {
  public:
   explicit GenerationPlan(TKRVObjectManager& objects);
@@ -34,11 +40,13 @@ class GenerationPlan : public TKRVGenerationPlan {
   int PlannedCount() const;
 
  private:
-  enum class Kind : std::uint8_t { General, WholeNumber, RelativePrime, NumberPick, TextPick };
+  enum class Kind : std::uint8_t { General, WholeNumber, RealNumber, RelativePrime, NumberPick, TextPick };
   struct Record {
     Kind kind = Kind::General;
     int list = -1;  // the record's entry in relativePrimes_, numbers_ or texts_
+    int reads = -1;  // its entry in reads_ when it reads other variables at each draw
     bool grouped = false;  // the variable has a group
+    bool readsAtDraw = false;  // it reads other variables at each draw
     TKRVNamedObject* object = nullptr;
     TKRVVariable* variable = nullptr;  // set for every kind but General
     double lo = 0;
@@ -54,26 +62,74 @@ class GenerationPlan : public TKRVGenerationPlan {
     std::vector<char> excludedAnyCase;
   };
 
-  // A number list of fixed values within the bounds, shown as bare digits: each
-  // inclusion's value, text and shown number, the positions the exclusions leave, and
-  // whether an exclusion removes an inclusion.
+  // A number list within the bounds, shown as bare digits: each inclusion's value, text
+  // and shown number, the positions the exclusions leave, and whether an exclusion
+  // removes an inclusion. An inclusion that is a lone reference to a number variable
+  // (`reads`, null for a fixed value) has its text, number and exclusion read again at
+  // each draw, and the positions left with it.
   struct NumberList {
     std::vector<Variant> values;
     std::vector<QString> texts;
     std::vector<double> shown;
     std::vector<int> kept;
     std::vector<char> excluded;
+    std::vector<TKRVVariable*> reads;
+    std::vector<int> readAt;  // the positions of the references
+    std::vector<int> fixedKept;  // the fixed values' positions the exclusions leave
+    QSet<QString> excludedTexts;
   };
 
+  // An expression read from number variables at each draw: a lone reference's number,
+  // or a formula run on the numbers of the variables it refers to (one for each of the
+  // formula's references).
+  struct Reading {
+    RealFormula formula;  // not compiled for a lone reference
+    std::vector<TKRVVariable*> variables;
+    std::vector<RealFormula::Number> numbers;  // room for the numbers read
+  };
+  // A limit and its bound: fixed, or read again at each draw when it has a reading.
+  struct Limit {
+    TKRVLimitType type{};
+    double bound = 0;
+    std::optional<Reading> reading;
+  };
+  // What a record reads of other variables at each draw: its condition, and its limits
+  // in order when one of them reads a variable (else the record holds its bounds).
+  struct Reads {
+    std::optional<Reading> condition;
+    std::vector<Limit> limits;
+    double eps = 1;  // the spacing of the variable's numbers
+  };
   Record Planned(TKRVNamedObject& object);
-  // The bounds the limits give, as a draw computes them; false when a limit is no fixed
-  // value or the bounds conflict.
-  bool PlanBounds(TKRVConstraint& constraint, Record& record);
+  // The expression as a reading of number variables; false when it is none.
+  bool PlanReading(TKRVExpression& holder, Reading& reading) const;
+  TKRVVariable* NumberVariableNamed(const QString& name) const;
+  bool PlanCondition(TKRVExpression& condition, Reads& reads) const;
+  // The bounds the limits give, as a draw computes them, or the limits kept in `reads`
+  // when one of them reads a variable; false when a limit is neither fixed nor such a
+  // reading, or fixed bounds conflict.
+  bool PlanBounds(TKRVConstraint& constraint, double eps, Record& record, Reads& reads);
   bool PlanNumberList(TKRVConstraint& constraint, Record& record);
-  bool PlanNumber(TKRVVariable& variable, Record& record);
+  bool PlanNumber(TKRVVariable& variable, Record& record, Reads& reads);
+  bool PlanReal(TKRVVariable& variable, Record& record, Reads& reads);
   bool PlanText(TKRVVariable& variable, Record& record);
 
+  // The record as this draw reads it (its condition holds, its bounds read, its list's
+  // readings taken); false when the variable must draw itself.
+  bool ReadForDraw(Record& record);
+  static bool Read(Reading& reading, double& value);
+  static bool NumberOf(const TKRVVariable& variable, double& number, bool* formatted = nullptr);
+  // Narrows [lo, hi] by the limits as a draw does; false when the bounds conflict.
+  static bool BoundsOf(const std::vector<Limit>& limits, double eps, Record& record);
+  // Reads the list's lone references; false when one is no whole number the plan
+  // shows, or leaves the bounds, or has no unformatted value to give.
+  static bool ReadInclusions(NumberList& list, const Record& record);
+  void DrawRecord(const Record& record);
+  // A whole-number draw between the record's bounds shows bare digits that pass its limits.
+  static bool DrawsWholeNumbers(const Record& record);
+
   void DrawWholeNumber(const Record& record);
+  void DrawRealNumber(const Record& record);
   void DrawRelativePrime(const Record& record);
   void DrawNumber(const Record& record);
   void DrawText(const Record& record);
@@ -99,6 +155,7 @@ class GenerationPlan : public TKRVGenerationPlan {
   std::vector<RelativePrimeDraw> relativePrimes_;
   std::vector<NumberList> numbers_;
   std::vector<TextList> texts_;
+  std::vector<Reads> reads_;
 };
 
 // A new GenerationPlan of the objects: the document's maker of plans (registered with

@@ -423,10 +423,6 @@ void TKRVVariableGenerator::TakeInitialValue() {
 
 double TKRVVariableGenerator::NumberOf(TKRVExpression& holder) { return holder.Evaluate().toDouble(); }
 
-namespace {
-
-// The name of the reference that is the whole of the holder's tree, without a property;
-// empty for any other tree.
 QString LoneReference(const TKRVExpression& holder) {
   const TKRVExpr* tree = holder.Tree();
   const auto* reference = tree ? ExprAs<TKRVExprVariable>(*tree) : nullptr;
@@ -434,7 +430,11 @@ QString LoneReference(const TKRVExpression& holder) {
   return reference->Name;
 }
 
-}  // namespace
+bool DropsTrailingZero(const QString& text) {
+  if (!text.endsWith(u'0')) return false;
+  const qsizetype dot = text.indexOf(u'.');
+  return dot < 0 || dot < text.size() - 1;
+}
 
 const Variant& TKRVVariableGenerator::ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
   using State = TKRVMergedConstraint::KnownValue::State;
@@ -876,12 +876,7 @@ void TKRVVariableGenerator::DrawRandomNumber() {
     double x = real ? lo_ + r * (hi_ - lo_) : std::clamp(r * (hi_ - lo_ + 1) + (lo_ - 0.5), lo_, hi_);
     ShownNumber number = Shown(x);
     const QString& t = number.text;
-    bool dropped = false;
-    if (real && t.endsWith(u'0')) {
-      const qsizetype dot = t.indexOf(u'.');
-      dropped = dot < 0 || dot < t.size() - 1;
-    }
-    if (dropped || (excludes && IsExcludedNumber(t, *excluded))) {
+    if ((real && DropsTrailingZero(t)) || (excludes && IsExcludedNumber(t, *excluded))) {
       variable_.textRoom_ = std::move(number.text);  // the next attempt writes there
       continue;
     }

@@ -258,6 +258,14 @@ struct TKRVMergedConstraint {
   std::vector<int> pickedFrom;
 };
 
+// The name of the reference that is the whole of the holder's tree, without a property;
+// empty for any other tree.
+QString LoneReference(const TKRVExpression& holder);
+
+// A real number's text that ends in a zero the format did not have to write: the draw
+// takes another number.
+bool DropsTrailingZero(const QString& text);
+
 // Narrows the bounds [lo, hi] of a draw by one limit of bound x; `eps` is the spacing
 // of the variable's numbers.
 void NarrowBounds(TKRVLimitType type, double x, double eps, double& lo, double& hi);

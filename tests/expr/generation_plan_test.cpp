@@ -66,6 +66,12 @@ void ExpectSameAsWithoutPlan(TKRVProblem& problem, int seeds, const std::string&
 const QString kWhole =
     R"(<var name="I" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">100</limit></limits></constraint></var>)";
 
+// A variable with its attributes after the name and its one constraint.
+QString Var(const char* name, const char* attributes, const char* constraint) {
+  return QStringLiteral(R"(<var name="%1" %2><constraint>%3</constraint></var>)")
+      .arg(QString::fromLatin1(name), QString::fromLatin1(attributes), QString::fromLatin1(constraint));
+}
+
 struct PlanCase {
   const char* row;
   QString objects;
@@ -131,6 +137,74 @@ TEST(GenerationPlan, DrawsAsEveryVariableDrawsItself) {
       {"a formatted whole number",
        R"(<var name="F" type="int" format="#,###"><constraint><limits><limit type="ge">1000</limit><limit type="le">9000</limit></limits></constraint></var>)",
        0},
+      // Constraints that read another variable at each draw.
+      {"bounds from another variable", kWhole +
+           Var("W", R"(type="int")", R"(<limits><limit type="ge">~I</limit><limit type="le">~I*2+1</limit></limits>)"),
+       2},
+      {"bounds from another variable that conflict in some draws", kWhole +
+           Var("W", R"(type="int")", R"(<limits><limit type="gt">~I</limit><limit type="le">60</limit></limits>)"),
+       2},
+      {"a whole number the bounds read may fail", kWhole +
+           Var("W", R"(type="int")", R"(<limits><limit type="ge">~I/3</limit><limit type="le">~I/2</limit></limits>)"),
+       2},
+      {"an error in the bound: division by zero", kWhole +
+           Var("W", R"(type="int")", R"(<limits><limit type="ge">1</limit><limit type="le">100/(~I-50)</limit></limits>)"),
+       2},
+      {"a bound read from a later variable",
+           Var("W", R"(type="int")", R"(<limits><limit type="ge">~I</limit><limit type="le">200</limit></limits>)") +
+           kWhole,
+       2},
+      {"a real from another variable's bounds, formatted",
+       kWhole + Var("R", R"(type="real" format="$#,###.##")", R"(<limits><limit type="ge">~I</limit><limit type="lt">~I+1000</limit></limits>)"),
+       2},
+      {"a real that reads back outside its bounds",
+       Var("R", R"(type="real" format="#.#")", R"(<limits><limit type="gt">1.04</limit><limit type="lt">1.06</limit></limits>)"),
+       1},
+      {"a real between fixed bounds, formats that end in zeros",
+       Var("R", R"(type="real" format="0.00")", R"(<limits><limit type="ge">0</limit><limit type="le">1</limit></limits>)")
+       + Var("S", R"(type="real")", R"(<limits><limit type="ge">-5</limit><limit type="le">5</limit></limits>)"),
+       2},
+      {"a real without an upper bound",
+       Var("R", R"(type="real")", R"(<limits><limit type="ge">0</limit></limits>)"), 0},
+      {"a condition on another variable that fails then retries", kWhole +
+           Var("E", R"(type="int")", R"(<cond>~I&lt;30</cond><limits><limit type="ge">1</limit><limit type="le">9</limit></limits>)"),
+       2},
+      {"a condition that is not boolean", kWhole +
+           Var("E", R"(type="int")", R"(<cond>~I+1</cond><limits><limit type="ge">1</limit><limit type="le">9</limit></limits>)"),
+       1},
+      {"a condition on a text variable",
+       Var("T", R"(type="text")", R"(<incl><expr>'a'</expr></incl>)")
+       + Var("E", R"(type="int")", R"(<cond>~T=1</cond><limits><limit type="ge">1</limit><limit type="le">9</limit></limits>)"),
+       1},
+      {"a condition on an undefined variable",
+       Var("E", R"(type="int")", R"(<cond>~Z&lt;&gt;0</cond><limits><limit type="ge">1</limit><limit type="le">9</limit></limits>)"),
+       0},
+      {"inclusion of another variable, excluded in some draws", kWhole +
+           Var("E", R"(type="int")", R"(<cond>~I&lt;&gt;0</cond><incl><expr>2</expr><expr>3</expr><expr>~I</expr></incl><excl><expr>3</expr><expr>50</expr></excl>)"),
+       2},
+      {"inclusion of another variable alone, excluded in some draws", kWhole +
+           Var("E", R"(type="int")", R"(<incl><expr>~I</expr></incl><excl><expr>7</expr></excl>)"),
+       2},
+      {"inclusion of another variable outside the bounds in some draws", kWhole +
+           Var("E", R"(type="int")", R"(<limits><limit type="le">40</limit></limits><incl><expr>2</expr><expr>~I</expr></incl>)"),
+       2},
+      {"inclusion of a real variable",
+       Var("R", R"(type="real")", R"(<limits><limit type="ge">0</limit><limit type="le">9</limit></limits>)")
+       + Var("E", R"(type="int")", R"(<incl><expr>2</expr><expr>~R</expr></incl>)"),
+       2},
+      {"inclusion of a text variable",
+       Var("T", R"(type="text")", R"(<incl><expr>'5'</expr></incl>)")
+       + Var("E", R"(type="int")", R"(<incl><expr>2</expr><expr>~T</expr></incl>)"),
+       1},
+      {"inclusion of an undefined variable",
+       Var("E", R"(type="int")", R"(<incl><expr>2</expr><expr>~Z</expr></incl>)"), 0},
+      {"inclusion of another variable in a group", kWhole +
+           Var("E", R"(type="int" group="K")", R"(<incl><expr>2</expr><expr>~I</expr></incl>)"),
+       1},
+      {"a bound from a text variable",
+       Var("T", R"(type="text")", R"(<incl><expr>'5'</expr></incl>)")
+       + Var("W", R"(type="int")", R"(<limits><limit type="ge">~T</limit><limit type="le">9</limit></limits>)"),
+       1},
   };
   for (const PlanCase& c : cases) {
     TKRVProblem problem;
@@ -145,7 +219,7 @@ TEST(GenerationPlan, ThirtyVariablesDrawAsWithoutPlan) {
   problem.LoadFromFile(KRV_SOURCE_DIR "/examples/variables-30.krvex");
   ASSERT_EQ(problem.ObjectManager().ObjectCount(), 30);
   ExpectSameAsWithoutPlan(problem, 300, "variables-30");
-  EXPECT_EQ(PlannedCount(problem), 20);
+  EXPECT_EQ(PlannedCount(problem), 30);
 }
 
 TKRVVariable& Variable(TKRVProblem& problem, const char* name) {
@@ -157,6 +231,21 @@ struct EditCase {
   std::function<void(TKRVProblem&)> edit;
   std::string expected;  // a line the generation after the edit shows
 };
+
+// The plan kept after a generation of `objects` no longer holds after the edit, and the
+// generation after it shows the expected line, as without the plan.
+void ExpectMadeAnew(const QString& objects, const EditCase& c) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(Objects(objects).toUtf8());
+  Generated(problem, 1);
+  TKRVGenerationPlan* kept = problem.ObjectManager().GenerationPlan();
+  ASSERT_TRUE(kept->Holds(problem.ObjectManager())) << c.row;
+  c.edit(problem);
+  EXPECT_FALSE(kept->Holds(problem.ObjectManager())) << c.row;
+  const std::string after = Generated(problem, 1);
+  EXPECT_NE(after.find(c.expected), std::string::npos) << c.row << "\n" << after;
+  EXPECT_EQ(after, GeneratedWithoutPlan(problem, 1)) << c.row;
+}
 
 // One row per way of editing what a plan is made of: the kept plan no longer holds,
 // and the values follow the edit.
@@ -187,18 +276,34 @@ TEST(GenerationPlan, IsMadeAnewAfterEveryEdit) {
       {"a variable deleted", [](TKRVProblem& p) { p.ObjectManager().DeleteObject("I"); }, "passes 1"},
       {"a variable renamed", [](TKRVProblem& p) { Variable(p, "T").SetName("U"); }, "U: a | a | a"},
   };
-  for (const EditCase& c : cases) {
-    TKRVProblem problem;
-    problem.LoadFromBytes(Objects(objects).toUtf8());
-    Generated(problem, 1);
-    TKRVGenerationPlan* kept = problem.ObjectManager().GenerationPlan();
-    ASSERT_TRUE(kept->Holds(problem.ObjectManager())) << c.row;
-    c.edit(problem);
-    EXPECT_FALSE(kept->Holds(problem.ObjectManager())) << c.row;
-    const std::string after = Generated(problem, 1);
-    EXPECT_NE(after.find(c.expected), std::string::npos) << c.row << "\n" << after;
-    EXPECT_EQ(after, GeneratedWithoutPlan(problem, 1)) << c.row;
-  }
+  for (const EditCase& c : cases) ExpectMadeAnew(objects, c);
+}
+
+// A variable read by the others' bounds, condition and inclusion, edited under them.
+TEST(GenerationPlan, IsMadeAnewAfterTheVariableReadIsEdited) {
+  const QString objects =
+      R"(<var name="I" type="int"><constraint><limits><limit type="ge">4</limit><limit type="le">4</limit></limits></constraint></var>)"
+      R"(<var name="W" type="int"><constraint><cond>~I&gt;0</cond><limits><limit type="ge">~I</limit><limit type="le">~I+0.5</limit></limits></constraint></var>)"
+      R"(<var name="E" type="int"><constraint><incl><expr>~I</expr></incl></constraint></var>)";
+  const EditCase cases[] = {
+      {"renamed, the references following", [](TKRVProblem& p) { Variable(p, "I").SetName("J"); }, "J: 4 | 4 | 4"},
+      {"deleted", [](TKRVProblem& p) { p.ObjectManager().DeleteObject("I"); }, "E: failed"},
+      {"retyped as text", [](TKRVProblem& p) {
+         Variable(p, "I").SetVarType(TKRVVarType::Text);
+         Variable(p, "I").GetConstraint(0).AddInclusion("'x'");
+       }, "I: x | x | x"},
+      {"retyped as real", [](TKRVProblem& p) {
+         Variable(p, "I").SetVarType(TKRVVarType::Real);
+         Variable(p, "I").SetFormat("0");
+         Variable(p, "I").GetConstraint(0).GetLimit(1).Bound.SetText("4.4");
+       }, "E: 4 | 4 | 4"},
+      {"its bound edited", [](TKRVProblem& p) {
+         TKRVConstraint& c = Variable(p, "I").GetConstraint(0);
+         c.GetLimit(0).Bound.SetText("-3");
+         c.GetLimit(1).Bound.SetText("-3");
+       }, "E: -3 | -3 | -3"},
+  };
+  for (const EditCase& c : cases) ExpectMadeAnew(objects, c);
 }
 
 }  // namespace
