@@ -314,10 +314,11 @@ bool GenerationPlan::PlanNumberList(TKRVConstraint& constraint, Record& record) 
   for (int i = 0; i < constraint.ExclusionCount(); ++i) {
     std::optional<FixedDigits> digits = FixedBareDigits(constraint.GetExclusion(i), problem_);
     if (!digits) return false;
-    list.excludedTexts.insert(digits->text);
+    list.excludedShown.push_back(digits->shown);
   }
+  std::sort(list.excludedShown.begin(), list.excludedShown.end());
   for (std::size_t i = 0; i < list.texts.size(); ++i) {
-    const bool isExcluded = !list.reads[i] && list.excludedTexts.contains(list.texts[i]);
+    const bool isExcluded = !list.reads[i] && list.Excludes(list.shown[i]);
     list.excluded.push_back(isExcluded);
     if (isExcluded || list.reads[i]) continue;
     const double y = list.shown[i];
@@ -451,6 +452,12 @@ bool GenerationPlan::Read(Reading& reading, double& value) {
   }
 }
 
+// Bare digits of two whole numbers are the same text when the numbers are equal ("0" for
+// both zeros).
+bool GenerationPlan::NumberList::Excludes(double shown) const {
+  return std::binary_search(excludedShown.begin(), excludedShown.end(), shown);
+}
+
 // The positions left are the fixed ones and the references read, in the list's order.
 bool GenerationPlan::ReadInclusions(NumberList& list, const Record& record) {
   if (list.readAt.empty()) return true;
@@ -460,12 +467,12 @@ bool GenerationPlan::ReadInclusions(NumberList& list, const Record& record) {
     const auto i = static_cast<std::size_t>(at);
     const TKRVVariable& variable = *list.reads[i];
     double x = 0;
-    if (!NumberOf(variable, x) || !BareDigitsOf(x, list.shown[i], list.texts[i]) || !variable.UnformattedValueIfAny()) {
-      return false;
-    }
-    list.excluded[i] = list.excludedTexts.contains(list.texts[i]);
+    if (!NumberOf(variable, x) || !variable.UnformattedValueIfAny()) return false;
+    const double y = WholeNumberShown(x) + 0.0;  // its text is written once it is picked
+    if (!(std::fabs(y) <= kLargestPlannedBound)) return false;
+    list.shown[i] = y;
+    list.excluded[i] = list.Excludes(y);
     if (list.excluded[i]) continue;
-    const double y = list.shown[i];
     if (!(record.lo <= y && y <= record.hi) || record.checks.Fail(y)) return false;
     for (; fixed != list.fixedKept.cend() && *fixed < at; ++fixed) list.kept.push_back(*fixed);
     list.kept.push_back(at);
@@ -525,9 +532,10 @@ void GenerationPlan::RaiseRangeExceeded(TKRVVariable& variable) {
   throw TKRVConstraintException(FailureMessage(variable, "Variable <%1> range was exceeded."));
 }
 
-void GenerationPlan::SetListedNumber(const Record& record, const NumberList& list, int position) {
+void GenerationPlan::SetListedNumber(const Record& record, NumberList& list, int position) {
   TKRVVariable& variable = *record.variable;
   const auto at = static_cast<std::size_t>(position);
+  if (list.reads[at]) rtl::WriteFloatToStrFixed(list.texts[at], list.shown[at], 0);
   variable.KeepUnformattedApart();
   variable.value_ = VarFormattedCreate(variable.TextInRoom(list.texts[at]), list.shown[at]);
   // A fixed value is its own unformatted value; a reference gives its variable's.
@@ -538,7 +546,7 @@ void GenerationPlan::SetListedNumber(const Record& record, const NumberList& lis
 // The group's position when another variable of the group chose one, else the pick.
 void GenerationPlan::DrawNumber(const Record& record) {
   TKRVVariable& variable = *record.variable;
-  const NumberList& list = numbers_[static_cast<std::size_t>(record.list)];
+  NumberList& list = numbers_[static_cast<std::size_t>(record.list)];
   const int picked = list.kept[static_cast<std::size_t>(RandomInt(static_cast<int>(list.kept.size())))];
   const TKRVGroupInfo* chosen = record.grouped ? objects_.FindGroup(variable.Group()) : nullptr;
   if (!chosen) {

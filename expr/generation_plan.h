@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -65,8 +64,8 @@ class GenerationPlan : public TKRVGenerationPlan {
   // A number list within the bounds, shown as bare digits: each inclusion's value, text
   // and shown number, the positions the exclusions leave, and whether an exclusion
   // removes an inclusion. An inclusion that is a lone reference to a number variable
-  // (`reads`, null for a fixed value) has its text, number and exclusion read again at
-  // each draw, and the positions left with it.
+  // (`reads`, null for a fixed value) has its number and exclusion read again at each
+  // draw, and the positions left with it; its text is written when it is picked.
   struct NumberList {
     std::vector<Variant> values;
     std::vector<QString> texts;
@@ -76,7 +75,9 @@ class GenerationPlan : public TKRVGenerationPlan {
     std::vector<TKRVVariable*> reads;
     std::vector<int> readAt;  // the positions of the references
     std::vector<int> fixedKept;  // the fixed values' positions the exclusions leave
-    QSet<QString> excludedTexts;
+    std::vector<double> excludedShown;  // the numbers the exclusions show, in order
+    // An exclusion shows the same bare digits.
+    bool Excludes(double shown) const;
   };
 
   // An expression read from number variables at each draw: a lone reference's number,
@@ -134,7 +135,7 @@ class GenerationPlan : public TKRVGenerationPlan {
   void DrawNumber(const Record& record);
   void DrawText(const Record& record);
   // Sets the listed number at `position` and checks it against the record's limits.
-  void SetListedNumber(const Record& record, const NumberList& list, int position);
+  void SetListedNumber(const Record& record, NumberList& list, int position);
   // Clears the value and reports that it is out of range.
   [[noreturn]] static void RaiseRangeExceeded(TKRVVariable& variable);
   // Records the variable's pick as its group's choice.
