@@ -201,10 +201,11 @@ void TQXEqList::FreeChildren() {
   if (TQXEqDocument* document = Document()) {
     for (auto& child : children_) document->UnregisterInputBoxes(child.get());
   }
-  // Detached first, so that the nodes below do not look for the document again.
+  // Detached first, so that the nodes below do not look for the document again. Each
+  // child detaches its own children in turn as it goes, so one level is enough here.
   for (auto& child : children_) {
     child->parent_ = nullptr;
-    SetDocumentOf(*child, nullptr);
+    child->document_ = nullptr;
   }
   Children doomed;
   doomed.swap(children_);

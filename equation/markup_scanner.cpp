@@ -71,10 +71,6 @@ int SingleCharKind(QChar c) {
 
 TQXEqParserScanner::TQXEqParserScanner(const QString& source) : source_(source) {}
 
-bool TQXEqParserScanner::AtEnd() const { return pos_ >= source_.size() || source_[pos_] == kEndOfText; }
-
-QChar TQXEqParserScanner::Current() const { return pos_ < source_.size() ? source_[pos_] : QChar(); }
-
 QChar TQXEqParserScanner::Upper(int offset) const {
   const qsizetype at = pos_ + offset;
   return at < source_.size() ? UpperAscii(source_[at]) : QChar();

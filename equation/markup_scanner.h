@@ -54,8 +54,8 @@ class TQXEqParserScanner {
 
  private:
   void NextCh();
-  bool AtEnd() const;
-  QChar Current() const;
+  bool AtEnd() const { return pos_ >= source_.size() || source_[pos_] == QChar(char16_t(0x1A)); }
+  QChar Current() const { return pos_ < source_.size() ? source_[pos_] : QChar(); }
   QChar Upper(int offset) const;
   int Column() const;
   template <typename Predicate>

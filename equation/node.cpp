@@ -198,7 +198,7 @@ bool TQXEqNode::AllBoxesFilled() const { return true; }
 
 bool TQXEqNode::IsInteger() const { return false; }
 
-const TQXEqMetrics* TQXEqNode::GetMetrics() {
+const TQXEqMetrics* TQXEqNode::MeasureMetrics() {
   if (!metrics_ && !measuring_) {
     MarkMeasured();
     measuring_ = true;
@@ -211,31 +211,6 @@ const TQXEqMetrics* TQXEqNode::GetMetrics() {
     metrics_ = measured;
   }
   return metrics_ ? &*metrics_ : nullptr;
-}
-
-int TQXEqNode::Width() {
-  const TQXEqMetrics* m = GetMetrics();
-  return m ? m->Width : 0;
-}
-
-int TQXEqNode::Ascent() {
-  const TQXEqMetrics* m = GetMetrics();
-  return m ? m->Ascent : 0;
-}
-
-int TQXEqNode::Descent() {
-  const TQXEqMetrics* m = GetMetrics();
-  return m ? m->Descent : 0;
-}
-
-int TQXEqNode::Height() {
-  const TQXEqMetrics* m = GetMetrics();
-  return m ? m->Height() : 0;
-}
-
-int TQXEqNode::MetricsEm() {
-  const TQXEqMetrics* m = GetMetrics();
-  return m ? m->Em : 0;
 }
 
 int TQXEqNode::EmPercent(int p) { return PercentOf(p, MetricsEm()); }

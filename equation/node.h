@@ -110,12 +110,14 @@ class TQXEqNode {
 
   // --- measuring ----------------------------------------------------------------
   // The cached metrics, measured first when needed; none while the node is measuring.
-  const TQXEqMetrics* GetMetrics();
-  int Width();
-  int Ascent();
-  int Descent();
-  int Height();
-  int MetricsEm();
+  // Layout reads them for every child of every row many times over: the cached case
+  // is answered inline.
+  const TQXEqMetrics* GetMetrics() { return metrics_ ? &*metrics_ : MeasureMetrics(); }
+  int Width() { return MetricsOrNone().Width; }
+  int Ascent() { return MetricsOrNone().Ascent; }
+  int Descent() { return MetricsOrNone().Descent; }
+  int Height() { return MetricsOrNone().Height(); }
+  int MetricsEm() { return MetricsOrNone().Em; }
   int EmPercent(int p);
 
   // --- position -----------------------------------------------------------------
@@ -173,6 +175,15 @@ class TQXEqNode {
 
  private:
   friend class TQXEqList;
+
+  // Measures the node (none while it is measuring already).
+  const TQXEqMetrics* MeasureMetrics();
+  // The metrics, or all zero while the node is measuring.
+  const TQXEqMetrics& MetricsOrNone() {
+    static const TQXEqMetrics none;
+    const TQXEqMetrics* m = GetMetrics();
+    return m ? *m : none;
+  }
 
   TQXEqList* parent_ = nullptr;
   // The document the node is in, kept by the lists as nodes come and go: measuring and

@@ -327,9 +327,14 @@ void TQXEqRow::MergeTextRuns() {
 }
 
 void TQXEqRow::RetokenizeText() {
+  // Many rows (a fraction's denominator, a script) hold no text run: the tokenizer is
+  // set up only for a row that has one.
+  int first = 0;
+  while (first < Count() && !AsText(Items(first))) ++first;
+  if (first == Count()) return;
   TQXEqTextParser tokenizer;
   if (const TQXEqDocument* document = Document()) document->SetUpTokenizer(tokenizer);
-  for (int i = 0; i < Count(); ++i) {
+  for (int i = first; i < Count(); ++i) {
     // The pieces a run splits into are tokens already: they are stepped over.
     if (auto* run = AsText(Items(i))) i += run->Retokenize(tokenizer, i);
   }

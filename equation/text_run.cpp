@@ -65,6 +65,8 @@ int TQXEqText::Retokenize(TQXEqTextParser& tokenizer, int index) {
       pieces.push_back({start, length, kind});
     }
   }
+  // The tokenizer lets go of the text, so that cutting it below does not copy it.
+  tokenizer.SetText(QString());
   if (pieces.isEmpty()) return 0;
   // The pieces after the first are cut out, the last first, each right after the run,
   // before the run keeps only the first (cut in place: a run that is one token keeps
@@ -73,9 +75,13 @@ int TQXEqText::Retokenize(TQXEqTextParser& tokenizer, int index) {
     parent->Insert(std::make_unique<TQXEqText>(Text.mid(pieces[k].start, pieces[k].length), pieces[k].kind),
                    index + 1);
   }
+  // Most runs are one token already: their text stays, and what they measured stays
+  // unless their kind changes.
+  const bool cut = pieces.front().length != Text.size();
+  const bool changed = cut || pieces.front().kind != Kind;
   Kind = pieces.front().kind;
-  Text.truncate(pieces.front().length);
-  Changed();
+  if (cut) Text.truncate(pieces.front().length);
+  if (changed) Changed();
   return static_cast<int>(pieces.size() - 1);
 }
 

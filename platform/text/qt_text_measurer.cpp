@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace krv {
 
@@ -62,6 +63,18 @@ int longTextWidth(const QFontMetrics& metrics, const QString& text) {
     from += length;
   }
   return static_cast<int>(std::min(width, kMaxWidth));
+}
+
+// A text of up to four characters, none of them NUL, as one number: its characters
+// 16 bits each, so that no two such texts share a number.
+std::optional<quint64> shortKey(const QString& text) {
+  if (text.size() > 4) return std::nullopt;
+  quint64 key = 0;
+  for (const QChar c : text) {
+    if (c.isNull()) return std::nullopt;
+    key = (key << 16) | c.unicode();
+  }
+  return key;
 }
 
 // Layout asks for the same font many times in a row, mostly through copies of one
@@ -152,6 +165,10 @@ struct QtTextMeasurer::Cache {
     // The widths of single ASCII characters (-1 until asked for): layout measures them
     // most, and looks them up here without hashing.
     mutable std::array<int, 128> asciiWidths;
+    // The widths of texts of two to four characters (numbers, names, operators), keyed
+    // by their characters packed into one number: layout asks for them most after single
+    // characters, and hashing and comparing the text itself costs more than measuring.
+    mutable QHash<quint64, int> shortWidths;
     // The widths and ink boxes of texts asked for so far.
     mutable QHash<QString, int> widths;
     mutable QHash<QString, QRect> inks;
@@ -163,6 +180,14 @@ struct QtTextMeasurer::Cache {
         int& known = asciiWidths[text.front().unicode()];
         if (known < 0) known = fontMetrics.horizontalAdvance(text);
         return known;
+      }
+      if (const std::optional<quint64> key = shortKey(text)) {
+        const auto known = shortWidths.constFind(*key);
+        if (known != shortWidths.constEnd()) return *known;
+        if (shortWidths.size() >= kMaxCachedWidths) shortWidths.clear();
+        const int measured = fontMetrics.horizontalAdvance(text);
+        shortWidths.insert(*key, measured);
+        return measured;
       }
       const auto known = widths.constFind(text);
       if (known != widths.constEnd()) return *known;
@@ -225,7 +250,7 @@ struct QtTextMeasurer::Cache {
     info.descent = fm.descent();
     info.internalLeading = info.ascent + info.descent - info.pixelSize;
     info.averageCharWidth = fm.averageCharWidth();
-    Entry* entry = *entries.insert(key, new Entry{qfont, fm, info, {}, {}, {}, {}});
+    Entry* entry = *entries.insert(key, new Entry{qfont, fm, info, {}, {}, {}, {}, {}});
     entry->asciiWidths.fill(-1);
     return entry;
   }

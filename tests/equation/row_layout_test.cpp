@@ -81,6 +81,57 @@ TEST_F(RowLayoutTest, TidyPassJoinsEachStretchOfRunsOnce) {
   EXPECT_EQ(document.WriteMarkup(), "@CNUM{1000000}(ab2c");
 }
 
+// Each node's box and place, depth first, as "Name left,top width ascent/descent".
+void CollectBoxes(TQXEqNode& node, QStringList& boxes) {
+  boxes << QStringLiteral("%1 %2,%3 %4 %5/%6")
+               .arg(node.Name())
+               .arg(node.Left())
+               .arg(node.Top())
+               .arg(node.Width())
+               .arg(node.Ascent())
+               .arg(node.Descent());
+  if (TQXEqList* list = node.AsEqList()) {
+    for (int i = 0; i < list->Count(); ++i) CollectBoxes(*list->Items(i), boxes);
+  }
+}
+
+QStringList BoxesOf(TQXEqDocument& document) {
+  document.EnsureLayout();
+  QStringList boxes;
+  CollectBoxes(document, boxes);
+  return boxes;
+}
+
+// A row measures again after a change beside its runs; the runs that stay one token of
+// the same kind keep what they measured, and the whole lays out as a formula read
+// afresh from the same markup.
+TEST_F(RowLayoutTest, ARowMeasuredAgainAfterAChangeLaysOutAsAFreshOne) {
+  struct Case {
+    const char* markup;
+    const char* added;
+  };
+  const Case cases[] = {
+      {"2x+sin(x)", "7"},            // the new run joins the last bracket's neighbour
+      {"f(x)=3x^{2}-5x+1", "y"},     // a script between runs
+      {"@DIV{12;5}+ab", "c1"},       // a construct; the new run splits in two tokens
+      {"log(10)", "0"},              // digits join a number
+      {"The price is 5", " and"},    // plain text joins plain text
+  };
+  for (const Case& c : cases) {
+    TQXEqDocument edited;
+    edited.SetInterpretFunctions(true);
+    edited.SetMarkup(QString::fromUtf8(c.markup));
+    BoxesOf(edited);
+    AddText(edited, QString::fromUtf8(c.added));
+    const QStringList after = BoxesOf(edited);
+
+    TQXEqDocument fresh;
+    fresh.SetInterpretFunctions(true);
+    fresh.SetMarkup(edited.WriteMarkup());
+    EXPECT_EQ(after, BoxesOf(fresh)) << c.markup << " + " << c.added;
+  }
+}
+
 TEST_F(RowLayoutTest, BracketsPairAcrossAnotherKindAndStretchToTheirContent) {
   TQXEqDocument document;
   auto* open = static_cast<TQXEqParen*>(document.Add(std::make_unique<TQXEqParen>(u'(')));

@@ -93,6 +93,28 @@ TEST(QtTextMeasurer, WidthsAndMetricsFollowEveryFontChange) {
   }
 }
 
+// Short texts are looked up by their characters packed into one number: texts of the
+// same characters in another order, of another length, with a NUL among them or with
+// characters that differ only in their high byte each keep their own width.
+TEST(QtTextMeasurer, ShortTextsKeepTheirOwnWidths) {
+  const QString texts[] = {u""_qs,      u"i"_qs,         u"W"_qs,         u"iW"_qs,        u"Wi"_qs,
+                           u"WW"_qs,    u"iii"_qs,       u"WWWW"_qs,      u"WWWWW"_qs,     u"iiiii"_qs,
+                           QString(QChar(0)) + u"W"_qs,  u"W"_qs + QString(QChar(0)), u"\u0001W"_qs,
+                           u"\u0157W"_qs, u"WW\u00E9"_qs, u"-12"_qs,     u"3.14"_qs,      u"sin"_qs};
+  const FontSpec fonts[] = {FontSpec{"Times New Roman", 20}, FontSpec{"Times New Roman", 13, false, true}};
+  QtTextMeasurer measurer;
+  for (int round = 0; round < 2; ++round) {
+    for (const FontSpec& font : fonts) {
+      const QFontMetrics expected(makeQFont(font, 96));
+      for (const QString& text : texts) {
+        EXPECT_EQ(measurer.textWidth(font, text, 96), expected.horizontalAdvance(text))
+            << font.pointSize << " pt, text of " << text.size() << " characters, round " << round;
+        EXPECT_EQ(measurer.measure(font, text, 96).textWidth, text.isEmpty() ? 0 : expected.horizontalAdvance(text));
+      }
+    }
+  }
+}
+
 TEST(QtTextMeasurer, InkBoundsAreThePixelsDrawn) {
   QtTextMeasurer measurer;
   const FontSpec symbol{"Symbol", 20};
