@@ -349,6 +349,10 @@ class TKRVObjectManager : public TKRVElement {
   // The generation loop (see GenerateValues in value_generation.h) without new
   // numbers for restored values; gives the passes run.
   int GenerateValues();
+  // The same after RerandomizeAll, with new numbers even for restored values. Each object
+  // is rerandomized and reset in one walk: a walk over thousands of objects costs a read
+  // of each from memory.
+  int GenerateNewValues();
   // The kept plan of generation, made anew when it no longer holds; null without a maker.
   TKRVGenerationPlan* GenerationPlan();
 

@@ -60,10 +60,23 @@ QString ErrorLine(const TKRVNamedObject& object, const QString& message) {
   return QStringLiteral("Error in variable <%1>: %2").arg(object.Name(), message);
 }
 
+// Empties the group list, then rerandomizes (when asked) and resets every object. The
+// objects' Rerandomize and ResetValues touch nothing but their own object, so one walk
+// does both.
+void StartGeneration(TKRVObjectManager& objects, bool rerandomize) {
+  if (!rerandomize) return objects.ResetAllValues();
+  objects.ClearGroups();
+  for (int i = 0; i < objects.ObjectCount(); ++i) {
+    TKRVNamedObject& object = *objects.Objects(i);
+    object.Rerandomize();
+    object.ResetValues();
+  }
+}
+
 // The passes of one generation run; the count is left on the document.
-int GeneratePasses(TKRVProblem& problem) {
+int GeneratePasses(TKRVProblem& problem, bool rerandomize) {
   TKRVObjectManager& objects = problem.ObjectManager();
-  objects.ResetAllValues();
+  StartGeneration(objects, rerandomize);
   int passes = 0;
   problem.SetGenerationPasses(0);
   const GenerationBudgetScope budget;
@@ -166,19 +179,27 @@ void TKRVObjectManager::RerandomizeAll() {
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->Rerandomize();
 }
 
-int TKRVObjectManager::GenerateValues() {
-  TKRVProblem* problem = Problem();
-  if (!problem) return 0;
+namespace {
+int GenerateInDocument(TKRVObjectManager& objects, bool rerandomize) {
+  TKRVProblem* problem = objects.Problem();
+  if (!problem) {
+    if (rerandomize) objects.RerandomizeAll();
+    return 0;
+  }
   // Values must not depend on the rounding mode a caller left behind.
   const RoundToNearestGuard rounding;
-  return GeneratePasses(*problem);
+  return GeneratePasses(*problem, rerandomize);
 }
+}  // namespace
+
+int TKRVObjectManager::GenerateValues() { return GenerateInDocument(*this, false); }
+
+int TKRVObjectManager::GenerateNewValues() { return GenerateInDocument(*this, true); }
 
 int GenerateValues(TKRVProblem& problem) {
   if (!problem.BuilderOwned()) problem.ActivityLog().clear();
   problem.SetAttempted(false);
-  problem.ObjectManager().RerandomizeAll();
-  return problem.ObjectManager().GenerateValues();
+  return problem.ObjectManager().GenerateNewValues();
 }
 
 }  // namespace krv

@@ -77,6 +77,22 @@ const QStringList& ConstraintValueWords() {
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
+// The name of a variable's group as read, sharing the characters of the last few names
+// read: every draw of a grouped variable compares its group's name with the chosen ones,
+// and the characters of one name shared by thousands of variables are read from memory
+// once.
+QString SharedGroupName(const QString& name) {
+  constexpr std::size_t kKept = 16;
+  thread_local std::vector<QString> recent;
+  if (name.isEmpty()) return name;
+  for (const QString& known : recent) {
+    if (known == name) return known;
+  }
+  if (recent.size() == kKept) recent.erase(recent.begin());
+  recent.push_back(name);
+  return name;
+}
+
 bool NameIs(const xml::Element& element, const char* name) {
   return element.name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
@@ -427,7 +443,7 @@ Variant TKRVVariable::GetUnformattedValue() {
 }
 
 Variant TKRVVariable::EmptyValue() {
-  if (IsBlank(emptyExpr_)) return {};
+  if (emptyExpr_.isEmpty() || IsBlank(emptyExpr_)) return {};
   try {
     auto holder = NewZeroHolder(Problem(), emptyExpr_);
     return holder->Evaluate();
@@ -469,12 +485,23 @@ QString MarkNumberText(QString text, QChar separator, QChar currency, bool siCom
 
 QString OwnCopy(const QString& text) { return QString(text.constData(), text.size()); }
 
+// MarkNumberText leaves the text as it is: it has no separator, currency sign,
+// parenthesis, nor a comma to turn into a decimal point.
+bool ShownUnmarked(const QString& text, QChar separator, QChar currency, bool siCommaDecimal) {
+  if (text.isEmpty()) return false;
+  return std::none_of(text.cbegin(), text.cend(), [&](QChar c) {
+    return c == separator || c == currency || c == u'(' || (siCommaDecimal && c == u',');
+  });
+}
+
 }  // namespace
 
 QString TKRVVariable::MarkedNumberText(const QString& text) {
   const QChar separator = Problem()->GroupSeparator();
   const QChar currency = CurrencyChar(static_cast<TCurrencyType>(Problem()->Currency()));
   const bool siCommaDecimal = Problem()->SICommaDecimal();
+  // Most numbers show bare digits: their text is read, and the kept marking not at all.
+  if (ShownUnmarked(text, separator, currency, siCommaDecimal)) return text;
   MarkedNumber& last = markedNumber_;
   if (last.text.isNull() || last.text != text || last.separator != separator || last.currency != currency ||
       last.siCommaDecimal != siCommaDecimal) {
@@ -666,7 +693,7 @@ void TKRVVariable::ReadXML(const xml::Element& element) {
   }
   SetVarType(static_cast<TKRVVarType>(index));
   SetFormat(element.attribute(u"format"));
-  group_ = element.attribute(u"group");
+  group_ = SharedGroupName(element.attribute(u"group"));
   ++variableEditCount;
   emptyExpr_ = element.attribute(u"emptyexpr");
   useMathServer_ = XmlStrToBool(element.attribute(u"usemma"), false);

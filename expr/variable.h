@@ -295,6 +295,10 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   // The text of the last formatted value forgotten, kept as room to write the next drawn
   // number's text in, so that a number drawn at every generation needs no new text.
   QString textRoom_;
+  // Beside the value: clearing the value reads it, and reading the formatted text reads
+  // the empty value's text.
+  Variant unformattedValue_;
+  QString emptyExpr_;
   // The last value text marked as a number ("@CNUM{...}", "@CURR{...}", "@NEGP{...}")
   // and the document's settings it was marked under: a text shows the same value at
   // every reference to it. The texts are copies of their own, so that the value's text
@@ -307,13 +311,11 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
     QString marked;
   };
   MarkedNumber markedNumber_;
-  Variant unformattedValue_;
   QString group_;
   TNumberMask numberFormat_;
   std::vector<std::unique_ptr<TKRVConstraint>> constraints_;
   TKRVInitialValues initialValues_;
   QString format_;
-  QString emptyExpr_;
   bool useMathServer_ = false;
   bool mathServerError_ = false;
 };

@@ -125,6 +125,42 @@ TEST_F(VariableTest, IntegerDrawsCoverTheRangeEvenly) {
   EXPECT_LT(chiSquare, 20.52);  // p > 0.001 with 5 degrees of freedom
 }
 
+// A number shown as bare digits is given as its text, and a marked one from the kept
+// marking: each edit of the format, the value or the document's settings moves the
+// shown text from one to the other and back, never leaving the last one behind.
+TEST_F(VariableTest, ShownNumberFollowsEveryEditOfFormatValueAndSettings) {
+  Load(R"(<var name="V1" type="int"><constraint><incl><expr>1234</expr></incl></constraint></var>)");
+  TKRVVariable& v = Var("V1");
+  const struct {
+    const char* edit;
+    std::function<void()> apply;
+    std::string shown;
+  } edits[] = {
+      {"drawn", [] {}, "1234"},
+      {"grouped format", [&] { v.SetFormat("#,###"); }, "@CNUM{1234}"},
+      {"bare format", [&] { v.SetFormat("#"); }, "1234"},
+      {"currency format", [&] { v.SetFormat("$#"); }, "@CURR{1234}"},
+      {"bare format again", [&] { v.SetFormat("#"); }, "1234"},
+      {"negative in parentheses", [&] { v.OverrideValue("(5)"); }, "@NEGP{5}"},
+      {"bare negative", [&] { v.OverrideValue("-5"); }, "-5"},
+      {"grouped by the document's separator",
+       [&] {
+         problem.SetSICommaFormatting(true);
+         problem.SetSICommaChar(u' ');
+         v.OverrideValue("4 321");
+       },
+       "@CNUM{4321}"},
+      {"separator back to a comma", [&] { problem.SetSICommaFormatting(false); }, "4 321"},
+      {"decimal comma", [&] { problem.SetSICommaFormatting(true); problem.SetSICommaDecimal(true); v.OverrideValue("12,5"); },
+       "12.5"},
+      {"decimal comma off", [&] { problem.SetSICommaDecimal(false); }, "12,5"},
+  };
+  for (const auto& e : edits) {
+    e.apply();
+    EXPECT_EQ(Shown("V1"), e.shown) << e.edit;
+  }
+}
+
 TEST_F(VariableTest, RealDrawsNeverShowATrailingZero) {
   Load(R"(<var name="V1" type="real"><constraint><limits><limit type="ge">10</limit><limit type="le">20</limit></limits></constraint></var>)");
   for (int i = 0; i < 2000; ++i) {
