@@ -5,6 +5,7 @@
 #include "document/named_object.h"
 #include "platform/errors.h"
 #include "platform/rtl/ascii.h"
+#include "platform/xml/node.h"
 
 namespace krv {
 
@@ -56,6 +57,13 @@ const ObjectKindFacts& KindFacts(ObjectKind kind) { return factsTable()[indexOf(
 std::optional<ObjectKind> KindOfTag(QStringView tag) {
   for (const ObjectKindFacts& facts : factsTable()) {
     if (rtl::SameText(tag, facts.tag, Qt::CaseInsensitive)) return facts.kind;
+  }
+  return std::nullopt;
+}
+
+std::optional<ObjectKind> KindOfElement(const xml::Node& element) {
+  for (const ObjectKindFacts& facts : factsTable()) {
+    if (element.isElementNamed(facts.tag)) return facts.kind;
   }
   return std::nullopt;
 }

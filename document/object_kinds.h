@@ -8,6 +8,10 @@
 
 namespace krv {
 
+namespace xml {
+class Node;
+}
+
 class TKRVNamedObject;
 
 // Every kind of exercise object, in the order of the objects element's tag table;
@@ -57,6 +61,8 @@ const ObjectKindFacts& KindFacts(ObjectKind kind);
 // The kind an element of that name creates, the first match in table order; none
 // for a name outside the table.
 std::optional<ObjectKind> KindOfTag(QStringView tag);
+// The same for an element as read, without building its name as text.
+std::optional<ObjectKind> KindOfElement(const xml::Node& element);
 // Kinds whose element may hold a great many children (a figure's elements): read
 // child by child as the text is parsed (OpenXML), never as a tree of the whole element.
 bool ReadsChildByChild(ObjectKind kind);

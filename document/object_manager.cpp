@@ -345,7 +345,7 @@ void TKRVObjectManager::ReadXML(const xml::Element& element) {
 }
 
 void TKRVObjectManager::ReadObject(const xml::Element& element) {
-  const std::optional<ObjectKind> kind = KindOfTag(element.name());
+  const std::optional<ObjectKind> kind = KindOfElement(element);
   if (!kind) return;
   try {
     Adopt(CreateObjectOfKind(*kind), objects_.end(), [&](TKRVNamedObject& object) {
@@ -360,7 +360,7 @@ void TKRVObjectManager::ReadObject(const xml::Element& element) {
 }
 
 std::unique_ptr<ChildReader> TKRVObjectManager::OpenObject(const xml::Element& element) {
-  const std::optional<ObjectKind> kind = KindOfTag(element.name());
+  const std::optional<ObjectKind> kind = KindOfElement(element);
   if (!kind || !ReadsChildByChild(*kind)) return nullptr;
   std::unique_ptr<ChildReader> reader;
   Adopt(CreateObjectOfKind(*kind), objects_.end(), [&](TKRVNamedObject& object) {

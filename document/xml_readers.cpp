@@ -1,5 +1,7 @@
 #include "document/xml_readers.h"
 
+#include <initializer_list>
+
 #include "platform/rtl/ascii.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/trim.h"
@@ -8,37 +10,39 @@
 namespace krv {
 
 namespace {
-bool isEmptyAfterTrim(const QString& text) { return rtl::Trim(text).isEmpty(); }
+
+bool isAnyWord(QStringView text, std::initializer_list<const char*> words) {
+  for (const char* word : words)
+    if (text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 bool XmlStrToBool(const QString& text, bool defaultValue) {
-  const QString trimmed = rtl::Trim(text);
+  const QStringView trimmed = rtl::TrimmedView(text);
   if (trimmed.isEmpty()) return defaultValue;
-  for (const char* word : {"yes", "true", "on", "1"})
-    if (trimmed.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return true;
-  bool known = false;
-  for (const char* word : {"no", "false", "off", "0"})
-    known = known || trimmed.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-  if (!known) UnreadPartsScope::SettingDidNotRead(SettingKind::Flag, text, 0);
+  if (isAnyWord(trimmed, {"yes", "true", "on", "1"})) return true;
+  if (!isAnyWord(trimmed, {"no", "false", "off", "0"})) UnreadPartsScope::SettingDidNotRead(SettingKind::Flag, text, 0);
   return false;
 }
 
 int XmlStrToInt(const QString& text, int defaultValue) {
-  if (isEmptyAfterTrim(text)) return defaultValue;
+  if (rtl::IsBlank(text)) return defaultValue;
   if (const std::optional<int> value = rtl::TryStrToInt(text)) return *value;
   UnreadPartsScope::SettingDidNotRead(SettingKind::Integer, text, defaultValue);
   return defaultValue;
 }
 
 double XmlStrToFloat(const QString& text, double defaultValue) {
-  if (isEmptyAfterTrim(text)) return defaultValue;
+  if (rtl::IsBlank(text)) return defaultValue;
   if (const std::optional<double> value = rtl::TryStrToFloat(text)) return *value;
   UnreadPartsScope::SettingDidNotRead(SettingKind::Float, text, defaultValue);
   return defaultValue;
 }
 
 int XmlStrToPercent(const QString& text, int defaultValue) {
-  if (isEmptyAfterTrim(text)) return defaultValue;
+  if (rtl::IsBlank(text)) return defaultValue;
   const qsizetype percent = text.lastIndexOf(u'%');
   const QString number = percent >= 0 && percent == text.size() - 1 ? text.left(percent) : text;
   if (const std::optional<int> value = rtl::TryStrToInt(number)) return *value;

@@ -5,11 +5,14 @@
 namespace krv::rtl {
 
 QString Trim(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text[first].unicode() <= u' ') ++first;
-  while (last > first && text[last - 1].unicode() <= u' ') --last;
-  return first == 0 && last == text.size() ? text : text.mid(first, last - first);
+  const QStringView kept = TrimmedView(text);
+  return kept.size() == text.size() ? text : kept.toString();
+}
+
+QStringView TrimmedView(QStringView text) {
+  while (!text.isEmpty() && text.front().unicode() <= u' ') text = text.sliced(1);
+  while (!text.isEmpty() && text.back().unicode() <= u' ') text.chop(1);
+  return text;
 }
 
 bool IsBlank(QStringView text) {

@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 
+#include <array>
 #include <string>
 
 #include "platform/xml/document.h"
@@ -59,6 +60,19 @@ const char* replacementFor(unsigned char c, Escape escape, LineEnd lineEnd) {
   }
 }
 
+// The ASCII bytes that never need a look in any text: printable and no markup.
+constexpr std::array<bool, 128> plainAsciiBytes() {
+  std::array<bool, 128> plain{};
+  for (unsigned c = 0x20; c < 0x7F; ++c) plain[c] = c != '&' && c != '<' && c != '>' && c != '"';
+  plain[0x7F] = true;
+  return plain;
+}
+
+bool isPlainAscii(unsigned char c) {
+  static constexpr std::array<bool, 128> plain = plainAsciiBytes();
+  return c < 0x80 && plain[c];
+}
+
 // Bytes that stand as they are go out in runs, one append per run.
 void appendFiltered(std::string& out, const char* utf8, Escape escape, LineEnd lineEnd) {
   if (!utf8) return;
@@ -66,6 +80,9 @@ void appendFiltered(std::string& out, const char* utf8, Escape escape, LineEnd l
   const unsigned char* run = p;
   auto endRun = [&] { out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run)); };
   while (*p) {
+    // Most of a text is plain: passed over without asking what each byte stands for.
+    while (isPlainAscii(*p)) ++p;
+    if (!*p) break;
     if (*p >= 0x80) {
       const int length = allowedSequenceLength(p);
       if (length > 0) {

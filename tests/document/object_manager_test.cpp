@@ -4,6 +4,7 @@
 
 #include "core/variant.h"
 #include "document/named_object.h"
+#include "document/object_kinds.h"
 #include "document/problem.h"
 #include "document/stand_in_object.h"
 #include "fake_objects.h"
@@ -38,6 +39,20 @@ TEST(ObjectManager, ReadsEveryTagOfTheTableAndSkipsOthersSilently) {
   EXPECT_EQ(objectList(problem.ObjectManager()), QStringList({"var V1", "field S2", "numberline X1"}));
   EXPECT_EQ(writtenObjects(problem),
             "<objects><var name=\"V1\"/><field name=\"S2\"/><numberline name=\"X1\"/></objects>");
+}
+
+// An element finds its kind without its name built as text, as the name finds it: in any
+// letter case, the first kind in table order, none with a prefix or a near miss.
+TEST(ObjectManager, ElementsFindTheKindTheirNamesFind) {
+  const xml::Document document = xml::Document::parse(
+      "<r xmlns:x=\"urn:x\"><Formula/><VAR/><multchoice/><FIELD/><x:formula/><formulas/><form/><f\xC3\xB6rmula/></r>");
+  int found = 0;
+  for (const xml::Element& child : document.documentElement().childElements()) {
+    EXPECT_EQ(KindOfElement(child), KindOfTag(child.name())) << child.name().toStdString();
+    found += KindOfElement(child).has_value();
+  }
+  EXPECT_EQ(found, 4);
+  EXPECT_EQ(KindOfElement(document.documentElement().firstChild()), ObjectKind::Formula);
 }
 
 // An object that fails to read is left out of the exercise with a warning, and its element

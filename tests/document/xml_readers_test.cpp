@@ -13,6 +13,7 @@ TEST(XmlReaders, BooleansNeedOneOfFourWords) {
   } cases[] = {
       {" Yes ", false, true}, {"no", true, false}, {"2", true, false}, {"", true, true},
       {"TRUE", false, true},  {"on", false, true}, {"1", false, true}, {" \t", false, false},
+      {"\x01oN\n", false, true}, {"\tOff ", true, false}, {"o n", true, false}, {"\xC2\xA0yes", false, false},
   };
   for (const Case& c : cases) EXPECT_EQ(XmlStrToBool(c.text, c.defaultValue), c.expected) << c.text;
 }
