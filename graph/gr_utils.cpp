@@ -65,9 +65,11 @@ void GRDrawMarker(Bitmap32& bitmap, TQXGRShape shape, Fixed x, int radius, bool 
     case grNone:
       return;
     case grCircle: {
-      const FixedRect box{x - r, y - r, x + r, y + r};
-      if (filled) GRDrawEllipse(bitmap, box, fillColor, 15);
-      if (!filled || fillColor != outlineColor) GRDrawEllipse(bitmap, box, outlineColor, 3);
+      // The fill and the outline share one flattened circle.
+      FixedPolygons circle(1);
+      if (!FlattenBezier(EllipsePath({x - r, y - r, x + r, y + r}), bitmap.FixedClipRect(), circle.front())) return;
+      if (filled) GRPolyPolygonDraw(bitmap, circle, fillColor, fmAlternate, true, 15);
+      if (!filled || fillColor != outlineColor) GRPolyPolygonDraw(bitmap, circle, outlineColor, fmAlternate, true, 3);
       return;
     }
     case grSquare:

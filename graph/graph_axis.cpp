@@ -60,8 +60,13 @@ TQXGraphAxis::~TQXGraphAxis() = default;
 
 void TQXGraphAxis::Changed() { graph_.Changed(); }
 
-void TQXGraphAxis::DropTicksAndChanged() {
+void TQXGraphAxis::DropTicks() {
   tickList_.reset();
+  for (KeptTicks& kept : keptTicks_) kept.list.reset();
+}
+
+void TQXGraphAxis::DropTicksAndChanged() {
+  DropTicks();
   Changed();
 }
 
@@ -154,6 +159,10 @@ void TQXGraphAxis::SetPixelRange(int pixelMin, int pixelMax) {
   if (pixelMin_ == pixelMin && pixelMax_ == pixelMax) return;
   pixelMin_ = pixelMin;
   pixelMax_ = pixelMax;
+  if (tickList_ && ticksKeepable()) {
+    keptTicks_[1] = std::move(keptTicks_[0]);
+    keptTicks_[0] = {std::move(tickList_), customTickCount_, tickPlace_};
+  }
   tickList_.reset();
   UpdateScale();
 }
@@ -275,8 +284,26 @@ double TQXGraphAxis::LabelStride(double first, double last, double base) const {
   return std::max(1.0, std::ceil(extent / step));
 }
 
+TQXGraphAxis::TickPlace TQXGraphAxis::currentTickPlace() const {
+  const TQXGraphAxis& other = OtherAxis();
+  return {pixelMin_,     pixelMax_,          LinePos,    other.LinePos, other.Visible(),
+          other.ShowMinArrow(), graph_.PlotRect(), labelFont_, textAlias_,    axisType_};
+}
+
+bool TQXGraphAxis::ticksKeepable() const { return !OnBuildTickList && !graph_.OnFormatNumber; }
+
 void TQXGraphAxis::BuildTickList() {
   if (tickList_) return;
+  const TickPlace place = currentTickPlace();
+  if (ticksKeepable())
+    for (KeptTicks& kept : keptTicks_)
+      if (kept.list && kept.place == place) {
+        tickList_ = std::move(kept.list);
+        customTickCount_ = kept.customCount;
+        tickPlace_ = place;
+        return;
+      }
+  tickPlace_ = place;
   auto list = std::make_unique<TQXGraphTickList>();
   bool processDefault = true;
   if (OnBuildTickList) {
@@ -296,7 +323,7 @@ void TQXGraphAxis::BuildTickList() {
   tickList_ = std::move(list);
 }
 
-void TQXGraphAxis::ClearTickList() { tickList_.reset(); }
+void TQXGraphAxis::ClearTickList() { DropTicks(); }
 
 // --- drawing ------------------------------------------------------------------------
 

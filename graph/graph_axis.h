@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -228,6 +229,34 @@ class TQXGraphAxis {
   std::unique_ptr<TQXGraphTickList> tickList_;
   // How many ticks at the head of the list the build callback gave (custom ticks).
   int customTickCount_ = 0;
+  // What a regular tick list is built from besides the settings whose change drops it:
+  // where the axis lies, what crosses it and the font its labels are measured in.
+  struct TickPlace {
+    int pixelMin = 0;
+    int pixelMax = 0;
+    int linePos = 0;
+    int otherLinePos = 0;
+    bool otherVisible = false;
+    bool otherShowMinArrow = false;
+    PixelRect plot;
+    FontSpec labelFont;
+    int textAlias = 0;
+    TQXGraphAxisType axisType = TQXGraphAxisType::Linear;
+    bool operator==(const TickPlace&) const = default;
+  };
+  TickPlace currentTickPlace() const;
+  // A layout moves the axis to a trial range and back at every paint: the list of the
+  // range left is kept with its place and taken again when nothing it was built from
+  // has changed. Lists that a callback builds or labels are never kept.
+  bool ticksKeepable() const;
+  struct KeptTicks {
+    std::unique_ptr<TQXGraphTickList> list;
+    int customCount = 0;
+    TickPlace place;
+  };
+  std::array<KeptTicks, 2> keptTicks_;  // the latest range left first
+  TickPlace tickPlace_;
+  void DropTicks();
   std::vector<PixelRect> customLabels_;
   // The labels FormatValue wrote in one paint of the graph (its number), which lays the
   // ticks out more than once as it settles the plot's size: the numbers and their format

@@ -92,7 +92,7 @@ bool TQXGraphFunction::Evaluate(double t, TQXGraphPt& pt) {
   if (functionType_ == ftFofX) pt.X = t;
   if (functionType_ == ftFofY) pt.Y = t;
   bool defined = false;
-  if (!sampleByFormula(t, pt, defined)) {
+  if (!formulaProgram_ || !sampleByFormula(t, pt, defined)) {
     if (!OnGetFuncValue) return false;
     try {
       defined = OnGetFuncValue(*this, t, pt);
@@ -100,7 +100,7 @@ bool TQXGraphFunction::Evaluate(double t, TQXGraphPt& pt) {
       throw;
     } catch (...) {
     }
-    if (defined) bindSampleFormula();
+    if (defined && !formulaAsked_) bindSampleFormula();
   }
   // A sample that ran the drawing out of its budget or time, whoever caught its failure,
   // ends the plot: no later sample would be drawn. The clock is read at every 16th
@@ -137,8 +137,10 @@ bool TQXGraphFunction::sampleByFormula(double t, TQXGraphPt& pt, bool& defined) 
 }
 
 void TQXGraphFunction::bindSampleFormula() {
-  if (formulaAsked_ || !tracingGraph_ || functionType_ != ftFofX || !OnBindSampleFormula) return;
+  if (formulaAsked_ || !tracingGraph_) return;
+  // Asked once a trace, whether or not the plot can bind one.
   formulaAsked_ = true;
+  if (functionType_ != ftFofX || !OnBindSampleFormula) return;
   formula_ = OnBindSampleFormula(*this);
   formulaProgram_ = formula_.tree && formula_.sample ? formula_.tree->NumberProgram() : nullptr;
 }

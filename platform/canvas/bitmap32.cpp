@@ -314,15 +314,25 @@ void Bitmap32::FillPolygons(const FixedPolygons& polygons, Color32 color, int fi
     FillPolygonsByCoverage(image_, polygons, color, fillMode, *coverage_, clipped_ ? clip_ : image_.rect());
     return;
   }
+  const Qt::FillRule rule = fillMode == fmWinding ? Qt::WindingFill : Qt::OddEvenFill;
+  QPainter& p = painter();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  if (polygons.size() == 1) {
+    // One polygon goes to Qt as it is, without a path to build: the same outline
+    // reaches the same scanline fill.
+    if (polygons.front().size() < 3) return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(color));
+    p.drawPolygon(polygonOf(polygons.front(), cornerOf), rule);
+    return;
+  }
   QPainterPath path;
-  path.setFillRule(fillMode == fmWinding ? Qt::WindingFill : Qt::OddEvenFill);
+  path.setFillRule(rule);
   for (const FixedPoints& points : polygons) {
     if (points.size() < 3) continue;
     path.addPolygon(polygonOf(points, cornerOf));
     path.closeSubpath();
   }
-  QPainter& p = painter();
-  p.setRenderHint(QPainter::Antialiasing, false);
   p.fillPath(path, QColor::fromRgba(color));
 }
 
@@ -364,12 +374,15 @@ void Bitmap32::FillRect(int left, int top, int right, int bottom, Color32 color)
 
 // An opaque colour replaces the pixels it covers, in both formats alike: set here row by
 // row, as the painter would set them, since the painter's set-up of each fill costs more
-// than the pixels of a grid line. The painter fills when it was reached through Painter()
+// than the pixels of a grid line. A large area (a plot's background) goes to the painter,
+// whose rows are filled faster than these loops fill them once it is set up. The
+// painter fills when it was reached through Painter()
 // since it began and holds a state that moves, clips or blends what it draws, or when the
 // pixels are shared with a copy of the picture while it paints (writing would detach them
 // from under it).
 bool Bitmap32::fillOpaqueDirectly(QRect rect, Color32 color) {
-  if (AlphaOf(color) != 255) return false;
+  constexpr qsizetype kPainterFillArea = 4096;
+  if (AlphaOf(color) != 255 || qsizetype(rect.width()) * rect.height() >= kPainterFillArea) return false;
   if (painter_) {
     if (!image_.isDetached()) return false;
     const QPainter& p = *painter_;

@@ -50,14 +50,12 @@ inline Fixed FixedFromFloat(double pixels) {
   constexpr double hi = std::numeric_limits<Fixed>::max();
   if (v <= lo) return std::numeric_limits<Fixed>::min();
   if (v >= hi) return std::numeric_limits<Fixed>::max();
-  // floor(v + 0.5) by the integer (v lies within the range of Fixed here), then halves
-  // to even.
-  // Counted without branches: samples fall on either side of a pixel at random.
-  const double w = v + 0.5;
-  std::int64_t r = static_cast<std::int64_t>(w);
-  r -= static_cast<std::int64_t>(static_cast<double>(r) > w);
-  r -= static_cast<std::int64_t>(static_cast<double>(r) - v == 0.5) & (r & 1);
-  return static_cast<Fixed>(r);
+  // Rounded to the nearest integer, halves to even, by the processor's own rounding: v
+  // lies within the range of Fixed here, so adding 1.5 * 2^52 leaves no bit below the
+  // units and taking it away again is exact. (No branch: samples fall on either side
+  // of a pixel at random.)
+  constexpr double kRoundingShift = 6755399441055744.0;  // 1.5 * 2^52
+  return static_cast<Fixed>((v + kRoundingShift) - kRoundingShift);
 }
 constexpr Fixed FixedFromInt(int pixels) { return static_cast<Fixed>(static_cast<std::uint32_t>(pixels) << 16); }
 constexpr double FixedToFloat(Fixed value) { return value / 65536.0; }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <string_view>
 
 #include "graph/graph_control.h"
 #include "platform/text/fake_text_measurer.h"
@@ -151,6 +153,59 @@ TEST_F(AxisFixture, BuildTickListEventRunsOncePerRebuild) {
   EXPECT_NE(x.TickList(), nullptr);
   x.SetLabelSpacing(3);
   EXPECT_EQ(x.TickList(), nullptr);
+}
+
+// A layout moves an axis to a trial range and back at every paint: the list left at a
+// range comes back only when nothing it was built from changed in between; after any
+// change the ticks are those of a graph that never had the trial range.
+TEST(AxisTicksKept, ARangeLeftAndTakenAgainGivesTheTicksOfAFreshBuild) {
+  struct Case {
+    const char* change;
+    std::function<void(TQXCustomGraph&)> apply;
+  };
+  const Case cases[] = {
+      {"nothing", [](TQXCustomGraph&) {}},
+      {"the crossing axis' line", [](TQXCustomGraph& g) { g.AxisY().LinePos = 120; }},
+      {"the crossing axis hidden", [](TQXCustomGraph& g) { g.AxisY().SetVisible(false); }},
+      {"the plot too narrow for the ticks", [](TQXCustomGraph& g) { g.SetPlotRect({0, 0, 5, 200}); }},
+      {"the axis type", [](TQXCustomGraph& g) { g.AxisX().SetAxisType(TQXGraphAxisType::Log); }},
+      {"a label callback",
+       [](TQXCustomGraph& g) { g.OnFormatNumber = [](TQXCustomGraph&, double, const QString&) { return "n"; }; }},
+      {"a build callback",
+       [](TQXCustomGraph& g) {
+         g.AxisX().OnBuildTickList = [](TQXGraphAxis&, TQXGraphTickList& list, bool&) { list.AddMajorTick(1, "c", 2); };
+       }},
+  };
+  const auto layOut = [](TQXCustomGraph& g) {
+    g.SetPlotRect({0, 0, 300, 200});
+    g.AxisX().SetPixelRange(0, 300);
+    g.AxisY().SetPixelRange(200, 0);
+    g.AxisX().LinePos = 100;
+    g.AxisY().LinePos = 150;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    TQXCustomGraph kept, fresh;
+    layOut(kept);
+    layOut(fresh);
+    TQXGraphAxis& x = kept.AxisX();
+    x.BuildTickList();
+    const TQXGraphTickList* first = x.TickList();
+    const AxisFixture::Ticks original = AxisFixture::ticksOf(x);
+    x.SetPixelRange(0, 600);
+    x.BuildTickList();
+    c.apply(kept);
+    c.apply(fresh);
+    x.SetPixelRange(0, 300);
+    const AxisFixture::Ticks got = AxisFixture::ticksOf(x), want = AxisFixture::ticksOf(fresh.AxisX());
+    EXPECT_EQ(got.majors, want.majors);
+    EXPECT_EQ(got.minors, want.minors);
+    EXPECT_EQ(got.labels, want.labels);
+    if (std::string_view(c.change) == "nothing")
+      EXPECT_EQ(x.TickList(), first);
+    else  // each change gives other ticks: the kept list would be wrong
+      EXPECT_TRUE(want.majors != original.majors || want.minors != original.minors || want.labels != original.labels);
+  }
 }
 
 TEST_F(AxisFixture, MappingClampsRoundsAndNeverFails) {

@@ -335,7 +335,8 @@ namespace {
 // FillRect sets the pixels a painter's fillRect would set, whatever state the bitmap's
 // painter is in when it comes: none yet, its own after a line, clipped, or moved, blended
 // or clipped by a caller through Painter(); for opaque and translucent colours, on both
-// pixel formats, inside the picture and across its edge.
+// pixel formats, inside the picture and across its edge, lines and an area large enough
+// to go to the painter.
 TEST(Bitmap32, FillRectSetsThePixelsAPainterWould) {
   struct State {
     const char* name;
@@ -361,7 +362,8 @@ TEST(Bitmap32, FillRectSetsThePixelsAPainterWould) {
   for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
     for (const State& state : states) {
       for (const Color32 colour : {0xFFC03020u, 0x80204080u}) {
-        for (const QRect rect : {QRect(4, 4, 6, 5), QRect(-3, 9, 30, 1), QRect(12, -2, 1, 40)}) {
+        for (const QRect rect :
+             {QRect(4, 4, 6, 5), QRect(-3, 9, 30, 1), QRect(12, -2, 1, 40), QRect(-20, -20, 80, 70)}) {
           const auto prepared = [&] {
             auto b = std::make_unique<Bitmap32>(16, 12, format);
             b->Clear(0xFF406080);
