@@ -119,6 +119,7 @@ TKRVNamedObject* TKRVObjectManager::Adopt(std::unique_ptr<TKRVNamedObject> objec
   TKRVNamedObject& adopted = *object;
   adopted.holder_ = this;
   objects_.insert(position, std::move(object));
+  ++objectListEdits_;
   try {
     prepare(adopted);
   } catch (...) {
@@ -133,6 +134,7 @@ void TKRVObjectManager::Remove(TKRVNamedObject& object) {
   placedInEditors_.erase(&object);
   const auto found = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
   if (found != objects_.end()) objects_.erase(found);
+  ++objectListEdits_;
 }
 
 TKRVNamedObject* TKRVObjectManager::NewObject(ObjectKind kind, const QString& name, TKRVNamedObject* before) {

@@ -97,6 +97,8 @@ class TKRVObjectManager : public TKRVElement {
 
   int ObjectCount() const { return static_cast<int>(objects_.size()); }
   TKRVNamedObject* Objects(int index) const { return objects_[index].get(); }
+  // Moves on whenever an object is added to or removed from the list.
+  std::uint64_t ObjectListEdits() const { return objectListEdits_; }
   // The object named by the text, compared without regard to letter case; a text
   // with a "." after its first character is cut at the first ".". Null when none.
   TKRVNamedObject* FindObject(QStringView text) const;
@@ -414,6 +416,7 @@ class TKRVObjectManager : public TKRVElement {
   void FinishRecords(bool showCorrect);
 
   ObjectList objects_;
+  std::uint64_t objectListEdits_ = 0;
   UnreadObjects unread_;
   QHash<QString, TKRVNamedObject*> byName_;  // ASCII-lower-cased name -> object
   // The last characters (lower-cased, to 7 bits) that names of each length end with, the

@@ -92,7 +92,8 @@ QString GenerationPlan::FailureMessage(const TKRVVariable& variable, const char*
   return QString::fromLatin1(format).arg(variable.Name());
 }
 
-GenerationPlan::GenerationPlan(TKRVObjectManager& objects) : objects_(objects), problem_(objects.Problem()) {
+GenerationPlan::GenerationPlan(TKRVObjectManager& objects)
+    : objects_(objects), problem_(objects.Problem()), objectListEdits_(objects.ObjectListEdits()) {
   records_.reserve(static_cast<std::size_t>(objects.ObjectCount()));
   for (int i = 0; i < objects.ObjectCount(); ++i) records_.push_back(Planned(*objects.Objects(i)));
   namesVersion_ = problem_ ? problem_->ObjectNamesVersion() : 0;
@@ -101,15 +102,11 @@ GenerationPlan::GenerationPlan(TKRVObjectManager& objects) : objects_(objects), 
 }
 
 bool GenerationPlan::Holds(const TKRVObjectManager& objects) const {
-  if (&objects != &objects_ || objects_.Problem() != problem_ || expressionEditCount != expressionEdits_ ||
-      variableEditCount != variableEdits_ || (problem_ && problem_->ObjectNamesVersion() != namesVersion_) ||
-      records_.size() != static_cast<std::size_t>(objects.ObjectCount())) {
-    return false;
-  }
-  for (std::size_t i = 0; i < records_.size(); ++i) {
-    if (records_[i].object != objects.Objects(static_cast<int>(i))) return false;
-  }
-  return true;
+  // The records follow the list in order: while no object was added or removed, they
+  // hold the same objects.
+  return &objects == &objects_ && objects_.Problem() == problem_ && expressionEditCount == expressionEdits_ &&
+         variableEditCount == variableEdits_ && (!problem_ || problem_->ObjectNamesVersion() == namesVersion_) &&
+         objects.ObjectListEdits() == objectListEdits_;
 }
 
 int GenerationPlan::PlannedCount() const {

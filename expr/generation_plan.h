@@ -149,6 +149,7 @@ class GenerationPlan : public TKRVGenerationPlan {
 
   TKRVObjectManager& objects_;
   TKRVProblem* problem_;
+  std::uint64_t objectListEdits_;
   std::uint64_t namesVersion_;
   std::uint64_t expressionEdits_;
   std::uint64_t variableEdits_;

@@ -275,6 +275,10 @@ TEST(GenerationPlan, IsMadeAnewAfterEveryEdit) {
       {"a variable added", [](TKRVProblem& p) { p.ObjectManager().CopyVariable("T"); }, "V1: a | a | a"},
       {"a variable deleted", [](TKRVProblem& p) { p.ObjectManager().DeleteObject("I"); }, "passes 1"},
       {"a variable renamed", [](TKRVProblem& p) { Variable(p, "T").SetName("U"); }, "U: a | a | a"},
+      {"a variable deleted and another added, as many objects", [](TKRVProblem& p) {
+         p.ObjectManager().DeleteObject("I");
+         p.ObjectManager().CopyVariable("T");
+       }, "V1: a | a | a"},
   };
   for (const EditCase& c : cases) ExpectMadeAnew(objects, c);
 }
