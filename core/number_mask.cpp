@@ -327,6 +327,8 @@ QString FormatByMaskInFull(const TNumberMask& mask, TCurrencyType currency, doub
 }
 
 double WholeNumberShown(double x) {
+  // A whole number (a drawn candidate, a value read back) shows as itself, "0" as +0.
+  if (std::trunc(x) == x && std::fabs(x) < 1e15) return x + 0.0;
   // Below 1e15 the text has at most 15 digits and no exponent, so the digits need not
   // become text; beyond, and for the infinities and NaN, the text decides.
   if (std::isfinite(x) && std::fabs(x) < 1e15) {

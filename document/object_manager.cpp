@@ -112,7 +112,10 @@ TKRVGroupInfo* TKRVObjectManager::FindGroup(const QString& name) const {
   return nullptr;
 }
 
-void TKRVObjectManager::AddGroup(std::unique_ptr<TKRVGroupInfo> group) { groups_.push_back(std::move(group)); }
+void TKRVObjectManager::AddGroup(std::unique_ptr<TKRVGroupInfo> group) {
+  groups_.push_back(std::move(group));
+  ++groupEdits_;
+}
 
 TKRVNamedObject* TKRVObjectManager::Adopt(std::unique_ptr<TKRVNamedObject> object, ObjectList::iterator position,
                                           const std::function<void(TKRVNamedObject&)>& prepare) {
@@ -335,7 +338,7 @@ void TKRVObjectManager::GetPropertyValue(const QString& reference, Variant& valu
 void TKRVObjectManager::Reset() {
   ClearControls();
   savedControls_.clear();
-  groups_.clear();
+  ClearGroups();
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->Reset();
 }
 

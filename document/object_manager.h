@@ -115,7 +115,12 @@ class TKRVObjectManager : public TKRVElement {
   TKRVGroupInfo* FindGroup(const QString& name) const;
   void AddGroup(std::unique_ptr<TKRVGroupInfo> group);
   // Emptied at the start of every generation pass.
-  void ClearGroups() { groups_.clear(); }
+  void ClearGroups() {
+    groups_.clear();
+    ++groupEdits_;
+  }
+  // Moves on whenever a group is added or the groups are emptied.
+  std::uint64_t GroupEdits() const { return groupEdits_; }
 
   // Creates an object of the kind named `name` (an empty name gives UniqueName of
   // the kind's prefix), placed just before `before`, or last. A name that is
@@ -445,6 +450,7 @@ class TKRVObjectManager : public TKRVElement {
   };
   std::unordered_map<const rt::RichView*, RefreshMemo> refreshMemos_;
   std::vector<std::unique_ptr<TKRVGroupInfo>> groups_;
+  std::uint64_t groupEdits_ = 0;
   std::unique_ptr<TKRVGenerationPlan> generationPlan_;
   // Context of the destroyed() connections of placed controls, so none outlives the manager.
   std::unique_ptr<QObject> controlWatch_;

@@ -18,6 +18,14 @@ namespace krv {
 namespace {
 
 constexpr int kMaxPasses = 50;
+// The pass loop reads the clock after this many objects and at the end of every pass:
+// an object's own long loops read it themselves (CheckBudgetLeft), so the deadline is
+// noticed at most a few objects late, and a pass that ends past it still fails.
+constexpr int kObjectsPerClockRead = 32;
+
+// The time a generation may take, in nanoseconds.
+constexpr std::int64_t kTimeAllowed = std::int64_t(kGenerationSeconds) * kBuildSlowdown * 1'000'000'000;
+std::int64_t timeAllowed = kTimeAllowed;
 
 using Budget = GenerationBudgetScope::Budget;
 
@@ -56,6 +64,10 @@ bool OverBudget(Budget& budget) {
   return budget.overBudget;
 }
 
+// OverBudget with the clock read only when `readClock`: the flag, which spending and
+// the objects' own clock reads set, is read every time.
+bool OverBudget(Budget& budget, bool readClock) { return budget.overBudget || (readClock && OverBudget(budget)); }
+
 QString ErrorLine(const TKRVNamedObject& object, const QString& message) {
   return QStringLiteral("Error in variable <%1>: %2").arg(object.Name(), message);
 }
@@ -88,6 +100,7 @@ int GeneratePasses(TKRVProblem& problem, bool rerandomize) {
     return passes;
   };
   TKRVGenerationPlan* plan = objects.GenerationPlan();
+  int untilClockRead = kObjectsPerClockRead;
   while (true) {
     QStringList errors;
     bool lastPass = false;
@@ -110,7 +123,9 @@ int GeneratePasses(TKRVProblem& problem, bool rerandomize) {
       } catch (...) {
         errors << ErrorLine(object, QStringLiteral("Unknown error"));
       }
-      if (OverBudget(*current)) {
+      const bool readClock = --untilClockRead == 0 || i == objects.ObjectCount() - 1;
+      if (readClock) untilClockRead = kObjectsPerClockRead;
+      if (OverBudget(*current, readClock)) {
         if (errors.isEmpty() || !errors.last().endsWith(OverBudgetMessage())) errors << OverBudgetMessage();
         return stop(errors);
       }
@@ -130,13 +145,17 @@ int GeneratePasses(TKRVProblem& problem, bool rerandomize) {
 
 GenerationBudgetScope::GenerationBudgetScope(bool always) : outer_(current), opened_(always || !current) {
   if (!opened_) return;
-  budget_.deadline = Now() + std::int64_t(kGenerationSeconds) * kBuildSlowdown * 1'000'000'000;
+  budget_.deadline = Now() + timeAllowed;
   current = &budget_;
 }
 
 GenerationBudgetScope::~GenerationBudgetScope() {
   if (opened_) current = outer_;
 }
+
+void SetGenerationTimeAllowed(std::int64_t nanoseconds) { timeAllowed = nanoseconds; }
+
+void ResetGenerationTimeAllowed() { timeAllowed = kTimeAllowed; }
 
 std::int64_t GenerationElementsLeft() {
   if (!current) return std::numeric_limits<std::int64_t>::max();

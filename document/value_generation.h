@@ -77,6 +77,11 @@ class DrawingBudgetScope : public GenerationBudgetScope {
   DrawingBudgetScope() { budget_.drawing = true; }
 };
 
+// The time each generation from now on may take (kGenerationSeconds, longer in a slowed
+// build, until set): a test sets less, or a deadline already past, to find it reached.
+void SetGenerationTimeAllowed(std::int64_t nanoseconds);
+void ResetGenerationTimeAllowed();
+
 // The elements the generation under way may still spend (the largest count outside
 // one); raises the generation's failure once it ran out of elements or time.
 std::int64_t GenerationElementsLeft();

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <exception>
@@ -18,6 +19,7 @@
 #include "expr/expression.h"
 #include "expr/value_text.h"
 #include "expr/variable.h"
+#include "platform/rtl/ascii.h"
 #include "platform/rtl/float_format.h"
 
 namespace krv {
@@ -86,6 +88,13 @@ std::optional<FixedDigits> FixedBareDigits(TKRVExpression& holder, const TKRVPro
   return digits;
 }
 
+// Whether `value` is the formatted number of that text and number, to the bit.
+bool IsFormattedNumber(const Variant& value, const QString& text, double number) {
+  if (value.kind() != VarKind::Formatted) return false;
+  const TKRVData& data = value.asFormatted();
+  return std::bit_cast<std::uint64_t>(data.Number) == std::bit_cast<std::uint64_t>(number) && data.Formatted == text;
+}
+
 }  // namespace
 
 QString GenerationPlan::FailureMessage(const TKRVVariable& variable, const char* format) {
@@ -129,6 +138,7 @@ GenerationPlan::Record GenerationPlan::Planned(TKRVNamedObject& object) {
   Record record = general;
   record.variable = variable;
   record.grouped = IsGrouped(*variable);
+  if (record.grouped) record.group = GroupSlotOf(variable->Group());
   try {
     Reads reads;
     if (!constraint.Condition.Text().isEmpty() && !PlanCondition(constraint.Condition, reads)) return general;
@@ -149,6 +159,23 @@ GenerationPlan::Record GenerationPlan::Planned(TKRVNamedObject& object) {
   } catch (const std::exception&) {
     return general;  // the draw reports what failed here
   }
+}
+
+// A slot for each distinct name, and beside it the slots whose lookups compare equal to
+// that name as FindGroup compares.
+int GenerationPlan::GroupSlotOf(const QString& name) {
+  for (std::size_t i = 0; i < groups_.size(); ++i) {
+    if (groups_[i].name == name) return static_cast<int>(i);
+  }
+  const int slot = static_cast<int>(groups_.size());
+  groups_.push_back({name, nullptr, {}});
+  for (int other = 0; other < slot; ++other) {
+    GroupSlot& o = groups_[static_cast<std::size_t>(other)];
+    if (rtl::SameText(name, o.name, Qt::CaseInsensitive)) groups_.back().sameNamed.push_back(other);
+    if (rtl::SameText(o.name, name, Qt::CaseInsensitive)) o.sameNamed.push_back(slot);
+  }
+  groupEditsSeen_ = objects_.GroupEdits() - 1;  // looked up at the first draw
+  return slot;
 }
 
 TKRVVariable* GenerationPlan::NumberVariableNamed(const QString& name) const {
@@ -302,6 +329,7 @@ bool GenerationPlan::PlanNumberList(TKRVConstraint& constraint, Record& record) 
       reads = reading.variables.front();
       digits.emplace();
     }
+    list.valueIsShown.push_back(!reads && IsFormattedNumber(digits->value, digits->text, digits->shown));
     list.values.push_back(std::move(digits->value));
     list.texts.push_back(std::move(digits->text));
     list.shown.push_back(digits->shown);
@@ -359,33 +387,7 @@ bool GenerationPlan::PlanText(TKRVVariable& variable, Record& record) {
   return true;
 }
 
-// As the variable's Calculate: nothing for a value it has or a locked one; a variable
-// found on a cycle or failed in this pass fails again as it does.
-void GenerationPlan::Generate(int index) {
-  const Record& record = records_[static_cast<std::size_t>(index)];
-  if (record.kind == Kind::General) {
-    record.object->Generate();
-    return;
-  }
-  TKRVVariable& variable = *record.variable;
-  if (variable.locked_ || !variable.value_.isEmpty()) return;
-  if (variable.onCycle_ || variable.failure_ || variable.calculating_) {
-    variable.Calculate();
-    return;
-  }
-  if (!record.readsAtDraw) {
-    DrawRecord(record);
-    return;
-  }
-  Record drawn = record;
-  if (!ReadForDraw(drawn)) {
-    variable.Calculate();
-    return;
-  }
-  DrawRecord(drawn);
-}
-
-void GenerationPlan::DrawRecord(const Record& record) {
+inline void GenerationPlan::DrawRecord(const Record& record) {
   try {
     switch (record.kind) {
       case Kind::WholeNumber: DrawWholeNumber(record); break;
@@ -401,6 +403,27 @@ void GenerationPlan::DrawRecord(const Record& record) {
   }
 }
 
+// As the variable's Calculate: nothing for a value it has or a locked one; a variable
+// found on a cycle or failed in this pass fails again as it does.
+void GenerationPlan::Generate(int index) {
+  Record& record = records_[static_cast<std::size_t>(index)];
+  if (record.kind == Kind::General) {
+    record.object->Generate();
+    return;
+  }
+  TKRVVariable& variable = *record.variable;
+  if (variable.locked_ || !variable.value_.isEmpty()) return;
+  if (variable.onCycle_ || variable.failure_ || variable.calculating_) {
+    variable.Calculate();
+    return;
+  }
+  if (record.readsAtDraw && !ReadForDraw(record)) {
+    variable.Calculate();
+    return;
+  }
+  DrawRecord(record);
+}
+
 // A number variable's value as evaluating a reference to it reads it; false when it has
 // none or it is no number.
 inline bool GenerationPlan::NumberOf(const TKRVVariable& variable, double& number, bool* formatted) {
@@ -413,7 +436,7 @@ inline bool GenerationPlan::NumberOf(const TKRVVariable& variable, double& numbe
 }
 
 // Reading evaluates nothing and draws nothing, so that a variable that then draws itself
-// reads the same.
+// reads the same. Bounds read are written over the record's: every read writes them anew.
 bool GenerationPlan::ReadForDraw(Record& record) {
   if (UnformattedEvaluation()) return false;  // references then read unformatted values
   if (record.reads >= 0) {
@@ -455,27 +478,45 @@ bool GenerationPlan::NumberList::Excludes(double shown) const {
   return std::binary_search(excludedShown.begin(), excludedShown.end(), shown);
 }
 
-// The positions left are the fixed ones and the references read, in the list's order.
+// The positions left are the fixed ones and the references read, in the list's order;
+// they are listed again only when a reference's exclusion changed since the last read.
 bool GenerationPlan::ReadInclusions(NumberList& list, const Record& record) {
   if (list.readAt.empty()) return true;
-  list.kept.clear();
-  auto fixed = list.fixedKept.cbegin();
+  bool keptHolds = list.keptRead;
+  const auto fail = [&] {
+    list.keptRead = keptHolds;
+    return false;
+  };
   for (const int at : list.readAt) {
     const auto i = static_cast<std::size_t>(at);
     const TKRVVariable& variable = *list.reads[i];
     double x = 0;
-    if (!NumberOf(variable, x) || !variable.UnformattedValueIfAny()) return false;
+    if (!NumberOf(variable, x) || !variable.UnformattedValueIfAny()) return fail();
     const double y = WholeNumberShown(x) + 0.0;  // its text is written once it is picked
-    if (!(std::fabs(y) <= kLargestPlannedBound)) return false;
+    if (!(std::fabs(y) <= kLargestPlannedBound)) return fail();
     list.shown[i] = y;
-    list.excluded[i] = list.Excludes(y);
-    if (list.excluded[i]) continue;
-    if (!(record.lo <= y && y <= record.hi) || record.checks.Fail(y)) return false;
+    const bool excluded = list.Excludes(y);
+    if (excluded != static_cast<bool>(list.excluded[i])) {
+      list.excluded[i] = excluded;
+      keptHolds = false;
+    }
+    if (excluded) continue;
+    if (!(record.lo <= y && y <= record.hi) || record.checks.Fail(y)) return fail();
+  }
+  if (!keptHolds) ListKept(list);
+  list.keptRead = true;
+  return !list.kept.empty();
+}
+
+void GenerationPlan::ListKept(NumberList& list) {
+  list.kept.clear();
+  auto fixed = list.fixedKept.cbegin();
+  for (const int at : list.readAt) {
+    if (list.excluded[static_cast<std::size_t>(at)]) continue;
     for (; fixed != list.fixedKept.cend() && *fixed < at; ++fixed) list.kept.push_back(*fixed);
     list.kept.push_back(at);
   }
   list.kept.insert(list.kept.end(), fixed, list.fixedKept.cend());
-  return !list.kept.empty();
 }
 
 
@@ -536,7 +577,11 @@ void GenerationPlan::SetListedNumber(const Record& record, NumberList& list, int
   variable.KeepUnformattedApart();
   variable.value_ = VarFormattedCreate(variable.TextInRoom(list.texts[at]), list.shown[at]);
   // A fixed value is its own unformatted value; a reference gives its variable's.
-  variable.SetUnformattedValue(list.reads[at] ? *list.reads[at]->UnformattedValueIfAny() : list.values[at]);
+  if (list.valueIsShown[at]) {
+    variable.SetUnformattedValue(variable.value_);
+  } else {
+    variable.SetUnformattedValue(list.reads[at] ? *list.reads[at]->UnformattedValueIfAny() : list.values[at]);
+  }
   if (record.checks.Fail(list.shown[at])) RaiseRangeExceeded(variable);
 }
 
@@ -545,10 +590,10 @@ void GenerationPlan::DrawNumber(const Record& record) {
   TKRVVariable& variable = *record.variable;
   NumberList& list = numbers_[static_cast<std::size_t>(record.list)];
   const int picked = list.kept[static_cast<std::size_t>(RandomInt(static_cast<int>(list.kept.size())))];
-  const TKRVGroupInfo* chosen = record.grouped ? objects_.FindGroup(variable.Group()) : nullptr;
+  const TKRVGroupInfo* chosen = record.grouped ? ChosenGroup(record) : nullptr;
   if (!chosen) {
     SetListedNumber(record, list, picked);
-    if (record.grouped) AddGroup(variable, picked, static_cast<int>(list.values.size()));
+    if (record.grouped) AddGroup(record, picked, static_cast<int>(list.values.size()));
     return;
   }
   variable.ClearValue();
@@ -560,12 +605,36 @@ void GenerationPlan::DrawNumber(const Record& record) {
   }
 }
 
-void GenerationPlan::AddGroup(const TKRVVariable& variable, int position, int itemCount) {
+// The list of groups is emptied at every pass and may be added to by variables that draw
+// themselves: the slots are looked up again whenever it was edited by any other hand.
+const TKRVGroupInfo* GenerationPlan::ChosenGroup(const Record& record) {
+  if (objects_.GroupEdits() != groupEditsSeen_) LookUpGroups();
+  return groups_[static_cast<std::size_t>(record.group)].chosen;
+}
+
+void GenerationPlan::LookUpGroups() {
+  for (GroupSlot& slot : groups_) slot.chosen = objects_.FindGroup(slot.name);
+  groupEditsSeen_ = objects_.GroupEdits();
+}
+
+// Called when the record's slot found no entry: the new entry is then the first that the
+// slot and the slots of names that compare equal to it find.
+void GenerationPlan::AddGroup(const Record& record, int position, int itemCount) {
   auto group = std::make_unique<TKRVGroupInfo>();
-  group->name = variable.Group();
+  group->name = record.variable->Group();
   group->chosenIndex = position;
   group->itemCount = itemCount;
+  const TKRVGroupInfo* added = group.get();
+  const bool inStep = objects_.GroupEdits() == groupEditsSeen_;
   objects_.AddGroup(std::move(group));
+  if (!inStep) return;
+  GroupSlot& slot = groups_[static_cast<std::size_t>(record.group)];
+  slot.chosen = added;
+  for (const int other : slot.sameNamed) {
+    GroupSlot& o = groups_[static_cast<std::size_t>(other)];
+    if (!o.chosen) o.chosen = added;
+  }
+  groupEditsSeen_ = objects_.GroupEdits();
 }
 
 void GenerationPlan::CheckGroupSize(const TKRVVariable& variable, int itemCount, const TKRVGroupInfo& chosen) {
@@ -580,9 +649,9 @@ void GenerationPlan::DrawText(const Record& record) {
   TKRVVariable& variable = *record.variable;
   const TextList& list = texts_[static_cast<std::size_t>(record.list)];
   const int source = list.kept[static_cast<std::size_t>(RandomInt(static_cast<int>(list.kept.size())))];
-  const TKRVGroupInfo* chosen = record.grouped ? objects_.FindGroup(variable.Group()) : nullptr;
+  const TKRVGroupInfo* chosen = record.grouped ? ChosenGroup(record) : nullptr;
   if (!chosen) {
-    if (record.grouped) AddGroup(variable, source, static_cast<int>(list.values.size()));
+    if (record.grouped) AddGroup(record, source, static_cast<int>(list.values.size()));
     variable.SetValue(Variant(list.texts[static_cast<std::size_t>(source)]));
     return;
   }

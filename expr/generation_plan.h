@@ -45,9 +45,11 @@ class GenerationPlan : public TKRVGenerationPlan {
     int list = -1;  // the record's entry in relativePrimes_, numbers_ or texts_
     int reads = -1;  // its entry in reads_ when it reads other variables at each draw
     bool grouped = false;  // the variable has a group
+    int group = -1;  // its entry in groups_ when grouped
     bool readsAtDraw = false;  // it reads other variables at each draw
     TKRVNamedObject* object = nullptr;
     TKRVVariable* variable = nullptr;  // set for every kind but General
+    // The bounds and limits: fixed, or those of the last draw when its limits read them.
     double lo = 0;
     double hi = 0;
     TKRVMergedConstraint::LimitChecks checks;
@@ -76,6 +78,10 @@ class GenerationPlan : public TKRVGenerationPlan {
     std::vector<int> readAt;  // the positions of the references
     std::vector<int> fixedKept;  // the fixed values' positions the exclusions leave
     std::vector<double> excludedShown;  // the numbers the exclusions show, in order
+    // A fixed value that is itself the formatted number the variable then holds, so that
+    // it stands for its own unformatted value.
+    std::vector<char> valueIsShown;
+    bool keptRead = false;  // `kept` holds the positions left by the references last read
     // An exclusion shows the same bare digits.
     bool Excludes(double shown) const;
   };
@@ -101,7 +107,16 @@ class GenerationPlan : public TKRVGenerationPlan {
     std::vector<Limit> limits;
     double eps = 1;  // the spacing of the variable's numbers
   };
+  // A group name the planned variables give, with the object manager's entry for it as
+  // FindGroup finds it, kept while the list of groups is not edited behind the plan.
+  struct GroupSlot {
+    QString name;
+    const TKRVGroupInfo* chosen = nullptr;
+    std::vector<int> sameNamed;  // the other slots whose lookups find an entry of this name
+  };
+
   Record Planned(TKRVNamedObject& object);
+  int GroupSlotOf(const QString& name);
   // The expression as a reading of number variables; false when it is none.
   bool PlanReading(TKRVExpression& holder, Reading& reading) const;
   TKRVVariable* NumberVariableNamed(const QString& name) const;
@@ -125,6 +140,8 @@ class GenerationPlan : public TKRVGenerationPlan {
   // Reads the list's lone references; false when one is no whole number the plan
   // shows, or leaves the bounds, or has no unformatted value to give.
   static bool ReadInclusions(NumberList& list, const Record& record);
+  // The positions the exclusions leave, fixed values and references read, in order.
+  static void ListKept(NumberList& list);
   void DrawRecord(const Record& record);
   // A whole-number draw between the record's bounds shows bare digits that pass its limits.
   static bool DrawsWholeNumbers(const Record& record);
@@ -138,8 +155,11 @@ class GenerationPlan : public TKRVGenerationPlan {
   void SetListedNumber(const Record& record, NumberList& list, int position);
   // Clears the value and reports that it is out of range.
   [[noreturn]] static void RaiseRangeExceeded(TKRVVariable& variable);
+  // The entry of the record's group that FindGroup finds, null when none.
+  const TKRVGroupInfo* ChosenGroup(const Record& record);
+  void LookUpGroups();
   // Records the variable's pick as its group's choice.
-  void AddGroup(const TKRVVariable& variable, int position, int itemCount);
+  void AddGroup(const Record& record, int position, int itemCount);
   // Fails for good when the variable lists fewer items than the group chose among.
   static void CheckGroupSize(const TKRVVariable& variable, int itemCount, const TKRVGroupInfo& chosen);
   static QString FailureMessage(const TKRVVariable& variable, const char* format);
@@ -158,6 +178,8 @@ class GenerationPlan : public TKRVGenerationPlan {
   std::vector<NumberList> numbers_;
   std::vector<TextList> texts_;
   std::vector<Reads> reads_;
+  std::vector<GroupSlot> groups_;
+  std::uint64_t groupEditsSeen_ = 0;  // the object manager's GroupEdits the slots follow
 };
 
 // A new GenerationPlan of the objects: the document's maker of plans (registered with

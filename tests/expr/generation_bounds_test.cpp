@@ -91,5 +91,40 @@ TEST_F(GenerationBoundsTest, OneGenerationHasABudgetOfItsOwn) {
   }
 }
 
+// A generation past its deadline ends with the message, once, however many objects each
+// pass holds between the pass loop's reads of the clock, or on the line of the object
+// whose own draw found it; the next generation within its time runs whole.
+TEST_F(GenerationBoundsTest, ADeadlinePastIsReachedWhereverTheClockIsRead) {
+  const QString whole = QStringLiteral(
+      R"(<var name="V%1" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">9</limit></limits></constraint></var>)");
+  const QString message = "Generating the values takes too much work (more than 5000000 list elements or 10 seconds)";
+  struct Case {
+    int wholes;
+    bool failingFirst;  // a variable that draws 50 times, reading the clock as it draws
+    QString line;
+  };
+  const Case cases[] = {{1, false, message},
+                        {31, false, message},
+                        {32, false, message},
+                        {33, false, message},
+                        {70, false, message},
+                        {40, true, "Error in variable <B>: " + message}};
+  for (const Case& c : cases) {
+    QString objects = c.failingFirst ? kFailingB : QString();
+    for (int i = 1; i <= c.wholes; ++i) objects += whole.arg(i);
+    Load(objects);
+    GenerateValues(problem);  // the generation plan is made within the time
+    SetGenerationTimeAllowed(-1'000'000'000);
+    const int passes = GenerateValues(problem);
+    ResetGenerationTimeAllowed();
+    const std::string row = std::to_string(c.wholes) + (c.failingFirst ? " after a failing one" : "");
+    EXPECT_EQ(passes, 1) << row;
+    ASSERT_EQ(problem.ActivityLog().size(), 1) << row << "\n" << Log().toStdString();
+    EXPECT_EQ(problem.ActivityLog().first().section(u'\t', 1), c.line) << row;
+    EXPECT_EQ(GenerateValues(problem), c.failingFirst ? 50 : 1) << row;
+    EXPECT_FALSE(Log().contains("too much work")) << row;
+  }
+}
+
 }  // namespace
 }  // namespace krv

@@ -126,6 +126,21 @@ TEST(GenerationPlan, DrawsAsEveryVariableDrawsItself) {
        R"(<var name="N1" type="int" group="K"><constraint><incl><expr>1</expr><expr>2</expr><expr>3</expr></incl></constraint></var>)"
        R"(<var name="N2" type="int" group="K"><constraint><limits><limit type="le">20</limit></limits><incl><expr>10</expr><expr>20</expr><expr>30</expr></incl><excl><expr>30</expr></excl></constraint></var>)",
        2},
+      {"groups whose names differ in case or by a blank",
+       Var("N", R"(type="int" group="K")", R"(<incl><expr>1</expr><expr>2</expr><expr>3</expr></incl>)")
+       + Var("T", R"(type="text" group="k")", R"(<incl><expr>'a'</expr><expr>'b'</expr><expr>'c'</expr></incl>)")
+       + Var("U", R"(type="text" group="K ")", R"(<incl><expr>'x'</expr><expr>'y'</expr><expr>'z'</expr></incl>)")
+       + Var("M", R"(type="int" group="K ")", R"(<incl><expr>7</expr><expr>8</expr><expr>9</expr></incl>)"),
+       4},
+      {"a group chosen between planned variables by one that draws itself", kWhole
+       + Var("N1", R"(type="int" group="K")", R"(<incl><expr>1</expr><expr>2</expr><expr>3</expr></incl>)")
+       + Var("V", R"(type="text" group="k")", R"(<incl><expr>~I</expr><expr>'b'</expr><expr>'c'</expr></incl>)")
+       + Var("N2", R"(type="int" group="K")", R"(<incl><expr>10</expr><expr>20</expr><expr>30</expr></incl>)"),
+       3},
+      {"a group chosen first by a variable that draws itself", kWhole
+       + Var("V", R"(type="text" group="K")", R"(<incl><expr>~I</expr><expr>'b'</expr><expr>'c'</expr></incl>)")
+       + Var("T", R"(type="text" group="K")", R"(<incl><expr>'a'</expr><expr>'b'</expr><expr>'c'</expr></incl>)"),
+       2},
       {"number group with fewer items",
        R"(<var name="N1" type="int" group="K"><constraint><incl><expr>1</expr><expr>2</expr></incl></constraint></var>)"
        R"(<var name="N2" type="int" group="K"><constraint><incl><expr>10</expr></incl></constraint></var>)",
@@ -182,6 +197,10 @@ TEST(GenerationPlan, DrawsAsEveryVariableDrawsItself) {
       {"inclusion of another variable, excluded in some draws", kWhole +
            Var("E", R"(type="int")", R"(<cond>~I&lt;&gt;0</cond><incl><expr>2</expr><expr>3</expr><expr>~I</expr></incl><excl><expr>3</expr><expr>50</expr></excl>)"),
        2},
+      {"inclusions of two variables among fixed ones, each excluded in some draws", kWhole
+       + Var("J", R"(type="int")", R"(<limits><limit type="ge">1</limit><limit type="le">9</limit></limits>)")
+       + Var("E", R"(type="int")", R"(<incl><expr>~J</expr><expr>2</expr><expr>~I</expr><expr>5</expr><expr>6</expr></incl><excl><expr>5</expr><expr>7</expr><expr>3</expr></excl>)"),
+       3},
       {"inclusion of another variable alone, excluded in some draws", kWhole +
            Var("E", R"(type="int")", R"(<incl><expr>~I</expr></incl><excl><expr>7</expr></excl>)"),
        2},
@@ -281,6 +300,29 @@ TEST(GenerationPlan, IsMadeAnewAfterEveryEdit) {
        }, "V1: a | a | a"},
   };
   for (const EditCase& c : cases) ExpectMadeAnew(objects, c);
+}
+
+// Two variables of one group draw the same position; each edit of their groups between
+// generations is followed, as without the plan.
+TEST(GenerationPlan, FollowsEveryEditOfTheGroups) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(Objects(Var("A", R"(type="int" group="G")", R"(<incl><expr>1</expr><expr>2</expr><expr>3</expr></incl>)") +
+                                Var("B", R"(type="text" group="G")", R"(<incl><expr>'a'</expr><expr>'b'</expr><expr>'c'</expr></incl>)"))
+                            .toUtf8());
+  const EditCase cases[] = {
+      {"the second's group renamed", [](TKRVProblem& p) { Variable(p, "B").SetGroup("H"); }, ""},
+      {"the first's renamed to the second's in another case", [](TKRVProblem& p) { Variable(p, "A").SetGroup("h"); }, ""},
+      {"the second's group dropped", [](TKRVProblem& p) { Variable(p, "B").SetGroup(""); }, ""},
+      {"the second grouped with the first again", [](TKRVProblem& p) { Variable(p, "B").SetGroup("H"); }, ""},
+  };
+  ExpectSameAsWithoutPlan(problem, 30, "as read");
+  for (const EditCase& c : cases) {
+    TKRVGenerationPlan* kept = problem.ObjectManager().GenerationPlan();
+    c.edit(problem);
+    EXPECT_FALSE(kept->Holds(problem.ObjectManager())) << c.row;
+    ExpectSameAsWithoutPlan(problem, 30, c.row);
+    EXPECT_EQ(PlannedCount(problem), 2) << c.row;
+  }
 }
 
 // A variable read by the others' bounds, condition and inclusion, edited under them.
