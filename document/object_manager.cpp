@@ -75,7 +75,8 @@ TKRVNamedObject* TKRVObjectManager::FindByName(QStringView name) const {
 }
 
 TKRVNamedObject* TKRVObjectManager::FindObject(QStringView text) const {
-  const qsizetype dot = text.indexOf(u'.');
+  // Names are short: a plain scan, not the library's text search.
+  const qsizetype dot = std::find(text.begin(), text.end(), u'.') - text.begin();
   return FindByName(dot > 0 ? text.left(dot) : text);
 }
 
