@@ -361,8 +361,8 @@ void TKRVObjectManager::ReadObject(const xml::Element& element) {
 }
 
 std::unique_ptr<ChildReader> TKRVObjectManager::OpenObject(const xml::Element& element) {
-  const std::optional<ObjectKind> kind = KindOfElement(element);
-  if (!kind || !ReadsChildByChild(*kind)) return nullptr;
+  const std::optional<ObjectKind> kind = ChildByChildKindOfElement(element);
+  if (!kind) return nullptr;
   std::unique_ptr<ChildReader> reader;
   Adopt(CreateObjectOfKind(*kind), objects_.end(), [&](TKRVNamedObject& object) {
     object.SetProblem(Problem());

@@ -230,16 +230,19 @@ void endStreamedElement(void* context, const xmlChar* localname, const xmlChar* 
 bool isXmlBlank(xmlChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Whether the text just read is blanks only and a whole text node of its own: it does not
-// join a text before it, and the parser stands at a start or end tag, which ends it. (The
-// parser has moved past a text when it hands it on; where it has not, or a comment, an
-// instruction, a CDATA section or the end of what is read so far follows, the text is kept.)
+// join a text before it, and a start or end tag, which ends it, follows. The parser hands
+// on a text either from its input, still standing at it, or from a copy, having moved past
+// it; where a comment, an instruction, a CDATA section or the end of what is read so far
+// follows, the text is kept.
 bool isStandaloneBlankText(const xmlParserCtxt* parser, const xmlChar* chars, int length) {
   const xmlNode* parent = parser->node;
   if (parent->last && parent->last->type == XML_TEXT_NODE) return false;
   if (!std::all_of(chars, chars + length, isXmlBlank)) return false;
   const xmlParserInput* input = parser->input;
-  if (!input || !input->cur || input->end - input->cur < 2) return false;
-  return input->cur[0] == '<' && input->cur[1] != '!' && input->cur[1] != '?';
+  if (!input || !input->cur) return false;
+  const xmlChar* next = input->cur == chars ? chars + length : input->cur;
+  if (input->end - next < 2) return false;
+  return next[0] == '<' && next[1] != '!' && next[1] != '?';
 }
 
 // Character data; blanks between the tags of an opened element whose reader takes no
