@@ -70,6 +70,16 @@ std::optional<ObjectKind> KindOfElement(const xml::Node& element) {
 
 bool ReadsChildByChild(ObjectKind kind) { return kind == ObjectKind::Figure; }
 
+std::optional<ObjectKind> ChildByChildKindOfElement(const xml::Node& element) {
+  for (const ObjectKindFacts& facts : factsTable()) {
+    if (!ReadsChildByChild(facts.kind) || !element.isElementNamed(facts.tag)) continue;
+    // A kind earlier in the table that bears the same tag takes the element.
+    const std::optional<ObjectKind> kind = KindOfElement(element);
+    return kind && ReadsChildByChild(*kind) ? kind : std::nullopt;
+  }
+  return std::nullopt;
+}
+
 bool ObjectIs(const TKRVNamedObject& object, ObjectKind kind) {
   return object.Kind() == kind || KindFacts(object.Kind()).base == kind;
 }

@@ -75,7 +75,8 @@ TKRVNamedObject* TKRVObjectManager::FindByName(QStringView name) const {
 }
 
 TKRVNamedObject* TKRVObjectManager::FindObject(QStringView text) const {
-  const qsizetype dot = text.indexOf(u'.');
+  // Names are short: a plain scan, not the library's text search.
+  const qsizetype dot = std::find(text.begin(), text.end(), u'.') - text.begin();
   return FindByName(dot > 0 ? text.left(dot) : text);
 }
 
@@ -365,8 +366,8 @@ void TKRVObjectManager::ReadObject(const xml::Element& element) {
 }
 
 std::unique_ptr<ChildReader> TKRVObjectManager::OpenObject(const xml::Element& element) {
-  const std::optional<ObjectKind> kind = KindOfElement(element);
-  if (!kind || !ReadsChildByChild(*kind)) return nullptr;
+  const std::optional<ObjectKind> kind = ChildByChildKindOfElement(element);
+  if (!kind) return nullptr;
   std::unique_ptr<ChildReader> reader;
   Adopt(CreateObjectOfKind(*kind), objects_.end(), [&](TKRVNamedObject& object) {
     object.SetProblem(Problem());

@@ -177,6 +177,8 @@ class TKRVProblem::StreamedReading : public xml::StreamReader {
   }
 
   void Refused() override { refused_ = true; }
+  // The root, "objects" and an object read child by child take elements only.
+  bool TakesBlankText() const override { return false; }
   // The text was refused after part of it was read.
   bool WasRefused() const { return refused_; }
 

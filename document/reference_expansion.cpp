@@ -126,8 +126,8 @@ class ReferenceExpander {
     qsizetype tilde = text.indexOf(u'~');
     if (tilde < 0) return text;
     QString result;
-    // Values are mostly a little longer than their references.
-    result.reserve(text.size() + 16);
+    // Values are mostly a little longer than their references, and a text holds several.
+    result.reserve(text.size() + 64);
     qsizetype at = 0;
     for (; tilde >= 0; tilde = text.indexOf(u'~', at)) {
       result += QStringView(text).mid(at, tilde - at);

@@ -20,6 +20,8 @@ bool isAnyWord(QStringView text, std::initializer_list<const char*> words) {
 }  // namespace
 
 bool XmlStrToBool(const QString& text, bool defaultValue) {
+  // The writers' own "1" and "0", without the word search.
+  if (text.size() == 1 && (text[0] == u'1' || text[0] == u'0')) return text[0] == u'1';
   const QStringView trimmed = rtl::TrimmedView(text);
   if (trimmed.isEmpty()) return defaultValue;
   if (isAnyWord(trimmed, {"yes", "true", "on", "1"})) return true;

@@ -119,6 +119,7 @@ using DocPtr = std::unique_ptr<xmlDoc, FreeDoc>;
 struct ElementStream {
   StreamReader* reader = nullptr;  // null once it failed: the rest of the text is only checked
   std::vector<xmlNode*> opened;    // the innermost last
+  bool takesBlankText = true;      // the reader's choice, kept when a failed reader is dropped
   bool rootSeen = false;
   std::exception_ptr failure;        // an expansion past the limit; the parser stops at once
   std::exception_ptr readerFailure;  // what the reader raised
@@ -226,6 +227,34 @@ void endStreamedElement(void* context, const xmlChar* localname, const xmlChar* 
   xmlSAX2EndElementNs(context, localname, prefix, uri);
 }
 
+bool isXmlBlank(xmlChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether the text just read is blanks only and a whole text node of its own: it does not
+// join a text before it, and a start or end tag, which ends it, follows. The parser hands
+// on a text either from its input, still standing at it, or from a copy, having moved past
+// it; where a comment, an instruction, a CDATA section or the end of what is read so far
+// follows, the text is kept.
+bool isStandaloneBlankText(const xmlParserCtxt* parser, const xmlChar* chars, int length) {
+  const xmlNode* parent = parser->node;
+  if (parent->last && parent->last->type == XML_TEXT_NODE) return false;
+  if (!std::all_of(chars, chars + length, isXmlBlank)) return false;
+  const xmlParserInput* input = parser->input;
+  if (!input || !input->cur) return false;
+  const xmlChar* next = input->cur == chars ? chars + length : input->cur;
+  if (input->end - next < 2) return false;
+  return next[0] == '<' && next[1] != '!' && next[1] != '?';
+}
+
+// Character data; blanks between the tags of an opened element whose reader takes no
+// blank text are not built (they would be handed on and freed unread).
+void streamedCharacters(void* context, const xmlChar* chars, int length) {
+  auto* parser = static_cast<xmlParserCtxt*>(context);
+  const ElementStream& stream = streamOf(context);
+  if (!stream.takesBlankText && insideInnermostOpened(parser, stream) && isStandaloneBlankText(parser, chars, length))
+    return;
+  xmlSAX2Characters(context, chars, length);
+}
+
 // The bytes not yet handed to the parser, which a streamed reading takes a chunk at a
 // time rather than copying them whole into its own buffer first.
 struct ChunkCursor {
@@ -261,6 +290,9 @@ DocPtr readDocument(const QByteArray& bytes, ParseState& state) {
     parser->sax->startElementNs = startStreamedElement;
     parser->sax->endElementNs = endStreamedElement;
     parser->sax->reference = streamedReference;
+    // Both, as libxml2 tells ignorable blanks apart only when the two differ.
+    parser->sax->characters = streamedCharacters;
+    parser->sax->ignorableWhitespace = streamedCharacters;
     ChunkCursor cursor{bytes.constData(), bytes.size()};
     doc.reset(xmlCtxtReadIO(parser.get(), readChunk, nullptr, &cursor, nullptr, nullptr, kOptions));
   } else {
@@ -302,6 +334,7 @@ Document Document::parse(const QByteArray& bytes, const ProblemHandler& onProble
 void Document::parseStreamed(const QByteArray& bytes, const ProblemHandler& onProblem, StreamReader& reader) {
   ElementStream reading;
   reading.reader = &reader;
+  reading.takesBlankText = reader.TakesBlankText();
   ParseState state;
   state.onProblem = &onProblem;
   state.stream = &reading;

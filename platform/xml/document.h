@@ -50,6 +50,10 @@ class StreamReader {
   // The text turned out not to be well-formed (or past a limit) after part of it was
   // handed on: what was read of it is to be dropped, as the reading is refused whole.
   virtual void Refused() {}
+  // Whether a text of blanks only (spaces, tabs, line ends) standing on its own between
+  // tags in an opened element is handed on. A reader that has no use for such text (the
+  // indentation between the children) says no, and it is then not built at all.
+  virtual bool TakesBlankText() const { return true; }
 };
 
 // An XML document on libxml2. It owns its nodes; `Node` handles refer into it.

@@ -55,6 +55,21 @@ TEST(ObjectManager, ElementsFindTheKindTheirNamesFind) {
   EXPECT_EQ(KindOfElement(document.documentElement().firstChild()), ObjectKind::Formula);
 }
 
+// The kinds read child by child are told apart as the whole table tells them: a figure in
+// any letter case, no other kind, no near miss or prefixed name.
+TEST(ObjectManager, ElementsReadChildByChildAreTheOnesTheTableFinds) {
+  const xml::Document document = xml::Document::parse(
+      "<r xmlns:x=\"urn:x\"><FIGURE/><figure/><Formula/><multchoice/><x:figure/><figures/><fig/><var/></r>");
+  int found = 0;
+  for (const xml::Element& child : document.documentElement().childElements()) {
+    const std::optional<ObjectKind> kind = KindOfElement(child);
+    const std::optional<ObjectKind> expected = kind && ReadsChildByChild(*kind) ? kind : std::nullopt;
+    EXPECT_EQ(ChildByChildKindOfElement(child), expected) << child.name().toStdString();
+    found += ChildByChildKindOfElement(child).has_value();
+  }
+  EXPECT_EQ(found, 2);
+}
+
 // An object that fails to read is left out of the exercise with a warning, and its element
 // is written back as it stood, so that a save loses nothing the file held.
 TEST(ObjectManager, ObjectsThatFailToReadAreLeftOutWithAWarningAndWrittenBack) {

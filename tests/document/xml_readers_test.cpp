@@ -14,6 +14,7 @@ TEST(XmlReaders, BooleansNeedOneOfFourWords) {
       {" Yes ", false, true}, {"no", true, false}, {"2", true, false}, {"", true, true},
       {"TRUE", false, true},  {"on", false, true}, {"1", false, true}, {" \t", false, false},
       {"\x01oN\n", false, true}, {"\tOff ", true, false}, {"o n", true, false}, {"\xC2\xA0yes", false, false},
+      {"0", true, false},     {" 1", false, true}, {"10", true, false},
   };
   for (const Case& c : cases) EXPECT_EQ(XmlStrToBool(c.text, c.defaultValue), c.expected) << c.text;
 }

@@ -569,6 +569,49 @@ TEST(XmlStreamed, TextsOfEveryLengthReadAsTheWholeParseReadsThem) {
   }
 }
 
+// Takes no blank text: what it is handed, beside the whole parse.
+class TextOfOpenedElementsWithoutBlanks : public TextOfOpenedElements {
+ public:
+  TextOfOpenedElementsWithoutBlanks() : TextOfOpenedElements({"o"}) {}
+  bool TakesBlankText() const override { return false; }
+};
+
+// A reader that takes no blank text is not handed the blanks that stand alone between
+// the tags of an opened element (the indentation), and every other text whole: blanks
+// that a text, a reference or a character outside ASCII continues, blanks after a text,
+// before a comment, in an element handed on whole, and across the chunks the reading takes.
+TEST(XmlStreamed, BlanksAloneBetweenTagsAreLeftOutForAReaderThatTakesNone) {
+  const QByteArray entities = "<!DOCTYPE r [<!ENTITY co \"Corvan &amp; Co\">]>";
+  struct Case {
+    QByteArray body;
+    QStringList texts;  // handed on, in order
+    QString text;       // everything handed on, written back
+  } cases[] = {
+      {"\n  <o>\n    <x/>\t<y/>\r\n  </o>\n", {}, "<r><o><x/><y/></o></r>"},
+      {"\n  a<x/>", {"\n  a"}, "<r>\n  a<x/></r>"},
+      {"a\n  <x/>\n", {"a\n  "}, "<r>a\n  <x/></r>"},
+      {"\n  &#233;<x/> &amp;<y/>", {"\n  \u00e9", " &"}, "<r>\n  \u00e9<x/> &amp;<y/></r>"},
+      {"\n \u00e9<x/>", {"\n \u00e9"}, "<r>\n \u00e9<x/></r>"},
+      {"\n  &co;<x/>", {"\n  Corvan & Co"}, "<r>\n  Corvan &amp; Co<x/></r>"},
+      {"\n  <!--c-->\n  <![CDATA[ ]]>\n", {"\n  ", "\n  "}, "<r>\n  <!--c-->\n  <![CDATA[ ]]></r>"},
+      {"\n<n>\n  <x/>\n</n>\n", {}, "<r><n>\n  <x/>\n</n></r>"},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // The blanks end, in turn, at every place around the end of the first chunk.
+  for (int length = 4040; length <= 4100; ++length) {
+    const QByteArray padding = "<n>" + QByteArray(length, 'p') + "</n>";
+    all.push_back({padding + "\n      a<x/>", {"\n      a"}, "<r>" + padding + "\n      a<x/></r>"});
+    all.push_back({padding + "\n         <x/>", {}, "<r>" + padding + "<x/></r>"});
+  }
+  for (const Case& c : all) {
+    TextOfOpenedElementsWithoutBlanks reader;
+    const QByteArray bytes = entities + "<r>" + c.body + "</r>";
+    Document::parseStreamed(bytes, {}, reader);
+    EXPECT_EQ(reader.texts, c.texts) << c.body.size() << c.body.right(40).constData();
+    EXPECT_EQ(reader.text, c.text) << c.body.size() << c.body.right(40).constData();
+  }
+}
+
 // A reader that fails part way through a text.
 class FailingReader : public TextOfOpenedElements {
  public:
