@@ -109,8 +109,6 @@ QChar TQXEqParserScanner::Upper(int offset) const {
   return at < source_.size() ? UpperAscii(source_[at]) : QChar();
 }
 
-int TQXEqParserScanner::Column() const { return pos_ - lineStart_; }
-
 void TQXEqParserScanner::NextCh() {
   const QChar c = source_.at(pos_);
   if (c == u'\r' || (c == u'\n' && (pos_ == 0 || source_.at(pos_ - 1) != u'\r'))) {
@@ -121,14 +119,17 @@ void TQXEqParserScanner::NextCh() {
 }
 
 TQXEqToken TQXEqParserScanner::Get() {
-  while (!AtEnd() && IsSkipped(Current())) NextCh();
+  const QChar* text = source_.constData();
+  const qsizetype size = source_.size();
+  // The end of text is no skipped character: the skipping stops there.
+  while (pos_ < size && IsSkipped(text[pos_])) NextCh();
   TQXEqToken token;
   token.Line = line_;
   token.Column = Column();
-  if (AtEnd()) return token;
+  if (pos_ >= size || text[pos_] == kEndOfText) return token;
 
   const int start = pos_;
-  const QChar c = Current();
+  const QChar c = text[pos_];
   // Most tokens are text or a single character: they are tested first.
   const TokenStart kind = StartOf(c);
   if (kind == kStartText) {
