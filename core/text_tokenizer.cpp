@@ -44,10 +44,45 @@ TQXEqFunctionNames::TQXEqFunctionNames(QStringList sorted) : names_(std::move(so
       if (MayStartAlike(name.front(), QChar(c), QChar(c).toCaseFolded())) byAsciiFirst_[c].push_back(i);
     }
   }
+  for (std::vector<int>& candidates : byAsciiFirst_) {
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [this](int a, int b) { return names_[a].size() > names_[b].size(); });
+  }
 }
 
-const std::vector<int>& TQXEqFunctionNames::Candidates(QChar first) const {
-  return first.unicode() < byAsciiFirst_.size() ? byAsciiFirst_[first.unicode()] : all_;
+namespace {
+
+// Whether `text` starts with `name` as the function list compares: "e" and "i" are
+// functions only in lower case, "E" and "I" stay text.
+bool StartsWithName(QStringView text, const QString& name, bool caseSensitive) {
+  if (name.size() > text.size()) return false;
+  const bool exact = caseSensitive || (name.size() == 1 && (name.front() == u'e' || name.front() == u'i'));
+  return rtl::SameText(text.left(name.size()), name, exact ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+qsizetype TQXEqFunctionNames::LongestMatch(QStringView text, bool caseSensitive) const {
+  if (text.isEmpty()) return 0;
+  const QChar first = text.front();
+  if (first.unicode() < byAsciiFirst_.size()) {
+    // The list of an ASCII character holds only names that can start alike.
+    for (const int index : byAsciiFirst_[first.unicode()]) {
+      const QString& name = names_[index];
+      if (name.size() <= text.size() && StartsWithName(text, name, caseSensitive)) return name.size();
+    }
+    return 0;
+  }
+  // A name can match only when its first character folds to the text's: most names
+  // are passed over without comparing them whole.
+  const QChar foldedFirst = first.toCaseFolded();
+  qsizetype longest = 0;
+  for (const int index : all_) {
+    const QString& name = names_[index];
+    if (name.size() <= longest || !MayStartAlike(name.front(), first, foldedFirst)) continue;
+    if (StartsWithName(text, name, caseSensitive)) longest = name.size();
+  }
+  return longest;
 }
 
 QString TokenKindNames(TQXEqTokenKind kind) {
@@ -70,10 +105,24 @@ void TQXEqTextParser::SetText(const QString& text) {
   TokenText.clear();
 }
 
+void TQXEqTextParser::SetText(QString&& text) {
+  text_ = std::move(text);
+  Position = 1;
+  TokenText.clear();
+}
+
+QString TQXEqTextParser::TakeText() { return std::exchange(text_, QString()); }
+
 bool TQXEqTextParser::StartsNumber(QChar c) const {
-  return IsAsciiDigit(c) || (c == u'.' && AllowLeadingPoint) ||
-         (c == CurrencyChar(CurrencyType) && AllowDollarNumbers) || (c == u'-' && AllowMinus) ||
-         ((c == u'(' || c == u')') && AllowNegParens);
+  // No currency sign is a digit, point, minus or bracket: the sign is looked up last.
+  switch (c.unicode()) {
+    case u'0': case u'1': case u'2': case u'3': case u'4':
+    case u'5': case u'6': case u'7': case u'8': case u'9': return true;
+    case u'.': return AllowLeadingPoint;
+    case u'-': return AllowMinus;
+    case u'(': case u')': return AllowNegParens;
+    default: return AllowDollarNumbers && c == CurrencyChar(CurrencyType);
+  }
 }
 
 TQXEqTokenKind TQXEqTextParser::NextToken() {
@@ -195,23 +244,7 @@ TQXEqTokenKind TQXEqTextParser::ScanNumber(bool withValue) {
 
 TQXEqTokenKind TQXEqTextParser::ScanFunction() {
   if (!functions_) return TQXEqTokenKind::None;
-  const QStringView rest = QStringView(text_).mid(Position - 1);
-  // A name can match only when its first character folds to the text's: most names
-  // are passed over without comparing them whole.
-  const QChar first = rest.isEmpty() ? QChar() : rest.front();
-  const QChar foldedFirst = first.toCaseFolded();
-  const QStringList& names = functions_->Names();
-  qsizetype longest = 0;
-  for (const int index : functions_->Candidates(first)) {
-    const QString& name = names[index];
-    if (name.size() <= longest || name.size() > rest.size()) continue;
-    if (!MayStartAlike(name.front(), first, foldedFirst)) continue;
-    // "e" and "i" are functions only in lower case: "E" and "I" stay text.
-    const bool exact = CaseSensitive || (name.size() == 1 && (name.front() == u'e' || name.front() == u'i'));
-    if (rtl::SameText(rest.left(name.size()), name, exact ? Qt::CaseSensitive : Qt::CaseInsensitive)) {
-      longest = name.size();
-    }
-  }
+  const qsizetype longest = functions_->LongestMatch(QStringView(text_).mid(Position - 1), CaseSensitive);
   if (longest == 0) return TQXEqTokenKind::None;
   Position += static_cast<int>(longest);
   return TQXEqTokenKind::Function;

@@ -33,11 +33,14 @@ class TQXEqFunctionNames {
  public:
   explicit TQXEqFunctionNames(QStringList sorted);
   const QStringList& Names() const { return names_; }
-  // The indexes, in list order, of the names that may start at `first`.
-  const std::vector<int>& Candidates(QChar first) const;
+  // The length of the longest name that `text` starts with (0 for none), letter case
+  // ignored unless `caseSensitive`; "e" and "i" match only in lower case.
+  qsizetype LongestMatch(QStringView text, bool caseSensitive) const;
 
  private:
   QStringList names_;
+  // The names that may start at each ASCII character, longest first: the first that
+  // matches is the longest.
   std::array<std::vector<int>, 128> byAsciiFirst_;
   std::vector<int> all_;
 };
@@ -66,6 +69,10 @@ class TQXEqTextParser {
   void SetFunctionNames(std::shared_ptr<const TQXEqFunctionNames> names) { functions_ = std::move(names); }
   void ClearFunctionList() { functions_.reset(); }
   void SetText(const QString& text);
+  // Takes the text over without copying it; TakeText hands it back. A caller that only
+  // steps over the tokens of its own text lends it this way.
+  void SetText(QString&& text);
+  QString TakeText();
   bool HasMore() const { return Position <= text_.size(); }
   // The next token: its kind, its text in TokenText and, for a number, its value.
   TQXEqTokenKind NextToken();

@@ -1,6 +1,7 @@
 #include "equation/markup_constructs.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "equation/check_layout.h"
@@ -163,22 +164,59 @@ const TQXEqMarkupKeyword* FindMarkupKeyword(const QString& upperName) {
   return it != SortedKeywords().end() && QLatin1String((*it)->name) == upperName ? *it : nullptr;
 }
 
-TQXEqKeywordMatch::TQXEqKeywordMatch()
-    : first_(SortedKeywords().data()), last_(SortedKeywords().data() + SortedKeywords().size()) {}
+namespace {
+
+// The stretch of the sorted keywords that starts with each letter: the first letter of
+// a keyword narrows the search in one step.
+struct KeywordRange {
+  const TQXEqMarkupKeyword* const* first;
+  const TQXEqMarkupKeyword* const* last;
+};
+
+const std::array<KeywordRange, 256>& KeywordsByFirstLetter() {
+  static const std::array<KeywordRange, 256> ranges = [] {
+    const auto& sorted = SortedKeywords();
+    std::array<KeywordRange, 256> byLetter{};
+    for (std::size_t letter = 0; letter < byLetter.size(); ++letter) {
+      const auto first = [](const TQXEqMarkupKeyword* k) { return static_cast<unsigned char>(k->name[0]); };
+      const auto* from = std::partition_point(sorted.data(), sorted.data() + sorted.size(),
+                                              [&](const auto* k) { return first(k) < letter; });
+      const auto* to = std::partition_point(from, sorted.data() + sorted.size(),
+                                            [&](const auto* k) { return first(k) == letter; });
+      byLetter[letter] = {from, to};
+    }
+    return byLetter;
+  }();
+  return ranges;
+}
+
+}  // namespace
+
+TQXEqKeywordMatch::TQXEqKeywordMatch() {
+  const auto& sorted = SortedKeywords();
+  first_ = sorted.data();
+  last_ = sorted.data() + sorted.size();
+}
 
 bool TQXEqKeywordMatch::Extend(QChar upper) {
   if (upper.unicode() > 0xFF) return false;
-  // The keywords of the range share the letters taken, so those going on with `upper`
-  // stand together; a keyword that ends here sorts before them all.
-  const auto letterAt = [this](const TQXEqMarkupKeyword* keyword) {
-    return static_cast<unsigned char>(keyword->name[length_]);
-  };
   const auto letter = static_cast<unsigned char>(upper.unicode());
-  const auto* from = std::partition_point(first_, last_, [&](const auto* k) { return letterAt(k) < letter; });
-  const auto* to = std::partition_point(from, last_, [&](const auto* k) { return letterAt(k) == letter; });
-  if (from == to || letter == 0) return false;
-  first_ = from;
-  last_ = to;
+  if (letter == 0) return false;
+  KeywordRange range = {first_, last_};
+  if (length_ == 0) {
+    range = KeywordsByFirstLetter()[letter];
+  } else {
+    // The keywords of the range share the letters taken, so those going on with `upper`
+    // stand together; a keyword that ends here sorts before them all.
+    const auto letterAt = [this](const TQXEqMarkupKeyword* keyword) {
+      return static_cast<unsigned char>(keyword->name[length_]);
+    };
+    range.first = std::partition_point(first_, last_, [&](const auto* k) { return letterAt(k) < letter; });
+    range.last = std::partition_point(range.first, last_, [&](const auto* k) { return letterAt(k) == letter; });
+  }
+  if (range.first == range.last) return false;
+  first_ = range.first;
+  last_ = range.last;
   ++length_;
   return true;
 }

@@ -50,8 +50,8 @@ bool IsSkipped(QChar c) { return c.unicode() >= 1 && c.unicode() <= 31 && c != k
 
 QChar UpperAscii(QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; }
 
-int SingleCharKind(QChar c) {
-  switch (c.unicode()) {
+constexpr int SingleCharKind(char16_t c) {
+  switch (c) {
     case u'*': case u'+': case u',': case u'/': case u'<': case u'=': case u'>': return tOperator;
     case u'-': return tMinus;
     case u'$': case 0x20AC: case 0xA3: case 0xA5: return tDollar;
@@ -67,6 +67,39 @@ int SingleCharKind(QChar c) {
   }
 }
 
+// How a token starting with an ASCII character is read, looked up in one step rather
+// than by a chain of comparisons: markup is mostly ASCII.
+enum TokenStart : unsigned char { kStartSingle, kStartText, kStartN, kStartEntity, kStartLiteral, kStartKeyword };
+
+constexpr std::array<unsigned char, 128> MakeStarts() {
+  std::array<unsigned char, 128> starts{};
+  for (int b = 0; b < 128; ++b) starts[b] = (kClasses[b] & kTextChar) ? kStartText : kStartSingle;
+  starts['N'] = starts['n'] = kStartN;
+  starts['&'] = kStartEntity;
+  starts['\\'] = kStartLiteral;
+  starts['@'] = kStartKeyword;
+  return starts;
+}
+
+constexpr std::array<unsigned char, 128> kStarts = MakeStarts();
+
+constexpr std::array<unsigned char, 128> MakeSingleKinds() {
+  std::array<unsigned char, 128> kinds{};
+  for (char16_t b = 0; b < 128; ++b) kinds[b] = static_cast<unsigned char>(SingleCharKind(b));
+  return kinds;
+}
+
+constexpr std::array<unsigned char, 128> kSingleKinds = MakeSingleKinds();
+
+TokenStart StartOf(QChar c) {
+  if (c.unicode() < kStarts.size()) return static_cast<TokenStart>(kStarts[c.unicode()]);
+  return IsText(c) ? kStartText : kStartSingle;
+}
+
+int KindOfSingle(QChar c) {
+  return c.unicode() < kSingleKinds.size() ? kSingleKinds[c.unicode()] : SingleCharKind(c.unicode());
+}
+
 }  // namespace
 
 TQXEqParserScanner::TQXEqParserScanner(const QString& source) : source_(source) {}
@@ -75,8 +108,6 @@ QChar TQXEqParserScanner::Upper(int offset) const {
   const qsizetype at = pos_ + offset;
   return at < source_.size() ? UpperAscii(source_[at]) : QChar();
 }
-
-int TQXEqParserScanner::Column() const { return pos_ - lineStart_; }
 
 void TQXEqParserScanner::NextCh() {
   const QChar c = source_.at(pos_);
@@ -88,28 +119,35 @@ void TQXEqParserScanner::NextCh() {
 }
 
 TQXEqToken TQXEqParserScanner::Get() {
-  while (!AtEnd() && IsSkipped(Current())) NextCh();
+  const QChar* text = source_.constData();
+  const qsizetype size = source_.size();
+  // The end of text is no skipped character: the skipping stops there.
+  while (pos_ < size && IsSkipped(text[pos_])) NextCh();
   TQXEqToken token;
   token.Line = line_;
   token.Column = Column();
-  if (AtEnd()) return token;
+  if (pos_ >= size || text[pos_] == kEndOfText) return token;
 
   const int start = pos_;
-  const QChar c = Current();
-  if (UpperAscii(c) == u'N' && Upper(1) == u'U' && Upper(2) == u'M' && Upper(3) == u'(') {
-    for (int i = 0; i < 4; ++i) NextCh();
-    token.Kind = tNumQuoted;
-  } else if (IsText(c)) {
+  const QChar c = text[pos_];
+  // Most tokens are text or a single character: they are tested first.
+  const TokenStart kind = StartOf(c);
+  if (kind == kStartText) {
     token.Kind = ScanText();
-  } else if (c == u'&') {
-    token.Kind = ScanEntity();
-  } else if (c == u'\\') {
-    token.Kind = ScanLiteral();
-  } else if (c == u'@') {
-    token.Kind = ScanKeyword();
-  } else {
+  } else if (kind == kStartSingle) {
     NextCh();
-    token.Kind = SingleCharKind(c);
+    token.Kind = KindOfSingle(c);
+  } else if (kind == kStartKeyword) {
+    token.Kind = ScanKeyword();
+  } else if (kind == kStartEntity) {
+    token.Kind = ScanEntity();
+  } else if (kind == kStartLiteral) {
+    token.Kind = ScanLiteral();
+  } else if (Upper(1) == u'U' && Upper(2) == u'M' && Upper(3) == u'(') {
+    pos_ += 4;  // no line break among them
+    token.Kind = tNumQuoted;
+  } else {
+    token.Kind = ScanText();
   }
   token.Text = QStringView(source_).mid(start, pos_ - start);
   return token;

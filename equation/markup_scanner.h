@@ -57,7 +57,7 @@ class TQXEqParserScanner {
   bool AtEnd() const { return pos_ >= source_.size() || source_[pos_] == QChar(char16_t(0x1A)); }
   QChar Current() const { return pos_ < source_.size() ? source_[pos_] : QChar(); }
   QChar Upper(int offset) const;
-  int Column() const;
+  int Column() const { return pos_ - lineStart_; }
   template <typename Predicate>
   void SkipRun(Predicate belongs);
   int ScanText();

@@ -54,19 +54,26 @@ int TQXEqText::Retokenize(TQXEqTextParser& tokenizer, int index) {
     TQXEqTokenKind kind;
   };
   QVarLengthArray<Piece, 8> pieces;
-  tokenizer.SetText(Text);
-  while (tokenizer.HasMore()) {
-    const int start = tokenizer.Position - 1;
-    const TQXEqTokenKind kind = tokenizer.SkipToken();
-    const int length = tokenizer.Position - 1 - start;
-    if (kind == TQXEqTokenKind::Text && !pieces.isEmpty() && pieces.back().kind == TQXEqTokenKind::Text) {
-      pieces.back().length += length;
-    } else {
-      pieces.push_back({start, length, kind});
+  {
+    // The run lends its text to the tokenizer, which gives it back however the scan
+    // ends, so that cutting it below does not copy it.
+    struct Lent {
+      TQXEqTextParser& tokenizer;
+      QString& text;
+      ~Lent() { text = tokenizer.TakeText(); }
+    } lent{tokenizer, Text};
+    tokenizer.SetText(std::move(Text));
+    while (tokenizer.HasMore()) {
+      const int start = tokenizer.Position - 1;
+      const TQXEqTokenKind kind = tokenizer.SkipToken();
+      const int length = tokenizer.Position - 1 - start;
+      if (kind == TQXEqTokenKind::Text && !pieces.isEmpty() && pieces.back().kind == TQXEqTokenKind::Text) {
+        pieces.back().length += length;
+      } else {
+        pieces.push_back({start, length, kind});
+      }
     }
   }
-  // The tokenizer lets go of the text, so that cutting it below does not copy it.
-  tokenizer.SetText(QString());
   if (pieces.isEmpty()) return 0;
   // The pieces after the first are cut out, the last first, each right after the run,
   // before the run keeps only the first (cut in place: a run that is one token keeps
@@ -99,7 +106,7 @@ TQXEqMetrics TQXEqText::CalcMetrics() {
       if (coloured) font.color = document->NumberCOlor();
       break;
     case TQXEqTokenKind::Function:
-      if (Text == u"e" || Text == u"i") {
+      if (Text.size() == 1 && (Text.front() == u'e' || Text.front() == u'i')) {
         font.spec.italic = true;
       } else {
         font.spec.bold = true;

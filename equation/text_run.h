@@ -13,8 +13,8 @@ QString EscapeMarkupText(const QString& text);
 // written back.
 class TQXEqText : public TQXEqNode {
  public:
-  explicit TQXEqText(const QString& text, TQXEqTokenKind kind = TQXEqTokenKind::Text)
-      : Text(text), Kind(kind) {}
+  explicit TQXEqText(QString text, TQXEqTokenKind kind = TQXEqTokenKind::Text)
+      : Text(std::move(text)), Kind(kind) {}
   TQXEqText* AsEqText() override { return this; }
 
   void SetText(const QString& text);

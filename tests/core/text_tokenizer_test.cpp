@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/text_tokenizer.h"
 
 namespace krv {
@@ -82,6 +84,35 @@ TEST(TextTokenizer, FunctionNamesTakeTheLongestMatch) {
   EXPECT_EQ(Tokens(tokenizer, "E"), (std::vector<Token>{{kText, "E"}}));
   EXPECT_EQ(Tokens(tokenizer, "e"), (std::vector<Token>{{kFunction, "e"}}));
   EXPECT_EQ(Tokens(tokenizer, "arcsin2"), (std::vector<Token>{{kFunction, "arcsin"}, {kInteger, "2", 2}}));
+}
+
+// Names sharing first letters and prefixes: the longest that matches wins, whatever
+// the list order, in either letter-case mode.
+TEST(TextTokenizer, TheLongestMatchingNameWinsAmongNamesSharingAFirstLetter) {
+  const QStringList names = {"s", "sin", "sinh", "sec", "exp", "e", "E1", "log", "ln", "l"};
+  const struct {
+    const char* text;
+    bool caseSensitive;
+    qsizetype longest;
+  } cases[] = {
+      {"sinhx", false, 4}, {"sinx", false, 3}, {"sigma", false, 1}, {"SECx", false, 3}, {"Exp", false, 3},
+      {"E", false, 0},     {"e1", false, 2},   {"ex", false, 1},    {"lnx", false, 2},  {"lo", false, 1},
+      {"", false, 0},      {"SIN", true, 0},   {"E1", true, 2},     {"e1", true, 1},    {"sin", true, 3},
+  };
+  for (const bool reversed : {false, true}) {
+    QStringList list = names;
+    if (reversed) std::reverse(list.begin(), list.end());
+    for (const auto& c : cases) {
+      TQXEqTextParser tokenizer;
+      tokenizer.CaseSensitive = c.caseSensitive;
+      tokenizer.SetFunctionList(list);
+      tokenizer.SetText(c.text);
+      const TQXEqTokenKind kind = tokenizer.SkipToken();
+      const qsizetype length = c.longest > 0 ? c.longest : (QByteArray(c.text).isEmpty() ? 0 : 1);
+      EXPECT_EQ(kind, c.longest > 0 ? kFunction : (length > 0 ? kText : TQXEqTokenKind::None)) << c.text;
+      EXPECT_EQ(tokenizer.Position - 1, length) << c.text << (c.caseSensitive ? " (case sensitive)" : "");
+    }
+  }
 }
 
 // An entity the formula markup keeps as it was written is text as a whole: its

@@ -66,6 +66,54 @@ TEST_F(TextRunTest, KindsDecideStyleColourAndSpacing) {
   EXPECT_FALSE(run(4)->GetFont().spec.bold);
 }
 
+// The children of a measured row: each run as text/kind, any other node as "#".
+QString RunsOf(TQXEqDocument& document) {
+  document.EnsureLayout();
+  QStringList parts;
+  for (int i = 0; i < document.Count(); ++i) {
+    const TQXEqText* run = document.Items(i)->AsEqText();
+    parts << (run ? run->Text + u'/' + TokenKindNames(run->Kind) : QStringLiteral("#"));
+  }
+  return parts.join(u' ');
+}
+
+// What the markup reader leaves apart, the row joins and cuts into tokens when it
+// measures, under the document's settings; a run edited later is cut again.
+TEST_F(TextRunTest, RowsCutTheirRunsIntoTokensUnderTheDocumentsSettings) {
+  const struct {
+    const char* markup;
+    bool functions;
+    bool commaNumbers;
+    const char* runs;
+  } cases[] = {
+      {"7x^{2}-3x+5", true, false, "7/integer x/text # # 3/integer x/text # 5/integer"},
+      {"sinx+cos2", true, false, "sin/function x/text # cos/function 2/integer"},
+      {"sinx+cos2", false, false, "sinx/text # cos/text 2/integer"},
+      {"Sinhx E e", true, false, "Sinh/function x E /text e/function"},
+      {"2.5e", true, false, "2.5/float e/function"},
+      {"{a{b}}c", true, false, "abc/text"},
+      {"a b 12 c", false, false, "a b /text 12/integer  c/text"},
+      {"1,234x", false, true, "1,234/integer x/text"},
+      {"1,234x", false, false, "1/integer ,/comma 234/integer x/text"},
+      {"12,34", false, true, "12/integer ,/comma 34/integer"},
+      {"x&lt;y=&foo;", true, false, "x/text # y/text # &foo;/text"},
+  };
+  for (const auto& c : cases) {
+    TQXEqDocument document;
+    document.SetInterpretFunctions(c.functions);
+    document.SetAllowCommaNumbers(c.commaNumbers);
+    document.SetMarkup(QString::fromUtf8(c.markup));
+    EXPECT_EQ(RunsOf(document), QString::fromUtf8(c.runs)) << c.markup;
+  }
+
+  TQXEqDocument edited;
+  edited.SetInterpretFunctions(true);
+  edited.SetMarkup("ab+12");
+  EXPECT_EQ(RunsOf(edited), "ab/text # 12/integer");
+  edited.Items(0)->AsEqText()->SetText("a1cos");
+  EXPECT_EQ(RunsOf(edited), "a/text 1/integer cos/function # 12/integer");
+}
+
 TEST_F(TextRunTest, InsertingInsideARunSplitsIt) {
   TQXEqDocument document;
   TQXEqText* run = AddText(document, "abcd");
