@@ -49,7 +49,7 @@ QStringList SortedUniqueNames(const QStringList& names) {
 }  // namespace
 
 TQXEqDocument::TQXEqDocument() {
-  isDocument_ = true;
+  BecomeDocument(this);
   // Every formula starts with the built-in names: they are sorted and indexed once for all.
   static const auto builtInNames = std::make_shared<const TQXEqFunctionNames>(SortedUniqueNames(FunctionNames()));
   functionNames_ = builtInNames;
@@ -234,7 +234,8 @@ void TQXEqDocument::RegisterInputBoxes(TQXEqNode* subtree) {
     UnregisterObject(subtree);
     RegisterObject(subtree);
   }
-  if (auto* list = subtree->AsEqList()) {
+  if (subtree->IsList()) {
+    auto* list = static_cast<TQXEqList*>(subtree);
     for (int i = 0; i < list->Count(); ++i) RegisterInputBoxes(list->Items(i));
   }
 }
@@ -242,7 +243,8 @@ void TQXEqDocument::RegisterInputBoxes(TQXEqNode* subtree) {
 void TQXEqDocument::UnregisterInputBoxes(TQXEqNode* subtree) {
   if (inputBoxes_.isEmpty()) return;
   if (subtree->IsInputBox()) UnregisterObject(subtree);
-  if (auto* list = subtree->AsEqList()) {
+  if (subtree->IsList()) {
+    auto* list = static_cast<TQXEqList*>(subtree);
     for (int i = 0; i < list->Count(); ++i) UnregisterInputBoxes(list->Items(i));
   }
 }

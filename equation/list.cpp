@@ -16,12 +16,13 @@ constexpr size_t kInitialCapacity = 8;
 }  // namespace
 
 void TQXEqList::SetDocumentOf(TQXEqNode& node, TQXEqDocument* document) {
+  // A document is its own, and the nodes below it are in it.
+  if (node.isDocument_) return;
   // A subtree is in one document: where its top is in this one already, so is the rest.
   if (node.document_ == document) return;
   node.document_ = document;
-  if (node.isDocument_) return;  // the nodes below are in the document it is
-  if (TQXEqList* list = node.AsEqList()) {
-    for (auto& child : list->children_) SetDocumentOf(*child, document);
+  if (node.isList_) {
+    for (auto& child : static_cast<TQXEqList&>(node).children_) SetDocumentOf(*child, document);
   }
 }
 
@@ -49,7 +50,14 @@ void TQXEqList::Invalidate() {
 
 void TQXEqList::EnsureLayout() {
   TQXEqNode::EnsureLayout();
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->EnsureLayout();
+  for (size_t i = 0; i < children_.size(); ++i) {
+    TQXEqNode& child = *children_[i];
+    if (child.isList_) {
+      static_cast<TQXEqList&>(child).EnsureLayout();
+    } else {
+      child.TQXEqNode::EnsureLayout();
+    }
+  }
 }
 
 TQXEqNode* TQXEqList::NodeAt(int x, int y) {
@@ -198,14 +206,15 @@ void TQXEqList::DeleteChildren(int index, int count) {
 
 void TQXEqList::FreeChildren() {
   if (children_.empty()) return;
-  if (TQXEqDocument* document = Document()) {
+  TQXEqDocument* document = Document();
+  if (document && document->ObjectCount() > 0) {
     for (auto& child : children_) document->UnregisterInputBoxes(child.get());
   }
   // Detached first, so that the nodes below do not look for the document again. Each
   // child detaches its own children in turn as it goes, so one level is enough here.
   for (auto& child : children_) {
     child->parent_ = nullptr;
-    child->document_ = nullptr;
+    if (!child->isDocument_) child->document_ = nullptr;
   }
   Children doomed;
   doomed.swap(children_);

@@ -8,13 +8,15 @@ namespace krv {
 // A node with an ordered list of owned children: the base of rows and constructs.
 class TQXEqList : public TQXEqNode {
  public:
-  TQXEqList() = default;
+  TQXEqList() { isList_ = true; }
   ~TQXEqList() override;
   TQXEqList* AsEqList() override { return this; }
 
   void Draw(Canvas& canvas) override;
   void Invalidate() override;
-  void EnsureLayout() override;
+  // Lays out the list and every node below it, in one walk that calls no virtual
+  // method of a node whose layout is done.
+  void EnsureLayout() final;
   TQXEqNode* NodeAt(int x, int y) override;
   bool AllBracketsMatched() const override;
   bool AllBoxesFilled() const override;

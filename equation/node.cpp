@@ -244,11 +244,6 @@ QPoint TQXEqNode::AbsolutePos(int x, int y) {
   return point;
 }
 
-TQXEqDocument* TQXEqNode::Document() const {
-  if (isDocument_) return static_cast<TQXEqDocument*>(const_cast<TQXEqNode*>(this));
-  return document_;
-}
-
 TQXEqRow* TQXEqNode::ContainingRow() const {
   for (TQXEqList* node = parent_; node; node = node->parent_) {
     if (auto* row = node->AsEqRow()) return row;

@@ -133,7 +133,9 @@ class TQXEqNode {
 
   // --- tree ---------------------------------------------------------------------
   TQXEqList* Parent() const { return parent_; }
-  TQXEqDocument* Document() const;
+  // A list (a row or a construct): AsEqList without a virtual call.
+  bool IsList() const { return isList_; }
+  TQXEqDocument* Document() const { return document_; }
   TQXEqRow* ContainingRow() const;
 
   // --- fonts and text -----------------------------------------------------------
@@ -170,8 +172,12 @@ class TQXEqNode {
   void SelectOwnFont(Canvas& canvas, std::optional<CanvasStateSaver>& saved) const;
   // Paints the node's own ink in its own font; the node is laid out.
   void PaintInOwnFont(Canvas& canvas);
-  // Set by the document node, so that Document() knows it without a type test.
-  bool isDocument_ = false;
+  // Called by the document node's constructor: a document is its own document, also
+  // where it stands in another one's tree.
+  void BecomeDocument(TQXEqDocument* self) {
+    isDocument_ = true;
+    document_ = self;
+  }
 
  private:
   friend class TQXEqList;
@@ -186,9 +192,12 @@ class TQXEqNode {
   }
 
   TQXEqList* parent_ = nullptr;
-  // The document the node is in, kept by the lists as nodes come and go: measuring and
-  // writing ask for it at every node, and a walk up a deep formula each time would cost
-  // the depth over again.
+  bool isDocument_ = false;
+  // Set by lists: the layout walk tells them from leaves without a virtual call.
+  bool isList_ = false;
+  // The document the node is in (the node itself for a document), kept by the lists as
+  // nodes come and go: measuring and writing ask for it at every node, and a walk up a
+  // deep formula each time would cost the depth over again.
   TQXEqDocument* document_ = nullptr;
   std::optional<TQXEqMetrics> metrics_;
   bool measuring_ = false;

@@ -46,6 +46,22 @@ ChildExtent ExtentOf(TQXEqNode* child, int h) {
   return {child->Ascent(), child->Descent()};
 }
 
+// A child as its row measured it: how far it reaches above the baseline, and its width.
+struct PlacedChild {
+  int top;
+  int width;
+};
+
+// Puts the row's children one after the other from `left` on, each `top` above the
+// baseline, which lies `ascent` below the row's top.
+void PlaceChildren(TQXEqRow& row, const QVarLengthArray<PlacedChild, 16>& placed, int ascent, int left) {
+  int x = left;
+  for (int i = 0; i < row.Count(); ++i) {
+    row.Items(i)->TQXEqNode::SetPosition(x, ascent - placed[i].top);
+    x += placed[i].width;
+  }
+}
+
 // Selects, in the row around it, the nearest node at or above `start` whose parent
 // is a row.
 void SelectEnclosing(TQXEqCaretEvent& event, TQXEqNode* start) {
@@ -114,31 +130,36 @@ TQXEqMetrics TQXEqRow::CalcMetrics() {
     int descent = Parent() ? 0 : font.descent;
     int width = 0;
     int h = h0;
+    // How far each child reaches above the baseline and how wide it is: once the row's
+    // ascent is known, they place the child.
+    QVarLengthArray<PlacedChild, 16> placed;
+    placed.reserve(Count());
     for (int i = 0; i < Count(); ++i) {
       TQXEqNode* child = Items(i);
       const ChildExtent extent = ExtentOf(child, h);
+      const int childWidth = child->Width();
       ascent = std::max(ascent, extent.top);
       descent = std::max(descent, extent.bottom);
-      width += child->Width();
+      width += childWidth;
       h = extent.top;
+      placed.push_back({extent.top, childWidth});
     }
     metrics = TQXEqMetrics(ascent, descent, width, em);
+    PlaceChildren(*this, placed, ascent, PercentOf(MarginPercent, em));
   }
   BuildCaretSlots();
   return metrics;
 }
 
+// The row's children are placed as it measures them. A hosted box moves its control
+// where its node stands only once the nodes around it are placed: in this walk, which
+// reaches the row after every node above it.
 void TQXEqRow::Layout() {
-  const FontMetricsInfo font = GetTextMetrics();
-  const int ascent = Ascent();
-  int x = EmPercent(MarginPercent);
-  int h = font.ascent - font.internalLeading;
+  const TQXEqDocument* document = Document();
+  if (!document || document->ObjectCount() == 0) return;
   for (int i = 0; i < Count(); ++i) {
     TQXEqNode* child = Items(i);
-    const ChildExtent extent = ExtentOf(child, h);
-    child->SetPosition(x, ascent - extent.top);
-    x += child->Width();
-    h = extent.top;
+    child->SetPosition(child->Left(), child->Top());
   }
 }
 

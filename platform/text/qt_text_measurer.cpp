@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace krv {
 
@@ -87,6 +88,25 @@ bool sameFont(const FontSpec& a, const FontSpec& b) {
   return (a.face.constData() == b.face.constData() && a.face.size() == b.face.size()) || a.face == b.face;
 }
 
+// The characters of a number as text: digits, point, comma, minus and blank. With
+// kerning off no font pairs them, and no font joins them into ligatures.
+constexpr std::u16string_view kNumberCharacters = u"0123456789.,- ";
+bool isNumberCharacter(char16_t c) { return kNumberCharacters.find(c) != std::u16string_view::npos; }
+// Beyond this a text is measured in pieces (longTextWidth).
+constexpr qsizetype kMaxAddedLength = 4096;
+
+// Whether every number character advances a whole number of pixels in `font`: then
+// the engine's sum of a number's advances, rounded once, is the sum of the characters'
+// rounded widths.
+bool numbersAddUp(const QFont& font) {
+  const QFontMetricsF metrics(font);
+  for (const char16_t c : kNumberCharacters) {
+    const qreal advance = metrics.horizontalAdvance(QChar(c));
+    if (advance != std::round(advance)) return false;
+  }
+  return true;
+}
+
 QFont withoutAntialiasing(QFont font) {
   font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
   return font;
@@ -162,9 +182,15 @@ struct QtTextMeasurer::Cache {
     QFont font;
     QFontMetrics fontMetrics;
     FontMetricsInfo info;
+    // The advance of "m", the em that formula spacing is measured in: asked with every
+    // measure.
+    int emWidth;
     // The widths of single ASCII characters (-1 until asked for): layout measures them
     // most, and looks them up here without hashing.
     mutable std::array<int, 128> asciiWidths;
+    // Whether a number's width is the sum of its characters' widths in this font (see
+    // numberWidth).
+    bool numbersAdd;
     // The widths of texts of two to four characters (numbers, names, operators), keyed
     // by their characters packed into one number: layout asks for them most after single
     // characters, and hashing and comparing the text itself costs more than measuring.
@@ -175,12 +201,29 @@ struct QtTextMeasurer::Cache {
     // The glyphs of texts drawn so far, without [0] and with [1] antialiasing.
     mutable ShapedTexts glyphs[2];
 
-    int width(const QString& text) const {
-      if (text.size() == 1 && text.front().unicode() < asciiWidths.size()) {
-        int& known = asciiWidths[text.front().unicode()];
-        if (known < 0) known = fontMetrics.horizontalAdvance(text);
-        return known;
+    int asciiWidth(char16_t c) const {
+      int& known = asciiWidths[c];
+      if (known < 0) known = fontMetrics.horizontalAdvance(QString(QChar(c)));
+      return known;
+    }
+
+    // The width of a text of digits and number signs, added up from the characters'
+    // widths: each new value a formula shows is such a text, and shaping it costs a
+    // hundred times more. None for any other text, or where the sum would not be what
+    // the font engine answers (advances that are not whole pixels).
+    std::optional<int> numberWidth(const QString& text) const {
+      if (!numbersAdd || text.size() > kMaxAddedLength) return std::nullopt;
+      int sum = 0;
+      for (const QChar c : text) {
+        if (!isNumberCharacter(c.unicode())) return std::nullopt;
+        sum += asciiWidth(c.unicode());
       }
+      return sum;
+    }
+
+    int width(const QString& text) const {
+      if (text.size() == 1 && text.front().unicode() < asciiWidths.size()) return asciiWidth(text.front().unicode());
+      if (const std::optional<int> sum = numberWidth(text)) return *sum;
       if (const std::optional<quint64> key = shortKey(text)) {
         const auto known = shortWidths.constFind(*key);
         if (known != shortWidths.constEnd()) return *known;
@@ -250,7 +293,8 @@ struct QtTextMeasurer::Cache {
     info.descent = fm.descent();
     info.internalLeading = info.ascent + info.descent - info.pixelSize;
     info.averageCharWidth = fm.averageCharWidth();
-    Entry* entry = *entries.insert(key, new Entry{qfont, fm, info, {}, {}, {}, {}, {}});
+    Entry* entry = *entries.insert(key, new Entry{qfont, fm, info, fm.horizontalAdvance(QStringLiteral("m")), {},
+                                                  numbersAddUp(qfont), {}, {}, {}, {}});
     entry->asciiWidths.fill(-1);
     return entry;
   }
@@ -269,7 +313,7 @@ int QtTextMeasurer::textWidth(const FontSpec& font, const QString& text, int ppi
 
 TextMeasurer::Measures QtTextMeasurer::measure(const FontSpec& font, const QString& text, int ppi) const {
   const Cache::Entry& entry = cache_->get(font, ppi);
-  return {entry.info, entry.width(QStringLiteral("m")), text.isEmpty() ? 0 : entry.width(text)};
+  return {entry.info, entry.emWidth, text.isEmpty() ? 0 : entry.width(text)};
 }
 
 QRect QtTextMeasurer::inkBounds(const FontSpec& font, const QString& text, int ppi) const {
@@ -318,20 +362,20 @@ void QtTextMeasurer::drawText(QPainter& painter, const FontSpec& font, int ppi, 
   for (const QGlyphRun& run : runs) painter.drawGlyphRun(baseline, run);
 }
 
-namespace {
-const TextMeasurer* installedMeasurer = nullptr;
-}
-
 const QtTextMeasurer& qtTextMeasurer() {
   static const QtTextMeasurer measurer;
   return measurer;
 }
 
-const TextMeasurer& defaultTextMeasurer() {
-  if (installedMeasurer) return *installedMeasurer;
-  return qtTextMeasurer();
-}
+namespace detail {
+const TextMeasurer* currentTextMeasurer = nullptr;
 
-void setDefaultTextMeasurer(const TextMeasurer* measurer) { installedMeasurer = measurer; }
+const TextMeasurer& useQtTextMeasurer() {
+  currentTextMeasurer = &qtTextMeasurer();
+  return *currentTextMeasurer;
+}
+}  // namespace detail
+
+void setDefaultTextMeasurer(const TextMeasurer* measurer) { detail::currentTextMeasurer = measurer; }
 
 }  // namespace krv

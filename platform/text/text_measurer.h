@@ -52,8 +52,18 @@ class TextMeasurer {
   int textExtentHeight(const FontSpec& font, int ppi) const { return metrics(font, ppi).height(); }
 };
 
-// The measurer the programs use unless a test installs another one.
-const TextMeasurer& defaultTextMeasurer();
+namespace detail {
+// The measurer in use once one was asked for; null until then.
+extern const TextMeasurer* currentTextMeasurer;
+// Puts the Qt measurer in use and answers it.
+const TextMeasurer& useQtTextMeasurer();
+}  // namespace detail
+
+// The measurer the programs use unless a test installs another one. Layout asks for it
+// at every node it measures: the answer is a load.
+inline const TextMeasurer& defaultTextMeasurer() {
+  return detail::currentTextMeasurer ? *detail::currentTextMeasurer : detail::useQtTextMeasurer();
+}
 // Replaces the process-wide default (tests); nullptr restores the Qt measurer.
 void setDefaultTextMeasurer(const TextMeasurer* measurer);
 

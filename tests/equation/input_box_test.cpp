@@ -94,6 +94,24 @@ TEST_F(InputBoxTest, ControlIsPlacedOnTheBaselineTheHostReports) {
       << "the control's own baseline on the formula's";
 }
 
+// A row places its children as it measures them, before the nodes around it are placed:
+// a box in a construct still moves its control where the box ends up in the formula.
+TEST_F(InputBoxTest, ControlOfABoxInAConstructSitsOnItsBox) {
+  const char* cases[] = {"x+@DIV{@INPUT{a};2}", "x@SUP{@INPUT{a}}", "@RT{1+@DIV{3;@INPUT{a}}}",
+                         "(@DIV{1;y@INPUT{a}})"};
+  for (const char* markup : cases) {
+    TQXEqDocument document;
+    HostControls(document, QSize(30, 24));
+    document.SetMarkup(markup);
+    document.SetPosition(3, 5);
+    document.EnsureLayout();
+    TQXEqObject* box = document.Objects(0);
+    ASSERT_NE(box->Control(), nullptr) << markup;
+    EXPECT_EQ(box->Control()->geometry(), QRect(box->AbsoluteOrigin(), QSize(30, 24))) << markup;
+    EXPECT_NE(box->Control()->geometry().topLeft(), QPoint(box->Left(), box->Top())) << markup;
+  }
+}
+
 TEST_F(InputBoxTest, ControlDestroyedElsewhereIsForgottenAndClonesAskAgain) {
   auto document = std::make_unique<TQXEqDocument>();
   HostControls(*document, QSize(30, 24));

@@ -115,6 +115,34 @@ TEST(QtTextMeasurer, ShortTextsKeepTheirOwnWidths) {
   }
 }
 
+// Numbers are measured by adding up their characters' widths: for every face a formula
+// uses, at sizes from scripts to headings, plain and styled, each pair of number
+// characters (kerning pairs such as "7." and "1," among them) and longer numbers
+// measure what the font engine measures when it shapes the whole text.
+TEST(QtTextMeasurer, NumbersMeasureWhatTheFontEngineShapes) {
+  QStringList texts = {u"-12,345.678"_qs, u"1 000 000"_qs, u"0.000001"_qs, u"--1"_qs, u"  "_qs,
+                       u"11111111111111111111111111111111111111"_qs, u"3.14"_qs + u"1"_qs.repeated(60)};
+  const QString characters = u"0123456789.,- "_qs;
+  for (const QChar a : characters) {
+    for (const QChar b : characters) texts << QString(a) + b;
+  }
+  const char* faces[] = {"Times New Roman", "Arial", "Courier New", "Symbol", "Lucida Sans Unicode"};
+  const int points[] = {8, 9, 11, 12, 13, 15, 20, 27, 36, 72};
+  QtTextMeasurer measurer;
+  for (const char* face : faces) {
+    for (const int size : points) {
+      for (const int style : {0, 1, 2, 3}) {
+        const FontSpec font{face, size, (style & 1) != 0, (style & 2) != 0};
+        const QFontMetrics engine(makeQFont(font, 96));
+        for (const QString& text : texts) {
+          ASSERT_EQ(measurer.textWidth(font, text, 96), engine.horizontalAdvance(text))
+              << face << " " << size << " pt, style " << style << ", \"" << text.toStdString() << "\"";
+        }
+      }
+    }
+  }
+}
+
 TEST(QtTextMeasurer, InkBoundsAreThePixelsDrawn) {
   QtTextMeasurer measurer;
   const FontSpec symbol{"Symbol", 20};
