@@ -434,7 +434,7 @@ bool TKRVVariable::ReadNumber(double& number, bool& formatted) {
 Variant TKRVVariable::GetUnformattedValue() {
   Calculate();
   if (!std::isnan(unformattedNumber_)) {
-    unformattedValue_ = VarFormattedCreate(rtl::FloatToStr(unformattedNumber_), unformattedNumber_);
+    HoldUnformatted(VarFormattedCreate(rtl::FloatToStr(unformattedNumber_), unformattedNumber_));
     unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
   }
   if (const Variant* unformatted = UnformattedValueIfAny()) return *unformatted;
@@ -497,9 +497,10 @@ bool ShownUnmarked(const QString& text, QChar separator, QChar currency, bool si
 }  // namespace
 
 QString TKRVVariable::MarkedNumberText(const QString& text) {
-  const QChar separator = Problem()->GroupSeparator();
-  const QChar currency = CurrencyChar(static_cast<TCurrencyType>(Problem()->Currency()));
-  const bool siCommaDecimal = Problem()->SICommaDecimal();
+  const TKRVProblem& problem = *ValueProblem();
+  const QChar separator = problem.GroupSeparator();
+  const QChar currency = CurrencyChar(static_cast<TCurrencyType>(problem.Currency()));
+  const bool siCommaDecimal = problem.SICommaDecimal();
   // Most numbers show bare digits: their text is read, and the kept marking not at all.
   if (ShownUnmarked(text, separator, currency, siCommaDecimal)) return text;
   MarkedNumber& last = markedNumber_;
@@ -516,7 +517,7 @@ QString TKRVVariable::MarkedNumberText(const QString& text) {
 QString TKRVVariable::GetFormattedText() {
   Calculate();
   QString text = ValueText(value_);
-  if (IsNumberType() && Problem()) text = MarkedNumberText(text);
+  if (IsNumberType() && ValueProblem()) text = MarkedNumberText(text);
   if (EqualsEmptyValue(value_, EmptyValue())) return {};
   return text;
 }
@@ -569,7 +570,7 @@ void TKRVVariable::SetNumberValue(QString text, double number, double x) {
   KeepUnformattedApart();
   value_ = VarFormattedCreate(std::move(text), number);
   if (std::isnan(x)) return;
-  if (!unformattedValue_.isEmpty()) unformattedValue_ = Variant();
+  DropUnformatted();
   unformattedNumber_ = x;
 }
 
@@ -588,11 +589,11 @@ bool SameFormattedNumber(const Variant& a, const Variant& b) {
 void TKRVVariable::SetUnformattedValue(const Variant& value) {
   unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
   if (&value == &value_ || SameFormattedNumber(value, value_)) {
-    if (!unformattedValue_.isEmpty()) unformattedValue_ = Variant();
+    DropUnformatted();
     unformattedIsValue_ = true;
     return;
   }
-  unformattedValue_ = value;  // before the flag drops: `value` may be the value itself
+  HoldUnformatted(value);  // before the flag drops: `value` may be the value itself
   unformattedIsValue_ = false;
 }
 
@@ -628,7 +629,7 @@ void TKRVVariable::SetMathValue(const QString& text) {
 void TKRVVariable::ForgetValue() {
   // The unformatted value often shares the value's text: dropped first, it leaves the
   // text to the value alone, whose room the next draw then writes in without copying.
-  if (!unformattedValue_.isEmpty()) unformattedValue_ = Variant();
+  DropUnformatted();
   unformattedIsValue_ = false;
   if (value_.kind() == VarKind::Formatted) {
     textRoom_ = value_.takeFormattedText();
@@ -666,6 +667,7 @@ QString TKRVVariable::PlainValueText() {
 
 void TKRVVariable::SetProblem(TKRVProblem* problem) {
   TKRVNamedObject::SetProblem(problem);
+  valueProblem_ = problem;
   initialValues_.SetProblem(problem);
 }
 

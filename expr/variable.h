@@ -189,8 +189,8 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   void OverrideValue(const QString& text);
   // Cleared several times per generation, mostly when already empty.
   void ClearValue() {
-    if (!value_.isEmpty() || !unformattedValue_.isEmpty() || !std::isnan(unformattedNumber_) || unformattedIsValue_ ||
-        onCycle_ || failure_) {
+    if (!value_.isEmpty() || unformattedHeld_ || !std::isnan(unformattedNumber_) || unformattedIsValue_ || onCycle_ ||
+        failure_) {
       ForgetValue();
     }
   }
@@ -253,8 +253,17 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   // value itself becomes a copy of it.
   void KeepUnformattedApart() {
     if (!unformattedIsValue_) return;
-    unformattedValue_ = value_;
+    HoldUnformatted(value_);
     unformattedIsValue_ = false;
+  }
+  void HoldUnformatted(const Variant& value) {
+    unformattedValue_ = value;
+    unformattedHeld_ = !unformattedValue_.isEmpty();
+  }
+  void DropUnformatted() {
+    if (!unformattedHeld_) return;
+    unformattedValue_ = Variant();
+    unformattedHeld_ = false;
   }
   // A copy of `text` written in the room the variable kept from its last text: a value
   // that shares no characters leaves its room to the next draw when it is forgotten,
@@ -265,16 +274,19 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
     std::copy(text.cbegin(), text.cend(), room.data());
     return room;
   }
+  TKRVProblem* ValueProblem() const { return valueProblem_ ? valueProblem_ : Problem(); }
   // The unformatted value, null when there is none.
   const Variant* UnformattedValueIfAny() const {
     if (unformattedIsValue_) return &value_;
-    return unformattedValue_.isEmpty() ? nullptr : &unformattedValue_;
+    return unformattedHeld_ ? &unformattedValue_ : nullptr;
   }
 
-  // What every generation reads and writes of every variable comes first, together, so
-  // that a generation of many variables touches few lines of memory of each.
-  TKRVVarType varType_ = TKRVVarType::Integer;
-  bool locked_ = false;
+  // What a generation and a read of the values touch of every variable sits in two lines
+  // of memory of their own, apart from the author's texts and settings: a document of
+  // thousands of variables touches few lines of each. The first line holds what emptying
+  // and drawing read and write (a variable already empty is emptied reading it alone),
+  // the second the room of the next text and what reading the formatted text asks.
+  alignas(64) bool locked_ = false;
   bool calculating_ = false;
   // Found on a cycle of variables that read each other; cleared with the value.
   bool onCycle_ = false;
@@ -282,23 +294,29 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   // number), which is then not copied: most drawn numbers read back as their own text.
   // unformattedValue_ is empty and unformattedNumber_ NaN while it is set.
   bool unformattedIsValue_ = false;
-  std::unique_ptr<TKRVMergedConstraint> merged_;  // the generator's, kept between generations
+  // unformattedValue_ holds a value: emptying reads this rather than the value's line.
+  bool unformattedHeld_ = false;
   // The failure of its draw, raised again when the variable is read later rather than
   // drawing it again with all it reads: a failed variable fails once per pass of the
   // generation. Cleared with the value.
   std::exception_ptr failure_;
+  Variant value_;
   // A drawn number whose unformatted value, its general text, is made when first asked
   // for (few ever are); NaN when unformattedValue_ holds the unformatted value.
   double unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
-  int maxAttempts_ = 50;
-  Variant value_;
   // The text of the last formatted value forgotten, kept as room to write the next drawn
   // number's text in, so that a number drawn at every generation needs no new text.
-  QString textRoom_;
-  // Beside the value: clearing the value reads it, and reading the formatted text reads
-  // the empty value's text.
-  Variant unformattedValue_;
+  alignas(64) QString textRoom_;
+  // Read with the formatted text: the empty value's text, the type and the document.
   QString emptyExpr_;
+  int maxAttempts_ = 50;
+  TKRVVarType varType_ = TKRVVarType::Integer;
+  // The document as SetProblem last gave it, beside the value; null leaves it to Problem(),
+  // which an object also takes over when it is assigned another's content without one.
+  TKRVProblem* valueProblem_ = nullptr;
+  // Set only through HoldUnformatted and DropUnformatted, which keep unformattedHeld_.
+  Variant unformattedValue_;
+  std::unique_ptr<TKRVMergedConstraint> merged_;  // the generator's, kept between generations
   // The last value text marked as a number ("@CNUM{...}", "@CURR{...}", "@NEGP{...}")
   // and the document's settings it was marked under: a text shows the same value at
   // every reference to it. The texts are copies of their own, so that the value's text

@@ -1140,6 +1140,119 @@ TEST_F(VariableTest, ValueSetAfterTheDrawLeavesTheDrawnUnformattedValue) {
   }
 }
 
+// The unformatted value a variable holds apart from its value follows every way a value
+// is set or cleared: right after it, the shown and unformatted texts are those the way
+// gives, and the next generation draws what a freshly loaded exercise draws.
+TEST_F(VariableTest, HeldUnformattedValueFollowsEverySetterAndClearer) {
+  const QString objects =
+      R"(<var name="I" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">100</limit></limits></constraint></var>)"
+      R"(<var name="R" type="real" format="$#,###.##"><constraint><limits><limit type="ge">~I</limit>)"
+      R"(<limit type="lt">~I+1000</limit></limits></constraint></var>)"
+      R"(<var name="E" type="int"><constraint><incl><expr>~I</expr></incl></constraint></var>)";
+  // A variable that never draws, and two that read each other: each document fails the
+  // generation in its own way.
+  const QString failing =
+      R"(<var name="F" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">2</limit></limits>)"
+      R"(<excl><expr>1</expr><expr>2</expr></excl></constraint></var>)";
+  const QString cycle = R"(<var name="C1" type="int"><constraint><incl><expr>~C2</expr></incl></constraint></var>)"
+                        R"(<var name="C2" type="int"><constraint><incl><expr>~C1</expr></incl></constraint></var>)";
+  const auto Shown = [](TKRVVariable& v) {
+    try {
+      return v.GetFormattedText().toStdString();
+    } catch (const std::exception& e) {
+      return "!ERROR " + ExceptionMessage(e).toStdString();
+    }
+  };
+  const auto unf = [](TKRVVariable& v) {
+    try {
+      return v.GetPropertyText("unf").toStdString();
+    } catch (const std::exception& e) {
+      return "!ERROR " + ExceptionMessage(e).toStdString();
+    }
+  };
+  TKRVProblem other;
+  other.LoadFromBytes(R"(<krv><objects><var name="I" type="int"><constraint><incl><expr>77</expr></incl></constraint></var>)"
+                      R"(</objects></krv>)");
+  GenerateValues(other);
+  xml::Document state = xml::Document::parse(R"(<state><data value="1,234"/></state>)");
+  struct Row {
+    const char* way;
+    QString extra;  // objects after the three
+    const char* name;
+    std::function<void(TKRVVariable&)> act;
+    // The shown and unformatted texts after it, from the shown and unformatted texts before.
+    std::function<std::pair<std::string, std::string>(const std::string&, const std::string&)> expected;
+  };
+  const auto unchanged = [](const std::string& shown, const std::string& unformatted) {
+    return std::pair{shown, unformatted};
+  };
+  const auto drawnAgain = [](const std::string&, const std::string&) { return std::pair{std::string("*"), std::string("*")}; };
+  const std::vector<Row> rows{
+      {"draw, real read unformatted", {}, "R", [](TKRVVariable&) {}, unchanged},
+      {"override", {}, "R", [](TKRVVariable& v) { v.OverrideValue("7"); }, [](auto&, auto&) { return std::pair{std::string("7"), std::string("7")}; }},
+      {"set value over a whole number", {}, "I", [](TKRVVariable& v) { v.SetValue(Variant(QStringLiteral("set"))); },
+       [](auto&, const std::string& u) { return std::pair{std::string("set"), u}; }},
+      {"load state", {}, "E", [&](TKRVVariable& v) { v.LoadState(state.documentElement().childElements().front()); },
+       [](auto&, const std::string& u) { return std::pair{std::string("@CNUM{1234}"), u}; }},
+      {"import from another exercise", {}, "I", [&](TKRVVariable& v) { v.SetCommon(true); v.ImportValue(other); },
+       [](auto&, auto&) { return std::pair{std::string("77"), std::string("77")}; }},
+      {"clear", {}, "R", [](TKRVVariable& v) { v.Rerandomize(); }, drawnAgain},
+      {"retype", {}, "E", [](TKRVVariable& v) { v.SetVarType(TKRVVarType::Real); v.SetVarType(TKRVVarType::Integer); }, drawnAgain},
+      {"rename", {}, "R", [](TKRVVariable& v) { v.SetName("R2"); }, unchanged},
+      {"failed draw", failing, "F", [](TKRVVariable&) {}, unchanged},
+      {"cycle", cycle, "C1", [](TKRVVariable&) {}, unchanged},
+  };
+  for (const Row& row : rows) {
+    for (int seed = 1; seed <= 4; ++seed) {
+      TKRVProblem doc;
+      doc.LoadFromBytes(("<krv><objects>" + objects + row.extra + "</objects></krv>").toUtf8());
+      SeedRandom(seed);
+      GenerateValues(doc);
+      auto& v = dynamic_cast<TKRVVariable&>(*doc.FindObject(row.name));
+      const std::string shownBefore = Shown(v);
+      const std::string unfBefore = unf(v);
+      row.act(v);
+      auto [shown, unformatted] = row.expected(shownBefore, unfBefore);
+      if (shown != "*") {
+        EXPECT_EQ(Shown(v), shown) << row.way << " seed " << seed;
+        EXPECT_EQ(unf(v), unformatted) << row.way << " seed " << seed;
+      }
+      // The next generation: a fresh exercise's values, whatever the way left behind. Each
+      // document is read at once: a value drawn when read takes the next random numbers.
+      const auto generated = [&](TKRVProblem& document, int generationSeed) {
+        SeedRandom(generationSeed);
+        GenerateValues(document);
+        std::vector<std::string> texts;
+        for (const QString name : {"I", "R", "E", "F", "C1", "C2"}) {
+          TKRVNamedObject* object = document.FindObject(name);
+          if (!object && name == "R") object = document.FindObject("R2");
+          if (!object) continue;
+          auto& variable = dynamic_cast<TKRVVariable&>(*object);
+          texts.push_back(name.toStdString() + " " + Shown(variable) + " " + unf(variable));
+        }
+        return texts;
+      };
+      TKRVProblem fresh;
+      fresh.LoadFromBytes(("<krv><objects>" + objects + row.extra + "</objects></krv>").toUtf8());
+      const std::vector<std::string> expectedTexts = generated(fresh, seed + 100);
+      v.Rerandomize();
+      EXPECT_EQ(generated(doc, seed + 100), expectedTexts) << row.way << " seed " << seed;
+    }
+  }
+}
+
+// A variable given another's content without a document of its own takes the other's
+// document, and shows its numbers under that document's settings.
+TEST_F(VariableTest, AssignedVariableShowsUnderTheDocumentItTook) {
+  Load(R"(<var name="R" type="real" format="$#,###.##"><constraint><incl><expr>1234.5</expr></incl></constraint></var>)");
+  GenerateValues(problem);
+  TKRVVariable copy;
+  copy.Assign(Var("R"));
+  ASSERT_EQ(copy.Problem(), &problem);
+  EXPECT_EQ(copy.GetFormattedText(), Var("R").GetFormattedText());
+  EXPECT_TRUE(copy.GetFormattedText().startsWith(QLatin1String("@CNUM{"))) << copy.GetFormattedText().toStdString();
+}
+
 TEST_F(VariableTest, StateRestoresALockedValue) {
   Load(R"(<var name="V1" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">1000</limit></limits></constraint></var>)");
   xml::Document document = xml::Document::parse("<state/>");
