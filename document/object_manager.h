@@ -82,6 +82,11 @@ class TKRVGenerationPlan {
   // Generates the object at `index`, as its own Generate does: the same draws from the
   // random stream, the same values and the same failures.
   virtual void Generate(int index) = 0;
+  // Generates the objects from `index` up to `end` (not included) as Generate does,
+  // advancing `index` past each, as long as each draws without generating itself (and
+  // so reads no clock and spends nothing); stops at the first that would, which is left
+  // undone, and leaves `index` at an object whose draw throws.
+  virtual void DrawPlannedRun(int& index, int end) = 0;
 };
 using TKRVGenerationPlanMaker = std::unique_ptr<TKRVGenerationPlan> (*)(TKRVObjectManager& objects);
 void RegisterGenerationPlanMaker(TKRVGenerationPlanMaker maker);

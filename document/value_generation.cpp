@@ -1,6 +1,7 @@
 #include "document/value_generation.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <ctime>
 #include <exception>
 #include <limits>
@@ -105,24 +106,28 @@ int GeneratePasses(TKRVProblem& problem, bool rerandomize) {
     QStringList errors;
     bool lastPass = false;
     for (int i = 0; i < objects.ObjectCount(); ++i) {
-      TKRVNamedObject& object = *objects.Objects(i);
+      const int runStart = i;
       try {
         if (plan) {
+          // The planned draws up to the next clock read in one call: they neither read
+          // the clock nor spend, so the budget needs no look between them.
+          plan->DrawPlannedRun(i, std::min(objects.ObjectCount() - 1, i + untilClockRead - 1));
           plan->Generate(i);
         } else {
-          object.Generate();
+          objects.Objects(i)->Generate();
         }
       } catch (const TKRVCircularReferenceException& e) {
-        errors << ErrorLine(object, e.message());
+        errors << ErrorLine(*objects.Objects(i), e.message());
         return stop(errors);
       } catch (const TKRVConstraintFatalException& e) {
         lastPass = true;
-        errors << ErrorLine(object, e.message());
+        errors << ErrorLine(*objects.Objects(i), e.message());
       } catch (const std::exception& e) {
-        errors << ErrorLine(object, ExceptionMessage(e));
+        errors << ErrorLine(*objects.Objects(i), ExceptionMessage(e));
       } catch (...) {
-        errors << ErrorLine(object, QStringLiteral("Unknown error"));
+        errors << ErrorLine(*objects.Objects(i), QStringLiteral("Unknown error"));
       }
+      untilClockRead -= i - runStart;  // the objects the run drew count toward the clock read
       const bool readClock = --untilClockRead == 0 || i == objects.ObjectCount() - 1;
       if (readClock) untilClockRead = kObjectsPerClockRead;
       if (OverBudget(*current, readClock)) {

@@ -101,10 +101,56 @@ QString GenerationPlan::FailureMessage(const TKRVVariable& variable, const char*
   return QString::fromLatin1(format).arg(variable.Name());
 }
 
+struct GenerationPlan::Sizes {
+  std::size_t relativePrimes, numbers, listEntries, readAt, excludedShown, texts, textEntries, reads, limits, readings,
+      formulas, readEntries;
+};
+
+GenerationPlan::Sizes GenerationPlan::SizesNow() const {
+  return {relativePrimes_.size(), numbers_.size(),  listShown_.size(), readAt_.size(),
+          excludedShown_.size(),  texts_.size(),    textTexts_.size(), reads_.size(),
+          limits_.size(),         readings_.size(), formulas_.size(),  readVariables_.size()};
+}
+
+template <typename T>
+static void CutVector(std::vector<T>& v, std::size_t size) {
+  v.erase(v.begin() + static_cast<std::ptrdiff_t>(size), v.end());
+}
+
+void GenerationPlan::CutTo(const Sizes& sizes) {
+  CutVector(relativePrimes_, sizes.relativePrimes);
+  CutVector(numbers_, sizes.numbers);
+  CutVector(listValues_, sizes.listEntries);
+  CutVector(listTexts_, sizes.listEntries);
+  CutVector(listShown_, sizes.listEntries);
+  CutVector(listReads_, sizes.listEntries);
+  CutVector(listValueIsShown_, sizes.listEntries);
+  CutVector(listExcluded_, sizes.listEntries);
+  CutVector(listKept_, sizes.listEntries);
+  CutVector(listFixedKept_, sizes.listEntries);
+  CutVector(readAt_, sizes.readAt);
+  CutVector(excludedShown_, sizes.excludedShown);
+  CutVector(texts_, sizes.texts);
+  CutVector(textValues_, sizes.textEntries);
+  CutVector(textTexts_, sizes.textEntries);
+  CutVector(textExcludedAnyCase_, sizes.textEntries);
+  CutVector(textKept_, sizes.textEntries);
+  CutVector(reads_, sizes.reads);
+  CutVector(limits_, sizes.limits);
+  CutVector(readings_, sizes.readings);
+  CutVector(formulas_, sizes.formulas);
+  CutVector(readVariables_, sizes.readEntries);
+  CutVector(readNumbers_, sizes.readEntries);
+}
+
 GenerationPlan::GenerationPlan(TKRVObjectManager& objects)
     : objects_(objects), problem_(objects.Problem()), objectListEdits_(objects.ObjectListEdits()) {
   records_.reserve(static_cast<std::size_t>(objects.ObjectCount()));
-  for (int i = 0; i < objects.ObjectCount(); ++i) records_.push_back(Planned(*objects.Objects(i)));
+  for (int i = 0; i < objects.ObjectCount(); ++i) {
+    const Sizes sizes = SizesNow();
+    records_.push_back(Planned(*objects.Objects(i)));
+    if (records_.back().kind == Kind::General) CutTo(sizes);
+  }
   namesVersion_ = problem_ ? problem_->ObjectNamesVersion() : 0;
   expressionEdits_ = expressionEditCount;
   variableEdits_ = variableEditCount;
@@ -136,25 +182,31 @@ GenerationPlan::Record GenerationPlan::Planned(TKRVNamedObject& object) {
   TKRVConstraint& constraint = variable->GetConstraint(0);
   if (constraint.Problem() != problem_ || constraint.MathValues()) return general;
   Record record = general;
-  record.variable = variable;
-  record.grouped = IsGrouped(*variable);
-  if (record.grouped) record.group = GroupSlotOf(variable->Group());
+  const int group = IsGrouped(*variable) ? GroupSlotOf(variable->Group()) : -1;
   try {
     Reads reads;
     if (!constraint.Condition.Text().isEmpty() && !PlanCondition(constraint.Condition, reads)) return general;
     bool planned = false;
     switch (variable->VarType()) {
-      case TKRVVarType::Integer: planned = PlanNumber(*variable, record, reads); break;
-      case TKRVVarType::Real: planned = PlanReal(*variable, record, reads); break;
-      case TKRVVarType::Text: planned = PlanText(*variable, record); break;
+      case TKRVVarType::Integer: planned = PlanNumber(*variable, group, record, reads); break;
+      case TKRVVarType::Real: planned = PlanReal(*variable, group, record, reads); break;
+      case TKRVVarType::Text: planned = PlanText(*variable, group, record); break;
       default: break;
     }
     if (!planned) return general;
-    if (reads.condition || !reads.limits.empty()) {
-      reads_.push_back(std::move(reads));
-      record.reads = static_cast<int>(reads_.size()) - 1;
+    int readsAt = -1;
+    if (reads.condition >= 0 || reads.limitCount > 0) {
+      reads_.push_back(reads);
+      readsAt = static_cast<int>(reads_.size()) - 1;
     }
-    record.readsAtDraw = record.reads >= 0 || (record.kind == Kind::NumberPick && !numbers_.back().readAt.empty());
+    switch (record.kind) {
+      case Kind::NumberPick: numbers_[static_cast<std::size_t>(record.at)].reads = readsAt; break;
+      case Kind::TextPick: texts_[static_cast<std::size_t>(record.at)].reads = readsAt; break;
+      case Kind::RelativePrime: relativePrimes_[static_cast<std::size_t>(record.at)].reads = readsAt; break;
+      default: record.at = readsAt; break;
+    }
+    record.readsAtDraw =
+        readsAt >= 0 || (record.kind == Kind::NumberPick && numbers_[static_cast<std::size_t>(record.at)].readCount > 0);
     return record;
   } catch (const std::exception&) {
     return general;  // the draw reports what failed here
@@ -187,55 +239,57 @@ TKRVVariable* GenerationPlan::NumberVariableNamed(const QString& name) const {
 
 // As a draw reads the holder directly: a lone reference through its variable, any other
 // tree through its compiled formula.
-bool GenerationPlan::PlanReading(TKRVExpression& holder, Reading& reading) const {
-  if (!ReadsAsMergedHolder(holder, problem_)) return false;
+int GenerationPlan::PlanReading(TKRVExpression& holder) {
+  if (!ReadsAsMergedHolder(holder, problem_)) return -1;
   holder.Parse();
-  if (!holder.Tree()) return false;
-  std::vector<QString> names;
-  if (const QString name = LoneReference(holder); !name.isEmpty()) {
-    names.push_back(name);
-  } else if (reading.formula.Compile(*holder.Tree(), problem_)) {
-    names = reading.formula.References();
-  } else {
-    return false;
-  }
+  if (!holder.Tree()) return -1;
+  if (const QString name = LoneReference(holder); !name.isEmpty()) return PlanReadingOf(RealFormula(), {name});
+  RealFormula formula;
+  if (!formula.Compile(*holder.Tree(), problem_)) return -1;
+  std::vector<QString> names = formula.References();
+  return PlanReadingOf(std::move(formula), names);
+}
+
+// The formula (compiled or none) reading the numbers of the variables so named.
+int GenerationPlan::PlanReadingOf(RealFormula formula, const std::vector<QString>& names) {
+  Reading reading;
+  reading.first = static_cast<int>(readVariables_.size());
   for (const QString& name : names) {
     TKRVVariable* variable = NumberVariableNamed(name);
-    if (!variable) return false;
-    reading.variables.push_back(variable);
+    if (!variable) return -1;  // what was added is cut with the rest of the record's
+    readVariables_.push_back(variable);
+    readNumbers_.emplace_back();
   }
-  reading.numbers.resize(reading.variables.size());
-  return true;
+  reading.count = static_cast<int>(names.size());
+  if (formula.Compiled()) {
+    formulas_.push_back(std::move(formula));
+    reading.formula = static_cast<int>(formulas_.size()) - 1;
+  }
+  readings_.push_back(reading);
+  return static_cast<int>(readings_.size()) - 1;
 }
 
 // A condition is read as a comparison; any other the variable evaluates itself.
-bool GenerationPlan::PlanCondition(TKRVExpression& condition, Reads& reads) const {
+bool GenerationPlan::PlanCondition(TKRVExpression& condition, Reads& reads) {
   if (condition.ExpandReferences || condition.Problem() != problem_) return false;
-  Reading reading;
+  RealFormula formula;
   condition.Parse();
-  if (!condition.Tree() || !reading.formula.Compile(*condition.Tree(), problem_) || !reading.formula.Compares()) {
-    return false;
-  }
-  for (const QString& name : reading.formula.References()) {
-    TKRVVariable* variable = NumberVariableNamed(name);
-    if (!variable) return false;
-    reading.variables.push_back(variable);
-  }
-  reading.numbers.resize(reading.variables.size());
-  reads.condition = std::move(reading);
-  return true;
+  if (!condition.Tree() || !formula.Compile(*condition.Tree(), problem_) || !formula.Compares()) return false;
+  std::vector<QString> names = formula.References();
+  reads.condition = PlanReadingOf(std::move(formula), names);
+  return reads.condition >= 0;
 }
 
 // Whole numbers within fixed bounds, shown as their bare digits: drawn from the range, a
 // relative prime's candidates or the inclusions.
-bool GenerationPlan::PlanNumber(TKRVVariable& variable, Record& record, Reads& reads) {
+bool GenerationPlan::PlanNumber(TKRVVariable& variable, int group, Record& record, Reads& reads) {
   TKRVConstraint& constraint = variable.GetConstraint(0);
   if (!WritesBareDigits(variable.NumberFormat()) || constraint.Prime() || !PlanBounds(constraint, 1, record, reads)) {
     return false;
   }
-  const bool boundsRead = !reads.limits.empty();
-  if (constraint.InclusionCount() > 0) return !boundsRead && PlanNumberList(constraint, record);
-  if (record.grouped || variable.MaxAttempts() < 1 || constraint.ExclusionCount() > 0) return false;
+  const bool boundsRead = reads.limitCount > 0;
+  if (constraint.InclusionCount() > 0) return !boundsRead && PlanNumberList(constraint, group, record);
+  if (group >= 0 || variable.MaxAttempts() < 1 || constraint.ExclusionCount() > 0) return false;
   if (constraint.RelativePrime.Text().isEmpty()) {
     if (!boundsRead && !DrawsWholeNumbers(record)) return false;
     record.kind = Kind::WholeNumber;
@@ -244,23 +298,24 @@ bool GenerationPlan::PlanNumber(TKRVVariable& variable, Record& record, Reads& r
   if (boundsRead || !WithinPlannedBounds(record.lo, record.hi)) return false;
   Variant n;
   if (!FixedValue(constraint.RelativePrime, problem_, n)) return false;
-  relativePrimes_.emplace_back(RoundToInt32(std::trunc(n.toDouble())), ClampedToInt(std::ceil(record.lo)),
-                               ClampedToInt(std::floor(record.hi)));
-  record.list = static_cast<int>(relativePrimes_.size()) - 1;
+  relativePrimes_.push_back({RelativePrimeDraw(RoundToInt32(std::trunc(n.toDouble())), ClampedToInt(std::ceil(record.lo)),
+                                               ClampedToInt(std::floor(record.hi))),
+                             -1});
+  record.at = static_cast<int>(relativePrimes_.size()) - 1;
   record.kind = Kind::RelativePrime;
   return true;
 }
 
 // Real numbers between finite bounds, without lists, prime rules or a group.
-bool GenerationPlan::PlanReal(TKRVVariable& variable, Record& record, Reads& reads) {
+bool GenerationPlan::PlanReal(TKRVVariable& variable, int group, Record& record, Reads& reads) {
   TKRVConstraint& constraint = variable.GetConstraint(0);
-  if (record.grouped || constraint.InclusionCount() > 0 || constraint.ExclusionCount() > 0 || constraint.Prime() ||
+  if (group >= 0 || constraint.InclusionCount() > 0 || constraint.ExclusionCount() > 0 || constraint.Prime() ||
       !constraint.RelativePrime.Text().isEmpty()) {
     return false;
   }
   const double eps = std::pow(10.0, -(variable.NumberFormat().MaxDecimals + 1));
   if (!PlanBounds(constraint, eps, record, reads)) return false;
-  if (reads.limits.empty() && !(std::isfinite(record.lo) && std::isfinite(record.hi))) return false;
+  if (reads.limitCount == 0 && !(std::isfinite(record.lo) && std::isfinite(record.hi))) return false;
   record.kind = Kind::RealNumber;
   return true;
 }
@@ -286,19 +341,21 @@ bool GenerationPlan::PlanBounds(TKRVConstraint& constraint, double eps, Record& 
     if (FixedValue(limit.Bound, problem_, value)) {
       planned.bound = value.toDouble();
     } else {
-      planned.reading.emplace();
-      if (!PlanReading(limit.Bound, *planned.reading)) return false;
+      planned.reading = PlanReading(limit.Bound);
+      if (planned.reading < 0) return false;
       read = true;
     }
-    limits.push_back(std::move(planned));
+    limits.push_back(planned);
   }
   reads.eps = eps;
   if (!read) return BoundsOf(limits, eps, record);  // the draw reports a conflict
-  reads.limits = std::move(limits);
+  reads.firstLimit = static_cast<int>(limits_.size());
+  reads.limitCount = static_cast<int>(limits.size());
+  limits_.insert(limits_.end(), limits.begin(), limits.end());
   return true;
 }
 
-bool GenerationPlan::BoundsOf(const std::vector<Limit>& limits, double eps, Record& record) {
+bool GenerationPlan::BoundsOf(std::span<const Limit> limits, double eps, Record& record) {
   double lo = -std::numeric_limits<double>::infinity();
   double hi = std::numeric_limits<double>::infinity();
   TKRVMergedConstraint::LimitChecks checks;
@@ -315,59 +372,76 @@ bool GenerationPlan::BoundsOf(const std::vector<Limit>& limits, double eps, Reco
 
 // Every inclusion the exclusions leave lies within the bounds and passes the limits, so
 // that the first one drawn is taken and kept.
-bool GenerationPlan::PlanNumberList(TKRVConstraint& constraint, Record& record) {
+bool GenerationPlan::PlanNumberList(TKRVConstraint& constraint, int group, Record& record) {
   if (!constraint.RelativePrime.Text().isEmpty()) return false;
   NumberList list;
+  list.group = group;
+  list.first = static_cast<int>(listShown_.size());
+  list.count = constraint.InclusionCount();
+  list.readAt = static_cast<int>(readAt_.size());
   for (int i = 0; i < constraint.InclusionCount(); ++i) {
     TKRVExpression& inclusion = constraint.GetInclusion(i);
     TKRVVariable* reads = nullptr;
     std::optional<FixedDigits> digits = FixedBareDigits(inclusion, problem_);
     if (!digits) {
-      Reading reading;
       // A group takes its position from an inclusion that must be fixed.
-      if (record.grouped || !PlanReading(inclusion, reading) || reading.formula.Compiled()) return false;
-      reads = reading.variables.front();
+      if (group >= 0) return false;
+      const int reading = PlanReading(inclusion);
+      if (reading < 0) return false;
+      const Reading& planned = readings_[static_cast<std::size_t>(reading)];
+      if (planned.formula >= 0) return false;
+      reads = readVariables_[static_cast<std::size_t>(planned.first)];
       digits.emplace();
     }
-    list.valueIsShown.push_back(!reads && IsFormattedNumber(digits->value, digits->text, digits->shown));
-    list.values.push_back(std::move(digits->value));
-    list.texts.push_back(std::move(digits->text));
-    list.shown.push_back(digits->shown);
-    if (reads) list.readAt.push_back(i);
-    list.reads.push_back(reads);
+    listValueIsShown_.push_back(!reads && IsFormattedNumber(digits->value, digits->text, digits->shown));
+    listValues_.push_back(std::move(digits->value));
+    listTexts_.push_back(std::move(digits->text));
+    listShown_.push_back(digits->shown);
+    if (reads) readAt_.push_back(i);
+    listReads_.push_back(reads);
   }
+  list.readCount = static_cast<int>(readAt_.size()) - list.readAt;
+  list.excludedAt = static_cast<int>(excludedShown_.size());
   for (int i = 0; i < constraint.ExclusionCount(); ++i) {
     std::optional<FixedDigits> digits = FixedBareDigits(constraint.GetExclusion(i), problem_);
     if (!digits) return false;
-    list.excludedShown.push_back(digits->shown);
+    excludedShown_.push_back(digits->shown);
   }
-  std::sort(list.excludedShown.begin(), list.excludedShown.end());
-  for (std::size_t i = 0; i < list.texts.size(); ++i) {
-    const bool isExcluded = !list.reads[i] && list.Excludes(list.shown[i]);
-    list.excluded.push_back(isExcluded);
-    if (isExcluded || list.reads[i]) continue;
-    const double y = list.shown[i];
+  list.excludedCount = constraint.ExclusionCount();
+  std::sort(excludedShown_.begin() + list.excludedAt, excludedShown_.end());
+  for (int i = 0; i < list.count; ++i) {
+    const auto at = static_cast<std::size_t>(list.first + i);
+    const bool isExcluded = !listReads_[at] && Excludes(list, listShown_[at]);
+    listExcluded_.push_back(isExcluded);
+    listKept_.push_back(0);  // room for the positions left
+    listFixedKept_.push_back(0);
+    if (isExcluded || listReads_[at]) continue;
+    const double y = listShown_[at];
     if (!(record.lo <= y && y <= record.hi) || record.checks.Fail(y)) return false;
-    list.kept.push_back(static_cast<int>(i));
+    listKept_[static_cast<std::size_t>(list.first + list.keptCount++)] = i;
   }
-  if (list.kept.empty() && list.readAt.empty()) return false;  // the draw reports the empty set
-  list.fixedKept = list.kept;
-  numbers_.push_back(std::move(list));
-  record.list = static_cast<int>(numbers_.size()) - 1;
+  if (list.keptCount == 0 && list.readCount == 0) return false;  // the draw reports the empty set
+  std::copy_n(listKept_.begin() + list.first, list.keptCount, listFixedKept_.begin() + list.first);
+  list.fixedKeptCount = list.keptCount;
+  numbers_.push_back(list);
+  record.at = static_cast<int>(numbers_.size()) - 1;
   record.kind = Kind::NumberPick;
   return true;
 }
 
 // The inclusions the exclusions leave, compared in any letter case, as a text pick does.
-bool GenerationPlan::PlanText(TKRVVariable& variable, Record& record) {
+bool GenerationPlan::PlanText(TKRVVariable& variable, int group, Record& record) {
   TKRVConstraint& constraint = variable.GetConstraint(0);
   if (constraint.InclusionCount() == 0) return false;
   TextList list;
+  list.group = group;
+  list.first = static_cast<int>(textTexts_.size());
+  list.count = constraint.InclusionCount();
   for (int i = 0; i < constraint.InclusionCount(); ++i) {
     Variant value;
     if (!FixedValue(constraint.GetInclusion(i), problem_, value)) return false;
-    list.texts.push_back(ValueText(value));
-    list.values.push_back(std::move(value));
+    textTexts_.push_back(ValueText(value));
+    textValues_.push_back(std::move(value));
   }
   QSet<QString> excluded;
   for (int i = 0; i < constraint.ExclusionCount(); ++i) {
@@ -375,14 +449,15 @@ bool GenerationPlan::PlanText(TKRVVariable& variable, Record& record) {
     if (!FixedValue(constraint.GetExclusion(i), problem_, value)) return false;
     excluded.insert(ValueText(value).toCaseFolded());
   }
-  for (std::size_t i = 0; i < list.texts.size(); ++i) {
-    const bool isExcluded = excluded.contains(list.texts[i].toCaseFolded());
-    list.excludedAnyCase.push_back(isExcluded);
-    if (!isExcluded) list.kept.push_back(static_cast<int>(i));
+  for (int i = 0; i < list.count; ++i) {
+    const bool isExcluded = excluded.contains(textTexts_[static_cast<std::size_t>(list.first + i)].toCaseFolded());
+    textExcludedAnyCase_.push_back(isExcluded);
+    textKept_.push_back(0);
+    if (!isExcluded) textKept_[static_cast<std::size_t>(list.first + list.keptCount++)] = i;
   }
-  if (list.kept.empty()) return false;  // the draw reports the empty set
-  texts_.push_back(std::move(list));
-  record.list = static_cast<int>(texts_.size()) - 1;
+  if (list.keptCount == 0) return false;  // the draw reports the empty set
+  texts_.push_back(list);
+  record.at = static_cast<int>(texts_.size()) - 1;
   record.kind = Kind::TextPick;
   return true;
 }
@@ -398,30 +473,33 @@ inline void GenerationPlan::DrawRecord(const Record& record) {
       case Kind::General: break;
     }
   } catch (...) {
-    record.variable->failure_ = std::current_exception();
+    record.Variable().failure_ = std::current_exception();
     throw;
   }
 }
 
 // As the variable's Calculate: nothing for a value it has or a locked one; a variable
-// found on a cycle or failed in this pass fails again as it does.
+// found on a cycle or failed in this pass fails again as it does, and one whose reads
+// do not hold draws itself.
+inline bool GenerationPlan::DrawIfPlanned(Record& record) {
+  if (record.kind == Kind::General) return false;
+  TKRVVariable& variable = record.Variable();
+  if (variable.locked_ || !variable.value_.isEmpty()) return true;
+  if (variable.onCycle_ || variable.failure_ || variable.calculating_) return false;
+  if (record.readsAtDraw && !ReadForDraw(record)) return false;
+  DrawRecord(record);
+  return true;
+}
+
 void GenerationPlan::Generate(int index) {
   Record& record = records_[static_cast<std::size_t>(index)];
-  if (record.kind == Kind::General) {
-    record.object->Generate();
-    return;
+  if (!DrawIfPlanned(record)) record.object->Generate();
+}
+
+void GenerationPlan::DrawPlannedRun(int& index, int end) {
+  for (; index < end; ++index) {
+    if (!DrawIfPlanned(records_[static_cast<std::size_t>(index)])) return;
   }
-  TKRVVariable& variable = *record.variable;
-  if (variable.locked_ || !variable.value_.isEmpty()) return;
-  if (variable.onCycle_ || variable.failure_ || variable.calculating_) {
-    variable.Calculate();
-    return;
-  }
-  if (record.readsAtDraw && !ReadForDraw(record)) {
-    variable.Calculate();
-    return;
-  }
-  DrawRecord(record);
 }
 
 // A number variable's value as evaluating a reference to it reads it; false when it has
@@ -435,38 +513,53 @@ inline bool GenerationPlan::NumberOf(const TKRVVariable& variable, double& numbe
   return true;
 }
 
+int GenerationPlan::ReadsOf(const Record& record) const {
+  const auto at = static_cast<std::size_t>(record.at);
+  switch (record.kind) {
+    case Kind::NumberPick: return numbers_[at].reads;
+    case Kind::TextPick: return texts_[at].reads;
+    case Kind::RelativePrime: return relativePrimes_[at].reads;
+    case Kind::General: return -1;
+    default: return record.at;
+  }
+}
+
 // Reading evaluates nothing and draws nothing, so that a variable that then draws itself
 // reads the same. Bounds read are written over the record's: every read writes them anew.
 bool GenerationPlan::ReadForDraw(Record& record) {
   if (UnformattedEvaluation()) return false;  // references then read unformatted values
-  if (record.reads >= 0) {
-    Reads& reads = reads_[static_cast<std::size_t>(record.reads)];
+  if (const int readsAt = ReadsOf(record); readsAt >= 0) {
+    const Reads& reads = reads_[static_cast<std::size_t>(readsAt)];
     double truth = 0;
-    if (reads.condition && (!Read(*reads.condition, truth) || truth == 0)) return false;
-    if (!reads.limits.empty()) {
-      for (Limit& limit : reads.limits) {
-        if (limit.reading && !Read(*limit.reading, limit.bound)) return false;
+    if (reads.condition >= 0 && (!Read(readings_[static_cast<std::size_t>(reads.condition)], truth) || truth == 0)) {
+      return false;
+    }
+    if (reads.limitCount > 0) {
+      const std::span<Limit> limits(limits_.data() + reads.firstLimit, static_cast<std::size_t>(reads.limitCount));
+      for (Limit& limit : limits) {
+        if (limit.reading >= 0 && !Read(readings_[static_cast<std::size_t>(limit.reading)], limit.bound)) return false;
       }
-      if (!BoundsOf(reads.limits, reads.eps, record)) return false;
+      if (!BoundsOf(limits, reads.eps, record)) return false;
       if (record.kind == Kind::WholeNumber && !DrawsWholeNumbers(record)) return false;
       if (record.kind == Kind::RealNumber && !(std::isfinite(record.lo) && std::isfinite(record.hi))) return false;
     }
   }
-  return record.kind != Kind::NumberPick || ReadInclusions(numbers_[static_cast<std::size_t>(record.list)], record);
+  return record.kind != Kind::NumberPick || ReadInclusions(numbers_[static_cast<std::size_t>(record.at)], record);
 }
 
 // As a draw reads the variables: their values as they stand, without drawing them.
-bool GenerationPlan::Read(Reading& reading, double& value) {
-  for (std::size_t i = 0; i < reading.variables.size(); ++i) {
-    RealFormula::Number& read = reading.numbers[i];
-    if (!NumberOf(*reading.variables[i], read.number, &read.formatted)) return false;
+bool GenerationPlan::Read(const Reading& reading, double& value) {
+  RealFormula::Number* numbers = readNumbers_.data() + reading.first;
+  TKRVVariable* const* variables = readVariables_.data() + reading.first;
+  for (int i = 0; i < reading.count; ++i) {
+    if (!NumberOf(*variables[i], numbers[i].number, &numbers[i].formatted)) return false;
   }
-  if (!reading.formula.Compiled()) {
-    value = reading.numbers.front().number;
+  if (reading.formula < 0) {
+    value = numbers[0].number;
     return true;
   }
   try {
-    return reading.formula.Run(reading.numbers.data(), value);
+    return formulas_[static_cast<std::size_t>(reading.formula)].Run(numbers, value);
   } catch (const std::exception&) {
     return false;  // the evaluation raises the failure as the variable reports it
   }
@@ -474,30 +567,31 @@ bool GenerationPlan::Read(Reading& reading, double& value) {
 
 // Bare digits of two whole numbers are the same text when the numbers are equal ("0" for
 // both zeros).
-bool GenerationPlan::NumberList::Excludes(double shown) const {
-  return std::binary_search(excludedShown.begin(), excludedShown.end(), shown);
+bool GenerationPlan::Excludes(const NumberList& list, double shown) const {
+  const auto first = excludedShown_.begin() + list.excludedAt;
+  return std::binary_search(first, first + list.excludedCount, shown);
 }
 
 // The positions left are the fixed ones and the references read, in the list's order;
 // they are listed again only when a reference's exclusion changed since the last read.
 bool GenerationPlan::ReadInclusions(NumberList& list, const Record& record) {
-  if (list.readAt.empty()) return true;
+  if (list.readCount == 0) return true;
   bool keptHolds = list.keptRead;
   const auto fail = [&] {
     list.keptRead = keptHolds;
     return false;
   };
-  for (const int at : list.readAt) {
-    const auto i = static_cast<std::size_t>(at);
-    const TKRVVariable& variable = *list.reads[i];
+  for (int r = 0; r < list.readCount; ++r) {
+    const auto i = static_cast<std::size_t>(list.first + readAt_[static_cast<std::size_t>(list.readAt + r)]);
+    const TKRVVariable& variable = *listReads_[i];
     double x = 0;
     if (!NumberOf(variable, x) || !variable.UnformattedValueIfAny()) return fail();
     const double y = WholeNumberShown(x) + 0.0;  // its text is written once it is picked
     if (!(std::fabs(y) <= kLargestPlannedBound)) return fail();
-    list.shown[i] = y;
-    const bool excluded = list.Excludes(y);
-    if (excluded != static_cast<bool>(list.excluded[i])) {
-      list.excluded[i] = excluded;
+    listShown_[i] = y;
+    const bool excluded = Excludes(list, y);
+    if (excluded != static_cast<bool>(listExcluded_[i])) {
+      listExcluded_[i] = excluded;
       keptHolds = false;
     }
     if (excluded) continue;
@@ -505,20 +599,40 @@ bool GenerationPlan::ReadInclusions(NumberList& list, const Record& record) {
   }
   if (!keptHolds) ListKept(list);
   list.keptRead = true;
-  return !list.kept.empty();
+  return list.keptCount > 0;
 }
 
 void GenerationPlan::ListKept(NumberList& list) {
-  list.kept.clear();
-  auto fixed = list.fixedKept.cbegin();
-  for (const int at : list.readAt) {
-    if (list.excluded[static_cast<std::size_t>(at)]) continue;
-    for (; fixed != list.fixedKept.cend() && *fixed < at; ++fixed) list.kept.push_back(*fixed);
-    list.kept.push_back(at);
+  int* kept = listKept_.data() + list.first;
+  const int* fixed = listFixedKept_.data() + list.first;
+  const int* const fixedEnd = fixed + list.fixedKeptCount;
+  int count = 0;
+  for (int r = 0; r < list.readCount; ++r) {
+    const int at = readAt_[static_cast<std::size_t>(list.readAt + r)];
+    if (listExcluded_[static_cast<std::size_t>(list.first + at)]) continue;
+    for (; fixed != fixedEnd && *fixed < at; ++fixed) kept[count++] = *fixed;
+    kept[count++] = at;
   }
-  list.kept.insert(list.kept.end(), fixed, list.fixedKept.cend());
+  for (; fixed != fixedEnd; ++fixed) kept[count++] = *fixed;
+  list.keptCount = count;
 }
 
+inline GenerationPlan::ListedNumbers GenerationPlan::ListedNumbersOf(const NumberList& list) {
+  const auto count = static_cast<std::size_t>(list.count);
+  return {{listValues_.data() + list.first, count},
+          {listTexts_.data() + list.first, count},
+          {listShown_.data() + list.first, count},
+          {listReads_.data() + list.first, count},
+          {listValueIsShown_.data() + list.first, count}};
+}
+
+GenerationPlan::TextListView GenerationPlan::TextListOf(const TextList& list) const {
+  const auto count = static_cast<std::size_t>(list.count);
+  return {{textValues_.data() + list.first, count},
+          {textTexts_.data() + list.first, count},
+          {textExcludedAnyCase_.data() + list.first, count},
+          {textKept_.data() + list.first, static_cast<std::size_t>(list.keptCount)}};
+}
 
 // A whole number's bare digits, written in the room of the variable's last text; they
 // are also its unformatted value.
@@ -537,7 +651,7 @@ void GenerationPlan::DrawWholeNumber(const Record& record) {
 
 // The first number whose text keeps no needless trailing zero, within the limits.
 void GenerationPlan::DrawRealNumber(const Record& record) {
-  TKRVVariable& variable = *record.variable;
+  TKRVVariable& variable = record.Variable();
   for (int attempt = 0; attempt < variable.MaxAttempts(); ++attempt) {
     const double x = record.lo + RandomReal() * (record.hi - record.lo);
     QString text = std::move(variable.textRoom_);
@@ -556,11 +670,11 @@ void GenerationPlan::DrawRealNumber(const Record& record) {
 }
 
 void GenerationPlan::DrawRelativePrime(const Record& record) {
-  CheckedWhole(record, WholeNumberShown(relativePrimes_[static_cast<std::size_t>(record.list)].Next()));
+  CheckedWhole(record, WholeNumberShown(relativePrimes_[static_cast<std::size_t>(record.at)].draw.Next()));
 }
 
 void GenerationPlan::CheckedWhole(const Record& record, double shown) {
-  TKRVVariable& variable = *record.variable;
+  TKRVVariable& variable = record.Variable();
   SetBareDigits(variable, shown);
   if (record.checks.Fail(shown + 0.0)) RaiseRangeExceeded(variable);
 }
@@ -570,8 +684,8 @@ void GenerationPlan::RaiseRangeExceeded(TKRVVariable& variable) {
   throw TKRVConstraintException(FailureMessage(variable, "Variable <%1> range was exceeded."));
 }
 
-void GenerationPlan::SetListedNumber(const Record& record, NumberList& list, int position) {
-  TKRVVariable& variable = *record.variable;
+void GenerationPlan::SetListedNumber(const Record& record, const ListedNumbers& list, int position) {
+  TKRVVariable& variable = record.Variable();
   const auto at = static_cast<std::size_t>(position);
   if (list.reads[at]) rtl::WriteFloatToStrFixed(list.texts[at], list.shown[at], 0);
   variable.KeepUnformattedApart();
@@ -587,19 +701,20 @@ void GenerationPlan::SetListedNumber(const Record& record, NumberList& list, int
 
 // The group's position when another variable of the group chose one, else the pick.
 void GenerationPlan::DrawNumber(const Record& record) {
-  TKRVVariable& variable = *record.variable;
-  NumberList& list = numbers_[static_cast<std::size_t>(record.list)];
-  const int picked = list.kept[static_cast<std::size_t>(RandomInt(static_cast<int>(list.kept.size())))];
-  const TKRVGroupInfo* chosen = record.grouped ? ChosenGroup(record) : nullptr;
+  TKRVVariable& variable = record.Variable();
+  const NumberList& list = numbers_[static_cast<std::size_t>(record.at)];
+  const ListedNumbers listed = ListedNumbersOf(list);
+  const int picked = listKept_[static_cast<std::size_t>(list.first + RandomInt(list.keptCount))];
+  const TKRVGroupInfo* chosen = list.group >= 0 ? ChosenGroup(list.group) : nullptr;
   if (!chosen) {
-    SetListedNumber(record, list, picked);
-    if (record.grouped) AddGroup(record, picked, static_cast<int>(list.values.size()));
+    SetListedNumber(record, listed, picked);
+    if (list.group >= 0) AddGroup(variable, list.group, picked, list.count);
     return;
   }
   variable.ClearValue();
-  CheckGroupSize(variable, static_cast<int>(list.values.size()), *chosen);
-  SetListedNumber(record, list, chosen->chosenIndex);
-  if (list.excluded[static_cast<std::size_t>(chosen->chosenIndex)]) {
+  CheckGroupSize(variable, list.count, *chosen);
+  SetListedNumber(record, listed, chosen->chosenIndex);
+  if (listExcluded_[static_cast<std::size_t>(list.first + chosen->chosenIndex)]) {
     throw TKRVConstraintException(
         FailureMessage(variable, "Value for <%1> determined by groupId is excluded based on exclusion list"));
   }
@@ -607,9 +722,9 @@ void GenerationPlan::DrawNumber(const Record& record) {
 
 // The list of groups is emptied at every pass and may be added to by variables that draw
 // themselves: the slots are looked up again whenever it was edited by any other hand.
-const TKRVGroupInfo* GenerationPlan::ChosenGroup(const Record& record) {
+const TKRVGroupInfo* GenerationPlan::ChosenGroup(int group) {
   if (objects_.GroupEdits() != groupEditsSeen_) LookUpGroups();
-  return groups_[static_cast<std::size_t>(record.group)].chosen;
+  return groups_[static_cast<std::size_t>(group)].chosen;
 }
 
 void GenerationPlan::LookUpGroups() {
@@ -619,16 +734,16 @@ void GenerationPlan::LookUpGroups() {
 
 // Called when the record's slot found no entry: the new entry is then the first that the
 // slot and the slots of names that compare equal to it find.
-void GenerationPlan::AddGroup(const Record& record, int position, int itemCount) {
-  auto group = std::make_unique<TKRVGroupInfo>();
-  group->name = record.variable->Group();
-  group->chosenIndex = position;
-  group->itemCount = itemCount;
-  const TKRVGroupInfo* added = group.get();
+void GenerationPlan::AddGroup(const TKRVVariable& variable, int group, int position, int itemCount) {
+  auto info = std::make_unique<TKRVGroupInfo>();
+  info->name = variable.Group();
+  info->chosenIndex = position;
+  info->itemCount = itemCount;
+  const TKRVGroupInfo* added = info.get();
   const bool inStep = objects_.GroupEdits() == groupEditsSeen_;
-  objects_.AddGroup(std::move(group));
+  objects_.AddGroup(std::move(info));
   if (!inStep) return;
-  GroupSlot& slot = groups_[static_cast<std::size_t>(record.group)];
+  GroupSlot& slot = groups_[static_cast<std::size_t>(group)];
   slot.chosen = added;
   for (const int other : slot.sameNamed) {
     GroupSlot& o = groups_[static_cast<std::size_t>(other)];
@@ -646,12 +761,13 @@ void GenerationPlan::CheckGroupSize(const TKRVVariable& variable, int itemCount,
 
 // The group's position when another variable of the group chose one, else the pick.
 void GenerationPlan::DrawText(const Record& record) {
-  TKRVVariable& variable = *record.variable;
-  const TextList& list = texts_[static_cast<std::size_t>(record.list)];
+  TKRVVariable& variable = record.Variable();
+  const TextList& stored = texts_[static_cast<std::size_t>(record.at)];
+  const TextListView list = TextListOf(stored);
   const int source = list.kept[static_cast<std::size_t>(RandomInt(static_cast<int>(list.kept.size())))];
-  const TKRVGroupInfo* chosen = record.grouped ? ChosenGroup(record) : nullptr;
+  const TKRVGroupInfo* chosen = stored.group >= 0 ? ChosenGroup(stored.group) : nullptr;
   if (!chosen) {
-    if (record.grouped) AddGroup(record, source, static_cast<int>(list.values.size()));
+    if (stored.group >= 0) AddGroup(variable, stored.group, source, static_cast<int>(list.values.size()));
     variable.SetValue(Variant(list.texts[static_cast<std::size_t>(source)]));
     return;
   }

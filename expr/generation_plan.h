@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/numeric_routines.h"
@@ -34,78 +35,104 @@ class GenerationPlan : public TKRVGenerationPlan {
 
   bool Holds(const TKRVObjectManager& objects) const override;
   void Generate(int index) override;
+  void DrawPlannedRun(int& index, int end) override;
 
   // How many records draw from the plan rather than generating their object.
   int PlannedCount() const;
 
  private:
   enum class Kind : std::uint8_t { General, WholeNumber, RealNumber, RelativePrime, NumberPick, TextPick };
-  struct Record {
-    Kind kind = Kind::General;
-    int list = -1;  // the record's entry in relativePrimes_, numbers_ or texts_
-    int reads = -1;  // its entry in reads_ when it reads other variables at each draw
-    bool grouped = false;  // the variable has a group
-    int group = -1;  // its entry in groups_ when grouped
-    bool readsAtDraw = false;  // it reads other variables at each draw
-    TKRVNamedObject* object = nullptr;
-    TKRVVariable* variable = nullptr;  // set for every kind but General
+  // What a draw reads of a record fits one cache line; its list and readings lie in the
+  // plan's arrays, in record order.
+  struct alignas(64) Record {
+    TKRVNamedObject* object = nullptr;  // a TKRVVariable for every kind but General
     // The bounds and limits: fixed, or those of the last draw when its limits read them.
     double lo = 0;
     double hi = 0;
     TKRVMergedConstraint::LimitChecks checks;
+    // The record's entry in relativePrimes_, numbers_ or texts_ by its kind; for a whole
+    // or real number, its entry in reads_ when it reads other variables (else -1).
+    int at = -1;
+    Kind kind = Kind::General;
+    bool readsAtDraw = false;  // it reads other variables at each draw
+    TKRVVariable& Variable() const { return static_cast<TKRVVariable&>(*object); }
   };
-  // A text list of fixed values: each inclusion's value and text, the positions the
-  // exclusions leave, and whether an exclusion matches an inclusion in any case.
+  static_assert(sizeof(Record) == 64);
+  // A text list of fixed values: its inclusions are the entries from `first` of the
+  // text arrays (each value, its text, whether an exclusion matches it in any case), and
+  // the positions the exclusions leave are the first `keptCount` of textKept_ from `first`.
   struct TextList {
-    std::vector<Variant> values;
-    std::vector<QString> texts;
-    std::vector<int> kept;
-    std::vector<char> excludedAnyCase;
+    int reads = -1;  // its entry in reads_ when it reads other variables (a condition)
+    int first = 0;
+    int count = 0;
+    int keptCount = 0;
+    int group = -1;  // its entry in groups_ when the variable has a group
+  };
+  // What a text draw reads of its list.
+  struct TextListView {
+    std::span<const Variant> values;
+    std::span<const QString> texts;
+    std::span<const char> excludedAnyCase;
+    std::span<const int> kept;
   };
 
-  // A number list within the bounds, shown as bare digits: each inclusion's value, text
-  // and shown number, the positions the exclusions leave, and whether an exclusion
-  // removes an inclusion. An inclusion that is a lone reference to a number variable
-  // (`reads`, null for a fixed value) has its number and exclusion read again at each
-  // draw, and the positions left with it; its text is written when it is picked.
+  // A number list within the bounds, shown as bare digits: its inclusions are the
+  // entries from `first` of the list arrays (each one's value, text, shown number,
+  // whether an exclusion removes it). An inclusion that is a lone reference to a number
+  // variable (listReads_, null for a fixed value) has its number and exclusion read again
+  // at each draw, and the positions left with it; its text is written when it is picked.
+  // The positions left are the first `keptCount` of listKept_ from `first`, those of the
+  // fixed values alone the first `fixedKeptCount` of listFixedKept_ from `first`.
   struct NumberList {
-    std::vector<Variant> values;
-    std::vector<QString> texts;
-    std::vector<double> shown;
-    std::vector<int> kept;
-    std::vector<char> excluded;
-    std::vector<TKRVVariable*> reads;
-    std::vector<int> readAt;  // the positions of the references
-    std::vector<int> fixedKept;  // the fixed values' positions the exclusions leave
-    std::vector<double> excludedShown;  // the numbers the exclusions show, in order
+    int first = 0;
+    int count = 0;
+    int keptCount = 0;
+    int fixedKeptCount = 0;
+    int readAt = 0;  // the positions of the references: readAt_ from here
+    int readCount = 0;
+    int excludedAt = 0;  // the numbers the exclusions show, in order: excludedShown_ from here
+    int excludedCount = 0;
+    int reads = -1;  // its entry in reads_ when it reads other variables
+    int group = -1;  // its entry in groups_ when the variable has a group
+    bool keptRead = false;  // the kept positions are those left by the references last read
+  };
+  // What storing a listed number reads of its list.
+  struct ListedNumbers {
+    std::span<const Variant> values;
+    std::span<QString> texts;
+    std::span<const double> shown;
+    std::span<TKRVVariable* const> reads;
     // A fixed value that is itself the formatted number the variable then holds, so that
     // it stands for its own unformatted value.
-    std::vector<char> valueIsShown;
-    bool keptRead = false;  // `kept` holds the positions left by the references last read
-    // An exclusion shows the same bare digits.
-    bool Excludes(double shown) const;
+    std::span<const char> valueIsShown;
   };
 
   // An expression read from number variables at each draw: a lone reference's number,
   // or a formula run on the numbers of the variables it refers to (one for each of the
-  // formula's references).
+  // formula's references): readVariables_ and readNumbers_ from `first`.
   struct Reading {
-    RealFormula formula;  // not compiled for a lone reference
-    std::vector<TKRVVariable*> variables;
-    std::vector<RealFormula::Number> numbers;  // room for the numbers read
+    int formula = -1;  // its entry in formulas_; -1 for a lone reference
+    int first = 0;
+    int count = 0;
   };
   // A limit and its bound: fixed, or read again at each draw when it has a reading.
   struct Limit {
     TKRVLimitType type{};
+    int reading = -1;  // its entry in readings_
     double bound = 0;
-    std::optional<Reading> reading;
   };
   // What a record reads of other variables at each draw: its condition, and its limits
-  // in order when one of them reads a variable (else the record holds its bounds).
+  // in order (limits_ from `firstLimit`) when one of them reads a variable (else the
+  // record holds its bounds).
   struct Reads {
-    std::optional<Reading> condition;
-    std::vector<Limit> limits;
+    int condition = -1;  // its entry in readings_
+    int firstLimit = 0;
+    int limitCount = 0;
     double eps = 1;  // the spacing of the variable's numbers
+  };
+  struct PrimeList {
+    RelativePrimeDraw draw;
+    int reads = -1;  // its entry in reads_ when it reads other variables (a condition)
   };
   // A group name the planned variables give, with the object manager's entry for it as
   // FindGroup finds it, kept while the list of groups is not edited behind the plan.
@@ -114,34 +141,48 @@ class GenerationPlan : public TKRVGenerationPlan {
     const TKRVGroupInfo* chosen = nullptr;
     std::vector<int> sameNamed;  // the other slots whose lookups find an entry of this name
   };
+  // The sizes of the plan's arrays, so that a variable found unplanned leaves nothing in them.
+  struct Sizes;
 
   Record Planned(TKRVNamedObject& object);
+  Sizes SizesNow() const;
+  void CutTo(const Sizes& sizes);
   int GroupSlotOf(const QString& name);
-  // The expression as a reading of number variables; false when it is none.
-  bool PlanReading(TKRVExpression& holder, Reading& reading) const;
+  // The expression as a reading of number variables (its entry in readings_); -1 when it is none.
+  int PlanReading(TKRVExpression& holder);
+  int PlanReadingOf(RealFormula formula, const std::vector<QString>& names);
   TKRVVariable* NumberVariableNamed(const QString& name) const;
-  bool PlanCondition(TKRVExpression& condition, Reads& reads) const;
+  bool PlanCondition(TKRVExpression& condition, Reads& reads);
   // The bounds the limits give, as a draw computes them, or the limits kept in `reads`
   // when one of them reads a variable; false when a limit is neither fixed nor such a
   // reading, or fixed bounds conflict.
   bool PlanBounds(TKRVConstraint& constraint, double eps, Record& record, Reads& reads);
-  bool PlanNumberList(TKRVConstraint& constraint, Record& record);
-  bool PlanNumber(TKRVVariable& variable, Record& record, Reads& reads);
-  bool PlanReal(TKRVVariable& variable, Record& record, Reads& reads);
-  bool PlanText(TKRVVariable& variable, Record& record);
+  bool PlanNumberList(TKRVConstraint& constraint, int group, Record& record);
+  bool PlanNumber(TKRVVariable& variable, int group, Record& record, Reads& reads);
+  bool PlanReal(TKRVVariable& variable, int group, Record& record, Reads& reads);
+  bool PlanText(TKRVVariable& variable, int group, Record& record);
 
+  // Draws the record as Generate does; false, having drawn nothing, when its object
+  // generates itself.
+  bool DrawIfPlanned(Record& record);
   // The record as this draw reads it (its condition holds, its bounds read, its list's
   // readings taken); false when the variable must draw itself.
   bool ReadForDraw(Record& record);
-  static bool Read(Reading& reading, double& value);
+  // The record's entry in reads_, -1 when it reads no other variable.
+  int ReadsOf(const Record& record) const;
+  bool Read(const Reading& reading, double& value);
   static bool NumberOf(const TKRVVariable& variable, double& number, bool* formatted = nullptr);
   // Narrows [lo, hi] by the limits as a draw does; false when the bounds conflict.
-  static bool BoundsOf(const std::vector<Limit>& limits, double eps, Record& record);
+  static bool BoundsOf(std::span<const Limit> limits, double eps, Record& record);
   // Reads the list's lone references; false when one is no whole number the plan
   // shows, or leaves the bounds, or has no unformatted value to give.
-  static bool ReadInclusions(NumberList& list, const Record& record);
+  bool ReadInclusions(NumberList& list, const Record& record);
   // The positions the exclusions leave, fixed values and references read, in order.
-  static void ListKept(NumberList& list);
+  void ListKept(NumberList& list);
+  // Whether an exclusion of the list shows the same bare digits.
+  bool Excludes(const NumberList& list, double shown) const;
+  ListedNumbers ListedNumbersOf(const NumberList& list);
+  TextListView TextListOf(const TextList& list) const;
   void DrawRecord(const Record& record);
   // A whole-number draw between the record's bounds shows bare digits that pass its limits.
   static bool DrawsWholeNumbers(const Record& record);
@@ -152,14 +193,14 @@ class GenerationPlan : public TKRVGenerationPlan {
   void DrawNumber(const Record& record);
   void DrawText(const Record& record);
   // Sets the listed number at `position` and checks it against the record's limits.
-  void SetListedNumber(const Record& record, NumberList& list, int position);
+  void SetListedNumber(const Record& record, const ListedNumbers& list, int position);
   // Clears the value and reports that it is out of range.
   [[noreturn]] static void RaiseRangeExceeded(TKRVVariable& variable);
-  // The entry of the record's group that FindGroup finds, null when none.
-  const TKRVGroupInfo* ChosenGroup(const Record& record);
+  // The entry of the group's slot that FindGroup finds, null when none.
+  const TKRVGroupInfo* ChosenGroup(int group);
   void LookUpGroups();
-  // Records the variable's pick as its group's choice.
-  void AddGroup(const Record& record, int position, int itemCount);
+  // Records the variable's pick as its group's choice (its slot `group`).
+  void AddGroup(const TKRVVariable& variable, int group, int position, int itemCount);
   // Fails for good when the variable lists fewer items than the group chose among.
   static void CheckGroupSize(const TKRVVariable& variable, int itemCount, const TKRVGroupInfo& chosen);
   static QString FailureMessage(const TKRVVariable& variable, const char* format);
@@ -174,10 +215,31 @@ class GenerationPlan : public TKRVGenerationPlan {
   std::uint64_t expressionEdits_;
   std::uint64_t variableEdits_;
   std::vector<Record> records_;
-  std::vector<RelativePrimeDraw> relativePrimes_;
+  std::vector<PrimeList> relativePrimes_;
   std::vector<NumberList> numbers_;
+  // The number lists' inclusions, list after list.
+  std::vector<Variant> listValues_;
+  std::vector<QString> listTexts_;
+  std::vector<double> listShown_;
+  std::vector<TKRVVariable*> listReads_;
+  std::vector<char> listValueIsShown_;
+  std::vector<char> listExcluded_;
+  std::vector<int> listKept_;
+  std::vector<int> listFixedKept_;
+  std::vector<int> readAt_;
+  std::vector<double> excludedShown_;
   std::vector<TextList> texts_;
+  // The text lists' inclusions, list after list.
+  std::vector<Variant> textValues_;
+  std::vector<QString> textTexts_;
+  std::vector<char> textExcludedAnyCase_;
+  std::vector<int> textKept_;
   std::vector<Reads> reads_;
+  std::vector<Limit> limits_;
+  std::vector<Reading> readings_;
+  std::vector<RealFormula> formulas_;
+  std::vector<TKRVVariable*> readVariables_;
+  std::vector<RealFormula::Number> readNumbers_;
   std::vector<GroupSlot> groups_;
   std::uint64_t groupEditsSeen_ = 0;  // the object manager's GroupEdits the slots follow
 };

@@ -93,34 +93,51 @@ TEST_F(GenerationBoundsTest, OneGenerationHasABudgetOfItsOwn) {
 
 // A generation past its deadline ends with the message, once, however many objects each
 // pass holds between the pass loop's reads of the clock, or on the line of the object
-// whose own draw found it; the next generation within its time runs whole.
+// whose own draw found it; the next generation within its time runs whole. The numbers
+// drawn before it ends show where the clock was read.
 TEST_F(GenerationBoundsTest, ADeadlinePastIsReachedWhereverTheClockIsRead) {
   const QString whole = QStringLiteral(
       R"(<var name="V%1" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">9</limit></limits></constraint></var>)");
+  // A whole number drawn by its own draw, which reads the clock before it draws.
+  const QString formatted = QStringLiteral(
+      R"(<var name="F" type="int" format="#,###"><constraint><limits><limit type="ge">1000</limit><limit type="le">9000</limit></limits></constraint></var>)");
   const QString message = "Generating the values takes too much work (more than 5000000 list elements or 10 seconds)";
   struct Case {
     int wholes;
     bool failingFirst;  // a variable that draws 50 times, reading the clock as it draws
     QString line;
+    int draws;  // the numbers drawn before the generation ends
+    int formattedAt = -1;  // the place among the wholes of one that draws itself
   };
-  const Case cases[] = {{1, false, message},
-                        {31, false, message},
-                        {32, false, message},
-                        {33, false, message},
-                        {70, false, message},
-                        {40, true, "Error in variable <B>: " + message}};
+  const Case cases[] = {{1, false, message, 1},
+                        {31, false, message, 31},
+                        {32, false, message, 32},
+                        {33, false, message, 32},
+                        {70, false, message, 32},
+                        {40, true, "Error in variable <B>: " + message, 0},
+                        {40, false, "Error in variable <F>: " + message, 10, 10},
+                        {40, false, "Error in variable <F>: " + message, 31, 31},
+                        {40, false, message, 32, 32}};
   for (const Case& c : cases) {
     QString objects = c.failingFirst ? kFailingB : QString();
-    for (int i = 1; i <= c.wholes; ++i) objects += whole.arg(i);
+    for (int i = 1; i <= c.wholes; ++i) {
+      if (i - 1 == c.formattedAt) objects += formatted;
+      objects += whole.arg(i);
+    }
     Load(objects);
     GenerateValues(problem);  // the generation plan is made within the time
     SetGenerationTimeAllowed(-1'000'000'000);
+    SeedRandom(3);
     const int passes = GenerateValues(problem);
     ResetGenerationTimeAllowed();
-    const std::string row = std::to_string(c.wholes) + (c.failingFirst ? " after a failing one" : "");
+    const std::string row = std::to_string(c.wholes) + (c.failingFirst ? " after a failing one" : "") +
+                            (c.formattedAt >= 0 ? ", one drawing itself at " + std::to_string(c.formattedAt) : "");
     EXPECT_EQ(passes, 1) << row;
     ASSERT_EQ(problem.ActivityLog().size(), 1) << row << "\n" << Log().toStdString();
     EXPECT_EQ(problem.ActivityLog().first().section(u'\t', 1), c.line) << row;
+    std::mt19937_64 expected(3);
+    expected.discard(static_cast<unsigned long long>(c.draws));
+    EXPECT_EQ(RandomEngine()(), expected()) << row;
     EXPECT_EQ(GenerateValues(problem), c.failingFirst ? 50 : 1) << row;
     EXPECT_FALSE(Log().contains("too much work")) << row;
   }

@@ -224,6 +224,31 @@ TEST(GenerationPlan, DrawsAsEveryVariableDrawsItself) {
        Var("T", R"(type="text")", R"(<incl><expr>'5'</expr></incl>)")
        + Var("W", R"(type="int")", R"(<limits><limit type="ge">~T</limit><limit type="le">9</limit></limits>)"),
        1},
+      // Lists and readings laid side by side in the plan, each read from its own place.
+      {"lists of different lengths side by side, numbers and texts",
+       Var("A", R"(type="int")", R"(<incl><expr>1</expr><expr>2</expr></incl>)")
+       + Var("S", R"(type="text")", R"(<incl><expr>'p'</expr><expr>'q'</expr><expr>'r'</expr><expr>'s'</expr></incl><excl><expr>'Q'</expr></excl>)")
+       + Var("B", R"(type="int")", R"(<incl><expr>10</expr><expr>20</expr><expr>30</expr><expr>40</expr><expr>50</expr></incl><excl><expr>20</expr><expr>40</expr></excl>)")
+       + Var("C", R"(type="int")", R"(<incl><expr>7</expr></incl>)")
+       + Var("U", R"(type="text")", R"(<incl><expr>'z'</expr></incl>)"),
+       5},
+      {"a reference list read by two variables, each list its own length", kWhole
+       + Var("J", R"(type="int")", R"(<limits><limit type="ge">1</limit><limit type="le">9</limit></limits>)")
+       + Var("E", R"(type="int")", R"(<incl><expr>~I</expr><expr>3</expr><expr>~J</expr></incl><excl><expr>3</expr><expr>5</expr></excl>)")
+       + Var("F", R"(type="int")", R"(<incl><expr>8</expr><expr>~J</expr><expr>1</expr><expr>2</expr><expr>~I</expr></incl><excl><expr>2</expr><expr>7</expr></excl>)"),
+       4},
+      {"a variable left unplanned midway through its list, between planned lists", kWhole
+       + Var("A", R"(type="int")", R"(<incl><expr>~I</expr><expr>4</expr></incl><excl><expr>4</expr></excl>)")
+       + Var("X", R"(type="int")", R"(<limits><limit type="ge">~I</limit><limit type="le">200</limit></limits><incl><expr>~I</expr><expr>~I+1</expr></incl>)")
+       + Var("Y", R"(type="int")", R"(<cond>~I&gt;5</cond><incl><expr>~I</expr><expr>~I+1</expr></incl>)")
+       + Var("B", R"(type="int")", R"(<cond>~I&lt;90</cond><incl><expr>6</expr><expr>~I</expr><expr>9</expr></incl><excl><expr>9</expr></excl>)"),
+       3},
+      {"a condition read before a text pick, a relative prime and a number list", kWhole
+       + Var("T", R"(type="text")", R"(<cond>~I&gt;20</cond><incl><expr>'a'</expr><expr>'b'</expr></incl>)")
+       + Var("P", R"(type="int")", R"(<cond>~I&lt;80</cond><limits><limit type="ge">2</limit><limit type="le">50</limit></limits><rprime>6</rprime>)")
+       + Var("N", R"(type="int")", R"(<cond>~I&lt;&gt;50</cond><incl><expr>1</expr><expr>2</expr></incl>)")
+       + Var("W", R"(type="int")", R"(<cond>~I&gt;10</cond><limits><limit type="ge">~I</limit><limit type="le">~I+5</limit></limits>)"),
+       5},
   };
   for (const PlanCase& c : cases) {
     TKRVProblem problem;
@@ -348,6 +373,14 @@ TEST(GenerationPlan, IsMadeAnewAfterTheVariableReadIsEdited) {
          c.GetLimit(0).Bound.SetText("-3");
          c.GetLimit(1).Bound.SetText("-3");
        }, "E: -3 | -3 | -3"},
+      {"the list reading it made longer, the read one excluded", [](TKRVProblem& p) {
+         TKRVConstraint& c = Variable(p, "E").GetConstraint(0);
+         c.AddInclusion("9");
+         c.AddExclusion("4");
+       }, "E: 9 | 9 | 9"},
+      {"the bounds reading it given a condition that fails", [](TKRVProblem& p) {
+         Variable(p, "W").GetConstraint(0).Condition.SetText("~I<0");
+       }, "W: failed"},
   };
   for (const EditCase& c : cases) ExpectMadeAnew(objects, c);
 }
