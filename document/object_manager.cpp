@@ -487,7 +487,7 @@ void TKRVObjectManager::ResetArrayValues() {
 }
 
 void TKRVObjectManager::ValidateRename(const TKRVNamedObject& object, const QString& newName) const {
-  if (newName.isEmpty() || object.Name().compare(newName, Qt::CaseInsensitive) == 0) return;
+  if (newName.isEmpty() || rtl::SameText(object.Name(), newName, Qt::CaseInsensitive)) return;
   if (FindByName(newName)) throw KrvError(QStringLiteral("A component named %1 already exists").arg(newName));
 }
 

@@ -29,13 +29,26 @@ std::optional<bool> matchAsciiPart(const char* part, QStringView text, qsizetype
   return true;
 }
 
+// Whether the unprefixed `name` equals `text`, as long as the characters compared are
+// ASCII; empty at the first pair that is not, for the general comparison.
+std::optional<bool> sameAsciiName(const xmlChar* name, QStringView text, Qt::CaseSensitivity sensitivity) {
+  const qsizetype size = text.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t byte = name[i];
+    const char16_t c = text[i].unicode();
+    if (byte == 0) return false;  // the name is shorter
+    if (byte >= 0x80 || c >= 0x80) return std::nullopt;
+    if (byte != c && (sensitivity == Qt::CaseSensitive || rtl::AsciiLower(byte) != rtl::AsciiLower(c))) return false;
+  }
+  return name[size] == 0;
+}
+
 // Whether the qualified name equals `text`: ASCII names byte by byte, without building
 // either side as a string; others as QString compares them.
 bool qualifiedNameEquals(const xmlNs* ns, const xmlChar* name, QStringView text, Qt::CaseSensitivity sensitivity) {
-  // Most names are unprefixed ASCII, and a first letter that differs settles them.
-  if (!(ns && ns->prefix) && !text.isEmpty() && name[0] < 0x80 && text[0].unicode() < 0x80 &&
-      rtl::AsciiLower(char16_t(name[0])) != rtl::AsciiLower(text[0].unicode())) {
-    return false;
+  // Most names are unprefixed ASCII: compared here in one pass, a byte against a character.
+  if (!(ns && ns->prefix)) {
+    if (const std::optional<bool> same = sameAsciiName(name, text, sensitivity)) return *same;
   }
   qsizetype at = 0;
   std::optional<bool> same = true;
@@ -50,7 +63,12 @@ bool qualifiedNameEquals(const xmlNs* ns, const xmlChar* name, QStringView text,
 
 xmlAttr* findAttribute(xmlNode* node, QStringView name, Qt::CaseSensitivity sensitivity) {
   if (!node || node->type != XML_ELEMENT_NODE) return nullptr;
+  // Most attributes an element holds differ from the one asked for in their first letter:
+  // those are passed over here.
+  const char16_t first = name.isEmpty() ? 0 : name.front().unicode();
+  const bool firstSettles = sensitivity == Qt::CaseSensitive && first != 0 && first < 0x80;
   for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
+    if (firstSettles && !attribute->ns && attribute->name[0] != first) continue;
     if (qualifiedNameEquals(attribute->ns, attribute->name, name, sensitivity)) return attribute;
   }
   return nullptr;

@@ -177,12 +177,6 @@ UnreadPartsScope::UnreadPartsScope(const xml::Element& root, KeptParts kept)
 
 UnreadPartsScope::~UnreadPartsScope() { innermostUnreadPartsScope = outer_; }
 
-std::unique_ptr<UnreadParts> UnreadPartsScope::Read(const xml::Element& element, const std::function<void()>& read) {
-  UnreadPartsScope scope(element);
-  read();
-  return scope.Take();
-}
-
 QString UnreadPartsScope::Owner() const {
   const QString name = root_.attribute(u"name");
   return name.isEmpty() ? root_.name() : QStringLiteral("%1 \"%2\"").arg(root_.name(), name);

@@ -92,7 +92,12 @@ class UnreadPartsScope {
   // What was kept; none when nothing was.
   std::unique_ptr<UnreadParts> Take() { return std::move(parts_); }
   // Runs `read` in a scope of `element` and gives what it kept.
-  static std::unique_ptr<UnreadParts> Read(const xml::Element& element, const std::function<void()>& read);
+  template <typename ReadFn>
+  static std::unique_ptr<UnreadParts> Read(const xml::Element& element, ReadFn&& read) {
+    UnreadPartsScope scope(element);
+    read();
+    return scope.Take();
+  }
 
   // A child element of a tag its reader does not know.
   static void KeepChild(const xml::Element& child, KeptChildLine line = KeptChildLine::Warning);

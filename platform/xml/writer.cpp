@@ -173,7 +173,8 @@ void appendNodeTo(std::string& out, const xmlNode* raw, LineEnd lineEnd, const B
     case NodeKind::Element: {
       appendStartTagOpenTo(out, raw);
       const Element element(const_cast<xmlNode*>(raw));
-      const bool contentLater = element.hasContentLater();
+      // Only a document that defers content holds any: a parsed one is not asked.
+      const bool contentLater = raw->doc && raw->doc->_private && element.hasContentLater();
       if (!raw->children && !contentLater) {
         out += "/>";
         return;

@@ -73,7 +73,7 @@ TEST(Xml, AttributesKeepTheirOrderAndAreFoundExactlyOrInAnyCase) {
 TEST(Xml, AttributeNamesMatchWholeNamesWithPrefixesAndLettersOutsideAscii) {
   const Document doc = Document::parse(
       "<e xmlns:p=\"urn:p\" name=\"1\" names=\"2\" p:name=\"3\" \xC3\xA9t\xC3\xA9=\"4\" \xC3\x89T\xC3\x89=\"5\" "
-      "Wid=\"6\" empty=\"\"><Child>x</Child></e>");
+      "Wid=\"6\" n\xC3\xA9=\"7\" empty=\"\"><Child>x</Child></e>");
   const Element e = doc.documentElement();
   struct Case {
     const char16_t* name;
@@ -85,6 +85,10 @@ TEST(Xml, AttributeNamesMatchWholeNamesWithPrefixesAndLettersOutsideAscii) {
       {u"namesx", "", ""},   {u"p:name", "3", "3"},   {u"P:NAME", "", "3"}, {u"p:nam", "", ""},
       {u"p:", "", ""},       {u"q:name", "", ""},     {u"été", "4", "4"},   {u"ÉTÉ", "5", "4"},
       {u"wid", "", "6"},     {u"w\u0130d", "", ""}, {u"", "", ""},
+      // An ASCII first letter shared with a name outside ASCII, and UTF-8 bytes read as
+      // characters (U+00C3 U+00A9 for the bytes of "é"), which match nothing.
+      {u"né", "7", "7"},     {u"nE", "", ""},         {u"n", "", ""},       {u"\u00c3\u00a9t\u00c3\u00a9", "", ""},
+      {u"n\u00c3\u00a9", "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(e.attribute(c.name), QString::fromUtf8(c.exact)) << QStringView(c.name).toString().toStdString();
