@@ -135,6 +135,33 @@ TQXEqTokenKind TQXEqTextParser::NextToken() {
 
 TQXEqTokenKind TQXEqTextParser::SkipToken() { return Scan(false); }
 
+bool TQXEqTextParser::IsPlainTextChar(QChar c) const {
+  if (StartsNumber(c) || c == CommaChar() || c == u'&' || (c == u'~' && OnVarExists)) return false;
+  return !functions_ || functions_->NoneStartsWith(c);
+}
+
+TQXEqTokenKind TQXEqTextParser::PlainKindOf(QStringView text) const {
+  if (text.isEmpty()) return TQXEqTokenKind::None;
+  const QChar comma = CommaChar();
+  const QChar decimal = DecimalChar();
+  const auto isDigit = [&](QChar c) { return IsAsciiDigit(c) && c != comma && c != decimal; };
+  if (std::all_of(text.begin(), text.end(), isDigit)) return TQXEqTokenKind::Integer;
+  const auto isPlain = [this](QChar c) { return IsPlainTextChar(c); };
+  if (std::all_of(text.begin(), text.end(), isPlain)) return TQXEqTokenKind::Text;
+  return TQXEqTokenKind::None;
+}
+
+TQXEqTokenKind TQXEqTextParser::SkipTokenOrText() {
+  const TQXEqTokenKind kind = Scan(false);
+  if (kind != TQXEqTokenKind::Text) return kind;
+  const QChar* text = text_.constData();
+  const qsizetype size = text_.size();
+  qsizetype at = Position - 1;
+  while (at < size && IsPlainTextChar(text[at])) ++at;
+  Position = static_cast<int>(at) + 1;
+  return kind;
+}
+
 TQXEqTokenKind TQXEqTextParser::ScanEntity() {
   const qsizetype start = Position;  // 1-based index of the "&", so 0-based of the name
   if (start >= text_.size()) return TQXEqTokenKind::None;

@@ -36,6 +36,10 @@ class TQXEqFunctionNames {
   // The length of the longest name that `text` starts with (0 for none), letter case
   // ignored unless `caseSensitive`; "e" and "i" match only in lower case.
   qsizetype LongestMatch(QStringView text, bool caseSensitive) const;
+  // Whether no name can start with `c`: known only for ASCII characters.
+  bool NoneStartsWith(QChar c) const {
+    return c.unicode() < byAsciiFirst_.size() && byAsciiFirst_[c.unicode()].empty();
+  }
 
  private:
   QStringList names_;
@@ -79,6 +83,13 @@ class TQXEqTextParser {
   // Steps over the next token as NextToken would, without making its text or value:
   // the token is the text from the Position before the call to the Position after it.
   TQXEqTokenKind SkipToken();
+  // Steps over the next token as SkipToken does, and when it is plain text over the
+  // plain text characters that follow it too: each of those would be a text token of
+  // its own. Cutting a run into its tokens joins adjacent plain text anyway.
+  TQXEqTokenKind SkipTokenOrText();
+  // The kind of `text` when it is plainly one token: ASCII digits only (an integer) or
+  // plain text characters only; None when only scanning it can tell.
+  TQXEqTokenKind PlainKindOf(QStringView text) const;
 
   QChar CommaChar() const { return SIComma ? SICommaChar : QChar(u','); }
   QChar DecimalChar() const { return SICommaDecimal ? QChar(u',') : QChar(u'.'); }
@@ -111,6 +122,9 @@ class TQXEqTextParser {
   // text token, whose letters are never read as functions. None when c starts none.
   TQXEqTokenKind ScanEntity();
   bool StartsNumber(QChar c) const;
+  // Whether `c` can only be a text token of one character: it starts no number,
+  // separator, variable, entity or function name.
+  bool IsPlainTextChar(QChar c) const;
 
   QString text_;
   std::shared_ptr<const TQXEqFunctionNames> functions_;

@@ -166,64 +166,60 @@ const TQXEqMarkupKeyword* FindMarkupKeyword(const QString& upperName) {
 
 namespace {
 
-// The stretch of the sorted keywords that starts with each letter: the first letter of
-// a keyword narrows the search in one step.
-struct KeywordRange {
-  const TQXEqMarkupKeyword* const* first;
-  const TQXEqMarkupKeyword* const* last;
+// The keywords as a tree of their letters, for the scanner's longest match: node 0
+// stands for no letter taken, and each node leads on by a letter (A-Z, 0-9) and knows
+// the keyword its letters spell.
+struct KeywordTree {
+  static constexpr int kLetters = 36;
+  struct Node {
+    std::array<std::uint16_t, kLetters> next{};  // 0: no keyword goes on so
+    const TQXEqMarkupKeyword* keyword = nullptr;
+  };
+  std::vector<Node> nodes;
 };
 
-const std::array<KeywordRange, 256>& KeywordsByFirstLetter() {
-  static const std::array<KeywordRange, 256> ranges = [] {
-    const auto& sorted = SortedKeywords();
-    std::array<KeywordRange, 256> byLetter{};
-    for (std::size_t letter = 0; letter < byLetter.size(); ++letter) {
-      const auto first = [](const TQXEqMarkupKeyword* k) { return static_cast<unsigned char>(k->name[0]); };
-      const auto* from = std::partition_point(sorted.data(), sorted.data() + sorted.size(),
-                                              [&](const auto* k) { return first(k) < letter; });
-      const auto* to = std::partition_point(from, sorted.data() + sorted.size(),
-                                            [&](const auto* k) { return first(k) == letter; });
-      byLetter[letter] = {from, to};
+int LetterSlot(char16_t upper) {
+  if (upper >= u'A' && upper <= u'Z') return upper - u'A';
+  if (upper >= u'0' && upper <= u'9') return 26 + (upper - u'0');
+  return -1;
+}
+
+const KeywordTree& Keywords() {
+  static const KeywordTree tree = [] {
+    KeywordTree built;
+    built.nodes.emplace_back();
+    for (const TQXEqMarkupKeyword& keyword : kKeywords) {
+      std::size_t node = 0;
+      for (const char* c = keyword.name; *c; ++c) {
+        const int slot = LetterSlot(static_cast<char16_t>(*c));
+        if (slot < 0) break;
+        if (built.nodes[node].next[slot] == 0) {
+          built.nodes[node].next[slot] = static_cast<std::uint16_t>(built.nodes.size());
+          built.nodes.emplace_back();
+        }
+        node = built.nodes[node].next[slot];
+      }
+      if (!built.nodes[node].keyword) built.nodes[node].keyword = &keyword;
     }
-    return byLetter;
+    return built;
   }();
-  return ranges;
+  return tree;
 }
 
 }  // namespace
 
-TQXEqKeywordMatch::TQXEqKeywordMatch() {
-  const auto& sorted = SortedKeywords();
-  first_ = sorted.data();
-  last_ = sorted.data() + sorted.size();
-}
+TQXEqKeywordMatch::TQXEqKeywordMatch() = default;
 
 bool TQXEqKeywordMatch::Extend(QChar upper) {
-  if (upper.unicode() > 0xFF) return false;
-  const auto letter = static_cast<unsigned char>(upper.unicode());
-  if (letter == 0) return false;
-  KeywordRange range = {first_, last_};
-  if (length_ == 0) {
-    range = KeywordsByFirstLetter()[letter];
-  } else {
-    // The keywords of the range share the letters taken, so those going on with `upper`
-    // stand together; a keyword that ends here sorts before them all.
-    const auto letterAt = [this](const TQXEqMarkupKeyword* keyword) {
-      return static_cast<unsigned char>(keyword->name[length_]);
-    };
-    range.first = std::partition_point(first_, last_, [&](const auto* k) { return letterAt(k) < letter; });
-    range.last = std::partition_point(range.first, last_, [&](const auto* k) { return letterAt(k) == letter; });
-  }
-  if (range.first == range.last) return false;
-  first_ = range.first;
-  last_ = range.last;
-  ++length_;
+  const int slot = LetterSlot(upper.unicode());
+  if (slot < 0) return false;
+  const std::uint16_t next = Keywords().nodes[node_].next[static_cast<std::size_t>(slot)];
+  if (next == 0) return false;
+  node_ = next;
   return true;
 }
 
-const TQXEqMarkupKeyword* TQXEqKeywordMatch::Exact() const {
-  return length_ > 0 && first_ != last_ && (*first_)->name[length_] == '\0' ? *first_ : nullptr;
-}
+const TQXEqMarkupKeyword* TQXEqKeywordMatch::Exact() const { return Keywords().nodes[node_].keyword; }
 
 const TQXEqMarkupKeyword* MarkupKeywordByCode(int code) {
   // The parser asks at every construct: the keywords are indexed by code once.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 namespace krv {
@@ -57,9 +58,7 @@ class TQXEqKeywordMatch {
   const TQXEqMarkupKeyword* Exact() const;
 
  private:
-  const TQXEqMarkupKeyword* const* first_;
-  const TQXEqMarkupKeyword* const* last_;
-  std::size_t length_ = 0;
+  std::uint16_t node_ = 0;  // in the tree of the keywords' letters
 };
 // The keyword whose terminal code is `code`; none when no keyword has it.
 const TQXEqMarkupKeyword* MarkupKeywordByCode(int code);

@@ -330,20 +330,26 @@ void TQXEqRow::FlattenRows() {
 // Each stretch of adjacent runs is joined into its first run in one step: a long
 // formula has many runs, and joining them one by one would take quadratic time.
 void TQXEqRow::MergeTextRuns() {
-  for (int i = 0; i < Count(); ++i) {
+  for (int i = 0; i + 1 < Count(); ++i) {
     auto* first = AsText(Items(i));
-    if (!first || i + 1 == Count() || !AsText(Items(i + 1))) continue;
+    if (!first) continue;
     int end = i + 1;
-    QString joined = first->Text;
-    while (end < Count()) {
-      auto* next = AsText(Items(end));
+    qsizetype length = first->Text.size();
+    for (; end < Count(); ++end) {
+      const auto* next = AsText(Items(end));
       if (!next) break;
-      joined += next->Text;
-      ++end;
+      length += next->Text.size();
     }
-    if (end == i + 1) continue;
-    first->SetText(joined);
-    DeleteChildren(i + 1, end - i - 1);
+    if (end > i + 1) {
+      QString joined;
+      joined.reserve(length);
+      for (int k = i; k < end; ++k) joined += AsText(Items(k))->Text;
+      first->SetText(joined);
+      DeleteChildren(i + 1, end - i - 1);
+    }
+    // Child i + 1 is now the node that ended the stretch, no run: the next stretch
+    // starts after it.
+    ++i;
   }
 }
 

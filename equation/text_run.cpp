@@ -47,6 +47,14 @@ void TQXEqText::SetText(const QString& text) {
 int TQXEqText::Retokenize(TQXEqTextParser& tokenizer, int index) {
   TQXEqList* parent = Parent();
   if (!parent) return 0;
+  // Most runs are plainly one token: a number of digits, or plain text.
+  if (const TQXEqTokenKind plain = tokenizer.PlainKindOf(Text); plain != TQXEqTokenKind::None) {
+    if (plain != Kind) {
+      Kind = plain;
+      Changed();
+    }
+    return 0;
+  }
   // The tokens as stretches of the text; adjacent plain text joins into one stretch.
   struct Piece {
     int start;
@@ -65,7 +73,7 @@ int TQXEqText::Retokenize(TQXEqTextParser& tokenizer, int index) {
     tokenizer.SetText(std::move(Text));
     while (tokenizer.HasMore()) {
       const int start = tokenizer.Position - 1;
-      const TQXEqTokenKind kind = tokenizer.SkipToken();
+      const TQXEqTokenKind kind = tokenizer.SkipTokenOrText();
       const int length = tokenizer.Position - 1 - start;
       if (kind == TQXEqTokenKind::Text && !pieces.isEmpty() && pieces.back().kind == TQXEqTokenKind::Text) {
         pieces.back().length += length;
@@ -75,20 +83,23 @@ int TQXEqText::Retokenize(TQXEqTextParser& tokenizer, int index) {
     }
   }
   if (pieces.isEmpty()) return 0;
+  // Most runs are one token already: their text stays, and what they measured stays
+  // unless their kind changes.
+  if (pieces.size() == 1) {
+    if (pieces.front().kind == Kind) return 0;
+    Kind = pieces.front().kind;
+    Changed();
+    return 0;
+  }
   // The pieces after the first are cut out, the last first, each right after the run,
-  // before the run keeps only the first (cut in place: a run that is one token keeps
-  // its string as it is).
+  // before the run keeps only the first.
   for (qsizetype k = pieces.size() - 1; k >= 1; --k) {
     parent->Insert(std::make_unique<TQXEqText>(Text.mid(pieces[k].start, pieces[k].length), pieces[k].kind),
                    index + 1);
   }
-  // Most runs are one token already: their text stays, and what they measured stays
-  // unless their kind changes.
-  const bool cut = pieces.front().length != Text.size();
-  const bool changed = cut || pieces.front().kind != Kind;
   Kind = pieces.front().kind;
-  if (cut) Text.truncate(pieces.front().length);
-  if (changed) Changed();
+  Text.truncate(pieces.front().length);
+  Changed();
   return static_cast<int>(pieces.size() - 1);
 }
 

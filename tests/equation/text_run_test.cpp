@@ -97,6 +97,14 @@ TEST_F(TextRunTest, RowsCutTheirRunsIntoTokensUnderTheDocumentsSettings) {
       {"1,234x", false, false, "1/integer ,/comma 234/integer x/text"},
       {"12,34", false, true, "12/integer ,/comma 34/integer"},
       {"x&lt;y=&foo;", true, false, "x/text # y/text # &foo;/text"},
+      // Stretches of plain text end where a number, a separator, an entity or a name
+      // may start.
+      {"xyzsinw", true, false, "xyz/text sin/function w/text"},
+      {"xyzsinw", false, false, "xyzsinw/text"},
+      {"bdx2y", true, false, "bdx/text 2/integer y/text"},
+      {"xy&foo;z", true, false, "xy&foo;z/text"},
+      {"x\u00e9ycos", true, false, "x\u00e9y/text cos/function"},
+      {"xy,1,234z", false, true, "xy/text ,/comma 1,234/integer z/text"},
   };
   for (const auto& c : cases) {
     TQXEqDocument document;
@@ -112,6 +120,49 @@ TEST_F(TextRunTest, RowsCutTheirRunsIntoTokensUnderTheDocumentsSettings) {
   EXPECT_EQ(RunsOf(edited), "ab/text # 12/integer");
   edited.Items(0)->AsEqText()->SetText("a1cos");
   EXPECT_EQ(RunsOf(edited), "a/text 1/integer cos/function # 12/integer");
+}
+
+// A run is cut under the settings the document has when it measures, not those it was
+// read with, and after what was done to it since: edited, or joined with its neighbour.
+TEST_F(TextRunTest, RunsAreCutUnderTheSettingsAtLayoutNotAtReading) {
+  const auto variableAb = [](const TQXEqTextParser&, const QString& text, int start, int& count) {
+    count = 2;
+    return text.mid(start - 1, 2) == u"ab";
+  };
+  const struct {
+    const char* name;
+    const char* markup;
+    std::function<void(TQXEqDocument&)> read;
+    std::function<void(TQXEqDocument&)> between;
+    const char* runs;
+  } cases[] = {
+      {"functions turned on", "sinx+2", [](TQXEqDocument&) {},
+       [](TQXEqDocument& d) { d.SetInterpretFunctions(true); }, "sin/function x/text # 2/integer"},
+      {"functions turned off", "sinx+2", [](TQXEqDocument& d) { d.SetInterpretFunctions(true); },
+       [](TQXEqDocument& d) { d.SetInterpretFunctions(false); }, "sinx/text # 2/integer"},
+      {"comma numbers turned on", "x1,234", [](TQXEqDocument&) {},
+       [](TQXEqDocument& d) { d.SetAllowCommaNumbers(true); }, "x/text 1,234/integer"},
+      {"comma numbers turned off", "x1,234", [](TQXEqDocument& d) { d.SetAllowCommaNumbers(true); },
+       [](TQXEqDocument& d) { d.SetAllowCommaNumbers(false); }, "x/text 1/integer ,/comma 234/integer"},
+      {"a variable named", "2~abc", [](TQXEqDocument&) {},
+       [&](TQXEqDocument& d) { d.OnVarExists = variableAb; }, "2/integer ~ab/variable c/text"},
+      {"the variable gone", "2~abc", [&](TQXEqDocument& d) { d.OnVarExists = variableAb; },
+       [](TQXEqDocument& d) { d.OnVarExists = nullptr; }, "2/integer ~abc/text"},
+      {"a run edited", "ab+12", [](TQXEqDocument& d) { d.SetInterpretFunctions(true); },
+       [](TQXEqDocument& d) { d.Items(0)->AsEqText()->SetText("x1cos"); },
+       "x/text 1/integer cos/function # 12/integer"},
+      {"runs joined into a name", "{si}{n}x", [](TQXEqDocument& d) { d.SetInterpretFunctions(true); },
+       [](TQXEqDocument&) {}, "sin/function x/text"},
+      {"runs joined into a number", "x{1,}{234}", [](TQXEqDocument& d) { d.SetAllowCommaNumbers(true); },
+       [](TQXEqDocument&) {}, "x/text 1,234/integer"},
+  };
+  for (const auto& c : cases) {
+    TQXEqDocument document;
+    c.read(document);
+    document.SetMarkup(QString::fromUtf8(c.markup));
+    c.between(document);
+    EXPECT_EQ(RunsOf(document), QString::fromUtf8(c.runs)) << c.name;
+  }
 }
 
 TEST_F(TextRunTest, InsertingInsideARunSplitsIt) {
