@@ -25,14 +25,6 @@ namespace {
 
 bool unformattedEvaluation = false;
 
-// Names are ASCII identifiers, so folding ASCII letters is all the comparison needs;
-// other characters stay as they are and so never match a name.
-QString nameKey(QStringView name) {
-  QString key(name.size(), Qt::Uninitialized);
-  std::transform(name.begin(), name.end(), key.data(), [](QChar c) { return rtl::AsciiLower(c); });
-  return key;
-}
-
 // Where a name's last character is marked among the name ends.
 size_t nameEndBit(QStringView name) { return rtl::AsciiLower(name.back().unicode()) & 127u; }
 
@@ -65,13 +57,7 @@ TKRVObjectManager::~TKRVObjectManager() = default;
 TKRVNamedObject* TKRVObjectManager::FindByName(QStringView name) const {
   if (name.isEmpty()) return nullptr;
   if (!nameEnds_[std::min(name.size(), kNameEndLengths)].test(nameEndBit(name))) return nullptr;
-  // Names are looked up at every reference a value reads: short ones are lowered into a
-  // buffer here rather than into a new string.
-  constexpr qsizetype kShortName = 64;
-  if (name.size() > kShortName) return byName_.value(nameKey(name));
-  QChar lowered[kShortName];
-  std::transform(name.begin(), name.end(), lowered, [](QChar c) { return rtl::AsciiLower(c); });
-  return byName_.value(QString::fromRawData(lowered, name.size()));
+  return byName_.Find(name);
 }
 
 TKRVNamedObject* TKRVObjectManager::FindObject(QStringView text) const {
@@ -346,7 +332,7 @@ void TKRVObjectManager::Reset() {
 void TKRVObjectManager::ReadXML(const xml::Element& element) {
   const std::vector<xml::Element> children = element.childElements();
   // The name table grows once for all the objects rather than step by step.
-  byName_.reserve(byName_.size() + static_cast<qsizetype>(children.size()));
+  byName_.Reserve(objects_.size() + children.size());
   for (const xml::Element& child : children) ReadObject(child);
 }
 
@@ -493,12 +479,9 @@ void TKRVObjectManager::ValidateRename(const TKRVNamedObject& object, const QStr
 
 void TKRVObjectManager::NameChanged(TKRVNamedObject& object, const QString& oldName, const QString& newName) {
   if (TKRVProblem* problem = Problem()) problem->ObjectNamesMoved();
-  if (!oldName.isEmpty()) {
-    const auto found = byName_.constFind(nameKey(oldName));
-    if (found != byName_.constEnd() && *found == &object) byName_.erase(found);
-  }
+  if (!oldName.isEmpty()) byName_.Erase(oldName, &object);
   if (newName.isEmpty()) return;
-  byName_.insert(nameKey(newName), &object);
+  byName_.Insert(newName, &object);
   nameEnds_[std::min(newName.size(), kNameEndLengths)].set(nameEndBit(newName));
 }
 

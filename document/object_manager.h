@@ -18,6 +18,7 @@
 #include "document/child_reader.h"
 #include "document/object_facts.h"
 #include "document/object_kinds.h"
+#include "document/object_name_index.h"
 #include "document/unread_objects.h"
 
 class QImage;
@@ -108,6 +109,8 @@ class TKRVObjectManager : public TKRVElement {
   // with a "." after its first character is cut at the first ".". Null when none.
   TKRVNamedObject* FindObject(QStringView text) const;
   TKRVNamedObject* FindObject(const QString& text) const { return FindObject(QStringView(text)); }
+  // The object of exactly that name (any letter case); no cutting at ".".
+  TKRVNamedObject* FindByName(QStringView name) const;
   // The prefix and the smallest number from 1 that names no object (nor an object
   // element kept because it did not read).
   QString UniqueName(const QString& prefix) const;
@@ -372,8 +375,6 @@ class TKRVObjectManager : public TKRVElement {
   friend class TKRVNamedObject;
   using ObjectList = std::vector<std::unique_ptr<TKRVNamedObject>>;
 
-  // The object of exactly that name (any letter case); no cutting at ".".
-  TKRVNamedObject* FindByName(QStringView name) const;
   TKRVNamedObject& ObjectOfReference(const QString& reference, QString& property) const;
   // Takes the object into the list at `position`, runs `prepare` on it and drops it
   // again when `prepare` raises.
@@ -428,7 +429,7 @@ class TKRVObjectManager : public TKRVElement {
   ObjectList objects_;
   std::uint64_t objectListEdits_ = 0;
   UnreadObjects unread_;
-  QHash<QString, TKRVNamedObject*> byName_;  // ASCII-lower-cased name -> object
+  ObjectNameIndex byName_;
   // The last characters (lower-cased, to 7 bits) that names of each length end with, the
   // last entry for all longer names: a text that ends otherwise names no object, and a
   // "~" reference tries ever shorter names until one does. Marks of dropped names stay.

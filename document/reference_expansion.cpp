@@ -3,17 +3,15 @@
 #include <QRegularExpression>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <optional>
 
 #include "document/named_object.h"
+#include "document/object_kinds.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "platform/errors.h"
 
 namespace krv {
-
-bool IsReferenceNameChar(QChar c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-}
 
 namespace {
 
@@ -44,7 +42,7 @@ qsizetype endOfBracketPart(const QString& text, qsizetype from, bool periodEnds)
 qsizetype longestObjectName(TKRVObjectManager& objects, const QString& text, qsizetype start,
                             TKRVNamedObject*& object) {
   for (qsizetype length = endOfNameRun(text, start) - start; length > 0; --length) {
-    object = objects.FindObject(QStringView(text).mid(start, length));
+    object = objects.FindByName(QStringView(text).mid(start, length));
     if (object) return length;
   }
   object = nullptr;
@@ -98,7 +96,7 @@ TKRVReference matchBracketed(TKRVObjectManager& objects, const QString& text, qs
   if (runEnd < text.size() && !endsBracketPart(text[runEnd], true)) return reference;
   const qsizetype nameEnd = runEnd;
   if (nameEnd == nameStart) return reference;
-  reference.object = objects.FindObject(QStringView(text).mid(nameStart, nameEnd - nameStart));
+  reference.object = objects.FindByName(QStringView(text).mid(nameStart, nameEnd - nameStart));
   if (!reference.object) return reference;
   reference.bracketed = true;
   reference.nameEnd = reference.end = nameEnd;
@@ -114,6 +112,17 @@ TKRVReference matchBracketed(TKRVObjectManager& objects, const QString& text, qs
   return reference;
 }
 
+// The kind of an object as the expander asks it, read once per reference.
+class KindOf {
+ public:
+  explicit KindOf(const TKRVNamedObject& object) : kind_(object.Kind()), base_(KindFacts(kind_).base) {}
+  bool Is(ObjectKind kind) const { return kind_ == kind || base_ == kind; }
+
+ private:
+  ObjectKind kind_;
+  std::optional<ObjectKind> base_;
+};
+
 // Replaces the references of a text by their values' texts, and the references in
 // those texts in turn. An object whose reference is being expanded is not expanded
 // again inside its own value: that reference stays as text.
@@ -123,25 +132,32 @@ class ReferenceExpander {
       : problem_(problem), objects_(problem.ObjectManager()), flags_(flags) {}
 
   QString Expand(const QString& text) {
-    qsizetype tilde = text.indexOf(u'~');
+    const qsizetype tilde = text.indexOf(u'~');
     if (tilde < 0) return text;
-    QString result;
-    // Values are mostly a little longer than their references, and a text holds several.
-    result.reserve(text.size() + 64);
-    qsizetype at = 0;
-    for (; tilde >= 0; tilde = text.indexOf(u'~', at)) {
-      result += QStringView(text).mid(at, tilde - at);
-      at = ExpandReferenceAt(text, tilde, result);
-      if (result.size() > kMaxExpandedLength)
-        throw KrvError(QStringLiteral("The references of the text expand to more than %1 characters")
-                           .arg(kMaxExpandedLength));
-    }
-    result += QStringView(text).mid(at);
-    return result;
+    AppendExpanded(text, tilde);
+    return QString(reinterpret_cast<const QChar*>(out_.constData()), out_.size());
   }
 
  private:
   bool has(int flag) const { return (flags_ & flag) != 0; }
+
+  // The whole expansion, values within values, is written into one buffer.
+  void Append(QStringView text) { out_.append(text.utf16(), text.size()); }
+  void Append(char16_t c) { out_.append(c); }
+
+  void AppendExpanded(const QString& text) { AppendExpanded(text, text.indexOf(u'~')); }
+  // The same where the first "~" is known to be at `tilde`.
+  void AppendExpanded(const QString& text, qsizetype tilde) {
+    qsizetype at = 0;
+    for (; tilde >= 0; tilde = text.indexOf(u'~', at)) {
+      Append(QStringView(text).mid(at, tilde - at));
+      at = ExpandReferenceAt(text, tilde);
+      if (out_.size() > kMaxExpandedLength)
+        throw KrvError(QStringLiteral("The references of the text expand to more than %1 characters")
+                           .arg(kMaxExpandedLength));
+    }
+    Append(QStringView(text).mid(at));
+  }
 
   void CheckBounds() {
     if (expanding_.size() >= kMaxReferenceDepth)
@@ -153,28 +169,28 @@ class ReferenceExpander {
   // Appends what the reference at `tilde` stands for and returns where copying
   // goes on. An error leaves the expander unusable, which is fine: it lives for
   // one expansion and the error ends that.
-  qsizetype ExpandReferenceAt(const QString& text, qsizetype tilde, QString& result) {
+  qsizetype ExpandReferenceAt(const QString& text, qsizetype tilde) {
     const TKRVReference reference = MatchReferenceAt(objects_, text, tilde + 1);
     if (!reference.object ||
         std::find(expanding_.begin(), expanding_.end(), reference.object) != expanding_.end()) {
-      result += u'~';
+      Append(u'~');
       return tilde + 1;
     }
     CheckBounds();
     expanding_.push_back(reference.object);
     qsizetype next = 0;
     if (!reference.property.isEmpty()) {
-      result += Expand(ValueText(*reference.object, reference.property));
+      AppendExpanded(ValueText(*reference.object, reference.property));
       next = reference.end;
     } else if (reference.period && reference.bracketed) {
-      result += QStringView(text).mid(tilde, reference.nameEnd + 1 - tilde);
+      Append(QStringView(text).mid(tilde, reference.nameEnd + 1 - tilde));
       next = reference.nameEnd + 1;
     } else if (reference.period) {
-      result += Expand(ValueText(*reference.object, {}));
-      result += u'.';
+      AppendExpanded(ValueText(*reference.object, {}));
+      Append(u'.');
       next = reference.nameEnd + 1;
     } else {
-      result += Expand(ValueText(*reference.object, {}));
+      AppendExpanded(ValueText(*reference.object, {}));
       next = reference.nameEnd;
     }
     expanding_.pop_back();
@@ -182,22 +198,24 @@ class ReferenceExpander {
     return next;
   }
 
-  QString ValueText(TKRVNamedObject& object, QString property) {
-    if (ObjectIs(object, ObjectKind::Array))
+  // The property a reference without one shows; empty for the object's value.
+  QString DefaultProperty(const KindOf& kind, TKRVVariableFacts* facts) const {
+    if (kind.Is(ObjectKind::InputField)) return has(efResponse) ? QStringLiteral("response") : QStringLiteral("output");
+    if (facts && facts->IsSymbolicKind() && has(efEquations) && !has(efParenthesize) &&
+        problem_.SymbolicVarsAsEquations())
+      return QStringLiteral("eq");
+    if (kind.Is(ObjectKind::Variable) && has(efUnformatted)) return QStringLiteral("unf");
+    return {};
+  }
+
+  QString ValueText(TKRVNamedObject& object, const QString& property) {
+    const KindOf kind(object);
+    if (kind.Is(ObjectKind::Array))
       return property.isEmpty() ? u'~' + object.Name() : object.GetPropertyText(property);
-    const bool isVariable = ObjectIs(object, ObjectKind::Variable);
+    const bool isVariable = kind.Is(ObjectKind::Variable);
     TKRVVariableFacts* facts = isVariable ? object.VariableFacts() : nullptr;
-    if (property.isEmpty()) {
-      if (ObjectIs(object, ObjectKind::InputField)) {
-        property = has(efResponse) ? QStringLiteral("response") : QStringLiteral("output");
-      } else if (facts && facts->IsSymbolicKind() && has(efEquations) && !has(efParenthesize) &&
-                 problem_.SymbolicVarsAsEquations()) {
-        property = QStringLiteral("eq");
-      } else if (isVariable && has(efUnformatted)) {
-        property = QStringLiteral("unf");
-      }
-    }
-    QString text = object.GetPropertyText(property);
+    QString text = property.isEmpty() ? object.GetPropertyText(DefaultProperty(kind, facts))
+                                      : object.GetPropertyText(property);
     if (!isVariable) return text;
     if (facts && has(efPlainNumbers) && text.contains(QLatin1String("@CNUM"))) text = facts->PlainValueText();
     const bool math = facts && facts->IsMathKind();
@@ -213,6 +231,8 @@ class ReferenceExpander {
   // Chains of references are short: they are followed without allocating.
   QVarLengthArray<const TKRVNamedObject*, 16> expanding_;
   int expanded_ = 0;
+  // Most formulas expand to a few hundred characters.
+  QVarLengthArray<char16_t, 512> out_;
 };
 
 }  // namespace

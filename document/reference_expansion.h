@@ -25,7 +25,9 @@ enum TKRVExpandFlag : int {
 QString ExponentFreeNumberText(const QString& text);
 
 // A letter, digit or "_": the characters of a plain reference's name.
-bool IsReferenceNameChar(QChar c);
+inline bool IsReferenceNameChar(QChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
 
 // A "~" reference measured in a text. Its forms: "~" name ["." property], where
 // name and property are the longest runs of letters, digits and "_" that name an

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/variant.h"
 #include "document/math_result_markup.h"
+#include "document/object_manager.h"
 #include "document/problem.h"
 #include "fake_objects.h"
 #include "fake_services.h"
@@ -97,6 +100,27 @@ TEST_F(ReferenceExpansion, ReplacesReferencesByTheirValues) {
     EXPECT_EQ(problem.ExpandTextEx(c.text, c.flags).toStdString(), c.expanded) << c.text << " flags " << c.flags;
   }
   EXPECT_EQ(problem.ExpandText("~v"), "3");
+}
+
+// The longest name is matched against the names as they are now: after a rename, a
+// rename of the letter case only, a deletion and a new object under an old name.
+TEST_F(ReferenceExpansion, NamesMatchAsRenamedAndDeleted) {
+  TKRVObjectManager& objects = problem.ObjectManager();
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    const char* expanded;  // of "~abcd ~AB"
+  } rows[] = {
+      {"as loaded", [] {}, "2cd 2"},
+      {"renamed longer", [&] { objects.FindObject("ab")->SetName("abc"); }, "2d 1B"},
+      {"letter case only", [&] { objects.FindObject("abc")->SetName("ABC"); }, "2d 1B"},
+      {"deleted", [&] { objects.DeleteObject("abc"); }, "1bcd 1B"},
+      {"old name again", [&] { addVariable(problem, "Ab", "5"); }, "5cd 5"},
+  };
+  for (const auto& row : rows) {
+    row.apply();
+    EXPECT_EQ(problem.ExpandText("~abcd ~AB").toStdString(), row.expanded) << row.change;
+  }
 }
 
 TEST_F(ReferenceExpansion, RunawayExpansionsEndInAnError) {
