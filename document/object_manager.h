@@ -82,6 +82,9 @@ class TKRVGenerationPlan {
   // Generates the object at `index`, as its own Generate does: the same draws from the
   // random stream, the same values and the same failures.
   virtual void Generate(int index) = 0;
+  // Empties every object's values as its Rerandomize (when `rerandomize`) and ResetValues
+  // would; the list of groups aside.
+  virtual void EmptyValues(bool rerandomize) = 0;
 };
 using TKRVGenerationPlanMaker = std::unique_ptr<TKRVGenerationPlan> (*)(TKRVObjectManager& objects);
 void RegisterGenerationPlanMaker(TKRVGenerationPlanMaker maker);

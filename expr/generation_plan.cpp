@@ -387,6 +387,25 @@ bool GenerationPlan::PlanText(TKRVVariable& variable, Record& record) {
   return true;
 }
 
+// As each object's Rerandomize and ResetValues, without calls through the objects for
+// the variables planned.
+void GenerationPlan::EmptyValues(bool rerandomize) {
+  if (emptied_.size() != records_.size()) {
+    emptied_.clear();
+    for (const Record& record : records_) {
+      emptied_.push_back({record.object, record.kind == Kind::General ? nullptr : record.variable});
+    }
+  }
+  for (const Emptied& entry : emptied_) {
+    if (entry.planned) {
+      entry.planned->EmptyForGeneration(rerandomize);
+      continue;
+    }
+    if (rerandomize) entry.object->Rerandomize();
+    entry.object->ResetValues();
+  }
+}
+
 inline void GenerationPlan::DrawRecord(const Record& record) {
   try {
     switch (record.kind) {
@@ -520,16 +539,6 @@ void GenerationPlan::ListKept(NumberList& list) {
 }
 
 
-// A whole number's bare digits, written in the room of the variable's last text; they
-// are also its unformatted value.
-void GenerationPlan::SetBareDigits(TKRVVariable& variable, double shown) {
-  QString text = std::move(variable.textRoom_);
-  rtl::WriteFloatToStrFixed(text, shown, 0);
-  variable.KeepUnformattedApart();
-  variable.value_ = VarFormattedCreate(std::move(text), shown + 0.0);  // + 0.0: "0" reads as +0
-  variable.SetUnformattedValue(variable.value_);
-}
-
 void GenerationPlan::DrawWholeNumber(const Record& record) {
   const double x = std::clamp(RandomReal() * (record.hi - record.lo + 1) + (record.lo - 0.5), record.lo, record.hi);
   CheckedWhole(record, WholeNumberShown(x));
@@ -540,14 +549,11 @@ void GenerationPlan::DrawRealNumber(const Record& record) {
   TKRVVariable& variable = *record.variable;
   for (int attempt = 0; attempt < variable.MaxAttempts(); ++attempt) {
     const double x = record.lo + RandomReal() * (record.hi - record.lo);
-    QString text = std::move(variable.textRoom_);
+    QString& text = variable.NumberRoom();  // written over the last value's text
     double y = WriteNumberReadingBack(*problem_, text, variable.NumberFormat(), x);
-    if (DropsTrailingZero(text)) {
-      variable.textRoom_ = std::move(text);
-      continue;
-    }
+    if (DropsTrailingZero(text)) continue;
     if (std::isnan(y)) y = problem_->StrToNumber(text);
-    variable.SetNumberValue(std::move(text), y, y);
+    variable.HoldWrittenNumber(y, y);
     if (record.checks.Fail(y)) RaiseRangeExceeded(variable);
     return;
   }
@@ -561,7 +567,7 @@ void GenerationPlan::DrawRelativePrime(const Record& record) {
 
 void GenerationPlan::CheckedWhole(const Record& record, double shown) {
   TKRVVariable& variable = *record.variable;
-  SetBareDigits(variable, shown);
+  variable.SetBareDigits(shown);
   if (record.checks.Fail(shown + 0.0)) RaiseRangeExceeded(variable);
 }
 
@@ -574,11 +580,10 @@ void GenerationPlan::SetListedNumber(const Record& record, NumberList& list, int
   TKRVVariable& variable = *record.variable;
   const auto at = static_cast<std::size_t>(position);
   if (list.reads[at]) rtl::WriteFloatToStrFixed(list.texts[at], list.shown[at], 0);
-  variable.KeepUnformattedApart();
-  variable.value_ = VarFormattedCreate(variable.TextInRoom(list.texts[at]), list.shown[at]);
+  variable.SetNumberCopy(list.texts[at], list.shown[at]);
   // A fixed value is its own unformatted value; a reference gives its variable's.
   if (list.valueIsShown[at]) {
-    variable.SetUnformattedValue(variable.value_);
+    variable.UnformattedIsTheValue();
   } else {
     variable.SetUnformattedValue(list.reads[at] ? *list.reads[at]->UnformattedValueIfAny() : list.values[at]);
   }
@@ -652,7 +657,7 @@ void GenerationPlan::DrawText(const Record& record) {
   const TKRVGroupInfo* chosen = record.grouped ? ChosenGroup(record) : nullptr;
   if (!chosen) {
     if (record.grouped) AddGroup(record, source, static_cast<int>(list.values.size()));
-    variable.SetValue(Variant(list.texts[static_cast<std::size_t>(source)]));
+    variable.SetTextValue(list.texts[static_cast<std::size_t>(source)]);
     return;
   }
   variable.ClearValue();
