@@ -1261,7 +1261,9 @@ TEST_F(VariableTest, HeldUnformattedValueFollowsEverySetterAndClearer) {
       auto [shown, unformatted] = row.expected(shownBefore, unfBefore);
       if (shown != "*") {
         EXPECT_EQ(Shown(v), shown) << row.way << " seed " << seed;
-        if (unformatted != "*") EXPECT_EQ(unf(v), unformatted) << row.way << " seed " << seed;
+        if (unformatted != "*") {
+          EXPECT_EQ(unf(v), unformatted) << row.way << " seed " << seed;
+        }
       }
       // The next generation: a fresh exercise's values, whatever the way left behind. Each
       // document is read at once: a value drawn when read takes the next random numbers.
