@@ -75,12 +75,6 @@ VariantArray& Variant::mutableArray() {
   return *items;
 }
 
-QString Variant::takeFormattedText() {
-  QString text = std::move(std::get<TKRVData>(value_).Formatted);
-  value_ = std::monostate{};
-  return text;
-}
-
 double Variant::otherToDouble() const {
   switch (kind()) {
     case VarKind::Empty: return 0;

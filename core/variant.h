@@ -111,8 +111,10 @@ class Variant {
   const VariantArray& asArray() const;
   // The array's items for changing them; a shared array is copied first.
   VariantArray& mutableArray();
-  // A formatted number's text moved out (the kind must match); the value is left empty.
-  QString takeFormattedText();
+  // The formatted number's payload, to change in place; null for any other kind.
+  TKRVData* mutableFormattedIfAny() { return std::get_if<TKRVData>(&value_); }
+  // The text, to change in place; null for any other kind.
+  QString* mutableStringIfAny() { return std::get_if<QString>(&value_); }
 
   // Conversions. Empty reads as 0, "" and false; booleans are -1 (true) and 0 as
   // numbers and "True"/"False" as text; a real becomes a whole number by rounding halves

@@ -88,6 +88,9 @@ class TKRVGenerationPlan {
   // so reads no clock and spends nothing); stops at the first that would, which is left
   // undone, and leaves `index` at an object whose draw throws.
   virtual void DrawPlannedRun(int& index, int end) = 0;
+  // Empties every object's values as its Rerandomize (when `rerandomize`) and ResetValues
+  // would; the list of groups aside.
+  virtual void EmptyValues(bool rerandomize) = 0;
 };
 using TKRVGenerationPlanMaker = std::unique_ptr<TKRVGenerationPlan> (*)(TKRVObjectManager& objects);
 void RegisterGenerationPlanMaker(TKRVGenerationPlanMaker maker);

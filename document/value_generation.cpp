@@ -75,13 +75,13 @@ QString ErrorLine(const TKRVNamedObject& object, const QString& message) {
 
 // Empties the group list, then rerandomizes (when asked) and resets every object. The
 // objects' Rerandomize and ResetValues touch nothing but their own object, so one walk
-// does both.
+// does both; the plan, when there is one, empties the variables it draws itself.
 void StartGeneration(TKRVObjectManager& objects, bool rerandomize) {
-  if (!rerandomize) return objects.ResetAllValues();
   objects.ClearGroups();
+  if (TKRVGenerationPlan* plan = objects.GenerationPlan()) return plan->EmptyValues(rerandomize);
   for (int i = 0; i < objects.ObjectCount(); ++i) {
     TKRVNamedObject& object = *objects.Objects(i);
-    object.Rerandomize();
+    if (rerandomize) object.Rerandomize();
     object.ResetValues();
   }
 }
@@ -184,6 +184,7 @@ void RaiseGenerationOverBudget() {
 
 void TKRVObjectManager::ResetAllValues() {
   ClearGroups();
+  if (generationPlan_ && generationPlan_->Holds(*this)) return generationPlan_->EmptyValues(false);
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->ResetValues();
 }
 

@@ -462,6 +462,25 @@ bool GenerationPlan::PlanText(TKRVVariable& variable, int group, Record& record)
   return true;
 }
 
+// As each object's Rerandomize and ResetValues, without calls through the objects for
+// the variables planned.
+void GenerationPlan::EmptyValues(bool rerandomize) {
+  if (emptied_.size() != records_.size()) {
+    emptied_.clear();
+    for (const Record& record : records_) {
+      emptied_.push_back({record.object, record.kind == Kind::General ? nullptr : &record.Variable()});
+    }
+  }
+  for (const Emptied& entry : emptied_) {
+    if (entry.planned) {
+      entry.planned->EmptyForGeneration(rerandomize);
+      continue;
+    }
+    if (rerandomize) entry.object->Rerandomize();
+    entry.object->ResetValues();
+  }
+}
+
 inline void GenerationPlan::DrawRecord(const Record& record) {
   try {
     switch (record.kind) {
@@ -634,16 +653,6 @@ GenerationPlan::TextListView GenerationPlan::TextListOf(const TextList& list) co
           {textKept_.data() + list.first, static_cast<std::size_t>(list.keptCount)}};
 }
 
-// A whole number's bare digits, written in the room of the variable's last text; they
-// are also its unformatted value.
-void GenerationPlan::SetBareDigits(TKRVVariable& variable, double shown) {
-  QString text = std::move(variable.textRoom_);
-  rtl::WriteFloatToStrFixed(text, shown, 0);
-  variable.KeepUnformattedApart();
-  variable.value_ = VarFormattedCreate(std::move(text), shown + 0.0);  // + 0.0: "0" reads as +0
-  variable.SetUnformattedValue(variable.value_);
-}
-
 void GenerationPlan::DrawWholeNumber(const Record& record) {
   const double x = std::clamp(RandomReal() * (record.hi - record.lo + 1) + (record.lo - 0.5), record.lo, record.hi);
   CheckedWhole(record, WholeNumberShown(x));
@@ -654,14 +663,11 @@ void GenerationPlan::DrawRealNumber(const Record& record) {
   TKRVVariable& variable = record.Variable();
   for (int attempt = 0; attempt < variable.MaxAttempts(); ++attempt) {
     const double x = record.lo + RandomReal() * (record.hi - record.lo);
-    QString text = std::move(variable.textRoom_);
+    QString& text = variable.NumberRoom();  // written over the last value's text
     double y = WriteNumberReadingBack(*problem_, text, variable.NumberFormat(), x);
-    if (DropsTrailingZero(text)) {
-      variable.textRoom_ = std::move(text);
-      continue;
-    }
+    if (DropsTrailingZero(text)) continue;
     if (std::isnan(y)) y = problem_->StrToNumber(text);
-    variable.SetNumberValue(std::move(text), y, y);
+    variable.HoldWrittenNumber(y, y);
     if (record.checks.Fail(y)) RaiseRangeExceeded(variable);
     return;
   }
@@ -675,7 +681,7 @@ void GenerationPlan::DrawRelativePrime(const Record& record) {
 
 void GenerationPlan::CheckedWhole(const Record& record, double shown) {
   TKRVVariable& variable = record.Variable();
-  SetBareDigits(variable, shown);
+  variable.SetBareDigits(shown);
   if (record.checks.Fail(shown + 0.0)) RaiseRangeExceeded(variable);
 }
 
@@ -688,11 +694,10 @@ void GenerationPlan::SetListedNumber(const Record& record, const ListedNumbers& 
   TKRVVariable& variable = record.Variable();
   const auto at = static_cast<std::size_t>(position);
   if (list.reads[at]) rtl::WriteFloatToStrFixed(list.texts[at], list.shown[at], 0);
-  variable.KeepUnformattedApart();
-  variable.value_ = VarFormattedCreate(variable.TextInRoom(list.texts[at]), list.shown[at]);
+  variable.SetNumberCopy(list.texts[at], list.shown[at]);
   // A fixed value is its own unformatted value; a reference gives its variable's.
   if (list.valueIsShown[at]) {
-    variable.SetUnformattedValue(variable.value_);
+    variable.UnformattedIsTheValue();
   } else {
     variable.SetUnformattedValue(list.reads[at] ? *list.reads[at]->UnformattedValueIfAny() : list.values[at]);
   }
@@ -768,7 +773,7 @@ void GenerationPlan::DrawText(const Record& record) {
   const TKRVGroupInfo* chosen = stored.group >= 0 ? ChosenGroup(stored.group) : nullptr;
   if (!chosen) {
     if (stored.group >= 0) AddGroup(variable, stored.group, source, static_cast<int>(list.values.size()));
-    variable.SetValue(Variant(list.texts[static_cast<std::size_t>(source)]));
+    variable.SetTextValue(list.texts[static_cast<std::size_t>(source)]);
     return;
   }
   variable.ClearValue();

@@ -36,6 +36,7 @@ class GenerationPlan : public TKRVGenerationPlan {
   bool Holds(const TKRVObjectManager& objects) const override;
   void Generate(int index) override;
   void DrawPlannedRun(int& index, int end) override;
+  void EmptyValues(bool rerandomize) override;
 
   // How many records draw from the plan rather than generating their object.
   int PlannedCount() const;
@@ -206,7 +207,6 @@ class GenerationPlan : public TKRVGenerationPlan {
   static QString FailureMessage(const TKRVVariable& variable, const char* format);
   // Sets the whole number `shown` and checks it against the record's limits.
   void CheckedWhole(const Record& record, double shown);
-  static void SetBareDigits(TKRVVariable& variable, double shown);
 
   TKRVObjectManager& objects_;
   TKRVProblem* problem_;
@@ -242,6 +242,13 @@ class GenerationPlan : public TKRVGenerationPlan {
   std::vector<RealFormula::Number> readNumbers_;
   std::vector<GroupSlot> groups_;
   std::uint64_t groupEditsSeen_ = 0;  // the object manager's GroupEdits the slots follow
+  // The objects in order for EmptyValues, listed at its first call: a planned variable is
+  // emptied by the plan, any other object (null `planned`) by its own calls.
+  struct Emptied {
+    TKRVNamedObject* object;
+    TKRVVariable* planned;
+  };
+  std::vector<Emptied> emptied_;
 };
 
 // A new GenerationPlan of the objects: the document's maker of plans (registered with

@@ -425,9 +425,10 @@ Variant TKRVVariable::GetValue() {
 bool TKRVVariable::ReadNumber(double& number, bool& formatted) {
   if (!IsNumberType()) return false;
   if (value_.isEmpty()) Calculate();
-  formatted = value_.kind() == VarKind::Formatted;
-  if (!formatted && value_.kind() != VarKind::Double) return false;
-  number = formatted ? value_.asFormatted().Number : value_.asDouble();
+  const Variant& value = value_;
+  formatted = value.kind() == VarKind::Formatted;
+  if (!formatted && value.kind() != VarKind::Double) return false;
+  number = formatted ? value.asFormatted().Number : value.asDouble();
   return true;
 }
 
@@ -541,7 +542,7 @@ void TKRVVariable::SetValueFromText(const QString& text) {
   switch (varType_) {
     case TKRVVarType::Integer:
     case TKRVVarType::Real: SetNumberValue(text, std::numeric_limits<double>::quiet_NaN()); break;
-    case TKRVVarType::Text: SetValue(Variant(text)); break;
+    case TKRVVarType::Text: SetTextValue(text); break;
     default: SetSymbolicValue(text); break;
   }
 }
@@ -567,11 +568,8 @@ void TKRVVariable::SetNumberValue(const QString& text, double x) {
 }
 
 void TKRVVariable::SetNumberValue(QString text, double number, double x) {
-  KeepUnformattedApart();
-  value_ = VarFormattedCreate(std::move(text), number);
-  if (std::isnan(x)) return;
-  DropUnformatted();
-  unformattedNumber_ = x;
+  NumberRoom() = std::move(text);
+  HoldWrittenNumber(number, x);
 }
 
 namespace {
@@ -588,7 +586,7 @@ bool SameFormattedNumber(const Variant& a, const Variant& b) {
 
 void TKRVVariable::SetUnformattedValue(const Variant& value) {
   unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
-  if (&value == &value_ || SameFormattedNumber(value, value_)) {
+  if (&value == &value_.get() || SameFormattedNumber(value, value_)) {
     DropUnformatted();
     unformattedIsValue_ = true;
     return;
@@ -626,19 +624,11 @@ void TKRVVariable::SetMathValue(const QString& text) {
   value_ = Variant(result);
 }
 
-void TKRVVariable::ForgetValue() {
-  // The unformatted value often shares the value's text: dropped first, it leaves the
-  // text to the value alone, whose room the next draw then writes in without copying.
-  DropUnformatted();
-  unformattedIsValue_ = false;
-  if (value_.kind() == VarKind::Formatted) {
-    textRoom_ = value_.takeFormattedText();
-  } else if (!value_.isEmpty()) {
-    value_ = Variant();
-  }
-  unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
-  onCycle_ = false;
-  failure_ = nullptr;
+// The unformatted value often shares the value's text: dropped with the value, it leaves
+// the text to the value alone, whose room the next draw then writes in without copying.
+void TKRVVariable::DropHeldUnformatted() {
+  unformattedValue_ = Variant();
+  unformattedHeld_ = false;
 }
 
 QString TKRVVariable::GetConstraintsText() const {
@@ -671,14 +661,9 @@ void TKRVVariable::SetProblem(TKRVProblem* problem) {
   initialValues_.SetProblem(problem);
 }
 
-void TKRVVariable::Rerandomize() {
-  locked_ = false;
-  ClearValue();
-}
+void TKRVVariable::Rerandomize() { EmptyForGeneration(true); }
 
-void TKRVVariable::ResetValues() {
-  if (!locked_) ClearValue();
-}
+void TKRVVariable::ResetValues() { EmptyForGeneration(false); }
 
 void TKRVVariable::Clear() {
   TKRVNamedObject::Clear();

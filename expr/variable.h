@@ -16,6 +16,7 @@
 #include "document/object_facts.h"
 #include "document/value_generation.h"
 #include "expr/expression.h"
+#include "expr/held_value.h"
 #include "platform/rtl/float_format.h"
 
 namespace krv {
@@ -182,17 +183,30 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
     KeepUnformattedApart();
     value_ = value;
   }
+  // SetValue(Variant(text)).
+  void SetTextValue(const QString& text) {
+    KeepUnformattedApart();
+    value_.SetText(text);
+  }
   void SetValueFromText(const QString& text);
   // The author's override: as SetValueFromText, and a number is its own unformatted
   // value, so nothing computed from the value drawn before outlives it. A number
   // variable raises for a text that is no number.
   void OverrideValue(const QString& text);
-  // Cleared several times per generation, mostly when already empty.
+  // Cleared several times per generation: a few flags written, the value left as the
+  // room of the next.
   void ClearValue() {
-    if (!value_.isEmpty() || unformattedHeld_ || !std::isnan(unformattedNumber_) || unformattedIsValue_ || onCycle_ ||
-        failure_) {
-      ForgetValue();
-    }
+    if (unformattedHeld_) DropHeldUnformatted();
+    unformattedIsValue_ = false;
+    value_.Forget();
+    unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
+    onCycle_ = false;
+    if (failure_) failure_ = nullptr;
+  }
+  // Rerandomize (when `unlock`) and ResetValues in one, as a generation starts.
+  void EmptyForGeneration(bool unlock) {
+    if (unlock) locked_ = false;
+    if (!locked_) ClearValue();
   }
   // One line per constraint, then the initial values, separated by CR LF.
   QString GetConstraintsText() const;
@@ -237,7 +251,6 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   void CalculateAnew();
   // Runs the generator; CalculateAnew decides whether and where.
   void Draw();
-  void ForgetValue();
   bool IsNumberType() const { return varType_ == TKRVVarType::Integer || varType_ == TKRVVarType::Real; }
   Variant EmptyValue();
   // A number's value text as formulas show it, under the document's settings.
@@ -261,31 +274,57 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
     unformattedHeld_ = !unformattedValue_.isEmpty();
   }
   void DropUnformatted() {
-    if (!unformattedHeld_) return;
-    unformattedValue_ = Variant();
-    unformattedHeld_ = false;
+    if (unformattedHeld_) DropHeldUnformatted();
   }
-  // A copy of `text` written in the room the variable kept from its last text: a value
-  // that shares no characters leaves its room to the next draw when it is forgotten,
+  void DropHeldUnformatted();
+  // The unformatted value is the value itself, which the caller knows.
+  void UnformattedIsTheValue() {
+    unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
+    DropUnformatted();
+    unformattedIsValue_ = true;
+  }
+  // The text of the next formatted number is written here, the value emptied; then
+  // HoldWrittenNumber holds it.
+  QString& NumberRoom() {
+    KeepUnformattedApart();
+    return value_.Room();
+  }
+  // The number whose text was written in NumberRoom() becomes the value. A number `x` not
+  // NaN is the unformatted value, its general text made when first asked for.
+  void HoldWrittenNumber(double number, double x) {
+    value_.HoldRoom(number);
+    if (std::isnan(x)) return;
+    DropUnformatted();
+    unformattedNumber_ = x;
+  }
+  // The value becomes a formatted number of a copy of `text`, written in the room of the
+  // last value: a value that shares no characters leaves its room to the next draw,
   // rather than taking and dropping a share of the listed text at every generation.
-  QString TextInRoom(const QString& text) {
-    QString room = std::move(textRoom_);
+  void SetNumberCopy(const QString& text, double number) {
+    QString& room = NumberRoom();
     rtl::SizeForWriting(room, text.size());
     std::copy(text.cbegin(), text.cend(), room.data());
-    return room;
+    value_.HoldRoom(number);
+  }
+  // The value becomes the whole number `shown` as its bare digits, which are also its
+  // unformatted value.
+  void SetBareDigits(double shown) {
+    rtl::WriteFloatToStrFixed(NumberRoom(), shown, 0);
+    value_.HoldRoom(shown + 0.0);  // + 0.0: "0" reads as +0
+    UnformattedIsTheValue();
   }
   TKRVProblem* ValueProblem() const { return valueProblem_ ? valueProblem_ : Problem(); }
   // The unformatted value, null when there is none.
   const Variant* UnformattedValueIfAny() const {
-    if (unformattedIsValue_) return &value_;
+    if (unformattedIsValue_) return &value_.get();
     return unformattedHeld_ ? &unformattedValue_ : nullptr;
   }
 
   // What a generation and a read of the values touch of every variable sits in two lines
   // of memory of their own, apart from the author's texts and settings: a document of
   // thousands of variables touches few lines of each. The first line holds what emptying
-  // and drawing read and write (a variable already empty is emptied reading it alone),
-  // the second the room of the next text and what reading the formatted text asks.
+  // and drawing write (the value held with the room of the next text), the second a
+  // failed draw and what reading the formatted text asks.
   alignas(64) bool locked_ = false;
   bool calculating_ = false;
   // Found on a cycle of variables that read each other; cleared with the value.
@@ -296,17 +335,14 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   bool unformattedIsValue_ = false;
   // unformattedValue_ holds a value: emptying reads this rather than the value's line.
   bool unformattedHeld_ = false;
-  // The failure of its draw, raised again when the variable is read later rather than
-  // drawing it again with all it reads: a failed variable fails once per pass of the
-  // generation. Cleared with the value.
-  std::exception_ptr failure_;
-  Variant value_;
+  HeldValue value_;
   // A drawn number whose unformatted value, its general text, is made when first asked
   // for (few ever are); NaN when unformattedValue_ holds the unformatted value.
   double unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
-  // The text of the last formatted value forgotten, kept as room to write the next drawn
-  // number's text in, so that a number drawn at every generation needs no new text.
-  alignas(64) QString textRoom_;
+  // The failure of its draw, raised again when the variable is read later rather than
+  // drawing it again with all it reads: a failed variable fails once per pass of the
+  // generation. Cleared with the value.
+  alignas(64) std::exception_ptr failure_;
   // Read with the formatted text: the empty value's text, the type and the document.
   QString emptyExpr_;
   int maxAttempts_ = 50;

@@ -413,7 +413,7 @@ void TKRVVariableGenerator::TakeInitialValue() {
       CheckLimits(variable_.value_.toDouble());
       break;
     }
-    case TKRVVarType::Text: variable_.SetValue(Variant(entry.text)); break;
+    case TKRVVarType::Text: variable_.SetTextValue(entry.text); break;
     case TKRVVarType::Symbolic: variable_.SetSymbolicValue(entry.text); break;
     case TKRVVarType::Math: variable_.SetMathValue(entry.text); break;
   }
@@ -550,7 +550,7 @@ double TKRVVariableGenerator::ShownValue(double x) const {
 
 TKRVVariableGenerator::ShownNumber TKRVVariableGenerator::Shown(double x) {
   const double shown = ShownValue(x);
-  QString text = std::move(variable_.textRoom_);  // the last value's text is room for this one
+  QString text = variable_.value_.TakeRoom();  // the last value's text is room for this one
   if (ReadsBackAsItself(shown)) {
     rtl::WriteFloatToStrFixed(text, shown, 0);
     return {std::move(text), shown, shown + 0.0, true};
@@ -570,9 +570,9 @@ bool TKRVVariableGenerator::ReadsBackAsItself(double shown) const {
 
 // Such a number's bare digits are also its unformatted text.
 void TKRVVariableGenerator::SetNumberReadingBackAsItself(QString text, double y) {
-  variable_.KeepUnformattedApart();
-  variable_.value_ = VarFormattedCreate(std::move(text), y);
-  variable_.SetUnformattedValue(variable_.value_);
+  variable_.NumberRoom() = std::move(text);
+  variable_.value_.HoldRoom(y);
+  variable_.UnformattedIsTheValue();
 }
 
 double TKRVVariableGenerator::ReadBack(const QString& text, double shown) const {
@@ -667,8 +667,7 @@ void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y
     variable_.SetUnformattedValue(variable_.value_);
     return;
   }
-  variable_.KeepUnformattedApart();
-  variable_.value_ = VarFormattedCreate(variable_.TextInRoom(text), y);
+  variable_.SetNumberCopy(text, y);
   // A fixed value reads no variable, so it is its own unformatted value (assigned as it
   // stands: a conditional expression would copy it first).
   if (known && known->state == TKRVMergedConstraint::KnownValue::State::Fixed) {
@@ -877,7 +876,7 @@ void TKRVVariableGenerator::DrawRandomNumber() {
     ShownNumber number = Shown(x);
     const QString& t = number.text;
     if ((real && DropsTrailingZero(t)) || (excludes && IsExcludedNumber(t, *excluded))) {
-      variable_.textRoom_ = std::move(number.text);  // the next attempt writes there
+      variable_.value_.GiveRoom(std::move(number.text));  // the next attempt writes there
       continue;
     }
     const double y = ReadBack(number);
@@ -1167,7 +1166,7 @@ void TKRVVariableGenerator::GenerateText() {
   // one, else its own pick.
   const int position = HasGroup(variable_) ? GroupPosition(source) : -1;
   if (position < 0) {
-    variable_.SetValue(Variant(text));
+    variable_.SetTextValue(text);
     return;
   }
   const Variant& value = InclusionValue(position);

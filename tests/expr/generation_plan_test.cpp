@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/random.h"
 #include "document/object_manager.h"
@@ -55,11 +56,40 @@ int PlannedCount(TKRVProblem& problem) {
   return plan ? plan->PlannedCount() : -1;
 }
 
-// Generations of `seeds` seeds with and without the plan, alternating on one document.
+// Each variable's value and shown text as a caller keeps them (shared copies), with the
+// texts they had when kept.
+struct Kept {
+  Variant value;
+  QString shown;
+  std::string texts;
+};
+std::vector<Kept> KeptValues(TKRVProblem& problem) {
+  std::vector<Kept> kept;
+  TKRVObjectManager& objects = problem.ObjectManager();
+  for (int i = 0; i < objects.ObjectCount(); ++i) {
+    auto* variable = dynamic_cast<TKRVVariable*>(objects.Objects(i));
+    if (!variable) continue;
+    try {
+      Kept k{variable->GetValue(), variable->GetFormattedText(), {}};
+      k.texts = (ValueText(k.value) + " | " + k.shown).toStdString();
+      kept.push_back(std::move(k));
+    } catch (const std::exception&) {
+    }
+  }
+  return kept;
+}
+
+// Generations of `seeds` seeds with and without the plan, alternating on one document;
+// what a caller kept of one generation stays as it was through the next ones.
 void ExpectSameAsWithoutPlan(TKRVProblem& problem, int seeds, const std::string& row) {
   for (int seed = 1; seed <= seeds; ++seed) {
     const std::string planned = Generated(problem, seed);
+    const std::vector<Kept> kept = KeptValues(problem);
     ASSERT_EQ(planned, GeneratedWithoutPlan(problem, seed)) << row << ", seed " << seed;
+    Generated(problem, seed + 1);
+    for (const Kept& k : kept) {
+      ASSERT_EQ((ValueText(k.value) + " | " + k.shown).toStdString(), k.texts) << row << ", seed " << seed;
+    }
   }
 }
 
@@ -81,6 +111,12 @@ struct PlanCase {
 TEST(GenerationPlan, DrawsAsEveryVariableDrawsItself) {
   const PlanCase cases[] = {
       {"whole number", kWhole, 1},
+      {"whole numbers of one to five characters",
+       R"(<var name="W" type="int"><constraint><limits><limit type="ge">-5000</limit><limit type="le">9</limit></limits></constraint></var>)",
+       1},
+      {"reals of four to ten characters",
+       Var("R", R"(type="real" format="$#,###.##")", R"(<limits><limit type="ge">0</limit><limit type="le">99999</limit></limits>)"),
+       1},
       {"open bounds, gt and lt",
        R"(<var name="W" type="int"><constraint><limits><limit type="gt">-5</limit><limit type="lt">5</limit></limits></constraint></var>)",
        1},

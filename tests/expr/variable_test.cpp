@@ -1142,7 +1142,8 @@ TEST_F(VariableTest, ValueSetAfterTheDrawLeavesTheDrawnUnformattedValue) {
 
 // The unformatted value a variable holds apart from its value follows every way a value
 // is set or cleared: right after it, the shown and unformatted texts are those the way
-// gives, and the next generation draws what a freshly loaded exercise draws.
+// gives, and the next generation draws what a freshly loaded exercise draws. The value,
+// shown and unformatted texts a caller kept before it stay as they were.
 TEST_F(VariableTest, HeldUnformattedValueFollowsEverySetterAndClearer) {
   const QString objects =
       R"(<var name="I" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">100</limit></limits></constraint></var>)"
@@ -1187,6 +1188,16 @@ TEST_F(VariableTest, HeldUnformattedValueFollowsEverySetterAndClearer) {
     return std::pair{shown, unformatted};
   };
   const auto drawnAgain = [](const std::string&, const std::string&) { return std::pair{std::string("*"), std::string("*")}; };
+  // The state saved, a generation between, the state loaded: the saved value is shown, and
+  // the unformatted value is the one drawn between ("*": not compared).
+  const auto savedAndLoaded = [](TKRVVariable& v) {
+    xml::Document saved = xml::Document::parse("<state/>");
+    const xml::Element data = v.SaveState(saved.documentElement());
+    SeedRandom(999);
+    GenerateValues(*v.Problem());
+    v.LoadState(data);
+  };
+  const auto loadedState = [&](TKRVVariable& v) { v.LoadState(state.documentElement().childElements().front()); };
   const std::vector<Row> rows{
       {"draw, real read unformatted", {}, "R", [](TKRVVariable&) {}, unchanged},
       {"override", {}, "R", [](TKRVVariable& v) { v.OverrideValue("7"); }, [](auto&, auto&) { return std::pair{std::string("7"), std::string("7")}; }},
@@ -1201,6 +1212,28 @@ TEST_F(VariableTest, HeldUnformattedValueFollowsEverySetterAndClearer) {
       {"rename", {}, "R", [](TKRVVariable& v) { v.SetName("R2"); }, unchanged},
       {"failed draw", failing, "F", [](TKRVVariable&) {}, unchanged},
       {"cycle", cycle, "C1", [](TKRVVariable&) {}, unchanged},
+      {"locked by a state, every value reset", {}, "I",
+       [&](TKRVVariable& v) {
+         loadedState(v);
+         v.Problem()->ObjectManager().ResetAllValues();
+       },
+       [](auto&, const std::string& u) { return std::pair{std::string("@CNUM{1234}"), u}; }},
+      {"locked by a state, values generated anew but for the locked", {}, "E",
+       [&](TKRVVariable& v) {
+         loadedState(v);
+         v.Problem()->ObjectManager().GenerateValues();
+       },
+       [](auto&, const std::string& u) { return std::pair{std::string("@CNUM{1234}"), u}; }},
+      {"locked by a state, then rerandomized", {}, "I",
+       [&](TKRVVariable& v) {
+         loadedState(v);
+         v.Rerandomize();
+       },
+       drawnAgain},
+      {"state saved, a generation between, state loaded", {}, "I", savedAndLoaded,
+       [](const std::string& s, auto&) { return std::pair{s, std::string("*")}; }},
+      {"real's state saved, a generation between, state loaded", {}, "R", savedAndLoaded,
+       [](const std::string& s, auto&) { return std::pair{s, std::string("*")}; }},
   };
   for (const Row& row : rows) {
     for (int seed = 1; seed <= 4; ++seed) {
@@ -1211,11 +1244,26 @@ TEST_F(VariableTest, HeldUnformattedValueFollowsEverySetterAndClearer) {
       auto& v = dynamic_cast<TKRVVariable&>(*doc.FindObject(row.name));
       const std::string shownBefore = Shown(v);
       const std::string unfBefore = unf(v);
+      // What a caller kept of every variable: the value and its texts, shared copies.
+      std::vector<std::pair<std::vector<QString>, std::vector<std::string>>> kept;
+      for (int i = 0; i < doc.ObjectManager().ObjectCount(); ++i) {
+        auto& variable = dynamic_cast<TKRVVariable&>(*doc.ObjectManager().Objects(i));
+        try {
+          const std::vector<QString> copies{ValueText(variable.GetValue()), variable.GetFormattedText(),
+                                            variable.GetPropertyText("unf")};
+          std::vector<std::string> texts;
+          for (const QString& copy : copies) texts.push_back(copy.toStdString());
+          kept.emplace_back(copies, texts);
+        } catch (const std::exception&) {
+        }
+      }
       row.act(v);
       auto [shown, unformatted] = row.expected(shownBefore, unfBefore);
       if (shown != "*") {
         EXPECT_EQ(Shown(v), shown) << row.way << " seed " << seed;
-        EXPECT_EQ(unf(v), unformatted) << row.way << " seed " << seed;
+        if (unformatted != "*") {
+          EXPECT_EQ(unf(v), unformatted) << row.way << " seed " << seed;
+        }
       }
       // The next generation: a fresh exercise's values, whatever the way left behind. Each
       // document is read at once: a value drawn when read takes the next random numbers.
@@ -1237,6 +1285,9 @@ TEST_F(VariableTest, HeldUnformattedValueFollowsEverySetterAndClearer) {
       const std::vector<std::string> expectedTexts = generated(fresh, seed + 100);
       v.Rerandomize();
       EXPECT_EQ(generated(doc, seed + 100), expectedTexts) << row.way << " seed " << seed;
+      for (const auto& [copies, texts] : kept) {
+        for (std::size_t i = 0; i < copies.size(); ++i) EXPECT_EQ(copies[i].toStdString(), texts[i]) << row.way;
+      }
     }
   }
 }
