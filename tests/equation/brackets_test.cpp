@@ -60,7 +60,7 @@ TEST_F(BracketTest, OnlyACloserOfTheOpenersKindPairsWithIt) {
   const QString closers = ")}]|";
   for (qsizetype o = 0; o < openers.size(); ++o) {
     for (qsizetype c = 0; c < closers.size(); ++c) {
-      SCOPED_TRACE(QString(openers[o]) + closers[c]);
+      SCOPED_TRACE((QString(openers[o]) + closers[c]).toStdString());
       document_.Clear();
       TQXEqParen* open = AddParen(openers[o]);
       AddBlock(30, 10);
