@@ -207,13 +207,21 @@ void TQXEqParen::SetPartner(TQXEqParen* partner) {
   }
 }
 
-bool TQXEqParen::IsOpening() const { return QStringView(u"({[").contains(Char); }
+bool TQXEqParen::IsOpening() const { return Char == u'(' || Char == u'{' || Char == u'['; }
 
-bool TQXEqParen::IsClosing() const { return QStringView(u")}]").contains(Char); }
+bool TQXEqParen::IsClosing() const { return Char == u')' || Char == u'}' || Char == u']'; }
 
 bool TQXEqParen::BracketsMatch(const TQXEqParen& opener, const TQXEqParen& closer) {
-  const qsizetype open = QStringView(u"({[").indexOf(opener.Char);
-  return open >= 0 && open == QStringView(u")}]").indexOf(closer.Char);
+  switch (opener.Char.unicode()) {
+    case u'(':
+      return closer.Char == u')';
+    case u'{':
+      return closer.Char == u'}';
+    case u'[':
+      return closer.Char == u']';
+    default:
+      return false;
+  }
 }
 
 }  // namespace krv

@@ -49,7 +49,7 @@ class TQXEqSymbol : public TQXEqChar {
 // while functions are interpreted and syntax colouring is on.
 class TQXEqParen : public TQXEqChar {
  public:
-  explicit TQXEqParen(QChar ch) : TQXEqChar(ch) {}
+  explicit TQXEqParen(QChar ch) : TQXEqChar(ch) { isParen_ = true; }
   ~TQXEqParen() override;
   TQXEqParen* AsEqParen() override { return this; }
 

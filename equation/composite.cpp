@@ -13,7 +13,7 @@ void TQXEqComposite::Paint(Canvas& /*canvas*/) {}
 
 TQXEqRow* TQXEqComposite::Child(int index) const {
   TQXEqNode* item = Items(index);
-  return item ? item->AsEqRow() : nullptr;
+  return item && item->IsRow() ? static_cast<TQXEqRow*>(item) : nullptr;
 }
 
 void TQXEqComposite::AddChild(std::unique_ptr<TQXEqRow> row) { Add(std::move(row)); }

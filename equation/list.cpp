@@ -55,7 +55,8 @@ void TQXEqList::EnsureLayout() {
     if (child.isList_) {
       static_cast<TQXEqList&>(child).EnsureLayout();
     } else {
-      child.TQXEqNode::EnsureLayout();
+      child.GetMetrics();
+      child.laidOut_ = true;
     }
   }
 }

@@ -4,7 +4,15 @@ namespace krv {
 
 // p percent of `base`, rounded to the nearest whole pixel with halves to the even
 // neighbour. Every spacing of a formula is such a percentage of an em.
-int PercentOf(int p, int base);
+// Layout asks for one at every node: inline.
+inline int PercentOf(int p, int base) {
+  const long long product = static_cast<long long>(p) * base;
+  const long long magnitude = product < 0 ? -product : product;
+  long long quotient = magnitude / 100;
+  const long long remainder = magnitude % 100;
+  if (remainder > 50 || (remainder == 50 && quotient % 2 == 1)) ++quotient;
+  return static_cast<int>(product < 0 ? -quotient : quotient);
+}
 
 // The box a node measured: pixels above and below the baseline, advance width, and
 // the em its spacing percentages refer to.

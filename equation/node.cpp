@@ -10,7 +10,6 @@
 #include "equation/caret_events.h"
 #include "equation/formula_document.h"
 #include "equation/list.h"
-#include "equation/node_pool.h"
 #include "equation/row.h"
 #include "platform/canvas/canvas.h"
 
@@ -22,10 +21,6 @@ const CanvasFont& DefaultFormulaFont() {
 }
 
 TQXEqNode::~TQXEqNode() = default;
-
-void* TQXEqNode::operator new(std::size_t size) { return AllocateNodeMemory(size); }
-
-void TQXEqNode::operator delete(void* block, std::size_t size) { FreeNodeMemory(block, size); }
 
 void TQXEqNode::SelectOwnFont(Canvas& canvas, std::optional<CanvasStateSaver>& saved) const {
   if (!ownFont_) return;
@@ -246,7 +241,7 @@ QPoint TQXEqNode::AbsolutePos(int x, int y) {
 
 TQXEqRow* TQXEqNode::ContainingRow() const {
   for (TQXEqList* node = parent_; node; node = node->parent_) {
-    if (auto* row = node->AsEqRow()) return row;
+    if (node->IsRow()) return static_cast<TQXEqRow*>(node);
   }
   return nullptr;
 }

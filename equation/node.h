@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "equation/metrics.h"
+#include "equation/node_pool.h"
 #include "platform/canvas/canvas_style.h"
 #include "platform/text/text_measurer.h"
 
@@ -49,11 +50,13 @@ class TQXEqNode {
   TQXEqNode& operator=(const TQXEqNode&) = delete;
   // Nodes come and go by the thousand as formulas are read and dropped: their memory
   // is kept for the next nodes (equation/node_pool).
-  static void* operator new(std::size_t size);
-  static void operator delete(void* block, std::size_t size);
+  static void* operator new(std::size_t size) { return AllocateNodeMemory(size); }
+  static void operator delete(void* block, std::size_t size) { FreeNodeMemory(block, size); }
 
   // --- the node protocol --------------------------------------------------------
   virtual TQXEqMetrics CalcMetrics() = 0;
+  // Places the children of a list. A leaf has nothing to place: the layout walk of a
+  // list marks its leaves laid out without calling it.
   virtual void Layout() = 0;
   // Draws the node's own ink in local coordinates.
   virtual void Paint(Canvas& canvas) = 0;
@@ -135,6 +138,10 @@ class TQXEqNode {
   TQXEqList* Parent() const { return parent_; }
   // A list (a row or a construct): AsEqList without a virtual call.
   bool IsList() const { return isList_; }
+  // A row, a bracket: AsEqRow and AsEqParen without a virtual call (a row's tidy passes
+  // ask it of every child).
+  bool IsRow() const { return isRow_; }
+  bool IsParen() const { return isParen_; }
   TQXEqDocument* Document() const { return document_; }
   TQXEqRow* ContainingRow() const;
 
@@ -181,6 +188,8 @@ class TQXEqNode {
 
  private:
   friend class TQXEqList;
+  friend class TQXEqRow;
+  friend class TQXEqParen;
 
   // Measures the node (none while it is measuring already).
   const TQXEqMetrics* MeasureMetrics();
@@ -193,8 +202,11 @@ class TQXEqNode {
 
   TQXEqList* parent_ = nullptr;
   bool isDocument_ = false;
-  // Set by lists: the layout walk tells them from leaves without a virtual call.
+  // Set by lists, rows and brackets: the layout walk and a row's tidy passes tell them
+  // from other nodes without a virtual call.
   bool isList_ = false;
+  bool isRow_ = false;
+  bool isParen_ = false;
   // The document the node is in (the node itself for a document), kept by the lists as
   // nodes come and go: measuring and writing ask for it at every node, and a walk up a
   // deep formula each time would cost the depth over again.

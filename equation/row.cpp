@@ -15,7 +15,7 @@ namespace krv {
 
 namespace {
 
-TQXEqRow* AsRow(TQXEqNode* node) { return node ? node->AsEqRow() : nullptr; }
+TQXEqRow* AsRow(TQXEqNode* node) { return node && node->IsRow() ? static_cast<TQXEqRow*>(node) : nullptr; }
 TQXEqText* AsText(TQXEqNode* node) { return node ? node->AsEqText() : nullptr; }
 
 bool IsInsertedBox(TQXEqNode* node) {
@@ -27,23 +27,30 @@ bool IsInsertedBox(TQXEqNode* node) {
 bool IsListNode(TQXEqNode* node) { return node && node->AsEqList(); }
 
 // A child's extent above (top) and below (bottom) the row's baseline, when the
-// element before it stands `h` pixels above the baseline.
+// element before it stands `h` pixels above the baseline; `m` are the child's metrics.
 struct ChildExtent {
   int top;
   int bottom;
 };
 
-ChildExtent ExtentOf(TQXEqNode* child, int h) {
+ChildExtent ExtentOf(TQXEqNode* child, const TQXEqMetrics& m, int h) {
   switch (child->ScriptKind()) {
     case TQXEqScriptKind::Subscript:
-      return {h / 3, child->Height() - h / 3};
+      return {h / 3, m.Height() - h / 3};
     case TQXEqScriptKind::Superscript:
-      if (child->Descent() > h / 3) return {child->Descent() + h / 3 + child->Ascent(), 0};
-      return {child->Ascent() + (2 * h) / 3, 0};
+      if (m.Descent > h / 3) return {m.Descent + h / 3 + m.Ascent, 0};
+      return {m.Ascent + (2 * h) / 3, 0};
     case TQXEqScriptKind::None:
       break;
   }
-  return {child->Ascent(), child->Descent()};
+  return {m.Ascent, m.Descent};
+}
+
+// A child's metrics, all zero while it is measuring itself.
+const TQXEqMetrics& MetricsOf(TQXEqNode* child) {
+  static const TQXEqMetrics none;
+  const TQXEqMetrics* m = child->GetMetrics();
+  return m ? *m : none;
 }
 
 // A child as its row measured it: how far it reaches above the baseline, and its width.
@@ -125,6 +132,7 @@ TQXEqMetrics TQXEqRow::CalcMetrics() {
   TQXEqMetrics metrics;
   if (Count() == 0) {
     metrics = TQXEqMetrics(h0, font.descent, PercentOf(MarginPercent, em) + (2 * em) / 3, em);
+    BuildCaretSlots();
   } else {
     int ascent = 0;
     int descent = Parent() ? 0 : font.descent;
@@ -134,20 +142,26 @@ TQXEqMetrics TQXEqRow::CalcMetrics() {
     // ascent is known, they place the child.
     QVarLengthArray<PlacedChild, 16> placed;
     placed.reserve(Count());
+    // The caret slots are counted in the same walk (see BuildCaretSlots), and kept once
+    // the row is measured.
+    QVarLengthArray<int, 16> caretSlots;
+    caretSlots.reserve(Count() + 1);
+    caretSlots.push_back(0);
     for (int i = 0; i < Count(); ++i) {
       TQXEqNode* child = Items(i);
-      const ChildExtent extent = ExtentOf(child, h);
-      const int childWidth = child->Width();
+      const TQXEqMetrics& m = MetricsOf(child);
+      const ChildExtent extent = ExtentOf(child, m, h);
       ascent = std::max(ascent, extent.top);
       descent = std::max(descent, extent.bottom);
-      width += childWidth;
+      width += m.Width;
       h = extent.top;
-      placed.push_back({extent.top, childWidth});
+      placed.push_back({extent.top, m.Width});
+      caretSlots.push_back(caretSlots.back() + child->CaretCount());
     }
     metrics = TQXEqMetrics(ascent, descent, width, em);
     PlaceChildren(*this, placed, ascent, PercentOf(MarginPercent, em));
+    CaretSlots = caretSlots;
   }
-  BuildCaretSlots();
   return metrics;
 }
 
@@ -371,11 +385,13 @@ void TQXEqRow::MatchBrackets() {
   QVarLengthArray<TQXEqParen*, 8> open;
   for (int i = 0; i < Count(); ++i) {
     TQXEqNode* child = Items(i);
-    TQXEqParen* bracket = child->AsEqParen();
+    TQXEqParen* bracket = child->IsParen() ? static_cast<TQXEqParen*>(child) : nullptr;
     if (!bracket) {
+      if (open.empty()) continue;
+      const TQXEqMetrics m = MetricsOf(child);
       for (TQXEqParen* opener : open) {
-        opener->SetStretchAscent(std::max(opener->StretchAscent(), child->Ascent()));
-        opener->SetStretchDescent(std::max(opener->StretchDescent(), child->Descent()));
+        opener->SetStretchAscent(std::max(opener->StretchAscent(), m.Ascent));
+        opener->SetStretchDescent(std::max(opener->StretchDescent(), m.Descent));
       }
       continue;
     }

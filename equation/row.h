@@ -20,9 +20,9 @@ class TQXEqRow : public TQXEqList {
   static constexpr int kInsertedBoxMargin = 15;
 
   // A plain row (margin 0): documents, argument rows and rows the markup makes.
-  TQXEqRow() = default;
+  TQXEqRow() { isRow_ = true; }
   // A row with a left margin in percent of em; above 0 it is an inserted box.
-  explicit TQXEqRow(int marginPercent) : MarginPercent(marginPercent) {}
+  explicit TQXEqRow(int marginPercent) : MarginPercent(marginPercent) { isRow_ = true; }
   TQXEqRow* AsEqRow() override { return this; }
 
   TQXEqMetrics CalcMetrics() override;

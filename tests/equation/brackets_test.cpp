@@ -53,6 +53,33 @@ class BracketTest : public FakeMetricsTest {
   QImage image_;
 };
 
+// Every opener against every closer (and a bracket that is neither): only a closer of
+// the opener's own kind pairs with it and takes its stretch.
+TEST_F(BracketTest, OnlyACloserOfTheOpenersKindPairsWithIt) {
+  const QString openers = "({[";
+  const QString closers = ")}]|";
+  for (qsizetype o = 0; o < openers.size(); ++o) {
+    for (qsizetype c = 0; c < closers.size(); ++c) {
+      SCOPED_TRACE((QString(openers[o]) + closers[c]).toStdString());
+      document_.Clear();
+      TQXEqParen* open = AddParen(openers[o]);
+      AddBlock(30, 10);
+      TQXEqParen* close = AddParen(closers[c]);
+      document_.EnsureLayout();
+      const bool pairs = o == c;
+      EXPECT_TRUE(open->IsOpening());
+      EXPECT_FALSE(open->IsClosing());
+      EXPECT_EQ(close->IsClosing(), c < 3);
+      EXPECT_FALSE(close->IsOpening());
+      EXPECT_EQ(TQXEqParen::BracketsMatch(*open, *close), pairs);
+      EXPECT_EQ(open->Partner(), pairs ? close : nullptr);
+      EXPECT_EQ(close->Partner(), pairs ? open : nullptr);
+      EXPECT_EQ(close->StretchAscent(), pairs ? 30 : 0);
+      EXPECT_EQ(close->StretchDescent(), pairs ? 10 : 0);
+    }
+  }
+}
+
 TEST_F(BracketTest, RoundBracketsAroundTallContentAreArcsAndLines) {
   for (int points : {20, 14, 13}) {
     document_.Clear();
