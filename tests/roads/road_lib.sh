@@ -107,11 +107,15 @@ road_run() {
   road_program_pid=$!
 }
 
-# Prints the id of the visible window whose title is exactly TITLE, waiting for it.
+# Prints the id of the visible window whose title is exactly TITLE, waiting for it. Asked
+# again until the deadline rather than with --sync, which gives up on the first X error
+# (a window mapped and renamed while it is searched, seen on a loaded machine).
 road_window() {
-  local id
-  id="$(timeout "$ROAD_WAIT" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1)" ||
-    road_fail "no window \"$1\" appeared within ${ROAD_WAIT}s"
+  local id="" deadline=$((SECONDS + ROAD_WAIT))
+  until id="$({ xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; } | head -1)"; [ -n "$id" ]; do
+    [ $SECONDS -lt $deadline ] || road_fail "no window \"$1\" appeared within ${ROAD_WAIT}s"
+    sleep 0.2
+  done
   echo "$id"
 }
 
