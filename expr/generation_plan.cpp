@@ -492,7 +492,7 @@ inline void GenerationPlan::DrawRecord(const Record& record) {
       case Kind::General: break;
     }
   } catch (...) {
-    record.Variable().failure_ = std::current_exception();
+    record.Variable().HoldFailure(std::current_exception());
     throw;
   }
 }
@@ -504,7 +504,7 @@ inline bool GenerationPlan::DrawIfPlanned(Record& record) {
   if (record.kind == Kind::General) return false;
   TKRVVariable& variable = record.Variable();
   if (variable.locked_ || !variable.value_.isEmpty()) return true;
-  if (variable.onCycle_ || variable.failure_ || variable.calculating_) return false;
+  if (variable.onCycle_ || variable.failed_ || variable.calculating_) return false;
   if (record.readsAtDraw && !ReadForDraw(record)) return false;
   DrawRecord(record);
   return true;
@@ -636,24 +636,7 @@ void GenerationPlan::ListKept(NumberList& list) {
   list.keptCount = count;
 }
 
-inline GenerationPlan::ListedNumbers GenerationPlan::ListedNumbersOf(const NumberList& list) {
-  const auto count = static_cast<std::size_t>(list.count);
-  return {{listValues_.data() + list.first, count},
-          {listTexts_.data() + list.first, count},
-          {listShown_.data() + list.first, count},
-          {listReads_.data() + list.first, count},
-          {listValueIsShown_.data() + list.first, count}};
-}
-
-GenerationPlan::TextListView GenerationPlan::TextListOf(const TextList& list) const {
-  const auto count = static_cast<std::size_t>(list.count);
-  return {{textValues_.data() + list.first, count},
-          {textTexts_.data() + list.first, count},
-          {textExcludedAnyCase_.data() + list.first, count},
-          {textKept_.data() + list.first, static_cast<std::size_t>(list.keptCount)}};
-}
-
-void GenerationPlan::DrawWholeNumber(const Record& record) {
+inline void GenerationPlan::DrawWholeNumber(const Record& record) {
   const double x = std::clamp(RandomReal() * (record.hi - record.lo + 1) + (record.lo - 0.5), record.lo, record.hi);
   CheckedWhole(record, WholeNumberShown(x));
 }
@@ -675,11 +658,11 @@ void GenerationPlan::DrawRealNumber(const Record& record) {
       FailureMessage(variable, "Could not find a valid random value for <%1> given its constraints"));
 }
 
-void GenerationPlan::DrawRelativePrime(const Record& record) {
+inline void GenerationPlan::DrawRelativePrime(const Record& record) {
   CheckedWhole(record, WholeNumberShown(relativePrimes_[static_cast<std::size_t>(record.at)].draw.Next()));
 }
 
-void GenerationPlan::CheckedWhole(const Record& record, double shown) {
+inline void GenerationPlan::CheckedWhole(const Record& record, double shown) {
   TKRVVariable& variable = record.Variable();
   variable.SetBareDigits(shown);
   if (record.checks.Fail(shown + 0.0)) RaiseRangeExceeded(variable);
@@ -690,35 +673,43 @@ void GenerationPlan::RaiseRangeExceeded(TKRVVariable& variable) {
   throw TKRVConstraintException(FailureMessage(variable, "Variable <%1> range was exceeded."));
 }
 
-void GenerationPlan::SetListedNumber(const Record& record, const ListedNumbers& list, int position) {
+// A fixed value's text is copied and is its own unformatted value (or holds one apart);
+// a reference's bare digits are written in the value's room, and its variable gives the
+// unformatted value.
+inline void GenerationPlan::SetListedNumber(const Record& record, const NumberList& list, int position) {
   TKRVVariable& variable = record.Variable();
-  const auto at = static_cast<std::size_t>(position);
-  if (list.reads[at]) rtl::WriteFloatToStrFixed(list.texts[at], list.shown[at], 0);
-  variable.SetNumberCopy(list.texts[at], list.shown[at]);
-  // A fixed value is its own unformatted value; a reference gives its variable's.
-  if (list.valueIsShown[at]) {
-    variable.UnformattedIsTheValue();
+  const auto at = static_cast<std::size_t>(list.first + position);
+  const double shown = listShown_[at];
+  if (const TKRVVariable* read = listReads_[at]) {
+    rtl::WriteFloatToStrFixed(variable.NumberRoom(), shown, 0);
+    variable.value_.HoldRoom(shown);
+    variable.SetUnformattedValue(*read->UnformattedValueIfAny());
   } else {
-    variable.SetUnformattedValue(list.reads[at] ? *list.reads[at]->UnformattedValueIfAny() : list.values[at]);
+    variable.SetNumberCopy(listTexts_[at], shown);
+    if (listValueIsShown_[at]) {
+      variable.UnformattedIsTheValue();
+    } else {
+      variable.SetUnformattedValue(listValues_[at]);
+    }
   }
-  if (record.checks.Fail(list.shown[at])) RaiseRangeExceeded(variable);
+  if (record.checks.Fail(shown)) RaiseRangeExceeded(variable);
 }
 
 // The group's position when another variable of the group chose one, else the pick.
 void GenerationPlan::DrawNumber(const Record& record) {
-  TKRVVariable& variable = record.Variable();
   const NumberList& list = numbers_[static_cast<std::size_t>(record.at)];
-  const ListedNumbers listed = ListedNumbersOf(list);
   const int picked = listKept_[static_cast<std::size_t>(list.first + RandomInt(list.keptCount))];
-  const TKRVGroupInfo* chosen = list.group >= 0 ? ChosenGroup(list.group) : nullptr;
+  if (list.group < 0) return SetListedNumber(record, list, picked);
+  TKRVVariable& variable = record.Variable();
+  const TKRVGroupInfo* chosen = ChosenGroup(list.group);
   if (!chosen) {
-    SetListedNumber(record, listed, picked);
-    if (list.group >= 0) AddGroup(variable, list.group, picked, list.count);
+    SetListedNumber(record, list, picked);
+    AddGroup(variable, list.group, picked, list.count);
     return;
   }
   variable.ClearValue();
   CheckGroupSize(variable, list.count, *chosen);
-  SetListedNumber(record, listed, chosen->chosenIndex);
+  SetListedNumber(record, list, chosen->chosenIndex);
   if (listExcluded_[static_cast<std::size_t>(list.first + chosen->chosenIndex)]) {
     throw TKRVConstraintException(
         FailureMessage(variable, "Value for <%1> determined by groupId is excluded based on exclusion list"));
@@ -767,20 +758,19 @@ void GenerationPlan::CheckGroupSize(const TKRVVariable& variable, int itemCount,
 // The group's position when another variable of the group chose one, else the pick.
 void GenerationPlan::DrawText(const Record& record) {
   TKRVVariable& variable = record.Variable();
-  const TextList& stored = texts_[static_cast<std::size_t>(record.at)];
-  const TextListView list = TextListOf(stored);
-  const int source = list.kept[static_cast<std::size_t>(RandomInt(static_cast<int>(list.kept.size())))];
-  const TKRVGroupInfo* chosen = stored.group >= 0 ? ChosenGroup(stored.group) : nullptr;
+  const TextList& list = texts_[static_cast<std::size_t>(record.at)];
+  const int source = textKept_[static_cast<std::size_t>(list.first + RandomInt(list.keptCount))];
+  const TKRVGroupInfo* chosen = list.group >= 0 ? ChosenGroup(list.group) : nullptr;
   if (!chosen) {
-    if (stored.group >= 0) AddGroup(variable, stored.group, source, static_cast<int>(list.values.size()));
-    variable.SetTextValue(list.texts[static_cast<std::size_t>(source)]);
+    if (list.group >= 0) AddGroup(variable, list.group, source, list.count);
+    variable.SetTextValue(textTexts_[static_cast<std::size_t>(list.first + source)]);
     return;
   }
   variable.ClearValue();
-  CheckGroupSize(variable, static_cast<int>(list.values.size()), *chosen);
-  const auto position = static_cast<std::size_t>(chosen->chosenIndex);
-  variable.SetValue(list.values[position]);
-  if (list.excludedAnyCase[position]) {
+  CheckGroupSize(variable, list.count, *chosen);
+  const auto position = static_cast<std::size_t>(list.first + chosen->chosenIndex);
+  variable.SetValue(textValues_[position]);
+  if (textExcludedAnyCase_[position]) {
     throw TKRVConstraintException(
         FailureMessage(variable, "Value for <%1> determined by groupId is excluded base on exclusion list"));
   }

@@ -69,13 +69,6 @@ class GenerationPlan : public TKRVGenerationPlan {
     int keptCount = 0;
     int group = -1;  // its entry in groups_ when the variable has a group
   };
-  // What a text draw reads of its list.
-  struct TextListView {
-    std::span<const Variant> values;
-    std::span<const QString> texts;
-    std::span<const char> excludedAnyCase;
-    std::span<const int> kept;
-  };
 
   // A number list within the bounds, shown as bare digits: its inclusions are the
   // entries from `first` of the list arrays (each one's value, text, shown number,
@@ -96,16 +89,6 @@ class GenerationPlan : public TKRVGenerationPlan {
     int reads = -1;  // its entry in reads_ when it reads other variables
     int group = -1;  // its entry in groups_ when the variable has a group
     bool keptRead = false;  // the kept positions are those left by the references last read
-  };
-  // What storing a listed number reads of its list.
-  struct ListedNumbers {
-    std::span<const Variant> values;
-    std::span<QString> texts;
-    std::span<const double> shown;
-    std::span<TKRVVariable* const> reads;
-    // A fixed value that is itself the formatted number the variable then holds, so that
-    // it stands for its own unformatted value.
-    std::span<const char> valueIsShown;
   };
 
   // An expression read from number variables at each draw: a lone reference's number,
@@ -182,8 +165,6 @@ class GenerationPlan : public TKRVGenerationPlan {
   void ListKept(NumberList& list);
   // Whether an exclusion of the list shows the same bare digits.
   bool Excludes(const NumberList& list, double shown) const;
-  ListedNumbers ListedNumbersOf(const NumberList& list);
-  TextListView TextListOf(const TextList& list) const;
   void DrawRecord(const Record& record);
   // A whole-number draw between the record's bounds shows bare digits that pass its limits.
   static bool DrawsWholeNumbers(const Record& record);
@@ -194,7 +175,7 @@ class GenerationPlan : public TKRVGenerationPlan {
   void DrawNumber(const Record& record);
   void DrawText(const Record& record);
   // Sets the listed number at `position` and checks it against the record's limits.
-  void SetListedNumber(const Record& record, const ListedNumbers& list, int position);
+  void SetListedNumber(const Record& record, const NumberList& list, int position);
   // Clears the value and reports that it is out of range.
   [[noreturn]] static void RaiseRangeExceeded(TKRVVariable& variable);
   // The entry of the group's slot that FindGroup finds, null when none.
@@ -222,6 +203,8 @@ class GenerationPlan : public TKRVGenerationPlan {
   std::vector<QString> listTexts_;
   std::vector<double> listShown_;
   std::vector<TKRVVariable*> listReads_;
+  // A fixed value that is itself the formatted number the variable then holds, so that
+  // it stands for its own unformatted value.
   std::vector<char> listValueIsShown_;
   std::vector<char> listExcluded_;
   std::vector<int> listKept_;

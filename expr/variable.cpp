@@ -869,7 +869,7 @@ void TKRVVariable::CalculateAnew() {
   } catch (...) {
     endDraw(nested && draws.deferred != nullptr);
     // A draw unwound to be taken up again from the outermost one has not failed.
-    if (!draws.deferred) failure_ = std::current_exception();
+    if (!draws.deferred) HoldFailure(std::current_exception());
     throw;
   }
   endDraw(false);

@@ -201,7 +201,7 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
     value_.Forget();
     unformattedNumber_ = std::numeric_limits<double>::quiet_NaN();
     onCycle_ = false;
-    if (failure_) failure_ = nullptr;
+    if (failed_) ClearFailure();
   }
   // Rerandomize (when `unlock`) and ResetValues in one, as a generation starts.
   void EmptyForGeneration(bool unlock) {
@@ -313,6 +313,15 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
     value_.HoldRoom(shown + 0.0);  // + 0.0: "0" reads as +0
     UnformattedIsTheValue();
   }
+  // The draw's failure, raised again at each later read in the pass.
+  void HoldFailure(std::exception_ptr failure) {
+    failure_ = std::move(failure);
+    failed_ = true;
+  }
+  void ClearFailure() {
+    failure_ = nullptr;
+    failed_ = false;
+  }
   TKRVProblem* ValueProblem() const { return valueProblem_ ? valueProblem_ : Problem(); }
   // The unformatted value, null when there is none.
   const Variant* UnformattedValueIfAny() const {
@@ -335,6 +344,9 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   bool unformattedIsValue_ = false;
   // unformattedValue_ holds a value: emptying reads this rather than the value's line.
   bool unformattedHeld_ = false;
+  // failure_ holds a failure: emptying and the plan's draws read this rather than the
+  // failure's line.
+  bool failed_ = false;
   HeldValue value_;
   // A drawn number whose unformatted value, its general text, is made when first asked
   // for (few ever are); NaN when unformattedValue_ holds the unformatted value.

@@ -247,6 +247,14 @@ TEST(GenerationPlan, DrawsAsEveryVariableDrawsItself) {
        Var("R", R"(type="real")", R"(<limits><limit type="ge">0</limit><limit type="le">9</limit></limits>)")
        + Var("E", R"(type="int")", R"(<incl><expr>2</expr><expr>~R</expr></incl>)"),
        2},
+      {"inclusion of a formatted variable, its unformatted value held apart",
+       Var("F", R"(type="int" format="#,###")", R"(<limits><limit type="ge">1000</limit><limit type="le">9000</limit></limits>)")
+       + Var("E", R"(type="int")", R"(<incl><expr>2</expr><expr>~F</expr></incl>)"),
+       1},
+      {"a variable that failed when read before its turn, then reached by the plan",
+       Var("A", R"(type="int")", R"(<incl><expr>~R+1</expr></incl>)")
+       + Var("R", R"(type="real" format="#.#")", R"(<limits><limit type="gt">1.04</limit><limit type="lt">1.06</limit></limits>)"),
+       1},
       {"inclusion of a text variable",
        Var("T", R"(type="text")", R"(<incl><expr>'5'</expr></incl>)")
        + Var("E", R"(type="int")", R"(<incl><expr>2</expr><expr>~T</expr></incl>)"),
