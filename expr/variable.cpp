@@ -368,12 +368,6 @@ void TKRVInitialValues::WriteXML(xml::Element element) const {
 
 TKRVVariable::TKRVVariable() : TKRVNamedObject(ObjectKind::Variable, QStringLiteral("var")), initialValues_(nullptr) {
   numberFormat_ = ParseNumberMask(GetFormat());
-  // The room of the value's text is made with the variable, beside it in memory, rather
-  // than by the first generation among the plan's own blocks: a generation of thousands
-  // of variables writes each text on the page of its variable. Room for the usual
-  // number ("-$12,345.67"); a longer one makes its own.
-  constexpr qsizetype kValueTextRoom = 12;
-  value_.Room().reserve(kValueTextRoom);
 }
 
 TKRVVariable::~TKRVVariable() = default;
