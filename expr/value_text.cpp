@@ -43,6 +43,9 @@ void AppendValueText(QString& text, const Variant& value) {
 }  // namespace
 
 QString ValueText(const Variant& value) {
+  // The kinds of a variable's value first: read at every reference to it.
+  if (value.kind() == VarKind::Formatted) return value.asFormatted().Formatted;
+  if (value.isString()) return value.asString();
   if (!value.isArray()) return scalarText(value);
   QString text;
   AppendValueText(text, value);

@@ -467,26 +467,42 @@ bool EqualsEmptyValue(const Variant& value, const Variant& empty) {
 
 // A number's text as formulas show it: grouped digits in "@CNUM{}", a currency amount
 // in "@CURR{}", a negative amount in parentheses in "@NEGP{}", and with a decimal comma
-// where the document uses one.
-QString MarkNumberText(QString text, QChar separator, QChar currency, bool siCommaDecimal) {
-  const QString trimmed = text.trimmed();
+// where the document uses one. Written into `out`, whose characters are reused when
+// nobody else holds them (rtl::SizeForWriting).
+void WriteMarkedNumberText(QString& out, QStringView text, QChar separator, QChar currency, bool siCommaDecimal) {
+  // The text without every `dropped` character, trimmed, between `mark` and "}".
+  const auto writeMarked = [&out, text](QStringView mark, QChar dropped) {
+    const auto kept = [dropped](QChar c) { return c != dropped && !c.isSpace(); };
+    const auto first = std::find_if(text.cbegin(), text.cend(), kept);
+    const auto last = std::find_if(text.crbegin(), std::make_reverse_iterator(first), kept).base();
+    const qsizetype inner = std::distance(first, last) - std::count(first, last, dropped);
+    rtl::SizeForWriting(out, mark.size() + inner + 1);
+    QChar* at = std::copy(mark.cbegin(), mark.cend(), out.data());
+    at = std::remove_copy(first, last, at, dropped);
+    *at = u'}';
+  };
+  const QStringView trimmed = text.trimmed();
   if (text.contains(separator)) {
-    text = QStringLiteral("@CNUM{") + QString(text).remove(separator).trimmed() + u'}';
+    writeMarked(u"@CNUM{", separator);
   } else if (text.contains(currency)) {
-    text = QStringLiteral("@CURR{") + QString(text).remove(currency).trimmed() + u'}';
+    writeMarked(u"@CURR{", currency);
   } else if (trimmed.startsWith(u'(') && trimmed.endsWith(u')')) {
-    text = QStringLiteral("@NEGP{") + trimmed.mid(1, trimmed.size() - 2) + u'}';
+    const QStringView inner = trimmed.mid(1, trimmed.size() - 2);
+    rtl::SizeForWriting(out, 6 + inner.size() + 1);
+    const QStringView mark(u"@NEGP{");
+    *std::copy(inner.cbegin(), inner.cend(), std::copy(mark.cbegin(), mark.cend(), out.data())) = u'}';
+  } else {
+    rtl::WriteCopy(out, text);
   }
   if (siCommaDecimal) {
-    const qsizetype comma = text.indexOf(u',');
-    if (comma >= 0) text[comma] = u'.';
+    const qsizetype comma = out.indexOf(u',');
+    if (comma >= 0) out.data()[comma] = u'.';
   }
-  return text;
 }
 
 QString OwnCopy(const QString& text) { return QString(text.constData(), text.size()); }
 
-// MarkNumberText leaves the text as it is: it has no separator, currency sign,
+// WriteMarkedNumberText leaves the text as it is: it has no separator, currency sign,
 // parenthesis, nor a comma to turn into a decimal point.
 bool ShownUnmarked(const QString& text, QChar separator, QChar currency, bool siCommaDecimal) {
   if (text.isEmpty()) return false;
@@ -504,13 +520,18 @@ QString TKRVVariable::MarkedNumberText(const QString& text) {
   const bool siCommaDecimal = problem.SICommaDecimal();
   // Most numbers show bare digits: their text is read, and the kept marking not at all.
   if (ShownUnmarked(text, separator, currency, siCommaDecimal)) return text;
+  if (text.isEmpty()) return OwnCopy(text);  // marked as it is, and no key to keep
   MarkedNumber& last = markedNumber_;
-  if (last.text.isNull() || last.text != text || last.separator != separator || last.currency != currency ||
+  if (last.text != text || last.separator != separator || last.currency != currency ||
       last.siCommaDecimal != siCommaDecimal) {
-    // Marked on the copy: a text left as it is stays shared with the key alone.
-    QString copy = OwnCopy(text);
-    QString marked = MarkNumberText(copy, separator, currency, siCommaDecimal);
-    last = MarkedNumber{std::move(copy), separator, currency, siCommaDecimal, std::move(marked)};
+    // Both written over the last ones' characters, unless a caller still holds those: the
+    // key a copy of its own, so that the value's text stays free to be written over at
+    // the next draw, and a marked text a caller kept never changes.
+    rtl::WriteCopy(last.text, text);
+    WriteMarkedNumberText(last.marked, text, separator, currency, siCommaDecimal);
+    last.separator = separator;
+    last.currency = currency;
+    last.siCommaDecimal = siCommaDecimal;
   }
   return last.marked;
 }
@@ -519,7 +540,7 @@ QString TKRVVariable::GetFormattedText() {
   Calculate();
   QString text = ValueText(value_);
   if (IsNumberType() && ValueProblem()) text = MarkedNumberText(text);
-  if (EqualsEmptyValue(value_, EmptyValue())) return {};
+  if (!emptyExpr_.isEmpty() && EqualsEmptyValue(value_, EmptyValue())) return {};
   return text;
 }
 

@@ -301,9 +301,7 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   // last value: a value that shares no characters leaves its room to the next draw,
   // rather than taking and dropping a share of the listed text at every generation.
   void SetNumberCopy(const QString& text, double number) {
-    QString& room = NumberRoom();
-    rtl::SizeForWriting(room, text.size());
-    std::copy(text.cbegin(), text.cend(), room.data());
+    rtl::WriteCopy(NumberRoom(), text);
     value_.HoldRoom(number);
   }
   // The value becomes the whole number `shown` as its bare digits, which are also its
@@ -329,11 +327,12 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
     return unformattedHeld_ ? &unformattedValue_ : nullptr;
   }
 
-  // What a generation and a read of the values touch of every variable sits in two lines
-  // of memory of their own, apart from the author's texts and settings: a document of
+  // What a generation and a read of the values touch of every variable sits in lines of
+  // memory of their own, apart from the author's texts and settings: a document of
   // thousands of variables touches few lines of each. The first line holds what emptying
   // and drawing write (the value held with the room of the next text), the second a
-  // failed draw and what reading the formatted text asks.
+  // failed draw and what reading the formatted text asks of every variable; a number
+  // shown marked reads the third, and a number drawn in a format the fourth.
   alignas(64) bool locked_ = false;
   bool calculating_ = false;
   // Found on a cycle of variables that read each other; cleared with the value.
@@ -355,16 +354,13 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   // drawing it again with all it reads: a failed variable fails once per pass of the
   // generation. Cleared with the value.
   alignas(64) std::exception_ptr failure_;
-  // Read with the formatted text: the empty value's text, the type and the document.
-  QString emptyExpr_;
   int maxAttempts_ = 50;
   TKRVVarType varType_ = TKRVVarType::Integer;
   // The document as SetProblem last gave it, beside the value; null leaves it to Problem(),
   // which an object also takes over when it is assigned another's content without one.
   TKRVProblem* valueProblem_ = nullptr;
-  // Set only through HoldUnformatted and DropUnformatted, which keep unformattedHeld_.
-  Variant unformattedValue_;
-  std::unique_ptr<TKRVMergedConstraint> merged_;  // the generator's, kept between generations
+  // Read with the formatted text: the empty value's text.
+  QString emptyExpr_;
   // The last value text marked as a number ("@CNUM{...}", "@CURR{...}", "@NEGP{...}")
   // and the document's settings it was marked under: a text shows the same value at
   // every reference to it. The texts are copies of their own, so that the value's text
@@ -376,9 +372,12 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
     bool siCommaDecimal = false;
     QString marked;
   };
-  MarkedNumber markedNumber_;
+  alignas(64) MarkedNumber markedNumber_;
+  alignas(64) TNumberMask numberFormat_;
+  // Set only through HoldUnformatted and DropUnformatted, which keep unformattedHeld_.
+  Variant unformattedValue_;
+  std::unique_ptr<TKRVMergedConstraint> merged_;  // the generator's, kept between generations
   QString group_;
-  TNumberMask numberFormat_;
   std::vector<std::unique_ptr<TKRVConstraint>> constraints_;
   TKRVInitialValues initialValues_;
   QString format_;

@@ -241,6 +241,11 @@ void SizeForWriting(QString& text, qsizetype size) {
   }
 }
 
+void WriteCopy(QString& text, QStringView source) {
+  SizeForWriting(text, source.size());
+  std::copy(source.cbegin(), source.cend(), text.data());
+}
+
 QString FloatToStrFixed(double x, int decimals, bool grouped) {
   QString text;
   WriteFloatToStrFixed(text, x, decimals, grouped);

@@ -39,6 +39,8 @@ void WriteFloatToStrFixed(QString& text, double x, int decimals, bool grouped = 
 // `text` made `size` characters long, to be written over: in its own room when that
 // suffices and nothing else shares it, else newly made.
 void SizeForWriting(QString& text, qsizetype size);
+// `text` made a copy of `source`, written over in the same way.
+void WriteCopy(QString& text, QStringView source);
 // The digits FloatToStrFixed(x, decimals) writes for a finite x and 0 <= decimals, when
 // it finds them without the digit search: whether a minus is shown, the whole units, and
 // the `decimals` places as a whole number. Nothing when only the digit search finds them.

@@ -1038,6 +1038,65 @@ TEST_F(VariableTest, ShownTextFollowsTheValueAndTheCurrency) {
   }
 }
 
+// The marked text is written over the last one's characters: every shape of number text,
+// read after a value of every other shape (longer, shorter, unmarked), under the
+// document's separator, currency and decimal comma, shows as marked afresh; a shown text
+// a caller kept stays as it was.
+TEST_F(VariableTest, MarkedTextFollowsEveryShapeAndSettingAndKeptTextsStay) {
+  Load(R"(<var name="R" type="real" format="#,###.##"><constraint><incl><expr>1</expr></incl></constraint></var>)");
+  struct Setting {
+    const char* name;
+    bool siComma;  // the separator a blank
+    bool siCommaDecimal;
+    int currency;
+  };
+  const Setting settings[] = {{"plain", false, false, currDollar},
+                              {"decimal comma", false, true, currDollar},
+                              {"blank separator and decimal comma", true, true, currEuro}};
+  const struct {
+    const char* text;
+    const char* plain;
+    const char* decimalComma;
+    const char* blankSeparator;
+  } rows[] = {
+      {"1,234.5", "@CNUM{1234.5}", "@CNUM{1234.5}", "1.234.5"},
+      {" ,12,345,678.25 ", "@CNUM{12345678.25}", "@CNUM{12345678.25}", "@CNUM{.12,345,678.25}"},
+      {"$5.00", "@CURR{5.00}", "@CURR{5.00}", "$5.00"},
+      {" $ 7 ", "@CURR{7}", "@CURR{7}", "@CNUM{$7}"},
+      {"(3)", "@NEGP{3}", "@NEGP{3}", "@NEGP{3}"},
+      {"  (1,5)  ", "@CNUM{(15)}", "@CNUM{(15)}", "@CNUM{(1.5)}"},
+      {"(3", "(3", "(3", "(3"},
+      {"1 234,5", "@CNUM{1 2345}", "@CNUM{1 2345}", "@CNUM{1234.5}"},
+      {"\u20AC9", "\u20AC9", "\u20AC9", "@CURR{9}"},
+      {"42", "42", "42", "42"},
+  };
+  TKRVVariable& r = Var("R");
+  for (const Setting& setting : settings) {
+    problem.SetSICommaFormatting(setting.siComma);
+    problem.SetSICommaDecimal(setting.siCommaDecimal);
+    problem.SetCurrency(setting.currency);
+    // Twice round, so that every row follows another one: the first round writes over the
+    // last marked text, the second keeps each one while the next is marked.
+    QString keptShown;
+    std::string keptText;
+    for (int round = 0; round < 2; ++round) {
+      for (const auto& row : rows) {
+        r.SetValue(Variant(TKRVData(QString::fromUtf8(row.text), 1.0)));
+        const char* expected =
+            setting.siComma ? row.blankSeparator : setting.siCommaDecimal ? row.decimalComma : row.plain;
+        const std::string expectedText = expected;
+        EXPECT_EQ(r.GetFormattedText().toStdString(), expectedText) << setting.name << ", " << row.text;
+        EXPECT_EQ(r.GetFormattedText().toStdString(), expectedText) << setting.name << ", " << row.text << " again";
+        EXPECT_EQ(keptShown.toStdString(), keptText) << setting.name << ", kept before " << row.text;
+        if (round == 1) {
+          keptShown = r.GetFormattedText();
+          keptText = keptShown.toStdString();
+        }
+      }
+    }
+  }
+}
+
 // A variable first read through an unformatted lookup still computes its own value
 // from the shown values of the variables it refers to.
 TEST_F(VariableTest, ValueDoesNotDependOnReadOrder) {
@@ -1201,6 +1260,8 @@ TEST_F(VariableTest, HeldUnformattedValueFollowsEverySetterAndClearer) {
   const std::vector<Row> rows{
       {"draw, real read unformatted", {}, "R", [](TKRVVariable&) {}, unchanged},
       {"override", {}, "R", [](TKRVVariable& v) { v.OverrideValue("7"); }, [](auto&, auto&) { return std::pair{std::string("7"), std::string("7")}; }},
+      {"override longer than the room of a drawn text", {}, "R", [](TKRVVariable& v) { v.OverrideValue("-1234567890.25"); },
+       [](auto&, auto&) { return std::pair{std::string("-1234567890.25"), std::string("-1234567890.25")}; }},
       {"set value over a whole number", {}, "I", [](TKRVVariable& v) { v.SetValue(Variant(QStringLiteral("set"))); },
        [](auto&, const std::string& u) { return std::pair{std::string("set"), u}; }},
       {"load state", {}, "E", [&](TKRVVariable& v) { v.LoadState(state.documentElement().childElements().front()); },
