@@ -29,6 +29,10 @@ bool copyComments = false;
 
 bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
+KrvError invalidNameError(const QString& name) {
+  return KrvError(QStringLiteral("''%1'' is not a valid component name").arg(name));
+}
+
 // A comment as it is written: without carriage returns, trimmed.
 QString writtenComment(QString text) { return rtl::Trim(text.remove(u'\r')); }
 
@@ -53,13 +57,19 @@ TKRVNamedObject::~TKRVNamedObject() {
 
 void TKRVNamedObject::CheckName(const QString& name) const {
   if (name == name_) return;
-  if (!name.isEmpty() && !IsValidObjectName(name))
-    throw KrvError(QStringLiteral("''%1'' is not a valid component name").arg(name));
+  if (!name.isEmpty() && !IsValidObjectName(name)) throw invalidNameError(name);
   if (holder_) holder_->ValidateRename(*this, name);
 }
 
 void TKRVNamedObject::SetName(const QString& name) {
   if (name == name_) return;
+  if (name_.isEmpty() && holder_) {
+    // A new object, as every object read is: its name is checked and filed in one look.
+    if (!IsValidObjectName(name)) throw invalidNameError(name);
+    holder_->AddName(*this, name);
+    name_ = name;
+    return;
+  }
   CheckName(name);
   const QString oldName = name_;
   // The "~" references are found while they still resolve to this object.

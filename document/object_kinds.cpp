@@ -1,5 +1,6 @@
 #include "document/object_kinds.h"
 
+#include <algorithm>
 #include <array>
 
 #include "document/named_object.h"
@@ -62,8 +63,12 @@ std::optional<ObjectKind> KindOfTag(QStringView tag) {
 }
 
 std::optional<ObjectKind> KindOfElement(const xml::Node& element) {
+  const QByteArrayView name = element.unprefixedElementName();
+  // The tags are ASCII; a name with other characters may still match one in Unicode's
+  // case folding, so it is compared as text.
+  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   for (const ObjectKindFacts& facts : factsTable()) {
-    if (element.isElementNamed(facts.tag)) return facts.kind;
+    if (ascii ? rtl::SameAsciiTextNoCase(name, facts.tag) : element.isElementNamed(facts.tag)) return facts.kind;
   }
   return std::nullopt;
 }
@@ -71,13 +76,9 @@ std::optional<ObjectKind> KindOfElement(const xml::Node& element) {
 bool ReadsChildByChild(ObjectKind kind) { return kind == ObjectKind::Figure; }
 
 std::optional<ObjectKind> ChildByChildKindOfElement(const xml::Node& element) {
-  for (const ObjectKindFacts& facts : factsTable()) {
-    if (!ReadsChildByChild(facts.kind) || !element.isElementNamed(facts.tag)) continue;
-    // A kind earlier in the table that bears the same tag takes the element.
-    const std::optional<ObjectKind> kind = KindOfElement(element);
-    return kind && ReadsChildByChild(*kind) ? kind : std::nullopt;
-  }
-  return std::nullopt;
+  // A kind earlier in the table that bears the same tag takes the element.
+  const std::optional<ObjectKind> kind = KindOfElement(element);
+  return kind && ReadsChildByChild(*kind) ? kind : std::nullopt;
 }
 
 bool ObjectIs(const TKRVNamedObject& object, ObjectKind kind) {

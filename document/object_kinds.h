@@ -66,8 +66,7 @@ std::optional<ObjectKind> KindOfElement(const xml::Node& element);
 // Kinds whose element may hold a great many children (a figure's elements): read
 // child by child as the text is parsed (OpenXML), never as a tree of the whole element.
 bool ReadsChildByChild(ObjectKind kind);
-// The kind of an element that makes one of those kinds; none for any other element,
-// which is told apart by the tags of those few kinds only.
+// The kind of an element that makes one of those kinds; none for any other element.
 std::optional<ObjectKind> ChildByChildKindOfElement(const xml::Node& element);
 // True when the object is of that kind or of a special case of it.
 bool ObjectIs(const TKRVNamedObject& object, ObjectKind kind);

@@ -28,6 +28,10 @@ bool unformattedEvaluation = false;
 // Where a name's last character is marked among the name ends.
 size_t nameEndBit(QStringView name) { return rtl::AsciiLower(name.back().unicode()) & 127u; }
 
+KrvError nameTakenError(const QString& name) {
+  return KrvError(QStringLiteral("A component named %1 already exists").arg(name));
+}
+
 QString writtenElementName(const TKRVNamedObject& object) {
   const QString& writtenAs = KindFacts(object.Kind()).writtenAs;
   return writtenAs.isEmpty() ? object.Tag() : writtenAs;
@@ -474,7 +478,13 @@ void TKRVObjectManager::ResetArrayValues() {
 
 void TKRVObjectManager::ValidateRename(const TKRVNamedObject& object, const QString& newName) const {
   if (newName.isEmpty() || rtl::SameText(object.Name(), newName, Qt::CaseInsensitive)) return;
-  if (FindByName(newName)) throw KrvError(QStringLiteral("A component named %1 already exists").arg(newName));
+  if (FindByName(newName)) throw nameTakenError(newName);
+}
+
+void TKRVObjectManager::AddName(TKRVNamedObject& object, const QString& name) {
+  if (!byName_.InsertNew(name, &object)) throw nameTakenError(name);
+  if (TKRVProblem* problem = Problem()) problem->ObjectNamesMoved();
+  MarkNameEnd(name);
 }
 
 void TKRVObjectManager::NameChanged(TKRVNamedObject& object, const QString& oldName, const QString& newName) {
@@ -482,7 +492,11 @@ void TKRVObjectManager::NameChanged(TKRVNamedObject& object, const QString& oldN
   if (!oldName.isEmpty()) byName_.Erase(oldName, &object);
   if (newName.isEmpty()) return;
   byName_.Insert(newName, &object);
-  nameEnds_[std::min(newName.size(), kNameEndLengths)].set(nameEndBit(newName));
+  MarkNameEnd(newName);
+}
+
+void TKRVObjectManager::MarkNameEnd(QStringView name) {
+  nameEnds_[std::min(name.size(), kNameEndLengths)].set(nameEndBit(name));
 }
 
 }  // namespace krv

@@ -390,6 +390,10 @@ class TKRVObjectManager : public TKRVElement {
   // Called by TKRVNamedObject::SetName.
   void ValidateRename(const TKRVNamedObject& object, const QString& newName) const;
   void NameChanged(TKRVNamedObject& object, const QString& oldName, const QString& newName);
+  // Files a new object, which has no name yet, under `name`; raises when the name is taken.
+  void AddName(TKRVNamedObject& object, const QString& name);
+  // Marks the name's last character among the name ends of its length.
+  void MarkNameEnd(QStringView name);
   // The object a control item's name stands for, from the import source when one is
   // set; rewrites `reference` to an imported copy. Raises when it is missing in
   // authoring or preview; null in the player.

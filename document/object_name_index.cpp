@@ -44,17 +44,31 @@ TKRVNamedObject* ObjectNameIndex::Find(QStringView name) const {
   return slots_[SlotOf(name, foldedHash(name))].object;
 }
 
-void ObjectNameIndex::Insert(const QString& name, TKRVNamedObject* object) {
-  if (!object) return;
+ObjectNameIndex::Slot& ObjectNameIndex::SlotToFile(const QString& name) {
   if (2 * (count_ + 1) > slots_.size()) Rehash(std::max(kMinSlots, 2 * slots_.size()));
   const std::size_t hash = foldedHash(name);
   Slot& slot = slots_[SlotOf(name, hash)];
   if (!slot.object) {
     slot.hash = hash;
     slot.name = name;
-    ++count_;
   }
+  return slot;
+}
+
+void ObjectNameIndex::Insert(const QString& name, TKRVNamedObject* object) {
+  if (!object) return;
+  Slot& slot = SlotToFile(name);
+  if (!slot.object) ++count_;
   slot.object = object;
+}
+
+bool ObjectNameIndex::InsertNew(const QString& name, TKRVNamedObject* object) {
+  if (!object) return false;
+  Slot& slot = SlotToFile(name);
+  if (slot.object) return false;
+  slot.object = object;
+  ++count_;
+  return true;
 }
 
 void ObjectNameIndex::Erase(QStringView name, const TKRVNamedObject* object) {

@@ -20,6 +20,9 @@ class ObjectNameIndex {
   TKRVNamedObject* Find(QStringView name) const;
   // Files the object under the name, in place of any object filed under it before.
   void Insert(const QString& name, TKRVNamedObject* object);
+  // Files the object under the name unless one is filed under it already: false then,
+  // and nothing changes.
+  bool InsertNew(const QString& name, TKRVNamedObject* object);
   // Takes the name out when it is filed for `object`.
   void Erase(QStringView name, const TKRVNamedObject* object);
   // Room for `count` names without growing.
@@ -33,6 +36,9 @@ class ObjectNameIndex {
   };
   // The slot holding the name, or the free slot where it would go.
   std::size_t SlotOf(QStringView name, std::size_t hash) const;
+  // The slot filed under the name, or the free slot where it goes with its hash and name
+  // set, after growing for one more name.
+  Slot& SlotToFile(const QString& name);
   void Rehash(std::size_t slotCount);
 
   std::vector<Slot> slots_;  // a power of two in size, never more than half full

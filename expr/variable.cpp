@@ -93,9 +93,7 @@ QString SharedGroupName(const QString& name) {
   return name;
 }
 
-bool NameIs(const xml::Element& element, const char* name) {
-  return element.name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
+bool NameIs(const xml::Element& element, QStringView name) { return element.isElementNamed(name); }
 
 // Inserts at the position (appends when it is negative); a position outside the list
 // drops the new item.
@@ -257,13 +255,13 @@ void TKRVConstraint::ReadXML(const xml::Element& element) {
       continue;
     }
     const xml::Element child = node.toElement();
-    if (NameIs(child, "cond")) {
+    if (NameIs(child, u"cond")) {
       Condition.SetText(child.text());
-    } else if (NameIs(child, "rprime")) {
+    } else if (NameIs(child, u"rprime")) {
       RelativePrime.SetText(child.text());
-    } else if (NameIs(child, "limits")) {
+    } else if (NameIs(child, u"limits")) {
       for (const xml::Element& limit : child.childElements()) {
-        if (!NameIs(limit, "limit")) {
+        if (!NameIs(limit, u"limit")) {
           UnreadPartsScope::KeepChild(limit);
           continue;
         }
@@ -272,16 +270,16 @@ void TKRVConstraint::ReadXML(const xml::Element& element) {
         if (index < 0) throw TKRVConstraintException(QStringLiteral("Invalid type <%1> for limit constraint").arg(type));
         AddLimit(static_cast<TKRVLimitType>(index), limit.text());
       }
-    } else if (NameIs(child, "incl") || NameIs(child, "excl")) {
-      const bool inclusion = NameIs(child, "incl");
+    } else if (NameIs(child, u"incl") || NameIs(child, u"excl")) {
+      const bool inclusion = NameIs(child, u"incl");
       for (const xml::Element& expr : child.childElements()) {
-        if (!NameIs(expr, "expr")) {
+        if (!NameIs(expr, u"expr")) {
           UnreadPartsScope::KeepChild(expr);
           continue;
         }
         inclusion ? AddInclusion(expr.text()) : AddExclusion(expr.text());
       }
-    } else if (NameIs(child, "cvalue")) {
+    } else if (NameIs(child, u"cvalue")) {
       ReadValueElement(child);
     } else {
       UnreadPartsScope::KeepChild(child);
@@ -299,7 +297,7 @@ void TKRVConstraint::ReadValueElement(const xml::Element& element) {
       continue;
     }
     const xml::Element expr = node.toElement();
-    if (!NameIs(expr, "expr")) {
+    if (!NameIs(expr, u"expr")) {
       // The constraint is written back as lists, not as this element: the child goes at the
       // end of the variable's element.
       UnreadPartsScope::KeepChild(expr);
@@ -355,7 +353,7 @@ QString TKRVInitialValues::GetText() const { return QStringLiteral("IV[") + Join
 
 void TKRVInitialValues::ReadXML(const xml::Element& element) {
   for (const xml::Element& expr : element.childElements()) {
-    if (NameIs(expr, "expr")) Add(expr.text());
+    if (NameIs(expr, u"expr")) Add(expr.text());
     else UnreadPartsScope::KeepChild(expr);
   }
 }
@@ -711,11 +709,11 @@ void TKRVVariable::ReadXML(const xml::Element& element) {
       continue;
     }
     const xml::Element child = node.toElement();
-    if (NameIs(child, "constraint")) {
+    if (NameIs(child, u"constraint")) {
       auto constraint = std::make_unique<TKRVConstraint>(Problem());
       constraint->ReadXML(child);
       constraints_.push_back(std::move(constraint));
-    } else if (NameIs(child, "initvalues")) {
+    } else if (NameIs(child, u"initvalues")) {
       initialValues_.ReadXML(child);
     } else {
       UnreadPartsScope::KeepChild(child);

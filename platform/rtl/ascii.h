@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QChar>
 #include <QStringView>
 
@@ -21,6 +22,16 @@ inline bool SameText(QStringView a, QStringView b, Qt::CaseSensitivity sensitivi
     if (x == y) continue;
     if (x >= 0x80 || y >= 0x80) return a.compare(b, sensitivity) == 0;
     if (sensitivity == Qt::CaseSensitive || AsciiLower(x) != AsciiLower(y)) return false;
+  }
+  return true;
+}
+
+// Whether the ASCII bytes `a` spell the ASCII text `b` in any letter case: for names
+// as read against tags, both plain ASCII.
+inline bool SameAsciiTextNoCase(QByteArrayView a, QStringView b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    if (AsciiLower(static_cast<unsigned char>(a[i])) != AsciiLower(b[i].unicode())) return false;
   }
   return true;
 }

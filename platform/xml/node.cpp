@@ -74,6 +74,13 @@ xmlAttr* findAttribute(xmlNode* node, QStringView name, Qt::CaseSensitivity sens
   return nullptr;
 }
 
+// All the text an element holds; a text that is its only child is taken as it stands.
+QString elementText(xmlNode* element) {
+  if (const xmlNode* only = element->children; only && !only->next && only->type == XML_TEXT_NODE)
+    return toQString(only->content);
+  return takeQString(xmlNodeGetContent(element));
+}
+
 void appendImportedNode(xmlNode* parent, const xmlNode* source) {
   if (source->type == XML_DTD_NODE || source->type == XML_DOCUMENT_TYPE_NODE) return;
   xmlAddChild(parent, xmlDocCopyNode(const_cast<xmlNode*>(source), parent->doc, 1));
@@ -83,9 +90,11 @@ void appendImportedNode(xmlNode* parent, const xmlNode* source) {
 
 NodeKind Node::kind() const {
   if (!node_) return NodeKind::Other;
+  // Nearly every node is an element or a text: told apart by plain tests, which the
+  // processor predicts better than the jump of the switch.
+  if (node_->type == XML_ELEMENT_NODE) return NodeKind::Element;
+  if (node_->type == XML_TEXT_NODE) return NodeKind::Text;
   switch (node_->type) {
-    case XML_ELEMENT_NODE: return NodeKind::Element;
-    case XML_TEXT_NODE: return NodeKind::Text;
     case XML_CDATA_SECTION_NODE: return NodeKind::CData;
     case XML_COMMENT_NODE: return NodeKind::Comment;
     case XML_PI_NODE: return NodeKind::ProcessingInstruction;
@@ -98,8 +107,8 @@ NodeKind Node::kind() const {
 
 QString Node::name() const {
   if (!node_) return QString();
+  if (node_->type == XML_ELEMENT_NODE) return qualifiedNameText(node_->ns, node_->name);
   switch (node_->type) {
-    case XML_ELEMENT_NODE: return qualifiedNameText(node_->ns, node_->name);
     case XML_PI_NODE:
     case XML_ENTITY_REF_NODE:
     case XML_DTD_NODE:
@@ -110,15 +119,12 @@ QString Node::name() const {
 
 QString Node::text() const {
   if (!node_) return QString();
+  if (node_->type == XML_ELEMENT_NODE) return elementText(node_);
   switch (node_->type) {
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
     case XML_PI_NODE: return toQString(node_->content);
-    case XML_ELEMENT_NODE:
-      if (const xmlNode* only = node_->children; only && !only->next && only->type == XML_TEXT_NODE)
-        return toQString(only->content);
-      return takeQString(xmlNodeGetContent(node_));
     case XML_ENTITY_REF_NODE: return takeQString(xmlNodeGetContent(node_));
     default: return QString();
   }
@@ -126,6 +132,11 @@ QString Node::text() const {
 
 bool Node::isElementNamed(QStringView name) const {
   return node_ && node_->type == XML_ELEMENT_NODE && qualifiedNameEquals(node_->ns, node_->name, name, Qt::CaseInsensitive);
+}
+
+QByteArrayView Node::unprefixedElementName() const {
+  if (!node_ || node_->type != XML_ELEMENT_NODE || (node_->ns && node_->ns->prefix)) return {};
+  return QByteArrayView(chars(node_->name));
 }
 
 int Node::line() const { return node_ ? static_cast<int>(xmlGetLineNo(node_)) : 0; }

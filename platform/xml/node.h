@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <functional>
@@ -44,6 +45,10 @@ class Node {
   // Whether the node is an element whose qualified name equals `name` in any letter
   // case, compared without building the name as text.
   bool isElementNamed(QStringView name) const;
+  // The name of an element without a namespace prefix, in UTF-8 as read: for matching
+  // names against a table without building them as text. Empty for a prefixed element
+  // and for any other node.
+  QByteArrayView unprefixedElementName() const;
   // Element and entity names (qualified), the target of a processing instruction,
   // the root name of a document type; empty for text, CDATA and comments.
   QString name() const;

@@ -168,32 +168,43 @@ void appendEndTagTo(std::string& out, const xmlNode* node) {
   out += '>';
 }
 
+void appendElementTo(std::string& out, const xmlNode* raw, LineEnd lineEnd, const BlockWriter* spillTo) {
+  appendStartTagOpenTo(out, raw);
+  const Element element(const_cast<xmlNode*>(raw));
+  // Only a document that defers content holds any: a parsed one is not asked.
+  const bool contentLater = raw->doc && raw->doc->_private && element.hasContentLater();
+  if (!raw->children && !contentLater) {
+    out += "/>";
+    return;
+  }
+  out += '>';
+  appendChildren(out, raw, lineEnd, spillTo);
+  // Asked only where there is some: the writer's closure would be allocated at every element.
+  if (contentLater) {
+    element.writeContentLater([&](const Node& node) {
+      appendNodeTo(out, node.raw(), lineEnd, spillTo);
+      spillLong(out, spillTo);
+    });
+  }
+  appendEndTagTo(out, raw);
+}
+
 void appendNodeTo(std::string& out, const xmlNode* raw, LineEnd lineEnd, const BlockWriter* spillTo) {
-  switch (Node(const_cast<xmlNode*>(raw)).kind()) {
-    case NodeKind::Element: {
-      appendStartTagOpenTo(out, raw);
-      const Element element(const_cast<xmlNode*>(raw));
-      // Only a document that defers content holds any: a parsed one is not asked.
-      const bool contentLater = raw->doc && raw->doc->_private && element.hasContentLater();
-      if (!raw->children && !contentLater) {
-        out += "/>";
-        return;
-      }
-      out += '>';
-      appendChildren(out, raw, lineEnd, spillTo);
-      // Asked only where there is some: the writer's closure would be allocated at every element.
-      if (contentLater) {
-        element.writeContentLater([&](const Node& node) {
-          appendNodeTo(out, node.raw(), lineEnd, spillTo);
-          spillLong(out, spillTo);
-        });
-      }
-      appendEndTagTo(out, raw);
-      return;
-    }
+  const NodeKind kind = Node(const_cast<xmlNode*>(raw)).kind();
+  // Elements and texts, nearly every node, are told apart before the switch, whose jump
+  // the processor predicts worse.
+  if (kind == NodeKind::Element) {
+    appendElementTo(out, raw, lineEnd, spillTo);
+    return;
+  }
+  if (kind == NodeKind::Text) {
+    appendFiltered(out, chars(raw->content), Escape::Text, lineEnd);
+    return;
+  }
+  switch (kind) {
+    case NodeKind::Element:
     case NodeKind::Text:
-      appendFiltered(out, chars(raw->content), Escape::Text, lineEnd);
-      return;
+      return;  // above
     case NodeKind::CData:
       appendCData(out, raw->content, lineEnd);
       return;

@@ -42,16 +42,18 @@ TEST(ObjectManager, ReadsEveryTagOfTheTableAndSkipsOthersSilently) {
 }
 
 // An element finds its kind without its name built as text, as the name finds it: in any
-// letter case, the first kind in table order, none with a prefix or a near miss.
+// letter case, the first kind in table order, none with a prefix or a near miss; a name
+// outside ASCII that folds to a tag (the Kelvin sign folds to "k") finds it too.
 TEST(ObjectManager, ElementsFindTheKindTheirNamesFind) {
   const xml::Document document = xml::Document::parse(
-      "<r xmlns:x=\"urn:x\"><Formula/><VAR/><multchoice/><FIELD/><x:formula/><formulas/><form/><f\xC3\xB6rmula/></r>");
+      "<r xmlns:x=\"urn:x\"><Formula/><VAR/><multchoice/><FIELD/><x:formula/><formulas/><form/><f\xC3\xB6rmula/>"
+      "<detourlin\xE2\x84\xAA/></r>");
   int found = 0;
   for (const xml::Element& child : document.documentElement().childElements()) {
     EXPECT_EQ(KindOfElement(child), KindOfTag(child.name())) << child.name().toStdString();
     found += KindOfElement(child).has_value();
   }
-  EXPECT_EQ(found, 4);
+  EXPECT_EQ(found, 5);
   EXPECT_EQ(KindOfElement(document.documentElement().firstChild()), ObjectKind::Formula);
 }
 

@@ -43,5 +43,21 @@ TEST(ObjectNameIndex, FindsEveryNameFiledAndNoNameTakenOut) {
   EXPECT_EQ(ObjectNameIndex().Find(u"x"), nullptr);
 }
 
+// A name filed only when it is new: a name taken in any letter case keeps its object, and
+// the index answers as before.
+TEST(ObjectNameIndex, FilesANewNameOnlyWhenNoObjectHoldsIt) {
+  TKRVNamedObject first(ObjectKind::Variable, QStringLiteral("var"));
+  TKRVNamedObject second(ObjectKind::Variable, QStringLiteral("var"));
+  ObjectNameIndex index;
+  EXPECT_TRUE(index.InsertNew(QStringLiteral("V1"), &first));
+  EXPECT_FALSE(index.InsertNew(QStringLiteral("v1"), &second));
+  EXPECT_EQ(index.Find(u"V1"), &first);
+  EXPECT_TRUE(index.InsertNew(QStringLiteral("V2"), &second));
+  EXPECT_EQ(index.Find(u"v2"), &second);
+  index.Erase(u"V1", &first);
+  EXPECT_TRUE(index.InsertNew(QStringLiteral("v1"), &second));
+  EXPECT_EQ(index.Find(u"V1"), &second);
+}
+
 }  // namespace
 }  // namespace krv
