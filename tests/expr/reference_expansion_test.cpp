@@ -81,8 +81,8 @@ TEST_F(ReferenceExpansion, KeptTextsFollowEveryChange) {
       {"deleted", [&] { problem.ObjectManager().DeleteObject("A2"); }},
   };
   for (const auto& row : rows) {
-    problem.ExpandText(text);
     problem.ExpandTextEx(text, efPlainNumbers);
+    problem.ExpandText(text);  // kept under the flags asked for below
     row.apply();
     EXPECT_EQ(problem.ExpandText(text).toStdString(), expected()) << row.change;
     EXPECT_EQ(problem.ExpandText(text).toStdString(), expected()) << row.change << ", again";
