@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 class QWidget;
@@ -13,6 +14,10 @@ struct TKRVControlInfo;
 // What the document needs to know of some kinds of object beyond their kind and
 // properties. The subsystems that own those kinds implement these interfaces on
 // their classes; an object that does not (a stand-in) is asked nothing.
+
+// Grows at every change of any variable's value (the variable's held value counts
+// them): a text made from values stands while the count stands.
+inline std::uint64_t variableValueChanges = 0;
 
 // Implemented by the expression engine's variable.
 class TKRVVariableFacts {
@@ -31,6 +36,12 @@ class TKRVVariableFacts {
   // A number variable's value (drawn first when it has none) as its number, and whether
   // it is a formatted number; false for any other variable or value.
   virtual bool ReadNumber(double& /*number*/, bool& /*formatted*/) { return false; }
+  // When the variable holds a value and what a reference shows of it without a
+  // property is made from that value, its type and the document's settings alone: a
+  // number that stays the same while the type does. -1 when the text must be made
+  // anew each time (no value yet, an empty value's expression, which may read other
+  // variables or draw, a symbolic or math-server value).
+  virtual int ShownTextKey() const { return -1; }
 
  protected:
   ~TKRVVariableFacts() = default;

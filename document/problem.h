@@ -22,6 +22,7 @@
 #include "platform/xml/kept_keywords.h"
 #include "document/object_kinds.h"
 #include "document/question_types.h"
+#include "document/reference_expansion.h"
 #include "document/xml_format.h"
 #include "platform/richtext/picture_budget.h"
 #include "platform/rtl/color.h"
@@ -789,6 +790,7 @@ class TKRVProblem : public TKRVElement {
   std::unique_ptr<TKRVModelManager> modelManager_;
   std::uint64_t objectNamesVersion_ = 0;
   std::shared_ptr<rt::StyleSheet> styleSheet_;
+  ShownValueTexts shownValueTexts_;  // for ExpandTextEx
 };
 
 }  // namespace krv

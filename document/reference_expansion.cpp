@@ -7,6 +7,7 @@
 
 #include "document/named_object.h"
 #include "document/object_kinds.h"
+#include "document/object_facts.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "platform/errors.h"
@@ -128,8 +129,8 @@ class KindOf {
 // again inside its own value: that reference stays as text.
 class ReferenceExpander {
  public:
-  ReferenceExpander(TKRVProblem& problem, int flags)
-      : problem_(problem), objects_(problem.ObjectManager()), flags_(flags) {}
+  ReferenceExpander(TKRVProblem& problem, ShownValueTexts& shownValues, int flags)
+      : problem_(problem), objects_(problem.ObjectManager()), shownValues_(shownValues), flags_(flags) {}
 
   QString Expand(const QString& text) {
     const qsizetype tilde = text.indexOf(u'~');
@@ -208,7 +209,21 @@ class ReferenceExpander {
     return {};
   }
 
+  // A variable's value as a reference without a property shows it, kept for the next
+  // reference while nothing it is made from changes.
   QString ValueText(TKRVNamedObject& object, const QString& property) {
+    TKRVVariableFacts* facts = property.isEmpty() && !has(efUnformatted) ? object.VariableFacts() : nullptr;
+    if (!facts) return MadeValueText(object, property);
+    if (const int key = facts->ShownTextKey(); key >= 0) {
+      if (const QString* kept = shownValues_.Find(&object, flags_, key)) return *kept;
+    }
+    QString text = MadeValueText(object, property);
+    // Made after the value was drawn: the key and the count of changes are read now.
+    if (const int key = facts->ShownTextKey(); key >= 0) shownValues_.Keep(&object, flags_, key, text);
+    return text;
+  }
+
+  QString MadeValueText(TKRVNamedObject& object, const QString& property) {
     const KindOf kind(object);
     if (kind.Is(ObjectKind::Array))
       return property.isEmpty() ? u'~' + object.Name() : object.GetPropertyText(property);
@@ -227,6 +242,7 @@ class ReferenceExpander {
 
   TKRVProblem& problem_;
   TKRVObjectManager& objects_;
+  ShownValueTexts& shownValues_;
   int flags_;
   // Chains of references are short: they are followed without allocating.
   QVarLengthArray<const TKRVNamedObject*, 16> expanding_;
@@ -252,7 +268,35 @@ TKRVReference MatchReferenceAt(TKRVObjectManager& objects, const QString& text, 
 
 QString TKRVProblem::ExpandText(const QString& text) { return ExpandTextEx(text, 0); }
 
-QString TKRVProblem::ExpandTextEx(const QString& text, int flags) { return ReferenceExpander(*this, flags).Expand(text); }
+void ShownValueTexts::Follow(const Settings& settings) {
+  if (settings == settings_) return;
+  slots_.reset();
+  settings_ = settings;
+}
+
+std::size_t ShownValueTexts::SlotOf(const TKRVNamedObject* variable) {
+  // Fibonacci hashing: the top bits of the address times 2^64 / phi.
+  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(variable) * 0x9E3779B97F4A7C15ull) >>
+                                  (64 - kSlotBits));
+}
+
+const QString* ShownValueTexts::Find(const TKRVNamedObject* variable, int flags, int key) const {
+  if (!slots_) return nullptr;
+  const Kept& kept = slots_[SlotOf(variable)];
+  const bool stands = kept.variable == variable && kept.valueChanges == variableValueChanges &&
+                      kept.flags == flags && kept.key == key;
+  return stands ? &kept.text : nullptr;
+}
+
+void ShownValueTexts::Keep(const TKRVNamedObject* variable, int flags, int key, const QString& text) {
+  if (!slots_) slots_ = std::make_unique<Kept[]>(std::size_t(1) << kSlotBits);
+  slots_[SlotOf(variable)] = Kept{variable, variableValueChanges, flags, key, text};
+}
+
+QString TKRVProblem::ExpandTextEx(const QString& text, int flags) {
+  shownValueTexts_.Follow({GroupSeparator(), Currency(), SICommaDecimal(), SymbolicVarsAsEquations()});
+  return ReferenceExpander(*this, shownValueTexts_, flags).Expand(text);
+}
 
 bool TKRVProblem::MatchReference(const QString& text, qsizetype start, qsizetype& length) {
   const TKRVReference reference = MatchReferenceAt(ObjectManager(), text, start);

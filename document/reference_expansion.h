@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 
 namespace krv {
 
@@ -46,5 +49,40 @@ struct TKRVReference {
 
 // The reference that starts at `start`, the position just after a "~".
 TKRVReference MatchReferenceAt(TKRVObjectManager& objects, const QString& text, qsizetype start);
+
+// The texts references last showed of variables' values, each kept while nothing it
+// was made from changed: no value of any variable (variableValueChanges), the same
+// flags, the variable's ShownTextKey, and the document's settings that mark numbers.
+// Formatting and marking a value again at each of its references is most of what a
+// first display spends on references. A variable's text lies in a slot chosen by its
+// address, where another variable's may take its place: the text is then made again.
+class ShownValueTexts {
+ public:
+  struct Settings {
+    QChar separator;
+    int currency = 0;
+    bool siCommaDecimal = false;
+    bool symbolicAsEquations = false;
+    bool operator==(const Settings&) const = default;
+  };
+  // Drops every text when the settings are not those of the texts kept.
+  void Follow(const Settings& settings);
+  // The text kept for the variable; null when none stands.
+  const QString* Find(const TKRVNamedObject* variable, int flags, int key) const;
+  void Keep(const TKRVNamedObject* variable, int flags, int key, const QString& text);
+
+ private:
+  struct Kept {
+    const TKRVNamedObject* variable = nullptr;
+    std::uint64_t valueChanges = 0;
+    int flags = 0;
+    int key = -1;
+    QString text;
+  };
+  static constexpr int kSlotBits = 7;
+  static std::size_t SlotOf(const TKRVNamedObject* variable);
+  std::unique_ptr<Kept[]> slots_;  // 2^kSlotBits of them once a text is kept
+  Settings settings_;
+};
 
 }  // namespace krv

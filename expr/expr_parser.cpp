@@ -722,9 +722,7 @@ class ExprGrammar {
     }
   }
 
-  static Variant FormattedNumber(const QString& text) {
-    return VarFormattedCreate(text, ParseFormattedNumber(text, currDollar));
-  }
+  static Variant FormattedNumber(const QString& text) { return NumberTokenValue(text); }
 
   // An integer_ or float token as a formatted number; 5. reads as 5.
   Variant NumberToken() {
@@ -837,6 +835,8 @@ class ExprGrammar {
 };
 
 }  // namespace
+
+Variant NumberTokenValue(const QString& text) { return VarFormattedCreate(text, ParseFormattedNumber(text, currDollar)); }
 
 void TKRVExprParser::MarkAbsBars(QString& text) {
   bool inApostrophes = false;

@@ -84,6 +84,9 @@ class TKRVExprParser {
   virtual std::unique_ptr<TKRVExprParserScanner> CreateScanner(const QString& text) const;
 };
 
+// A number token's value as the parser reads it: the formatted number of its text.
+Variant NumberTokenValue(const QString& text);
+
 // The parser every caller creates: its scanner splits runs of letters that are not
 // keywords into one-letter symbols (2ab is 2*a*b).
 class TKRVExprParserX : public TKRVExprParser {

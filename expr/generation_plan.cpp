@@ -16,6 +16,7 @@
 #include "document/object_lookup.h"
 #include "document/problem.h"
 #include "document/problem_numbers.h"
+#include "expr/expr_parser.h"
 #include "expr/expression.h"
 #include "expr/value_text.h"
 #include "expr/variable.h"
@@ -47,10 +48,21 @@ bool ReadsAsMergedHolder(const TKRVExpression& holder, const TKRVProblem* proble
          !holder.OnSymbolValue && !holder.OnCreateParser;
 }
 
+// A few decimal digits and nothing else: a lone number token.
+bool IsShortDigitRun(const QString& text) {
+  return !text.isEmpty() && text.size() <= 9 &&
+         std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // The value of a holder whose tree is a fixed value; false, having evaluated nothing,
-// for any other (one that refers to a variable would draw it).
+// for any other (one that refers to a variable would draw it). Most bounds and listed
+// numbers are bare digits, whose value is read as the parser reads it, without parsing.
 bool FixedValue(TKRVExpression& holder, const TKRVProblem* problem, Variant& value) {
   if (!ReadsAsMergedHolder(holder, problem)) return false;
+  if (!holder.Tree() && IsShortDigitRun(holder.Text())) {
+    value = NumberTokenValue(holder.Text());
+    return true;
+  }
   holder.Parse();
   if (!holder.Tree() || !holder.TreeIsFixedValue()) return false;
   value = holder.Evaluate();
@@ -147,8 +159,15 @@ GenerationPlan::GenerationPlan(TKRVObjectManager& objects)
     : objects_(objects), problem_(objects.Problem()), objectListEdits_(objects.ObjectListEdits()) {
   records_.reserve(static_cast<std::size_t>(objects.ObjectCount()));
   for (int i = 0; i < objects.ObjectCount(); ++i) {
+    TKRVNamedObject& object = *objects.Objects(i);
+    // Most objects of a document are no variables: they generate themselves, and their
+    // records add nothing to the plan's arrays.
+    if (!object.VariableFacts()) {
+      records_.push_back(Record{.object = &object});
+      continue;
+    }
     const Sizes sizes = SizesNow();
-    records_.push_back(Planned(*objects.Objects(i)));
+    records_.push_back(Planned(object));
     if (records_.back().kind == Kind::General) CutTo(sizes);
   }
   namesVersion_ = problem_ ? problem_->ObjectNamesVersion() : 0;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/variant.h"
+#include "document/object_facts.h"
 
 namespace krv {
 
@@ -11,7 +12,8 @@ namespace krv {
 // room of the next one. Emptying moves nothing, and a number drawn again writes its text
 // over the characters of the last one (rtl::SizeForWriting makes a new text when a copy
 // of the old value still shares them, so a value a caller kept never changes). Every
-// read sees an empty value while the flag is set.
+// read sees an empty value while the flag is set. Every change is counted in
+// variableValueChanges.
 class HeldValue {
  public:
   bool isEmpty() const { return empty_; }
@@ -23,18 +25,24 @@ class HeldValue {
   const TKRVData& asFormatted() const { return get().asFormatted(); }
 
   HeldValue& operator=(const Variant& value) {
+    ++variableValueChanges;
     held_ = value;
     empty_ = false;
     return *this;
   }
   HeldValue& operator=(Variant&& value) {
+    ++variableValueChanges;
     held_ = std::move(value);
     empty_ = false;
     return *this;
   }
-  void Forget() { empty_ = true; }
+  void Forget() {
+    ++variableValueChanges;
+    empty_ = true;
+  }
   // The same as assigning Variant(text), without making a value to assign.
   void SetText(const QString& text) {
+    ++variableValueChanges;
     if (QString* held = held_.mutableStringIfAny()) {
       *held = text;
     } else {
@@ -46,6 +54,7 @@ class HeldValue {
   // Empties the value and gives the text to write the next formatted number in: the last
   // formatted number's, or a null text after a value of another kind.
   QString& Room() {
+    ++variableValueChanges;
     empty_ = true;
     if (TKRVData* data = held_.mutableFormattedIfAny()) return data->Formatted;
     held_ = Variant(TKRVData());
@@ -53,6 +62,7 @@ class HeldValue {
   }
   // Holds the formatted number whose text was written in Room().
   void HoldRoom(double number) {
+    ++variableValueChanges;
     held_.mutableFormattedIfAny()->Number = number;
     empty_ = false;
   }

@@ -542,6 +542,14 @@ QString TKRVVariable::GetFormattedText() {
   return text;
 }
 
+// GetFormattedText reads the value, whether it is a number and the document's
+// settings; an empty value's expression may read anything.
+int TKRVVariable::ShownTextKey() const {
+  if (value_.isEmpty() || varType_ == TKRVVarType::Math || varType_ == TKRVVarType::Symbolic) return -1;
+  if (!emptyExpr_.isEmpty() && !IsBlank(emptyExpr_)) return -1;
+  return static_cast<int>(varType_);
+}
+
 QString TKRVVariable::EqText() {
   Calculate();
   QString text = ValueText(value_);

@@ -222,6 +222,7 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   QString GroupName() const override { return group_; }
   QString PlainValueText() override;
   bool ReadNumber(double& number, bool& formatted) override;
+  int ShownTextKey() const override;
 
   // TKRVNamedObject
   TKRVVariableFacts* VariableFacts() override { return this; }
