@@ -40,13 +40,16 @@ TQXEqFunctionNames::TQXEqFunctionNames(QStringList sorted) : names_(std::move(so
     const QString& name = names_[i];
     if (name.isEmpty()) continue;
     all_.push_back(i);
+    const bool asciiStart = name.size() >= 2 && name[0].unicode() < 0x80 && name[1].unicode() < 0x80;
+    const char16_t second = asciiStart ? rtl::AsciiLower(name[1].unicode()) : char16_t(0);
     for (char16_t c = 0; c < byAsciiFirst_.size(); ++c) {
-      if (MayStartAlike(name.front(), QChar(c), QChar(c).toCaseFolded())) byAsciiFirst_[c].push_back(i);
+      if (MayStartAlike(name.front(), QChar(c), QChar(c).toCaseFolded())) byAsciiFirst_[c].push_back({i, second});
     }
   }
-  for (std::vector<int>& candidates : byAsciiFirst_) {
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [this](int a, int b) { return names_[a].size() > names_[b].size(); });
+  for (std::vector<Candidate>& candidates : byAsciiFirst_) {
+    std::stable_sort(candidates.begin(), candidates.end(), [this](const Candidate& a, const Candidate& b) {
+      return names_[a.index].size() > names_[b.index].size();
+    });
   }
 }
 
@@ -67,9 +70,13 @@ qsizetype TQXEqFunctionNames::LongestMatch(QStringView text, bool caseSensitive)
   const QChar first = text.front();
   if (first.unicode() < byAsciiFirst_.size()) {
     // The list of an ASCII character holds only names that can start alike.
-    for (const int index : byAsciiFirst_[first.unicode()]) {
-      const QString& name = names_[index];
-      if (name.size() <= text.size() && StartsWithName(text, name, caseSensitive)) return name.size();
+    for (const Candidate& candidate : byAsciiFirst_[first.unicode()]) {
+      const QString& name = names_[candidate.index];
+      if (name.size() > text.size()) continue;
+      if (candidate.second != 0 && text[1].unicode() < 0x80 && rtl::AsciiLower(text[1].unicode()) != candidate.second) {
+        continue;
+      }
+      if (StartsWithName(text, name, caseSensitive)) return name.size();
     }
     return 0;
   }
@@ -142,13 +149,16 @@ bool TQXEqTextParser::IsPlainTextChar(QChar c) const {
 
 TQXEqTokenKind TQXEqTextParser::PlainKindOf(QStringView text) const {
   if (text.isEmpty()) return TQXEqTokenKind::None;
-  const QChar comma = CommaChar();
-  const QChar decimal = DecimalChar();
-  const auto isDigit = [&](QChar c) { return IsAsciiDigit(c) && c != comma && c != decimal; };
-  if (std::all_of(text.begin(), text.end(), isDigit)) return TQXEqTokenKind::Integer;
+  // A digit starts a number, so it is never a plain text character: the first
+  // character tells which of the two the text can be.
+  if (IsAsciiDigit(text.front())) {
+    const QChar comma = CommaChar();
+    const QChar decimal = DecimalChar();
+    const auto isDigit = [&](QChar c) { return IsAsciiDigit(c) && c != comma && c != decimal; };
+    return std::all_of(text.begin(), text.end(), isDigit) ? TQXEqTokenKind::Integer : TQXEqTokenKind::None;
+  }
   const auto isPlain = [this](QChar c) { return IsPlainTextChar(c); };
-  if (std::all_of(text.begin(), text.end(), isPlain)) return TQXEqTokenKind::Text;
-  return TQXEqTokenKind::None;
+  return std::all_of(text.begin(), text.end(), isPlain) ? TQXEqTokenKind::Text : TQXEqTokenKind::None;
 }
 
 TQXEqTokenKind TQXEqTextParser::SkipTokenOrText() {

@@ -42,10 +42,17 @@ class TQXEqFunctionNames {
   }
 
  private:
+  // A name that may start at an ASCII character, with its second character when both
+  // are ASCII (lower case; 0 otherwise): a text whose second character differs from it
+  // in any letter case is passed over without comparing the name whole.
+  struct Candidate {
+    int index;
+    char16_t second;
+  };
   QStringList names_;
   // The names that may start at each ASCII character, longest first: the first that
   // matches is the longest.
-  std::array<std::vector<int>, 128> byAsciiFirst_;
+  std::array<std::vector<Candidate>, 128> byAsciiFirst_;
   std::vector<int> all_;
 };
 

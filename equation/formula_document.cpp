@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QWidget>
+#include <utility>
 
 #include "equation/caret_events.h"
 #include "equation/char_node.h"
@@ -186,6 +187,19 @@ void TQXEqDocument::SetUpTokenizer(TQXEqTextParser& tokenizer) const {
   } else {
     tokenizer.ClearFunctionList();
   }
+}
+
+TQXEqMetrics TQXEqDocument::CalcMetrics() {
+  // Hundreds of rows measure in one walk: setting a tokenizer up for each would cost
+  // more than cutting their runs. The settings cannot change while the walk runs.
+  TQXEqTextParser tokenizer;
+  SetUpTokenizer(tokenizer);
+  struct Lent {
+    TQXEqTextParser*& slot;
+    TQXEqTextParser* previous;
+    ~Lent() { slot = previous; }
+  } lent{measuringTokenizer_, std::exchange(measuringTokenizer_, &tokenizer)};
+  return TQXEqRow::CalcMetrics();
 }
 
 std::unique_ptr<TQXEqNode> TQXEqDocument::NodeForChar(QChar ch) const {

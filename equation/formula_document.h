@@ -37,6 +37,8 @@ class TQXEqDocument : public TQXEqRow {
 
   std::unique_ptr<TQXEqNode> Clone() const override;
   void Clear() override;
+  // Measures the whole tree with one tokenizer set up for every row in it.
+  TQXEqMetrics CalcMetrics() override;
   // Takes every setting and callback of `other` (not its tree, font or Container): an
   // undo snapshot replacing a document keeps what its owner set up.
   void CopySettings(const TQXEqDocument& other);
@@ -141,6 +143,9 @@ class TQXEqDocument : public TQXEqRow {
   // Sets up a tokenizer with the document's number, currency, function and variable
   // settings, as rows tokenize their text runs.
   void SetUpTokenizer(TQXEqTextParser& tokenizer) const;
+  // The tokenizer set up for the measuring under way, which every row of the tree cuts
+  // its runs with; none when the document is not measuring (a row then sets up its own).
+  TQXEqTextParser* MeasuringTokenizer() const { return measuringTokenizer_; }
 
  private:
   // Settings that change how every node looks drop the whole tree's caches.
@@ -171,6 +176,7 @@ class TQXEqDocument : public TQXEqRow {
   // read again.
   bool markupFailed_ = false;
   QList<TQXEqNode*> inputBoxes_;
+  TQXEqTextParser* measuringTokenizer_ = nullptr;
 };
 
 }  // namespace krv

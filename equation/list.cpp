@@ -151,9 +151,16 @@ TQXEqNode* TQXEqList::Insert(std::unique_ptr<TQXEqNode> node, int index) {
     children_.insert(children_.begin() + index, std::move(node));
   }
   raw->parent_ = this;
-  SetDocumentOf(*raw, Document());
+  TQXEqDocument* document = Document();
+  // Most nodes come in as leaves: nothing below them to tell, and no box to register
+  // unless they are one.
+  if (raw->isList_) {
+    SetDocumentOf(*raw, document);
+  } else {
+    raw->document_ = document;
+  }
   if (raw->measuredBelow_) MarkMeasured();
-  if (TQXEqDocument* document = Document()) document->RegisterInputBoxes(raw);
+  if (document && (raw->isList_ || raw->IsInputBox())) document->RegisterInputBoxes(raw);
   raw->Changed();
   return raw;
 }

@@ -71,11 +71,6 @@ void TQXEqNode::EnsureLayout() {
   }
 }
 
-void TQXEqNode::SetPosition(int x, int y) {
-  left_ = x;
-  top_ = y;
-}
-
 bool TQXEqNode::Contains(int x, int y) { return x >= 0 && x < Width() && y >= 0 && y < Height(); }
 
 TQXEqNode* TQXEqNode::NodeAt(int x, int y) {

@@ -64,7 +64,11 @@ class TQXEqNode {
   virtual void Invalidate();
   virtual void Changed();
   virtual void EnsureLayout();
-  virtual void SetPosition(int x, int y);
+  // Rows place every child through the base version: it is answered inline.
+  virtual void SetPosition(int x, int y) {
+    left_ = x;
+    top_ = y;
+  }
   virtual bool Contains(int x, int y);
   // (x, y) in the parent's coordinates.
   virtual TQXEqNode* NodeAt(int x, int y);

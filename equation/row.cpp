@@ -1,6 +1,7 @@
 #include "equation/row.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "equation/caret_events.h"
 #include "equation/char_node.h"
@@ -373,11 +374,18 @@ void TQXEqRow::RetokenizeText() {
   int first = 0;
   while (first < Count() && !AsText(Items(first))) ++first;
   if (first == Count()) return;
-  TQXEqTextParser tokenizer;
-  if (const TQXEqDocument* document = Document()) document->SetUpTokenizer(tokenizer);
+  // The document lends the tokenizer of its measuring walk; a row measured on its own
+  // sets one up.
+  const TQXEqDocument* document = Document();
+  TQXEqTextParser* tokenizer = document ? document->MeasuringTokenizer() : nullptr;
+  std::optional<TQXEqTextParser> own;
+  if (!tokenizer) {
+    tokenizer = &own.emplace();
+    if (document) document->SetUpTokenizer(*tokenizer);
+  }
   for (int i = first; i < Count(); ++i) {
     // The pieces a run splits into are tokens already: they are stepped over.
-    if (auto* run = AsText(Items(i))) i += run->Retokenize(tokenizer, i);
+    if (auto* run = AsText(Items(i))) i += run->Retokenize(*tokenizer, i);
   }
 }
 

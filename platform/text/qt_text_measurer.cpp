@@ -91,7 +91,13 @@ bool sameFont(const FontSpec& a, const FontSpec& b) {
 // The characters of a number as text: digits, point, comma, minus and blank. With
 // kerning off no font pairs them, and no font joins them into ligatures.
 constexpr std::u16string_view kNumberCharacters = u"0123456789.,- ";
-bool isNumberCharacter(char16_t c) { return kNumberCharacters.find(c) != std::u16string_view::npos; }
+// Each character of a number is asked about: one bit per character below "@".
+constexpr quint64 kNumberCharacterBits = [] {
+  quint64 bits = 0;
+  for (const char16_t c : kNumberCharacters) bits |= quint64(1) << c;
+  return bits;
+}();
+bool isNumberCharacter(char16_t c) { return c < 64 && ((kNumberCharacterBits >> c) & 1) != 0; }
 // Beyond this a text is measured in pieces (longTextWidth).
 constexpr qsizetype kMaxAddedLength = 4096;
 

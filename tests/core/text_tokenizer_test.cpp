@@ -98,6 +98,8 @@ TEST(TextTokenizer, TheLongestMatchingNameWinsAmongNamesSharingAFirstLetter) {
       {"sinhx", false, 4}, {"sinx", false, 3}, {"sigma", false, 1}, {"SECx", false, 3}, {"Exp", false, 3},
       {"E", false, 0},     {"e1", false, 2},   {"ex", false, 1},    {"lnx", false, 2},  {"lo", false, 1},
       {"", false, 0},      {"SIN", true, 0},   {"E1", true, 2},     {"e1", true, 1},    {"sin", true, 3},
+      // The second letter in the other case, and a text no longer than its first letter.
+      {"sEcx", false, 3},  {"sEcx", true, 1},  {"lN", false, 2},    {"lN", true, 1},    {"s", false, 1},
   };
   for (const bool reversed : {false, true}) {
     QStringList list = names;
@@ -136,11 +138,12 @@ TEST(TextTokenizer, AnEntityWrittenOutIsTextWhole) {
 
 TEST(TextTokenizer, NamesBeyondAsciiAndTextBeyondAsciiStillMatch) {
   TQXEqTextParser tokenizer;
-  tokenizer.SetFunctionList({u"\u00C9tat"_qs, "sen", u"\U0001D465f"_qs});
+  tokenizer.SetFunctionList({u"\u00C9tat"_qs, "sen", u"\U0001D465f"_qs, "psi"});
   EXPECT_EQ(Tokens(tokenizer, u"\u00E9tatx"_qs), (std::vector<Token>{{kFunction, u"\u00E9tat"_qs}, {kText, "x"}}));
   EXPECT_EQ(Tokens(tokenizer, "SEN"), (std::vector<Token>{{kFunction, "SEN"}}));
   // A long s folds to "s": the name matches as Qt's comparison finds it.
   EXPECT_EQ(Tokens(tokenizer, u"\u017Fen"_qs), (std::vector<Token>{{kFunction, u"\u017Fen"_qs}}));
+  EXPECT_EQ(Tokens(tokenizer, u"p\u017Fix"_qs), (std::vector<Token>{{kFunction, u"p\u017Fi"_qs}, {kText, "x"}}));
   EXPECT_EQ(Tokens(tokenizer, u"\U0001D465f1"_qs),
             (std::vector<Token>{{kFunction, u"\U0001D465f"_qs}, {kInteger, "1", 1}}));
 }

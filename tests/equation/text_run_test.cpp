@@ -148,6 +148,19 @@ TEST_F(TextRunTest, RunsAreCutUnderTheSettingsAtLayoutNotAtReading) {
        [&](TQXEqDocument& d) { d.OnVarExists = variableAb; }, "2/integer ~ab/variable c/text"},
       {"the variable gone", "2~abc", [&](TQXEqDocument& d) { d.OnVarExists = variableAb; },
        [](TQXEqDocument& d) { d.OnVarExists = nullptr; }, "2/integer ~abc/text"},
+      {"functions turned on after a first layout", "sinx+2", [](TQXEqDocument&) {},
+       [](TQXEqDocument& d) {
+         d.EnsureLayout();
+         d.SetInterpretFunctions(true);
+       },
+       "sin/function x/text # 2/integer"},
+      {"a variable named after a first layout", "2~abc", [](TQXEqDocument&) {},
+       [&](TQXEqDocument& d) {
+         d.EnsureLayout();
+         d.OnVarExists = variableAb;
+         d.Invalidate();
+       },
+       "2/integer ~ab/variable c/text"},
       {"a run edited", "ab+12", [](TQXEqDocument& d) { d.SetInterpretFunctions(true); },
        [](TQXEqDocument& d) { d.Items(0)->AsEqText()->SetText("x1cos"); },
        "x/text 1/integer cos/function # 12/integer"},
