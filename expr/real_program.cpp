@@ -151,8 +151,8 @@ bool comparisonOf(const TKRVExprRelational& relation, VarCompareOp& op) {
 // With `dividedByZero`, the checked run notes a finite number divided by zero instead of
 // raising, and goes on with NaN.
 template <bool kChecked, typename AnyStep, typename Slots>
-bool RunStepsOn(const AnyStep* first, const AnyStep* last, const Slots& source, double& value, bool* allFinite,
-                bool* dividedByZero) {
+[[gnu::noinline]] bool RunStepsOn(const AnyStep* first, const AnyStep* last, const Slots source, double& value,
+                                   bool* allFinite, bool* dividedByZero) {
   double poison = 0;
   const auto arithmetic = [&poison, dividedByZero](VarOp op, double a, double b) {
     if constexpr (kChecked) {
