@@ -281,7 +281,9 @@ int GenerationPlan::PlanReadingOf(RealFormula formula, const std::vector<QString
   }
   reading.count = static_cast<int>(names.size());
   if (formula.Compiled()) {
-    formulas_.push_back(std::move(formula));
+    // What a record cut from the plan stored after the last formula kept is dropped first.
+    formulaSteps_.KeepUpTo(formulas_.empty() ? nullptr : &formulas_.back());
+    formulas_.push_back(formulaSteps_.Add(formula));
     reading.formula = static_cast<int>(formulas_.size()) - 1;
   }
   readings_.push_back(reading);
@@ -551,7 +553,7 @@ inline bool GenerationPlan::NumberOf(const TKRVVariable& variable, double& numbe
   return true;
 }
 
-int GenerationPlan::ReadsOf(const Record& record) const {
+inline int GenerationPlan::ReadsOf(const Record& record) const {
   const auto at = static_cast<std::size_t>(record.at);
   switch (record.kind) {
     case Kind::NumberPick: return numbers_[at].reads;
@@ -587,17 +589,14 @@ bool GenerationPlan::ReadForDraw(Record& record) {
 
 // As a draw reads the variables: their values as they stand, without drawing them.
 bool GenerationPlan::Read(const Reading& reading, double& value) {
-  RealFormula::Number* numbers = readNumbers_.data() + reading.first;
   TKRVVariable* const* variables = readVariables_.data() + reading.first;
+  if (reading.formula < 0) return NumberOf(*variables[0], value);  // a lone reference
+  RealFormula::Number* numbers = readNumbers_.data() + reading.first;
   for (int i = 0; i < reading.count; ++i) {
     if (!NumberOf(*variables[i], numbers[i].number, &numbers[i].formatted)) return false;
   }
-  if (reading.formula < 0) {
-    value = numbers[0].number;
-    return true;
-  }
   try {
-    return formulas_[static_cast<std::size_t>(reading.formula)].Run(numbers, value);
+    return formulaSteps_.Run(formulas_[static_cast<std::size_t>(reading.formula)], numbers, value);
   } catch (const std::exception&) {
     return false;  // the evaluation raises the failure as the variable reports it
   }
@@ -605,7 +604,7 @@ bool GenerationPlan::Read(const Reading& reading, double& value) {
 
 // Bare digits of two whole numbers are the same text when the numbers are equal ("0" for
 // both zeros).
-bool GenerationPlan::Excludes(const NumberList& list, double shown) const {
+inline bool GenerationPlan::Excludes(const NumberList& list, double shown) const {
   const auto first = excludedShown_.begin() + list.excludedAt;
   return std::binary_search(first, first + list.excludedCount, shown);
 }

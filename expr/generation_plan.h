@@ -220,7 +220,7 @@ class GenerationPlan : public TKRVGenerationPlan {
   std::vector<Reads> reads_;
   std::vector<Limit> limits_;
   std::vector<Reading> readings_;
-  std::vector<RealFormula> formulas_;
+  std::vector<RealFormulaStore::Stored> formulas_;  // where each formula lies in formulaSteps_
   std::vector<TKRVVariable*> readVariables_;
   std::vector<RealFormula::Number> readNumbers_;
   std::vector<GroupSlot> groups_;
@@ -232,6 +232,10 @@ class GenerationPlan : public TKRVGenerationPlan {
     TKRVVariable* planned;
   };
   std::vector<Emptied> emptied_;
+
+  // The readings' formulas, stored in the order they were planned (formulas_ tells where
+  // each lies): a draw runs them in place.
+  RealFormulaStore formulaSteps_;
 };
 
 // A new GenerationPlan of the objects: the document's maker of plans (registered with

@@ -141,6 +141,139 @@ bool comparisonOf(const TKRVExprRelational& relation, VarCompareOp& op) {
   }
 }
 
+// The steps from `first` to `last` of a program, their numbers found through `source`
+// (Operand, Left, Formatted, and Read, which reads a leaf into its slot), each result of
+// + - * / checked (kChecked) as the walk checks it; or not, and then `allFinite` tells
+// whether every result was a finite number: infinity and NaN, which every fault of the
+// four gives, turn `poison` (a finite number times 0 leaves it at 0) into NaN for good,
+// and a step that may raise (a power, a comparison) ends the run once it is, so that what
+// it raises is what the checked run would raise.
+// With `dividedByZero`, the checked run notes a finite number divided by zero instead of
+// raising, and goes on with NaN.
+template <bool kChecked, typename AnyStep, typename Slots>
+[[gnu::noinline]] bool RunStepsOn(const AnyStep* first, const AnyStep* last, const Slots source, double& value,
+                                   bool* allFinite, bool* dividedByZero) {
+  double poison = 0;
+  const auto arithmetic = [&poison, dividedByZero](VarOp op, double a, double b) {
+    if constexpr (kChecked) {
+      if (dividedByZero && op == VarOp::Divide && b == 0 && std::isfinite(a)) {
+        *dividedByZero = true;
+        return std::numeric_limits<double>::quiet_NaN();
+      }
+      return VarRealArithmetic(op, a, b);
+    } else {
+      double result = 0;
+      switch (op) {
+        case VarOp::Add: result = a + b; break;
+        case VarOp::Subtract: result = a - b; break;
+        case VarOp::Multiply: result = a * b; break;
+        default: result = a / b;
+      }
+      poison += result * 0;
+      return result;
+    }
+  };
+  // Whether the run ends here, before a step that may raise.
+  const auto poisoned = [&poison] { return !kChecked && poison != 0; };
+  const auto stop = [&] {
+    if (allFinite) *allFinite = poison == 0;
+    return false;
+  };
+  // The top of the stack is kept apart, in `top`, and the rest in `below`.
+  double below[kStackSize];
+  int height = 0;
+  double top = 0;
+  double result = 0;
+  bool formattedSide[2] = {false, false};
+  for (const AnyStep* at = first; at != last; ++at) {
+    const AnyStep& step = *at;
+    const double operand = source.Operand(step);
+    switch (step.kind) {
+      case StepKind::Read:
+        if (!source.Read(step)) return stop();
+        break;
+      case StepKind::Push:
+        below[height++] = top;
+        top = operand;
+        break;
+      case StepKind::PushSide:
+        formattedSide[step.code] = source.Formatted(step.operandSlot);
+        below[height++] = top;
+        top = operand;
+        break;
+      case StepKind::Compare: {
+        if (poisoned()) return stop();
+        const auto op = static_cast<VarCompareOp>(step.code);
+        top = VarCompareReals(op, below[--height], formattedSide[0], top, formattedSide[1]) ? 1 : 0;
+        break;
+      }
+      case StepKind::CompareLeaves: {
+        if (poisoned()) return stop();
+        const auto op = static_cast<VarCompareOp>(step.code);
+        below[height++] = top;
+        const bool holds =
+            VarCompareReals(op, source.Left(step), source.Formatted(step.leftSlot), operand,
+                            source.Formatted(step.operandSlot));
+        top = holds ? 1 : 0;
+        break;
+      }
+      case StepKind::Negate: top = -top; break;
+      case StepKind::Function:
+        if (!RealStandardFunctionValue(step.code, top, result)) return stop();
+        top = result;
+        break;
+      case StepKind::Add: top = arithmetic(VarOp::Add, below[--height], top); break;
+      case StepKind::Subtract: top = arithmetic(VarOp::Subtract, below[--height], top); break;
+      case StepKind::Multiply: top = arithmetic(VarOp::Multiply, below[--height], top); break;
+      case StepKind::Divide: top = arithmetic(VarOp::Divide, below[--height], top); break;
+      case StepKind::Power:
+        if (poisoned() || !VarRealPower(below[--height], top, result)) return stop();
+        top = result;
+        break;
+      case StepKind::AddLeaf: top = arithmetic(VarOp::Add, top, operand); break;
+      case StepKind::SubtractLeaf: top = arithmetic(VarOp::Subtract, top, operand); break;
+      case StepKind::MultiplyLeaf: top = arithmetic(VarOp::Multiply, top, operand); break;
+      case StepKind::DivideLeaf: top = arithmetic(VarOp::Divide, top, operand); break;
+      case StepKind::PowerLeaf:
+        if (poisoned() || !VarRealPower(top, operand, result)) return stop();
+        top = result;
+        break;
+      case StepKind::LiteralAdd: top = arithmetic(VarOp::Add, operand, top); break;
+      case StepKind::LiteralSubtract: top = arithmetic(VarOp::Subtract, operand, top); break;
+      case StepKind::LiteralMultiply: top = arithmetic(VarOp::Multiply, operand, top); break;
+      case StepKind::LiteralDivide: top = arithmetic(VarOp::Divide, operand, top); break;
+      case StepKind::LiteralPower:
+        if (poisoned() || !VarRealPower(operand, top, result)) return stop();
+        top = result;
+        break;
+      case StepKind::LeavesAdd:
+        below[height++] = top;
+        top = arithmetic(VarOp::Add, source.Left(step), operand);
+        break;
+      case StepKind::LeavesSubtract:
+        below[height++] = top;
+        top = arithmetic(VarOp::Subtract, source.Left(step), operand);
+        break;
+      case StepKind::LeavesMultiply:
+        below[height++] = top;
+        top = arithmetic(VarOp::Multiply, source.Left(step), operand);
+        break;
+      case StepKind::LeavesDivide:
+        below[height++] = top;
+        top = arithmetic(VarOp::Divide, source.Left(step), operand);
+        break;
+      case StepKind::LeavesPower:
+        if (poisoned() || !VarRealPower(source.Left(step), operand, result)) return stop();
+        below[height++] = top;
+        top = result;
+        break;
+    }
+  }
+  if (allFinite) *allFinite = poison == 0;
+  value = top;
+  return true;
+}
+
 }  // namespace
 
 class RealProgram {
@@ -205,136 +338,28 @@ class RealProgram {
     return allFinite ? ran : RunSteps<true>(value, readLeaf, nullptr, dividedByZero);
   }
 
-  // The steps, each result of + - * / checked (kChecked) as the walk checks it; or not,
-  // and then `allFinite` tells whether every result was a finite number: infinity and NaN,
-  // which every fault of the four gives, turn `poison` (a finite number times 0 leaves it
-  // at 0) into NaN for good, and a step that may raise (a power, a comparison) ends the
-  // run once it is, so that what it raises is what the checked run would raise.
-  // With `dividedByZero`, the checked run notes a finite number divided by zero instead of
-  // raising, and goes on with NaN.
+  // Where a run of the program's steps finds their numbers: through the steps' pointers,
+  // reading the leaves by `readLeaf`.
+  template <typename ReadLeaf>
+  struct Slots {
+    const RealProgram& program;
+    const ReadLeaf& readLeaf;
+    double Operand(const Step& step) const { return *step.operand; }
+    double Left(const Step& step) const { return *step.left; }
+    bool Formatted(Slot slot) const { return program.formatted_[slot]; }
+    bool Read(const Step& step) const {
+      bool formatted = false;
+      if (!readLeaf(program.reads_[step.leftSlot], program.numbers_[step.operandSlot], formatted)) return false;
+      program.formatted_[step.operandSlot] = formatted;
+      return true;
+    }
+  };
+
   template <bool kChecked, typename ReadLeaf>
   bool RunSteps(double& value, const ReadLeaf& readLeaf, bool* allFinite = nullptr,
                 bool* dividedByZero = nullptr) const {
-    double poison = 0;
-    const auto arithmetic = [&poison, dividedByZero](VarOp op, double a, double b) {
-      if constexpr (kChecked) {
-        if (dividedByZero && op == VarOp::Divide && b == 0 && std::isfinite(a)) {
-          *dividedByZero = true;
-          return std::numeric_limits<double>::quiet_NaN();
-        }
-        return VarRealArithmetic(op, a, b);
-      } else {
-        double result = 0;
-        switch (op) {
-          case VarOp::Add: result = a + b; break;
-          case VarOp::Subtract: result = a - b; break;
-          case VarOp::Multiply: result = a * b; break;
-          default: result = a / b;
-        }
-        poison += result * 0;
-        return result;
-      }
-    };
-    // Whether the run ends here, before a step that may raise.
-    const auto poisoned = [&poison] { return !kChecked && poison != 0; };
-    const auto stop = [&] {
-      if (allFinite) *allFinite = poison == 0;
-      return false;
-    };
-    // The top of the stack is kept apart, in `top`, and the rest in `below`.
-    double below[kStackSize];
-    int height = 0;
-    double top = 0;
-    double result = 0;
-    bool formattedSide[2] = {false, false};
-    for (const Step& step : steps_) {
-      const double operand = *step.operand;
-      switch (step.kind) {
-        case StepKind::Read: {
-          bool formatted = false;
-          if (!readLeaf(reads_[step.leftSlot], numbers_[step.operandSlot], formatted)) return stop();
-          formatted_[step.operandSlot] = formatted;
-          break;
-        }
-        case StepKind::Push:
-          below[height++] = top;
-          top = operand;
-          break;
-        case StepKind::PushSide:
-          formattedSide[step.code] = formatted_[step.operandSlot];
-          below[height++] = top;
-          top = operand;
-          break;
-        case StepKind::Compare: {
-          if (poisoned()) return stop();
-          const auto op = static_cast<VarCompareOp>(step.code);
-          top = VarCompareReals(op, below[--height], formattedSide[0], top, formattedSide[1]) ? 1 : 0;
-          break;
-        }
-        case StepKind::CompareLeaves: {
-          if (poisoned()) return stop();
-          const auto op = static_cast<VarCompareOp>(step.code);
-          below[height++] = top;
-          const bool holds =
-              VarCompareReals(op, *step.left, formatted_[step.leftSlot], operand, formatted_[step.operandSlot]);
-          top = holds ? 1 : 0;
-          break;
-        }
-        case StepKind::Negate: top = -top; break;
-        case StepKind::Function:
-          if (!RealStandardFunctionValue(step.code, top, result)) return stop();
-          top = result;
-          break;
-        case StepKind::Add: top = arithmetic(VarOp::Add, below[--height], top); break;
-        case StepKind::Subtract: top = arithmetic(VarOp::Subtract, below[--height], top); break;
-        case StepKind::Multiply: top = arithmetic(VarOp::Multiply, below[--height], top); break;
-        case StepKind::Divide: top = arithmetic(VarOp::Divide, below[--height], top); break;
-        case StepKind::Power:
-          if (poisoned() || !VarRealPower(below[--height], top, result)) return stop();
-          top = result;
-          break;
-        case StepKind::AddLeaf: top = arithmetic(VarOp::Add, top, operand); break;
-        case StepKind::SubtractLeaf: top = arithmetic(VarOp::Subtract, top, operand); break;
-        case StepKind::MultiplyLeaf: top = arithmetic(VarOp::Multiply, top, operand); break;
-        case StepKind::DivideLeaf: top = arithmetic(VarOp::Divide, top, operand); break;
-        case StepKind::PowerLeaf:
-          if (poisoned() || !VarRealPower(top, operand, result)) return stop();
-          top = result;
-          break;
-        case StepKind::LiteralAdd: top = arithmetic(VarOp::Add, operand, top); break;
-        case StepKind::LiteralSubtract: top = arithmetic(VarOp::Subtract, operand, top); break;
-        case StepKind::LiteralMultiply: top = arithmetic(VarOp::Multiply, operand, top); break;
-        case StepKind::LiteralDivide: top = arithmetic(VarOp::Divide, operand, top); break;
-        case StepKind::LiteralPower:
-          if (poisoned() || !VarRealPower(operand, top, result)) return stop();
-          top = result;
-          break;
-        case StepKind::LeavesAdd:
-          below[height++] = top;
-          top = arithmetic(VarOp::Add, *step.left, operand);
-          break;
-        case StepKind::LeavesSubtract:
-          below[height++] = top;
-          top = arithmetic(VarOp::Subtract, *step.left, operand);
-          break;
-        case StepKind::LeavesMultiply:
-          below[height++] = top;
-          top = arithmetic(VarOp::Multiply, *step.left, operand);
-          break;
-        case StepKind::LeavesDivide:
-          below[height++] = top;
-          top = arithmetic(VarOp::Divide, *step.left, operand);
-          break;
-        case StepKind::LeavesPower:
-          if (poisoned() || !VarRealPower(*step.left, operand, result)) return stop();
-          below[height++] = top;
-          top = result;
-          break;
-      }
-    }
-    if (allFinite) *allFinite = poison == 0;
-    value = top;
-    return true;
+    const Slots<ReadLeaf> source{*this, readLeaf};
+    return RunStepsOn<kChecked>(steps_.data(), steps_.data() + steps_.size(), source, value, allFinite, dividedByZero);
   }
 
   // The number a slot holds, where the runs find it; a Read step's read slot and the
@@ -458,6 +483,8 @@ class RealProgram {
     return false;
   }
 
+  friend class RealFormulaStore;
+
   std::vector<Step> steps_;
   // Every slot's number, and whether it is a formatted number: the constants' are filled
   // once, the read values' at each run (a bound symbol's slot is not used).
@@ -524,6 +551,75 @@ bool RealFormula::Run(const Number* numbers, double& value) const {
     formatted = numbers[read.reference].formatted;
     return true;
   });
+}
+
+// A step as a RealFormulaStore keeps it: without pointers, its numbers reached by slot.
+struct RealFormulaStep {
+  StepKind kind;
+  std::uint8_t code;
+  Slot operandSlot;
+  Slot leftSlot;
+};
+
+namespace {
+
+// Where a run of a stored formula finds its numbers: by slot among the formula's own, a
+// reference's read from the numbers the caller gives.
+struct StoredSlots {
+  double* numbers;
+  std::uint8_t* formatted;
+  const RealFormula::Number* references;
+  double Operand(const RealFormulaStep& step) const { return numbers[step.operandSlot]; }
+  double Left(const RealFormulaStep& step) const { return numbers[step.leftSlot]; }
+  bool Formatted(Slot slot) const { return formatted[slot]; }
+  bool Read(const RealFormulaStep& step) const {
+    const RealFormula::Number& read = references[step.leftSlot];
+    numbers[step.operandSlot] = read.number;
+    formatted[step.operandSlot] = read.formatted;
+    return true;
+  }
+};
+
+}  // namespace
+
+RealFormulaStore::RealFormulaStore() = default;
+
+RealFormulaStore::~RealFormulaStore() = default;
+
+RealFormulaStore::RealFormulaStore(RealFormulaStore&&) noexcept = default;
+
+RealFormulaStore& RealFormulaStore::operator=(RealFormulaStore&&) noexcept = default;
+
+void RealFormulaStore::KeepUpTo(const Stored* last) {
+  const std::size_t steps = last ? static_cast<std::size_t>(last->firstStep + last->stepCount) : 0;
+  const std::size_t numbers = last ? static_cast<std::size_t>(last->firstSlot + last->slotCount) : 0;
+  steps_.resize(steps);
+  numbers_.resize(numbers);
+  formatted_.resize(numbers);
+}
+
+// A Read step reads the number of its reference (its position among the numbers Run takes).
+RealFormulaStore::Stored RealFormulaStore::Add(const RealFormula& formula) {
+  const RealProgram& program = *formula.program_;
+  Stored stored;
+  stored.firstStep = static_cast<int>(steps_.size());
+  stored.stepCount = static_cast<int>(program.steps_.size());
+  stored.firstSlot = static_cast<int>(numbers_.size());
+  stored.slotCount = static_cast<int>(program.numbers_.size());
+  for (const Step& step : program.steps_) {
+    const bool read = step.kind == StepKind::Read;
+    const auto left = read ? static_cast<Slot>(program.reads_[step.leftSlot].reference) : step.leftSlot;
+    steps_.push_back({step.kind, step.code, step.operandSlot, left});
+  }
+  numbers_.insert(numbers_.end(), program.numbers_.begin(), program.numbers_.end());
+  formatted_.insert(formatted_.end(), program.formatted_.begin(), program.formatted_.end());
+  return stored;
+}
+
+bool RealFormulaStore::Run(const Stored& formula, const RealFormula::Number* numbers, double& value) const {
+  const RealFormulaStep* first = steps_.data() + formula.firstStep;
+  const StoredSlots source{numbers_.data() + formula.firstSlot, formatted_.data() + formula.firstSlot, numbers};
+  return RunStepsOn<true>(first, first + formula.stepCount, source, value, nullptr, nullptr);
 }
 
 }  // namespace krv

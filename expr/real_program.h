@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 namespace krv {
 
 class RealProgram;
+struct RealFormulaStep;
 
 // A tree that is evaluated again and again (every plot sample, every draw of an answer
 // check, every generation's conditions and bounds) runs as a flat program on doubles when
@@ -89,9 +91,43 @@ class RealFormula {
   bool Run(const Number* numbers, double& value) const;
 
  private:
+  friend class RealFormulaStore;
+
   std::unique_ptr<RealProgram> program_;
   std::vector<QString> references_;
   bool compares_ = false;
+};
+
+// Compiled formulas kept one after another, their steps in one array and their slots (the
+// constants, and the numbers read at each run) in another: a caller that runs thousands
+// of formulas (a generation plan, at every draw) reads them in the order it stored them,
+// with no heap block of each to reach. Each runs in place as RealFormula::Run runs it.
+class RealFormulaStore {
+ public:
+  // Where a stored formula lies.
+  struct Stored {
+    int firstStep = 0;
+    int stepCount = 0;
+    int firstSlot = 0;
+    int slotCount = 0;
+  };
+
+  RealFormulaStore();
+  ~RealFormulaStore();
+  RealFormulaStore(RealFormulaStore&&) noexcept;
+  RealFormulaStore& operator=(RealFormulaStore&&) noexcept;
+
+  // Drops every formula stored after `last` (all of them when null).
+  void KeepUpTo(const Stored* last);
+  // Stores a compiled formula after the others; gives where it lies.
+  Stored Add(const RealFormula& formula);
+  // The value for the references' `numbers`, as RealFormula::Run gives it.
+  bool Run(const Stored& formula, const RealFormula::Number* numbers, double& value) const;
+
+ private:
+  std::vector<RealFormulaStep> steps_;
+  mutable std::vector<double> numbers_;
+  mutable std::vector<std::uint8_t> formatted_;
 };
 
 }  // namespace krv

@@ -287,6 +287,13 @@ TEST(GenerationPlan, DrawsAsEveryVariableDrawsItself) {
        + Var("Y", R"(type="int")", R"(<cond>~I&gt;5</cond><incl><expr>~I</expr><expr>~I+1</expr></incl>)")
        + Var("B", R"(type="int")", R"(<cond>~I&lt;90</cond><incl><expr>6</expr><expr>~I</expr><expr>9</expr></incl><excl><expr>9</expr></excl>)"),
        3},
+      {"formulas of different lengths side by side, one stored by a variable then left unplanned", kWhole
+       + Var("A", R"(type="int")", R"(<limits><limit type="ge">~I*2-1</limit><limit type="le">(~I+40)*3</limit></limits>)")
+       + Var("X", R"(type="int")", R"(<limits><limit type="ge">~I-3</limit><limit type="le">~I/2+90</limit></limits><incl><expr>5</expr><expr>60</expr></incl>)")
+       + Var("B", R"(type="int")", R"(<cond>~I*~I&gt;400</cond><limits><limit type="ge">-~I</limit><limit type="le">100-~I/4</limit></limits>)")
+       + Var("R", R"(type="real" format="#,###.#")", R"(<limits><limit type="gt">~I/8</limit><limit type="lt">~I+0.5*~A</limit></limits>)")
+       + Var("C", R"(type="int")", R"(<cond>~R&gt;=~I</cond><limits><limit type="ge">1</limit><limit type="le">9</limit></limits>)"),
+       5},
       {"a condition read before a text pick, a relative prime and a number list", kWhole
        + Var("T", R"(type="text")", R"(<cond>~I&gt;20</cond><incl><expr>'a'</expr><expr>'b'</expr></incl>)")
        + Var("P", R"(type="int")", R"(<cond>~I&lt;80</cond><limits><limit type="ge">2</limit><limit type="le">50</limit></limits><rprime>6</rprime>)")
@@ -422,6 +429,11 @@ TEST(GenerationPlan, IsMadeAnewAfterTheVariableReadIsEdited) {
          c.AddInclusion("9");
          c.AddExclusion("4");
        }, "E: 9 | 9 | 9"},
+      {"the bounds reading it given other constants", [](TKRVProblem& p) {
+         TKRVConstraint& c = Variable(p, "W").GetConstraint(0);
+         c.GetLimit(0).Bound.SetText("~I*2-1");
+         c.GetLimit(1).Bound.SetText("~I*2-0.5");
+       }, "W: 7 | 7 | 7"},
       {"the bounds reading it given a condition that fails", [](TKRVProblem& p) {
          Variable(p, "W").GetConstraint(0).Condition.SetText("~I<0");
        }, "W: failed"},
