@@ -13,6 +13,8 @@
 #include "core/formatted_number.h"
 #include "core/number_mask.h"
 #include "core/random.h"
+#include "core/real_comparison.h"
+#include "core/variant_ops.h"
 #include "document/object_lookup.h"
 #include "document/problem.h"
 #include "document/problem_numbers.h"
@@ -280,11 +282,15 @@ int GenerationPlan::PlanReadingOf(RealFormula formula, const std::vector<QString
     readNumbers_.emplace_back();
   }
   reading.count = static_cast<int>(names.size());
-  if (formula.Compiled()) {
+  if (reading.count == 1) reading.variable = readVariables_.back();
+  if (formula.Compiled() && formula.IsOneOperation(reading.operation)) {
+    reading.kind = ReadingKind::Operation;
+  } else if (formula.Compiled()) {
     // What a record cut from the plan stored after the last formula kept is dropped first.
     formulaSteps_.KeepUpTo(formulas_.empty() ? nullptr : &formulas_.back());
     formulas_.push_back(formulaSteps_.Add(formula));
     reading.formula = static_cast<int>(formulas_.size()) - 1;
+    reading.kind = ReadingKind::Formula;
   }
   readings_.push_back(reading);
   return static_cast<int>(readings_.size()) - 1;
@@ -410,8 +416,8 @@ bool GenerationPlan::PlanNumberList(TKRVConstraint& constraint, int group, Recor
       const int reading = PlanReading(inclusion);
       if (reading < 0) return false;
       const Reading& planned = readings_[static_cast<std::size_t>(reading)];
-      if (planned.formula >= 0) return false;
-      reads = readVariables_[static_cast<std::size_t>(planned.first)];
+      if (planned.kind != ReadingKind::Reference) return false;
+      reads = planned.variable;
       digits.emplace();
     }
     listValueIsShown_.push_back(!reads && IsFormattedNumber(digits->value, digits->text, digits->shown));
@@ -588,9 +594,38 @@ bool GenerationPlan::ReadForDraw(Record& record) {
 }
 
 // As a draw reads the variables: their values as they stand, without drawing them.
-bool GenerationPlan::Read(const Reading& reading, double& value) {
+inline bool GenerationPlan::Read(const Reading& reading, double& value) {
+  switch (reading.kind) {
+    case ReadingKind::Reference: return NumberOf(*reading.variable, value);
+    case ReadingKind::Operation: return ReadOperation(reading, value);
+    case ReadingKind::Formula: return RunFormula(reading, value);
+  }
+  return false;
+}
+
+// The operation as the formula's run computes it, to the bit.
+inline bool GenerationPlan::ReadOperation(const Reading& reading, double& value) {
+  RealFormula::Number read;
+  if (!NumberOf(*reading.variable, read.number, &read.formatted)) return false;
+  const RealFormula::OneOperation& operation = reading.operation;
+  const RealFormula::Number constant{operation.constant, operation.constantFormatted};
+  const RealFormula::Number& left = operation.referenceFirst ? read : constant;
+  const RealFormula::Number& right = operation.referenceFirst ? constant : read;
+  try {
+    if (operation.compares) {
+      const auto op = static_cast<VarCompareOp>(operation.op);
+      value = VarCompareReals(op, left.number, left.formatted, right.number, right.formatted) ? 1 : 0;
+    } else {
+      value = VarRealArithmetic(static_cast<VarOp>(operation.op), left.number, right.number);
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;  // the evaluation raises the failure as the variable reports it
+  }
+}
+
+bool GenerationPlan::RunFormula(const Reading& reading, double& value) {
   TKRVVariable* const* variables = readVariables_.data() + reading.first;
-  if (reading.formula < 0) return NumberOf(*variables[0], value);  // a lone reference
   RealFormula::Number* numbers = readNumbers_.data() + reading.first;
   for (int i = 0; i < reading.count; ++i) {
     if (!NumberOf(*variables[i], numbers[i].number, &numbers[i].formatted)) return false;

@@ -91,11 +91,16 @@ class GenerationPlan : public TKRVGenerationPlan {
     bool keptRead = false;  // the kept positions are those left by the references last read
   };
 
-  // An expression read from number variables at each draw: a lone reference's number,
-  // or a formula run on the numbers of the variables it refers to (one for each of the
-  // formula's references): readVariables_ and readNumbers_ from `first`.
+  // An expression read from number variables at each draw, in the form decided when it
+  // was planned: a lone reference's number; one operation of a reference and a constant,
+  // computed straight; or a formula run on the numbers of the variables it refers to (one
+  // for each of the formula's references): readVariables_ and readNumbers_ from `first`.
+  enum class ReadingKind : std::uint8_t { Reference, Operation, Formula };
   struct Reading {
-    int formula = -1;  // its entry in formulas_; -1 for a lone reference
+    ReadingKind kind = ReadingKind::Reference;
+    int formula = -1;  // its entry in formulas_ (a Formula)
+    TKRVVariable* variable = nullptr;  // the one variable a Reference or Operation reads
+    RealFormula::OneOperation operation;  // an Operation's
     int first = 0;
     int count = 0;
   };
@@ -155,6 +160,8 @@ class GenerationPlan : public TKRVGenerationPlan {
   // The record's entry in reads_, -1 when it reads no other variable.
   int ReadsOf(const Record& record) const;
   bool Read(const Reading& reading, double& value);
+  static bool ReadOperation(const Reading& reading, double& value);
+  bool RunFormula(const Reading& reading, double& value);
   static bool NumberOf(const TKRVVariable& variable, double& number, bool* formatted = nullptr);
   // Narrows [lo, hi] by the limits as a draw does; false when the bounds conflict.
   static bool BoundsOf(std::span<const Limit> limits, double eps, Record& record);

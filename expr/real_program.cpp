@@ -343,7 +343,8 @@ class RealProgram {
   template <typename ReadLeaf>
   struct Slots {
     const RealProgram& program;
-    const ReadLeaf& readLeaf;
+    // Held by value: a reader that keeps nothing takes no room, and the slots pass in one register.
+    [[no_unique_address]] ReadLeaf readLeaf;
     double Operand(const Step& step) const { return *step.operand; }
     double Left(const Step& step) const { return *step.left; }
     bool Formatted(Slot slot) const { return program.formatted_[slot]; }
@@ -483,6 +484,7 @@ class RealProgram {
     return false;
   }
 
+  friend class RealFormula;
   friend class RealFormulaStore;
 
   std::vector<Step> steps_;
@@ -551,6 +553,32 @@ bool RealFormula::Run(const Number* numbers, double& value) const {
     formatted = numbers[read.reference].formatted;
     return true;
   });
+}
+
+// A Read of the one reference, then an operation of + - * / or a comparison on its slot
+// and a constant's (a formula reads no bound symbol).
+bool RealFormula::IsOneOperation(OneOperation& operation) const {
+  const std::vector<Step>& steps = program_->steps_;
+  if (references_.size() != 1 || steps.size() != 2 || steps[0].kind != StepKind::Read) return false;
+  const Step& step = steps[1];
+  const Slot read = steps[0].operandSlot;
+  VarOp arithmetic{};
+  switch (step.kind) {
+    case StepKind::CompareLeaves: break;
+    case StepKind::LeavesAdd: arithmetic = VarOp::Add; break;
+    case StepKind::LeavesSubtract: arithmetic = VarOp::Subtract; break;
+    case StepKind::LeavesMultiply: arithmetic = VarOp::Multiply; break;
+    case StepKind::LeavesDivide: arithmetic = VarOp::Divide; break;
+    default: return false;
+  }
+  operation.compares = step.kind == StepKind::CompareLeaves;
+  operation.op = operation.compares ? step.code : static_cast<std::uint8_t>(arithmetic);
+  if ((step.leftSlot == read) == (step.operandSlot == read)) return false;
+  operation.referenceFirst = step.leftSlot == read;
+  const Slot constant = operation.referenceFirst ? step.operandSlot : step.leftSlot;
+  operation.constant = program_->numbers_[constant];
+  operation.constantFormatted = program_->formatted_[constant] != 0;
+  return true;
 }
 
 // A step as a RealFormulaStore keeps it: without pointers, its numbers reached by slot.

@@ -90,6 +90,20 @@ class RealFormula {
   // (the node's evaluation then walks the tree). Only once compiled.
   bool Run(const Number* numbers, double& value) const;
 
+  // A formula that is one operation of its single reference and a constant: + - * / (its
+  // value VarRealArithmetic of the two numbers) or a comparison (1 or 0 as VarCompareReals
+  // gives, each number with its kind), which a caller computes as the run does, without
+  // running the program.
+  struct OneOperation {
+    bool compares = false;
+    std::uint8_t op = 0;  // a VarCompareOp when it compares, else a VarOp
+    bool referenceFirst = false;  // the reference is the left operand
+    bool constantFormatted = false;
+    double constant = 0;
+  };
+  // The formula as one such operation; false for any other. Only once compiled.
+  bool IsOneOperation(OneOperation& operation) const;
+
  private:
   friend class RealFormulaStore;
 

@@ -679,26 +679,6 @@ void TKRVVariableGenerator::SetNumberFromCandidate(const QString& text, double y
   }
 }
 
-// Failing the largest of the lower bounds of a kind is failing one of them, and likewise
-// for the smallest of the upper ones; NaN bounds are left out, as no value fails them.
-void TKRVMergedConstraint::LimitChecks::Take(TKRVLimitType type, double bound) {
-  if (std::isnan(bound)) return;
-  switch (type) {
-    case TKRVLimitType::Gt:
-      if (!(bound <= gt)) gt = bound;
-      break;
-    case TKRVLimitType::Ge:
-      if (!(bound <= ge)) ge = bound;
-      break;
-    case TKRVLimitType::Lt:
-      if (!(bound >= lt)) lt = bound;
-      break;
-    case TKRVLimitType::Le:
-      if (!(bound >= le)) le = bound;
-      break;
-  }
-}
-
 // Evaluated unformatted, the reference reads the variable's unformatted value, which a
 // number variable that has its value holds (one without it fails to be read).
 const Variant* TKRVVariableGenerator::ReferencedUnformattedValue(const TKRVExpression& source,
@@ -737,23 +717,6 @@ void TKRVVariableGenerator::ComputeBounds() {
     return;
   }
   ReadBounds();
-}
-
-void NarrowBounds(TKRVLimitType type, double x, double eps, double& lo, double& hi) {
-  switch (type) {
-    case TKRVLimitType::Gt:
-      if (lo + eps < x) lo = x + eps;
-      break;
-    case TKRVLimitType::Ge:
-      if (x > lo) lo = x;
-      break;
-    case TKRVLimitType::Lt:
-      if (hi - eps > x) hi = x - eps;
-      break;
-    case TKRVLimitType::Le:
-      if (x < hi) hi = x;
-      break;
-  }
 }
 
 void TKRVVariableGenerator::ReadBounds() {

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QSet>
 #include <QString>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -143,7 +144,26 @@ struct TKRVMergedConstraint {
     double ge = std::numeric_limits<double>::quiet_NaN();
     double lt = std::numeric_limits<double>::quiet_NaN();
     double le = std::numeric_limits<double>::quiet_NaN();
-    void Take(TKRVLimitType type, double bound);
+    // Failing the largest of the lower bounds of a kind is failing one of them, and
+    // likewise for the smallest of the upper ones; NaN bounds are left out, as no value
+    // fails them.
+    void Take(TKRVLimitType type, double bound) {
+      if (std::isnan(bound)) return;
+      switch (type) {
+        case TKRVLimitType::Gt:
+          if (!(bound <= gt)) gt = bound;
+          break;
+        case TKRVLimitType::Ge:
+          if (!(bound <= ge)) ge = bound;
+          break;
+        case TKRVLimitType::Lt:
+          if (!(bound >= lt)) lt = bound;
+          break;
+        case TKRVLimitType::Le:
+          if (!(bound >= le)) le = bound;
+          break;
+      }
+    }
     bool Fail(double x) const { return x <= gt || x < ge || x >= lt || x > le; }
   };
 
@@ -268,7 +288,22 @@ bool DropsTrailingZero(const QString& text);
 
 // Narrows the bounds [lo, hi] of a draw by one limit of bound x; `eps` is the spacing
 // of the variable's numbers.
-void NarrowBounds(TKRVLimitType type, double x, double eps, double& lo, double& hi);
+inline void NarrowBounds(TKRVLimitType type, double x, double eps, double& lo, double& hi) {
+  switch (type) {
+    case TKRVLimitType::Gt:
+      if (lo + eps < x) lo = x + eps;
+      break;
+    case TKRVLimitType::Ge:
+      if (x > lo) lo = x;
+      break;
+    case TKRVLimitType::Lt:
+      if (hi - eps > x) hi = x - eps;
+      break;
+    case TKRVLimitType::Le:
+      if (x < hi) hi = x;
+      break;
+  }
+}
 
 // Draws one value for a variable: merges its constraints, then takes an alternate
 // version's value, draws a number within the bounds, or picks from the inclusions,

@@ -300,6 +300,39 @@ TEST(GenerationPlan, DrawsAsEveryVariableDrawsItself) {
        + Var("N", R"(type="int")", R"(<cond>~I&lt;&gt;50</cond><incl><expr>1</expr><expr>2</expr></incl>)")
        + Var("W", R"(type="int")", R"(<cond>~I&gt;10</cond><limits><limit type="ge">~I</limit><limit type="le">~I+5</limit></limits>)"),
        5},
+      // One operation of a reference and a constant, computed without running a formula.
+      {"one operation of each arithmetic kind, the constant on either side", kWhole
+       + Var("W", R"(type="int")", R"(<limits><limit type="ge">~I/4</limit><limit type="le">~I*2</limit></limits>)")
+       + Var("X", R"(type="int")", R"(<limits><limit type="gt">~I-10</limit><limit type="lt">3*~I</limit></limits>)")
+       + Var("Y", R"(type="int")", R"(<cond>60&gt;=~I</cond><limits><limit type="ge">0-~I</limit><limit type="le">150-~I</limit></limits>)"),
+       4},
+      {"one operation dividing by a reference that is zero in some draws",
+       Var("J", R"(type="int")", R"(<limits><limit type="ge">-2</limit><limit type="le">2</limit></limits>)")
+       + Var("W", R"(type="int")", R"(<limits><limit type="ge">1</limit><limit type="le">10/~J</limit></limits>)"),
+       2},
+      {"comparisons of each kind with a formatted reference, on either side",
+       Var("F", R"(type="real" format="#.#")", R"(<limits><limit type="ge">0</limit><limit type="le">9</limit></limits>)")
+       + Var("A", R"(type="int")", R"(<cond>~F&lt;=8.5</cond><limits><limit type="ge">1</limit><limit type="le">9</limit></limits>)")
+       + Var("B", R"(type="int")", R"(<cond>0.5&lt;~F</cond><limits><limit type="ge">1</limit><limit type="le">9</limit></limits>)")
+       + Var("C", R"(type="int")", R"(<cond>~F&lt;&gt;3</cond><incl><expr>1</expr><expr>2</expr></incl>)")
+       + Var("D", R"(type="int")", R"(<cond>9&gt;=~F</cond><limits><limit type="ge">1</limit><limit type="le">9</limit></limits>)")
+       + Var("E", R"(type="int")", R"(<cond>~F&gt;0.2</cond><limits><limit type="ge">1</limit><limit type="le">9</limit></limits>)")
+       + Var("G", R"(type="int")", R"(<cond>8.9&gt;~F</cond><limits><limit type="ge">~F-1</limit><limit type="le">~F+1</limit></limits>)"),
+       7},
+      {"a comparison for equality that seldom holds",
+       Var("F", R"(type="real" format="#.#")", R"(<limits><limit type="ge">0</limit><limit type="le">1</limit></limits>)")
+       + Var("E", R"(type="int")", R"(<cond>~F=0.5</cond><limits><limit type="ge">1</limit><limit type="le">9</limit></limits>)"),
+       2},
+      {"one operation on a variable the plan does not draw, and on a text variable",
+       Var("F", R"(type="int" format="#,###")", R"(<limits><limit type="ge">1000</limit><limit type="le">9000</limit></limits>)")
+       + Var("T", R"(type="text")", R"(<incl><expr>'5'</expr></incl>)")
+       + Var("W", R"(type="int")", R"(<limits><limit type="ge">~F-1</limit><limit type="le">~F+1</limit></limits>)")
+       + Var("E", R"(type="int")", R"(<cond>~T&gt;1</cond><incl><expr>1</expr><expr>2</expr></incl>)"),
+       2},
+      {"one operation on a later variable, read before its turn",
+       Var("W", R"(type="int")", R"(<cond>~I&lt;95</cond><limits><limit type="ge">~I-5</limit><limit type="le">~I+5</limit></limits>)")
+       + kWhole,
+       2},
   };
   for (const PlanCase& c : cases) {
     TKRVProblem problem;
@@ -436,6 +469,19 @@ TEST(GenerationPlan, IsMadeAnewAfterTheVariableReadIsEdited) {
        }, "W: 7 | 7 | 7"},
       {"the bounds reading it given a condition that fails", [](TKRVProblem& p) {
          Variable(p, "W").GetConstraint(0).Condition.SetText("~I<0");
+       }, "W: failed"},
+      {"the constant of a bound's one operation edited", [](TKRVProblem& p) {
+         TKRVConstraint& c = Variable(p, "W").GetConstraint(0);
+         c.GetLimit(0).Bound.SetText("~I+2");
+         c.GetLimit(1).Bound.SetText("~I+2.5");
+       }, "W: 6 | 6 | 6"},
+      {"the operands of a bound's one operation swapped", [](TKRVProblem& p) {
+         TKRVConstraint& c = Variable(p, "W").GetConstraint(0);
+         c.GetLimit(0).Bound.SetText("10-~I");
+         c.GetLimit(1).Bound.SetText("10.5-~I");
+       }, "W: 6 | 6 | 6"},
+      {"the constant of the condition's comparison edited", [](TKRVProblem& p) {
+         Variable(p, "W").GetConstraint(0).Condition.SetText("~I>4");
        }, "W: failed"},
   };
   for (const EditCase& c : cases) ExpectMadeAnew(objects, c);
