@@ -160,8 +160,6 @@ class GenerationPlan : public TKRVGenerationPlan {
   // The record's entry in reads_, -1 when it reads no other variable.
   int ReadsOf(const Record& record) const;
   bool Read(const Reading& reading, double& value);
-  static bool ReadOperation(const Reading& reading, double& value);
-  bool RunFormula(const Reading& reading, double& value);
   static bool NumberOf(const TKRVVariable& variable, double& number, bool* formatted = nullptr);
   // Narrows [lo, hi] by the limits as a draw does; false when the bounds conflict.
   static bool BoundsOf(std::span<const Limit> limits, double eps, Record& record);
@@ -243,6 +241,11 @@ class GenerationPlan : public TKRVGenerationPlan {
   // The readings' formulas, stored in the order they were planned (formulas_ tells where
   // each lies): a draw runs them in place.
   RealFormulaStore formulaSteps_;
+
+  // The two ways Read computes a reading other than a lone reference: one operation
+  // straight, or a stored formula run in place.
+  static bool ReadOperation(const Reading& reading, double& value);
+  bool RunFormula(const Reading& reading, double& value);
 };
 
 // A new GenerationPlan of the objects: the document's maker of plans (registered with
