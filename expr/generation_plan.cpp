@@ -696,9 +696,10 @@ void GenerationPlan::DrawRealNumber(const Record& record) {
       FailureMessage(variable, "Could not find a valid random value for <%1> given its constraints"));
 }
 
+// A whole number in the range of int shows as itself.
 inline void GenerationPlan::DrawRelativePrime(const Record& record) {
   const PrimeList& list = relativePrimes_[static_cast<std::size_t>(record.at)];
-  CheckedWhole(record, WholeNumberShown(primeDraws_[static_cast<std::size_t>(list.draw)].Next()));
+  CheckedWhole(record, primeDraws_[static_cast<std::size_t>(list.draw)].Next());
 }
 
 inline void GenerationPlan::CheckedWhole(const Record& record, double shown) {
