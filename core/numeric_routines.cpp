@@ -239,23 +239,52 @@ RelativePrimeDraw::RelativePrimeDraw(int n, int Min, int Max)
   if (candidates_.size() > 1) secondCandidate_ = candidates_.at(1);
 }
 
+// The k-th first factor (k < FirstFactorCount()) and its partners.
+RelativePrimeDraw::Choice RelativePrimeDraw::ChoiceAt(std::ptrdiff_t k) const {
+  if (k < below_) {
+    for (std::ptrdiff_t i = 0;; ++i) {
+      if (hasPartner(candidates_, candidates_.at(i), min_, max_) && k-- == 0) return ChoiceOf(candidates_.at(i));
+    }
+  }
+  const int d = candidates_.at(withinFirst_ + k - below_);
+  // From Min on, the partners start at 1; they are 1 alone when the next candidate takes
+  // the product beyond Max.
+  if (static_cast<std::int64_t>(d) * secondCandidate_ > max_) return {d, 0, 1};
+  return ChoiceOf(d);
+}
+
+RelativePrimeDraw::Choice RelativePrimeDraw::ChoiceOf(int d) const {
+  const RelativePrimeCandidates::Range partners = partnersOf(candidates_, d, min_, max_);
+  return {d, static_cast<int>(partners.first), static_cast<int>(partners.last - partners.first)};
+}
+
+void RelativePrimeDraw::ListChoices() {
+  std::vector<Choice> choices;
+  choices.reserve(static_cast<std::size_t>(FirstFactorCount()));
+  // The first factors below Min in one walk, rather than one walk from the start each.
+  for (std::ptrdiff_t i = 0; i < withinFirst_; ++i) {
+    const int d = candidates_.at(i);
+    if (hasPartner(candidates_, d, min_, max_)) choices.push_back(ChoiceOf(d));
+  }
+  for (std::ptrdiff_t k = below_; k < FirstFactorCount(); ++k) choices.push_back(ChoiceAt(k));
+  std::ptrdiff_t partnersEnd = 0;
+  for (const Choice& c : choices) partnersEnd = std::max<std::ptrdiff_t>(partnersEnd, c.partnersFirst + c.partnersCount);
+  std::vector<int> listed = candidates_.list();
+  listed.resize(static_cast<std::size_t>(partnersEnd));
+  listed.shrink_to_fit();
+  choices_ = std::move(choices);
+  listed_ = std::move(listed);
+}
+
 int RelativePrimeDraw::Next() const {
   if (below_ + within_ == 0) raiseNoRelativePrime();
-  std::ptrdiff_t k = RandomInt(static_cast<int>(below_ + within_));
-  int d = 0;
-  RelativePrimeCandidates::Range partners{0, 1};
-  if (k < below_) {
-    for (std::ptrdiff_t i = 0; d == 0; ++i) {
-      if (hasPartner(candidates_, candidates_.at(i), min_, max_) && k-- == 0) d = candidates_.at(i);
-    }
-    partners = partnersOf(candidates_, d, min_, max_);
-  } else {
-    d = candidates_.at(withinFirst_ + k - below_);
-    // From Min on, the partners start at 1; they are 1 alone when the next candidate
-    // takes the product beyond Max.
-    if (static_cast<std::int64_t>(d) * secondCandidate_ <= max_) partners = partnersOf(candidates_, d, min_, max_);
+  const std::ptrdiff_t k = RandomInt(static_cast<int>(below_ + within_));
+  if (!choices_.empty()) {
+    const Choice& c = choices_[static_cast<std::size_t>(k)];
+    return c.factor * listed_[static_cast<std::size_t>(c.partnersFirst + RandomInt(c.partnersCount))];
   }
-  return d * candidates_.at(partners.first + RandomInt(static_cast<int>(partners.last - partners.first)));
+  const Choice c = ChoiceAt(k);
+  return c.factor * candidates_.at(c.partnersFirst + RandomInt(c.partnersCount));
 }
 
 const std::array<int, 1229> PrimeTable = makePrimeTable();

@@ -110,10 +110,29 @@ class RelativePrimeDraw {
   RelativePrimeDraw(int n, int Min, int Max);
   bool Draws(int n, int Min, int Max) const { return n == n_ && Min == min_ && Max == max_; }
   int Next() const;
+  // How many first factors Next() draws among.
+  std::ptrdiff_t FirstFactorCount() const { return below_ + within_; }
+  // Lists every first factor with its partners, so that Next() reads them rather than
+  // counting them in the prime table: a draw kept for many calls. Costs
+  // FirstFactorCount() + 1 ints for the factors and as many for the partners.
+  void ListChoices();
 
  private:
+  // A first factor and the run of candidates its partners are.
+  struct Choice {
+    int factor;
+    int partnersFirst;
+    int partnersCount;
+  };
+  Choice ChoiceAt(std::ptrdiff_t k) const;
+  Choice ChoiceOf(int d) const;
+
   int n_, min_, max_;
   RelativePrimeCandidates candidates_;
+  // Filled by ListChoices: each first factor's choice, and the candidates their partners
+  // are among.
+  std::vector<Choice> choices_;
+  std::vector<int> listed_;
   // The candidates below Min that have a partner (they come first), then those from Min
   // to Max (each has the partner 1), starting at index `withinFirst_`.
   std::ptrdiff_t below_ = 0;

@@ -29,6 +29,10 @@ namespace krv {
 
 namespace {
 
+// The relative prime choices one plan lists (some 16 bytes each): past them a rule's
+// draw counts its choices in the prime table at each draw.
+constexpr std::ptrdiff_t kListedChoicesRoom = 65536;
+
 // Whole numbers this far from zero are written as their bare digits whatever they are.
 constexpr double kLargestPlannedBound = 1e13;
 
@@ -325,12 +329,25 @@ bool GenerationPlan::PlanNumber(TKRVVariable& variable, int group, Record& recor
   if (boundsRead || !WithinPlannedBounds(record.lo, record.hi)) return false;
   Variant n;
   if (!FixedValue(constraint.RelativePrime, problem_, n)) return false;
-  relativePrimes_.push_back({RelativePrimeDraw(RoundToInt32(std::trunc(n.toDouble())), ClampedToInt(std::ceil(record.lo)),
-                                               ClampedToInt(std::floor(record.hi))),
+  relativePrimes_.push_back({PrimeDrawOf(RoundToInt32(std::trunc(n.toDouble())), ClampedToInt(std::ceil(record.lo)),
+                                          ClampedToInt(std::floor(record.hi))),
                              -1});
   record.at = static_cast<int>(relativePrimes_.size()) - 1;
   record.kind = Kind::RelativePrime;
   return true;
+}
+
+int GenerationPlan::PrimeDrawOf(int n, int Min, int Max) {
+  for (std::size_t i = 0; i < primeDraws_.size(); ++i) {
+    if (primeDraws_[i].Draws(n, Min, Max)) return static_cast<int>(i);
+  }
+  RelativePrimeDraw draw(n, Min, Max);
+  if (listedChoices_ + draw.FirstFactorCount() <= kListedChoicesRoom) {
+    listedChoices_ += draw.FirstFactorCount();
+    draw.ListChoices();
+  }
+  primeDraws_.push_back(std::move(draw));
+  return static_cast<int>(primeDraws_.size()) - 1;
 }
 
 // Real numbers between finite bounds, without lists, prime rules or a group.
@@ -526,7 +543,9 @@ inline void GenerationPlan::DrawRecord(const Record& record) {
 
 // As the variable's Calculate: nothing for a value it has or a locked one; a variable
 // found on a cycle or failed in this pass fails again as it does, and one whose reads
-// do not hold draws itself.
+// do not hold draws itself. A variable drawn here is as ClearValue leaves it: without a
+// value or an unformatted value (only a failed draw leaves one behind), so that a draw
+// sets its value without clearing it first.
 inline bool GenerationPlan::DrawIfPlanned(Record& record) {
   if (record.kind == Kind::General) return false;
   TKRVVariable& variable = record.Variable();
@@ -689,9 +708,10 @@ void GenerationPlan::ListKept(NumberList& list) {
   list.keptCount = count;
 }
 
+// Every number between the bounds passes the limits (DrawsWholeNumbers holds for them).
 inline void GenerationPlan::DrawWholeNumber(const Record& record) {
   const double x = std::clamp(RandomReal() * (record.hi - record.lo + 1) + (record.lo - 0.5), record.lo, record.hi);
-  CheckedWhole(record, WholeNumberShown(x));
+  record.Variable().SetBareDigits(WholeNumberShown(x));
 }
 
 // The first number whose text keeps no needless trailing zero, within the limits.
@@ -711,8 +731,10 @@ void GenerationPlan::DrawRealNumber(const Record& record) {
       FailureMessage(variable, "Could not find a valid random value for <%1> given its constraints"));
 }
 
+// A whole number in the range of int shows as itself.
 inline void GenerationPlan::DrawRelativePrime(const Record& record) {
-  CheckedWhole(record, WholeNumberShown(relativePrimes_[static_cast<std::size_t>(record.at)].draw.Next()));
+  const PrimeList& list = relativePrimes_[static_cast<std::size_t>(record.at)];
+  CheckedWhole(record, primeDraws_[static_cast<std::size_t>(list.draw)].Next());
 }
 
 inline void GenerationPlan::CheckedWhole(const Record& record, double shown) {
@@ -729,8 +751,7 @@ void GenerationPlan::RaiseRangeExceeded(TKRVVariable& variable) {
 // A fixed value's text is copied and is its own unformatted value (or holds one apart);
 // a reference's bare digits are written in the value's room, and its variable gives the
 // unformatted value.
-inline void GenerationPlan::SetListedNumber(const Record& record, const NumberList& list, int position) {
-  TKRVVariable& variable = record.Variable();
+inline void GenerationPlan::SetListed(TKRVVariable& variable, const NumberList& list, int position) {
   const auto at = static_cast<std::size_t>(list.first + position);
   const double shown = listShown_[at];
   if (const TKRVVariable* read = listReads_[at]) {
@@ -745,25 +766,27 @@ inline void GenerationPlan::SetListedNumber(const Record& record, const NumberLi
       variable.SetUnformattedValue(listValues_[at]);
     }
   }
-  if (record.checks.Fail(shown)) RaiseRangeExceeded(variable);
 }
 
-// The group's position when another variable of the group chose one, else the pick.
+// The group's position when another variable of the group chose one, else the pick. A
+// position picked among those kept passes the limits: a fixed value was checked when
+// planned, a reference when read.
 void GenerationPlan::DrawNumber(const Record& record) {
   const NumberList& list = numbers_[static_cast<std::size_t>(record.at)];
   const int picked = listKept_[static_cast<std::size_t>(list.first + RandomInt(list.keptCount))];
-  if (list.group < 0) return SetListedNumber(record, list, picked);
   TKRVVariable& variable = record.Variable();
+  if (list.group < 0) return SetListed(variable, list, picked);
   const TKRVGroupInfo* chosen = ChosenGroup(list.group);
   if (!chosen) {
-    SetListedNumber(record, list, picked);
+    SetListed(variable, list, picked);
     AddGroup(variable, list.group, picked, list.count);
     return;
   }
-  variable.ClearValue();
   CheckGroupSize(variable, list.count, *chosen);
-  SetListedNumber(record, list, chosen->chosenIndex);
-  if (listExcluded_[static_cast<std::size_t>(list.first + chosen->chosenIndex)]) {
+  SetListed(variable, list, chosen->chosenIndex);
+  const auto at = static_cast<std::size_t>(list.first + chosen->chosenIndex);
+  if (record.checks.Fail(listShown_[at])) RaiseRangeExceeded(variable);
+  if (listExcluded_[at]) {
     throw TKRVConstraintException(
         FailureMessage(variable, "Value for <%1> determined by groupId is excluded based on exclusion list"));
   }
@@ -819,10 +842,13 @@ void GenerationPlan::DrawText(const Record& record) {
     variable.SetTextValue(textTexts_[static_cast<std::size_t>(list.first + source)]);
     return;
   }
-  variable.ClearValue();
   CheckGroupSize(variable, list.count, *chosen);
   const auto position = static_cast<std::size_t>(list.first + chosen->chosenIndex);
-  variable.SetValue(textValues_[position]);
+  if (const Variant& value = textValues_[position]; value.isString()) {
+    variable.SetTextValue(value.asString());  // the same value, its text assigned in place
+  } else {
+    variable.SetValue(value);
+  }
   if (textExcludedAnyCase_[position]) {
     throw TKRVConstraintException(
         FailureMessage(variable, "Value for <%1> determined by groupId is excluded base on exclusion list"));

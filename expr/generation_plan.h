@@ -120,7 +120,7 @@ class GenerationPlan : public TKRVGenerationPlan {
     double eps = 1;  // the spacing of the variable's numbers
   };
   struct PrimeList {
-    RelativePrimeDraw draw;
+    int draw = 0;  // its entry in primeDraws_
     int reads = -1;  // its entry in reads_ when it reads other variables (a condition)
   };
   // A group name the planned variables give, with the object manager's entry for it as
@@ -179,8 +179,8 @@ class GenerationPlan : public TKRVGenerationPlan {
   void DrawRelativePrime(const Record& record);
   void DrawNumber(const Record& record);
   void DrawText(const Record& record);
-  // Sets the listed number at `position` and checks it against the record's limits.
-  void SetListedNumber(const Record& record, const NumberList& list, int position);
+  // Sets the listed number at `position`, without checking it against the limits.
+  void SetListed(TKRVVariable& variable, const NumberList& list, int position);
   // Clears the value and reports that it is out of range.
   [[noreturn]] static void RaiseRangeExceeded(TKRVVariable& variable);
   // The entry of the group's slot that FindGroup finds, null when none.
@@ -246,6 +246,13 @@ class GenerationPlan : public TKRVGenerationPlan {
   // straight, or a stored formula run in place.
   static bool ReadOperation(const Reading& reading, double& value);
   bool RunFormula(const Reading& reading, double& value);
+
+  // The relative prime draws, one for each rule (number and bounds) the planned variables
+  // give, shared by the variables of that rule; their choices listed while the plan has
+  // room for them (kListedChoicesRoom in all).
+  int PrimeDrawOf(int n, int Min, int Max);
+  std::vector<RelativePrimeDraw> primeDraws_;
+  std::ptrdiff_t listedChoices_ = 0;
 };
 
 // A new GenerationPlan of the objects: the document's maker of plans (registered with

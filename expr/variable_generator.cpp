@@ -430,12 +430,6 @@ QString LoneReference(const TKRVExpression& holder) {
   return reference->Name;
 }
 
-bool DropsTrailingZero(const QString& text) {
-  if (!text.endsWith(u'0')) return false;
-  const qsizetype dot = text.indexOf(u'.');
-  return dot < 0 || dot < text.size() - 1;
-}
-
 const Variant& TKRVVariableGenerator::ValueOf(TKRVExpression& holder, TKRVMergedConstraint::KnownValue& known) {
   using State = TKRVMergedConstraint::KnownValue::State;
   if (known.state == State::Fixed) return known.value;

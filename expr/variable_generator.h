@@ -283,8 +283,12 @@ struct TKRVMergedConstraint {
 QString LoneReference(const TKRVExpression& holder);
 
 // A real number's text that ends in a zero the format did not have to write: the draw
-// takes another number.
-bool DropsTrailingZero(const QString& text);
+// takes another number. Inline: most texts end in another digit, found at once.
+inline bool DropsTrailingZero(const QString& text) {
+  if (text.isEmpty() || text.back() != u'0') return false;
+  const qsizetype dot = text.indexOf(u'.');
+  return dot < 0 || dot < text.size() - 1;
+}
 
 // Narrows the bounds [lo, hi] of a draw by one limit of bound x; `eps` is the spacing
 // of the variable's numbers.

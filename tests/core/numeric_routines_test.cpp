@@ -230,8 +230,19 @@ TEST(NumericRoutines, PickRelativePrimeDrawsAsDefined) {
     SeedRandom(7);
     const RelativePrimeDraw kept(c.n, c.min, c.max);
     for (int i = 0; i < 20; ++i) ASSERT_EQ(kept.Next(), called[i]) << c.n << " [" << c.min << "," << c.max << "]";
+    // And so does one whose choices are listed.
+    SeedRandom(7);
+    RelativePrimeDraw listed(c.n, c.min, c.max);
+    listed.ListChoices();
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(listed.Next(), called[i]) << c.n << " [" << c.min << "," << c.max << "] listed";
   }
   EXPECT_EQ(errorOf([] { RelativePrimeDraw(6, 100000000, 2147483647).Next(); }),
+            "Could not find a relative prime given the constraints.");
+  EXPECT_EQ(errorOf([] {
+              RelativePrimeDraw listed(6, 100000000, 2147483647);
+              listed.ListChoices();
+              listed.Next();
+            }),
             "Could not find a relative prime given the constraints.");
   EXPECT_EQ(errorOf([] { RelativePrimeDraw(2 * 10007, 1, 100); }), "Range check error");
 }

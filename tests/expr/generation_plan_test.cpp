@@ -136,6 +136,17 @@ TEST(GenerationPlan, DrawsAsEveryVariableDrawsItself) {
       {"relative prime nothing meets",
        R"(<var name="P" type="int"><constraint><limits><limit type="ge">4</limit><limit type="le">4</limit></limits><rprime>2</rprime></constraint></var>)",
        1},
+      {"relative primes of one rule shared by two variables, beside another rule",
+       Var("P", R"(type="int")", R"(<limits><limit type="ge">2</limit><limit type="le">500</limit></limits><rprime>30</rprime>)")
+       + Var("Q", R"(type="int")", R"(<limits><limit type="ge">1</limit><limit type="le">60</limit></limits><rprime>6</rprime>)")
+       + Var("S", R"(type="int")", R"(<limits><limit type="ge">2</limit><limit type="le">500</limit></limits><rprime>30</rprime>)"),
+       3},
+      {"relative prime with first factors below the bounds, of many candidates",
+       Var("P", R"(type="int")", R"(<limits><limit type="ge">3000</limit><limit type="le">9000</limit></limits><rprime>6</rprime>)"),
+       1},
+      {"relative prime the limits refuse at the lower end",
+       Var("P", R"(type="int")", R"(<limits><limit type="ge">4</limit><limit type="gt">4.5</limit><limit type="le">12</limit></limits><rprime>1</rprime>)"),
+       1},
       {"text with exclusions in another case",
        R"(<var name="T" type="text"><constraint><incl><expr>'a'</expr><expr>'b'</expr><expr>'c'</expr></incl><excl><expr>'B'</expr></excl></constraint></var>)",
        1},
@@ -432,6 +443,30 @@ TEST(GenerationPlan, FollowsEveryEditOfTheGroups) {
     ExpectSameAsWithoutPlan(problem, 30, c.row);
     EXPECT_EQ(PlannedCount(problem), 2) << c.row;
   }
+}
+
+// Two variables of one relative prime rule, whose draw the plan works out once for both:
+// each edit of either rule is followed, the other keeping its own.
+TEST(GenerationPlan, IsMadeAnewAfterARelativePrimeRuleIsEdited) {
+  const QString objects =
+      Var("P", R"(type="int")", R"(<limits><limit type="ge">2</limit><limit type="le">500</limit></limits><rprime>30</rprime>)")
+      + Var("Q", R"(type="int")", R"(<limits><limit type="ge">2</limit><limit type="le">500</limit></limits><rprime>30</rprime>)");
+  const auto bounds = [](TKRVProblem& p, const char* name, const char* lo, const char* hi) {
+    TKRVConstraint& c = Variable(p, name).GetConstraint(0);
+    c.GetLimit(0).Bound.SetText(lo);
+    c.GetLimit(1).Bound.SetText(hi);
+  };
+  const EditCase cases[] = {
+      {"the first's bounds", [&](TKRVProblem& p) { bounds(p, "P", "7", "7"); }, "P: 7 | 7 | 7"},
+      {"the second's bounds", [&](TKRVProblem& p) { bounds(p, "Q", "11", "11"); }, "Q: 11 | 11 | 11"},
+      {"the second's number, with bounds only it then meets", [&](TKRVProblem& p) {
+         bounds(p, "Q", "4", "5");
+         Variable(p, "Q").GetConstraint(0).RelativePrime.SetText("6");
+       }, "Q: 5 | 5 | 5"},
+      {"the first's bounds to ones nothing prime to its number meets", [&](TKRVProblem& p) { bounds(p, "P", "4", "4"); },
+       "P: failed"},
+  };
+  for (const EditCase& c : cases) ExpectMadeAnew(objects, c);
 }
 
 // A variable read by the others' bounds, condition and inclusion, edited under them.
