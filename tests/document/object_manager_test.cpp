@@ -381,9 +381,9 @@ TEST(ObjectManager, GroupsEmptiedAreNeverFoundAgain) {
          m.AddGroup("A", 1, 3);
          m.AddGroup("B", 2, 4);
          m.ClearGroups();
-         m.AddGroup("b", 0, 2);
+         m.AddGroup("c", 0, 2);
        },
-       {"A -", "B 0 2"}},
+       {"A -", "B -", "C 0 2"}},
       {"one handed in after a clear, then one filled",
        [&](TKRVObjectManager& m) {
          m.AddGroup("A", 1, 3);
