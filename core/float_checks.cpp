@@ -2,6 +2,9 @@
 
 #include <climits>
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/rtl/float_format.h"
 
@@ -85,10 +88,25 @@ std::int64_t CheckedIntMod(std::int64_t a, std::int64_t b) {
   return a % b;
 }
 
-RoundToNearestGuard::RoundToNearestGuard() : previousMode_(std::fegetround()) {
-  std::fesetround(FE_TONEAREST);
+namespace {
+// fegetround reads the x87 unit's mode alone, while doubles are computed on SSE, whose
+// mode a caller may have set apart: both must round to nearest.
+bool EveryUnitRoundsToNearest(int x87Mode) {
+#if defined(__SSE__)
+  constexpr unsigned kSseRoundingBits = 0x6000;
+  if ((_mm_getcsr() & kSseRoundingBits) != 0) return false;
+#endif
+  return x87Mode == FE_TONEAREST;
+}
+}  // namespace
+
+RoundToNearestGuard::RoundToNearestGuard()
+    : previousMode_(std::fegetround()), modeSet_(!EveryUnitRoundsToNearest(previousMode_)) {
+  if (modeSet_) std::fesetround(FE_TONEAREST);
 }
 
-RoundToNearestGuard::~RoundToNearestGuard() { std::fesetround(previousMode_); }
+RoundToNearestGuard::~RoundToNearestGuard() {
+  if (modeSet_) std::fesetround(previousMode_);
+}
 
 }  // namespace krv

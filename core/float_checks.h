@@ -65,7 +65,8 @@ std::int64_t CheckedIntMod(std::int64_t a, std::int64_t b);
 
 // Sets round-to-nearest for its lifetime and restores the previous rounding mode when it
 // ends, also when an exception leaves the scope. Answer checks and value generation run
-// under it so that results do not depend on the mode a caller left behind.
+// under it so that results do not depend on the mode a caller left behind. When every
+// unit already rounds to nearest, as nearly always, the mode is left untouched.
 class RoundToNearestGuard {
  public:
   RoundToNearestGuard();
@@ -75,6 +76,7 @@ class RoundToNearestGuard {
 
  private:
   int previousMode_;
+  bool modeSet_;
 };
 
 }  // namespace krv

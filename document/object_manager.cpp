@@ -97,15 +97,33 @@ QStringList TKRVObjectManager::ObjectKinds() const {
 }
 
 TKRVGroupInfo* TKRVObjectManager::FindGroup(const QString& name) const {
-  for (const auto& group : groups_) {
-    if (rtl::SameText(group->name, name, Qt::CaseInsensitive)) return group.get();
+  for (std::size_t i = 0; i < groupCount_; ++i) {
+    if (rtl::SameText(groups_[i]->name, name, Qt::CaseInsensitive)) return groups_[i].get();
   }
   return nullptr;
 }
 
 void TKRVObjectManager::AddGroup(std::unique_ptr<TKRVGroupInfo> group) {
-  groups_.push_back(std::move(group));
+  if (groupCount_ < groups_.size()) {
+    groups_[groupCount_] = std::move(group);
+  } else {
+    groups_.push_back(std::move(group));
+  }
+  ++groupCount_;
   ++groupEdits_;
+}
+
+const TKRVGroupInfo& TKRVObjectManager::AddGroup(const QString& name, int chosenIndex, int itemCount) {
+  if (groupCount_ == groups_.size()) groups_.push_back(std::make_unique<TKRVGroupInfo>());
+  TKRVGroupInfo& entry = *groups_[groupCount_++];
+  // Most passes fill an entry with the very text it held.
+  const bool sameText = entry.name.isSharedWith(name) && entry.name.constData() == name.constData() &&
+                        entry.name.size() == name.size();
+  if (!sameText) entry.name = name;
+  entry.chosenIndex = chosenIndex;
+  entry.itemCount = itemCount;
+  ++groupEdits_;
+  return entry;
 }
 
 TKRVNamedObject* TKRVObjectManager::Adopt(std::unique_ptr<TKRVNamedObject> object, ObjectList::iterator position,

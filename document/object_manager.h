@@ -125,9 +125,12 @@ class TKRVObjectManager : public TKRVElement {
 
   TKRVGroupInfo* FindGroup(const QString& name) const;
   void AddGroup(std::unique_ptr<TKRVGroupInfo> group);
-  // Emptied at the start of every generation pass.
+  // Adds the group's choice in an entry left by an earlier pass, or a new one.
+  const TKRVGroupInfo& AddGroup(const QString& name, int chosenIndex, int itemCount);
+  bool HasGroups() const { return groupCount_ != 0; }
+  // Emptied at the start of every generation pass; the entries are kept to be filled again.
   void ClearGroups() {
-    groups_.clear();
+    groupCount_ = 0;
     ++groupEdits_;
   }
   // Moves on whenever a group is added or the groups are emptied.
@@ -462,7 +465,10 @@ class TKRVObjectManager : public TKRVElement {
     std::vector<rt::ControlItem*> again;
   };
   std::unordered_map<const rt::RichView*, RefreshMemo> refreshMemos_;
+  // The groups of this pass are the first groupCount_ entries; those past them are left
+  // from earlier passes, unseen.
   std::vector<std::unique_ptr<TKRVGroupInfo>> groups_;
+  std::size_t groupCount_ = 0;
   std::uint64_t groupEdits_ = 0;
   std::unique_ptr<TKRVGenerationPlan> generationPlan_;
   // Context of the destroyed() connections of placed controls, so none outlives the manager.

@@ -76,9 +76,9 @@ QString ErrorLine(const TKRVNamedObject& object, const QString& message) {
 // Empties the group list, then rerandomizes (when asked) and resets every object. The
 // objects' Rerandomize and ResetValues touch nothing but their own object, so one walk
 // does both; the plan, when there is one, empties the variables it draws itself.
-void StartGeneration(TKRVObjectManager& objects, bool rerandomize) {
+void StartGeneration(TKRVObjectManager& objects, TKRVGenerationPlan* plan, bool rerandomize) {
   objects.ClearGroups();
-  if (TKRVGenerationPlan* plan = objects.GenerationPlan()) return plan->EmptyValues(rerandomize);
+  if (plan) return plan->EmptyValues(rerandomize);
   for (int i = 0; i < objects.ObjectCount(); ++i) {
     TKRVNamedObject& object = *objects.Objects(i);
     if (rerandomize) object.Rerandomize();
@@ -89,7 +89,9 @@ void StartGeneration(TKRVObjectManager& objects, bool rerandomize) {
 // The passes of one generation run; the count is left on the document.
 int GeneratePasses(TKRVProblem& problem, bool rerandomize) {
   TKRVObjectManager& objects = problem.ObjectManager();
-  StartGeneration(objects, rerandomize);
+  // Emptying edits nothing a plan is made of: the plan found here draws every pass.
+  TKRVGenerationPlan* plan = objects.GenerationPlan();
+  StartGeneration(objects, plan, rerandomize);
   int passes = 0;
   problem.SetGenerationPasses(0);
   const GenerationBudgetScope budget;
@@ -100,7 +102,6 @@ int GeneratePasses(TKRVProblem& problem, bool rerandomize) {
     problem.SetGenerationPasses(++passes);
     return passes;
   };
-  TKRVGenerationPlan* plan = objects.GenerationPlan();
   int untilClockRead = kObjectsPerClockRead;
   while (true) {
     QStringList errors;

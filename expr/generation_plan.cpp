@@ -507,22 +507,30 @@ bool GenerationPlan::PlanText(TKRVVariable& variable, int group, Record& record)
 }
 
 // As each object's Rerandomize and ResetValues, without calls through the objects for
-// the variables planned.
+// the variables planned. Each touches nothing but its own object, so the planned
+// variables are emptied in one run apart from the other objects.
 void GenerationPlan::EmptyValues(bool rerandomize) {
-  if (emptied_.size() != records_.size()) {
-    emptied_.clear();
-    for (const Record& record : records_) {
-      emptied_.push_back({record.object, record.kind == Kind::General ? nullptr : &record.Variable()});
+  if (!emptiedListed_) ListEmptied();
+  if (rerandomize) {
+    for (TKRVVariable* variable : emptiedVariables_) variable->EmptyForGeneration(true);
+  } else {
+    for (TKRVVariable* variable : emptiedVariables_) variable->EmptyForGeneration(false);
+  }
+  for (TKRVNamedObject* object : emptiedObjects_) {
+    if (rerandomize) object->Rerandomize();
+    object->ResetValues();
+  }
+}
+
+void GenerationPlan::ListEmptied() {
+  for (const Record& record : records_) {
+    if (record.kind == Kind::General) {
+      emptiedObjects_.push_back(record.object);
+    } else {
+      emptiedVariables_.push_back(&record.Variable());
     }
   }
-  for (const Emptied& entry : emptied_) {
-    if (entry.planned) {
-      entry.planned->EmptyForGeneration(rerandomize);
-      continue;
-    }
-    if (rerandomize) entry.object->Rerandomize();
-    entry.object->ResetValues();
-  }
+  emptiedListed_ = true;
 }
 
 inline void GenerationPlan::DrawRecord(const Record& record) {
@@ -794,26 +802,23 @@ void GenerationPlan::DrawNumber(const Record& record) {
 
 // The list of groups is emptied at every pass and may be added to by variables that draw
 // themselves: the slots are looked up again whenever it was edited by any other hand.
-const TKRVGroupInfo* GenerationPlan::ChosenGroup(int group) {
+inline const TKRVGroupInfo* GenerationPlan::ChosenGroup(int group) {
   if (objects_.GroupEdits() != groupEditsSeen_) LookUpGroups();
   return groups_[static_cast<std::size_t>(group)].chosen;
 }
 
+// Most lookups follow the emptying of the list at the start of a pass: none finds anything.
 void GenerationPlan::LookUpGroups() {
-  for (GroupSlot& slot : groups_) slot.chosen = objects_.FindGroup(slot.name);
+  const bool none = !objects_.HasGroups();
+  for (GroupSlot& slot : groups_) slot.chosen = none ? nullptr : objects_.FindGroup(slot.name);
   groupEditsSeen_ = objects_.GroupEdits();
 }
 
 // Called when the record's slot found no entry: the new entry is then the first that the
 // slot and the slots of names that compare equal to it find.
 void GenerationPlan::AddGroup(const TKRVVariable& variable, int group, int position, int itemCount) {
-  auto info = std::make_unique<TKRVGroupInfo>();
-  info->name = variable.Group();
-  info->chosenIndex = position;
-  info->itemCount = itemCount;
-  const TKRVGroupInfo* added = info.get();
   const bool inStep = objects_.GroupEdits() == groupEditsSeen_;
-  objects_.AddGroup(std::move(info));
+  const TKRVGroupInfo* added = &objects_.AddGroup(variable.Group(), position, itemCount);
   if (!inStep) return;
   GroupSlot& slot = groups_[static_cast<std::size_t>(group)];
   slot.chosen = added;

@@ -230,13 +230,12 @@ class GenerationPlan : public TKRVGenerationPlan {
   std::vector<RealFormula::Number> readNumbers_;
   std::vector<GroupSlot> groups_;
   std::uint64_t groupEditsSeen_ = 0;  // the object manager's GroupEdits the slots follow
-  // The objects in order for EmptyValues, listed at its first call: a planned variable is
-  // emptied by the plan, any other object (null `planned`) by its own calls.
-  struct Emptied {
-    TKRVNamedObject* object;
-    TKRVVariable* planned;
-  };
-  std::vector<Emptied> emptied_;
+  // What EmptyValues empties, listed at its first call: the planned variables, emptied by
+  // the plan, and the other objects, by their own calls.
+  void ListEmptied();
+  std::vector<TKRVVariable*> emptiedVariables_;
+  std::vector<TKRVNamedObject*> emptiedObjects_;
+  bool emptiedListed_ = false;
 
   // The readings' formulas, stored in the order they were planned (formulas_ tells where
   // each lies): a draw runs them in place.

@@ -6,6 +6,9 @@
 #include <climits>
 #include <cmath>
 #include <stdexcept>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "support/error_of.h"
 
@@ -49,6 +52,48 @@ TEST(FloatChecks, GuardRestoresTheRoundingModeOnError) {
   EXPECT_EQ(std::fegetround(), FE_UPWARD);
   std::fesetround(FE_TONEAREST);
 }
+
+#if defined(__SSE__)
+// The SSE unit's rounding bits for an x87 mode (FE_* values sit three bits lower there).
+unsigned SseBits(int mode) { return static_cast<unsigned>(mode) << 3; }
+unsigned SseMode() { return _mm_getcsr() & 0x6000u; }
+void SetModes(int x87, int sse) {
+  std::fesetround(x87);
+  _mm_setcsr((_mm_getcsr() & ~0x6000u) | SseBits(sse));
+}
+
+// Whichever unit a caller left rounding otherwise, the guarded code rounds to nearest on
+// both, and the modes after it are those the guard restores.
+TEST(FloatChecks, GuardRoundsToNearestOnEveryUnit) {
+  struct Case {
+    const char* row;
+    int x87, sse;            // as the caller left them
+    int x87After, sseAfter;  // as left after the guard
+  };
+  const Case cases[] = {
+      {"both to nearest", FE_TONEAREST, FE_TONEAREST, FE_TONEAREST, FE_TONEAREST},
+      {"both upward", FE_UPWARD, FE_UPWARD, FE_UPWARD, FE_UPWARD},
+      {"both toward zero", FE_TOWARDZERO, FE_TOWARDZERO, FE_TOWARDZERO, FE_TOWARDZERO},
+      {"SSE alone upward", FE_TONEAREST, FE_UPWARD, FE_TONEAREST, FE_TONEAREST},
+      {"x87 alone downward", FE_DOWNWARD, FE_TONEAREST, FE_DOWNWARD, FE_DOWNWARD},
+  };
+  volatile double one = 1, three = 3;
+  SetModes(FE_TONEAREST, FE_TONEAREST);
+  const double nearestThird = one / three;
+  for (const Case& c : cases) {
+    SetModes(c.x87, c.sse);
+    {
+      RoundToNearestGuard guard;
+      EXPECT_EQ(std::fegetround(), FE_TONEAREST) << c.row;
+      EXPECT_EQ(SseMode(), 0u) << c.row;
+      EXPECT_EQ(one / three, nearestThird) << c.row;
+    }
+    EXPECT_EQ(std::fegetround(), c.x87After) << c.row;
+    EXPECT_EQ(SseMode(), SseBits(c.sseAfter)) << c.row;
+  }
+  SetModes(FE_TONEAREST, FE_TONEAREST);
+}
+#endif
 
 }  // namespace
 }  // namespace krv

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/variant.h"
 #include "document/named_object.h"
 #include "document/object_kinds.h"
@@ -337,6 +342,86 @@ TEST(ObjectManager, QueriesOverAllObjects) {
   EXPECT_EQ(manager.FindGroup(QString::fromUtf8("GROSSE")), nullptr);
   manager.Reset();
   EXPECT_EQ(manager.FindGroup("sizes"), nullptr);
+}
+
+// Entries emptied by ClearGroups are kept to be filled again: whatever was added before
+// a clear is never found after it, and what is added after it is found as added, through
+// either way of adding.
+TEST(ObjectManager, GroupsEmptiedAreNeverFoundAgain) {
+  const auto handedIn = [](TKRVObjectManager& m, const char* name, int chosen, int count) {
+    auto group = std::make_unique<TKRVGroupInfo>();
+    group->name = QString::fromLatin1(name);
+    group->chosenIndex = chosen;
+    group->itemCount = count;
+    m.AddGroup(std::move(group));
+  };
+  struct Case {
+    const char* row;
+    std::function<void(TKRVObjectManager&)> steps;
+    std::vector<std::string> found;  // "name chosen count" of each name looked up
+  };
+  const Case cases[] = {
+      {"one added after a clear in the entry of another",
+       [](TKRVObjectManager& m) {
+         m.AddGroup("A", 1, 3);
+         m.ClearGroups();
+         m.AddGroup("B", 2, 4);
+       },
+       {"A -", "B 2 4"}},
+      {"more added after a clear than before",
+       [](TKRVObjectManager& m) {
+         m.AddGroup("A", 1, 3);
+         m.ClearGroups();
+         m.AddGroup("B", 2, 4);
+         m.AddGroup("C", 0, 5);
+       },
+       {"A -", "B 2 4", "C 0 5"}},
+      {"fewer added after a clear than before",
+       [](TKRVObjectManager& m) {
+         m.AddGroup("A", 1, 3);
+         m.AddGroup("B", 2, 4);
+         m.ClearGroups();
+         m.AddGroup("c", 0, 2);
+       },
+       {"A -", "B -", "C 0 2"}},
+      {"one handed in after a clear, then one filled",
+       [&](TKRVObjectManager& m) {
+         m.AddGroup("A", 1, 3);
+         m.AddGroup("B", 2, 4);
+         m.ClearGroups();
+         handedIn(m, "C", 1, 2);
+         m.AddGroup("A", 2, 6);
+       },
+       {"A 2 6", "B -", "C 1 2"}},
+      {"cleared twice", [](TKRVObjectManager& m) {
+         m.AddGroup("A", 1, 3);
+         m.ClearGroups();
+         m.ClearGroups();
+       },
+       {"A -"}},
+      {"the document reset", [](TKRVObjectManager& m) {
+         m.AddGroup("A", 1, 3);
+         m.Reset();
+       },
+       {"A -"}},
+  };
+  for (const Case& c : cases) {
+    TKRVProblem problem;
+    TKRVObjectManager& manager = problem.ObjectManager();
+    const std::uint64_t editsBefore = manager.GroupEdits();
+    c.steps(manager);
+    EXPECT_NE(manager.GroupEdits(), editsBefore) << c.row;
+    bool anyFound = false;
+    for (const std::string& expected : c.found) {
+      const QString name = QString::fromStdString(expected.substr(0, expected.find(' ')));
+      const TKRVGroupInfo* group = manager.FindGroup(name);
+      anyFound = anyFound || group;
+      const std::string got = name.toStdString() + " " +
+                              (group ? std::to_string(group->chosenIndex) + " " + std::to_string(group->itemCount) : "-");
+      EXPECT_EQ(got, expected) << c.row;
+    }
+    EXPECT_EQ(manager.HasGroups(), anyFound) << c.row;
+  }
 }
 
 }  // namespace

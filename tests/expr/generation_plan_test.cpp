@@ -188,6 +188,16 @@ TEST(GenerationPlan, DrawsAsEveryVariableDrawsItself) {
        + Var("V", R"(type="text" group="K")", R"(<incl><expr>~I</expr><expr>'b'</expr><expr>'c'</expr></incl>)")
        + Var("T", R"(type="text" group="K")", R"(<incl><expr>'a'</expr><expr>'b'</expr><expr>'c'</expr></incl>)"),
        2},
+      {"groups chosen in turn by a variable that draws itself and by the plan, a pass failing in some draws",
+       kWhole + Var("V", R"(type="text" group="K")", R"(<incl><expr>~I</expr><expr>'b'</expr><expr>'c'</expr></incl>)")
+       + Var("N", R"(type="int" group="L")", R"(<incl><expr>1</expr><expr>2</expr><expr>3</expr></incl>)")
+       + Var("T", R"(type="text" group="k")", R"(<incl><expr>'a'</expr><expr>'b'</expr><expr>'c'</expr></incl>)")
+       + Var("M", R"(type="int" group="l")", R"(<incl><expr>4</expr><expr>5</expr><expr>6</expr></incl><excl><expr>6</expr></excl>)"),
+       4},
+      {"a variable that draws itself between planned ones, passes failing in some draws", kWhole
+       + Var("F", R"(type="int" format="#,###")", R"(<limits><limit type="ge">1000</limit><limit type="le">9000</limit></limits>)")
+       + Var("E", R"(type="int")", R"(<cond>~I&lt;30</cond><limits><limit type="ge">1</limit><limit type="le">9</limit></limits>)"),
+       2},
       {"number group with fewer items",
        R"(<var name="N1" type="int" group="K"><constraint><incl><expr>1</expr><expr>2</expr></incl></constraint></var>)"
        R"(<var name="N2" type="int" group="K"><constraint><incl><expr>10</expr></incl></constraint></var>)",
