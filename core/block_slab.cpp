@@ -22,9 +22,13 @@ struct BlockSlab::Chunk {
   // Blocks handed out and not freed; blocks never handed out follow the first `touched`.
   std::size_t used = 0;
   std::size_t touched = 0;
+  // Where the first block starts, from the chunk's start.
+  std::size_t firstBlock = 0;
 };
 
 namespace {
+
+constexpr std::size_t kCacheLineBytes = 64;
 
 std::size_t roundUp(std::size_t bytes, std::size_t alignment) { return (bytes + alignment - 1) / alignment * alignment; }
 
@@ -35,8 +39,10 @@ void unpoison(void* at, std::size_t bytes) { ASAN_UNPOISON_MEMORY_REGION(at, byt
 
 BlockSlab::BlockSlab(std::size_t blockBytes, std::size_t alignment)
     : blockBytes_(roundUp(std::max(blockBytes, sizeof(void*)), alignment)),
-      firstBlockOffset_(roundUp(sizeof(Chunk), alignment)),
-      blocksPerChunk_((kChunkBytes - firstBlockOffset_) / blockBytes_) {
+      headerBytes_(roundUp(sizeof(Chunk), alignment)),
+      colourStep_(roundUp(kCacheLineBytes, alignment)),
+      colours_(std::max<std::size_t>(1, blockBytes_ / colourStep_)),
+      blocksPerChunk_((kChunkBytes - headerBytes_ - (colours_ - 1) * colourStep_) / blockBytes_) {
   assert(alignment <= 4096 && blocksPerChunk_ >= 1);
 }
 
@@ -61,7 +67,7 @@ void* BlockSlab::Allocate() {
     unpoison(block, blockBytes_);
     chunk->freed = *static_cast<void**>(block);
   } else {
-    block = reinterpret_cast<char*>(chunk) + firstBlockOffset_ + chunk->touched * blockBytes_;
+    block = reinterpret_cast<char*>(chunk) + chunk->firstBlock + chunk->touched * blockBytes_;
     ++chunk->touched;
     unpoison(block, blockBytes_);
   }
@@ -97,7 +103,9 @@ BlockSlab::Chunk* BlockSlab::NewChunk() {
   void* memory = std::aligned_alloc(kChunkBytes, kChunkBytes);
   if (!memory) throw std::bad_alloc();
   Chunk* chunk = new (memory) Chunk;
-  poison(static_cast<char*>(memory) + firstBlockOffset_, kChunkBytes - firstBlockOffset_);
+  chunk->firstBlock = headerBytes_ + nextColour_ * colourStep_;
+  nextColour_ = (nextColour_ + 1) % colours_;
+  poison(static_cast<char*>(memory) + headerBytes_, kChunkBytes - headerBytes_);
   return chunk;
 }
 

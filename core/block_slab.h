@@ -35,7 +35,13 @@ class BlockSlab {
   Chunk* ChunkOf(void* block) const;
 
   const std::size_t blockBytes_;
-  const std::size_t firstBlockOffset_;
+  const std::size_t headerBytes_;
+  // Chunks start their blocks a line further each, round the lines of a block: chunks
+  // aligned alike would otherwise put the same fields of all their objects in the same
+  // few sets of a cache.
+  const std::size_t colourStep_;
+  const std::size_t colours_;
+  std::size_t nextColour_ = 0;
   const std::size_t blocksPerChunk_;
   // Chunks with at least one block to give, the one allocated from first.
   Chunk* withRoom_ = nullptr;

@@ -43,6 +43,22 @@ TEST(BlockSlab, BlocksMadeInTurnAreNeighboursAndAligned) {
   EXPECT_EQ(slab.LiveBlocks(), 0u);
 }
 
+// Chunks are aligned alike: each starts its blocks a line further on, so that the same
+// field of objects in different chunks falls in different sets of a cache.
+TEST(BlockSlab, ChunksStartTheirBlocksOnDifferentLines) {
+  BlockSlab slab(kBlock, 64);
+  std::vector<void*> blocks{slab.Allocate()};
+  std::set<std::uintptr_t> firstLines{address(blocks[0]) % BlockSlab::kChunkBytes};
+  for (int i = 1; i < 1000; ++i) {  // about ten chunks
+    blocks.push_back(slab.Allocate());
+    if (address(blocks[i]) - address(blocks[i - 1]) != kBlock) {
+      EXPECT_TRUE(firstLines.insert(address(blocks[i]) % BlockSlab::kChunkBytes).second) << i;
+    }
+  }
+  EXPECT_EQ(firstLines.size(), kBlock / 64);
+  for (void* block : blocks) slab.Free(block);
+}
+
 // Blocks over several chunks freed in one order, then as many made again: the live ones
 // keep their contents, no block is handed out twice, and freed blocks are used again
 // before new memory is taken.
