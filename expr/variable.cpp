@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/block_slab.h"
 #include "core/formatted_number.h"
 #include "core/variant_ops.h"
 #include "document/borrowed_services.h"
@@ -369,6 +370,31 @@ TKRVVariable::TKRVVariable() : TKRVNamedObject(ObjectKind::Variable, QStringLite
 }
 
 TKRVVariable::~TKRVVariable() = default;
+
+namespace {
+// Never destroyed: a variable may outlive every other static.
+BlockSlab& variableSlab() {
+  static BlockSlab& slab = *new BlockSlab(sizeof(TKRVVariable), alignof(TKRVVariable));
+  return slab;
+}
+}  // namespace
+
+// The slab's forms are the ones a new-expression calls for an over-aligned class.
+static_assert(alignof(TKRVVariable) > __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+void* TKRVVariable::operator new(std::size_t size, std::align_val_t alignment) {
+  // A class made from this one is larger and takes the heap's memory.
+  if (size != sizeof(TKRVVariable)) return ::operator new(size, alignment);
+  return variableSlab().Allocate();
+}
+
+void TKRVVariable::operator delete(void* object, std::size_t size, std::align_val_t alignment) {
+  if (size != sizeof(TKRVVariable)) {
+    ::operator delete(object, size, alignment);
+    return;
+  }
+  variableSlab().Free(object);
+}
 
 void TKRVVariable::AddConstraint(std::unique_ptr<TKRVConstraint> constraint) {
   ++variableEditCount;

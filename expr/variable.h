@@ -8,6 +8,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "core/number_mask.h"
@@ -149,6 +150,11 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
  public:
   TKRVVariable();
   ~TKRVVariable() override;
+  // Variables are made side by side in a slab of their own, apart from what their
+  // reading allocates, so that a generation and a read of thousands of them touch
+  // neighbouring lines and pages.
+  static void* operator new(std::size_t size, std::align_val_t alignment);
+  static void operator delete(void* object, std::size_t size, std::align_val_t alignment);
 
   void AddConstraint(std::unique_ptr<TKRVConstraint> constraint);
   void ClearConstraints();

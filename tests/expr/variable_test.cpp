@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "core/number_mask.h"
@@ -1417,6 +1418,81 @@ TEST_F(VariableTest, ExponentFormReadsBackInExpressions) {
   EXPECT_EQ(ExponentFreeNumberText("-4.631E-5"), "(-4.631/10^5)");
   EXPECT_EQ(ExponentFreeNumberText("12.5"), "12.5");
   EXPECT_EQ(ExponentFreeNumberText("E5"), "E5");
+}
+
+// Variables live in a slab of their own: those read one after the other sit side by side,
+// and any may go at any time, in any document, in any order, the others keeping their
+// values. Rows: variables deleted before or after a second document reads its own, copied
+// into it, and the documents closed in either order (run under AddressSanitizer too).
+TEST(VariableSlab, VariablesSitSideBySideAndGoInAnyOrder) {
+  const auto objects = [](int count) {
+    QString text;
+    for (int i = 0; i < count; ++i) {
+      text += QStringLiteral(R"(<var name="I%1" type="int"><constraint><limits><limit type="ge">1</limit>)"
+                             R"(<limit type="le">1000</limit></limits></constraint></var>)")
+                  .arg(i);
+    }
+    return "<krv><objects>" + text + "</objects></krv>";
+  };
+  const auto shownValues = [](TKRVProblem& problem) {
+    SeedRandom(3);
+    GenerateValues(problem);
+    QStringList shown;
+    TKRVObjectManager& manager = problem.ObjectManager();
+    for (int i = 0; i < manager.ObjectCount(); ++i) {
+      auto* variable = dynamic_cast<TKRVVariable*>(manager.Objects(i));
+      if (variable) shown << variable->Name() + "=" + variable->GetFormattedText();
+    }
+    return shown;
+  };
+
+  TKRVProblem plain;
+  plain.LoadFromBytes(objects(300).toUtf8());
+  const TKRVObjectManager& plainObjects = plain.ObjectManager();
+  int neighbours = 0;
+  for (int i = 1; i < plainObjects.ObjectCount(); ++i) {
+    const auto step = reinterpret_cast<std::uintptr_t>(plainObjects.Objects(i)) -
+                      reinterpret_cast<std::uintptr_t>(plainObjects.Objects(i - 1));
+    neighbours += step == sizeof(TKRVVariable);
+  }
+  EXPECT_GE(neighbours, 290);  // all but the steps from one chunk to the next
+  const QStringList expected = shownValues(plain);
+
+  struct Row {
+    bool deleteBeforeSecondReads;
+    bool copyIntoSecond;
+    bool closeFirstFirst;
+  };
+  for (const Row row : {Row{true, false, true}, Row{false, false, true}, Row{true, true, false},
+                        Row{false, true, true}, Row{false, true, false}}) {
+    SCOPED_TRACE(testing::Message() << row.deleteBeforeSecondReads << row.copyIntoSecond << row.closeFirstFirst);
+    auto first = std::make_unique<TKRVProblem>();
+    auto second = std::make_unique<TKRVProblem>();
+    first->LoadFromBytes(objects(300).toUtf8());
+    const auto deleteEveryThird = [&first] {
+      for (int i = 0; i < 300; i += 3) first->ObjectManager().DeleteObject(QStringLiteral("I%1").arg(i));
+    };
+    if (row.deleteBeforeSecondReads) deleteEveryThird();
+    second->LoadFromBytes(objects(300).toUtf8());
+    if (!row.deleteBeforeSecondReads) deleteEveryThird();
+    if (row.copyIntoSecond) {
+      for (int i = 1; i < 300; i += 3) second->ObjectManager().ImportCommonObject(*first->FindObject(QStringLiteral("I%1").arg(i)));
+    }
+    QStringList firstLeft;
+    for (const QString& shown : expected) {
+      if (shown.mid(1, shown.indexOf(u'=') - 1).toInt() % 3 != 0) firstLeft << shown;
+    }
+    const QStringList secondShown = shownValues(*second);
+    EXPECT_EQ(secondShown.mid(0, 300), expected);
+    EXPECT_EQ(secondShown.size(), row.copyIntoSecond ? 400 : 300);
+    if (row.closeFirstFirst) {
+      first.reset();
+      EXPECT_EQ(shownValues(*second), secondShown);
+    } else {
+      second.reset();
+      EXPECT_EQ(shownValues(*first).size(), firstLeft.size());
+    }
+  }
 }
 
 }  // namespace
