@@ -390,7 +390,8 @@ void* TKRVVariable::operator new(std::size_t size, std::align_val_t alignment) {
 
 void TKRVVariable::operator delete(void* object, std::size_t size, std::align_val_t alignment) {
   if (size != sizeof(TKRVVariable)) {
-    ::operator delete(object, size, alignment);
+    // The unsized form: clang declares the sized one only under -fsized-deallocation.
+    ::operator delete(object, alignment);
     return;
   }
   variableSlab().Free(object);
