@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include "platform/vector_state.h"
+
 namespace krv::bench {
 
 // Made on first use and never destroyed: a static application would be torn down after
@@ -10,7 +12,11 @@ namespace krv::bench {
 inline QApplication& benchApplication(const char* name) {
   static int argc = 1;
   static char* argv[] = {const_cast<char*>(name), nullptr};
-  static QApplication* app = new QApplication(argc, argv);
+  static QApplication* app = [] {
+    auto* made = new QApplication(argc, argv);
+    ClearUpperVectorState();  // as the programs do: Qt's start-up leaves them in use
+    return made;
+  }();
   return *app;
 }
 

@@ -16,6 +16,7 @@
 #include "document/reference_expansion.h"
 #include "document/value_generation.h"
 #include "equation/formula_document.h"
+#include "platform/vector_state.h"
 #include "platform/xml/document.h"
 
 namespace {
@@ -25,6 +26,8 @@ QGuiApplication& application() {
   static char name[] = "bench_first_display";
   static char* argv[] = {name, nullptr};
   static QGuiApplication app(argc, argv);
+  static const bool cleared = (krv::ClearUpperVectorState(), true);  // as the programs do
+  (void)cleared;
   return app;
 }
 

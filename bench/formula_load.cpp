@@ -15,6 +15,7 @@
 
 #include "equation/formula_document.h"
 #include "platform/canvas/canvas.h"
+#include "platform/vector_state.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ QGuiApplication& application() {
   static char name[] = "bench_formula_load";
   static char* argv[] = {name, nullptr};
   static QGuiApplication app(argc, argv);
+  static const bool cleared = (krv::ClearUpperVectorState(), true);  // as the programs do
+  (void)cleared;
   return app;
 }
 

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include "document/math_client.h"
+#include "platform/vector_state.h"
 #include "support/loopback_http_stub.h"
 
 namespace {
@@ -15,6 +16,8 @@ QCoreApplication& application() {
   static char name[] = "bench_math_client";
   static char* argv[] = {name, nullptr};
   static QCoreApplication app(argc, argv);
+  static const bool cleared = (krv::ClearUpperVectorState(), true);  // as the programs do
+  (void)cleared;
   return app;
 }
 

@@ -5,10 +5,16 @@
 #include <QWidget>
 
 #include "platform/ui/event_guard.h"
+#include "platform/vector_state.h"
 
 namespace krv {
 
-TQXApplication::TQXApplication(int& argc, char** argv) : QApplication(argc, argv) { installEventFilter(this); }
+TQXApplication::TQXApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // Qt's start-up leaves the vector registers' upper halves in use, which slows every
+  // later call of the C library's mathematics.
+  ClearUpperVectorState();
+  installEventFilter(this);
+}
 
 TQXApplication* TQXApplication::Instance() { return qobject_cast<TQXApplication*>(QCoreApplication::instance()); }
 

@@ -16,6 +16,7 @@
 #include "host/library_startup.h"
 #include "krvtool/command.h"
 #include "platform/errors.h"
+#include "platform/vector_state.h"
 #include "platform/whole_file.h"
 
 namespace krv::tool {
@@ -141,6 +142,7 @@ int RunTool(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qtMessageHandler = qInstallMessageHandler(filterQtMessages);
   QApplication app(argc, argv);
+  krv::ClearUpperVectorState();  // Qt's start-up leaves them in use: libm would run many times slower
   krv::ReportFileSizeLimitAsWriteError();
   krv::registerSubsystems();
   QStringList args = app.arguments().mid(1);
