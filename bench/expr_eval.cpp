@@ -8,7 +8,8 @@
 // re-expands its references at every use: with three references it should still
 // evaluate in under 10 µs. muparser and muparserx evaluate the same (when installed).
 // Eight ordinary expressions at x = 1.5 run beside muparser: evaluating each parsed
-// expression with x bound should take at most 1.5 times muparser's time for it, and
+// expression with x bound, or with x read through the symbol callback (each symbol is
+// asked once an evaluation), should take at most 1.5 times muparser's time for it, and
 // parsing plus evaluating at most a fifth of muparser's.
 #include <benchmark/benchmark.h>
 
@@ -244,6 +245,16 @@ void BM_OrdinaryEachEval(benchmark::State& state) {
   state.SetLabel(kOrdinary[state.range(0)].krv);
 }
 BENCHMARK(BM_OrdinaryEachEval)->DenseRange(0, std::size(kOrdinary) - 1)->Unit(benchmark::kNanosecond);
+
+// The same with x read through the symbol callback, as a host that answers for its
+// symbols evaluates them.
+void BM_OrdinaryEachEval_callback(benchmark::State& state) {
+  const double x = kOrdinaryX;
+  const krv::ExprPtr tree = parseWithCallback(QString::fromLatin1(kOrdinary[state.range(0)].krv), &x);
+  for (auto _ : state) benchmark::DoNotOptimize(tree->Evaluate());
+  state.SetLabel(kOrdinary[state.range(0)].krv);
+}
+BENCHMARK(BM_OrdinaryEachEval_callback)->DenseRange(0, std::size(kOrdinary) - 1)->Unit(benchmark::kNanosecond);
 
 void BM_OrdinaryParseEval(benchmark::State& state) {
   for (auto _ : state) {

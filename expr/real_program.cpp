@@ -284,6 +284,7 @@ class RealProgram {
     const bool compiled = root.Form == TKRVExprForm::Other ? AddComparison(root) : Add(root, 1);
     if (!compiled || numbers_.size() > kSlotCount) steps_.clear();
     if (numbers_.empty()) numbers_.push_back(0);
+    ReadSymbolsOnceARun();
     for (Step& step : steps_) {
       step.operand = SlotNumber(step.operandSlot);
       step.left = SlotNumber(step.leftSlot);
@@ -292,7 +293,7 @@ class RealProgram {
 
   bool HasSteps() const { return !steps_.empty(); }
   // The steps read nothing but constants and bound numbers.
-  bool ReadsBoundOnly() const { return HasSteps() && reads_.empty(); }
+  bool ReadsBoundOnly() const { return HasSteps() && reads_.empty() && symbolReads_.empty(); }
   // The program ends in a comparison, which gives 1 or 0.
   bool Compares() const {
     return HasSteps() &&
@@ -319,6 +320,7 @@ class RealProgram {
   // `readLeaf(read, number, formatted)` reads the symbols and references.
   template <typename ReadLeaf>
   bool Run(double& value, const ReadLeaf& readLeaf, bool* dividedByZero = nullptr) const {
+    if (!symbolReads_.empty()) return RunOnSymbolsRead(value, readLeaf);
     if (reads_.empty()) return RunOnFiniteNumbers(value, readLeaf, dividedByZero);
     // A symbol's callback that evaluates the same tree again walks it: the slots are in use.
     if (running_) return false;
@@ -336,6 +338,26 @@ class RealProgram {
     bool allFinite = true;
     const bool ran = RunSteps<false>(value, readLeaf, &allFinite);
     return allFinite ? ran : RunSteps<true>(value, readLeaf, nullptr, dividedByZero);
+  }
+
+  // A program whose every read is of a symbol asks each symbol's callback once as the run
+  // starts, whatever the number of places that read it, and runs then as on bound numbers.
+  // A callback that raises, or gives no real number, leaves the evaluation to the walk,
+  // which asks again in its own order and raises what it raises.
+  template <typename ReadLeaf>
+  bool RunOnSymbolsRead(double& value, const ReadLeaf& readLeaf) const {
+    if (running_) return false;
+    const QScopedValueRollback<bool> running(running_, true);
+    try {
+      for (const auto& [read, slot] : symbolReads_) {
+        bool formatted = false;
+        if (!readLeaf(read, numbers_[slot], formatted)) return false;
+        formatted_[slot] = formatted;
+      }
+    } catch (...) {
+      return false;
+    }
+    return RunOnFiniteNumbers(value, readLeaf, nullptr);
   }
 
   // Where a run of the program's steps finds their numbers: through the steps' pointers,
@@ -370,6 +392,40 @@ class RealProgram {
       if (boundSlot == slot) return pointer;
     }
     return slot < numbers_.size() ? &numbers_[slot] : nullptr;
+  }
+
+  // When every read is of a symbol (no reference), the Read steps go: each symbol name is
+  // read once as a run starts, into the slot of its first read, which the steps of its
+  // later reads then use too.
+  void ReadSymbolsOnceARun() {
+    if (reads_.empty() || steps_.empty()) return;
+    for (const LeafRead& read : reads_) {
+      if (read.node->Form != TKRVExprForm::Symbol) return;
+    }
+    std::vector<Slot> slotOf(numbers_.size());
+    for (std::size_t slot = 0; slot < slotOf.size(); ++slot) slotOf[slot] = static_cast<Slot>(slot);
+    std::vector<Step> steps;
+    for (const Step& step : steps_) {
+      if (step.kind != StepKind::Read) {
+        steps.push_back(step);
+        continue;
+      }
+      const auto& symbol = static_cast<const TKRVExprSymbolicVar&>(*reads_[step.leftSlot].node);
+      const auto same = std::find_if(symbolReads_.begin(), symbolReads_.end(), [&symbol](const auto& read) {
+        return static_cast<const TKRVExprSymbolicVar&>(*read.first.node).Name == symbol.Name;
+      });
+      if (same == symbolReads_.end()) {
+        symbolReads_.emplace_back(reads_[step.leftSlot], step.operandSlot);
+      } else {
+        slotOf[step.operandSlot] = same->second;
+      }
+    }
+    for (Step& step : steps) {
+      step.operandSlot = slotOf[step.operandSlot];
+      step.leftSlot = slotOf[step.leftSlot];
+    }
+    steps_ = std::move(steps);
+    reads_.clear();
   }
 
   // The steps of a relation comparing two numbers: its sides, then the comparison; false
@@ -494,6 +550,8 @@ class RealProgram {
   mutable std::vector<std::uint8_t> formatted_;
   std::vector<std::pair<const double*, Slot>> bound_;
   std::vector<LeafRead> reads_;
+  // The symbols read once as a run starts, and the slot each is read into.
+  std::vector<std::pair<LeafRead, Slot>> symbolReads_;
   mutable bool running_ = false;
 };
 

@@ -19,7 +19,9 @@ struct RealFormulaStep;
 // = <>) of two such sides at the root. The program takes the tree's operators, function
 // codes and constants in and reads the symbols' and references' values at each run (a
 // bound symbol's through its pointer, a reference's through ExprHost::ReferencedNumber),
-// in the order the walk reads them. A value that is no real number, or an operation that
+// in the order the walk reads them; a program that reads symbols and no reference asks each
+// symbol's callback once a run, as the run starts (a callback gives a symbol one value
+// within an evaluation). A value that is no real number, or an operation that
 // gives none, ends the run and leaves the evaluation to the tree walk, which then gives
 // the value or the error. A comparison gives 1 or 0. The steps are small (the constants
 // lie apart, a bound symbol's number is read through its pointer where it is used); a

@@ -331,5 +331,40 @@ TEST(RealOperands, SymbolsReadInEveryWayGiveTheWalksOutcome) {
   }
 }
 
+// A tree whose symbols are all read through their callback asks each symbol once an
+// evaluation, however many places read it, and gives the walk's outcome: for one symbol
+// read once or many times, two symbols, two names that differ in case, a formatted number,
+// a text (which the walk reads), and a callback that raises where the walk raises first
+// elsewhere or raises itself.
+TEST(RealOperands, ACallbackIsAskedOnceAnEvaluationForEachSymbol) {
+  const struct {
+    const char* text;
+    int asked;  // callback calls an evaluation, once compiled (-1: not counted)
+  } trees[] = {
+      {"x+1", 1}, {"x*x-x/2", 1}, {"(x+1)*(x-1)*(x+2)*(x-2)", 1}, {"x*y-y/x", 2}, {"x*X+x", 2}, {"sin^2(x)+x", 1},
+      {"x>y", 2}, {"1/(x-x)+y", -1}, {"x+q", -1}, {"q*0+x", -1}, {"x+t", -1},
+  };
+  int asked = 0;
+  const TKRVSymbolValueEvent callback = [&asked](const TKRVExprSymbolicVar&, const QString& name) {
+    ++asked;
+    if (name == "q") throw KrvError(QStringLiteral("no q"));
+    if (name == "t") return Variant(QStringLiteral("t"));
+    if (name == "y") return Variant(TKRVData(QStringLiteral("2.50"), 2.5));
+    return Variant(name == "X" ? 3.0 : 1.5);
+  };
+  for (const auto& tree : trees) {
+    SCOPED_TRACE(tree.text);
+    TKRVExprParserX parser;
+    parser.OnSymbolValue = callback;
+    const ExprPtr root = test::ParseText(tree.text, parser);
+    const std::string expected = outcomeOf([&] { return referenceValue(*root); });
+    for (int evaluation = 1; evaluation <= 3; ++evaluation) {
+      asked = 0;
+      EXPECT_EQ(outcomeOf([&] { return root->Evaluate(); }), expected) << tree.text << ", evaluation " << evaluation;
+      if (evaluation > 1 && tree.asked >= 0) EXPECT_EQ(asked, tree.asked) << tree.text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace krv
