@@ -111,9 +111,8 @@ void sendTab(QWidget* receiver, bool forward) {
   QApplication::sendEvent(receiver, &down);
 }
 
-// The key goes to the band holding the control (a control of the text may keep Tab for
-// itself, as a formula does for its boxes), which hands Tab to the text; with `window`, to
-// the window itself, whose Tab is Qt's walk along the focus chain.
+// The key goes to the focused control, as a keyboard sends it, which hands Tab on to the
+// text; with `window`, to the window itself, whose Tab is Qt's walk along the focus chain.
 void tabWithinTheText(benchmark::State& state, bool forward, bool window) {
   const std::unique_ptr<OpenBuilder> open = openBuilder(state, true);
   if (!open) return;
@@ -132,7 +131,7 @@ void tabWithinTheText(benchmark::State& state, bool forward, bool window) {
     halfway->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     state.ResumeTiming();
-    sendTab(window ? static_cast<QWidget*>(&builder.form) : halfway->parentWidget(), forward);
+    sendTab(window ? static_cast<QWidget*>(&builder.form) : QApplication::focusWidget(), forward);
     state.PauseTiming();
     const bool moved = QApplication::focusWidget() != halfway && builder.text->isAncestorOf(QApplication::focusWidget());
     QApplication::processEvents();
