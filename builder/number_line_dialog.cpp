@@ -268,8 +268,25 @@ void TdlgNumberLine::EditfieldExit() { UpdatePreview(); }
 
 QString TdlgNumberLine::DrawingFault(const QLineEdit& field) const {
   TKRVNumberLine* work = WorkLine();
-  if (!work || (&field != edtXMin && &field != edtXMax)) return {};
-  return work->Faults.About({QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("number line")});
+  if (!work) return {};
+  if (&field == edtXTickSpacing) return work->Faults.About({QStringLiteral("tick spacing")});
+  if (&field != edtXMin && &field != edtXMax) return {};
+  // The range is judged once both ends are entered: at OK.
+  QStringList about{&field == edtXMin ? QStringLiteral("min") : QStringLiteral("max")};
+  if (CheckingAtOK()) about << QStringLiteral("number line");
+  return work->Faults.About(about);
+}
+
+QString TdlgNumberLine::FaultsIn(TKRVNamedObject& object) const {
+  auto& line = static_cast<TKRVNumberLine&>(object);
+  TQXNumberLine scratch;
+  line.SetupControl(scratch);
+  return line.Faults.Text();
+}
+
+QString TdlgNumberLine::PreviewFaults() const {
+  TKRVNumberLine* work = WorkLine();
+  return work ? work->Faults.Text() : QString();
 }
 
 void TdlgNumberLine::mniAddPlotClick() {
