@@ -2,8 +2,7 @@
 # An author meets errors and new charts in the stand-alone builder: the mouse resting on an
 # "!ERROR" says why (a name in angle brackets included, an axis that runs backwards), in
 # the builder and in the preview; Escape closes the preview; a pie
-# slice typed as -3 is refused under the dialog's own rule, at the field (no box takes the
-# keys typed next); a new bar chart's axis labels
+# slice typed as -3 is refused under the dialog's own rule; a new bar chart's axis labels
 # stand apart; typing right after placing a multiple choice writes its first choice. A
 # graph whose plot has no point to draw and bars beyond their axis say why, and the chart
 # dialogs refuse such values; Find goes on from the top into an accounting table's cells.
@@ -61,8 +60,11 @@ road_click "$dialog" 176 337  # Value
 road_key ctrl+a
 road_type "-3"
 road_key Return
-road_no_new_window "$main" "$dialog"
-road_grab "$dialog" pie_refused
+refused="$(road_new_window "$main" "$dialog")"
+road_grab "$refused" pie_refused
+road_key Return
+road_until "the message to close" road_window_gone "$refused"
+road_grab "$dialog" pie_dialog_after
 road_click "$dialog" 498 465  # Cancel
 road_until "the pie dialog to close" road_window_gone "$dialog"
 
@@ -104,8 +106,10 @@ road_click "$dialog" 210 191   # Value
 road_key ctrl+a
 road_type "4979"
 road_key Return
-road_no_new_window "$main" "$dialog"
-road_grab "$dialog" bar_refused
+refused="$(road_new_window "$main" "$dialog")"
+road_grab "$refused" bar_refused
+road_key Return
+road_until "the message to close" road_window_gone "$refused"
 road_click "$dialog" 496 478   # Cancel
 road_until "the bar chart dialog to close" road_window_gone "$dialog"
 
@@ -118,8 +122,10 @@ road_click "$dialog" 176 337   # Value
 road_key ctrl+a
 road_type "abc"
 road_key Return
-road_no_new_window "$main" "$dialog"
-road_grab "$dialog" pie_refused_no_number
+refused="$(road_new_window "$main" "$dialog")"
+road_grab "$refused" pie_refused_no_number
+road_key Return
+road_until "the message to close" road_window_gone "$refused"
 road_click "$dialog" 498 465   # Cancel
 road_until "the pie dialog to close" road_window_gone "$dialog"
 xdotool windowactivate --sync "$main"
