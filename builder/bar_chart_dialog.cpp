@@ -304,12 +304,9 @@ void TdlgBarChart::SetupPreview() {
 QString TdlgBarChart::DrawingFault(const QLineEdit& field) const {
   TKRVBarChart* work = WorkChart();
   if (!work) return {};
-  if (&field == edtXTickSpacing) return work->Faults.About({QStringLiteral("axis tick spacing")});
-  if (&field != edtXMin && &field != edtXMax) return {};
-  // The range is judged once both ends are entered: at OK.
-  QStringList about{&field == edtXMin ? QStringLiteral("axis min") : QStringLiteral("axis max")};
-  if (CheckingAtOK()) about << QStringLiteral("value axis");
-  return work->Faults.About(about);
+  return AxisFieldFault(work->Faults, field,
+                        {edtXMin, edtXMax, edtXTickSpacing, QStringLiteral("axis min"), QStringLiteral("axis max"),
+                         QStringLiteral("value axis"), {QStringLiteral("axis tick spacing")}});
 }
 
 QString TdlgBarChart::FaultsIn(TKRVNamedObject& object) const {

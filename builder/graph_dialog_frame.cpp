@@ -16,6 +16,7 @@
 #include "builder/dialog_buttons.h"
 #include "builder/dialog_parts.h"
 #include "builder/draw_judge.h"
+#include "charts/setup_faults.h"
 #include "document/authoring_surface.h"
 #include "document/named_object.h"
 #include "document/object_kinds.h"
@@ -251,6 +252,15 @@ bool TGraphDialogFrame::CheckAtOK() {
   return ui::confirm(QStringLiteral("The chart cannot be drawn as it stands:\n%1\n\nWhere the exercise shows it, "
                                     "\"!ERROR\" will stand with this reason. Save it so?")
                          .arg(faults)) == ui::Answer::Yes;
+}
+
+QString TGraphDialogFrame::AxisFieldFault(const SetupFaults& faults, const QLineEdit& field,
+                                          const AxisFields& axis) const {
+  if (&field == axis.spacing) return faults.About(axis.spacingNames);
+  if (&field != axis.min && &field != axis.max) return {};
+  QStringList about{&field == axis.min ? axis.minName : axis.maxName};
+  if (checkingAtOK_) about << axis.range;
+  return faults.About(about);
 }
 
 QString TGraphDialogFrame::JudgeOverDraws(const std::function<QString(TKRVNamedObject&)>& fault) {

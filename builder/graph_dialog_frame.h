@@ -22,6 +22,7 @@ class ExpressionField;
 }
 
 class AuthoringSurface;
+class SetupFaults;
 class TKRVExpression;
 class TKRVNamedObject;
 class TQXCustomGraph;
@@ -86,9 +87,6 @@ class TGraphDialogFrame : public ui::TBaseForm {
   void RejectField(QLineEdit& field, const QString& message, int caret = 0);
   // The field passed its check: its mark and message go.
   void AcceptField(QLineEdit& field);
-  // True while OK checks the fields: relations between fields are judged then, when
-  // both are entered, never against a partner the author has not reached yet.
-  bool CheckingAtOK() const { return checkingAtOK_; }
   // The status bar's text for a pointer at graph coordinates (x, y).
   void ShowPointer(double x, double y);
   // The status bar follows the pointer over the graph.
@@ -128,6 +126,17 @@ class TGraphDialogFrame : public ui::TBaseForm {
   // Why the working copy, as the preview last set it up, cannot be drawn because of the
   // field's value; empty when it can.
   virtual QString DrawingFault(const QLineEdit&) const { return {}; }
+  // An axis's fields and the names its set-up gives their faults.
+  struct AxisFields {
+    const QLineEdit* min;
+    const QLineEdit* max;
+    const QLineEdit* spacing;
+    QString minName, maxName, range;
+    QStringList spacingNames;
+  };
+  // The faults of `field` if it is one of the axis's: its own value's, and at OK the
+  // range's too (judged once both ends are entered).
+  QString AxisFieldFault(const SetupFaults& faults, const QLineEdit& field, const AxisFields& axis) const;
   // What the working copy, as the preview last set it up, cannot draw truly (the reasons
   // the placed control would show with "!ERROR"); empty when it draws.
   virtual QString PreviewFaults() const { return {}; }
@@ -169,6 +178,8 @@ class TGraphDialogFrame : public ui::TBaseForm {
   QString helpTopic_;
   bool loading_ = false;
   bool validating_ = false;
+  // Set while OK checks the fields: relations between fields are judged then, when
+  // both are entered, never against a partner the author has not reached yet.
   bool checkingAtOK_ = false;
   bool checkAsked_ = false;  // Enter in a field: its refusal is said in a box
   bool rejected_ = false;

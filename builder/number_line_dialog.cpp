@@ -269,12 +269,9 @@ void TdlgNumberLine::EditfieldExit() { UpdatePreview(); }
 QString TdlgNumberLine::DrawingFault(const QLineEdit& field) const {
   TKRVNumberLine* work = WorkLine();
   if (!work) return {};
-  if (&field == edtXTickSpacing) return work->Faults.About({QStringLiteral("tick spacing")});
-  if (&field != edtXMin && &field != edtXMax) return {};
-  // The range is judged once both ends are entered: at OK.
-  QStringList about{&field == edtXMin ? QStringLiteral("min") : QStringLiteral("max")};
-  if (CheckingAtOK()) about << QStringLiteral("number line");
-  return work->Faults.About(about);
+  return AxisFieldFault(work->Faults, field,
+                        {edtXMin, edtXMax, edtXTickSpacing, QStringLiteral("min"), QStringLiteral("max"),
+                         QStringLiteral("number line"), {QStringLiteral("tick spacing")}});
 }
 
 QString TdlgNumberLine::FaultsIn(TKRVNamedObject& object) const {

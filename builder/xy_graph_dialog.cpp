@@ -281,13 +281,12 @@ QString TdlgXYGraph::DrawingFault(const QLineEdit& field) const {
   TKRVXYGraph* work = WorkGraph();
   if (!work) return {};
   for (const auto& [axis, name] : {std::pair{&X, QStringLiteral("x")}, std::pair{&Y, QStringLiteral("y")}}) {
-    if (&field == axis->edtTickSpacing)
-      return work->Faults.About({name + QStringLiteral(" tick spacing"), name + QStringLiteral(" enlarged view tick spacing")});
-    if (&field != axis->edtMin && &field != axis->edtMax) continue;
-    // The range is judged once both ends are entered: at OK.
-    QStringList about{name + (&field == axis->edtMin ? QStringLiteral("min") : QStringLiteral("max"))};
-    if (CheckingAtOK()) about << name + QStringLiteral(" axis");
-    return work->Faults.About(about);
+    const QString fault = AxisFieldFault(
+        work->Faults, field,
+        {axis->edtMin, axis->edtMax, axis->edtTickSpacing, name + QStringLiteral("min"), name + QStringLiteral("max"),
+         name + QStringLiteral(" axis"),
+         {name + QStringLiteral(" tick spacing"), name + QStringLiteral(" enlarged view tick spacing")}});
+    if (!fault.isEmpty()) return fault;
   }
   return {};
 }
