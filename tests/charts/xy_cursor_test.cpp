@@ -152,6 +152,11 @@ TEST(UnreachableAnswers, AreWarnedOfAndNeverNamedAsAnotherPoint) {
       {line + R"(<nlcursor name="NC1" graph="N1" increment="0.5"><points><pt x="~k/3" y=""/></points></nlcursor>)", "NC1", true,
        "1.33333333333333"},
       {line + R"(<nlcursor name="NC1" graph="N1"><points><pt x="~k*2" y=""/></points></nlcursor>)", "NC1", true, "8"},
+      // A format the author chose is the shown form of the correct answer too.
+      {line + R"(<nlcursor name="NC1" graph="N1" increment="0.5" format="#.##"><points><pt x="~k/3" y=""/></points></nlcursor>)",
+       "NC1", true, "1.33"},
+      {xyGraph + R"(<xycursor name="XC1" graph="X1" format="#.##"><points><pt x="~k/3" y="~h"/></points></xycursor>)", "XC1",
+       true, "(1.33,3.00)"},
   };
   QTemporaryDir folder;
   for (const Row& row : rows) {
