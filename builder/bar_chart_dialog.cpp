@@ -303,8 +303,22 @@ void TdlgBarChart::SetupPreview() {
 
 QString TdlgBarChart::DrawingFault(const QLineEdit& field) const {
   TKRVBarChart* work = WorkChart();
-  if (!work || (&field != edtXMin && &field != edtXMax)) return {};
-  return work->Faults.About({QStringLiteral("axis min"), QStringLiteral("axis max"), QStringLiteral("value axis")});
+  if (!work) return {};
+  return AxisFieldFault(work->Faults, field,
+                        {edtXMin, edtXMax, edtXTickSpacing, QStringLiteral("axis min"), QStringLiteral("axis max"),
+                         QStringLiteral("value axis"), {QStringLiteral("axis tick spacing")}});
+}
+
+QString TdlgBarChart::FaultsIn(TKRVNamedObject& object) const {
+  auto& chart = static_cast<TKRVBarChart&>(object);
+  TQXBarChart scratch;
+  chart.SetupControl(scratch);
+  return chart.Faults.Text();
+}
+
+QString TdlgBarChart::PreviewFaults() const {
+  TKRVBarChart* work = WorkChart();
+  return work ? work->Faults.Text() : QString();
 }
 
 void TdlgBarChart::PlacePreview() {
@@ -361,6 +375,15 @@ void TdlgBarChart::ValidatePlotExpression() {
   StoreBar();
   lboxFunctions->Refresh();
   UpdatePreview();
+  // A value over the variables is judged by every value it can take, not by this draw.
+  const int index = lboxFunctions->Selected();
+  const QString label = edtBarLabel->text();
+  const QString faults = JudgeOverDraws([index, label](TKRVNamedObject& copy) {
+    auto& chart = static_cast<TKRVBarChart&>(copy);
+    return index >= 0 && index < chart.BarCount() ? chart.CheckBarValue(label, chart.GetBar(index)->Value).fault
+                                                  : QString();
+  });
+  if (!faults.isEmpty()) RejectField(*edtPlotFuncExpr, faults);
 }
 
 void TdlgBarChart::PlotParamChanged() {

@@ -72,6 +72,8 @@ class TdlgBarChart : public TGraphDialogFrame {
   void StoreControls() override;
   void SetupPreview() override;
   QString DrawingFault(const QLineEdit& field) const override;
+  QString PreviewFaults() const override;
+  QString FaultsIn(TKRVNamedObject& object) const override;
   void PlacePreview() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

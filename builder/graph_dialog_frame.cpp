@@ -15,9 +15,12 @@
 
 #include "builder/dialog_buttons.h"
 #include "builder/dialog_parts.h"
+#include "builder/draw_judge.h"
+#include "charts/setup_faults.h"
 #include "document/authoring_surface.h"
 #include "document/named_object.h"
 #include "document/object_kinds.h"
+#include "document/problem.h"
 #include "graph/graph_control.h"
 #include "expr/expression.h"
 #include "platform/exception_message.h"
@@ -53,11 +56,18 @@ TGraphDialogFrame::TGraphDialogFrame(QWidget* owner, const Shape& shape)
   pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
   pnlStatus->setFrameShape(QFrame::StyledPanel);
   pnlStatus->setFrameShadow(QFrame::Sunken);
+  pnlFaults = new QLabel(pnlPreview);
+  pnlFaults->setObjectName(QStringLiteral("pnlFaults"));
+  pnlFaults->setWordWrap(true);
+  pnlFaults->setTextFormat(Qt::PlainText);
+  pnlFaults->setStyleSheet(QStringLiteral("QLabel { color: #b00000; background: white; padding: 2px; }"));
+  pnlFaults->hide();
   auto* previewLayout = new QVBoxLayout(pnlPreview);
   previewLayout->setContentsMargins(0, 0, 0, 0);
   previewLayout->setSpacing(2);
   previewLayout->addWidget(chbPreviewActualSize);
   previewLayout->addWidget(pnlGraph, 1);
+  previewLayout->addWidget(pnlFaults);
   previewLayout->addWidget(pnlStatus);
 
   auto* body = new QHBoxLayout;
@@ -110,6 +120,18 @@ void TGraphDialogFrame::UpdatePreview() {
   setupSize_ = preview_->size();
   PlacePreview();
   preview_->show();
+  ShowFaults();
+}
+
+void TGraphDialogFrame::ShowFaults() {
+  QString text;
+  for (auto refused = refused_.cbegin(); refused != refused_.cend() && text.isEmpty(); ++refused) text = refused.value();
+  if (text.isEmpty()) {
+    const QString faults = PreviewFaults();
+    if (!faults.isEmpty()) text = QStringLiteral("!ERROR: ") + faults;
+  }
+  pnlFaults->setText(text);
+  pnlFaults->setVisible(!text.isEmpty());
 }
 
 void TGraphDialogFrame::PlacePreview() {
@@ -150,6 +172,7 @@ bool TGraphDialogFrame::ValidateExpression(QLineEdit& field) {
     RejectField(field, fault, static_cast<int>(field.text().size()));
     return false;
   }
+  AcceptField(field);
   return true;
 }
 
@@ -166,11 +189,83 @@ bool TGraphDialogFrame::ParseField(QLineEdit& field, TKRVExpression& holder) {
 }
 
 void TGraphDialogFrame::RejectField(QLineEdit& field, const QString& message, int caret) {
+  rejected_ = true;
+  refused_.insert(&field, message);
+  field.setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid #d00000; }"));
+  field.setToolTip(message);
+  ShowFaults();
+  pnlFaults->setText(message);
+  pnlFaults->show();
+  // Leaving the field is no request to be told: the author's next keys go where the
+  // author sent them. Enter in the field and OK ask for the check, and get the box.
+  if (!checkingAtOK_ && !checkAsked_) {
+    if (field.hasFocus()) field.setCursorPosition(caret);
+    return;
+  }
   validating_ = true;
   field.setFocus();
   field.setCursorPosition(caret);
   ui::showError(message);
   validating_ = false;
+}
+
+void TGraphDialogFrame::AcceptField(QLineEdit& field) {
+  if (!refused_.remove(&field)) return;
+  field.setStyleSheet(QString());
+  field.setToolTip(QString());
+  ShowFaults();
+}
+
+void TGraphDialogFrame::CheckField(QLineEdit& field) {
+  const bool rejectedBefore = rejected_;
+  rejected_ = false;
+  if (expressionFields_.contains(&field)) ValidateExpression(field);
+  else if (const auto checked = checkedFields_.constFind(&field); checked != checkedFields_.constEnd()) (*checked)(field);
+  else UpdatePreview();
+  if (!rejected_) AcceptField(field);
+  rejected_ = rejected_ || rejectedBefore;
+}
+
+bool TGraphDialogFrame::CheckAtOK() {
+  checkingAtOK_ = true;
+  rejected_ = false;
+  // A field refused while typing is checked again; the relations between fields are
+  // judged now that both ends are entered.
+  for (QLineEdit* field : refused_.keys()) {
+    CheckField(*field);
+    if (rejected_) break;
+  }
+  if (!rejected_) UpdatePreview();
+  for (QLineEdit* field : expressionFields_) {
+    if (rejected_) break;
+    if (const QString fault = DrawingFault(*field); !fault.isEmpty())
+      RejectField(*field, fault, static_cast<int>(field->text().size()));
+  }
+  checkingAtOK_ = false;
+  if (rejected_) return false;
+  // What the fields let through but the chart cannot draw, in this draw or in another:
+  // the author decides, knowing the exercise shows "!ERROR" with the reason in its place.
+  UpdatePreview();
+  QString faults = PreviewFaults();
+  if (faults.isEmpty()) faults = JudgeOverDraws([this](TKRVNamedObject& copy) { return FaultsIn(copy); });
+  if (faults.isEmpty()) return true;
+  return ui::confirm(QStringLiteral("The chart cannot be drawn as it stands:\n%1\n\nWhere the exercise shows it, "
+                                    "\"!ERROR\" will stand with this reason. Save it so?")
+                         .arg(faults)) == ui::Answer::Yes;
+}
+
+QString TGraphDialogFrame::AxisFieldFault(const SetupFaults& faults, const QLineEdit& field,
+                                          const AxisFields& axis) const {
+  if (&field == axis.spacing) return faults.About(axis.spacingNames);
+  if (&field != axis.min && &field != axis.max) return {};
+  QStringList about{&field == axis.min ? axis.minName : axis.maxName};
+  if (checkingAtOK_) about << axis.range;
+  return faults.About(about);
+}
+
+QString TGraphDialogFrame::JudgeOverDraws(const std::function<QString(TKRVNamedObject&)>& fault) {
+  if (!object_ || !work_ || !object_->Problem()) return {};
+  return FaultsOverDraws(*object_->Problem(), object_->Name(), *work_, kJudgedDraws, fault);
 }
 
 void TGraphDialogFrame::btnOK1Click() {
@@ -179,6 +274,7 @@ void TGraphDialogFrame::btnOK1Click() {
   // took the focus back, and the dialog stays open.
   btnOK1->setFocus(Qt::OtherFocusReason);
   if (QApplication::focusWidget() && QApplication::focusWidget() != btnOK1) return;
+  if (!CheckAtOK()) return;
   try {
     object_->SetName(edtName->text());
   } catch (const std::exception& error) {
@@ -239,11 +335,7 @@ bool TGraphDialogFrame::FieldEvent(QLineEdit& field, QEvent& event) {
   const bool expression = expressionFields_.contains(&field);
   const auto checked = checkedFields_.constFind(&field);
   if (!expression && checked == checkedFields_.constEnd() && !rebuildFields_.contains(&field)) return false;
-  const auto run = [&] {
-    if (expression) ValidateExpression(field);
-    else if (checked != checkedFields_.constEnd()) (*checked)(field);
-    else UpdatePreview();
-  };
+  const auto run = [&] { CheckField(field); };
   if (event.type() == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent&>(event).reason();
     // A menu or another window taking the focus is no leaving of the field, and a
@@ -255,7 +347,9 @@ bool TGraphDialogFrame::FieldEvent(QLineEdit& field, QEvent& event) {
   } else if (event.type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent&>(event).key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    checkAsked_ = true;
     run();
+    checkAsked_ = false;
     return true;
   }
   return false;

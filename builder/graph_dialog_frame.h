@@ -22,6 +22,7 @@ class ExpressionField;
 }
 
 class AuthoringSurface;
+class SetupFaults;
 class TKRVExpression;
 class TKRVNamedObject;
 class TQXCustomGraph;
@@ -54,6 +55,9 @@ class TGraphDialogFrame : public ui::TBaseForm {
   QCheckBox* chbPreviewActualSize;
   QWidget* pnlGraph;
   QLabel* pnlStatus;
+  // What the working copy cannot draw truly, or why a field's text was refused: under
+  // the preview, hidden while there is nothing to say.
+  QLabel* pnlFaults;
   // The object's name, placed on the dialog's first page; re-applied on OK.
   QLabel* edtName;
 
@@ -69,15 +73,20 @@ class TGraphDialogFrame : public ui::TBaseForm {
   // Checked "Preview Actual Size": the preview keeps its set-up size, centred on the
   // whole preview panel; unchecked it fills pnlGraph. Runs again when pnlGraph resizes.
   virtual void PlacePreview();
-  // Checks an expression field by parsing its text; on an error the field keeps the
-  // focus, its caret goes to the error and the message is shown. True when it parses.
+  // Checks an expression field by parsing its text and by what the preview cannot draw
+  // because of it (RejectField on an error). True when it passes.
   bool ValidateExpression(QLineEdit& field);
   // Parses the field's text in `holder` (its options and symbol check set by the
   // caller); on an error as ValidateExpression. True when it parses.
   bool ParseField(QLineEdit& field, TKRVExpression& holder);
-  // Refuses the field's text: the field keeps the focus, its caret goes to `caret` and
-  // the message is shown.
+  // Refuses the field's text: the field is marked and the message shows under the
+  // preview. On leaving the field nothing more: no box takes the keys typed next, and
+  // the focus goes where the author sent it. On Enter in the field and at OK the field
+  // takes the focus, its caret goes to `caret` and the message is shown in a box; the
+  // dialog stays open.
   void RejectField(QLineEdit& field, const QString& message, int caret = 0);
+  // The field passed its check: its mark and message go.
+  void AcceptField(QLineEdit& field);
   // The status bar's text for a pointer at graph coordinates (x, y).
   void ShowPointer(double x, double y);
   // The status bar follows the pointer over the graph.
@@ -117,6 +126,27 @@ class TGraphDialogFrame : public ui::TBaseForm {
   // Why the working copy, as the preview last set it up, cannot be drawn because of the
   // field's value; empty when it can.
   virtual QString DrawingFault(const QLineEdit&) const { return {}; }
+  // An axis's fields and the names its set-up gives their faults.
+  struct AxisFields {
+    const QLineEdit* min;
+    const QLineEdit* max;
+    const QLineEdit* spacing;
+    QString minName, maxName, range;
+    QStringList spacingNames;
+  };
+  // The faults of `field` if it is one of the axis's: its own value's, and at OK the
+  // range's too (judged once both ends are entered).
+  QString AxisFieldFault(const SetupFaults& faults, const QLineEdit& field, const AxisFields& axis) const;
+  // What the working copy, as the preview last set it up, cannot draw truly (the reasons
+  // the placed control would show with "!ERROR"); empty when it draws.
+  virtual QString PreviewFaults() const { return {}; }
+  // What `object` (a copy of the working copy in another draw of the values) cannot
+  // draw truly, set up on a control of its own; empty when it draws.
+  virtual QString FaultsIn(TKRVNamedObject&) const { return {}; }
+  // The faults `fault` finds in the working copy over kJudgedDraws draws of the values
+  // (FaultsOverDraws): a value over the variables is judged by every value it can take.
+  QString JudgeOverDraws(const std::function<QString(TKRVNamedObject&)>& fault);
+  static constexpr int kJudgedDraws = 20;
 
   // An axis-like expression field: checked when it loses the focus and on Enter.
   void AddExpressionField(QLineEdit& field, bool withMenu);
@@ -133,6 +163,12 @@ class TGraphDialogFrame : public ui::TBaseForm {
 
  private:
   bool FieldEvent(QLineEdit& field, QEvent& event);
+  // Runs the field's own check (none for a rebuild-only field).
+  void CheckField(QLineEdit& field);
+  // The checks of OK: every axis field, every field still marked, then what the
+  // preview cannot draw. True when all pass.
+  bool CheckAtOK();
+  void ShowFaults();
 
   TKRVNamedObject* object_ = nullptr;
   std::unique_ptr<TKRVNamedObject> work_;
@@ -142,6 +178,12 @@ class TGraphDialogFrame : public ui::TBaseForm {
   QString helpTopic_;
   bool loading_ = false;
   bool validating_ = false;
+  // Set while OK checks the fields: relations between fields are judged then, when
+  // both are entered, never against a partner the author has not reached yet.
+  bool checkingAtOK_ = false;
+  bool checkAsked_ = false;  // Enter in a field: its refusal is said in a box
+  bool rejected_ = false;
+  QHash<QLineEdit*, QString> refused_;  // fields marked, with their messages
   QList<QLineEdit*> expressionFields_;
   QList<QLineEdit*> rebuildFields_;
   QHash<QLineEdit*, std::function<void(QLineEdit&)>> checkedFields_;

@@ -268,8 +268,22 @@ void TdlgNumberLine::EditfieldExit() { UpdatePreview(); }
 
 QString TdlgNumberLine::DrawingFault(const QLineEdit& field) const {
   TKRVNumberLine* work = WorkLine();
-  if (!work || (&field != edtXMin && &field != edtXMax)) return {};
-  return work->Faults.About({QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("number line")});
+  if (!work) return {};
+  return AxisFieldFault(work->Faults, field,
+                        {edtXMin, edtXMax, edtXTickSpacing, QStringLiteral("min"), QStringLiteral("max"),
+                         QStringLiteral("number line"), {QStringLiteral("tick spacing")}});
+}
+
+QString TdlgNumberLine::FaultsIn(TKRVNamedObject& object) const {
+  auto& line = static_cast<TKRVNumberLine&>(object);
+  TQXNumberLine scratch;
+  line.SetupControl(scratch);
+  return line.Faults.Text();
+}
+
+QString TdlgNumberLine::PreviewFaults() const {
+  TKRVNumberLine* work = WorkLine();
+  return work ? work->Faults.Text() : QString();
 }
 
 void TdlgNumberLine::mniAddPlotClick() {

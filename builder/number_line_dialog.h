@@ -64,6 +64,8 @@ class TdlgNumberLine : public TGraphDialogFrame {
   void StoreControls() override;
   void SetupPreview() override;
   QString DrawingFault(const QLineEdit& field) const override;
+  QString PreviewFaults() const override;
+  QString FaultsIn(TKRVNamedObject& object) const override;
   void PlacePreview() override;
 
  private:

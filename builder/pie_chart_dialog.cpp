@@ -356,6 +356,21 @@ void TdlgPieChart::SetupPreview() {
   preview_->setToolTip(preview_->Errors());
 }
 
+QString TdlgPieChart::FaultsIn(TKRVNamedObject& object) const {
+  auto& pie = static_cast<TKRVPieChart&>(object);
+  TQXPieChart scratch;
+  pie.SetupControl(scratch);
+  const QString slices = scratch.Errors();
+  return slices.isEmpty() ? pie.TotalFault() : slices;
+}
+
+QString TdlgPieChart::PreviewFaults() const {
+  TKRVPieChart* work = WorkChart();
+  if (!work) return {};
+  const QString slices = preview_->Errors();
+  return slices.isEmpty() ? work->TotalFault() : slices;
+}
+
 void TdlgPieChart::PlacePreview() {
   // Centred in the panel at the chart's own size (truncated toward zero when larger).
   const QSize size = preview_->size();
@@ -401,6 +416,14 @@ void TdlgPieChart::ValidatePieValueExpression() {
   }
   StorePiece();
   UpdatePreview();
+  // A value over the variables is judged by every value it can take, not by this draw.
+  const int index = lboxPiePieces->Selected();
+  const QString label = edtPieceLabel->text();
+  const QString faults = JudgeOverDraws([index, label](TKRVNamedObject& copy) {
+    auto& pie = static_cast<TKRVPieChart&>(copy);
+    return index >= 0 && index < pie.PieceCount() ? PieValue(label, pie.GetPiece(index)->Value).fault : QString();
+  });
+  if (!faults.isEmpty()) RejectField(*edtPieceValue, faults + QStringLiteral("\nUse positive integers or decimals only."));
 }
 
 void TdlgPieChart::trkLabelSpacingChange() {

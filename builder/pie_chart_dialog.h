@@ -74,6 +74,8 @@ class TdlgPieChart : public TGraphDialogFrame {
  protected:
   void StoreControls() override;
   void SetupPreview() override;
+  QString PreviewFaults() const override;
+  QString FaultsIn(TKRVNamedObject& object) const override;
   void PlacePreview() override;
 
  private:

@@ -540,7 +540,9 @@ bool TFormProblemEditBase::EditObjectItem(rt::RichEdit& editor, rt::ControlItem&
   }
   const QPointer<rt::RichEdit> guard(&editor);
   if (entry(*problem_, this, object) && guard) {
-    object->UpdateRVItem(editor, item);
+    // The placed control redraws as the exercise shows it: what cannot be drawn truly
+    // gives way to "!ERROR" with the reason, as in the preview.
+    problem_->ObjectManager().RefreshControls(editor, item.widget());
     if (object->Kind() == ObjectKind::Variable) problem_->ObjectManager().GenerateValues();
     RefreshViews();
     problem_->ReplaceErrorLabels(editor);

@@ -280,11 +280,27 @@ void TdlgXYGraph::SetupPreview() {
 QString TdlgXYGraph::DrawingFault(const QLineEdit& field) const {
   TKRVXYGraph* work = WorkGraph();
   if (!work) return {};
-  if (&field == X.edtMin || &field == X.edtMax)
-    return work->Faults.About({QStringLiteral("xmin"), QStringLiteral("xmax"), QStringLiteral("x axis")});
-  if (&field == Y.edtMin || &field == Y.edtMax)
-    return work->Faults.About({QStringLiteral("ymin"), QStringLiteral("ymax"), QStringLiteral("y axis")});
+  for (const auto& [axis, name] : {std::pair{&X, QStringLiteral("x")}, std::pair{&Y, QStringLiteral("y")}}) {
+    const QString fault = AxisFieldFault(
+        work->Faults, field,
+        {axis->edtMin, axis->edtMax, axis->edtTickSpacing, name + QStringLiteral("min"), name + QStringLiteral("max"),
+         name + QStringLiteral(" axis"),
+         {name + QStringLiteral(" tick spacing"), name + QStringLiteral(" enlarged view tick spacing")}});
+    if (!fault.isEmpty()) return fault;
+  }
   return {};
+}
+
+QString TdlgXYGraph::FaultsIn(TKRVNamedObject& object) const {
+  auto& graph = static_cast<TKRVXYGraph&>(object);
+  const std::unique_ptr<TKRVXYGraphControl> scratch(NewXYGraphPreview(nullptr));
+  SetupXYGraphPreview(graph, *scratch);
+  return graph.Faults.Text();
+}
+
+QString TdlgXYGraph::PreviewFaults() const {
+  TKRVXYGraph* work = WorkGraph();
+  return work ? work->Faults.Text() : QString();
 }
 
 // ---- Handlers ----

@@ -179,6 +179,8 @@ class TdlgXYGraph : public TGraphDialogFrame {
   void StoreControls() override;
   void SetupPreview() override;
   QString DrawingFault(const QLineEdit& field) const override;
+  QString PreviewFaults() const override;
+  QString FaultsIn(TKRVNamedObject& object) const override;
 
  private:
   QWidget* BuildGraphPage();

@@ -25,6 +25,10 @@ QString CorrectValueText(const QString& shown, double value, const TKRVProblem* 
   return rtl::FloatToStr(value);
 }
 
+QString CorrectValueText(const QString& shown, double value, const TKRVProblem* problem, const QString& format) {
+  return format.trimmed().isEmpty() || !std::isfinite(value) ? CorrectValueText(shown, value, problem) : shown;
+}
+
 TKRVPoint::TKRVPoint(TKRVProblem* problem)
     : X(TKRVExpression::CreateDefault(problem)), Y(TKRVExpression::CreateDefault(problem)), problem_(problem) {}
 

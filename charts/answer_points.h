@@ -16,6 +16,9 @@ class TKRVProblem;
 // the value in full, so that what is named as correct is what the check accepts. The
 // exercise gives the currency the text was written in.
 QString CorrectValueText(const QString& shown, double value, const TKRVProblem* problem);
+// As CorrectValueText, but a format the author chose for the cursor (`format` not blank)
+// is the correct answer's shown form too: the load warns of an answer it cannot reach.
+QString CorrectValueText(const QString& shown, double value, const TKRVProblem* problem, const QString& format);
 
 // A correct answer point of a graph cursor: two coordinate expressions over the
 // exercise's variables (a blank one is 0). Number lines use only X.

@@ -313,7 +313,9 @@ void TKRVBarChart::SetupControl(TQXBarChart& chart) {
   axis.SetTitleFont(FontSpec{titleFont.spec.face, 9});
   const double minimum = axisSetting(Minimum, "axis min", true);
   const double maximum = axisSetting(Maximum, "axis max", true);
-  const double spacing = axisSetting(TickSpacing, "axis tick spacing");
+  const bool spacingWritten = !TickSpacing.Text().trimmed().isEmpty();
+  const double spacing = axisSetting(TickSpacing, "axis tick spacing", spacingWritten);
+  if (spacingWritten) Faults.CheckTickSpacing(Name(), QStringLiteral("axis tick spacing"), spacing);
   // An axis left unset (neither end written) is no author's mistake.
   if (!Minimum.Text().isEmpty() || !Maximum.Text().isEmpty())
     Faults.CheckRange(Name(), QStringLiteral("value axis"), minimum, maximum);

@@ -10,6 +10,7 @@
 #include "equation/rv_items.h"
 #include "graph/graph_axis.h"
 #include "platform/exception_message.h"
+#include "platform/rtl/float_format.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/xml/unread_parts.h"
@@ -58,6 +59,24 @@ void TKRVNumberLinePlot::AddToGraph(TQXCustomGraph& control) {
   plot->SetIntervalNotation(IntervalNotation);
   // Room below the line for the 15-pixel brackets.
   if (IntervalNotation) control.AxisX().TickLabelMargin = 4;
+}
+
+QString TKRVNumberLinePlot::DrawingFault(double axisMin, double axisMax, double, double) {
+  const bool hasMin = EndStyle(Min, MinInclude) != nlptNone, hasMax = EndStyle(Max, MaxInclude) != nlptNone;
+  if (!hasMin && !hasMax) return {};
+  const double minimum = hasMin ? Min.Evaluate().toDouble() : Max.Evaluate().toDouble();
+  const double maximum = hasMax ? Max.Evaluate().toDouble() : minimum;
+  const auto text = [](double value) { return rtl::FloatToStrGeneral(value, 15); };
+  if (!std::isfinite(minimum) || !std::isfinite(maximum)) return QStringLiteral("an end is not a finite number");
+  if (minimum > maximum)
+    return QStringLiteral("its minimum %1 is above its maximum %2").arg(text(minimum), text(maximum));
+  // The control's own tolerance: an end within 1e-8 of the axis end is on it.
+  const bool below = maximum < axisMin - 1e-8, above = minimum > axisMax + 1e-8;
+  if (!below && !above) return {};
+  const QString what = hasMin && hasMax ? QStringLiteral("the interval from %1 to %2").arg(text(minimum), text(maximum))
+                                        : QStringLiteral("the point %1").arg(text(minimum));
+  return QStringLiteral("%1 lies beyond the number line, which runs from %2 to %3")
+      .arg(what, text(axisMin), text(axisMax));
 }
 
 void TKRVNumberLinePlot::WriteXML(xml::Element element) {
@@ -195,7 +214,9 @@ void TKRVNumberLine::SetupControl(TQXNumberLine& control) {
   axis.SetLabelSpacing(LabelSpacing);
   const double minimum = EvaluateSetting(Minimum, QStringLiteral("min"), true);
   const double maximum = EvaluateSetting(Maximum, QStringLiteral("max"), true);
-  const double spacing = TickSpacingValue();
+  const bool spacingWritten = !TickSpacing.Text().trimmed().isEmpty();
+  const double spacing = EvaluateSetting(TickSpacing, QStringLiteral("tick spacing"), spacingWritten);
+  if (spacingWritten) Faults.CheckTickSpacing(Name(), QStringLiteral("tick spacing"), spacing);
   if (!Minimum.Text().isEmpty() || !Maximum.Text().isEmpty())
     Faults.CheckRange(Name(), QStringLiteral("number line"), minimum, maximum);
   axis.SetRange(minimum, maximum);
@@ -203,9 +224,19 @@ void TKRVNumberLine::SetupControl(TQXNumberLine& control) {
   axis.SetColor(kLineAxisColor);
   axis.TickLabelMargin = 0;
   bool notation = false;
+  const bool axisDrawn = Faults.Empty();
   for (auto& plot : plots_) {
     if (!plot->Visible) continue;
-    plot->AddToGraph(control);
+    // An end that fails leaves the plot out; the control placed in the exercise says why.
+    QString fault;
+    try {
+      plot->AddToGraph(control);
+      if (axisDrawn) fault = plot->DrawingFault(minimum, maximum, 0, 0);
+    } catch (const std::exception& e) {
+      fault = ExceptionMessage(e);
+    }
+    if (!fault.isEmpty())
+      Faults.Add(QStringLiteral("Error in object %1, plot %2: %3").arg(Name(), plot->GetDescription(), fault));
     notation |= plot->IntervalNotation;
   }
   for (auto& label : labels_)

@@ -33,6 +33,10 @@ class TKRVNumberLinePlot : public TKRVXYPlot {
   QString GetDescription() const override;
   // Adds the interval to a number line; an end that fails to evaluate raises.
   void AddToGraph(TQXCustomGraph& control) override;
+  // Why the interval would be drawn falsely on an axis from `axisMin` to `axisMax`: its
+  // ends swapped (minimum above maximum), or nothing of it on the line. Raises when an
+  // end fails.
+  QString DrawingFault(double axisMin, double axisMax, double, double) override;
   void WriteXML(xml::Element element) override;
   void ReadXML(const xml::Element& element) override;
   void SetProblem(TKRVProblem* problem) override;

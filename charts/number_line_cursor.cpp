@@ -219,7 +219,7 @@ void TKRVNumberLineCursor::GetResponse(Variant& value) { value = VarFormattedCre
 
 void TKRVNumberLineCursor::GetOutput(Variant& value) {
   const double x = FirstCorrectValue().value_or(0);
-  value = VarFormattedCreate(CorrectValueText(NumberText(x), x, Problem()), x);
+  value = VarFormattedCreate(CorrectValueText(NumberText(x), x, Problem(), Format), x);
 }
 
 QString TKRVNumberLineCursor::SolutionTexts() const {

@@ -11,6 +11,7 @@
 #include "document/xml_readers.h"
 #include "platform/xml/unread_parts.h"
 #include "equation/rv_items.h"
+#include "platform/errors.h"
 #include "platform/exception_message.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
@@ -84,6 +85,19 @@ double TKRVPieChart::Total() {
   QString error;
   for (const auto& piece : pieces_) total += piece->ShownValue(piece->Desc, error);
   return total;
+}
+
+QString TKRVPieChart::TotalFault() {
+  if (pieces_.empty()) return {};
+  double total = 0;
+  for (const auto& piece : pieces_) {
+    QString error;
+    total += piece->ShownValue(piece->Desc, error);
+    if (!error.isEmpty()) return {};  // the slice says its own fault
+  }
+  if (total > 0) return {};
+  return QStringLiteral("Error in object %1: every value is 0; the values of a pie must add up to more than 0")
+      .arg(Name());
 }
 
 TPieNumberSettings TKRVPieChart::NumberSettings() const {
@@ -211,6 +225,13 @@ void TKRVPieChart::RefreshControl(rt::RichView&, QWidget* control, int&) {
   if (!chart) return;
   SetupControl(*chart);
   SetControlError(*this, *chart, chart->Errors());
+}
+
+void TKRVPieChart::UpdateRVItem(rt::RichView& view, rt::ControlItem& item) {
+  TKRVNamedObject::UpdateRVItem(view, item);
+  // Slices of no total draw no pie at all: where the exercise shows the chart, the
+  // control gives way to "!ERROR" with the reason.
+  if (const QString fault = TotalFault(); !fault.isEmpty()) throw KrvError(fault);
 }
 
 }  // namespace krv

@@ -71,6 +71,9 @@ class TKRVPieChart : public TKRVNamedObject {
   int Radius() const;
   // The sum of the slices' values; evaluation errors reach the caller.
   double Total();
+  // Why the slices cannot share a pie: there are slices, each value can be drawn, and
+  // their total is 0 (no share to draw). Empty otherwise.
+  QString TotalFault();
   TPieNumberSettings NumberSettings() const;
 
   // Fills the control anew from the current values and sizes it.
@@ -82,6 +85,7 @@ class TKRVPieChart : public TKRVNamedObject {
   void Clear() override;
   QWidget* NewControl(rt::RichView& view, const QStringList& dataLines, const QString& property) override;
   void RefreshControl(rt::RichView& view, QWidget* control, int& verticalOffset) override;
+  void UpdateRVItem(rt::RichView& view, rt::ControlItem& item) override;
   bool IsOutputObject() override { return true; }
 
  private:

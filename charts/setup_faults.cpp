@@ -35,6 +35,12 @@ void SetupFaults::CheckRange(const QString& object, const QString& axis, double 
       axis);
 }
 
+void SetupFaults::CheckTickSpacing(const QString& object, const QString& setting, double spacing) {
+  if (spacing > 0 || !About({setting}).isEmpty()) return;
+  AddSetting(object, setting,
+             QStringLiteral("the spacing %1 draws no tick; it must be above 0").arg(rtl::FloatToStr(spacing)));
+}
+
 void SetupFaults::Raise() const {
   if (!faults_.isEmpty()) throw KrvError(Text());
 }

@@ -18,6 +18,9 @@ class SetupFaults {
   void AddSetting(const QString& object, const QString& setting, const QString& message);
   // An axis whose minimum is not below its maximum.
   void CheckRange(const QString& object, const QString& axis, double minimum, double maximum);
+  // A tick spacing that is written but draws no tick: 0, negative, or no number (a
+  // spacing that failed to evaluate was said by AddSetting already). `setting` names it.
+  void CheckTickSpacing(const QString& object, const QString& setting, double spacing);
   bool Empty() const { return faults_.isEmpty(); }
   QString Text() const;
   // The reasons that concern these settings or axes ("min", "x axis"), one a line.

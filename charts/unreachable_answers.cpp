@@ -17,8 +17,23 @@ namespace krv {
 
 namespace {
 
-std::optional<double> PlainNumber(const TKRVExpression& expression) {
-  return rtl::TryStrToFloat(expression.Text().trimmed());
+// The value as this draw gives it (a plain number, or an expression over the variables);
+// none when it fails or gives no finite number.
+std::optional<double> DrawnNumber(const TKRVExpression& expression) {
+  if (const auto plain = rtl::TryStrToFloat(expression.Text().trimmed())) return plain;
+  try {
+    const double value = const_cast<TKRVExpression&>(expression).Evaluate().toDouble();
+    if (std::isfinite(value)) return value;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+// The value as the author wrote it, with what this draw made of it when that differs.
+QString Written(const TKRVExpression& expression, double value) {
+  const QString text = expression.Text().trimmed();
+  const QString drawn = rtl::FloatToStr(value);
+  return text == drawn ? drawn : QStringLiteral("%1 = %2").arg(text, drawn);
 }
 
 // One axis of a point's reach: inside [min, max], on the multiples of `step` (a step of
@@ -39,7 +54,7 @@ struct Reach {
 };
 
 std::optional<Reach> AxisReach(const TKRVExpression& min, const TKRVExpression& max, const TKRVExpression& step) {
-  const auto lo = PlainNumber(min), hi = PlainNumber(max), by = PlainNumber(step);
+  const auto lo = DrawnNumber(min), hi = DrawnNumber(max), by = DrawnNumber(step);
   if (!lo || !hi || !by) return std::nullopt;
   return Reach{*lo, *hi, *by};
 }
@@ -51,10 +66,11 @@ void CheckXYCursor(TKRVXYCursor& cursor, QStringList& lines) {
   const auto y = AxisReach(graph->YAxis.Min, graph->YAxis.Max, graph->YAxis.TickSpacing);
   if (!x || !y) return;
   for (int i = 0; i < cursor.Points.Count(); ++i) {
-    const auto px = PlainNumber(cursor.Points.GetPoint(i).X), py = PlainNumber(cursor.Points.GetPoint(i).Y);
+    const auto px = DrawnNumber(cursor.Points.GetPoint(i).X), py = DrawnNumber(cursor.Points.GetPoint(i).Y);
     if (!px || !py || (x->Reaches(*px) && y->Reaches(*py))) continue;
     lines << QStringLiteral("%1: the correct point (%2,%3) cannot be reached: the point moves in x by %4, in y by %5")
-                 .arg(cursor.Name(), rtl::FloatToStr(*px), rtl::FloatToStr(*py), x->Describe(), y->Describe());
+                 .arg(cursor.Name(), Written(cursor.Points.GetPoint(i).X, *px), Written(cursor.Points.GetPoint(i).Y, *py),
+                      x->Describe(), y->Describe());
   }
 }
 
@@ -64,14 +80,14 @@ void CheckNumberLineCursor(TKRVNumberLineCursor& cursor, QStringList& lines) {
   const TKRVExpression& step = cursor.Increment.Text().trimmed().isEmpty() ? line->TickSpacing : cursor.Increment;
   auto reach = AxisReach(line->Minimum, line->Maximum, step);
   const auto tolerance = cursor.Tolerance.Text().trimmed().isEmpty() ? std::optional(cursor.ToleranceValue())
-                                                                      : PlainNumber(cursor.Tolerance);
+                                                                      : DrawnNumber(cursor.Tolerance);
   if (!reach || !tolerance) return;
   reach->tolerance = *tolerance;
   for (int i = 0; i < cursor.Points.Count(); ++i) {
-    const auto px = PlainNumber(cursor.Points.GetPoint(i).X);
+    const auto px = DrawnNumber(cursor.Points.GetPoint(i).X);
     if (!px || reach->Reaches(*px)) continue;
     lines << QStringLiteral("%1: the correct value %2 cannot be reached: the point moves in %3")
-                 .arg(cursor.Name(), rtl::FloatToStr(*px), reach->Describe());
+                 .arg(cursor.Name(), Written(cursor.Points.GetPoint(i).X, *px), reach->Describe());
   }
 }
 

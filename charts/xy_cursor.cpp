@@ -218,8 +218,9 @@ void TKRVXYCursor::GetResponse(Variant& value) {
 
 void TKRVXYCursor::GetOutput(Variant& value) {
   const auto point = FirstCorrectPoint().value_or(std::make_pair(0.0, 0.0));
-  value = VarOrderedPairCreate(VarFormattedCreate(CorrectValueText(NumberText(point.first), point.first, Problem()), point.first),
-                               VarFormattedCreate(CorrectValueText(NumberText(point.second), point.second, Problem()), point.second));
+  value = VarOrderedPairCreate(
+      VarFormattedCreate(CorrectValueText(NumberText(point.first), point.first, Problem(), Format), point.first),
+      VarFormattedCreate(CorrectValueText(NumberText(point.second), point.second, Problem(), Format), point.second));
 }
 
 QString TKRVXYCursor::SolutionTexts() const {

@@ -49,6 +49,9 @@ class TKRVXYPlotData : public TKRVXYPlot {
   void ReadXML(const xml::Element& element) override;
   void Refresh() override { Points.clear(); }
   void SetProblem(TKRVProblem* problem) override;
+  // A filled definition that draws no point (it fails, or gives no finite number), or
+  // every point beyond the axes on one side.
+  QString DrawingFault(double xMin, double xMax, double yMin, double yMax) override;
   void SavePoints() override;
   // Crossings of the saved or the current points (evaluated when needed) with x = value
   // or y = value.
@@ -108,6 +111,9 @@ class TKRVXYPlotNormal : public TKRVXYPlot {
   // The density at x; false when mu or sigma fails or sigma is 0.
   bool EvaluateAt(double x, TQXGraphPt& pt) override;
   void GetLimits(double& min, int& count, double& max) override;
+  // A mean or standard deviation that gives no number, a deviation not above 0, or a
+  // curve wholly beyond the y axis: the curve would be empty or flat.
+  QString DrawingFault(double xMin, double xMax, double yMin, double yMax) override;
 
  private:
   // Raises when mu or sigma does not evaluate or sigma is 0.

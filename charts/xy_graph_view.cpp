@@ -233,13 +233,21 @@ void TKRVXYGraph::SetUpAxes(TKRVXYGraphControl& control) {
     Faults.CheckRange(Name(), QStringLiteral("x axis"), xMin, xMax);
   if (!YAxis.Min.Text().isEmpty() || !YAxis.Max.Text().isEmpty())
     Faults.CheckRange(Name(), QStringLiteral("y axis"), yMin, yMax);
+  // A spacing written (and not hidden) must draw ticks; one left blank draws none by intent.
+  const auto spacing = [&](TKRVExpression& expression, const char* setting, bool hidden) {
+    if (expression.Text().trimmed().isEmpty() || hidden)
+      return AsNumber(EvaluateSetting(expression, QString::fromLatin1(setting)));
+    const double value = number(expression, setting);
+    Faults.CheckTickSpacing(Name(), QString::fromLatin1(setting), value);
+    return value;
+  };
   ax.SetRange(xMin, xMax);
-  ax.SetTickSpacing(xEnlarged ? AsNumber(EvaluateSetting(XAxis.TickSpacingEnlarged, "x enlarged view tick spacing"))
-                              : AsNumber(EvaluateSetting(XAxis.TickSpacing, "x tick spacing")));
+  ax.SetTickSpacing(xEnlarged ? spacing(XAxis.TickSpacingEnlarged, "x enlarged view tick spacing", xHidden)
+                              : spacing(XAxis.TickSpacing, "x tick spacing", xHidden));
   ax.SetAltTitlePos(XAxis.AltTitle);
   ay.SetRange(yMin, yMax);
-  ay.SetTickSpacing(yEnlarged ? AsNumber(EvaluateSetting(YAxis.TickSpacingEnlarged, "y enlarged view tick spacing"))
-                              : AsNumber(EvaluateSetting(YAxis.TickSpacing, "y tick spacing")));
+  ay.SetTickSpacing(yEnlarged ? spacing(YAxis.TickSpacingEnlarged, "y enlarged view tick spacing", yHidden)
+                              : spacing(YAxis.TickSpacing, "y tick spacing", yHidden));
   ay.SetAltTitlePos(YAxis.AltTitle);
   alt.SetRange(yMin, yMax);
   alt.SetTickSpacing(ay.TickSpacing());

@@ -1,5 +1,6 @@
 // The number line and XY graph dialogs refuse an axis they cannot draw, with the
-// reason at the field, as they refuse a text that does not parse.
+// reason at the field, as they refuse a text that does not parse; a range whose ends
+// disagree is judged when both are entered, at OK, never against the partner's old value.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -32,6 +33,7 @@ struct Value {
   bool atMinimum;
   QString text;
   QString reason;  // empty: taken
+  bool atOK = false;  // a relation between the ends: refused at OK, not at the field
 };
 
 class AxisFaultDialogs : public ExerciseObjectsTest {
@@ -66,8 +68,8 @@ TEST_F(AxisFaultDialogs, AnAxisThatCannotBeDrawnIsRefusedAtItsField) {
   };
   const std::vector<Value> values = {
       {"a minimum below the maximum", true, "5", ""},
-      {"a minimum above the maximum", true, "20", "runs from 20 to 10"},
-      {"a maximum below the minimum", false, "-20", "runs from -10 to -20"},
+      {"a minimum above the maximum", true, "20", "runs from 20 to 10", true},
+      {"a maximum below the minimum", false, "-20", "runs from -10 to -20", true},
       {"a minimum that is no number", true, "\"abc\"", "is not a number"},
       {"a maximum from a variable that fails", false, "~bad", "conflict for variable <bad>"},
   };
@@ -85,8 +87,16 @@ TEST_F(AxisFaultDialogs, AnAxisThatCannotBeDrawnIsRefusedAtItsField) {
             auto [minimum, maximum] = axis.fields(dialog);
             return value.atMinimum ? minimum : maximum;
           },
-          value.text);
+          value.text, true);
       if (value.reason.isEmpty()) {
+        EXPECT_EQ(typed.refusal, "");
+        EXPECT_EQ(typed.refusedAtOK, "");
+        EXPECT_TRUE(typed.closed);
+        continue;
+      }
+      EXPECT_FALSE(typed.closed);
+      EXPECT_TRUE(typed.refusedAtOK.contains(value.reason)) << typed.refusedAtOK.toStdString();
+      if (value.atOK) {
         EXPECT_EQ(typed.refusal, "");
         continue;
       }

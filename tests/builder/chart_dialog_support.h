@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QByteArray>
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "builder/graph_dialog_frame.h"
 #include "document/problem.h"
 #include "platform/ui/scripted_presenter.h"
 
@@ -64,17 +66,22 @@ inline void Activate(QWidget& window) {
   static_cast<void>(QTest::qWaitForWindowActive(&window));
 }
 
-// What typing into a dialog's field met: the message shown when the field refused the
-// text (empty when it took it), and whether the field kept the focus.
+// What typing into a dialog's field and pressing Enter met: the message the field
+// refused the text with (empty when it took it; in a box and as the field's hint),
+// whether the field kept the focus, and, when OK was pressed after, what OK refused in
+// a box (empty when it closed the dialog).
 struct Typed {
   QString refusal;
   bool stayed = false;
+  QString refusedAtOK;
+  bool closed = false;
 };
 
 // Opens a dialog by `open`, types `text` over the field `field` shows and picks, and
-// presses Enter there; the dialog is then cancelled.
+// presses Enter there; then clicks OK (`pressOK`), else cancels the dialog.
 inline Typed TypeIntoField(ui::ScriptedPresenter& presenter, const std::function<void()>& open,
-                           const std::function<QLineEdit*(QDialog&)>& field, const QString& text) {
+                           const std::function<QLineEdit*(QDialog&)>& field, const QString& text,
+                           bool pressOK = false) {
   const qsizetype before = presenter.messages().size();
   Typed typed;
   presenter.answerDialog([&](QDialog& dialog) {
@@ -86,11 +93,17 @@ inline Typed TypeIntoField(ui::ScriptedPresenter& presenter, const std::function
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
     typed.stayed = QApplication::focusWidget() == edit;
-    return QDialog::Rejected;
+    typed.refusal = edit->toolTip();
+    if (presenter.messages().size() > before) EXPECT_EQ(presenter.messages().back().text, typed.refusal);
+    if (!pressOK) return static_cast<int>(QDialog::Rejected);
+    const qsizetype shown = presenter.messages().size();
+    if (auto* frame = dynamic_cast<TGraphDialogFrame*>(&dialog)) frame->btnOK1->click();
+    typed.closed = !dialog.isVisible();
+    if (presenter.messages().size() > shown) typed.refusedAtOK = presenter.messages().back().text;
+    return typed.closed ? dialog.result() : static_cast<int>(QDialog::Rejected);
   });
   open();
-  if (presenter.messages().size() > before) typed.refusal = presenter.messages().back().text;
-  EXPECT_LE(presenter.messages().size(), before + 1);
+  EXPECT_LE(presenter.messages().size(), before + (pressOK ? 2 : 1));
   return typed;
 }
 

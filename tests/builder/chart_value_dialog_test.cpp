@@ -13,6 +13,7 @@
 #include "builder_objects.h"
 #include "chart_dialog_support.h"
 #include "document/problem.h"
+#include "expr/variable.h"
 #include "platform/ui/scripted_presenter.h"
 
 namespace krv {
@@ -29,7 +30,8 @@ struct ValueField {
 struct TypedValue {
   const char* name;
   QString text;
-  // What the refusal says, per field in the order of the fields' table; empty: taken.
+  // What the refusal says, per field in the order of the fields' table; empty: taken;
+  // "OK:" first: a relation between the axis ends, refused at OK rather than at the field.
   std::vector<QString> reasons;
 };
 
@@ -80,9 +82,9 @@ TEST_F(ChartValueDialogs, AValueThatCannotBeDrawnIsRefusedAtItsFieldWithTheReaso
   const std::vector<TypedValue> values = {
       {"a fine value", "50", {"", "", "", ""}},
       {"above the axis", "4979", {"", "Food: the value 4979 is above the value axis, which ends at 100",
-                                  "runs from 4979 to 100", ""}},
+                                  "OK:runs from 4979 to 100", ""}},
       {"negative", "-30", {"Food: the value -30 is negative", "Food: the value -30 is below the value axis", "",
-                           "runs from 0 to -30"}},
+                           "OK:runs from 0 to -30"}},
       {"no number", "\"abc\"", {"Food: Could not convert", "Food: Could not convert", "Could not convert",
                                 "Could not convert"}},
       {"a name that is no variable", "abc", {"Food: Error evaluating expression: abc",
@@ -103,14 +105,84 @@ TEST_F(ChartValueDialogs, AValueThatCannotBeDrawnIsRefusedAtItsFieldWithTheReaso
            "</limits></constraint></var>" + field.object)
               .toUtf8()));
       const chart_dialog_test::Typed typed =
-          chart_dialog_test::TypeIntoField(presenter, [&] { field.open(problem); }, field.field, value.text);
+          chart_dialog_test::TypeIntoField(presenter, [&] { field.open(problem); }, field.field, value.text, true);
       if (reason.isEmpty()) {
         EXPECT_EQ(typed.refusal, "");
+        EXPECT_TRUE(typed.closed) << typed.refusedAtOK.toStdString();
+        continue;
+      }
+      EXPECT_FALSE(typed.closed);
+      if (reason.startsWith("OK:")) {
+        EXPECT_EQ(typed.refusal, "");
+        EXPECT_TRUE(typed.refusedAtOK.contains(reason.mid(3))) << typed.refusedAtOK.toStdString();
         continue;
       }
       EXPECT_TRUE(typed.refusal.contains(reason)) << typed.refusal.toStdString();
       EXPECT_TRUE(typed.stayed);
     }
+  }
+}
+
+// A value over the variables is judged by every value it can take, not by the one this
+// draw gave: with f3 drawn from 1 to 10 and 3 now, ~f3+5 on an axis that ends at 10 is
+// refused at its field, the message naming the values that fail; a value sound in every
+// draw is taken. Rows: pie slice and bar value x sound in every draw / in some.
+TEST_F(ChartValueDialogs, AValueOverTheVariablesIsJudgedByEveryDraw) {
+  const QString variable = "<var name=\"f3\" type=\"int\"><constraint><limits><limit type=\"ge\">1</limit>"
+                           "<limit type=\"le\">10</limit></limits></constraint></var>";
+  const QString pie = "<piechart name=\"G1\"><legend visible=\"true\"/><data desc=\"Rent\" value=\"40\"/>"
+                      "<data desc=\"Food\" value=\"60\"/></piechart>";
+  const QString bars = "<barchart name=\"G1\"><axis min=\"0\" max=\"10\" tickspacing=\"1\"/>"
+                       "<bar value=\"4\" text=\"Rent\"/><bar value=\"6\" text=\"Food\"/></barchart>";
+  const auto pieField = [](QDialog& d) {
+    auto& dialog = static_cast<TdlgPieChart&>(d);
+    dialog.pageMain->setCurrentIndex(TdlgPieChart::pageData);
+    ClickLine(*dialog.lboxPiePieces, 1);
+    return dialog.edtPieceValue;
+  };
+  const auto barField = [](QDialog& d) {
+    auto& dialog = static_cast<TdlgBarChart&>(d);
+    dialog.pageMain->setCurrentIndex(TdlgBarChart::pageBars);
+    ClickLine(*dialog.lboxFunctions, 1);
+    return dialog.edtPlotFuncExpr;
+  };
+  const auto openPie = [](TKRVProblem& problem) { return EditPieChartObject(problem, nullptr, problem.FindObject("G1")); };
+  const auto openBars = [](TKRVProblem& problem) { return EditBarChartObject(problem, nullptr, problem.FindObject("G1")); };
+  struct Row {
+    const char* name;
+    QString object;
+    std::function<bool(TKRVProblem&)> open;
+    std::function<QLineEdit*(QDialog&)> field;
+    QString text;
+    double now;      // f3 in the builder's draw: the value is sound in it
+    QString reason;  // empty: taken
+  };
+  const std::vector<Row> rows = {
+      {"bar sound in every draw", bars, openBars, barField, "~f3", 3, ""},
+      {"bar above the axis in some draws", bars, openBars, barField, "~f3+5", 3, "is above the value axis, which ends at 10"},
+      {"pie sound in every draw", pie, openPie, pieField, "~f3", 3, ""},
+      {"pie negative in some draws", pie, openPie, pieField, "~f3-5", 9, "is negative"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TKRVProblem problem;
+    problem.LoadFromBytes(chart_dialog_test::Exercise((variable + row.object).toUtf8()));
+    auto* f3 = dynamic_cast<TKRVVariable*>(problem.FindObject("f3"));
+    ASSERT_NE(f3, nullptr);
+    f3->SetValue(Variant(row.now));
+    const chart_dialog_test::Typed typed =
+        chart_dialog_test::TypeIntoField(presenter, [&] { row.open(problem); }, row.field, row.text, true);
+    if (row.reason.isEmpty()) {
+      EXPECT_EQ(typed.refusal, "");
+      EXPECT_TRUE(typed.closed) << typed.refusedAtOK.toStdString();
+      continue;
+    }
+    EXPECT_TRUE(typed.refusal.contains(row.reason)) << typed.refusal.toStdString();
+    EXPECT_TRUE(typed.refusal.contains(" draws, as when f3 = ")) << typed.refusal.toStdString();
+    EXPECT_FALSE(typed.closed);
+    EXPECT_TRUE(typed.refusedAtOK.contains(row.reason)) << typed.refusedAtOK.toStdString();
+    // The builder's own draw is left as it was.
+    EXPECT_EQ(f3->GetValue().toDouble(), row.now);
   }
 }
 

@@ -122,7 +122,9 @@ TEST_F(NumberLineDialog, AnIntervalWithOneClosedEndIsOneSolidPointThatVisibleHid
     dialog.edtPlotMin->setFocus();
     dialog.edtPlotMin->setText("2+*");
     dialog.chbPlotVisible->setFocus();
-    EXPECT_EQ(presenter.messages().size(), 1);
+    // Said at the field, not in a box that would take the keys typed next.
+    EXPECT_EQ(presenter.messages().size(), 0);
+    EXPECT_FALSE(dialog.edtPlotMin->toolTip().isEmpty());
     EXPECT_EQ(dialog.WorkLine()->GetPlot(0)->Min.Text(), "");
     dialog.edtPlotMin->setText("");
     dialog.chbPlotVisible->setFocus();

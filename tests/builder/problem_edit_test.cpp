@@ -23,6 +23,10 @@
 #include "builder/exercise_package.h"
 #include "builder/feedback_store.h"
 #include "builder/number_line_dialog.h"
+#include "charts/bar_chart.h"
+#include "charts/number_line.h"
+#include "charts/pie_chart.h"
+#include "charts/xy_graph.h"
 #include "document/content_hooks.h"
 #include "document/err_label.h"
 #include "document/frame_host_widget.h"
@@ -411,6 +415,61 @@ TEST_F(SurfaceTest, DoubleClickOnAControlInATableCellOpensItsDialog) {
   FakeDialog variable(ObjectKind::Variable);
   test::doubleClick(editor.viewport(), control->mapTo(editor.viewport(), control->rect().center()));
   EXPECT_EQ(variable.calls, QStringList{"V1"});
+}
+
+// After a chart dialog's OK the placed control redraws as the preview shows it: what
+// cannot be drawn truly gives way to "!ERROR" with the reason, never the old picture;
+// mended, the chart is drawn again. Rows: every chart kind, a fault its dialog let through.
+TEST_F(SurfaceTest, AChartMadeFaultyByItsDialogShowsErrorOnTheSurfaceUntilMended) {
+  struct Row {
+    const char* kind;
+    QString object;
+    ObjectKind objectKind;
+    std::function<void(TKRVNamedObject&, bool faulty)> set;
+    const char* reason;
+  };
+  const std::vector<Row> rows = {
+      {"xy graph tick spacing",
+       R"(<xygraph name="X1"><xaxis min="-5" max="5" tickspacing="1"/><yaxis min="-5" max="5" tickspacing="1"/></xygraph>)",
+       ObjectKind::XYGraph,
+       [](TKRVNamedObject& o, bool faulty) { static_cast<TKRVXYGraph&>(o).XAxis.TickSpacing.SetText(faulty ? "abc" : "1"); },
+       "setting x tick spacing"},
+      {"number line range", R"(<numberline name="X1"><axis min="-10" max="10" tickspacing="1"/></numberline>)",
+       ObjectKind::NumberLine,
+       [](TKRVNamedObject& o, bool faulty) { static_cast<TKRVNumberLine&>(o).Minimum.SetText(faulty ? "20" : "-10"); },
+       "the number line runs from 20 to 10"},
+      {"bar chart tick spacing",
+       R"(<barchart name="X1"><axis min="0" max="100" tickspacing="10"/><bar value="5" text="Rent"/></barchart>)",
+       ObjectKind::BarChart,
+       [](TKRVNamedObject& o, bool faulty) { static_cast<TKRVBarChart&>(o).TickSpacing.SetText(faulty ? "0" : "10"); },
+       "the spacing 0 draws no tick"},
+      {"pie all zero", R"(<piechart name="X1"><data desc="Rent" value="3"/></piechart>)", ObjectKind::PieChart,
+       [](TKRVNamedObject& o, bool faulty) { static_cast<TKRVPieChart&>(o).GetPiece(0)->Value.SetText(faulty ? "0" : "3"); },
+       "every value is 0"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    Load(EditingExercise(row.object, "x"));
+    ASSERT_TRUE(surface.InsertObjectReference("X1", &Editor()));
+    Editor().format();
+    const auto shown = [&] {
+      const int index = IndexOfControl(Editor(), "X1");
+      return index < 0 ? nullptr : Editor().document().item(index).asControl()->widget();
+    };
+    ASSERT_EQ(dynamic_cast<TErrLabel*>(shown()), nullptr);
+    FakeDialog dialog(row.objectKind);
+    bool faulty = true;
+    dialog.work = [&](TKRVProblem&, TKRVNamedObject* object) { row.set(*object, faulty); };
+    EXPECT_TRUE(surface.EditObjectAt(Editor(), IndexOfControl(Editor(), "X1")));
+    auto* label = dynamic_cast<TErrLabel*>(shown());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "!ERROR: X1");
+    EXPECT_TRUE(label->toolTip().contains(row.reason)) << label->toolTip().toStdString();
+    faulty = false;
+    EXPECT_TRUE(surface.EditObjectAt(Editor(), IndexOfControl(Editor(), "X1")));
+    EXPECT_EQ(dynamic_cast<TErrLabel*>(shown()), nullptr);
+    EXPECT_TRUE(presenter.messages().isEmpty()) << presenter.messages().value(0).text.toStdString();
+  }
 }
 
 // ---- Keys ----

@@ -441,36 +441,47 @@ TEST_F(XYGraphDialog, PlotFieldsAcceptOnlyFunctionsOfTheirVariableAndStoreWhenTh
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(dialog.pagePlots->currentWidget(), dialog.shtFunction);
 
+    // Leaving a field refuses its text at the field, under the preview: no box takes
+    // the keys typed next, and the focus stays where the author sent it.
     Leave(dialog, *dialog.edtPlotFuncExpr, "2*t+1");
-    ASSERT_EQ(presenter.messages().size(), 1);
-    EXPECT_EQ(presenter.messages()[0].text, "Expression must be a function of x.");
-    EXPECT_EQ(QApplication::focusWidget(), dialog.edtPlotFuncExpr);
+    EXPECT_EQ(presenter.messages().size(), 0);
+    EXPECT_EQ(dialog.edtPlotFuncExpr->toolTip(), "Expression must be a function of x.");
+    EXPECT_EQ(dialog.pnlFaults->text(), "Expression must be a function of x.");
+    EXPECT_EQ(QApplication::focusWidget(), dialog.lboxFunctions);
     EXPECT_EQ(plot->Fx.Text(), "");
 
     Leave(dialog, *dialog.edtPlotFuncExpr, "2*X+1");
-    EXPECT_EQ(presenter.messages().size(), 1);
+    EXPECT_EQ(presenter.messages().size(), 0);
+    EXPECT_EQ(dialog.edtPlotFuncExpr->toolTip(), "");
     EXPECT_EQ(plot->Fx.Text(), "2*X+1");
     EXPECT_EQ(ListLines(*dialog.lboxFunctions), QStringList{"Function: f(x)=2*X+1"});
     // Enter checks as well, and an empty f(x) counts as 0.
     dialog.edtPlotFuncExpr->setFocus();
     dialog.edtPlotFuncExpr->clear();
     QTest::keyClick(dialog.edtPlotFuncExpr, Qt::Key_Return);
-    EXPECT_EQ(presenter.messages().size(), 1);
+    EXPECT_EQ(presenter.messages().size(), 0);
     EXPECT_EQ(plot->Fx.Text(), "");
 
     AddPlot(dialog, dialog.mniAddParametric);
     EXPECT_EQ(dialog.pagePlots->currentWidget(), dialog.shtParam);
     Leave(dialog, *dialog.edtPlotParamX, "cos(x)");
-    ASSERT_EQ(presenter.messages().size(), 2);
-    EXPECT_EQ(presenter.messages()[1].text, "Expression must be a function of t.");
+    EXPECT_EQ(dialog.edtPlotParamX->toolTip(), "Expression must be a function of t.");
     Leave(dialog, *dialog.edtPlotParamX, "cos(T)");
-    EXPECT_EQ(presenter.messages().size(), 2);
+    EXPECT_EQ(dialog.edtPlotParamX->toolTip(), "");
     // Other fields take any expression, but it must parse.
     Leave(dialog, *dialog.edtPlotParamMax, "2*pi+q");
-    EXPECT_EQ(presenter.messages().size(), 2);
+    EXPECT_EQ(dialog.edtPlotParamMax->toolTip(), "");
     Leave(dialog, *dialog.edtPlotParamMin, "1+*2");
-    EXPECT_EQ(presenter.messages().size(), 3);
+    EXPECT_FALSE(dialog.edtPlotParamMin->toolTip().isEmpty());
+    EXPECT_EQ(presenter.messages().size(), 0);
+    // Enter in it says it in a box, and so does OK while the field is refused.
+    dialog.edtPlotParamMin->setFocus();
+    QTest::keyClick(dialog.edtPlotParamMin, Qt::Key_Return);
+    EXPECT_EQ(presenter.messages().size(), 1);
     EXPECT_EQ(QApplication::focusWidget(), dialog.edtPlotParamMin);
+    dialog.btnOK1->click();
+    EXPECT_EQ(presenter.messages().size(), 2);
+    EXPECT_TRUE(dialog.isVisible());
     dialog.edtPlotParamMin->setText("0");
     dialog.btnOK1->click();
   }));

@@ -183,5 +183,88 @@ TEST(SetupFaults, AChartValueThatCannotBeDrawnSaysWhy) {
   }
 }
 
+// Every chart kind meets every kind of fault in one table: a zero or negative setting, a
+// text where a number is wanted, a failing expression, everything beyond the axis, a
+// minimum above its maximum. Each cell either draws (the value is sound) or gives way to
+// "!ERROR" with the reason, never a picture that is empty, flat or swapped without a word.
+TEST(SetupFaults, EveryChartKindSaysEachFaultKind) {
+  const QString graph = "<xygraph name=\"G1\"><xaxis min=\"-10\" max=\"10\" tickspacing=\"%1\"/>"
+                        "<yaxis min=\"-10\" max=\"10\" tickspacing=\"%2\"/>%3</xygraph>";
+  const auto inGraph = [&](const QString& plot) { return graph.arg("1", "1", plot); };
+  const QString normal = "<xygraph name=\"G1\"><xaxis min=\"-4\" max=\"4\" tickspacing=\"1\"/><yaxis min=\"%3\" "
+                         "max=\"%4\" tickspacing=\"0.1\"/><plot type=\"normal\" mu=\"%1\" sd=\"%2\"/></xygraph>";
+  const QString data = inGraph("<plot type=\"data\"><data><pt x=\"%1\" y=\"%2\"/><pt x=\"%3\" y=\"%4\"/></data></plot>");
+  const QString histogram =
+      "<array name=\"F\"><data expr=\"1\"/><data expr=\"2\"/><data expr=\"2\"/></array><xygraph name=\"G1\"><xaxis "
+      "min=\"%1\" max=\"%2\" tickspacing=\"1\"/><yaxis min=\"0\" max=\"5\" tickspacing=\"1\"/><plot "
+      "type=\"histogram\" showhistogram=\"1\" dataarray=\"%3\"><data><pt x=\"0\" y=\"1.5\"/><pt x=\"1.5\" y=\"3\"/>"
+      "</data></plot></xygraph>";
+  const QString line = "<numberline name=\"G1\"><axis min=\"-10\" max=\"10\" tickspacing=\"%1\"/>%2</numberline>";
+  const QString interval = line.arg("1", "<plot min=\"%1\" max=\"%2\" mininclude=\"1\"/>");
+  const QString bars = "<barchart name=\"G1\"><axis min=\"0\" max=\"100\" tickspacing=\"%1\"/>"
+                       "<bar value=\"40\" text=\"Rent\"/></barchart>";
+  const QString pie = "<piechart name=\"G1\"><data desc=\"Rent\" value=\"%1\"/><data desc=\"Food\" value=\"%2\"/>"
+                      "</piechart>";
+  const std::vector<Row> rows = {
+      // XY graph axes and ticks
+      {"graph ticks drawn", graph.arg("1", "2", ""), ""},
+      {"graph ticks left blank", graph.arg("", "", ""), ""},
+      {"graph x tick spacing zero", graph.arg("0", "1", ""), "setting x tick spacing: the spacing 0 draws no tick"},
+      {"graph y tick spacing negative", graph.arg("1", "-2", ""), "setting y tick spacing: the spacing -2 draws no tick"},
+      {"graph x tick spacing text", graph.arg("&quot;abc&quot;", "1", ""), "setting x tick spacing: \"abc\" is not a number"},
+      {"graph y tick spacing no variable", graph.arg("1", "abc", ""), "setting y tick spacing: "},
+      {"graph tick spacing failing", graph.arg("~bad", "1", ""), "conflict for variable <bad>"},
+      // function plot
+      {"function drawn", inGraph("<plot type=\"function\" fx=\"x+5\"/>"), ""},
+      {"function above the axis", inGraph("<plot type=\"function\" fx=\"x+100\"/>"),
+       "every point of the curve lies above the y axis, which ends at 10"},
+      {"function below the axis", inGraph("<plot type=\"function\" fx=\"-x^2-20\"/>"),
+       "every point of the curve lies below the y axis, which starts at -10"},
+      {"function crossing the plot between samples", inGraph("<plot type=\"function\" fx=\"x*1000\"/>"), ""},
+      // normal curve
+      {"normal drawn", normal.arg("0", "1", "0", "0.5"), ""},
+      {"normal sd zero", normal.arg("0", "0", "0", "0.5"), "the standard deviation is 0; it must be above 0"},
+      {"normal sd negative", normal.arg("0", "-1", "0", "0.5"), "the standard deviation is -1; it must be above 0"},
+      {"normal mean text", normal.arg("&quot;abc&quot;", "1", "0", "0.5"), "the mean \"abc\": Could not convert"},
+      {"normal mean no variable", normal.arg("abc", "1", "0", "0.5"), "the mean abc: "},
+      {"normal sd failing", normal.arg("0", "~bad", "0", "0.5"), "conflict for variable <bad>"},
+      {"normal curve above the axis", normal.arg("0", "1", "1", "5"), "every point of the curve lies below the y axis"},
+      // data plot and its points
+      {"data drawn", data.arg("1", "2", "3", "4"), ""},
+      {"data with a gap left blank", data.arg("1", "", "3", "4"), ""},
+      {"data point partly beyond", data.arg("1", "2", "30", "4"), ""},
+      {"data point text x", data.arg("&quot;abc&quot;", "2", "3", "4"), "the point {\"abc\", 2} is not drawn"},
+      {"data point y no variable", data.arg("50", "abc", "3", "4"), "the point {50, abc} is not drawn"},
+      {"data point y failing", data.arg("1", "~bad", "3", "4"), "conflict for variable <bad>"},
+      {"data all right of the axis", data.arg("50", "2", "60", "4"), "every point lies right of the x axis, which ends at 10"},
+      {"data all below the axis", data.arg("1", "-20", "3", "-40"), "every point lies below the y axis"},
+      // histogram
+      {"histogram drawn", histogram.arg("-1", "4", "F"), ""},
+      {"histogram classes beyond the axis", histogram.arg("10", "20", "F"), "every class lies left of the x axis"},
+      {"histogram of no array", histogram.arg("-1", "4", "Nothing"), "the data array Nothing does not exist"},
+      // number line and its intervals and points
+      {"number line ticks zero", line.arg("0", ""), "setting tick spacing: the spacing 0 draws no tick"},
+      {"number line ticks text", line.arg("&quot;abc&quot;", ""), "setting tick spacing: \"abc\" is not a number"},
+      {"number line ticks negative", line.arg("-1", ""), "the spacing -1 draws no tick"},
+      {"interval drawn", interval.arg("-3", "4"), ""},
+      {"interval past one end", interval.arg("-15", "4"), ""},
+      {"interval over the whole line", interval.arg("-15", "15"), ""},
+      {"interval min above max", interval.arg("5", "-2"), "its minimum 5 is above its maximum -2"},
+      {"interval beyond the line", interval.arg("12", "15"), "the interval from 12 to 15 lies beyond the number line"},
+      {"interval below the line", interval.arg("-30", "-20"), "lies beyond the number line, which runs from -10 to 10"},
+      {"point beyond the line", interval.arg("40", ""), "the point 40 lies beyond the number line"},
+      {"interval end text", interval.arg("&quot;abc&quot;", "4"), "Could not convert"},
+      {"interval end failing", interval.arg("~bad", "4"), "conflict for variable <bad>"},
+      // bar chart ticks
+      {"bars ticks drawn", bars.arg("10"), ""},
+      {"bars ticks zero", bars.arg("0"), "setting axis tick spacing: the spacing 0 draws no tick"},
+      {"bars ticks text", bars.arg("abc"), "setting axis tick spacing: "},
+      // pie
+      {"pie drawn", pie.arg("0", "3"), ""},
+      {"pie all zero", pie.arg("0", "0"), "every value is 0"},
+  };
+  for (const Row& row : rows) ExpectShown(row);
+}
+
 }  // namespace
 }  // namespace krv

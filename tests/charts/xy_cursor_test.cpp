@@ -122,10 +122,12 @@ TEST(AnswerPoints, StateTextsKeepFifteenDigitsAndTheInfinities) {
 // warning (the engine's list, `krvtool load`), and what the finished exercise names as
 // correct reads back as the value the check accepts, never as a neighbour of the grid
 // it rejects. Rows: XY cursor and number-line cursor x on the grid, off it, outside the
-// axis, and on a finer increment.
+// axis, and on a finer increment; each x a plain number and a value over the variables,
+// judged as the draw gives it.
 TEST(UnreachableAnswers, AreWarnedOfAndNeverNamedAsAnotherPoint) {
-  const QString xyGraph = kCursorGraph;
-  const QString line = R"(<NumberLine name="N1"><axis min="-5" max="5" tickspacing="1"/></NumberLine>)";
+  const QString variables = test::FixedVariable("h", 3) + test::FixedVariable("k", 4);
+  const QString xyGraph = variables + kCursorGraph;
+  const QString line = variables + R"(<NumberLine name="N1"><axis min="-5" max="5" tickspacing="1"/></NumberLine>)";
   struct Row {
     QString objects;
     const char* name;
@@ -140,6 +142,21 @@ TEST(UnreachableAnswers, AreWarnedOfAndNeverNamedAsAnotherPoint) {
       {line + R"(<nlcursor name="NC1" graph="N1"><points><pt x="7" y=""/></points></nlcursor>)", "NC1", true, "7"},
       {line + R"(<nlcursor name="NC1" graph="N1" increment="0.5"><points><pt x="0.5" y=""/></points></nlcursor>)", "NC1", false,
        "0.5"},
+      {xyGraph + R"(<xycursor name="XC1" graph="X1"><points><pt x="~h-1" y="~h"/></points></xycursor>)", "XC1", false, "(2,3)"},
+      {xyGraph + R"(<xycursor name="XC1" graph="X1"><points><pt x="~h/2" y="~h"/></points></xycursor>)", "XC1", true, "(1.5,3)"},
+      {xyGraph + R"(<xycursor name="XC1" graph="X1"><points><pt x="~h" y="~h*3"/></points></xycursor>)", "XC1", true, "(3,9)"},
+      {line + R"(<nlcursor name="NC1" graph="N1" increment="0.5"><points><pt x="~k/2" y=""/></points></nlcursor>)", "NC1", false,
+       "2"},
+      {line + R"(<nlcursor name="NC1" graph="N1" increment="0.5"><points><pt x="~h/2" y=""/></points></nlcursor>)", "NC1", false,
+       "1.5"},
+      {line + R"(<nlcursor name="NC1" graph="N1" increment="0.5"><points><pt x="~k/3" y=""/></points></nlcursor>)", "NC1", true,
+       "1.33333333333333"},
+      {line + R"(<nlcursor name="NC1" graph="N1"><points><pt x="~k*2" y=""/></points></nlcursor>)", "NC1", true, "8"},
+      // A format the author chose is the shown form of the correct answer too.
+      {line + R"(<nlcursor name="NC1" graph="N1" increment="0.5" format="#.##"><points><pt x="~k/3" y=""/></points></nlcursor>)",
+       "NC1", true, "1.33"},
+      {xyGraph + R"(<xycursor name="XC1" graph="X1" format="#.##"><points><pt x="~k/3" y="~h"/></points></xycursor>)", "XC1",
+       true, "(1.33,3.00)"},
   };
   QTemporaryDir folder;
   for (const Row& row : rows) {
@@ -150,6 +167,8 @@ TEST(UnreachableAnswers, AreWarnedOfAndNeverNamedAsAnotherPoint) {
     EXPECT_EQ(warnings.size(), row.warned ? 1 : 0) << warnings.join('\n').toStdString();
     if (row.warned) {
       EXPECT_TRUE(warnings.value(0).startsWith(QString::fromLatin1(row.name) + ": the correct "));
+      // A value over the variables is named as written, with what this draw made of it.
+      if (row.objects.contains("x=\"~")) EXPECT_TRUE(warnings.value(0).contains(" = ")) << warnings.value(0).toStdString();
     }
     Variant output;
     dynamic_cast<TKRVInputObject&>(*problem.FindObject(row.name)).GetOutput(output);
@@ -345,7 +364,9 @@ TEST_F(PlacedCursor, KeysStepByTheTicksEnterChecksAndDeleteDoesNothing) {
   EXPECT_FALSE(point().Focused());
   EXPECT_EQ(clicked, nullptr);
 
-  show(QString(R"(<xygraph name="X1" size="large"><xaxis min="-5" max="5" tickspacing="1/0"/></xygraph>)") + kCursor);
+  // Without a tick spacing (left blank: a spacing that fails now shows "!ERROR" instead
+  // of a graph) the keys step by 1.
+  show(QString(R"(<xygraph name="X1" size="large"><xaxis min="-5" max="5" tickspacing=""/></xygraph>)") + kCursor);
   moveTo(0, 0);
   key(Qt::Key_Right);
   EXPECT_EQ(point().LocationX(), 1);

@@ -140,6 +140,16 @@ road_new_window() {
 
 road_window_gone() { ! road_program_windows | grep -qx "$1"; }
 
+# Fails when, after a short wait, the program shows a window that is none of the ones
+# given (a box that would take the keys typed next).
+road_no_new_window() {
+  local known=" $* " id
+  sleep 1
+  for id in $(road_program_windows); do
+    [[ "$known" == *" $id "* ]] || road_fail "a window opened where none should: $(xdotool getwindowname "$id")"
+  done
+}
+
 # Clicks at X,Y inside the window (from the top left corner of what the program draws).
 road_click() {
   xdotool mousemove --sync --window "$1" "$2" "$3" click 1
