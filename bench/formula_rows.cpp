@@ -11,6 +11,7 @@
 #include "document/named_object.h"
 #include "document/problem.h"
 #include "equation/formula_document.h"
+#include "host/library_startup.h"
 #include "platform/richtext/rich_view.h"
 
 namespace {
@@ -22,6 +23,7 @@ QByteArray ArrayExercise(int elements) {
 
 void ArrayShownByOneControl(benchmark::State& state) {
   krv::bench::benchApplication("bench_formula_rows");
+  static krv::LibraryStartup startup(7);  // the objects' controls
   const int elements = static_cast<int>(state.range(0));
   double peak = 0;
   for (auto _ : state) {
@@ -38,7 +40,7 @@ void ArrayShownByOneControl(benchmark::State& state) {
   }
   state.counters["peak_MiB"] = peak;
 }
-BENCHMARK(ArrayShownByOneControl)->RangeMultiplier(2)->Range(25000, 400000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ArrayShownByOneControl)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void FormulaOfNumbers(benchmark::State& state) {
   krv::bench::benchApplication("bench_formula_rows");
@@ -54,6 +56,6 @@ void FormulaOfNumbers(benchmark::State& state) {
   }
   state.counters["peak_MiB"] = peak;
 }
-BENCHMARK(FormulaOfNumbers)->RangeMultiplier(2)->Range(25000, 400000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FormulaOfNumbers)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

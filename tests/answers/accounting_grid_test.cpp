@@ -323,7 +323,7 @@ TEST(AccountingGrid, DrawsAmountsIndentsDotsAndLines) {
 // The number cells of one grid drawn share the budget of one drawing: each cell's value
 // alone is within it, three are not, and the cells past it show the drawing's failure.
 TEST(AccountingGrid, TheCellsOfADrawingShareItsBudget) {
-  const QString cell = R"(<cell text="Max(FillArray(2000000,1,0))" isnumber="1"/>)";
+  const QString cell = R"x(<cell text="Max(FillArray(2000000,1,0))" isnumber="1"/>)x";
   ShownTable t(Table("<col/><col/><col/>", "<row>" + cell.repeated(3) + "</row>"));
   t.Picture();
   EXPECT_TRUE(t.Cell("A1").ErrorText.isEmpty()) << t.Cell("A1").ErrorText.toStdString();

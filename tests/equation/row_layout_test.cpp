@@ -100,7 +100,7 @@ TEST_F(RowLayoutTest, ManyRunsCutAndRowsDissolvedKeepTheirOrder) {
   document.Width();
   QStringList nodes;
   for (int i = 0; i < document.Count(); ++i) nodes << document.Items(i)->WriteMarkup();
-  EXPECT_EQ(nodes.join(u' ').toStdString(), "a 1 ( b 2 cd &lbrack; e 3  ) 4 f");
+  EXPECT_EQ(nodes.join(u' ').toStdString(), "a 1 ( b 2 cd &lbracket; e 3  ) 4 f");
 
   const int count = 20000;
   TQXEqDocument numbers;

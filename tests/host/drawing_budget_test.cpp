@@ -12,31 +12,31 @@
 namespace krv {
 namespace {
 
-const char kMessage[] = "Drawing takes too much work";
+const char kDrawingMessage[] = "Drawing takes too much work";
 // A number that costs about four million element operations.
-const QString kCostly = QStringLiteral("Max(FillArray(2000000,1,0))");
+const QString kCostlyNumber = QStringLiteral("Max(FillArray(2000000,1,0))");
 
-struct Drawing {
+struct BudgetedDrawing {
   const char* name;
   QString (*object)(int values);  // the object O with `values` costly values
 };
 
-const Drawing kDrawings[] = {
+const BudgetedDrawing kBudgetedDrawings[] = {
     {"graph label position",
      [](int values) {
-       return R"(<xygraph name="O">)" + QStringLiteral(R"(<label x="%1" y="0" text="a"/>)").arg(kCostly).repeated(values) +
+       return R"x(<xygraph name="O">)x" + QStringLiteral(R"x(<label x="%1" y="0" text="a"/>)x").arg(kCostlyNumber).repeated(values) +
               "</xygraph>";
      }},
     {"graph data points",
      [](int values) {
-       return R"(<array name="XS"><data expr="FillArray(2000000,1,0)"/></array><xygraph name="O">)" +
-              QStringLiteral(R"(<plot type="data"><data><pt x="~XS" y="~XS"/></data></plot>)").repeated(values) +
+       return R"x(<array name="XS"><data expr="FillArray(2000000,1,0)"/></array><xygraph name="O">)x" +
+              QStringLiteral(R"x(<plot type="data"><data><pt x="~XS" y="~XS"/></data></plot>)x").repeated(values) +
               "</xygraph>";
      }},
     {"number line plot",
      [](int values) {
-       return R"(<NumberLine name="O"><axis labelspacing="2" min="-10" max="10" tickspacing="1"/>)" +
-              QStringLiteral(R"(<plot linecolor="clBlue" linestyle="Solid" min="%1" max="3"/>)").arg(kCostly).repeated(values) +
+       return R"x(<NumberLine name="O"><axis labelspacing="2" min="-10" max="10" tickspacing="1"/>)x" +
+              QStringLiteral(R"x(<plot linecolor="clBlue" linestyle="Solid" min="%1" max="3"/>)x").arg(kCostlyNumber).repeated(values) +
               "</NumberLine>";
      }},
 };
@@ -47,10 +47,10 @@ class DrawingBudget : public testing::TestWithParam<std::size_t> {
     const QString file = folder.filePath("drawing.krvex");
     QFile out(file);
     EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(("<krv><objects>" + kDrawings[GetParam()].object(values) +
-               R"(</objects><windows><window name="Q"><step name="S"><rvxml><document stringtags="0">)"
-               R"(<control name="O"/></document></rvxml></step></window></windows><layout type="full">)"
-               R"(<frame window="Q"/></layout><controller><display step="S"/></controller></krv>)")
+    out.write(("<krv><objects>" + kBudgetedDrawings[GetParam()].object(values) +
+               R"x(</objects><windows><window name="Q"><step name="S"><rvxml><document stringtags="0">)x"
+               R"x(<control name="O"/></document></rvxml></step></window></windows><layout type="full">)x"
+               R"x(<frame window="Q"/></layout><controller><display step="S"/></controller></krv>)x")
                   .toUtf8());
     out.close();
     return test::runKrvtool({"--seed", "1", "render", file, "--object", "O", folder.filePath("out.png")});
@@ -60,15 +60,15 @@ class DrawingBudget : public testing::TestWithParam<std::size_t> {
 
 TEST_P(DrawingBudget, ValuesOfOneDrawingShareItsBudget) {
   const test::ToolRun one = Render(1);
-  EXPECT_FALSE((one.out + one.err).contains(kMessage)) << kDrawings[GetParam()].name << "\n" << one.err.toStdString();
+  EXPECT_FALSE((one.out + one.err).contains(kDrawingMessage)) << kBudgetedDrawings[GetParam()].name << "\n" << one.err.toStdString();
   const test::ToolRun three = Render(3);
-  EXPECT_TRUE((three.out + three.err).contains(kMessage)) << kDrawings[GetParam()].name << "\n"
+  EXPECT_TRUE((three.out + three.err).contains(kDrawingMessage)) << kBudgetedDrawings[GetParam()].name << "\n"
                                                            << three.err.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Drawings, DrawingBudget, testing::Range<std::size_t>(0, std::size(kDrawings)),
+INSTANTIATE_TEST_SUITE_P(Drawings, DrawingBudget, testing::Range<std::size_t>(0, std::size(kBudgetedDrawings)),
                          [](const testing::TestParamInfo<std::size_t>& info) {
-                           return QString(kDrawings[info.param].name).replace(' ', '_').toStdString();
+                           return QString(kBudgetedDrawings[info.param].name).replace(' ', '_').toStdString();
                          });
 
 }  // namespace

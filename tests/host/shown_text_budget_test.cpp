@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "document/shown_text_budget.h"
 #include "support/run_krvtool.h"
@@ -13,51 +14,51 @@
 namespace krv {
 namespace {
 
-const char kMessage[] = "Showing the values takes too much work";
+const char kShownMessage[] = "Showing the values takes too much work";
 
-struct Place {
+struct ShownPlace {
   const char* name;
   QString (*objects)(int copies);  // the objects that show ~T `copies` times
   QString (*page)(int copies);     // the page's items
 };
 
-QString Controls(const QString& name, int copies) {
-  return QStringLiteral(R"(<control name="%1"/>)").arg(name).repeated(copies);
+QString ControlsOf(const QString& name, int copies) {
+  return QStringLiteral(R"x(<control name="%1"/>)x").arg(name).repeated(copies);
 }
 
-const Place kPlaces[] = {
-    {"value control", [](int) { return QString(); }, [](int copies) { return Controls("T", copies); }},
+const ShownPlace kShownPlaces[] = {
+    {"value control", [](int) { return QString(); }, [](int copies) { return ControlsOf("T", copies); }},
     {"choice text",
      [](int copies) {
-       return R"(<multchoice name="M">)" +
-              QStringLiteral(R"(<answer><rvxml><document stringtags="0"><control name="T"/></document></rvxml></answer>)")
+       return R"x(<multchoice name="M">)x" +
+              QStringLiteral(R"x(<answer><rvxml><document stringtags="0"><control name="T"/></document></rvxml></answer>)x")
                   .repeated(copies) +
               "</multchoice>";
      },
-     [](int) { return Controls("M", 1); }},
+     [](int) { return ControlsOf("M", 1); }},
     {"fill-in list item",
      [](int copies) {
-       return R"(<fillin name="L" correct="0">)" + QStringLiteral(R"(<choice value="~T"/>)").repeated(copies) +
+       return R"x(<fillin name="L" correct="0">)x" + QStringLiteral(R"x(<choice value="~T"/>)x").repeated(copies) +
               "</fillin>";
      },
-     [](int) { return Controls("L", 1); }},
-    {"formula reference", [](int) { return QStringLiteral(R"(<formula name="F"><expr>~T</expr></formula>)"); },
-     [](int copies) { return Controls("F", copies); }},
+     [](int) { return ControlsOf("L", 1); }},
+    {"formula reference", [](int) { return QStringLiteral(R"x(<formula name="F"><expr>~T</expr></formula>)x"); },
+     [](int copies) { return ControlsOf("F", copies); }},
     {"graph label",
      [](int copies) {
-       return R"(<xygraph name="G">)" + QStringLiteral(R"(<label x="0" y="0" text="~T"/>)").repeated(copies) +
+       return R"x(<xygraph name="G">)x" + QStringLiteral(R"x(<label x="0" y="0" text="~T"/>)x").repeated(copies) +
               "</xygraph>";
      },
-     [](int) { return Controls("G", 1); }},
+     [](int) { return ControlsOf("G", 1); }},
 };
 
-QString Exercise(const Place& place, qsizetype length, int copies) {
-  return R"(<krv><objects><var name="T" type="text"><constraint><incl><expr>")" + QString(length, u'x') +
-         R"("</expr></incl></constraint></var>)" + place.objects(copies) +
-         R"(</objects><windows><window name="Q"><step name="S"><rvxml><document stringtags="0"><text>x</text>)" +
+QString ShownExercise(const ShownPlace& place, qsizetype length, int copies) {
+  return R"x(<krv><objects><var name="T" type="text"><constraint><incl><expr>")x" + QString(length, u'x') +
+         R"x("</expr></incl></constraint></var>)x" + place.objects(copies) +
+         R"x(</objects><windows><window name="Q"><step name="S"><rvxml><document stringtags="0"><text>x</text>)x" +
          place.page(copies) +
-         R"(</document></rvxml></step></window></windows><layout type="full"><frame window="Q"/></layout>)"
-         R"(<controller><display step="S"/></controller></krv>)";
+         R"x(</document></rvxml></step></window></windows><layout type="full"><frame window="Q"/></layout>)x"
+         R"x(<controller><display step="S"/></controller></krv>)x";
 }
 
 class ShownTextBudget : public testing::TestWithParam<std::size_t> {
@@ -66,34 +67,36 @@ class ShownTextBudget : public testing::TestWithParam<std::size_t> {
     const QString file = folder.filePath("shown.krvex");
     QFile out(file);
     EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(Exercise(kPlaces[GetParam()], length, copies).toUtf8());
+    out.write(ShownExercise(kShownPlaces[GetParam()], length, copies).toUtf8());
     out.close();
     return test::runKrvtool({"--seed", "1", "play", file});
   }
   QTemporaryDir folder;
 };
 
-// Six copies of a text of a fifth of the budget: the display says so once, and what it
-// printed holds no more than the budget.
+// Six copies of a text of a fifth of the budget: the display says so once in a line of
+// its own (a control that fails names it in its own error), and what it printed holds no
+// more than the budget.
 TEST_P(ShownTextBudget, PastTheBudgetTheDisplaySaysSoOnce) {
   const qsizetype length = kShownCharacterBudget / 5;
   const test::ToolRun run = Play(length, 6);
-  const QString said = run.out + run.err;
-  EXPECT_EQ(said.count(kMessage), 1) << kPlaces[GetParam()].name << "\n" << run.err.left(2000).toStdString();
-  EXPECT_LT(run.out.size(), kShownCharacterBudget + 10000) << kPlaces[GetParam()].name;
+  const QStringList lines = (run.out + run.err).split(u'\n');
+  const auto said = std::count_if(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith(kShownMessage); });
+  EXPECT_EQ(said, 1) << kShownPlaces[GetParam()].name << "\n" << run.err.left(2000).toStdString();
+  EXPECT_LT(run.out.size(), kShownCharacterBudget + 10000) << kShownPlaces[GetParam()].name;
 }
 
 // A short text shown a few times is shown whole, with no word of a budget.
 TEST_P(ShownTextBudget, WithinTheBudgetEveryValueIsShown) {
   const test::ToolRun run = Play(1000, 3);
-  EXPECT_FALSE((run.out + run.err).contains(kMessage)) << kPlaces[GetParam()].name;
-  EXPECT_FALSE((run.out + run.err).contains("!ERROR")) << kPlaces[GetParam()].name << "\n"
+  EXPECT_FALSE((run.out + run.err).contains(kShownMessage)) << kShownPlaces[GetParam()].name;
+  EXPECT_FALSE((run.out + run.err).contains("!ERROR")) << kShownPlaces[GetParam()].name << "\n"
                                                        << run.out.left(300).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, ShownTextBudget, testing::Range<std::size_t>(0, std::size(kPlaces)),
+INSTANTIATE_TEST_SUITE_P(Places, ShownTextBudget, testing::Range<std::size_t>(0, std::size(kShownPlaces)),
                          [](const testing::TestParamInfo<std::size_t>& info) {
-                           return QString(kPlaces[info.param].name).replace(' ', '_').replace('-', '_').toStdString();
+                           return QString(kShownPlaces[info.param].name).replace(' ', '_').replace('-', '_').toStdString();
                          });
 
 }  // namespace
