@@ -6,6 +6,7 @@
 #include "charts/number_line_control.h"
 #include "core/variant.h"
 #include "document/problem.h"
+#include "document/value_generation.h"
 #include "document/xml_readers.h"
 #include "equation/rv_items.h"
 #include "graph/graph_axis.h"
@@ -207,6 +208,7 @@ double TKRVNumberLine::EvaluateSetting(TKRVExpression& expression, const QString
 double TKRVNumberLine::TickSpacingValue() { return EvaluateSetting(TickSpacing, QStringLiteral("tick spacing")); }
 
 void TKRVNumberLine::SetupControl(TQXNumberLine& control) {
+  const DrawingBudgetScope budget;  // the settings, plots and labels together
   Faults.Clear();
   control.ClearParts(-1);
   TQXGraphAxis& axis = control.Axis();

@@ -1,6 +1,7 @@
 #include "charts/xy_components.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,6 +10,7 @@
 #include "charts/xy_graph_base.h"
 #include "core/ordered_pair.h"
 #include "document/problem.h"
+#include "document/value_generation.h"
 #include "graph/graph_control.h"
 #include "graph/graph_label.h"
 #include "graph/graph_region.h"
@@ -93,6 +95,11 @@ void TKRVXYGraphComponent::LogError(const QString& message, const std::exception
   if (owner_) owner_->Faults.Add(message + u' ' + ExceptionMessage(error));
   TKRVProblem* problem = Problem();
   if (!problem) return;
+  // A spent budget is said once, not again by every part it stops.
+  const bool overBudget = dynamic_cast<const TKRVOverBudgetException*>(&error) != nullptr;
+  const QString said = u'\t' + ExceptionMessage(error);
+  const QStringList& log = problem->ActivityLog();
+  if (overBudget && std::any_of(log.begin(), log.end(), [&](const QString& line) { return line.endsWith(said); })) return;
   problem->Log(message);
   problem->Log(ExceptionMessage(error));
 }

@@ -12,6 +12,7 @@
 #include "charts/xy_interaction.h"
 #include "core/numeric_routines.h"
 #include "document/problem.h"
+#include "document/value_generation.h"
 #include "document/xml_readers.h"
 #include "graph/graph_control.h"
 #include "graph/graph_function.h"
@@ -56,12 +57,15 @@ void EvaluateDefinition(TKRVXYPlotDataPoint& definition, std::vector<TQXGraphPt>
     if (!x.isArray() || !y.isArray()) throw KrvError(QStringLiteral("An array is paired with a single value."));
     const VariantArray& xs = x.asArray();
     const VariantArray& ys = y.asArray();
+    SpendElementsMade(static_cast<std::int64_t>(std::max(xs.size(), ys.size())));
     points.resize(first + std::max(xs.size(), ys.size()), {kDataNaN, kDataNaN});
     for (size_t j = 0; first + j < points.size(); ++j) {
       const double px = j < xs.size() ? xs[j].toDouble() : kDataNaN;
       const double py = j < ys.size() ? ys[j].toDouble() : kDataNaN;
       points[first + j] = {px, py};
     }
+  } catch (const TKRVOverBudgetException&) {
+    throw;  // the drawing is spent: its plot says so
   } catch (...) {
     if (points.size() == first) points.push_back({kDataNaN, kDataNaN});
   }
@@ -187,7 +191,12 @@ TQXGraphScatter& TKRVXYPlotData::AddScatter(TQXCustomGraph& control, bool saved)
 }
 
 void TKRVXYPlotData::AddToGraph(TQXCustomGraph& control) {
-  Evaluate();
+  try {
+    Evaluate();
+  } catch (const TKRVOverBudgetException& e) {
+    LogError(QStringLiteral("Error creating data plot <%1> for graph %2.").arg(Label, GraphName()), e);
+    return;
+  }
   const auto* graph = dynamic_cast<const TKRVXYGraph*>(GraphObject());
   const bool showSaved = graph && graph->Exploring && !SavedPoints.empty();
   if (showSaved) {

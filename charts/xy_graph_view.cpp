@@ -289,7 +289,7 @@ void TKRVXYGraph::AddPlotFaults(TKRVXYGraphControl& control) {
   const TQXGraphAxis& x = control.AxisX();
   const TQXGraphAxis& y = control.AxisY();
   if (!(x.Minimum() < x.Maximum()) || !(y.Minimum() < y.Maximum())) return;
-  const DrawingBudgetScope budget;  // the plots are tried as a drawing samples them
+  const DrawingBudgetScope budget;  // the plots are tried as a drawing samples them, within the set-up's
   for (const auto& plot : plots_) {
     if (!plot->Visible) continue;
     if (const QString fault = plot->DrawingFault(x.Minimum(), x.Maximum(), y.Minimum(), y.Maximum()); !fault.isEmpty())
@@ -298,6 +298,7 @@ void TKRVXYGraph::AddPlotFaults(TKRVXYGraphControl& control) {
 }
 
 void TKRVXYGraph::SetupControl(TKRVXYGraphControl& control, bool interactive) {
+  const DrawingBudgetScope budget;  // every value the graph's parts evaluate together
   Faults.Clear();
   const bool calculator = Style == 1;
   control.ClearParts(-1);

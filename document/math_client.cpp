@@ -8,6 +8,7 @@
 #include "core/string_utils.h"
 #include "platform/exception_message.h"
 #include "platform/net/url_loader.h"
+#include "platform/richtext/picture_budget.h"
 #include "platform/rtl/code_page_1252.h"
 #include "platform/rtl/trim.h"
 
@@ -28,8 +29,8 @@ std::optional<QImage> readGifWithWhiteTransparent(const QByteArray& bytes) {
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "gif");
-  QImage frame = reader.read();
+  QImageReader reader(&buffer);
+  QImage frame = rt::ReadWithinBudget(reader, nullptr, {"gif"}).image;
   if (frame.isNull()) return std::nullopt;
   frame = frame.convertToFormat(QImage::Format_ARGB32);
   const QRgb white = qRgb(255, 255, 255);

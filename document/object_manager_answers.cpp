@@ -13,6 +13,7 @@
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/shown_text_budget.h"
 #include "document/step.h"
 #include "platform/errors.h"
 
@@ -240,6 +241,7 @@ int TKRVObjectManager::BuildFeedback() {
 }
 
 void TKRVObjectManager::FinishRecords(bool showCorrect) {
+  const ShownTextBudgetScope shown(Problem());  // the correct answers shown
   std::vector<std::pair<TKRVControlInfo*, bool>> records;
   for (TKRVControlInfo* record : PlacedRecords()) records.emplace_back(record, record->object->TakesPart(*record));
   for (auto [record, participant] : records) {
@@ -313,6 +315,7 @@ void TKRVObjectManager::FinishAllAnswers() { FinishRecords(true); }
 
 void TKRVObjectManager::ShowHeldAnswers() {
   const std::vector<TKRVControlInfo*> held = std::exchange(heldForDetour_, {});
+  const ShownTextBudgetScope shown(Problem());
   for (TKRVControlInfo* record : held) {
     if (!StillPlaced(record) || record->object->IsCorrect()) continue;
     record->object->ShowCorrectAnswer(*record);

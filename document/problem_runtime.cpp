@@ -11,6 +11,7 @@
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/shown_text_budget.h"
 #include "document/step.h"
 #include "document/value_generation.h"
 #include "document/window.h"
@@ -393,6 +394,7 @@ bool TKRVProblem::DisplayStep(const QString& name, const QString& header, bool d
   }
   currentStep_ = step;
   step->SetWaitsForCheck(false);
+  const ShownTextBudgetScope shown(this);  // the header and the page together
   const TKRVLineMode mode = detourStart ? TKRVLineMode::NextLine : step->NewLine();
   TKRVFramePanel* panel = layoutManager_->FramePanelOf(*step->Window());
   if (!panel) throw KrvError(QStringLiteral("Could not find window for step <%1>.").arg(name));

@@ -10,6 +10,7 @@
 #include "document/object_facts.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/shown_text_budget.h"
 #include "platform/errors.h"
 
 namespace krv {
@@ -136,6 +137,7 @@ class ReferenceExpander {
     const qsizetype tilde = text.indexOf(u'~');
     if (tilde < 0) return text;
     AppendExpanded(text, tilde);
+    ChargeShownText(out_.size());
     return QString(reinterpret_cast<const QChar*>(out_.constData()), out_.size());
   }
 

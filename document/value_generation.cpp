@@ -159,6 +159,10 @@ GenerationBudgetScope::~GenerationBudgetScope() {
   if (opened_) current = outer_;
 }
 
+DrawingBudgetScope::DrawingBudgetScope() : GenerationBudgetScope(!current || !current->drawing) {
+  budget_.drawing = true;
+}
+
 void SetGenerationTimeAllowed(std::int64_t nanoseconds) { timeAllowed = nanoseconds; }
 
 void ResetGenerationTimeAllowed() { timeAllowed = kTimeAllowed; }
@@ -175,6 +179,12 @@ void CheckBudgetLeft() {
 
 void SpendGenerationElements(std::int64_t count) {
   if (current) current->spent += count;
+}
+
+void SpendElementsMade(std::int64_t count) {
+  if (!current) return;
+  if (count > GenerationElementsLeft()) RaiseGenerationOverBudget();
+  current->spent += count;
 }
 
 void RaiseGenerationOverBudget() {

@@ -69,12 +69,14 @@ class GenerationBudgetScope {
   bool opened_;
 };
 
-// One drawing (a plot's samples together, a figure's elements, a chart's values) has
-// the budget of a generation, whatever it reads: a variable drawn on first read spends
-// from it. Past it the drawing fails with "Drawing takes too much work (...)".
+// One drawing (a graph's plots, data points, labels and drawn objects together, a
+// number line's settings and plots, a figure's elements, a chart's values) has the
+// budget of a generation, whatever it reads: a variable drawn on first read spends from
+// it, and a part that opens a scope of its own within the drawing shares the drawing's.
+// Past it the drawing fails with "Drawing takes too much work (...)".
 class DrawingBudgetScope : public GenerationBudgetScope {
  public:
-  DrawingBudgetScope() { budget_.drawing = true; }
+  DrawingBudgetScope();
 };
 
 // The time each generation from now on may take (kGenerationSeconds, longer in a slowed
@@ -87,6 +89,9 @@ void ResetGenerationTimeAllowed();
 std::int64_t GenerationElementsLeft();
 // Counts the elements an evaluation of the generation under way spent.
 void SpendGenerationElements(std::int64_t count);
+// Counts `count` elements the work under way makes outside an evaluation (a drawing's
+// points made from a list), raising its failure when they are not left.
+void SpendElementsMade(std::int64_t count);
 // Raises the failure of the work under way (a generation, a drawing) once it ran out of
 // elements or time: read in every loop that may run long.
 void CheckBudgetLeft();

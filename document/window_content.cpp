@@ -13,6 +13,7 @@
 #include "document/inline_formula_switch.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/shown_text_budget.h"
 #include "document/reference_rename.h"
 #include "document/step.h"
 #include "platform/richtext/control_item.h"
@@ -150,6 +151,7 @@ void TKRVProblem::LoadContentXML(rt::RichView& view, const QString& text) {
 }
 
 int TKRVProblem::LoadContent(rt::RichView& target, const QString& text, bool format, TKRVLineMode mode) {
+  const ShownTextBudgetScope shown(this);
   rt::RichDoc& doc = target.document();
   const std::uint64_t revisionBeforeReading = doc.revision();
   auto* editor = dynamic_cast<rt::RichEdit*>(&target);

@@ -242,14 +242,56 @@ void TQXEqList::InsertNodesAt(TQXEqNodeList nodes, int index) {
   children_.insert(children_.begin() + index, std::make_move_iterator(nodes.begin()),
                    std::make_move_iterator(nodes.end()));
   TQXEqDocument* document = Document();
-  for (size_t k = first; k < end; ++k) {
-    TQXEqNode* node = children_[k].get();
-    node->parent_ = this;
-    SetDocumentOf(*node, document);
-    if (node->measuredBelow_) MarkMeasured();
-    if (document) document->RegisterInputBoxes(node);
-    node->Changed();
+  for (size_t k = first; k < end; ++k) Adopt(*children_[k], document);
+}
+
+void TQXEqList::Adopt(TQXEqNode& node, TQXEqDocument* document) {
+  node.parent_ = this;
+  SetDocumentOf(node, document);
+  if (node.measuredBelow_) MarkMeasured();
+  if (document) document->RegisterInputBoxes(&node);
+  node.Changed();
+}
+
+void TQXEqList::InsertNodeGroups(std::vector<NodeGroup> groups) {
+  size_t added = 0;
+  for (NodeGroup& group : groups) {
+    std::erase(group.nodes, nullptr);
+    added += group.nodes.size();
   }
+  if (added == 0) return;
+  Children merged(children_.get_allocator());
+  merged.reserve(children_.size() + added);
+  std::vector<TQXEqNode*> adopted;
+  adopted.reserve(added);
+  size_t next = 0;
+  for (NodeGroup& group : groups) {
+    const size_t end = std::min(children_.size(), static_cast<size_t>(std::max(group.after + 1, 0)));
+    for (; next < end; ++next) merged.push_back(std::move(children_[next]));
+    for (auto& node : group.nodes) {
+      adopted.push_back(node.get());
+      merged.push_back(std::move(node));
+    }
+  }
+  for (; next < children_.size(); ++next) merged.push_back(std::move(children_[next]));
+  children_.swap(merged);
+  TQXEqDocument* document = Document();
+  for (TQXEqNode* node : adopted) Adopt(*node, document);
+}
+
+TQXEqNodeList TQXEqList::TakeChildren() {
+  TQXEqNodeList taken;
+  taken.reserve(children_.size());
+  TQXEqDocument* document = Document();
+  for (auto& child : children_) {
+    if (document) document->UnregisterInputBoxes(child.get());
+    child->parent_ = nullptr;
+    SetDocumentOf(*child, nullptr);
+    taken.push_back(std::move(child));
+  }
+  children_.clear();
+  Changed();
+  return taken;
 }
 
 void TQXEqList::InsertNodesAfter(TQXEqNodeList nodes, TQXEqNode* node) {

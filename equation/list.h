@@ -60,10 +60,21 @@ class TQXEqList : public TQXEqNode {
   void InsertNodesAfter(TQXEqNodeList nodes, TQXEqNode* node);
   void InsertNodesBefore(TQXEqNodeList nodes, TQXEqNode* node);
   void AppendNodes(TQXEqNodeList nodes);
+  // Inserts each group's nodes right after the child at the group's index (indices
+  // ascending), moving every child once: many groups cost what one does.
+  struct NodeGroup {
+    int after;
+    TQXEqNodeList nodes;
+  };
+  void InsertNodeGroups(std::vector<NodeGroup> groups);
+  // Detaches every child in one step; the caller owns them, in order.
+  TQXEqNodeList TakeChildren();
 
  private:
   // Tells `node` and the nodes below it which document they are in now.
   static void SetDocumentOf(TQXEqNode& node, TQXEqDocument* document);
+  // Makes a node just placed among the children one of them.
+  void Adopt(TQXEqNode& node, TQXEqDocument* document);
 
   using Children = std::vector<std::unique_ptr<TQXEqNode>, NodePoolAllocator<std::unique_ptr<TQXEqNode>>>;
   Children children_;

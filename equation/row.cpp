@@ -329,17 +329,43 @@ TQXEqNode* TQXEqRow::NodeBeforeCaret(int caretIndex) {
 
 // --- the tidy pass -------------------------------------------------------------
 
-void TQXEqRow::FlattenRows() {
-  for (int i = 0; i < Count();) {
-    TQXEqRow* nested = AsRow(Items(i));
-    if (!nested || nested->Count() == 0) {
-      ++i;
+namespace {
+
+// Moves `nodes` to the end of `flat`, each row that holds nodes dissolved into them.
+void AppendDissolvingRows(TQXEqNodeList nodes, TQXEqNodeList& flat) {
+  std::vector<std::pair<TQXEqNodeList, size_t>> open;  // the lists under way, each with its next node
+  open.emplace_back(std::move(nodes), 0);
+  while (!open.empty()) {
+    auto& [list, next] = open.back();
+    if (next == list.size()) {
+      open.pop_back();
       continue;
     }
-    std::unique_ptr<TQXEqNode> owned = DeleteAt(i);
-    for (int j = 0; nested->Count() > 0; ++j) Insert(nested->DeleteAt(0), i + j);
-    // The moved children are looked at again: a row among them is dissolved too.
+    std::unique_ptr<TQXEqNode>& node = list[next++];
+    TQXEqRow* nested = AsRow(node.get());
+    if (!nested || nested->Count() == 0) {
+      flat.push_back(std::move(node));
+    } else {
+      open.emplace_back(nested->TakeChildren(), 0);
+    }
   }
+}
+
+}  // namespace
+
+// The row is rebuilt in one step when a row below it is dissolved: moving the nodes of
+// each up one by one would move the rest of a long row for every node.
+void TQXEqRow::FlattenRows() {
+  bool nestedRow = false;
+  for (int i = 0; i < Count() && !nestedRow; ++i) {
+    const TQXEqRow* nested = AsRow(Items(i));
+    nestedRow = nested && nested->Count() > 0;
+  }
+  if (!nestedRow) return;
+  TQXEqNodeList flat;
+  flat.reserve(static_cast<size_t>(Count()));
+  AppendDissolvingRows(TakeChildren(), flat);
+  InsertNodesAt(std::move(flat), 0);
 }
 
 // Each stretch of adjacent runs is joined into its first run in one step: a long
@@ -383,10 +409,16 @@ void TQXEqRow::RetokenizeText() {
     tokenizer = &own.emplace();
     if (document) document->SetUpTokenizer(*tokenizer);
   }
+  // The pieces of every run are placed after it in one step at the end: placing them
+  // run by run would move the rest of a long row once for each.
+  std::vector<NodeGroup> pieces;
   for (int i = first; i < Count(); ++i) {
-    // The pieces a run splits into are tokens already: they are stepped over.
-    if (auto* run = AsText(Items(i))) i += run->Retokenize(*tokenizer, i);
+    auto* run = AsText(Items(i));
+    if (!run) continue;
+    TQXEqNodeList rest = run->Retokenize(*tokenizer);
+    if (!rest.empty()) pieces.push_back({i, std::move(rest)});
   }
+  InsertNodeGroups(std::move(pieces));
 }
 
 void TQXEqRow::MatchBrackets() {

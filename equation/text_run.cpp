@@ -44,16 +44,14 @@ void TQXEqText::SetText(const QString& text) {
   Changed();
 }
 
-int TQXEqText::Retokenize(TQXEqTextParser& tokenizer, int index) {
-  TQXEqList* parent = Parent();
-  if (!parent) return 0;
+TQXEqNodeList TQXEqText::Retokenize(TQXEqTextParser& tokenizer) {
   // Most runs are plainly one token: a number of digits, or plain text.
   if (const TQXEqTokenKind plain = tokenizer.PlainKindOf(Text); plain != TQXEqTokenKind::None) {
     if (plain != Kind) {
       Kind = plain;
       Changed();
     }
-    return 0;
+    return {};
   }
   // The tokens as stretches of the text; adjacent plain text joins into one stretch.
   struct Piece {
@@ -82,25 +80,24 @@ int TQXEqText::Retokenize(TQXEqTextParser& tokenizer, int index) {
       }
     }
   }
-  if (pieces.isEmpty()) return 0;
+  if (pieces.isEmpty()) return {};
   // Most runs are one token already: their text stays, and what they measured stays
   // unless their kind changes.
   if (pieces.size() == 1) {
-    if (pieces.front().kind == Kind) return 0;
+    if (pieces.front().kind == Kind) return {};
     Kind = pieces.front().kind;
     Changed();
-    return 0;
+    return {};
   }
-  // The pieces after the first are cut out, the last first, each right after the run,
-  // before the run keeps only the first.
-  for (qsizetype k = pieces.size() - 1; k >= 1; --k) {
-    parent->Insert(std::make_unique<TQXEqText>(Text.mid(pieces[k].start, pieces[k].length), pieces[k].kind),
-                   index + 1);
-  }
+  // The pieces after the first are cut out before the run keeps only the first.
+  TQXEqNodeList rest;
+  rest.reserve(static_cast<size_t>(pieces.size() - 1));
+  for (qsizetype k = 1; k < pieces.size(); ++k)
+    rest.push_back(std::make_unique<TQXEqText>(Text.mid(pieces[k].start, pieces[k].length), pieces[k].kind));
   Kind = pieces.front().kind;
   Text.truncate(pieces.front().length);
   Changed();
-  return static_cast<int>(pieces.size() - 1);
+  return rest;
 }
 
 TQXEqMetrics TQXEqText::CalcMetrics() {

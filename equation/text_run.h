@@ -18,9 +18,9 @@ class TQXEqText : public TQXEqNode {
   TQXEqText* AsEqText() override { return this; }
 
   void SetText(const QString& text);
-  // Splits the run, child `index` of its parent, into one run per token; the pieces
-  // after the first follow it. Returns how many pieces were added.
-  int Retokenize(TQXEqTextParser& tokenizer, int index);
+  // Splits the run into one run per token: it keeps the first, and returns the runs
+  // of the others, in order, for its row to place after it.
+  TQXEqNodeList Retokenize(TQXEqTextParser& tokenizer);
 
   TQXEqMetrics CalcMetrics() override;
   void Layout() override {}

@@ -3,6 +3,7 @@
 #include "document/borrowed_services.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/shown_text_budget.h"
 #include "equation/krv_formula_label.h"
 #include "equation/math_image.h"
 #include "equation/math_image_control.h"
@@ -68,6 +69,7 @@ QString VariableText(TKRVVariable& variable, const QString& property) {
 // A math variable's value is rendered by a math image of the document.
 void ShowMathValue(TKRVVariable& variable, rt::RichView& view, TMathImageControl& control, bool builderOwned) {
   QString text = variable.GetFormattedText();
+  ChargeShownText(text.size());
   if (builderOwned && text.isEmpty()) text = QStringLiteral(" ");
   TKRVMathImage image;
   image.SetProblem(variable.Problem());
@@ -99,6 +101,7 @@ void RefreshVariableControl(TKRVVariable& variable, rt::RichView& view, TMathIma
         return;
       }
       text = VariableText(variable, control.PropertyName);
+      ChargeShownText(text.size());
       if (builderOwned && text.isEmpty()) text = QStringLiteral(" ");
       control.SetText(text);
       SetControlError(variable, control, {});
@@ -129,6 +132,12 @@ QWidget* NewArrayControl(TKRVArray& array, const QString& property) {
   return label.release();
 }
 
+QString ShownPropertyText(TKRVArray& array, const QString& property) {
+  QString text = array.GetPropertyText(property);
+  ChargeShownText(text.size());
+  return text;
+}
+
 void RefreshArrayControl(TKRVArray& array, TKRVEqLabel& label) {
   label.setEnabled(false);
   const TKRVProblem* problem = array.Problem();
@@ -141,11 +150,11 @@ void RefreshArrayControl(TKRVArray& array, TKRVEqLabel& label) {
       if (problem->ShowNames())
         label.SetText(u'~' + array.Name() + (property.isEmpty() ? QString() : u'.' + property));
       else
-        label.SetText(array.GetPropertyText(property));
+        label.SetText(ShownPropertyText(array, property));
     } else {
       label.SetColor(Qt::white);
       label.SetTransparent(true);
-      label.SetText(array.GetPropertyText(property));
+      label.SetText(ShownPropertyText(array, property));
     }
   } catch (const std::exception& failure) {
     SetLabelText(label, QStringLiteral("!ERROR"));

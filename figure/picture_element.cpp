@@ -78,7 +78,7 @@ void TPictureElement::ReadAttributes(const xml::Element& e) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "PNG");
   TFigureRoot* root = dynamic_cast<TFigureRoot*>(GetRoot());
-  rt::BudgetedPicture read = rt::ReadWithinBudget(reader, root ? &root->Figure().Pictures() : nullptr);
+  rt::BudgetedPicture read = rt::ReadWithinBudget(reader, root ? &root->Figure().Pictures() : nullptr, {"png"});
   if (read.beyondBudget) {
     // The data stays as read and is written back; a frame stands in for the picture.
     bitmap_ = QImage();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "answers/grid/inplace_edit.h"
+#include "document/value_generation.h"
 #include "platform/canvas/canvas.h"
 #include "platform/errors.h"
 #include "platform/ui/event_guard.h"
@@ -326,6 +327,7 @@ int TQXCustomGrid::VisibleRowCount() const {
 // ---- Drawing ----
 
 void TQXCustomGrid::PaintCells(Canvas& canvas, const QRect& clip) {
+  const DrawingBudgetScope budget;  // the values of every cell drawn together
   const QRect area = CellArea();
   canvas.setFont(font_);
   canvas.setBrush(CanvasBrush{bgrFromQColor(color_)});

@@ -13,6 +13,8 @@
 #include "document/frame_panel_widget.h"
 #include "document/named_object.h"
 #include "document/problem.h"
+#include "document/shown_text_budget.h"
+#include "document/value_generation.h"
 #include "host/library_startup.h"
 #include "krvtool/command.h"
 #include "krvtool/play_answers.h"
@@ -82,13 +84,21 @@ bool ParseScriptStep(const QStringList& args, qsizetype& i, PlayScript& script, 
 namespace {
 
 // A paragraph's plain text: text items as they stand, a control item as the text of
-// its object's property, a symbol or formula item as its formula markup.
+// its object's property, a symbol or formula item as its formula markup. The values
+// printed share the budget of a display, as the page shows them: past it a value prints
+// as the error its control shows.
 QString ItemText(TKRVProblem& problem, const rt::Item& item) {
   if (!item.asControl()) return item.asInline() ? item.asInline()->plainText() : item.text;
   TKRVNamedObject* object = problem.FindObject(item.text);
   if (!object) return item.text;
   const qsizetype dot = item.text.lastIndexOf(u'.');
-  return object->GetPropertyText(dot < 0 ? QString() : item.text.mid(dot + 1));
+  QString text = object->GetPropertyText(dot < 0 ? QString() : item.text.mid(dot + 1));
+  try {
+    ChargeShownText(text.size());
+  } catch (const TKRVOverBudgetException&) {
+    return QStringLiteral("!ERROR");
+  }
+  return text;
 }
 
 // Writes what the player shows: popups as they open, boxes, the correct-answer
@@ -169,6 +179,7 @@ class PlayPresenter : public ui::ScriptedPresenter {
  public:
   // Prints the paragraphs of the document from the item on; gives the item count.
   int PrintParagraphs(const rt::RichDoc& document, TKRVProblem& problem, int from) {
+    const ShownTextBudgetScope printed(nullptr);  // the page said so when it was shown
     QString line;
     bool open = false;
     for (int i = from; i < document.count(); ++i) {

@@ -1,6 +1,8 @@
 #include "platform/richtext/picture_budget.h"
 
+#include <QIODevice>
 #include <QImageReader>
+#include <QStringList>
 
 namespace krv::rt {
 
@@ -13,7 +15,30 @@ QString BeyondBudget(QSize size, const PictureBudget& budget) {
       .arg(budget.Total() / (1024 * 1024));
 }
 
+// The stored format the first bytes of `device` show; empty for any other.
+QByteArray StoredFormatOf(QIODevice* device) {
+  if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly))) return {};
+  const QByteArray head = device->peek(8);
+  if (head.startsWith("\x89PNG\r\n\x1a\n")) return "png";
+  if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) return "gif";
+  if (head.startsWith("\xff\xd8\xff")) return "jpeg";
+  if (head.startsWith("BM")) return "bmp";
+  return {};
+}
+
+QString NotStoredFormat(const QList<QByteArray>& formats) {
+  QStringList names;
+  for (const QByteArray& format : formats) names << QString::fromLatin1(format).toUpper();
+  if (names.size() > 1) names.last() = QStringLiteral("or ") + names.last();
+  return QStringLiteral("it is no %1 picture").arg(names.join(names.size() > 2 ? QStringLiteral(", ") : QStringLiteral(" ")));
+}
+
 }  // namespace
+
+const QList<QByteArray>& StoredPictureFormats() {
+  static const QList<QByteArray> formats = {"png", "gif", "jpeg", "bmp"};
+  return formats;
+}
 
 PictureBudget::Charge::Charge(Charge&& other) noexcept : left_(std::move(other.left_)), bytes_(other.bytes_) {
   other.bytes_ = 0;
@@ -53,10 +78,22 @@ bool PictureBudget::Take(QSize size, Charge& charge) {
   return true;
 }
 
-BudgetedPicture ReadWithinBudget(QImageReader& reader, PictureBudget* budget) {
+QString FixStoredFormat(QImageReader& reader, const QList<QByteArray>& formats) {
+  if (!reader.autoDetectImageFormat() && formats.contains(reader.format())) return {};  // fixed already
+  const QByteArray format = StoredFormatOf(reader.device());
+  if (!formats.contains(format)) return NotStoredFormat(formats);
+  reader.setFormat(format);
+  reader.setAutoDetectImageFormat(false);
+  reader.setDecideFormatFromContent(false);
+  return {};
+}
+
+BudgetedPicture ReadWithinBudget(QImageReader& reader, PictureBudget* budget, const QList<QByteArray>& formats) {
   // Qt's own limit for one picture, raised to what a whole document may hold.
   QImageReader::setAllocationLimit(static_cast<int>(PictureBudget::kDocumentBytes / (1024 * 1024)));
   BudgetedPicture read;
+  read.error = FixStoredFormat(reader, formats);
+  if (!read.error.isEmpty()) return read;
   read.size = reader.size();
   const auto fits = [&] {
     if (!budget || budget->Take(read.size, read.charge)) return true;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -61,7 +63,17 @@ struct BudgetedPicture {
   QString error;
 };
 
-// Decodes the picture that `reader` reads when its pixels fit in `budget` (none: no total).
-BudgetedPicture ReadWithinBudget(QImageReader& reader, PictureBudget* budget);
+// The bitmap formats pictures are stored in: PNG, GIF, JPEG and BMP, by Qt's names.
+const QList<QByteArray>& StoredPictureFormats();
+
+// Makes `reader` read the picture as the one of `formats` its first bytes show, and as no
+// other; the reason when they show none. Call it before anything else reads the picture.
+QString FixStoredFormat(QImageReader& reader, const QList<QByteArray>& formats = StoredPictureFormats());
+
+// Decodes the picture that `reader` reads when its pixels fit in `budget` (none: no total)
+// and its first bytes show one of `formats`: the reader never guesses another (a vector
+// picture of any size would be drawn whole to be decoded).
+BudgetedPicture ReadWithinBudget(QImageReader& reader, PictureBudget* budget,
+                                 const QList<QByteArray>& formats = StoredPictureFormats());
 
 }  // namespace krv::rt

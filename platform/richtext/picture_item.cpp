@@ -18,6 +18,11 @@ constexpr int emptyPictureSide = 16;
 
 // The picture `reader` reads; a null image with the reason when it cannot be shown.
 BudgetedPicture readLimited(QImageReader& reader, PictureBudget* budget) {
+  if (QString error = FixStoredFormat(reader); !error.isEmpty()) {
+    BudgetedPicture refused;
+    refused.error = std::move(error);
+    return refused;
+  }
   const QSize size = reader.size();
   if (size.width() > PictureItem::maxSide || size.height() > PictureItem::maxSide) {
     BudgetedPicture tooLarge;

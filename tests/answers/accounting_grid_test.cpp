@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -317,6 +318,19 @@ TEST(AccountingGrid, DrawsAmountsIndentsDotsAndLines) {
   t.table->Finish(t.info);
   const int finished = InkColumns(t.Picture(), inside).front();
   EXPECT_EQ(finished - open, 10);
+}
+
+// The number cells of one grid drawn share the budget of one drawing: each cell's value
+// alone is within it, three are not, and the cells past it show the drawing's failure.
+TEST(AccountingGrid, TheCellsOfADrawingShareItsBudget) {
+  const QString cell = R"x(<cell text="Max(FillArray(2000000,1,0))" isnumber="1"/>)x";
+  ShownTable t(Table("<col/><col/><col/>", "<row>" + cell.repeated(3) + "</row>"));
+  t.Picture();
+  EXPECT_TRUE(t.Cell("A1").ErrorText.isEmpty()) << t.Cell("A1").ErrorText.toStdString();
+  EXPECT_THAT(t.Cell("C1").ErrorText.toStdString(), testing::HasSubstr("Drawing takes too much work"));
+  // Each drawing has a budget of its own: the first cell is drawn again.
+  t.Picture();
+  EXPECT_TRUE(t.Cell("A1").ErrorText.isEmpty());
 }
 
 TEST(AccountingGrid, FinishedGridMarksWrongCells) {

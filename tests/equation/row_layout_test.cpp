@@ -81,6 +81,39 @@ TEST_F(RowLayoutTest, TidyPassJoinsEachStretchOfRunsOnce) {
   EXPECT_EQ(document.WriteMarkup(), "@CNUM{1000000}(ab2c");
 }
 
+// Runs cut into tokens and rows dissolved keep every node in its order, however many
+// pieces a row takes in: several runs that split, beside nodes that stay, and a long
+// run (a list of 20,000 numbers shown as a formula took seconds when each piece was
+// placed on its own; it takes milliseconds now).
+TEST_F(RowLayoutTest, ManyRunsCutAndRowsDissolvedKeepTheirOrder) {
+  TQXEqDocument document;
+  AddText(document, "a1");
+  document.Add(std::make_unique<TQXEqParen>(u'('));
+  AddText(document, "b2c");
+  TQXEqRow* nested = AddRow(document);
+  AddText(*nested, "d");
+  nested->Add(std::make_unique<TQXEqParen>(u'['));
+  AddText(*AddRow(*nested), "e3");
+  AddBox(document);
+  document.Add(std::make_unique<TQXEqParen>(u')'));
+  AddText(document, "4f");
+  document.Width();
+  QStringList nodes;
+  for (int i = 0; i < document.Count(); ++i) nodes << document.Items(i)->WriteMarkup();
+  EXPECT_EQ(nodes.join(u' ').toStdString(), "a 1 ( b 2 cd &lbracket; e 3  ) 4 f");
+
+  const int count = 20000;
+  TQXEqDocument numbers;
+  numbers.SetMarkup(QStringLiteral("1.5,").repeated(count));
+  numbers.Width();
+  ASSERT_EQ(numbers.Count(), 2 * count);
+  for (int i : {0, count, 2 * count - 2}) {
+    EXPECT_EQ(numbers.Items(i)->WriteMarkup(), "1.5") << i;
+    EXPECT_EQ(numbers.Items(i + 1)->WriteMarkup(), ",") << i;
+  }
+  EXPECT_EQ(numbers.WriteMarkup(), QStringLiteral("1.5,").repeated(count));
+}
+
 // Each node's box and place, depth first, as "Name left,top width ascent/descent".
 void CollectBoxes(TQXEqNode& node, QStringList& boxes) {
   boxes << QStringLiteral("%1 %2,%3 %4 %5/%6")

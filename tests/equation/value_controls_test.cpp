@@ -100,6 +100,16 @@ TEST_F(ValueControls, AnArrayShowsItsListLengthOrItem) {
   EXPECT_EQ(outside.toolTip(), "Array index is out of bounds");  // in play the reason alone
 }
 
+// A list of 50,000 numbers is shown whole by one control (it took four seconds when
+// the formula placed each number in the middle of its row).
+TEST_F(ValueControls, ALongArrayIsShownWhole) {
+  problem.LoadFromBytes(exercise(R"x(<array name="L"><data expr="FillArray(50000,1.2345678,0)"/></array>)x"));
+  auto& list = show<TKRVEqLabel>("L");
+  EXPECT_EQ(list.Text(), QStringLiteral("1.2345678,").repeated(50000).chopped(1));
+  EXPECT_EQ(list.EqDocument().Count(), 2 * 50000 - 1);
+  EXPECT_GT(list.width(), 50000);
+}
+
 TEST_F(ValueControls, InTheBuilderAnArrayIsTintedAndItsFailureIsTheHint) {
   problem.SetBuilderOwned(true);
   auto& outside = show<TKRVEqLabel>("A1.7");

@@ -274,9 +274,15 @@ TEST(FigurePicture, RoundTripsPixelIdenticalAndBadDataDropsOnlyThePicture) {
             BytesFromImageText(picture->ImageText()));
   EXPECT_EQ(again.FigureXml(), figure.FigureXml());
 
-  // Content that is missing, not a PNG or outside the alphabet: the picture is dropped with
-  // a warning naming it, the elements before it stay.
-  for (const QString& content : {QString(), ImageTextFromBytes("not a png"), QStringLiteral("iVBO*w0K")}) {
+  // Content that is missing, not a PNG (a picture Qt could decode as another format too)
+  // or outside the alphabet: the picture is dropped with a warning naming it, the
+  // elements before it stay.
+  QFile gifFile(QStringLiteral(KRV_SOURCE_DIR "/tests/document/data/white_background.gif"));
+  ASSERT_TRUE(gifFile.open(QIODevice::ReadOnly));
+  const QByteArray gif = gifFile.readAll();
+  const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\"><path d=\"M0 0L64 64\"/></svg>";
+  for (const QString& content : {QString(), ImageTextFromBytes("not a png"), QStringLiteral("iVBO*w0K"),
+                                 ImageTextFromBytes(gif), ImageTextFromBytes(svg)}) {
     Load(figure, "<figure><line name=\"L\"/>" + PictureXml("name=\"Bad\"", content) + "</figure>");
     ASSERT_EQ(figure.ElementCount(), 1) << content.toStdString();
     EXPECT_EQ(figure.Element(0)->Name(), "L");

@@ -460,13 +460,15 @@ TEST_F(RichTextActionsTest, InsertTableUsesTheBorderWidthsAndCellCommandsWork) {
   EXPECT_TRUE(xml().contains(QStringLiteral("colspan=\"3\"")));
 }
 
-QString pngBase64(const QImage& image) {
-  QByteArray png;
-  QBuffer buffer(&png);
+QString base64In(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return QString::fromLatin1(png.toBase64());
+  image.save(&buffer, format);
+  return QString::fromLatin1(bytes.toBase64());
 }
+
+QString pngBase64(const QImage& image) { return base64In(image, "PNG"); }
 
 TEST_F(RichTextActionsTest, PicturesAndLinesAreWrittenReadAndDrawn) {
   QImage image(3, 2, QImage::Format_ARGB32);
@@ -518,6 +520,11 @@ TEST_F(RichTextActionsTest, APictureThatDoesNotDecodeIsKeptAndLogged) {
       QStringLiteral("aGVsbG8gd29ybGQ="),  // Base64 of text
       QStringLiteral("not base64 at all!"),
       pngBase64(QImage(5000, 1, QImage::Format_RGB32)),  // too wide
+      // A vector picture is no stored format, however small its file: drawn whole to be
+      // decoded, one path of a thousand segments over 4096 x 4096 pixels takes minutes.
+      QString::fromLatin1(("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4096\" height=\"4096\"><path d=\"M0 0" +
+                           QByteArray(" L4096 4096 L0 4096").repeated(500) + "\"/></svg>")
+                              .toBase64()),
   };
   for (const QString& data : cases) {
     const QString source = QStringLiteral(
@@ -533,6 +540,22 @@ TEST_F(RichTextActionsTest, APictureThatDoesNotDecodeIsKeptAndLogged) {
     auto* picture = dynamic_cast<PictureItem*>(doc.item(0).asInline());
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->shownSize(), QSize(30, 20));
+  }
+}
+
+// Each bitmap format pictures are stored in is decoded.
+TEST_F(RichTextActionsTest, PicturesOfEveryStoredFormatAreShown) {
+  QImage image(4, 3, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  for (const char* format : {"PNG", "JPEG", "BMP"}) {
+    RichDoc doc;
+    TestHooks hooks;
+    readRvxml(doc, "<rvxml><document><picture>" + base64In(image, format) + "</picture></document></rvxml>", sheet(),
+              &hooks);
+    auto* picture = dynamic_cast<PictureItem*>(doc.item(0).asInline());
+    ASSERT_NE(picture, nullptr) << format;
+    EXPECT_EQ(picture->image().size(), image.size()) << format;
+    EXPECT_TRUE(hooks.lines.empty()) << format;
   }
 }
 
