@@ -86,6 +86,7 @@ void TKRVObjectManager::ListObjects(std::vector<std::pair<QString, TKRVNamedObje
 QStringList TKRVObjectManager::ObjectKinds() const {
   QStringList kinds;
   for (const auto& object : objects_) {
+    if (object->Removed()) continue;  // not written
     const QString kind = writtenElementName(*object);
     if (!kinds.contains(kind, Qt::CaseInsensitive)) kinds << kind;
   }

@@ -119,8 +119,8 @@ class TKRVObjectManager : public TKRVElement {
   QString UniqueName(const QString& prefix) const;
   // Appends every object with its name, in order.
   void ListObjects(std::vector<std::pair<QString, TKRVNamedObject*>>& list) const;
-  // The distinct element names the objects (and the kept elements that did not read)
-  // are written under, sorted without regard to letter case: the "objects" meta entry.
+  // The distinct element names the objects that are written (not removed), and the
+  // kept elements that did not read, are written under, sorted without regard to letter case: the "objects" meta entry.
   QStringList ObjectKinds() const;
 
   TKRVGroupInfo* FindGroup(const QString& name) const;
