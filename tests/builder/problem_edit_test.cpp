@@ -873,6 +873,12 @@ QByteArray StepsExercise(const WithSteps& with, bool feedbackWindow, bool holdsO
       .toUtf8();
 }
 
+// The kinds the "objects" meta entry names.
+QString MetaObjectsOf(const QByteArray& saved) {
+  static const QRegularExpression entry(QStringLiteral(R"re(<meta name="objects" value="([^"]*)")re"));
+  return entry.match(QString::fromUtf8(saved)).captured(1);
+}
+
 QString WindowsOf(const QByteArray& saved) {
   const QString text = QString::fromUtf8(saved);
   const qsizetype from = text.indexOf("<windows>");
@@ -912,6 +918,7 @@ TEST_F(PasteBetween, FeedbackStepsComeWithTheCopyIntoAFeedbackWindow) {
         QSet<QString> before;
         for (int i = 0; i < to.ObjectManager().ObjectCount(); ++i) before.insert(to.ObjectManager().Objects(i)->Name());
         const QString windowsBefore = WindowsOf(to.SaveToBytes());
+        const QString kindsBefore = MetaObjectsOf(to.SaveToBytes());
         target.Key(Qt::Key_End, Qt::ControlModifier);
         target.Key(Qt::Key_V, Qt::ControlModifier);
 
@@ -953,6 +960,7 @@ TEST_F(PasteBetween, FeedbackStepsComeWithTheCopyIntoAFeedbackWindow) {
         // Undone, the windows are as they were; done again, the steps are back.
         target.Key(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(WindowsOf(to.SaveToBytes()).toStdString(), windowsBefore.toStdString());
+        EXPECT_EQ(MetaObjectsOf(to.SaveToBytes()).toStdString(), kindsBefore.toStdString());
         target.Key(Qt::Key_Y, Qt::ControlModifier);
         const QByteArray redone = to.SaveToBytes();
         for (const QString& name : copiedSteps) EXPECT_TRUE(redone.contains(("<step name=\"" + name + '"').toUtf8())) << name.toStdString();
