@@ -12,7 +12,11 @@
 #include "document/problem.h"
 #include "document/step.h"
 #include "document/xml_readers.h"
+#include "document/object_manager.h"
 #include "platform/exception_message.h"
+#include "platform/richtext/rich_doc.h"
+#include "platform/richtext/rvxml_reader.h"
+#include "platform/richtext/style_sheet.h"
 #include "platform/xml/document.h"
 #include "platform/xml/unread_parts.h"
 
@@ -603,6 +607,28 @@ TKRVTrueFalse::TKRVTrueFalse() : TKRVMultChoice(ObjectKind::TrueFalse) {
     answer.Fixed = true;
   }
   SetLabelStyle(lsNone);
+}
+
+QStringList EmptyChoices(TKRVProblem& problem) {
+  QStringList lines;
+  const TKRVObjectManager& objects = problem.ObjectManager();
+  for (int i = 0; i < objects.ObjectCount(); ++i) {
+    auto* choice = dynamic_cast<TKRVMultChoice*>(objects.Objects(i));
+    if (!choice || choice->Removed()) continue;
+    for (int a = 0; a < choice->AnswerCount(); ++a) {
+      const TKRVMCAnswer& answer = choice->GetAnswer(a);
+      rt::RichDoc body;
+      try {
+        if (!answer.Body.isEmpty()) rt::readRvxml(body, answer.Body, problem.StyleSheet());
+      } catch (const std::exception&) {
+        continue;  // a body that does not read is said where it is read
+      }
+      if (!body.holdsOnlyBlankText()) continue;
+      // Named as the builder shows it, in the authored order.
+      lines << QStringLiteral("%1: choice %2 is empty").arg(choice->Name(), choice->LabelAt(a));
+    }
+  }
+  return lines;
 }
 
 }  // namespace krv

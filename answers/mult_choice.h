@@ -243,4 +243,8 @@ class TKRVTrueFalse : public TKRVMultChoice {
 // The body of a new choice of one paragraph of plain text, as the document writes it.
 QString PlainChoiceBody(const QString& text);
 
+// One line for each choice of the exercise's multiple choices that shows nothing (no
+// text but blanks, no object): "M1: choice B is empty".
+QStringList EmptyChoices(TKRVProblem& problem);
+
 }  // namespace krv

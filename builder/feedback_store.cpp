@@ -14,14 +14,7 @@ namespace krv {
 const char kNoFeedbackWindowMessage[] =
     "Could not find feedback window to store feedback messsage.  New messages are being ignored.";
 
-bool HoldsOnlyBlankText(rt::RichView& editor) {
-  const rt::RichDoc& doc = editor.document();
-  for (int i = 0; i < doc.count(); ++i) {
-    const rt::Item& item = doc.item(i);
-    if (!item.asText() || !item.text.trimmed().isEmpty()) return false;
-  }
-  return true;
-}
+bool HoldsOnlyBlankText(rt::RichView& editor) { return editor.document().holdsOnlyBlankText(); }
 
 void StoreFeedback(TKRVProblem& problem, TKRVMessage& message, const QString& stepName, rt::RichView& editor) {
   TKRVWindow* window = problem.WindowManager().LastUnplacedWindow();

@@ -22,6 +22,7 @@
 #include "builder/problem_edit.h"
 #include "builder/values_list.h"
 #include "charts/unreachable_answers.h"
+#include "document/answer_graphs.h"
 #include "document/control_info.h"
 #include "document/named_object.h"
 #include "document/object_manager.h"
@@ -100,11 +101,13 @@ QString StripAccelerators(QString text) {
   return text;
 }
 
-// An exercise whose cursor answers no placing of the point can give is graded wrong
-// whatever the student does: the author hears of it on opening.
-void WarnOfUnreachableAnswers(TKRVProblem& problem) {
-  const QStringList unreachable = UnreachableCursorAnswers(problem);
-  if (!unreachable.isEmpty()) ui::showWarning(unreachable.join(u'\n'));
+// An exercise whose cursor answers no placing of the point can give, or whose answer
+// object has no graph shown to answer on, is graded wrong whatever the student does,
+// and an empty choice shows the student nothing: the author hears of them on opening
+// and at each preview.
+void WarnOfAnswerFaults(TKRVProblem& problem) {
+  const QStringList faults = UnreachableCursorAnswers(problem) + AnswersOnUnshownGraphs(problem) + EmptyChoices(problem);
+  if (!faults.isEmpty()) ui::showWarning(faults.join(u'\n'));
 }
 
 }  // namespace
@@ -499,7 +502,7 @@ void TfrmMain::OpenProblem(bool isNew) {
   }
   surface_ = surface;
   fromPackage_ = !surface->PackageMember().isEmpty();
-  WarnOfUnreachableAnswers(*surface->Problem());
+  WarnOfAnswerFaults(*surface->Problem());
   surface->Problem()->SetShowNames(false);
   {
     const QSignalBlocker blocker(actions_.value("actShowNames"));
@@ -811,6 +814,7 @@ void TfrmMain::Preview() {
   preview.SetVersion(GetVersion());
   preview.SetCommaSpaces(commaSpaces_);
   preview.LoadProblem(*problem);
+  WarnOfAnswerFaults(*problem);
   ui::presenter().exec(preview);
   commaSpaces_ = preview.GetCommaSpaces();
   if (QWidget* top = window()) top->activateWindow();

@@ -312,8 +312,22 @@ void TfrmVarListMgr::actVarDeleteExecute() {
   LoadVariables();
 }
 
+// The variables that use `variable`, however indirectly: their values were made from its.
+QList<TKRVVariable*> TfrmVarListMgr::VariablesUsing(TKRVVariable& variable) {
+  QList<TKRVVariable*> using_{&variable};
+  for (qsizetype i = 0; i < using_.size(); ++i) {
+    for (const QString& name : UsersOf(*problem_, *using_[i])) {
+      auto* user = dynamic_cast<TKRVVariable*>(problem_->FindObject(name));
+      if (user && !using_.contains(user)) using_ << user;
+    }
+  }
+  using_.removeFirst();
+  return using_;
+}
+
 void TfrmVarListMgr::DeleteVariable(TKRVVariable& variable) {
   TKRVObjectManager& manager = problem_->ObjectManager();
+  const QList<TKRVVariable*> users = VariablesUsing(variable);
   ForgetLastChange();
   deleted_ = CreateObjectOfKind(ObjectKind::Variable);
   deleted_->Assign(variable);
@@ -322,6 +336,11 @@ void TfrmVarListMgr::DeleteVariable(TKRVVariable& variable) {
     if (manager.Objects(i) == &variable) deletedBefore_ = manager.Objects(i + 1)->Name();
   }
   manager.DeleteObjectLeavingMarks(variable.Name());
+  // None of them shows a value made from the variable that is gone.
+  for (TKRVVariable* user : users) {
+    user->ResetValues();
+    FillRow(RowOf(user));
+  }
   ActionManager1Update();
 }
 
@@ -339,6 +358,9 @@ void TfrmVarListMgr::actUndoExecute() {
     if (manager.FindObject(deleted_->Name())) return;
     TKRVNamedObject* back = manager.NewObject(ObjectKind::Variable, deleted_->Name(), manager.FindObject(deletedBefore_));
     back->Assign(*deleted_);
+    if (auto* variable = dynamic_cast<TKRVVariable*>(back)) {
+      for (TKRVVariable* user : VariablesUsing(*variable)) user->ResetValues();
+    }
     ForgetLastChange();
     LoadVariables();
     SelectRow(RowOf(dynamic_cast<TKRVVariable*>(back)));

@@ -108,6 +108,7 @@ class TfrmVarListMgr : public ui::TBaseForm {
   void SelectRow(int row);
   // Deletes a variable as the change Undo takes back.
   void DeleteVariable(TKRVVariable& variable);
+  QList<TKRVVariable*> VariablesUsing(TKRVVariable& variable);
   void ForgetLastChange();
 
   TKRVProblem* problem_ = nullptr;

@@ -305,6 +305,10 @@ void TdlgVariableEdit::edtNameChange() { lblVariable->setText(edtName->text()); 
 bool TdlgVariableEdit::gridConstrEndCellEdit(int, int column, const QString& text) {
   if (column != colValue) return true;
   try {
+    if (variable_) {
+      const QString problem = ReferenceProblemIn(*variable_, text);
+      if (!problem.isEmpty()) throw KrvError(problem);
+    }
     ParseConstraintValue(variable_ ? variable_->Problem() : nullptr, text);
     return true;
   } catch (const std::exception& error) {

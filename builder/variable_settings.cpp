@@ -2,7 +2,14 @@
 
 #include <memory>
 
+#include <QHash>
+
 #include "core/number_mask.h"
+#include "document/named_object.h"
+#include "document/object_manager.h"
+#include "document/problem.h"
+#include "document/reference_expansion.h"
+#include "document/reference_rename.h"
 #include "expr/variable.h"
 #include "platform/errors.h"
 
@@ -46,7 +53,67 @@ bool EvaluatesAsText(TKRVProblem* problem, const QString& value) {
   }
 }
 
+// The name of the first "~" reference of the text that names no object; empty when none.
+QString MissingReferenceIn(TKRVObjectManager& objects, const QString& text) {
+  for (qsizetype at = text.indexOf(u'~'); at >= 0; at = text.indexOf(u'~', at + 1)) {
+    if (MatchReferenceAt(objects, text, at + 1).object) continue;
+    qsizetype end = at + 1;
+    const bool bracketed = end < text.size() && text[end] == u'[';
+    if (bracketed) {
+      ++end;
+      while (end < text.size() && text[end] != u'.' && text[end] != u']' && text[end] != u'\\') ++end;
+    } else {
+      while (end < text.size() && IsReferenceNameChar(text[end])) ++end;
+    }
+    const QString name = text.mid(at + 1 + (bracketed ? 1 : 0), end - at - 1 - (bracketed ? 1 : 0));
+    if (!name.isEmpty()) return name;
+  }
+  return {};
+}
+
+// The variables through which the text reads `variable`, from the text's own reference
+// to the variable itself; empty when it reads the variable through none.
+QStringList CircleThrough(TKRVObjectManager& objects, TKRVNamedObject& variable, const QString& text) {
+  QHash<TKRVNamedObject*, TKRVNamedObject*> cameFrom;  // reached -> what reads it (null: the text)
+  std::vector<TKRVNamedObject*> reached;
+  const auto follow = [&](TKRVNamedObject* reader, const QString& read) {
+    for (TKRVNamedObject* object : ObjectsReferredToIn(objects, read)) {
+      if (cameFrom.contains(object)) continue;
+      cameFrom.insert(object, reader);
+      reached.push_back(object);
+    }
+  };
+  follow(nullptr, text);
+  for (std::size_t i = 0; i < reached.size(); ++i) {
+    TKRVNamedObject* object = reached[i];
+    if (object == &variable) {
+      QStringList path;
+      for (TKRVNamedObject* step = object; step; step = cameFrom.value(step)) path.prepend(step->Name());
+      return path;
+    }
+    if (!ObjectIs(*object, ObjectKind::Variable) && !ObjectIs(*object, ObjectKind::Array)) continue;
+    try {
+      follow(object, WrittenElement(*object));
+    } catch (const std::exception&) {
+      // An object that cannot be written reads nothing here.
+    }
+  }
+  return {};
+}
+
 }  // namespace
+
+QString ReferenceProblemIn(TKRVVariable& variable, const QString& text) {
+  TKRVProblem* problem = variable.Problem();
+  if (!problem) return {};
+  TKRVObjectManager& objects = problem->ObjectManager();
+  const QString missing = MissingReferenceIn(objects, text);
+  if (!missing.isEmpty()) return QStringLiteral("Variable <%1> does not exist.").arg(missing);
+  const QStringList circle = CircleThrough(objects, variable, text);
+  if (circle.isEmpty()) return {};
+  return QStringLiteral("Variable %1 would read its own value in a circle: %2.")
+      .arg(variable.Name(), (QStringList{variable.Name()} + circle).join(QStringLiteral(" -> ")));
+}
 
 const QStringList& ConstraintOperators() {
   static const QStringList operators{QStringLiteral("="), QStringLiteral(">"), QStringLiteral("\u2265"),
@@ -103,6 +170,14 @@ std::optional<VariableSettingsError> CheckVariableSettings(TKRVVariable& variabl
     variable.CheckName(name);
   } catch (const KrvError& error) {
     return VariableSettingsError{error.message()};
+  }
+  for (int row = 0; row < settings.rows.size(); ++row) {
+    const QString problem = ReferenceProblemIn(variable, settings.rows[row].value);
+    if (!problem.isEmpty()) return VariableSettingsError{problem, row};
+  }
+  for (const QString& text : {settings.relativePrime, settings.emptyExpr}) {
+    const QString problem = ReferenceProblemIn(variable, text);
+    if (!problem.isEmpty()) return VariableSettingsError{problem};
   }
   if (settings.type != static_cast<int>(TKRVVarType::Text)) return std::nullopt;
   for (int row = 0; row < settings.rows.size(); ++row) {

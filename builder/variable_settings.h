@@ -65,4 +65,9 @@ void WriteVariableSettings(TKRVVariable& variable, const VariableSettings& setti
 // raises the parser's error.
 void ParseConstraintValue(TKRVProblem* problem, const QString& text);
 
+// What is wrong with the "~" references of a value of `variable`: one that names no
+// object ("Variable <q> does not exist."), or one through which the value would read
+// the variable itself, named with the circle ("q -> p -> q"); empty when neither.
+QString ReferenceProblemIn(TKRVVariable& variable, const QString& text);
+
 }  // namespace krv

@@ -41,6 +41,8 @@ class TKRVContentHooks : public rt::RvxmlHooks {
   void readClipItems(rt::RichDoc& read) override;
 
  private:
+  void PlaceUnshownGraphs(rt::RichDoc& read);
+
   TKRVProblem& problem_;
   rt::RichView* view_;
   TKRVCarriedObjects carried_;

@@ -1,6 +1,8 @@
 #include "document/object_clipboard.h"
 
+#include <QApplication>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QSet>
 #include <algorithm>
 #include <exception>
@@ -14,6 +16,8 @@
 #include "document/window.h"
 #include "document/window_manager.h"
 #include "platform/richtext/rich_view.h"
+#include "platform/ui/event_guard.h"
+#include "platform/ui/presenter.h"
 #include "platform/xml/document.h"
 #include "platform/xml/node.h"
 
@@ -63,6 +67,14 @@ QString FreeStepName(const TKRVWindowManager& windows, const QString& wanted) {
     const QString name = wanted + QString::number(n);
     if (!windows.FindStep(name)) return name;
   }
+}
+
+// What a paste could not bring goes to the log and, once the paste is done, on screen.
+void SayUnpasted(TKRVProblem& problem, const QStringList& lines) {
+  if (lines.isEmpty()) return;
+  for (const QString& line : lines) problem.AddWarning(line);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  QTimer::singleShot(0, qApp, ui::guard("Paste", [text = lines.join(u'\n')] { ui::showWarning(text); }));
 }
 
 }  // namespace
@@ -196,6 +208,7 @@ void TKRVCarriedObjects::BringIn(TKRVProblem& problem) {
   TKRVObjectManager& objects = problem.ObjectManager();
   const bool within = source_ == objects.ClipboardSource();
   std::vector<std::pair<TKRVNamedObject*, const Carried*>> made;
+  QStringList unpasted;
   std::vector<TKRVNamedObject*> owns;
   for (const Carried& carried : carried_) owns.push_back(objects.FindObject(carried.name));
   // Text cut and pasted within its exercise moves its objects, with the answer boxes
@@ -217,7 +230,7 @@ void TKRVCarriedObjects::BringIn(TKRVProblem& problem) {
         if (copy->Name() != carried.name) renamed_.insert(carried.name.toLower(), copy->Name());
         made.emplace_back(copy, &carried);
       } catch (const std::exception& error) {
-        problem.AddWarning(QStringLiteral("%1 was not pasted: %2").arg(carried.name, QString::fromUtf8(error.what())));
+        unpasted << QStringLiteral("%1 was not pasted: %2").arg(carried.name, QString::fromUtf8(error.what()));
       }
     }
   }
@@ -230,11 +243,12 @@ void TKRVCarriedObjects::BringIn(TKRVProblem& problem) {
       ReadWrittenElement(*copy, Retargeted(problem, carried->element));
       copy->SetPastedAlong(true);
     } catch (const std::exception& error) {
-      problem.AddWarning(QStringLiteral("%1 was not pasted: %2").arg(carried->name, QString::fromUtf8(error.what())));
+      unpasted << QStringLiteral("%1 was not pasted: %2").arg(carried->name, QString::fromUtf8(error.what()));
       renamed_.remove(carried->name.toLower());
       objects.DeleteObject(copy->Name());
     }
   }
+  SayUnpasted(problem, unpasted);
 }
 
 void TKRVCarriedObjects::BringSteps(TKRVProblem& problem, const QSet<QString>& copied) {
@@ -244,10 +258,10 @@ void TKRVCarriedObjects::BringSteps(TKRVProblem& problem, const QSet<QString>& c
   for (const CarriedStep& carried : steps_) {
     // The steps of an object that stays where it is stay with it.
     if (!copied.contains(carried.owner.toLower())) continue;
+    // An exercise made without a feedback window gets one, as every new exercise has.
     if (!window) {
-      problem.AddWarning(QStringLiteral("%1 was not pasted: the exercise has no feedback window").arg(carried.name));
-      renamedSteps_.insert(carried.name, {});
-      continue;
+      window = &windows.AddFeedbackWindow();
+      window->SetPastedAlong(true);
     }
     QString wanted = carried.name;
     const QString owner = renamed_.value(carried.owner.toLower());

@@ -83,9 +83,14 @@ void TKRVObjectManager::ListObjects(std::vector<std::pair<QString, TKRVNamedObje
   for (const auto& object : objects_) list.emplace_back(object->Name(), object.get());
 }
 
-QStringList TKRVObjectManager::ObjectKinds() const {
+QStringList TKRVObjectManager::ObjectKinds() const { return Kinds(true); }
+
+QStringList TKRVObjectManager::WrittenObjectKinds() const { return Kinds(false); }
+
+QStringList TKRVObjectManager::Kinds(bool removedToo) const {
   QStringList kinds;
   for (const auto& object : objects_) {
+    if (object->Removed() && !removedToo) continue;
     const QString kind = writtenElementName(*object);
     if (!kinds.contains(kind, Qt::CaseInsensitive)) kinds << kind;
   }

@@ -120,8 +120,11 @@ class TKRVObjectManager : public TKRVElement {
   // Appends every object with its name, in order.
   void ListObjects(std::vector<std::pair<QString, TKRVNamedObject*>>& list) const;
   // The distinct element names the objects (and the kept elements that did not read)
-  // are written under, sorted without regard to letter case: the "objects" meta entry.
+  // are written under, removed ones too, sorted without regard to letter case.
   QStringList ObjectKinds() const;
+  // The same of the objects that are written (none that a delete or an undone paste
+  // removed): the "objects" meta entry.
+  QStringList WrittenObjectKinds() const;
 
   TKRVGroupInfo* FindGroup(const QString& name) const;
   void AddGroup(std::unique_ptr<TKRVGroupInfo> group);
@@ -378,6 +381,7 @@ class TKRVObjectManager : public TKRVElement {
   TKRVGenerationPlan* GenerationPlan();
 
  private:
+  QStringList Kinds(bool removedToo) const;
   friend class TKRVNamedObject;
   using ObjectList = std::vector<std::unique_ptr<TKRVNamedObject>>;
 

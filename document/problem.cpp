@@ -457,7 +457,7 @@ void TKRVProblem::WriteMeta(xml::Element root) {
     meta_.setValue(QStringLiteral("problemtype"), problemType);
   }
   if (problemType_ == ptSocratic) meta_.setValue(QStringLiteral("notest"), QStringLiteral("yes"));
-  meta_.setValue(QStringLiteral("objects"), rtl::CommaText(objectManager_->ObjectKinds()));
+  meta_.setValue(QStringLiteral("objects"), rtl::CommaText(objectManager_->WrittenObjectKinds()));
   meta_.setValue(QStringLiteral("currency"), keywords_.Text(u"currency", CurrencyWords(), currency_));
   meta_.setValue(QStringLiteral("qtype"), GetQTypeText());
   objectManager_->GatherMetaEntries();

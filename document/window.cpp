@@ -50,6 +50,10 @@ void TKRVWindow::WriteXML(xml::Element element) {
   unread_.WriteUnread(element);
 }
 
+bool TKRVWindow::Written() const {
+  return !pastedAlong_ || std::any_of(steps_.begin(), steps_.end(), [](const auto& step) { return !step->Removed(); });
+}
+
 void TKRVWindow::ElementNameChanged(const QString& oldName, const QString& newName) {
   for (const auto& step : steps_) step->ElementNameChanged(oldName, newName);
 }

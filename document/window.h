@@ -45,6 +45,11 @@ class TKRVWindow : public TKRVElement {
   void FreeSteps(const std::unordered_set<const TKRVStep*>& steps);
   // ElementDeleted for each name.
   void ElementsDeleted(const QStringList& names);
+  // A window a paste made to hold the feedback steps it brought along: it is
+  // written only while one of its steps is, so that Undo of the paste leaves none.
+  bool PastedAlong() const { return pastedAlong_; }
+  void SetPastedAlong(bool along) { pastedAlong_ = along; }
+  bool Written() const;
   // The first step whose detour lists the name (guided solutions only).
   TKRVStep* FindDetourOwner(const QString& name) const;
   // Orders the steps by the display names, each step's detour steps right after it.
@@ -68,6 +73,7 @@ class TKRVWindow : public TKRVElement {
 
   std::vector<std::unique_ptr<TKRVStep>> steps_;
   KeptKeywords unread_;  // the children of its element no reader knows
+  bool pastedAlong_ = false;
 };
 
 }  // namespace krv

@@ -2,10 +2,12 @@
 // controls and symbols, and written back.
 
 #include <QImage>
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
 #include <utility>
 
+#include "document/answer_graphs.h"
 #include "document/borrowed_services.h"
 #include "document/control_info.h"
 #include "document/named_object.h"
@@ -72,11 +74,20 @@ void SetHelpKeyword(QWidget& control, const QString& keyword) {
   control.setProperty(kHelpKeywordProperty, keyword);
 }
 
-std::unique_ptr<rt::ControlItem> TKRVContentHooks::controlItem(const QString& name, const QString& data) {
+namespace {
+
+std::unique_ptr<rt::ControlItem> NewControlItem(const QString& name, const QString& data) {
   const auto& make = borrowedServices().markup.controlItem;
   std::unique_ptr<rt::ControlItem> item = make ? make() : std::make_unique<rt::ControlItem>();
   item->text = name;
   item->data = data;
+  return item;
+}
+
+}  // namespace
+
+std::unique_ptr<rt::ControlItem> TKRVContentHooks::controlItem(const QString& name, const QString& data) {
+  std::unique_ptr<rt::ControlItem> item = NewControlItem(name, data);
   if (!view_) return item;
   QString reference = name;
   const auto* editor = qobject_cast<const rt::RichEdit*>(view_);
@@ -142,6 +153,37 @@ void TKRVContentHooks::readClipHead(const xml::Element& rvxml) { carried_.Read(r
 
 void TKRVContentHooks::readClipItems(rt::RichDoc& read) {
   ForEachTextItem(read, [this](rt::Item& item) { item.text = carried_.RetargetedText(problem_, item.text); });
+  if (view_ && problem_.Authoring()) PlaceUnshownGraphs(read);
+}
+
+// A pasted answer object whose graph no text shows would leave the student nothing
+// to answer on: the graph comes into the text with it, on a line of its own before
+// the object's line.
+void TKRVContentHooks::PlaceUnshownGraphs(rt::RichDoc& read) {
+  QSet<QString> placed;
+  read.forEachControlItem([&placed](rt::ControlItem& item) {
+    placed.insert(item.text.section(u'.', 0, 0).toLower());
+    return true;
+  });
+  for (int i = 0; i < read.count(); ++i) {
+    const rt::ControlItem* control = read.item(i).asControl();
+    TKRVNamedObject* object = control ? problem_.FindObject(control->text.section(u'.', 0, 0)) : nullptr;
+    const QString graph = object ? AnswerGraphOf(*object) : QString();
+    if (graph.isEmpty() || placed.contains(graph.toLower()) || !problem_.FindObject(graph) ||
+        PlacedInText(problem_, graph))
+      continue;
+    placed.insert(graph.toLower());
+    int start = i;
+    while (!read.startsParagraph(start)) --start;
+    QString reference = graph;
+    std::unique_ptr<rt::ControlItem> item = NewControlItem(graph, {});
+    item->setWidget(problem_.ObjectManager().CreateObjectControl(*view_, reference, {}));
+    item->text = reference;
+    item->paraNo = read.item(start).paraNo;
+    read.item(start).newParagraph = true;
+    read.insert(start, std::move(item));
+    ++i;
+  }
 }
 
 rt::PictureBudget* TKRVContentHooks::pictureBudget() { return &problem_.Pictures(); }

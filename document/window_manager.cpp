@@ -103,7 +103,9 @@ void TKRVWindowManager::ReadXML(const xml::Element& element) {
 }
 
 void TKRVWindowManager::WriteXML(xml::Element element) {
-  for (const auto& window : windows_) window->WriteXML(element.appendElement(QStringLiteral("window")));
+  for (const auto& window : windows_) {
+    if (window->Written()) window->WriteXML(element.appendElement(QStringLiteral("window")));
+  }
   if (!unnamed_.documentElement().isNull()) element.appendImportedChildren(unnamed_.documentElement());
 }
 
@@ -191,6 +193,17 @@ TKRVWindow* TKRVWindowManager::LastUnplacedWindow() const {
   for (auto window = windows_.rbegin(); window != windows_.rend(); ++window)
     if (!problem || !problem->LayoutManager().ShowsWindow(**window)) return window->get();
   return nullptr;
+}
+
+TKRVWindow& TKRVWindowManager::AddFeedbackWindow() {
+  const QString wanted = QStringLiteral("Feedback");
+  QString name = wanted;
+  if (TKRVProblem* problem = Problem()) {
+    for (int n = 1; problem->FindElement(name); ++n) name = wanted + QString::number(n);
+  }
+  TKRVWindow& window = AddWindow();
+  window.SetName(name);
+  return window;
 }
 
 void TKRVWindowManager::Reset() {

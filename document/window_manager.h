@@ -50,6 +50,9 @@ class TKRVWindowManager : public TKRVElement {
   void ElementsDeleted(const QStringList& names);
   // The last window that no layout frame shows; null when none.
   TKRVWindow* LastUnplacedWindow() const;
+  // A new window that no layout frame shows, named "Feedback" or, where that is
+  // taken, "Feedback" and a number.
+  TKRVWindow& AddFeedbackWindow();
 
   // Orders every window's steps by the controller's display list, each step's
   // detour steps right after it; the display actions of detour steps are dropped

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QPainter>
@@ -13,6 +14,7 @@
 
 #include "core/number_mask.h"
 #include "equation/caret_events.h"
+#include "equation/formula_document.h"
 #include "equation/markup_parser.h"
 #include "equation/operator_node.h"
 #include "equation/scripts.h"
@@ -384,7 +386,7 @@ bool TQXEqEditor::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
 
 bool TQXEqEditor::IsCtrlShortcut(int key) {
   if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-  return QStringView(u"ABGINOPU64ZMR").contains(QChar(key)) || key == Qt::Key_Control;
+  return QStringView(u"ABGINOPU64ZMRCXV").contains(QChar(key)) || key == Qt::Key_Control;
 }
 
 bool TQXEqEditor::DoCtrlKey(int key) {
@@ -402,6 +404,9 @@ bool TQXEqEditor::DoCtrlKey(int key) {
   switch (key) {
     case '4': TypeChar(CurrencyChar(document_->CurrencyType())); return true;
     case 'Z': Undo(); return true;
+    case 'C': CopySelection(); return true;
+    case 'X': CutSelection(); return true;
+    case 'V': PasteText(QGuiApplication::clipboard()->text()); return true;
     case 'M':
     case 'R':
     case Qt::Key_Control: return true;
@@ -433,6 +438,57 @@ void TQXEqEditor::KeyPress(QChar ch) {
   caretIndex_ = typed.Position;
   AdjustSize();
   CollapseSelection();
+  emit OnChanged();
+}
+
+void TQXEqEditor::CopySelection() {
+  if (!HasSelection()) return;
+  // The selected children are cut out of the row and written, then the row comes back
+  // as it was through its undo step.
+  PushUndo();
+  QString markup;
+  for (const auto& node : caretRow_->ExtractRange(caretIndex_, anchorIndex_)) markup += node->WriteMarkup();
+  Undo();
+  QGuiApplication::clipboard()->setText(markup);
+}
+
+void TQXEqEditor::CutSelection() {
+  if (!HasSelection()) return;
+  CopySelection();
+  PushUndo();
+  DeleteAtCaret(false);
+}
+
+void TQXEqEditor::PasteText(const QString& text) {
+  if (text.isEmpty()) return;
+  TQXEqDocument read;
+  read.CopySettings(*document_);
+  try {
+    read.SetMarkup(text);
+  } catch (const std::exception&) {
+    read.Clear();  // not formula markup: typed as it stands below
+  }
+  if (read.Count() == 0) {
+    EndTyping();
+    TypeText(text);
+    return;
+  }
+  // Put in as typing puts text in: into the caret's row, one undo step with the
+  // deletion of the selection.
+  const int length = read.CaretCount();
+  TQXEqNodeList nodes = read.ExtractRange(0, length);
+  if (nodes.empty()) return;
+  EndTyping();
+  PushUndo();
+  if (HasSelection()) DeleteAtCaret(false);
+  TQXEqRow* row = caretRow_;
+  const int at = caretIndex_;
+  row->InsertNodes(std::move(nodes), at);
+  caretIndex_ = anchorIndex_ = std::min(at + length, row->CaretCount());
+  if (RefuseTooDeep()) return;
+  AdjustSize();
+  UpdateCaret();
+  update();
   emit OnChanged();
 }
 

@@ -99,6 +99,11 @@ class TQXEqEditor : public ui::BevelPanel, public TQXEqHostedFormula {
   bool DoCtrlKey(int key);
   static bool IsCtrlShortcut(int key);
   void DeleteAtCaret(bool backward);
+  // The clipboard: the selection as formula markup, and markup (or plain text, typed)
+  // put in place of the selection, the caret after it; one undo step each.
+  void CopySelection();
+  void CutSelection();
+  void PasteText(const QString& text);
   // Inserts nodes at the caret (around the selection); nodes[caretNode] takes the caret.
   void InsertNodes(TQXEqNodeList nodes, int caretNode = 0);
   void RunCommand(TQXEqCommand command, const TQXEqCommandArgs& args = {});

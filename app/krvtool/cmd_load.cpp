@@ -1,7 +1,9 @@
 // krvtool load FILE [--save OUT]: reads an exercise, prints its parse log, a warning
 // for each correct point a cursor cannot reach, and its objects (tag and name), and
 // optionally writes it back.
+#include "answers/mult_choice.h"
 #include "charts/unreachable_answers.h"
+#include "document/answer_graphs.h"
 #include "document/named_object.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
@@ -44,6 +46,8 @@ int runLoad(krv::tool::CommandContext& c) {
   }
   for (const QString& line : *problem.ParseLog()) printLine(c.out, line);
   for (const QString& line : krv::UnreachableCursorAnswers(problem)) printLine(c.out, "[Warning] " + line);
+  for (const QString& line : krv::AnswersOnUnshownGraphs(problem)) printLine(c.out, "[Warning] " + line);
+  for (const QString& line : krv::EmptyChoices(problem)) printLine(c.out, "[Warning] " + line);
   const krv::TKRVObjectManager& objects = problem.ObjectManager();
   for (int i = 0; i < objects.ObjectCount(); ++i) {
     printLine(c.out, objects.Objects(i)->Tag() + u' ' + objects.Objects(i)->Name());

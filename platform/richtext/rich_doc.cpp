@@ -171,6 +171,11 @@ bool RichDoc::forEachControlItem(const std::function<bool(ControlItem&)>& visit,
   return true;
 }
 
+bool RichDoc::holdsOnlyBlankText() const {
+  return std::all_of(items_.begin(), items_.end(),
+                     [](const auto& item) { return item->asText() && item->text.trimmed().isEmpty(); });
+}
+
 bool RichDoc::hasPercentWidthControls() const {
   return !forEachControlItem([](ControlItem& item) { return item.widthPercent <= 0; });
 }

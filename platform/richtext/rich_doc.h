@@ -103,6 +103,8 @@ class RichDoc {
   bool forEachControlItem(const std::function<bool(ControlItem&)>& visit, int first = 0) const;
   // True when some control item (in table cells too) takes a percentage of the width.
   bool hasPercentWidthControls() const;
+  // True when every item is text and all of it blank: nothing a reader would see.
+  bool holdsOnlyBlankText() const;
 
   void markUsedStyles(std::vector<bool>& text, std::vector<bool>& para) const;
   void remapStyles(const StyleRemap& remap);

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <map>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "answers/mult_choice.h"
 #include "answers_support.h"
 #include "core/random.h"
@@ -11,6 +14,7 @@
 #include "document/control_info.h"
 #include "document/problem.h"
 #include "platform/xml/document.h"
+#include "support/run_krvtool.h"
 
 namespace krv {
 namespace {
@@ -399,6 +403,30 @@ TEST_F(Choices, SummaryAndInlineBodies) {
             "</text></cell><cell><text br=\"0\">b</text></cell></row></table></document></rvxml>");
   choice.GetAnswer(1).Body = "not rich text";
   EXPECT_EQ(choice.InlineBody(choice.GetAnswer(1)), "");
+}
+
+// Rows: a choice without a body, one of blanks, one of an empty paragraph, one holding
+// only a formula, one of text; as the author's list says them and `krvtool load` does.
+TEST(MultChoiceModel, EmptyChoicesAreSaid) {
+  const QString answers = "<answer correct=\"1\"/>" + Answer("  ") +
+                          "<answer><rvxml><document stringtags=\"0\"><text></text></document></rvxml></answer>" +
+                          "<answer><rvxml><document stringtags=\"0\"><control name=\"a\"/></document></rvxml></answer>" +
+                          Answer("yes");
+  const QString objects = R"(<var name="a" type="int"><constraint><incl><expr>3</expr></incl></constraint></var>)"
+                          "<multchoice name=\"M1\">" + answers + "</multchoice>";
+  std::unique_ptr<TKRVProblem> problem = test::LoadObjects(objects);
+  const QStringList expected{"M1: choice A is empty", "M1: choice B is empty", "M1: choice C is empty"};
+  EXPECT_EQ(EmptyChoices(*problem), expected);
+
+  QTemporaryDir folder;
+  const QString file = folder.filePath("choices.krvex");
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(problem->SaveToBytes());
+  out.close();
+  const test::ToolRun run = test::runKrvtool({"load", file});
+  for (const QString& line : expected) EXPECT_TRUE(run.out.contains("[Warning] " + line)) << run.out.toStdString();
+  EXPECT_FALSE(run.out.contains("choice D")) << run.out.toStdString();
 }
 
 }  // namespace

@@ -180,6 +180,46 @@ TEST_F(MainFormTest, MissingAnswersAreWarnedAboutBeforeSaving) {
   }
 }
 
+// Rows: an empty choice, an XY cursor whose graph no text shows, and a sound exercise x
+// opening it and previewing it. The builder says what the student could not answer.
+TEST_F(MainFormTest, AnswerFaultsAreSaidOnOpeningAndAtEachPreview) {
+  form_->SetStandAlone(true);
+  const struct {
+    const char* objects;
+    const char* text;
+    const char* said;  // empty: nothing
+  } rows[] = {
+      {R"(<multchoice name="M1"><answer correct="1"><rvxml><document stringtags="0"><text>yes</text></document></rvxml></answer><answer/></multchoice>)",
+       R"(<control name="M1"/>)", "M1: choice B is empty"},
+      {R"(<xygraph name="X1"><xaxis min="-5" max="5"/><yaxis min="-5" max="5"/></xygraph><xycursor name="XC1" graph="X1"><points><pt x="2" y="3"/></points></xycursor>)",
+       R"(<control name="XC1"/>)", "XC1 cannot be answered: its graph X1 is shown in no text"},
+      {R"(<xygraph name="X1"><xaxis min="-5" max="5"/><yaxis min="-5" max="5"/></xygraph><xycursor name="XC1" graph="X1"><points><pt x="2" y="3"/></points></xycursor>)",
+       R"(<control name="X1"/><control name="XC1"/>)", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.said);
+    presenter_.clear();
+    OpenFile(Exercise(QString::fromLatin1(row.objects), QString::fromLatin1(row.text)));
+    const auto said = [&] {
+      for (const auto& message : presenter_.messages()) {
+        if (message.text.contains(QString::fromLatin1(row.said))) return true;
+      }
+      return false;
+    };
+    const auto warnings = [&] {
+      int count = 0;
+      for (const auto& message : presenter_.messages()) count += message.messageKind == ui::MessageKind::Warning;
+      return count;
+    };
+    EXPECT_EQ(said(), *row.said != 0);
+    EXPECT_EQ(warnings(), *row.said != 0 ? 1 : 0);
+    presenter_.clear();
+    Trigger("actPreview");
+    EXPECT_EQ(said(), *row.said != 0);
+    EXPECT_EQ(warnings(), *row.said != 0 ? 1 : 0);
+  }
+}
+
 // A file found not well-formed part way through opens nothing: the message holds the
 // parser's problems and its error, and nothing the reading logged before the fault.
 TEST_F(MainFormTest, AFileRefusedPartWayOpensNothingAndSaysWhy) {

@@ -27,6 +27,7 @@
 #include "charts/number_line.h"
 #include "charts/pie_chart.h"
 #include "charts/xy_graph.h"
+#include "document/answer_graphs.h"
 #include "document/content_hooks.h"
 #include "document/err_label.h"
 #include "document/frame_host_widget.h"
@@ -868,6 +869,249 @@ TEST_F(PasteBetween, EveryLinkOfAPastedObjectNamesThePastedCopies) {
         if (!before.contains(name)) {
           EXPECT_FALSE(undone.contains(("name=\"" + name + '"').toUtf8())) << name.toStdString();
         }
+      }
+    }
+  }
+}
+
+// ---- Feedback steps pasted into an exercise without a feedback window ----
+
+// What carries feedback steps, placed by the text; every message shows a step.
+struct WithSteps {
+  const char* what;
+  const char* objects;
+  const char* placed;
+  const char* steps;
+  bool guided;  // copied from a guided solution
+};
+
+const WithSteps kWithSteps[] = {
+    {"answer field with messages",
+     R"(<field name="S1" rule="anyform"><solution><expr>4</expr></solution><msgwrong cw="50" ch="0"><expr>~S1.response &lt; 4</expr><display step="S1_low"/></msgwrong><defmsgwrong cw="50" ch="0"><display step="S1_wrong"/></defmsgwrong></field>)",
+     R"(<control name="S1"/>)",
+     R"(<step name="S1_low"><rvxml><document stringtags="0"><text>Too low.</text></document></rvxml></step>)"
+     R"(<step name="S1_wrong"><rvxml><document stringtags="0"><text>Count again.</text></document></rvxml></step>)",
+     false},
+    {"choice with messages",
+     R"(<multchoice name="M1"><answer correct="1"><rvxml><document stringtags="0"><text>yes</text></document></rvxml></answer><answer><rvxml><document stringtags="0"><text>no</text></document></rvxml></answer><defmsg cw="50" ch="0"><display step="M1_wrong"/></defmsg></multchoice>)",
+     R"(<control name="M1"/>)",
+     R"(<step name="M1_wrong"><rvxml><document stringtags="0"><text>Read them again.</text></document></rvxml></step>)",
+     false},
+    {"guided solution's field with steps",
+     R"(<field name="S1" rule="anyform"><solution><expr>4</expr></solution><defmsgwrong cw="50" ch="0"><display step="S1_wrong"/></defmsgwrong><msgright cw="50" ch="0"><display step="S1_right"/></msgright></field>)",
+     R"(<control name="S1"/>)",
+     R"(<step name="S1_wrong"><rvxml><document stringtags="0"><text>Add 3 to both sides.</text></document></rvxml></step>)"
+     R"(<step name="S1_right"><rvxml><document stringtags="0"><text>Right.</text></document></rvxml></step>)",
+     true},
+    {"cursor with messages",
+     R"(<xygraph name="X1"><xaxis min="-5" max="5"/><yaxis min="-5" max="5"/></xygraph><xycursor name="XC1" graph="X1"><points><pt x="2" y="3"/></points><defmsgwrong cw="50" ch="0"><display step="XC1_wrong"/></defmsgwrong></xycursor>)",
+     R"(<control name="X1"/><control name="XC1"/>)",
+     R"(<step name="XC1_wrong"><rvxml><document stringtags="0"><text>Look at the grid.</text></document></rvxml></step>)",
+     false},
+};
+
+// An exercise whose objects' messages show `steps`: in its feedback window, or, without
+// one, in a window the layout's second frame shows.
+QByteArray StepsExercise(const WithSteps& with, bool feedbackWindow, bool holdsObjects = true) {
+  const QString steps = holdsObjects ? QString::fromLatin1(with.steps) : QString();
+  const QString windows =
+      feedbackWindow
+          ? QStringLiteral(R"(<window name="Answer"><step name="A1"><rvxml><document stringtags="0"><text>Notes</text></document></rvxml></step></window><window name="Feedback">%1</window>)")
+                .arg(steps)
+          : QStringLiteral(R"(<window name="Answer"><step name="A1"><rvxml><document stringtags="0"><text>Notes</text></document></rvxml></step>%1</window>)")
+                .arg(steps);
+  return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0">%1<objects>%2</objects><windows>
+<window name="Question"><step name="Q1"><rvxml><document stringtags="0"><text>Start </text>%3<text> end</text></document></rvxml></step></window>
+%4</windows>
+<layout type="topbottom"><frame window="Question"/><frame window="Answer"/></layout><controller><display step="Q1"/><display step="A1"/></controller></krv>
+)")
+      .arg(with.guided ? QStringLiteral(R"(<meta name="problemtype" value="guided"/>)") : QString(),
+           holdsObjects ? QString::fromLatin1(with.objects) : QString(), holdsObjects ? QString::fromLatin1(with.placed) : QString(),
+           windows)
+      .toUtf8();
+}
+
+// The kinds the "objects" meta entry names.
+QString MetaObjectsOf(const QByteArray& saved) {
+  static const QRegularExpression entry(QStringLiteral(R"re(<meta name="objects" value="([^"]*)")re"));
+  return entry.match(QString::fromUtf8(saved)).captured(1);
+}
+
+QString WindowsOf(const QByteArray& saved) {
+  const QString text = QString::fromUtf8(saved);
+  const qsizetype from = text.indexOf("<windows>");
+  return text.mid(from, text.indexOf("</windows>") - from);
+}
+
+// The steps the messages of an object's element show.
+QStringList ShownSteps(const QString& element) {
+  static const QRegularExpression shown(QStringLiteral(R"re(<display step="([^"]*)")re"));
+  QStringList names;
+  for (const QRegularExpressionMatch& match : shown.globalMatch(element)) names << match.captured(1);
+  return names;
+}
+
+enum class Route { CopyWithin, CutWithin, Between };
+
+// Rows: answer field, choice, a guided solution's field and a cursor, each with the steps
+// its messages show, x the exercise pasted into with and without a feedback window x
+// copied within one builder, cut and pasted within it, pasted into another builder; then
+// Undo and Redo. The copy's messages show copies of the steps, in the feedback window,
+// which an exercise without one gets; Undo leaves the windows as they were.
+TEST_F(PasteBetween, FeedbackStepsComeWithTheCopyIntoAFeedbackWindow) {
+  for (const WithSteps& with : kWithSteps) {
+    for (const bool feedbackWindow : {true, false}) {
+      for (const Route route : {Route::CopyWithin, Route::CutWithin, Route::Between}) {
+        SCOPED_TRACE(std::string(with.what) + (feedbackWindow ? ", with" : ", without") + " a feedback window, route " +
+                     std::to_string(int(route)));
+        // Pasted into another builder, the text comes from an exercise with a feedback window.
+        Builder source(dir, "source.krvex", StepsExercise(with, route == Route::Between || feedbackWindow));
+        source.Key(Qt::Key_A, Qt::ControlModifier);
+        source.Key(route == Route::CutWithin ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
+        std::unique_ptr<Builder> other;
+        if (route == Route::Between)
+          other = std::make_unique<Builder>(dir, "other.krvex", StepsExercise(with, feedbackWindow, false));
+        Builder& target = other ? *other : source;
+        TKRVProblem& to = target.Problem();
+        QSet<QString> before;
+        for (int i = 0; i < to.ObjectManager().ObjectCount(); ++i) before.insert(to.ObjectManager().Objects(i)->Name());
+        const QString windowsBefore = WindowsOf(to.SaveToBytes());
+        const QString kindsBefore = MetaObjectsOf(to.SaveToBytes());
+        target.Key(Qt::Key_End, Qt::ControlModifier);
+        target.Key(Qt::Key_V, Qt::ControlModifier);
+
+        QStringList copiedSteps;
+        for (int i = 0; i < to.ObjectManager().ObjectCount(); ++i) {
+          TKRVNamedObject& object = *to.ObjectManager().Objects(i);
+          if (object.Removed()) continue;
+          const QStringList shown = ShownSteps(WrittenElement(object));
+          for (const QString& name : shown) {
+            TKRVStep* step = to.WindowManager().FindStep(name);
+            ASSERT_NE(step, nullptr) << object.Name().toStdString() << " shows " << name.toStdString();
+            EXPECT_FALSE(step->Removed()) << name.toStdString();
+            EXPECT_FALSE(NormalRichText(to, step->Content()).isEmpty()) << name.toStdString();
+          }
+          if (before.contains(object.Name()) && route != Route::Between) continue;
+          // A copy's steps are copies, in the feedback window.
+          for (const QString& name : shown) {
+            EXPECT_EQ(to.WindowManager().FindStep(name)->Window(), to.WindowManager().LastUnplacedWindow()) << name.toStdString();
+            copiedSteps << name;
+          }
+        }
+        if (route != Route::CutWithin) {
+          EXPECT_EQ(copiedSteps.size(), ShownSteps(QString::fromLatin1(with.objects)).size()) << copiedSteps.join(' ').toStdString();
+        }
+        const QStringList* log = to.ParseLog();
+        EXPECT_FALSE(log && log->join('\n').contains("was not pasted")) << log->join('\n').toStdString();
+        for (const auto& message : presenter.messages()) EXPECT_FALSE(message.text.contains("not pasted")) << message.text.toStdString();
+
+        // Saved and opened again, the steps are where the messages look for them.
+        TKRVProblem reopened;
+        reopened.LoadFromBytes(to.SaveToBytes());
+        for (const QString& name : copiedSteps) {
+          TKRVStep* step = reopened.WindowManager().FindStep(name);
+          ASSERT_NE(step, nullptr) << name.toStdString();
+          EXPECT_EQ(step->Window(), reopened.WindowManager().LastUnplacedWindow());
+        }
+
+        if (route == Route::CutWithin) continue;
+        // Undone, the windows are as they were; done again, the steps are back.
+        target.Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(WindowsOf(to.SaveToBytes()).toStdString(), windowsBefore.toStdString());
+        EXPECT_EQ(MetaObjectsOf(to.SaveToBytes()).toStdString(), kindsBefore.toStdString());
+        target.Key(Qt::Key_Y, Qt::ControlModifier);
+        const QByteArray redone = to.SaveToBytes();
+        for (const QString& name : copiedSteps) EXPECT_TRUE(redone.contains(("<step name=\"" + name + '"').toUtf8())) << name.toStdString();
+      }
+    }
+  }
+}
+
+// ---- A pasted answer object brings the graph it is answered on into the text ----
+
+struct AnsweredOnGraph {
+  const char* what;
+  const char* objects;
+  const char* answer;
+  const char* graph;
+};
+
+const AnsweredOnGraph kAnsweredOnGraph[] = {
+    {"XY cursor",
+     R"(<xygraph name="X1"><xaxis min="-5" max="5"/><yaxis min="-5" max="5"/></xygraph><xycursor name="XC1" graph="X1"><points><pt x="2" y="3"/></points></xycursor>)",
+     "XC1", "X1"},
+    {"number-line cursor",
+     R"(<numberline name="N1"><axis min="0" max="9" tickspacing="1"/></numberline><nlcursor name="NC1" graph="N1"><points><pt x="2" y=""/></points></nlcursor>)",
+     "NC1", "N1"},
+    {"drawing grapher",
+     R"(<xygraph name="G1"><xaxis min="-5" max="5"/><yaxis min="-5" max="5"/></xygraph><sdgrapher name="SDG1" graph="G1"/>)",
+     "SDG1", "G1"},
+};
+
+// Rows: XY cursor, number-line cursor, drawing grapher x its graph shown in the
+// exercise pasted into (the same one) or in none (another builder). Only the line
+// holding the answer object is copied. Where no text shows the graph, the graph comes
+// on a line of its own before the answer's line; Undo takes both out.
+TEST_F(PasteBetween, APastedAnswerBringsTheGraphNoTextShows) {
+  for (const AnsweredOnGraph& on : kAnsweredOnGraph) {
+    for (const bool shown : {true, false}) {
+      SCOPED_TRACE(std::string(on.what) + (shown ? ", graph shown" : ", graph shown nowhere"));
+      const QString placed = QStringLiteral(R"(<control name="%1" br="0"/><text>Point: </text><control name="%2" br="0"/>)")
+                                 .arg(on.graph, on.answer);
+      Builder source(dir, "source.krvex", LinkedExercise(on.objects, placed, {}));
+      // The answer's line alone: from "Point: " to the answer.
+      const rt::RichDoc& text = source.Editor().document();
+      rt::Item* lineStart = nullptr;
+      rt::Item* answerItem = nullptr;
+      for (int i = 0; i < text.count(); ++i) {
+        if (text.item(i).text == "Point: ") lineStart = &text.item(i);
+        if (text.item(i).asControl() && text.item(i).text == on.answer) answerItem = &text.item(i);
+      }
+      ASSERT_TRUE(lineStart && answerItem);
+      source.Editor().setFocus();
+      source.Editor().setSelection({lineStart, 0}, {answerItem, 1});
+      source.Key(Qt::Key_C, Qt::ControlModifier);
+      std::unique_ptr<Builder> other;
+      if (!shown) other = std::make_unique<Builder>(dir, "other.krvex", LinkedExercise({}, {}, {}));
+      Builder& target = other ? *other : source;
+      TKRVProblem& to = target.Problem();
+      const QByteArray before = to.SaveToBytes();
+      target.Key(Qt::Key_End, Qt::ControlModifier);
+      target.Key(Qt::Key_V, Qt::ControlModifier);
+
+      // The answer's copy, and the graph it is answered on, each placed once.
+      QStringList items;
+      for (rt::ControlItem* item : target.Items()) items << item->text;
+      ASSERT_GE(items.size(), 1);
+      TKRVNamedObject* answer = to.FindObject(items.back());
+      ASSERT_NE(answer, nullptr) << items.join(' ').toStdString();
+      const QString graph = AnswerGraphOf(*answer);
+      ASSERT_FALSE(graph.isEmpty());
+      EXPECT_EQ(items.count(graph), 1) << items.join(' ').toStdString();
+      EXPECT_LT(items.indexOf(graph), items.size() - 1) << items.join(' ').toStdString();
+      EXPECT_TRUE(AnswersOnUnshownGraphs(to).isEmpty()) << AnswersOnUnshownGraphs(to).join('\n').toStdString();
+      if (shown) {
+        EXPECT_EQ(graph, QString::fromLatin1(on.graph));
+        EXPECT_EQ(items.size(), 3) << items.join(' ').toStdString();
+      } else {
+        // The graph stands on a line of its own before the answer's.
+        const rt::RichDoc& doc = target.Editor().document();
+        int at = -1;
+        for (int i = 0; i < doc.count(); ++i) {
+          if (doc.item(i).asControl() && doc.item(i).text == graph) at = i;
+        }
+        ASSERT_GE(at, 0);
+        EXPECT_TRUE(doc.startsParagraph(at + 1)) << at;
+      }
+
+      // Undone, neither the answer's copy nor the graph is left.
+      target.Key(Qt::Key_Z, Qt::ControlModifier);
+      QStringList left;
+      for (rt::ControlItem* item : target.Items()) left << item->text;
+      EXPECT_EQ(left.count(graph), shown ? 1 : 0) << left.join(' ').toStdString();
+      if (!shown) {
+        EXPECT_FALSE(to.SaveToBytes().contains(("name=\"" + graph + '"').toUtf8()));
       }
     }
   }

@@ -339,6 +339,37 @@ TEST_F(ValuesList, DeletingAVariableInUseNamesItsUsersFirst) {
   EXPECT_NE(problem.FindObject("a"), nullptr);
 }
 
+// Rows: deleted by the Delete action and by the grid's row delete x a variable that uses
+// the deleted one directly (b) and one that uses that one (c). Neither shows the value
+// made from the deleted variable; Undo Delete gives both their values again.
+TEST_F(ValuesList, AVariableUsingADeletedOneNoLongerShowsItsOldValue) {
+  enum class Way { DeleteAction, GridRow };
+  for (const Way way : {Way::DeleteAction, Way::GridRow}) {
+    SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(way));
+    Load(variable("a", "int", "7") + variable("b", "int", "~a+1") + variable("c", "int", "~b*2"));
+    const auto value = [&](const char* name) {
+      return list.gridVars->CellText(list.RowOf(static_cast<TKRVVariable*>(problem.FindObject(name))), List::colValue);
+    };
+    ASSERT_EQ(value("b"), "8");
+    ASSERT_EQ(value("c"), "16");
+    const int row = list.RowOf(static_cast<TKRVVariable*>(problem.FindObject("a")));
+    list.gridVars->SetCurrentCell(row, List::colName);
+    if (way == Way::DeleteAction) {
+      presenter.answer(ui::Answer::Ok);
+      list.actVarDelete->trigger();
+    } else {
+      list.gridVars->DeleteRow(row);
+    }
+    ASSERT_EQ(problem.FindObject("a"), nullptr);
+    EXPECT_NE(value("b"), "8");
+    EXPECT_NE(value("c"), "16");
+
+    list.actUndo->trigger();
+    EXPECT_EQ(value("b"), "8");
+    EXPECT_EQ(value("c"), "16");
+  }
+}
+
 TEST_F(ValuesList, PictureOfThirtyVariables) {
   QFile file(QStringLiteral(KRV_SOURCE_DIR "/examples/variables-30.krvex"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

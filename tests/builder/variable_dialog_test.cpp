@@ -289,6 +289,66 @@ TEST_F(VariableDialog, RefusedEntriesKeepTheDialogOpenAndTheVariableUnchanged) {
   EXPECT_EQ(variable.InstructorComments(), "notes");
 }
 
+// Rows: a value naming a variable that does not exist, one that closes a circle of two
+// variables, one of three, one naming the variable itself, and sound ones (a chain, the
+// same variable twice) x typed into a constraint cell (refused as the cell is left) and
+// set in the grid then OK (refused at OK). The message names the missing variable or
+// the circle; nothing is written.
+TEST_F(VariableDialog, AValueNamingNoVariableOrClosingACircleIsRefusedWithItsName) {
+  struct Row {
+    const char* value;
+    const char* message;  // empty: accepted
+  } const rows[] = {
+      {"~q+1", "Variable <q> does not exist."},
+      {"~[q]*2", "Variable <q> does not exist."},
+      {"~p+1", "Variable V1 would read its own value in a circle: V1 -> p -> V1."},
+      {"~r-1", "Variable V1 would read its own value in a circle: V1 -> r -> p -> V1."},
+      {"~V1+1", "Variable V1 would read its own value in a circle: V1 -> V1."},
+      {"~s+~s", ""},
+      {"3", ""},
+  };
+  const char* objects = R"(<var name="V1" type="int"/>)"
+                        R"(<var name="p" type="int"><constraint><incl><expr>~V1+1</expr></incl></constraint></var>)"
+                        R"(<var name="r" type="int"><constraint><incl><expr>~p*2</expr></incl></constraint></var>)"
+                        R"(<var name="s" type="int"><constraint><incl><expr>4</expr></incl></constraint></var>)";
+  for (const Row& row : rows) {
+    for (const bool atOk : {false, true}) {
+      SCOPED_TRACE(std::string(row.value) + (atOk ? " at OK" : " in the cell"));
+      TKRVProblem problem;
+      problem.LoadFromBytes(ObjectsExercise(objects));
+      auto& variable = dynamic_cast<TKRVVariable&>(*problem.FindObject("V1"));
+      const QByteArray before = problem.SaveToBytes();
+      ui::ScriptedPresenter presenter;
+      ui::PresenterScope scope(presenter);
+      TdlgVariableEdit dialog;
+      dialog.LoadVariable(variable);
+      dialog.show();
+      ui::EditGrid& grid = *dialog.gridConstr;
+      const bool refused = *row.message != 0;
+      if (atOk) {
+        ASSERT_TRUE(typeCell(grid, 0, TdlgVariableEdit::colValue, "1"));
+        grid.SetCellText(0, TdlgVariableEdit::colValue, row.value);
+      } else {
+        EXPECT_EQ(typeCell(grid, 0, TdlgVariableEdit::colValue, row.value), !refused);
+      }
+      if (!atOk && refused) {
+        ASSERT_FALSE(presenter.messages().isEmpty());
+        EXPECT_EQ(presenter.messages().last().text.toStdString(), row.message);
+        continue;
+      }
+      dialog.btnOK1->click();
+      EXPECT_EQ(dialog.result() == QDialog::Accepted, !refused);
+      if (refused) {
+        ASSERT_FALSE(presenter.messages().isEmpty());
+        EXPECT_EQ(presenter.messages().last().text.toStdString(), row.message);
+        EXPECT_EQ(problem.SaveToBytes(), before);
+      } else {
+        EXPECT_TRUE(presenter.messages().isEmpty()) << presenter.messages().value(0).text.toStdString();
+      }
+    }
+  }
+}
+
 TEST_F(VariableDialog, PictureWithFiveRows) {
   TKRVProblem problem;
   problem.LoadFromBytes(ObjectsExercise(

@@ -261,6 +261,23 @@ TEST(ObjectManager, WritesFiguresAsFigureAndSkipsRemovedObjects) {
   EXPECT_EQ(manager.ObjectKinds(), QStringList({"figure", "NumberLine", "var"}));
 }
 
+// Rows: no object removed, one of two of a kind removed, the only one of its kind
+// removed. The "objects" meta entry names the kinds that are written, no other.
+TEST(ObjectManager, TheObjectsMetaEntryNamesOnlyWrittenKinds) {
+  const struct {
+    const char* removed;
+    const char* kinds;
+  } rows[] = {{"", "field,var"}, {"V2", "field,var"}, {"S1", "var"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.removed);
+    TKRVProblem problem;
+    loadObjects(problem, "<var name=\"V1\"/><var name=\"V2\"/><field name=\"S1\"/>");
+    if (*row.removed) problem.ObjectManager().FindObject(row.removed)->SetRemoved(true);
+    EXPECT_EQ(problem.ObjectManager().WrittenObjectKinds().join(','), row.kinds);
+    EXPECT_TRUE(problem.SaveToBytes().contains(QByteArray("<meta name=\"objects\" value=\"") + row.kinds + "\"/>"));
+  }
+}
+
 TEST(ObjectManager, DeletedObjectsAreGone) {
   TKRVProblem problem;
   loadObjects(problem, "<var name=\"V1\"/><field name=\"S1\"/>");

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -90,6 +92,62 @@ TEST_F(EditorTest, TypingAndCtrlShortcuts) {
   editor_->TypeChar(QChar(0xE9));
   editor_->TypeChar(QChar(0x80));
   EXPECT_EQ(editor_->Text(), "x" + QString(QChar(0x20AC)));
+}
+
+// Rows: Ctrl+V of plain text, of a construct's markup (a fraction), of text
+// that is no formula markup, over a selection and into an empty formula; Ctrl+C and
+// Ctrl+X of a selection and pasted back. A paste goes in at the caret, the caret after
+// it, and is one undo step.
+TEST_F(EditorTest, CtrlCXAndVCopyCutAndPasteFormulaMarkup) {
+  QClipboard& clipboard = *QGuiApplication::clipboard();
+  const struct {
+    const char* typed;     // before the paste; the caret at its end
+    int selectLeft;        // characters selected leftwards before the paste
+    const char* clipboard;
+    const char* pasted;    // the formula after the paste
+    const char* typedAfter;  // typed after the paste, where the caret stands
+    const char* after;
+  } rows[] = {
+      {"", 0, "x+1", "x+1", "2", "x+12"},
+      {"a=", 0, "@DIV{1;2}", "a=@DIV{1;2}", "b", "a=@DIV{1;2}b"},
+      {"abcd", 2, "x", "abx", "y", "abxy"},
+      {"", 0, "{", "", "", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.clipboard);
+    editor_->Clear();
+    Keys(QString::fromLatin1(row.typed));
+    for (int i = 0; i < row.selectLeft; ++i) Key(Qt::Key_Left, Qt::ShiftModifier);
+    const QString before = editor_->Text();
+    const int steps = editor_->UndoCount();
+    clipboard.setText(QString::fromLatin1(row.clipboard));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    if (*row.pasted == 0) {
+      // Not markup: typed as it stands.
+      EXPECT_FALSE(editor_->Text().isEmpty());
+      continue;
+    }
+    EXPECT_EQ(editor_->Text().toStdString(), row.pasted);
+    EXPECT_EQ(editor_->UndoCount(), steps + 1);
+    Keys(QString::fromLatin1(row.typedAfter));
+    EXPECT_EQ(editor_->Text().toStdString(), row.after);
+    while (editor_->UndoCount() > steps) editor_->Undo();
+    EXPECT_EQ(editor_->Text(), before);
+  }
+
+  // Copied and cut: the selection's markup; cut takes it out, pasting brings it back.
+  editor_->Clear();
+  Keys("x+1");
+  Key(Qt::Key_Home, Qt::ShiftModifier);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard.text(), "x+1");
+  EXPECT_EQ(editor_->Text(), "x+1");
+  EXPECT_TRUE(editor_->HasSelection());
+  Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(editor_->Text(), "");
+  Key(Qt::Key_V, Qt::ControlModifier);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(editor_->Text(), "x+1x+1");
 }
 
 TEST(EditorShortcuts, WindowShortcutDoesNotFireWhileTheEditorHasTheFocus) {
