@@ -22,6 +22,7 @@
 #include "player/about_box.h"
 #include "player/lv_prefs_dialog.h"
 #include "player/panel_pictures.h"
+#include "player/problem_status.h"
 #include "player/progress_meter.h"
 
 namespace krv {
@@ -297,6 +298,12 @@ void TKRVProblemPanel::UpdateButtons() {
   ArrangeButtons();
   UpdateStatus(*lblStatus, imgCorrect);
   UpdateProgress();
+}
+
+// While a question waits, the status line speaks of the control with the focus.
+void TKRVProblemPanel::FocusMoved() {
+  if (!HasDocument() || Problem().ExerciseState() != esWaitingInput) return;
+  lblStatus->setText(ProblemStatusText(Problem(), lblStatus->text()));
 }
 
 void TKRVProblemPanel::ArrangeButtons() {

@@ -379,7 +379,10 @@ void TKRVProblemPanelBase::UpdateStatus(QLabel& label, QWidget* image) {
 
 bool TKRVProblemPanelBase::event(QEvent* event) {
   if (event->type() == TActiveControlManager::NoticeType()) {
-    ui::guarded("Problem panel", [this] { UpdateToolPaletteTarget(); });
+    ui::guarded("Problem panel", [this] {
+      UpdateToolPaletteTarget();
+      FocusMoved();
+    });
     return true;
   }
   return QWidget::event(event);

@@ -127,6 +127,8 @@ class TKRVProblemPanelBase : public QWidget {
   virtual void ClearContent();
   virtual void UpdateToolPalette();
   virtual void UpdateToolPaletteTarget();
+  // The focus moved: what follows it (the status line) is brought up to date.
+  virtual void FocusMoved() {}
   // The base makes no palette.
   virtual TfrmToolPalette* CreateToolPalette() { return nullptr; }
   virtual void AfterDisplay() {}

@@ -48,6 +48,8 @@
 #include "graph/graph_blob.h"
 #include "graph/graph_factory.h"
 #include "graph/graph_manager.h"
+#include "graph/graph_palette.h"
+#include "graph/graph_tools.h"
 #include "graph/xy_graph_control.h"
 #include "support/run_krvtool.h"
 
@@ -519,6 +521,115 @@ TEST_F(PreviewTest, EscapeWithAFigureInProgressStaysWithTheDrawingTool) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
       EXPECT_EQ(preview.isVisible(), inProgress);
     }
+  }
+}
+
+// Escape takes back what the tool has begun on the inline drawing grapher, and the
+// preview stays with everything drawn; with nothing begun it closes the preview as
+// before. Rows: every drawing tool x nothing begun / first point(s) / text placed / text
+// being typed, each over a line drawn earlier that must survive.
+TEST_F(PreviewTest, EscapeTakesBackTheFigureBegunAndKeepsTheDrawing) {
+  QFile file(QStringLiteral(KRV_SOURCE_DIR "/examples/drawing_grapher.krvex"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  struct Row {
+    int tool;
+    int begun;  // clicks placed; for the text, 1 placed and 2 being typed
+  };
+  std::vector<Row> rows;
+  for (int tool : {gtLine, gtCircle, gtParabolaUpDown, gtParabolaLeftRight, gtTriangle, gtRectangle, gtCurve3,
+                   gtCurve4, gtArrow, gtDblArrow, gtPolygon, gtPolyline, gtPoint, gtRegion})
+    for (int begun : {0, 1}) rows.push_back({tool, begun});
+  for (int begun : {0, 1, 2}) rows.push_back({gtText, begun});
+  const TQXGraphPt corner{-3, 4};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "tool " << row.tool << ", begun " << row.begun);
+    auto problem = Load(bytes);
+    TfrmPreview preview;
+    preview.LoadProblem(*problem);
+    preview.show();
+    preview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    TKRVXYGraphControl* graph = preview.findChild<TKRVXYGraphControl*>();
+    ASSERT_NE(graph, nullptr);
+    TGraphManager& manager = graph->GraphManager();
+    auto clickAt = [graph](TQXGraphPt at) {
+      const QPoint pixel(graph->AxisX().ValueToPixel(at.X), graph->AxisY().ValueToPixel(at.Y));
+      QTest::mouseMove(graph, pixel);
+      QTest::mouseClick(graph, Qt::LeftButton, {}, pixel);
+    };
+    manager.SetTool(gtLine);
+    clickAt({-5, -5});
+    clickAt({5, -5});
+    ASSERT_EQ(manager.ObjectCount(), 1);
+    manager.SetTool(row.tool);
+    graph->setFocus(Qt::OtherFocusReason);
+    if (row.begun > 0) clickAt(corner);
+    if (row.begun == 2) {
+      // A click on the inline graph opens the Graph Window: the edit is opened as its
+      // second click there opens it.
+      manager.BeginObjectEdit(manager.GetSelected());
+      ASSERT_TRUE(manager.Editing());
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A"));
+    }
+    // A point or a region is finished by its one click: nothing is begun after it.
+    const bool begun = row.begun > 0 && row.tool != gtPoint && row.tool != gtRegion;
+    const int drawn = manager.ObjectCount();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(preview.isVisible(), begun);
+    if (!begun) continue;
+    // Polygon and polyline keep their first corner for Escape to finish them later.
+    const bool keepsCorners = row.tool == gtPolygon || row.tool == gtPolyline;
+    EXPECT_EQ(manager.Tool() ? manager.Tool()->ClickCount() : 0, keepsCorners ? 1 : 0);
+    EXPECT_EQ(manager.ObjectCount(), row.tool == gtText && row.begun == 2 ? drawn : 1);
+    if (keepsCorners) continue;
+    if (row.tool == gtText) {
+      // The text put back to unwritten (typed) or taken back (placed); Escape again
+      // takes the unwritten one back, and the next closes.
+      if (row.begun == 2) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      EXPECT_TRUE(preview.isVisible());
+      EXPECT_EQ(manager.ObjectCount(), 1);
+      EXPECT_EQ(manager.ToolCode(), gtText);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(preview.isVisible());
+  }
+}
+
+// The inline drawing grapher answered by keys: the graph reached, the arrows move the
+// tool's cursor and Space or Enter clicks there, so the line tool draws its line; the
+// dotted frame shows the graph has the keys. Rows: Space / Enter / Return.
+TEST_F(PreviewTest, TheInlineDrawingGrapherIsDrawnByKeys) {
+  QFile file(QStringLiteral(KRV_SOURCE_DIR "/examples/drawing_grapher.krvex"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  for (const Qt::Key press : {Qt::Key_Space, Qt::Key_Enter, Qt::Key_Return}) {
+    SCOPED_TRACE(press);
+    auto problem = Load(bytes);
+    TfrmPreview preview;
+    preview.LoadProblem(*problem);
+    preview.show();
+    preview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    TKRVXYGraphControl* graph = preview.findChild<TKRVXYGraphControl*>();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->MarkFocus);
+    TGraphManager& manager = graph->GraphManager();
+    ASSERT_EQ(manager.ToolCode(), gtLine);  // the exercise's first tool
+    graph->setFocus(Qt::TabFocusReason);
+    TGraphCursor& cursor = *manager.Cursor();
+    QTest::keyClick(graph, Qt::Key_Right);
+    const TQXGraphPt first{cursor.LocationX(), cursor.LocationY()};
+    QTest::keyClick(graph, press);
+    QTest::keyClick(graph, Qt::Key_Up);
+    QTest::keyClick(graph, Qt::Key_Up);
+    const TQXGraphPt second{cursor.LocationX(), cursor.LocationY()};
+    QTest::keyClick(graph, press);
+    ASSERT_EQ(manager.ObjectCount(), 1);
+    EXPECT_EQ(manager.GetObject(0)->GetPoint(0).GetXY().X, first.X);
+    EXPECT_EQ(manager.GetObject(0)->GetPoint(1).GetXY().Y, second.Y);
+    EXPECT_NE(first.Y, second.Y);
+    EXPECT_TRUE(preview.isVisible());
   }
 }
 
