@@ -1,7 +1,6 @@
 // The status-line instruction: what the student is asked to do with the answer
 // controls now waiting for input.
 
-#include <QApplication>
 #include <QWidget>
 #include <vector>
 
@@ -27,6 +26,10 @@ struct ParticipantCount {
   TKRVControlInfo* lineCursor = nullptr;
   TKRVControlInfo* grapher = nullptr;
   std::vector<TKRVNamedObject*> tables;
+
+  int Answers() const {
+    return fields + choices + essays + xyCursors + lineCursors + graphers + static_cast<int>(tables.size());
+  }
 
   void Add(TKRVControlInfo& record) {
     const TKRVNamedObject& object = *record.object;
@@ -103,8 +106,7 @@ QString instruction(const ParticipantCount& n) {
 }
 
 // The participant whose control holds the keyboard focus, or none.
-TKRVControlInfo* focusedParticipant(const std::vector<TKRVControlInfo*>& participants) {
-  const QWidget* focus = QApplication::focusWidget();
+TKRVControlInfo* focusedParticipant(const std::vector<TKRVControlInfo*>& participants, const QWidget* focus) {
   if (!focus) return nullptr;
   const auto holds = [focus](const QWidget* control) { return control && (control == focus || control->isAncestorOf(focus)); };
   for (TKRVControlInfo* record : participants) {
@@ -121,12 +123,15 @@ TKRVControlInfo* focusedParticipant(const std::vector<TKRVControlInfo*>& partici
 
 // The instruction of the control with the focus, when one of several has it: the
 // status line speaks of the control the keys go to.
-QString TKRVObjectManager::GetInstructionText() {
+QString TKRVObjectManager::GetInstructionText(const QWidget* focus) {
   const std::vector<TKRVControlInfo*> participants = Participants();
-  TKRVControlInfo* focused = participants.size() > 1 ? focusedParticipant(participants) : nullptr;
   ParticipantCount count;
-  for (TKRVControlInfo* record : participants)
-    if (!focused || record == focused) count.Add(*record);
+  for (TKRVControlInfo* record : participants) count.Add(*record);
+  TKRVControlInfo* focused = count.Answers() > 1 ? focusedParticipant(participants, focus) : nullptr;
+  if (focused) {
+    count = {};
+    count.Add(*focused);
+  }
   const TKRVProblem* problem = Problem();
   QString text = problem && problem->TestMode() ? testModeInstruction(count) : instruction(count);
   // Tab stays in a formula (it moves between its boxes): say what moves on.

@@ -296,14 +296,14 @@ void TKRVProblemPanel::PlaceMeter() {
 
 void TKRVProblemPanel::UpdateButtons() {
   ArrangeButtons();
-  UpdateStatus(*lblStatus, imgCorrect);
+  UpdateStatus(*lblStatus, imgCorrect, QApplication::focusWidget());
   UpdateProgress();
 }
 
 // While a question waits, the status line speaks of the control with the focus.
 void TKRVProblemPanel::FocusMoved() {
   if (!HasDocument() || Problem().ExerciseState() != esWaitingInput) return;
-  lblStatus->setText(ProblemStatusText(Problem(), lblStatus->text()));
+  lblStatus->setText(ProblemStatusText(Problem(), lblStatus->text(), QApplication::focusWidget()));
 }
 
 void TKRVProblemPanel::ArrangeButtons() {

@@ -370,9 +370,9 @@ void TKRVProblemPanelBase::PaletteHelp() {
 
 // ---- Status ----
 
-void TKRVProblemPanelBase::UpdateStatus(QLabel& label, QWidget* image) {
+void TKRVProblemPanelBase::UpdateStatus(QLabel& label, QWidget* image, const QWidget* focus) {
   if (image) image->hide();
-  label.setText(ProblemStatusText(*problem_, label.text()));
+  label.setText(ProblemStatusText(*problem_, label.text(), focus));
 }
 
 // ---- Events ----

@@ -835,6 +835,95 @@ TEST_F(PreviewTest, TheFocusComingBackAfterALongAnswerShowsTheStartOfItsLine) {
   }
 }
 
+// A question line, its choice list, a long text, a second choice list and a field at the end.
+QByteArray ChoiceThenLongTextThenField() {
+  QString filler;
+  for (int i = 1; i <= 40; ++i) filler += QStringLiteral("<text>Some more of the story, line %1.</text>").arg(i);
+  const QString choices = QStringLiteral(R"(<multchoice name="M%1" columns="2">
+      <answer correct="1"><rvxml><document stringtags="0"><text>Two</text></document></rvxml></answer>
+      <answer><rvxml><document stringtags="0"><text>Three</text></document></rvxml></answer></multchoice>)");
+  return (QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0">
+  <objects>%2%3
+    <field name="F1" maxtries="2" rule="anyform"><solution><expr>7</expr></solution></field></objects>
+  <windows><window name="Main"><step name="Ask"><rvxml><document stringtags="0">
+    <text>Which of these is even?</text><control name="M1"/>%1<text>And this?</text><control name="M2"/>
+    <text>x = </text><control name="F1" br="0"/>
+  </document></rvxml></step></window></windows>
+  <layout type="full"><frame window="Main"/></layout>
+  <controller><display step="Ask"/></controller>
+</krv>)").arg(filler, choices.arg(1), choices.arg(2))).toUtf8();
+}
+
+// The focus coming back up to the first control brings its question line with it: the
+// text scrolls to its top when all down to the control fits. Rows: back by Shift+Tab /
+// by Tab round the window / set by the program (as after a popup).
+TEST_F(PreviewTest, TheFirstControlReachedAgainShowsItsQuestionLine) {
+  for (int how = 0; how < 3; ++how) {
+    SCOPED_TRACE(how);
+    auto problem = Load(ChoiceThenLongTextThenField());
+    TfrmPreview preview;
+    preview.LoadProblem(*problem);
+    preview.show();
+    preview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    TKRVProblem& played = preview.Panel().Problem();
+    QWidget* choices = WinControlOf(played, "M1");
+    QWidget* field = WinControlOf(played, "F1");
+    ASSERT_TRUE(choices && field);
+    rt::RichView* view = rt::RichView::containing(field);
+    ASSERT_NE(view, nullptr);
+    field->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_GT(view->verticalScrollBar()->value(), 0) << "the field at the end scrolled the text";
+    if (how == 0) {
+      WinControlOf(played, "M2")->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    if (how == 1) {
+      preview.findChild<QCheckBox*>("cbxCommaSpaces")->setFocus(Qt::OtherFocusReason);
+      for (int i = 0; i < 8 && !choices->isAncestorOf(QApplication::focusWidget()) &&
+                      QApplication::focusWidget() != choices;
+           ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    if (how == 2) choices->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == choices || choices->isAncestorOf(focus)) << (focus ? focus->metaObject()->className() : "none");
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+  }
+}
+
+// The status line speaks of the control with the focus, and in a field it says how to
+// move on (Tab stays in a formula). Rows: the choice list / the field / the drawing
+// grapher's graph / the XY point, each reached after another.
+TEST_F(PreviewTest, TheStatusLineFollowsTheFocus) {
+  TKRVProblem problem;
+  TfrmPreview preview;
+  PlayCursorsAndControls(problem, preview);
+  TKRVProblem& played = preview.Panel().Problem();
+  QLabel* status = preview.Panel().lblStatus;
+  auto focusOn = [&](const char* name) {
+    QWidget* control = WinControlOf(played, QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    if (control) control->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    return status->text();
+  };
+  const QString choice = focusOn("M1");
+  EXPECT_EQ(choice, QStringLiteral("Click to select your answer, then click Check Answer."));
+  EXPECT_EQ(focusOn("F1"), QStringLiteral("Enter any number or expression in the blue-outlined box, then click "
+                                          "Check Answer. Enter or Ctrl+Tab moves on to the next answer."));
+  auto* graph = dynamic_cast<TKRVXYGraphControl*>(WinControlOf(played, QStringLiteral("G2")));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(focusOn("G2"), graph->GraphManager().GetInstruction());
+  const QString point = focusOn("XC1");
+  EXPECT_NE(point, choice);
+  EXPECT_NE(point, graph->GraphManager().GetInstruction());
+  EXPECT_EQ(focusOn("M1"), choice);
+}
+
 // Whatever shows "!ERROR" in an exercise says why when the mouse rests on it, in the
 // builder and in the preview alike.
 enum Where { kBuilder = 1, kPreview = 2, kBoth = 3 };
