@@ -524,6 +524,14 @@ TEST_F(PreviewTest, EscapeWithAFigureInProgressStaysWithTheDrawingTool) {
   }
 }
 
+// Plays the exercise in the preview, shown and active.
+void ShowPlaying(TfrmPreview& preview, TKRVProblem& problem) {
+  preview.LoadProblem(problem);
+  preview.show();
+  preview.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+}
+
 // Escape takes back what the tool has begun on the inline drawing grapher, and the
 // preview stays with everything drawn; with nothing begun it closes the preview as
 // before. Rows: every drawing tool x nothing begun / first point(s) / text placed / text
@@ -546,10 +554,7 @@ TEST_F(PreviewTest, EscapeTakesBackTheFigureBegunAndKeepsTheDrawing) {
     SCOPED_TRACE(testing::Message() << "tool " << row.tool << ", begun " << row.begun);
     auto problem = Load(bytes);
     TfrmPreview preview;
-    preview.LoadProblem(*problem);
-    preview.show();
-    preview.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    ShowPlaying(preview, *problem);
     TKRVXYGraphControl* graph = preview.findChild<TKRVXYGraphControl*>();
     ASSERT_NE(graph, nullptr);
     TGraphManager& manager = graph->GraphManager();
@@ -607,10 +612,7 @@ TEST_F(PreviewTest, TheInlineDrawingGrapherIsDrawnByKeys) {
     SCOPED_TRACE(press);
     auto problem = Load(bytes);
     TfrmPreview preview;
-    preview.LoadProblem(*problem);
-    preview.show();
-    preview.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    ShowPlaying(preview, *problem);
     TKRVXYGraphControl* graph = preview.findChild<TKRVXYGraphControl*>();
     ASSERT_NE(graph, nullptr);
     EXPECT_TRUE(graph->MarkFocus);
@@ -863,10 +865,7 @@ TEST_F(PreviewTest, TheFirstControlReachedAgainShowsItsQuestionLine) {
     SCOPED_TRACE(how);
     auto problem = Load(ChoiceThenLongTextThenField());
     TfrmPreview preview;
-    preview.LoadProblem(*problem);
-    preview.show();
-    preview.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    ShowPlaying(preview, *problem);
     TKRVProblem& played = preview.Panel().Problem();
     QWidget* choices = WinControlOf(played, "M1");
     QWidget* field = WinControlOf(played, "F1");

@@ -148,6 +148,14 @@ TEST_F(GraphWindow, EnterIsOKOnlyWithTheSelectToolAndNothingSelected) {
   EXPECT_EQ(window.result(), QDialog::Accepted);
 }
 
+// The window with its buttons, shown and active.
+void ShowActive(TfrmSDGrapher& dialog) {
+  dialog.ShowButtons();
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
 // In the Graph Window Escape takes back what a tool has begun and the window stays
 // with the drawing; with nothing begun it cancels the window as before. Rows: tools
 // (one of each figure size, the polygon and the text) x nothing begun / first points /
@@ -167,10 +175,7 @@ TEST_F(GraphWindow, EscapeTakesBackWhatIsBegunAndCancelsOnlyWithNothingBegun) {
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "tool " << row.tool << ", clicks " << row.clicks << ", typing " << row.typeText);
     TfrmSDGrapher dialog;
-    dialog.ShowButtons();
-    dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ShowActive(dialog);
     TKRVXYGraphControl& graph = dialog.GraphControl();
     dialog.Manager().SetTool(row.tool);
     for (int i = 0; i < row.clicks; ++i) {
@@ -204,10 +209,7 @@ TEST_F(GraphWindow, DrawnByKeysAlone) {
   for (const Qt::Key press : {Qt::Key_Space, Qt::Key_Return}) {
     SCOPED_TRACE(press);
     TfrmSDGrapher dialog;
-    dialog.ShowButtons();
-    dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ShowActive(dialog);
     TKRVXYGraphControl& graph = dialog.GraphControl();
     ASSERT_TRUE(graph.hasFocus());
     TfrmGraphPalette& palette = dialog.Palette();
