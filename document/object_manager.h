@@ -363,7 +363,7 @@ class TKRVObjectManager : public TKRVElement {
   void LoadStates(const xml::Element& element);
   void RecordAnswerStat(TKRVNamedObject& object, bool flag);
   // The status-line instruction for the participants.
-  QString GetInstructionText();
+  QString GetInstructionText(const QWidget* focus = nullptr);
 
   // ---- Value generation ----
   // Empties the group list, then every object's `ResetValues`.

@@ -1,6 +1,7 @@
 // The status-line instruction: what the student is asked to do with the answer
 // controls now waiting for input.
 
+#include <QWidget>
 #include <vector>
 
 #include "document/control_info.h"
@@ -25,6 +26,10 @@ struct ParticipantCount {
   TKRVControlInfo* lineCursor = nullptr;
   TKRVControlInfo* grapher = nullptr;
   std::vector<TKRVNamedObject*> tables;
+
+  int Answers() const {
+    return fields + choices + essays + xyCursors + lineCursors + graphers + static_cast<int>(tables.size());
+  }
 
   void Add(TKRVControlInfo& record) {
     const TKRVNamedObject& object = *record.object;
@@ -100,13 +105,38 @@ QString instruction(const ParticipantCount& n) {
   return QStringLiteral("Click to select your answer, then click Check Answer.");
 }
 
+// The participant whose control holds the keyboard focus, or none.
+TKRVControlInfo* focusedParticipant(const std::vector<TKRVControlInfo*>& participants, const QWidget* focus) {
+  if (!focus) return nullptr;
+  const auto holds = [focus](const QWidget* control) { return control && (control == focus || control->isAncestorOf(focus)); };
+  for (TKRVControlInfo* record : participants) {
+    if (!record->object) continue;
+    if (holds(record->object->GetWinControl(*record))) return record;
+    // A drawing grapher is drawn on its graph, placed in the text apart from it.
+    auto* grapher = dynamic_cast<TKRVDrawingGrapherFacts*>(record->object);
+    if (grapher && holds(grapher->GraphControl())) return record;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-QString TKRVObjectManager::GetInstructionText() {
+// The instruction of the control with the focus, when one of several has it: the
+// status line speaks of the control the keys go to.
+QString TKRVObjectManager::GetInstructionText(const QWidget* focus) {
+  const std::vector<TKRVControlInfo*> participants = Participants();
   ParticipantCount count;
-  for (TKRVControlInfo* record : Participants()) count.Add(*record);
+  for (TKRVControlInfo* record : participants) count.Add(*record);
+  TKRVControlInfo* focused = count.Answers() > 1 ? focusedParticipant(participants, focus) : nullptr;
+  if (focused) {
+    count = {};
+    count.Add(*focused);
+  }
   const TKRVProblem* problem = Problem();
-  return problem && problem->TestMode() ? testModeInstruction(count) : instruction(count);
+  QString text = problem && problem->TestMode() ? testModeInstruction(count) : instruction(count);
+  // Tab stays in a formula (it moves between its boxes): say what moves on.
+  if (focused && count.fields == 1) text += QStringLiteral(" Enter or Ctrl+Tab moves on to the next answer.");
+  return text;
 }
 
 }  // namespace krv

@@ -283,7 +283,8 @@ class TKRVProblem : public TKRVElement {
   // The graph control of the drawing grapher the student is drawing on; null when none.
   QWidget* ActiveDrawingGraph() const;
   // The status-line instruction for the answer controls now waiting for input.
-  QString GetInstructionText();
+  // With the widget that has the keyboard focus, the instruction of the control holding it.
+  QString GetInstructionText(const QWidget* focus = nullptr);
   int LayoutType() const;
   void SortSteps();
   double TotalScore() const;

@@ -140,7 +140,7 @@ TKRVNamedObject* TKRVProblem::FirstEssay() const { return objectManager_->FirstE
 bool TKRVProblem::HasAccountingTable() const { return objectManager_->HasAccountingTable(); }
 bool TKRVProblem::AllAnswered() const { return objectManager_->AllAnswered(); }
 bool TKRVProblem::AnyAnswered() const { return objectManager_->AnyAnswered(); }
-QString TKRVProblem::GetInstructionText() { return objectManager_->GetInstructionText(); }
+QString TKRVProblem::GetInstructionText(const QWidget* focus) { return objectManager_->GetInstructionText(focus); }
 int TKRVProblem::LayoutType() const { return layoutManager_->LayoutType(); }
 void TKRVProblem::SortSteps() { windowManager_->SortSteps(); }
 double TKRVProblem::TotalScore() const { return objectManager_->TotalScore(); }

@@ -9,6 +9,7 @@
 #include "graph/graph_control.h"
 #include "graph/graph_factory.h"
 #include "graph/graph_objects.h"
+#include "graph/graph_text_objects.h"
 #include "graph/graph_tools.h"
 #include "platform/rtl/convert.h"
 
@@ -108,6 +109,7 @@ void TGraphManager::ClearObjects() {
 
 void TGraphManager::FinishObject(IEditableGraphObject* object) {
   if (!object) return;
+  placedText_ = toolCode_ == gtText ? object->GetGraphPart() : nullptr;
   object->SetColor(ObjectColor(object));
   object->SetLineStyle(LineStyle);
   if (ShowPointsTypes.count(object->GetObjectType())) object->SetShowPoints(true);
@@ -321,11 +323,43 @@ void TGraphManager::graphKeyDown(int& key) {
   }
   // A figure in progress owns Escape even when it cannot finish yet: the key must not
   // reach the window around the graph, which would close and take the answers with it.
-  if (key == Qt::Key_Escape && tool_->ClickCount() > 0) {
+  if (key == Qt::Key_Escape && (CancelBegunFigure() || tool_->ClickCount() > 0)) {
+    key = 0;
+    return;
+  }
+  if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && ClickAtCursor()) {
     key = 0;
     return;
   }
   tool_->KeyDown(key);
+}
+
+bool TGraphManager::ClickAtCursor() {
+  if (!tool_ || toolCode_ == gtSelect || !cursor_ || !cursor_->Visible()) return false;
+  cursor_->MoveTo(bsPress, cursor_->LocationX(), cursor_->LocationY());
+  if (cursor_) cursor_->Redraw();  // the rubber band starts at the new click
+  return true;
+}
+
+bool TGraphManager::CancelBegunFigure() {
+  if (tool_ && tool_->CancelsOnEscape()) {
+    tool_->ClearClicks();
+    if (cursor_) cursor_->Redraw();  // the rubber band goes with the clicks
+    DoChange();
+    return true;
+  }
+  // A text placed and not written yet is taken back; the text tool stays picked.
+  IEditableGraphObject* selected = GetSelected();
+  if (!selected || !placedText_ || selected->GetGraphPart() != placedText_ || !TextStillEmpty(*selected)) return false;
+  placedText_ = nullptr;
+  DeleteSelected();
+  SetTool(gtText);
+  return true;
+}
+
+bool TGraphManager::TextStillEmpty(IEditableGraphObject& object) {
+  auto* text = dynamic_cast<TGraphTextObject*>(object.GetGraphPart());
+  return text && text->Text().trimmed().isEmpty() && !object.GetUndeletable();
 }
 
 void TGraphManager::drawToolPreview(Bitmap32& bitmap, double x, double y) {

@@ -122,6 +122,12 @@ class TGraphManager {
   void graphMouseUp();
   void graphKeyDown(int& key);
   void drawToolPreview(Bitmap32& bitmap, double x, double y);
+  // Takes back what the tool has begun (a figure's first clicks, a text placed and not
+  // written); false when nothing was begun.
+  bool CancelBegunFigure();
+  static bool TextStillEmpty(IEditableGraphObject& object);
+  // Space or Enter on the graph: a click of the drawing tool where the cursor stands.
+  bool ClickAtCursor();
 
   QPointer<TQXCustomGraph> graph_;
   TAbstractGraphFactory* factory_;
@@ -136,6 +142,8 @@ class TGraphManager {
   QPoint pressPixel_;
   QPoint lastPixel_;
   QPointer<TQXGraphPart> pressedObject_;
+  // The text the text tool placed last, until it is written or taken back.
+  QPointer<TQXGraphPart> placedText_;
   bool leftDown_ = false;
   bool dragged_ = false;
   std::shared_ptr<TGraphManager*> alive_ = std::make_shared<TGraphManager*>(this);

@@ -1,5 +1,6 @@
 #include "graph/graph_palette.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -190,6 +191,7 @@ ui::FaceButton* TfrmGraphPalette::makeButton(const QString& hint, QSize size, bo
   button->setCheckable(toggle);
   button->setCaptionShown(false);
   button->setFacePainter([glyph](QPainter& p, const QRect& r, ui::FaceButton::Face face) { paintFace(p, r, face, glyph); });
+  button->installEventFilter(this);  // Enter presses it, as Space does
   connect(button, &QAbstractButton::clicked, this, ui::guard("Graph palette", [this, button] { buttonClicked(button); }));
   return button;
 }
@@ -274,8 +276,32 @@ void TfrmGraphPalette::toolButtonClicked(ui::FaceButton* button) {
       for (const ToolButton& other : kToolButtons)
         if (this->*other.button != button) (this->*other.button)->setChecked(false);
     Manager()->SetTool(button->isChecked() ? entry.code : gtNone);
+    // A tool picked by keys hands them to the graph, where the arrows move its cursor.
+    if (button->hasFocus() && button->isChecked())
+      if (QWidget* graph = Manager()->Graph()) graph->setFocus(Qt::OtherFocusReason);
     return;
   }
+}
+
+void TfrmGraphPalette::SetTabStops() {
+  for (QWidget* button : findChildren<ui::FaceButton*>()) button->setFocusPolicy(Qt::TabFocus);
+}
+
+QList<QWidget*> TfrmGraphPalette::TabStops() const {
+  QList<QWidget*> stops;
+  for (ui::FaceButton* button : {btnSelect, btnPoint, btnLine, btnParabolaDown, btnParabolaSide, btnCircle, btnFill,
+                                 btnSolid, btnDashed, btnDelete, btnClearAll, btnHelp})
+    if (button->isVisible() && button->isEnabled()) stops.append(button);
+  return stops;
+}
+
+bool TfrmGraphPalette::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  auto* button = dynamic_cast<ui::FaceButton*>(watched);
+  if (!button || (key != Qt::Key_Return && key != Qt::Key_Enter)) return false;
+  button->click();
+  return true;
 }
 
 void TfrmGraphPalette::updateToolButtons() {

@@ -41,6 +41,10 @@ class TfrmGraphPalette : public QWidget {
   const QStringList& ToolNames() const { return toolNames_; }
   // Pressed and enabled states from the manager's tool, selection and objects.
   void UpdateButtons();
+  // Makes the buttons Tab stops (each then draws its dotted frame while it has the focus
+  // and takes Space and Enter); TabStops lists those shown, in the order they are made.
+  void SetTabStops();
+  QList<QWidget*> TabStops() const;
 
   std::function<void(TfrmGraphPalette& sender)> OnHelp;
   std::function<void(TGraphManager& sender)> OnCursorMoved;
@@ -62,6 +66,7 @@ class TfrmGraphPalette : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Hook;

@@ -25,11 +25,20 @@ class TextObjectEdit : public QLineEdit {
   explicit TextObjectEdit(QWidget* parent) : QLineEdit(parent) { setFrame(false); }
 
   std::weak_ptr<TGraphManager*> manager;
+  // The text before the edit, which Escape puts back.
+  QString before;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
       ui::guarded("Graph text", [this] { endEdit(); });
+      return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+      ui::guarded("Graph text", [this] {
+        setText(before);
+        endEdit();
+      });
       return;
     }
     QLineEdit::keyPressEvent(event);
@@ -133,6 +142,7 @@ bool TGraphTextObject::BeginEdit(TGraphManager* manager) {
   edit->manager = manager ? manager->WeakLink() : std::weak_ptr<TGraphManager*>();
   edit->setFont(makeQFont(font_.spec, font_.pixelsPerInch));
   edit->setText(Text());
+  edit->before = Text();
   const PixelRect& r = TextRect();
   edit->setGeometry(r.Left, r.Top, std::max(1, graph->width() - r.Left), edit->sizeHint().height());
   edit->show();
@@ -147,6 +157,9 @@ bool TGraphTextObject::EndEdit() {
   edit_ = nullptr;
   edit->manager.reset();
   SetText(edit->text().trimmed());
+  // The keys go back to the graph the text was typed on.
+  if (edit->hasFocus())
+    if (TQXCustomGraph* graph = GetGraph()) graph->setFocus(Qt::OtherFocusReason);
   edit->hide();
   edit->deleteLater();
   Changed();

@@ -35,6 +35,10 @@ class TAbstractGraphTool {
   virtual void KeyDown(int& /*key*/) {}
   // Escape finishes the object now (polygon and polyline with enough clicks).
   virtual bool FinishesOnEscape() const { return false; }
+  // Escape takes the clicks back: a figure begun starts over. Polygon and polyline keep
+  // theirs (Escape finishes them once they have enough).
+  virtual bool CancelsOnEscape() const { return ClickCount() > 0; }
+  void ClearClicks() { clicks_.clear(); }
 
   void AddClickPoint(TQXGraphPt point) { clicks_.push_back(point); }
   int ClickCount() const { return static_cast<int>(clicks_.size()); }
@@ -163,6 +167,7 @@ class TPolygonGraphTool : public TAbstractGraphTool {
   QString GetInstruction() override;
   void DrawPreview(Bitmap32& bitmap, double x, double y) override;
   bool FinishesOnEscape() const override { return ClickCount() > 2; }
+  bool CancelsOnEscape() const override { return false; }
 };
 
 // Clicks until Escape.
@@ -173,6 +178,7 @@ class TPolylineGraphTool : public TAbstractGraphTool {
   QString GetInstruction() override;
   void DrawPreview(Bitmap32& bitmap, double x, double y) override;
   bool FinishesOnEscape() const override { return ClickCount() > 1; }
+  bool CancelsOnEscape() const override { return false; }
 };
 
 }  // namespace krv

@@ -225,6 +225,7 @@ void TfrmSDGrapher::SetUpGraph() {
     axis->SetColor(rtl::RGB(64, 64, 64));
   }
   graph_->setFocusPolicy(Qt::StrongFocus);
+  graph_->MarkFocus = true;
   graph_->installEventFilter(this);
   graph_->show();
 
@@ -242,6 +243,7 @@ void TfrmSDGrapher::SetUpPalette() {
   palette_->setObjectName(QStringLiteral("palette"));
   palette_->SetVertical(true);
   palette_->SetManager(&Manager());
+  palette_->SetTabStops();
   palette_->move(kPaletteColumn - palette_->width(), 20);
   palette_->OnCursorMoved = [this](TGraphManager&) { UpdatePosition(); };
   palette_->OnHelp = [this](TfrmGraphPalette&) {

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "graph/graph_factory.h"
 #include "graph/graph_palette.h"
@@ -136,6 +137,29 @@ void TKRVXYGraphControl::keyPressEvent(QKeyEvent* event) {
     if (key != 0) OnEnterKey(*this);
     event->accept();
   });
+}
+
+void TKRVXYGraphControl::paintEvent(QPaintEvent* event) {
+  TQXXYGraph::paintEvent(event);
+  if (!MarkFocus || !hasFocus()) return;
+  ui::guarded("Graph", [&] {
+    QPainter painter(this);
+    QPen dots(Qt::black);
+    dots.setStyle(Qt::DotLine);
+    painter.setPen(dots);
+    const PixelRect& plot = PlotRect();
+    painter.drawRect(QRect(QPoint(plot.Left - 3, plot.Top - 3), QPoint(plot.Right + 2, plot.Bottom + 2)));
+  });
+}
+
+void TKRVXYGraphControl::focusInEvent(QFocusEvent* event) {
+  TQXXYGraph::focusInEvent(event);
+  if (MarkFocus) update();
+}
+
+void TKRVXYGraphControl::focusOutEvent(QFocusEvent* event) {
+  TQXXYGraph::focusOutEvent(event);
+  if (MarkFocus) update();
 }
 
 }  // namespace krv

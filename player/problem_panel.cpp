@@ -22,6 +22,7 @@
 #include "player/about_box.h"
 #include "player/lv_prefs_dialog.h"
 #include "player/panel_pictures.h"
+#include "player/problem_status.h"
 #include "player/progress_meter.h"
 
 namespace krv {
@@ -295,8 +296,14 @@ void TKRVProblemPanel::PlaceMeter() {
 
 void TKRVProblemPanel::UpdateButtons() {
   ArrangeButtons();
-  UpdateStatus(*lblStatus, imgCorrect);
+  UpdateStatus(*lblStatus, imgCorrect, QApplication::focusWidget());
   UpdateProgress();
+}
+
+// While a question waits, the status line speaks of the control with the focus.
+void TKRVProblemPanel::FocusMoved() {
+  if (!HasDocument() || Problem().ExerciseState() != esWaitingInput) return;
+  lblStatus->setText(ProblemStatusText(Problem(), lblStatus->text(), QApplication::focusWidget()));
 }
 
 void TKRVProblemPanel::ArrangeButtons() {

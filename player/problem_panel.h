@@ -107,6 +107,7 @@ class TKRVProblemPanel : public TKRVProblemPanelBase {
   TfrmToolPalette* CreateToolPalette() override;
   void UpdatePanels() override;
   void UpdateButtons() override;
+  void FocusMoved() override;
 
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

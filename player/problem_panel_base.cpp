@@ -370,16 +370,19 @@ void TKRVProblemPanelBase::PaletteHelp() {
 
 // ---- Status ----
 
-void TKRVProblemPanelBase::UpdateStatus(QLabel& label, QWidget* image) {
+void TKRVProblemPanelBase::UpdateStatus(QLabel& label, QWidget* image, const QWidget* focus) {
   if (image) image->hide();
-  label.setText(ProblemStatusText(*problem_, label.text()));
+  label.setText(ProblemStatusText(*problem_, label.text(), focus));
 }
 
 // ---- Events ----
 
 bool TKRVProblemPanelBase::event(QEvent* event) {
   if (event->type() == TActiveControlManager::NoticeType()) {
-    ui::guarded("Problem panel", [this] { UpdateToolPaletteTarget(); });
+    ui::guarded("Problem panel", [this] {
+      UpdateToolPaletteTarget();
+      FocusMoved();
+    });
     return true;
   }
   return QWidget::event(event);

@@ -111,7 +111,8 @@ class TKRVProblemPanelBase : public QWidget {
   void Reload();
   void ShowVariables();
   // The status line's text for the exercise state; the image is always hidden.
-  void UpdateStatus(QLabel& label, QWidget* image);
+  // `focus`: as ProblemStatusText takes it (none for a panel no one looks at).
+  void UpdateStatus(QLabel& label, QWidget* image, const QWidget* focus = nullptr);
   // Rebuilds the display with the same values and replays the exercise so far.
   void RestartDisplay();
   void UpdateAll();
@@ -127,6 +128,8 @@ class TKRVProblemPanelBase : public QWidget {
   virtual void ClearContent();
   virtual void UpdateToolPalette();
   virtual void UpdateToolPaletteTarget();
+  // The focus moved: what follows it (the status line) is brought up to date.
+  virtual void FocusMoved() {}
   // The base makes no palette.
   virtual TfrmToolPalette* CreateToolPalette() { return nullptr; }
   virtual void AfterDisplay() {}

@@ -16,12 +16,12 @@ QString CompletionText(const TKRVProblem& problem) {
 
 }  // namespace
 
-QString ProblemStatusText(TKRVProblem& problem, const QString& current) {
+QString ProblemStatusText(TKRVProblem& problem, const QString& current, const QWidget* focus) {
   switch (problem.ExerciseState()) {
     case esNotStarted:
       return {};
     case esWaitingInput:
-      return problem.GetInstructionText();
+      return problem.GetInstructionText(focus);
     case esPaused:
       return QStringLiteral("Click Continue to see more.");
     case esComplete:

@@ -557,7 +557,30 @@ void RichView::ensureVisible(const QWidget* widget) {
   const int lineStart = std::min(box.left(), lineStartOf(*widget));
   const int low = box.right() - lineStart < viewport()->width() ? lineStart : box.left();
   scrollSpanIntoView(*horizontalScrollBar(), low, box.right(), viewport()->width());
-  scrollSpanIntoView(*verticalScrollBar(), box.top(), box.bottom(), viewport()->height());
+  // Upward the same: the line above the control (the question it answers) comes along
+  // where both fit, and the text's top where all of it down to the control fits.
+  const int extent = viewport()->height();
+  int top = box.top();
+  const int textTop = -verticalScrollBar()->value();
+  const int questionTop = std::min(box.top(), lineAboveTopOf(*widget));
+  if (box.bottom() - textTop < extent) top = textTop;
+  else if (box.bottom() - questionTop < extent) top = questionTop;
+  scrollSpanIntoView(*verticalScrollBar(), top, box.bottom(), extent);
+}
+
+int RichView::lineAboveTopOf(const QWidget& widget) const {
+  const QWidget* hosted = &widget;
+  while (hosted && !hosts(hosted)) hosted = hosted->parentWidget();
+  const auto laid = hosted ? laidControls_.find(hosted) : laidControls_.end();
+  const int at = hosted ? hosted->mapTo(viewport(), QPoint()).y() : widget.mapTo(viewport(), QPoint()).y();
+  if (laid == laidControls_.end()) return at;
+  const DocLayout& layout = *laid->second.layout;
+  const int run = static_cast<int>(laid->second.index);
+  const auto line = std::upper_bound(layout.lines.begin(), layout.lines.end(), run,
+                                     [](int r, const LaidLine& laidLine) { return r < laidLine.endRun; });
+  if (line == layout.lines.end()) return at;
+  const int above = line == layout.lines.begin() ? line->top : std::prev(line)->top;
+  return at - (laid->second.run().box().top() - above);
 }
 
 int RichView::lineStartOf(const QWidget& widget) const {

@@ -193,6 +193,8 @@ class RichView : public QAbstractScrollArea {
   // The left end of the line the hosted control holding `widget` stands on, less the
   // text's left margin, in viewport coordinates; the widget's own left when it stands on none.
   int lineStartOf(const QWidget& widget) const;
+  // The top of the line above the one a hosted widget stands on, in viewport pixels.
+  int lineAboveTopOf(const QWidget& widget) const;
   // Marks the layout out of date from the paragraph of the hosted `widget` on.
   void markControlMoved(QWidget* widget);
   // From item `first` of `doc` on.

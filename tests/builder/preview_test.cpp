@@ -48,6 +48,8 @@
 #include "graph/graph_blob.h"
 #include "graph/graph_factory.h"
 #include "graph/graph_manager.h"
+#include "graph/graph_palette.h"
+#include "graph/graph_tools.h"
 #include "graph/xy_graph_control.h"
 #include "support/run_krvtool.h"
 
@@ -522,6 +524,117 @@ TEST_F(PreviewTest, EscapeWithAFigureInProgressStaysWithTheDrawingTool) {
   }
 }
 
+// Plays the exercise in the preview, shown and active.
+void ShowPlaying(TfrmPreview& preview, TKRVProblem& problem) {
+  preview.LoadProblem(problem);
+  preview.show();
+  preview.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+}
+
+// Escape takes back what the tool has begun on the inline drawing grapher, and the
+// preview stays with everything drawn; with nothing begun it closes the preview as
+// before. Rows: every drawing tool x nothing begun / first point(s) / text placed / text
+// being typed, each over a line drawn earlier that must survive.
+TEST_F(PreviewTest, EscapeTakesBackTheFigureBegunAndKeepsTheDrawing) {
+  QFile file(QStringLiteral(KRV_SOURCE_DIR "/examples/drawing_grapher.krvex"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  struct Row {
+    int tool;
+    int begun;  // clicks placed; for the text, 1 placed and 2 being typed
+  };
+  std::vector<Row> rows;
+  for (int tool : {gtLine, gtCircle, gtParabolaUpDown, gtParabolaLeftRight, gtTriangle, gtRectangle, gtCurve3,
+                   gtCurve4, gtArrow, gtDblArrow, gtPolygon, gtPolyline, gtPoint, gtRegion})
+    for (int begun : {0, 1}) rows.push_back({tool, begun});
+  for (int begun : {0, 1, 2}) rows.push_back({gtText, begun});
+  const TQXGraphPt corner{-3, 4};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "tool " << row.tool << ", begun " << row.begun);
+    auto problem = Load(bytes);
+    TfrmPreview preview;
+    ShowPlaying(preview, *problem);
+    TKRVXYGraphControl* graph = preview.findChild<TKRVXYGraphControl*>();
+    ASSERT_NE(graph, nullptr);
+    TGraphManager& manager = graph->GraphManager();
+    auto clickAt = [graph](TQXGraphPt at) {
+      const QPoint pixel(graph->AxisX().ValueToPixel(at.X), graph->AxisY().ValueToPixel(at.Y));
+      QTest::mouseMove(graph, pixel);
+      QTest::mouseClick(graph, Qt::LeftButton, {}, pixel);
+    };
+    manager.SetTool(gtLine);
+    clickAt({-5, -5});
+    clickAt({5, -5});
+    ASSERT_EQ(manager.ObjectCount(), 1);
+    manager.SetTool(row.tool);
+    graph->setFocus(Qt::OtherFocusReason);
+    if (row.begun > 0) clickAt(corner);
+    if (row.begun == 2) {
+      // A click on the inline graph opens the Graph Window: the edit is opened as its
+      // second click there opens it.
+      manager.BeginObjectEdit(manager.GetSelected());
+      ASSERT_TRUE(manager.Editing());
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A"));
+    }
+    // A point or a region is finished by its one click: nothing is begun after it.
+    const bool begun = row.begun > 0 && row.tool != gtPoint && row.tool != gtRegion;
+    const int drawn = manager.ObjectCount();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(preview.isVisible(), begun);
+    if (!begun) continue;
+    // Polygon and polyline keep their first corner for Escape to finish them later.
+    const bool keepsCorners = row.tool == gtPolygon || row.tool == gtPolyline;
+    EXPECT_EQ(manager.Tool() ? manager.Tool()->ClickCount() : 0, keepsCorners ? 1 : 0);
+    EXPECT_EQ(manager.ObjectCount(), row.tool == gtText && row.begun == 2 ? drawn : 1);
+    if (keepsCorners) continue;
+    if (row.tool == gtText) {
+      // The text put back to unwritten (typed) or taken back (placed); Escape again
+      // takes the unwritten one back, and the next closes.
+      if (row.begun == 2) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      EXPECT_TRUE(preview.isVisible());
+      EXPECT_EQ(manager.ObjectCount(), 1);
+      EXPECT_EQ(manager.ToolCode(), gtText);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(preview.isVisible());
+  }
+}
+
+// The inline drawing grapher answered by keys: the graph reached, the arrows move the
+// tool's cursor and Space or Enter clicks there, so the line tool draws its line; the
+// dotted frame shows the graph has the keys. Rows: Space / Enter / Return.
+TEST_F(PreviewTest, TheInlineDrawingGrapherIsDrawnByKeys) {
+  QFile file(QStringLiteral(KRV_SOURCE_DIR "/examples/drawing_grapher.krvex"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  for (const Qt::Key press : {Qt::Key_Space, Qt::Key_Enter, Qt::Key_Return}) {
+    SCOPED_TRACE(press);
+    auto problem = Load(bytes);
+    TfrmPreview preview;
+    ShowPlaying(preview, *problem);
+    TKRVXYGraphControl* graph = preview.findChild<TKRVXYGraphControl*>();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->MarkFocus);
+    TGraphManager& manager = graph->GraphManager();
+    ASSERT_EQ(manager.ToolCode(), gtLine);  // the exercise's first tool
+    graph->setFocus(Qt::TabFocusReason);
+    TGraphCursor& cursor = *manager.Cursor();
+    QTest::keyClick(graph, Qt::Key_Right);
+    const TQXGraphPt first{cursor.LocationX(), cursor.LocationY()};
+    QTest::keyClick(graph, press);
+    QTest::keyClick(graph, Qt::Key_Up);
+    QTest::keyClick(graph, Qt::Key_Up);
+    const TQXGraphPt second{cursor.LocationX(), cursor.LocationY()};
+    QTest::keyClick(graph, press);
+    ASSERT_EQ(manager.ObjectCount(), 1);
+    EXPECT_EQ(manager.GetObject(0)->GetPoint(0).GetXY().X, first.X);
+    EXPECT_EQ(manager.GetObject(0)->GetPoint(1).GetXY().Y, second.Y);
+    EXPECT_NE(first.Y, second.Y);
+    EXPECT_TRUE(preview.isVisible());
+  }
+}
+
 // The widget a placed object hands the keys to, and the object's point (none but for
 // the cursors).
 QWidget* WinControlOf(TKRVProblem& problem, const QString& name) {
@@ -722,6 +835,92 @@ TEST_F(PreviewTest, TheFocusComingBackAfterALongAnswerShowsTheStartOfItsLine) {
       EXPECT_LE(box.right(), view->viewport()->width());
     }
   }
+}
+
+// A question line, its choice list, a long text, a second choice list and a field at the end.
+QByteArray ChoiceThenLongTextThenField() {
+  QString filler;
+  for (int i = 1; i <= 40; ++i) filler += QStringLiteral("<text>Some more of the story, line %1.</text>").arg(i);
+  const QString choices = QStringLiteral(R"(<multchoice name="M%1" columns="2">
+      <answer correct="1"><rvxml><document stringtags="0"><text>Two</text></document></rvxml></answer>
+      <answer><rvxml><document stringtags="0"><text>Three</text></document></rvxml></answer></multchoice>)");
+  return (QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0">
+  <objects>%2%3
+    <field name="F1" maxtries="2" rule="anyform"><solution><expr>7</expr></solution></field></objects>
+  <windows><window name="Main"><step name="Ask"><rvxml><document stringtags="0">
+    <text>Which of these is even?</text><control name="M1"/>%1<text>And this?</text><control name="M2"/>
+    <text>x = </text><control name="F1" br="0"/>
+  </document></rvxml></step></window></windows>
+  <layout type="full"><frame window="Main"/></layout>
+  <controller><display step="Ask"/></controller>
+</krv>)").arg(filler, choices.arg(1), choices.arg(2))).toUtf8();
+}
+
+// The focus coming back up to the first control brings its question line with it: the
+// text scrolls to its top when all down to the control fits. Rows: back by Shift+Tab /
+// by Tab round the window / set by the program (as after a popup).
+TEST_F(PreviewTest, TheFirstControlReachedAgainShowsItsQuestionLine) {
+  for (int how = 0; how < 3; ++how) {
+    SCOPED_TRACE(how);
+    auto problem = Load(ChoiceThenLongTextThenField());
+    TfrmPreview preview;
+    ShowPlaying(preview, *problem);
+    TKRVProblem& played = preview.Panel().Problem();
+    QWidget* choices = WinControlOf(played, "M1");
+    QWidget* field = WinControlOf(played, "F1");
+    ASSERT_TRUE(choices && field);
+    rt::RichView* view = rt::RichView::containing(field);
+    ASSERT_NE(view, nullptr);
+    field->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_GT(view->verticalScrollBar()->value(), 0) << "the field at the end scrolled the text";
+    if (how == 0) {
+      WinControlOf(played, "M2")->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    if (how == 1) {
+      preview.findChild<QCheckBox*>("cbxCommaSpaces")->setFocus(Qt::OtherFocusReason);
+      for (int i = 0; i < 8 && !choices->isAncestorOf(QApplication::focusWidget()) &&
+                      QApplication::focusWidget() != choices;
+           ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    if (how == 2) choices->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == choices || choices->isAncestorOf(focus)) << (focus ? focus->metaObject()->className() : "none");
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+  }
+}
+
+// The status line speaks of the control with the focus, and in a field it says how to
+// move on (Tab stays in a formula). Rows: the choice list / the field / the drawing
+// grapher's graph / the XY point, each reached after another.
+TEST_F(PreviewTest, TheStatusLineFollowsTheFocus) {
+  TKRVProblem problem;
+  TfrmPreview preview;
+  PlayCursorsAndControls(problem, preview);
+  TKRVProblem& played = preview.Panel().Problem();
+  QLabel* status = preview.Panel().lblStatus;
+  auto focusOn = [&](const char* name) {
+    QWidget* control = WinControlOf(played, QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    if (control) control->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    return status->text();
+  };
+  const QString choice = focusOn("M1");
+  EXPECT_EQ(choice, QStringLiteral("Click to select your answer, then click Check Answer."));
+  EXPECT_EQ(focusOn("F1"), QStringLiteral("Enter any number or expression in the blue-outlined box, then click "
+                                          "Check Answer. Enter or Ctrl+Tab moves on to the next answer."));
+  auto* graph = dynamic_cast<TKRVXYGraphControl*>(WinControlOf(played, QStringLiteral("G2")));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(focusOn("G2"), graph->GraphManager().GetInstruction());
+  const QString point = focusOn("XC1");
+  EXPECT_NE(point, choice);
+  EXPECT_NE(point, graph->GraphManager().GetInstruction());
+  EXPECT_EQ(focusOn("M1"), choice);
 }
 
 // Whatever shows "!ERROR" in an exercise says why when the mouse rests on it, in the

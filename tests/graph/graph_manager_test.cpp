@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -533,6 +534,178 @@ TEST(GraphEditorInteractive, ShowsAnEditorToDrive) {
     QCoreApplication::quit();
   });
   QCoreApplication::exec();
+}
+
+}  // namespace
+}  // namespace krv
+
+namespace krv {
+namespace {
+
+// Every drawing tool with the clicks one figure takes (0: polygon and polyline, which
+// Escape or a closing click finish).
+struct ToolClicks {
+  int code;
+  int clicks;
+};
+const ToolClicks kDrawingTools[] = {
+    {gtLine, 2},  {gtCircle, 2},  {gtParabolaUpDown, 2}, {gtParabolaLeftRight, 2}, {gtPoint, 1},
+    {gtTriangle, 3}, {gtRectangle, 2}, {gtCurve3, 3}, {gtCurve4, 4}, {gtArrow, 2},
+    {gtDblArrow, 2}, {gtText, 1},  {gtRegion, 1},  {gtPolygon, 0}, {gtPolyline, 0},
+};
+const TQXGraphPt kCorners[] = {{-6, -4}, {-2, 3}, {3, -1}, {6, 5}};
+
+// What Escape leaves to the window around the graph (0 when the graph kept it).
+struct EscapeWatch {
+  int passed = -1;
+  explicit EscapeWatch(TQXXYGraph& graph) {
+    QObject::connect(&graph, &TQXCustomGraph::KeyDown, [this](int& key, Qt::KeyboardModifiers) { passed = key; });
+  }
+};
+
+// Escape takes back what a tool has begun and keeps the key from the window; with
+// nothing begun it goes on as before. Rows: every drawing tool x clicks placed 0 to
+// one short of the figure (polygon and polyline keep theirs for Escape to finish).
+TEST_F(Editor, EscapeTakesBackTheFigureBegunInEveryTool) {
+  manager->SnapMode = 0;
+  EscapeWatch watch(graph);
+  for (const ToolClicks& tool : kDrawingTools) {
+    // A polygon finishes on Escape from three corners, a polyline from two.
+    const int lastBegun = tool.code == gtPolygon ? 2 : tool.code == gtPolyline ? 1 : tool.clicks - 1;
+    for (int placed = 0; placed <= lastBegun; ++placed) {
+      SCOPED_TRACE(testing::Message() << "tool " << tool.code << ", clicks " << placed);
+      manager->ClearObjects();
+      manager->SetTool(tool.code);
+      const QString first = manager->GetInstruction();
+      for (int i = 0; i < placed; ++i) click(kCorners[i].X, kCorners[i].Y);
+      key(Qt::Key_Escape);
+      const bool begun = placed > 0;
+      EXPECT_EQ(watch.passed, begun ? 0 : int(Qt::Key_Escape));
+      EXPECT_EQ(manager->ObjectCount(), 0);
+      EXPECT_EQ(manager->ToolCode(), tool.code);
+      if (tool.clicks == 0) {
+        EXPECT_EQ(manager->Tool()->ClickCount(), placed);  // kept for Escape to finish
+        continue;
+      }
+      EXPECT_EQ(manager->Tool()->ClickCount(), 0);
+      EXPECT_EQ(manager->GetInstruction(), first);
+      // The tool starts over: the next Escape is the window's, and the clicks make the figure.
+      key(Qt::Key_Escape);
+      EXPECT_EQ(watch.passed, int(Qt::Key_Escape));
+      for (int i = 0; i < tool.clicks; ++i) click(kCorners[i].X, kCorners[i].Y);
+      EXPECT_EQ(manager->ObjectCount(), 1);
+    }
+  }
+}
+
+// A text placed by the text tool is "???" until written: Escape takes it back and the
+// text tool stays; Escape while it is typed puts the text back and closes the edit; a
+// text written is the student's, and Escape leaves it alone. Rows: placed / typed /
+// typed again after being written / written.
+TEST_F(Editor, EscapeTakesBackATextPlacedOrBeingTyped) {
+  EscapeWatch watch(graph);
+  auto textObject = [&]() { return dynamic_cast<TGraphTextObject*>(manager->GetSelected()); };
+  auto edit = [&]() -> QLineEdit* {
+    return textObject() ? qobject_cast<QLineEdit*>(textObject()->InlineEdit()) : nullptr;
+  };
+  // A second click, inside the selected text, opens its edit.
+  auto openEdit = [&] {
+    ASSERT_NE(textObject(), nullptr);
+    textObject()->UpdateLayout();
+    clickPixel({textObject()->TextRect().Left + 8, textObject()->TextRect().Top + 6});
+  };
+  // Placed.
+  manager->SetTool(gtText);
+  click(2, 2);
+  ASSERT_NE(textObject(), nullptr);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(watch.passed, 0);
+  EXPECT_EQ(manager->ObjectCount(), 0);
+  EXPECT_EQ(manager->ToolCode(), gtText);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(watch.passed, int(Qt::Key_Escape));
+
+  // Being typed: the edit takes Escape, the text stays empty, the keys go back to the graph.
+  graph.activateWindow();
+  click(2, 2);
+  openEdit();
+  ASSERT_NE(edit(), nullptr);
+  QTest::keyClicks(edit(), QStringLiteral("AB"));
+  watch.passed = -1;
+  QTest::keyClick(edit(), Qt::Key_Escape);
+  EXPECT_EQ(watch.passed, -1);  // the graph never saw it
+  ASSERT_NE(textObject(), nullptr);
+  EXPECT_EQ(textObject()->Text(), QString());
+  EXPECT_EQ(edit(), nullptr);
+  EXPECT_FALSE(manager->Editing());
+  key(Qt::Key_Escape);  // still unwritten: taken back
+  EXPECT_EQ(watch.passed, 0);
+  EXPECT_EQ(manager->ObjectCount(), 0);
+
+  // Written, then typed again: Escape puts the written text back and keeps it.
+  click(-3, 4);
+  openEdit();
+  ASSERT_NE(edit(), nullptr);
+  QTest::keyClicks(edit(), QStringLiteral("A"));
+  QTest::keyClick(edit(), Qt::Key_Return);
+  ASSERT_NE(textObject(), nullptr);
+  EXPECT_EQ(textObject()->Text(), QStringLiteral("A"));
+  openEdit();
+  ASSERT_NE(edit(), nullptr);
+  QTest::keyClicks(edit(), QStringLiteral("BC"));
+  QTest::keyClick(edit(), Qt::Key_Escape);
+  ASSERT_NE(textObject(), nullptr);
+  EXPECT_EQ(textObject()->Text(), QStringLiteral("A"));
+  key(Qt::Key_Escape);
+  EXPECT_EQ(watch.passed, int(Qt::Key_Escape));
+  EXPECT_EQ(manager->ObjectCount(), 1);
+}
+
+// Space and Enter click the drawing tool where the cursor stands, so a figure is drawn
+// with the arrow keys alone. Rows: every drawing tool x Space / Enter / Return; the
+// select tool and no tool leave the keys alone.
+TEST_F(Editor, SpaceAndEnterClickTheToolAtTheCursor) {
+  manager->SnapMode = 0;
+  manager->UpdateSnap();
+  EscapeWatch watch(graph);
+  graph.setFocus();
+  auto moveCursorTo = [&](TQXGraphPt target) {
+    TGraphCursor& cursor = *manager->Cursor();
+    while (cursor.LocationX() < target.X) key(Qt::Key_Right);
+    while (cursor.LocationX() > target.X) key(Qt::Key_Left);
+    while (cursor.LocationY() < target.Y) key(Qt::Key_Up);
+    while (cursor.LocationY() > target.Y) key(Qt::Key_Down);
+  };
+  for (const ToolClicks& tool : kDrawingTools) {
+    for (const Qt::Key placeKey : {Qt::Key_Space, Qt::Key_Enter, Qt::Key_Return}) {
+      SCOPED_TRACE(testing::Message() << "tool " << tool.code << ", key " << placeKey);
+      manager->ClearObjects();
+      manager->SetTool(tool.code);
+      const int clicks = tool.clicks == 0 ? 3 : tool.clicks;
+      for (int i = 0; i < clicks; ++i) {
+        moveCursorTo(kCorners[i]);
+        key(placeKey);
+        EXPECT_EQ(watch.passed, 0);
+      }
+      if (tool.code == gtPolygon) {
+        moveCursorTo(kCorners[0]);
+        key(placeKey);  // on the first corner: closes it
+      }
+      if (tool.code == gtPolyline) key(Qt::Key_Escape);
+      ASSERT_EQ(manager->ObjectCount(), 1);
+      IEditableGraphObject* made = manager->GetObject(0);
+      ASSERT_EQ(made->GetPointCount(), clicks);
+      for (int i = 0; i < clicks; ++i) {
+        EXPECT_EQ(made->GetPoint(i).GetX(), kCorners[i].X);
+        EXPECT_EQ(made->GetPoint(i).GetY(), kCorners[i].Y);
+      }
+    }
+  }
+  for (const int code : {gtNone, gtSelect}) {
+    manager->SetTool(code);
+    key(Qt::Key_Space);
+    EXPECT_EQ(watch.passed, int(Qt::Key_Space));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // places of their parts, the Enter key and their colours.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -10,8 +11,10 @@
 #include "graph/graph_axis.h"
 #include "graph/graph_factory.h"
 #include "graph/graph_manager.h"
+#include "graph/graph_tools.h"
 #include "graph/editable_graph_object.h"
 #include "graph/graph_palette.h"
+#include "graph/graph_text_objects.h"
 #include "graph/sdgrapher_hint.h"
 #include "graph/sdgrapher_window.h"
 #include "graph/xy_graph_control.h"
@@ -143,6 +146,117 @@ TEST_F(GraphWindow, EnterIsOKOnlyWithTheSelectToolAndNothingSelected) {
   window.Manager().SelectObject(nullptr);
   QTest::keyClick(&window.GraphControl(), Qt::Key_Return);
   EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+// The window with its buttons, shown and active.
+void ShowActive(TfrmSDGrapher& dialog) {
+  dialog.ShowButtons();
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
+// In the Graph Window Escape takes back what a tool has begun and the window stays
+// with the drawing; with nothing begun it cancels the window as before. Rows: tools
+// (one of each figure size, the polygon and the text) x nothing begun / first points /
+// text placed / text being typed.
+TEST_F(GraphWindow, EscapeTakesBackWhatIsBegunAndCancelsOnlyWithNothingBegun) {
+  struct Row {
+    int tool;
+    int clicks;      // clicks placed before Escape
+    bool typeText;   // the text's edit is open
+    bool staysOpen;
+  } const rows[] = {
+      {gtLine, 0, false, false},    {gtLine, 1, false, true},    {gtArrow, 1, false, true},
+      {gtCircle, 1, false, true},   {gtCurve3, 2, false, true},  {gtCurve4, 3, false, true},
+      {gtTriangle, 2, false, true}, {gtPolygon, 2, false, true}, {gtText, 1, false, true},
+      {gtText, 1, true, true},      {gtPoint, 1, false, false},  {gtSelect, 0, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "tool " << row.tool << ", clicks " << row.clicks << ", typing " << row.typeText);
+    TfrmSDGrapher dialog;
+    ShowActive(dialog);
+    TKRVXYGraphControl& graph = dialog.GraphControl();
+    dialog.Manager().SetTool(row.tool);
+    for (int i = 0; i < row.clicks; ++i) {
+      const QPoint p(graph.AxisX().ValueToPixel(-4 + 3 * i), graph.AxisY().ValueToPixel(i % 2 ? 2 : -2));
+      QTest::mouseMove(&graph, p);
+      QTest::mouseClick(&graph, Qt::LeftButton, {}, p);
+    }
+    if (row.typeText) {
+      auto* text = dynamic_cast<TGraphTextObject*>(dialog.Manager().GetSelected());
+      ASSERT_NE(text, nullptr);
+      text->UpdateLayout();
+      QTest::mouseClick(&graph, Qt::LeftButton, {}, {text->TextRect().Left + 8, text->TextRect().Top + 6});
+      ASSERT_TRUE(dialog.Manager().Editing());
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(dialog.isVisible(), row.staysOpen);
+    if (row.staysOpen) {
+      EXPECT_EQ(dialog.Manager().Tool() ? dialog.Manager().Tool()->ClickCount() : 0,
+                row.tool == gtPolygon ? row.clicks : 0);
+      EXPECT_EQ(dialog.Manager().ObjectCount(), row.typeText ? 1 : 0);
+    }
+  }
+}
+
+// The window drawn by keys alone: Tab walks from the graph through the palette's
+// buttons, each shown with its dotted frame; Space or Enter on a tool picks it and hands
+// the keys back to the graph, whose arrows move the cursor and whose Space or Enter
+// clicks there. Rows: Space / Enter.
+TEST_F(GraphWindow, DrawnByKeysAlone) {
+  for (const Qt::Key press : {Qt::Key_Space, Qt::Key_Return}) {
+    SCOPED_TRACE(press);
+    TfrmSDGrapher dialog;
+    ShowActive(dialog);
+    TKRVXYGraphControl& graph = dialog.GraphControl();
+    ASSERT_TRUE(graph.hasFocus());
+    TfrmGraphPalette& palette = dialog.Palette();
+    // The graph shows its focus with no tool picked: a dotted frame around the plot.
+    auto framePixels = [&graph] {
+      const QImage image = graph.grab().toImage();
+      int dark = 0;
+      for (int y = graph.PlotRect().Top; y < graph.PlotRect().Bottom; ++y)
+        dark += image.pixelColor(graph.PlotRect().Left - 3, y).lightness() < 128;
+      return dark;
+    };
+    EXPECT_GT(framePixels(), 20);
+    const QImage unmarkedButton = palette.btnLine->grab().toImage();
+    QList<QWidget*> reached;
+    for (int i = 0; i < 20 && !palette.btnLine->hasFocus(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      reached << QApplication::focusWidget();
+    }
+    ASSERT_TRUE(palette.btnLine->hasFocus());
+    EXPECT_TRUE(reached.contains(palette.btnSelect));
+    EXPECT_LT(framePixels(), 5);  // the mark went with the focus
+    EXPECT_NE(palette.btnLine->grab().toImage(), unmarkedButton);  // the button's dotted frame
+    QTest::keyClick(palette.btnLine, press);
+    EXPECT_EQ(dialog.Manager().ToolCode(), gtLine);
+    ASSERT_TRUE(graph.hasFocus());
+    // Two steps right, a click; three up, a click (a step is the grid's).
+    TGraphCursor& cursor = *dialog.Manager().Cursor();
+    for (int i = 0; i < 2; ++i) QTest::keyClick(&graph, Qt::Key_Right);
+    const TQXGraphPt first{cursor.LocationX(), cursor.LocationY()};
+    EXPECT_GT(first.X, 0);
+    QTest::keyClick(&graph, press);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(&graph, Qt::Key_Up);
+    const TQXGraphPt second{cursor.LocationX(), cursor.LocationY()};
+    EXPECT_GT(second.Y, first.Y);
+    QTest::keyClick(&graph, press);
+    ASSERT_EQ(dialog.Manager().ObjectCount(), 1);
+    IEditableGraphObject* line = dialog.Manager().GetObject(0);
+    EXPECT_EQ(line->GetPoint(0).GetXY().X, first.X);
+    EXPECT_EQ(line->GetPoint(0).GetXY().Y, first.Y);
+    EXPECT_EQ(line->GetPoint(1).GetXY().X, second.X);
+    EXPECT_EQ(line->GetPoint(1).GetXY().Y, second.Y);
+    EXPECT_TRUE(dialog.isVisible());
+    // Enter on the line now selected keeps the window; with nothing selected it is OK.
+    dialog.Manager().SelectObject(nullptr);
+    QTest::keyClick(&graph, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
 }
 
 TEST_F(GraphWindow, ColoursOfThePaletteColumnAndTheStatusStrip) {
