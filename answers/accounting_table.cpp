@@ -484,6 +484,7 @@ void TKRVAccountingTable::ReadColumns(const xml::Element& element) {
     const int width = XmlStrToInt(child.attribute(u"width"), 0);
     column.WidthM = width > 0 ? width / 11.0 : XmlStrToFloat(child.attribute(u"widthm"), 15);
     column.Format = child.attribute(u"format");
+    UnreadPartsScope::KeepChildren(child);
   }
 }
 

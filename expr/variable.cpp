@@ -872,12 +872,28 @@ inline void TKRVVariable::Draw() {
   if (unformatted) SetUnformattedEvaluation(true);
 }
 
+// The variable's failure, to the pass that draws it; to a variable or expression that
+// reads it, a line naming it, so that a chain of readers does not say each fault below it
+// again: the variable's own line says it.
+[[noreturn]] void TKRVVariable::RethrowFailure(bool toReader) const {
+  if (!toReader) std::rethrow_exception(failure_);
+  try {
+    std::rethrow_exception(failure_);
+  } catch (const TKRVCircularReferenceException&) {
+    throw;
+  } catch (const TKRVConstraintFatalException&) {
+    throw;
+  } catch (...) {
+    throw KrvError(QStringLiteral("Variable <%1> has no value: its own error says why").arg(Name()));
+  }
+}
+
 void TKRVVariable::CalculateAnew() {
   const auto circular = [this] {
     return TKRVCircularReferenceException(QStringLiteral("Circular reference evalulating variable <%1>").arg(Name()));
   };
   if (onCycle_) throw circular();
-  if (failure_) std::rethrow_exception(failure_);
+  if (failure_) RethrowFailure(nestedDraws.depth > 0);
   NestedDraws& draws = nestedDraws;
   std::vector<TKRVVariable*>& waiting = waitingDraws;
   if (calculating_) {
@@ -923,7 +939,10 @@ void TKRVVariable::CalculateAnew() {
   } catch (...) {
     endDraw(nested && draws.deferred != nullptr);
     // A draw unwound to be taken up again from the outermost one has not failed.
-    if (!draws.deferred) HoldFailure(std::current_exception());
+    if (!draws.deferred) {
+      HoldFailure(std::current_exception());
+      RethrowFailure(nested);
+    }
     throw;
   }
   endDraw(false);

@@ -319,6 +319,7 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
     UnformattedIsTheValue();
   }
   // The draw's failure, raised again at each later read in the pass.
+  [[noreturn]] void RethrowFailure(bool toReader) const;
   void HoldFailure(std::exception_ptr failure) {
     failure_ = std::move(failure);
     failed_ = true;

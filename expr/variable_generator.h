@@ -358,6 +358,7 @@ class TKRVVariableGenerator {
   using FormattedExclusions = std::vector<std::optional<QString>>;
   // The kept room for them, emptied for a new pass.
   FormattedExclusions& EmptiedExclusionTexts();
+  bool DrawFromValuesLeft(FormattedExclusions& excluded);
   bool IsExcludedNumber(const QString& text, FormattedExclusions& formatted);
   // Every exclusion formatted, as keys of the texts that compare equal to it.
   QSet<QString> FormattedExclusionKeys(FormattedExclusions& formatted);

@@ -97,14 +97,15 @@ std::unique_ptr<ChildReader> TKRVFigure::OpenXML(const xml::Element& element) {
 }
 
 void TKRVFigure::ReadFigureAttributes(const xml::Element& element) {
-  unreadAttributes_.KeepUnread(UnreadPartsScope::Read(element, [&] {
-    TKRVNamedObject::ReadXML(element);
-    Version = element.attributeNoCase(u"version");
-    AntialiasShapes = XmlStrToBool(element.attributeNoCase(u"aashapes"), true);
-    AntialiasText = XmlStrToBool(element.attributeNoCase(u"aatext"), true);
-    Width = XmlStrToInt(element.attributeNoCase(u"width"), 100);
-    Height = XmlStrToInt(element.attributeNoCase(u"height"), 100);
-  }));
+  // Its elements are read after it.
+  UnreadPartsScope scope(element, KeptParts::OwnAttributes);
+  TKRVNamedObject::ReadXML(element);
+  Version = element.attributeNoCase(u"version");
+  AntialiasShapes = XmlStrToBool(element.attributeNoCase(u"aashapes"), true);
+  AntialiasText = XmlStrToBool(element.attributeNoCase(u"aatext"), true);
+  Width = XmlStrToInt(element.attributeNoCase(u"width"), 100);
+  Height = XmlStrToInt(element.attributeNoCase(u"height"), 100);
+  unreadAttributes_.KeepUnread(scope.Take());
 }
 
 void TKRVFigure::ReadFigureElement(const xml::Element& element) {
@@ -289,6 +290,13 @@ void TKRVFigure::LoadFromFigureStream(QIODevice& stream) {
   Clear();
   const AttributesBeforeReading before(*this);
   const KeywordWarningScope warnings([this](const QString& text) { Warn(text); });
+  // What the readers asked of the file, which the scopes of its root and elements keep
+  // the rest of; forgotten as each child is freed, as a node made later may take its address.
+  struct NotesForTheReading {
+    xml::ReadNotes notes;
+    xml::ReadNotes* outer = xml::SetReadNotes(&notes);
+    ~NotesForTheReading() { xml::SetReadNotes(outer); }
+  } reading;
   ParseProblems problems;
   bool refused = false;
   std::unique_ptr<ChildReader> reader;
@@ -300,7 +308,11 @@ void TKRVFigure::LoadFromFigureStream(QIODevice& stream) {
             ParseError(QStringLiteral("Root element is not a ") + Tag());
           reader = OpenXML(root);
         },
-        [&](const xml::Node& node) { reader->ReadChild(node); }, [&] { refused = true; });
+        [&](const xml::Node& node) {
+          reader->ReadChild(node);
+          reading.notes = {};
+        },
+        [&] { refused = true; });
   } catch (...) {
     reader.reset();
     if (refused) {
