@@ -872,11 +872,16 @@ inline void TKRVVariable::Draw() {
   if (unformatted) SetUnformattedEvaluation(true);
 }
 
-// The variable's failure, to the pass that draws it; to a variable or expression that
-// reads it, a line naming it, so that a chain of readers does not say each fault below it
-// again: the variable's own line says it.
+// Whether the draw under way read a variable that failed.
+thread_local bool drawReadAFailure = false;
+
+// The variable's failure, to the pass that draws it and to a variable whose draw reads it;
+// when the failure came of reading another that failed, the reading variable is told only
+// that this one has no value: its own line says why, and a chain of readers does not say
+// every fault below it again.
 [[noreturn]] void TKRVVariable::RethrowFailure(bool toReader) const {
-  if (!toReader) std::rethrow_exception(failure_);
+  if (toReader) drawReadAFailure = true;
+  if (!toReader || !failureReadAnother_) std::rethrow_exception(failure_);
   try {
     std::rethrow_exception(failure_);
   } catch (const TKRVCircularReferenceException&) {
@@ -909,6 +914,7 @@ void TKRVVariable::CalculateAnew() {
   // that a cycle through it is still a circular reference. The mark is taken off on
   // every way out, by hand: a draw unwound by a deferral stays on the waiting list.
   const bool nested = draws.depth > 0;
+  const bool outerReadAFailure = std::exchange(drawReadAFailure, false);
   const std::size_t waitingBelow = waiting.size();
   calculating_ = true;
   waiting.push_back(this);
@@ -931,7 +937,12 @@ void TKRVVariable::CalculateAnew() {
         } catch (...) {
           TKRVVariable* deeper = std::exchange(draws.deferred, nullptr);
           if (!deeper || deeper == this) throw;
-          deeper->Calculate();  // its own failure is the one to report
+          // Its failure, if it fails, is held and said on its own line; the draw tried
+          // again meets it as a reader.
+          try {
+            deeper->Calculate();
+          } catch (...) {
+          }
           waiting.resize(waitingBelow + 1);
         }
       }
@@ -939,12 +950,15 @@ void TKRVVariable::CalculateAnew() {
   } catch (...) {
     endDraw(nested && draws.deferred != nullptr);
     // A draw unwound to be taken up again from the outermost one has not failed.
+    const bool readAFailure = std::exchange(drawReadAFailure, outerReadAFailure);
     if (!draws.deferred) {
       HoldFailure(std::current_exception());
+      failureReadAnother_ = readAFailure;
       RethrowFailure(nested);
     }
     throw;
   }
+  drawReadAFailure = outerReadAFailure;
   endDraw(false);
 }
 

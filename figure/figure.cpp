@@ -130,6 +130,8 @@ void TKRVFigure::ReadElement(const xml::Element& element) {
   std::unique_ptr<TAbstractElement> made = NewElementFor(element.name());
   if (!made) {
     KeepUnread(element);  // "devsettings" and kinds this figure does not know
+    if (!SameXmlName(element.name(), "devsettings"))
+      Warn(QStringLiteral("Unknown element <%1> in figure \"%2\": it is saved as written").arg(element.name(), Name()));
     return;
   }
   TAbstractElement* added = root_->AddChild(std::move(made));

@@ -92,7 +92,8 @@ TEST(StandardStreams, EveryStreamThatCannotBeWrittenFailsTheRun) {
   {
     QFile file(warningExercise);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(R"(<krv version="1.0" zzunk="7"><objects/><windows><window name="Question"><step name="Q1"/></window></windows></krv>)");
+    file.write(R"(<krv version="1.0"><objects><var name="V1" type="int"><constraint><incl><expr>1+</expr></incl></constraint></var></objects>)"
+               R"(<windows><window name="Question"><step name="Q1"/></window></windows></krv>)");
   }
   struct Run {
     const char* name;
@@ -104,7 +105,7 @@ TEST(StandardStreams, EveryStreamThatCannotBeWrittenFailsTheRun) {
       {"zelplayer --help", zelplayer, {"--help"}, STDOUT_FILENO},
       {"krvtool typeset", krvtool, {"typeset", "--markup", "x^{2}"}, STDOUT_FILENO},
       {"krvtool typeset into /dev/stdout", krvtool, {"typeset", "x^{2}", "/dev/stdout"}, STDOUT_FILENO},
-      {"krvtool load, a warning", krvtool, {"load", warningExercise}, STDERR_FILENO},
+      {"krvtool play, its log", krvtool, {"--seed", "1", "play", warningExercise}, STDERR_FILENO},
   };
   const struct {
     const char* name;
