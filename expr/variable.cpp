@@ -937,12 +937,7 @@ void TKRVVariable::CalculateAnew() {
         } catch (...) {
           TKRVVariable* deeper = std::exchange(draws.deferred, nullptr);
           if (!deeper || deeper == this) throw;
-          // Its failure, if it fails, is held and said on its own line; the draw tried
-          // again meets it as a reader.
-          try {
-            deeper->Calculate();
-          } catch (...) {
-          }
+          deeper->Calculate();  // its own failure is the one to report
           waiting.resize(waitingBelow + 1);
         }
       }

@@ -99,6 +99,7 @@ std::unique_ptr<ChildReader> TKRVFigure::OpenXML(const xml::Element& element) {
 void TKRVFigure::ReadFigureAttributes(const xml::Element& element) {
   // Its elements are read after it.
   UnreadPartsScope scope(element, KeptParts::OwnAttributes);
+  element.attributeNoCase(u"name");  // the object's name, which its reader or its file's takes
   TKRVNamedObject::ReadXML(element);
   Version = element.attributeNoCase(u"version");
   AntialiasShapes = XmlStrToBool(element.attributeNoCase(u"aashapes"), true);
