@@ -531,8 +531,12 @@ void TKRVAccountingTable::ReadLists(const xml::Element& element) {
     NamedList& list = NewList();
     list.name = child.attribute(u"name");
     for (const xml::Element& item : child.childElements()) {
-      if (SameXmlName(item.name(), "item")) list.items << item.attribute(u"text");
-      else UnreadPartsScope::KeepChild(item);
+      if (SameXmlName(item.name(), "item")) {
+        list.items << item.attribute(u"text");
+        UnreadPartsScope::KeepChildren(item);
+      } else {
+        UnreadPartsScope::KeepChild(item);
+      }
     }
   }
 }

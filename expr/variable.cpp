@@ -270,6 +270,7 @@ void TKRVConstraint::ReadXML(const xml::Element& element) {
         const int index = XmlStrToIndex(type, LimitTypeWords(), -1);
         if (index < 0) throw TKRVConstraintException(QStringLiteral("Invalid type <%1> for limit constraint").arg(type));
         AddLimit(static_cast<TKRVLimitType>(index), limit.text());
+        UnreadPartsScope::KeepChildren(limit);
       }
     } else if (NameIs(child, u"incl") || NameIs(child, u"excl")) {
       const bool inclusion = NameIs(child, u"incl");

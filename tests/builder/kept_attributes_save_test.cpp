@@ -115,7 +115,7 @@ const ElementKind kKinds[] = {
     {"histogram classes", R"(<xygraph name="X1" title=""><plot label="H" type="histogram"><data><pt x="1" y="2"/></data></plot></xygraph>)", "data", nullptr, nullptr},
     {"number line label", R"(<numberline name="X1" title=""><label x="1" y="1"/></numberline>)", "label", "hide", nullptr},
     {"bar chart label", R"(<BarChart name="B1" title=""><label x="1" y="1"/></BarChart>)", "label", "size", nullptr},
-    {"pie legend", R"(<piechart name="P1" title=""><legend visible="true"/></piechart>)", "legend", "visible", nullptr},
+    {"pie legend", R"(<piechart name="P1" title=""><legend labelformat="percent"/></piechart>)", "legend", "visible", nullptr},
     {"required object", R"(<sdgrapher name="SDG1" defaulttool="line"><reqobject name="l" type="line" activecondition=""/></sdgrapher>)", "reqobject", "requirelabel", nullptr},
     {"figure rectangle", R"(<figure name="F1" width="300" height="200"><rectangle name="R1"/></figure>)", "rectangle", "backcolor", nullptr},
     {"figure ellipse", R"(<figure name="F1" width="300" height="200"><ellipse name="E1"/></figure>)", "ellipse", "color", nullptr},
