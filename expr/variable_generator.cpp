@@ -836,13 +836,7 @@ void TKRVVariableGenerator::DrawRandomNumber() {
       variable_.value_.GiveRoom(std::move(number.text));  // the next attempt writes there
       continue;
     }
-    const double y = ReadBack(number);
-    if (number.readsBackAsItself) {
-      SetNumberReadingBackAsItself(std::move(number.text), y);
-    } else {
-      variable_.SetNumberValue(std::move(number.text), y, y);
-    }
-    CheckLimits(y);
+    TakeDrawnNumber(number);
     return;
   }
   if (excludes && DrawFromValuesLeft(*excluded)) return;
@@ -863,6 +857,12 @@ bool TKRVVariableGenerator::DrawFromValuesLeft(FormattedExclusions& excluded) {
   if (left.empty()) return false;
   const auto at = std::min(left.size() - 1, static_cast<std::size_t>(RandomReal() * static_cast<double>(left.size())));
   ShownNumber number = Shown(left[at]);
+  TakeDrawnNumber(number);
+  return true;
+}
+
+// The drawn number as shown becomes the value, within the limits.
+void TKRVVariableGenerator::TakeDrawnNumber(ShownNumber& number) {
   const double y = ReadBack(number);
   if (number.readsBackAsItself) {
     SetNumberReadingBackAsItself(std::move(number.text), y);
@@ -870,7 +870,6 @@ bool TKRVVariableGenerator::DrawFromValuesLeft(FormattedExclusions& excluded) {
     variable_.SetNumberValue(std::move(number.text), y, y);
   }
   CheckLimits(y);
-  return true;
 }
 
 std::vector<TKRVMergedConstraint::KnownValues::ListedInclusion>& TKRVVariableGenerator::ListedInclusions() {

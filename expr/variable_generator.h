@@ -404,6 +404,7 @@ class TKRVVariableGenerator {
   };
   // Bare digits are written in the room the variable kept from its last text.
   ShownNumber Shown(double x);
+  void TakeDrawnNumber(ShownNumber& number);
   // The number the variable's text of `shown` (a ShownValue) reads back as as the
   // exercise reads numbers; ReadsBackAsItself when that is `shown` itself.
   bool ReadsBackAsItself(double shown) const;
