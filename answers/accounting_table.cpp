@@ -484,6 +484,7 @@ void TKRVAccountingTable::ReadColumns(const xml::Element& element) {
     const int width = XmlStrToInt(child.attribute(u"width"), 0);
     column.WidthM = width > 0 ? width / 11.0 : XmlStrToFloat(child.attribute(u"widthm"), 15);
     column.Format = child.attribute(u"format");
+    UnreadPartsScope::KeepChildren(child);
   }
 }
 
@@ -530,8 +531,12 @@ void TKRVAccountingTable::ReadLists(const xml::Element& element) {
     NamedList& list = NewList();
     list.name = child.attribute(u"name");
     for (const xml::Element& item : child.childElements()) {
-      if (SameXmlName(item.name(), "item")) list.items << item.attribute(u"text");
-      else UnreadPartsScope::KeepChild(item);
+      if (SameXmlName(item.name(), "item")) {
+        list.items << item.attribute(u"text");
+        UnreadPartsScope::KeepChildren(item);
+      } else {
+        UnreadPartsScope::KeepChild(item);
+      }
     }
   }
 }

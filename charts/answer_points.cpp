@@ -46,6 +46,7 @@ void TKRVPoint::WriteXML(xml::Element element) const {
 void TKRVPoint::ReadXML(const xml::Element& element) {
   X.SetText(element.attribute(u"x"));
   Y.SetText(element.attribute(u"y"));
+  UnreadPartsScope::KeepChildren(element);
 }
 
 void TKRVPointList::SetProblem(TKRVProblem* problem) {

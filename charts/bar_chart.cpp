@@ -201,7 +201,8 @@ void TKRVBarChart::ReadXML(const xml::Element& element) {
   BarWidth = XmlStrToInt(element.attribute(u"barwidth"), 20);
   BarHeight = XmlStrToInt(element.attribute(u"barheight"), 400);
   BarGap = XmlStrToInt(element.attribute(u"bargap"), 25);
-  Horizontal = element.attribute(u"orientation").compare(u"horizontal", Qt::CaseInsensitive) == 0;
+  Horizontal = XmlStrToWord(element.attribute(u"orientation"),
+                            {QStringLiteral("vertical"), QStringLiteral("horizontal")}, 0) == 1;
   LabelSpacing = -1;
   AxisTitle.clear();
   TitleVertical = false;

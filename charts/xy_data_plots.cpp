@@ -453,6 +453,7 @@ void TKRVXYPlotNormal::ReadXML(const xml::Element& element) {
       marker.LabelTick = ReadFlag(child, "labeltick");
       marker.IncludeMu = ReadFlag(child, "includemu");
       marker.Offset = XmlStrToInt(child.attribute(u"offset"), 0);
+      UnreadPartsScope::KeepChildren(child);
     }
   }
 }

@@ -35,9 +35,7 @@ const QString kDefaultFormat = QStringLiteral("#.--");
 
 // "min" and "max" read as 1 and 2; anything else is zero.
 int ReadOrigin(const QString& text) {
-  if (text.compare(u"min", Qt::CaseInsensitive) == 0) return 1;
-  if (text.compare(u"max", Qt::CaseInsensitive) == 0) return 2;
-  return 0;
+  return XmlStrToWord(text, {QString(), QStringLiteral("min"), QStringLiteral("max")}, 0);
 }
 
 void WriteOrigin(xml::Element& element, const QString& name, int origin) {
@@ -352,6 +350,7 @@ void TKRVXYGraph::AddFormats(QStringList& formats) {
 
 void TKRVXYGraph::readAxis(const xml::Element& element, TKRVXYAxisSettings& axis, bool isY) {
   bindAxis(axis);
+  UnreadPartsScope::KeepChildren(element);
   axis.LabelSpacing = XmlStrToInt(element.attribute(u"labelspacing"), -1);
   axis.Title = element.attribute(u"title");
   axis.Min.SetText(element.attribute(u"min"));
@@ -425,7 +424,7 @@ void TKRVXYGraph::ReadXML(const xml::Element& element) {
     CustomHeight = XmlStrToInt(element.attribute(u"height"), 230);
   }
   Style = std::max(0, keywords_.Read(u"style", element.attribute(u"style"), kStyleWords, 0));
-  TitleAtBottom = element.attribute(u"titlepos").compare(u"top", Qt::CaseInsensitive) != 0;
+  TitleAtBottom = XmlStrToWord(element.attribute(u"titlepos"), {QStringLiteral("bottom"), QStringLiteral("top")}, 0) == 0;
   Title = element.attribute(u"title");
   Anisotropic = ReadFlag(element, "anisotropic");
   SquareGraph = ReadFlag(element, "squaregraph");

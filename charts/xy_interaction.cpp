@@ -85,6 +85,7 @@ void TKRVXYInteraction::ReadXML(const xml::Element& element) {
     param.Min.SetText(child.attribute(u"min"));
     param.Max.SetText(child.attribute(u"max"));
     param.Inc.SetText(child.attribute(u"inc"));
+    UnreadPartsScope::KeepChildren(child);
   }
 }
 

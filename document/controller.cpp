@@ -20,7 +20,10 @@ void TKRVDisplayAction::ElementNameChanged(const QString& oldName, const QString
   if (stepName_.compare(oldName, Qt::CaseInsensitive) == 0) stepName_ = newName;
 }
 
-void TKRVDisplayAction::ReadXML(const xml::Element& element) { stepName_ = element.attribute(u"step"); }
+void TKRVDisplayAction::ReadXML(const xml::Element& element) {
+  stepName_ = element.attribute(u"step");
+  UnreadPartsScope::KeepChildren(element);
+}
 
 void TKRVDisplayAction::WriteXML(xml::Element element) { element.setAttribute(QStringLiteral("step"), stepName_); }
 

@@ -128,6 +128,7 @@ void TKRVNamedObject::SaveToStream(QIODevice& stream) {
 void TKRVNamedObject::LoadFromStream(QIODevice& stream) {
   Clear();
   StartParseLog();
+  const KeywordWarningScope warnings([this](const QString& text) { OwnParseLog().append(QStringLiteral("[Warning] ") + text); });
   const xml::Document document = xml::Document::parse(
       ReadStreamWhole(stream), [this](const QString& message, const QString& related) { ValidationError(message, related); });
   const xml::Element root = document.documentElement();

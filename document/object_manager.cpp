@@ -365,7 +365,12 @@ void TKRVObjectManager::ReadXML(const xml::Element& element) {
 
 void TKRVObjectManager::ReadObject(const xml::Element& element) {
   const std::optional<ObjectKind> kind = KindOfElement(element);
-  if (!kind) return;
+  if (!kind) {
+    if (TKRVProblem* problem = Problem())
+      problem->AddWarning(QStringLiteral("Unknown element <%1> in objects: it is saved as written").arg(element.name()));
+    unread_.Keep(element, objects_.empty() ? nullptr : objects_.back().get());
+    return;
+  }
   try {
     Adopt(CreateObjectOfKind(*kind), objects_.end(), [&](TKRVNamedObject& object) {
       object.SetProblem(Problem());

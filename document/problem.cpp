@@ -140,9 +140,11 @@ class TKRVProblem::StreamedReading : public xml::StreamReader {
       case 0:
         problem_.ReadRoot(element);
         rootChildren_ = std::make_unique<UnreadPartsScope>(element, KeptParts::Children);
+        rootChildren_->FollowTrail(trail_);
         break;
       case 1:
         if (!SameXmlName(element.name(), "objects")) return false;
+        UnreadPartsScope::KeepUnreadAttributesOf(element);
         trail_.Passed(element);
         break;
       case 2:
@@ -312,6 +314,7 @@ void TKRVProblem::ReadXML(const xml::Element& root) {
   ReadRoot(root);
   UnreadPartsScope children(root, KeptParts::Children);
   SiblingTrail trail;
+  children.FollowTrail(trail);
   for (xml::Node node = root.firstChild(); node; node = node.nextSibling()) ReadRootChild(node, trail);
   unknownChildren_.KeepUnread(children.Take());
   windowManager_->SortSteps();
@@ -319,10 +322,12 @@ void TKRVProblem::ReadXML(const xml::Element& root) {
 
 void TKRVProblem::ReadRoot(const xml::Element& root) {
   if (root.isNull() || !SameXmlName(root.name(), "krv")) ParseError(QStringLiteral("KRV is not a valid format"));
+  // Its children are read after it.
+  UnreadPartsScope scope(root, KeptParts::OwnAttributes);
   version_ = root.attribute(u"version");
   currency_ = keywords_.Read(u"currency", root.attribute(u"currency"), CurrencyWords(), ctDollar);
-  const auto readUnroll = [&] { unroll_ = XmlStrToBool(root.attribute(u"unroll"), false); };
-  keywords_.KeepUnread(UnreadPartsScope::Read(root, readUnroll));
+  unroll_ = XmlStrToBool(root.attribute(u"unroll"), false);
+  keywords_.KeepUnread(scope.Take());
 }
 
 void TKRVProblem::ReadRootChild(const xml::Node& node, SiblingTrail& trail) {
@@ -332,6 +337,7 @@ void TKRVProblem::ReadRootChild(const xml::Node& node, SiblingTrail& trail) {
     return;
   }
   ReadRootElement(element, trail);
+  UnreadPartsScope::KeepUnreadAttributes(element);
   trail.Passed(element);
 }
 

@@ -91,8 +91,13 @@ const Style* findBase(const std::vector<Style>& styles, const QString& name) {
 template <typename Style>
 Style newStyle(const std::vector<Style>& styles, const xml::Element& element) {
   Style style;
-  if (const Style* base = findBase(styles, element.attribute(u"base"))) {
+  const QString baseName = element.attribute(u"base");
+  if (const Style* base = findBase(styles, baseName)) {
     style = *base;
+    style.standard = false;
+  } else if (!baseName.isEmpty()) {
+    // Read on the standard settings and saved with the base as written, rather than lost.
+    style.keywords.Read(u"base", baseName, {}, -1);
     style.standard = false;
   }
   const QString name = element.attribute(u"name");
@@ -246,7 +251,7 @@ void writeFont(const rt::StyleSheet& sheet, const rt::TextStyle& style, xml::Ele
   xml::Element font = styles.appendElement(QStringLiteral("font"));
   DifferenceWriter w(font);
   w.text("name", style.name);
-  w.text("base", base.name);
+  w.text("base", style.keywords.Holds(u"base", -1) ? style.keywords.Text(u"base", {}, -1) : base.name);
   w.color("backcolor", style.backColor, base.backColor);
   w.integer("charscale", style.charScale, base.charScale);
   w.integer("charspacing", style.charSpacing, 0);
@@ -280,7 +285,7 @@ void writePara(const rt::StyleSheet& sheet, const rt::ParaStyle& style, xml::Ele
   xml::Element para = styles.appendElement(QStringLiteral("para"));
   DifferenceWriter w(para);
   w.text("name", style.name);
-  w.text("base", base.name);
+  w.text("base", style.keywords.Holds(u"base", -1) ? style.keywords.Text(u"base", {}, -1) : base.name);
   w.word("align", style.alignment, base.alignment, AlignmentWords(), style.keywords);
   const rt::Offsets& back = style.background.offsets;
   w.integer("backleftoffset", back.left, base.background.offsets.left);

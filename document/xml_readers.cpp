@@ -58,7 +58,17 @@ QString XmlStrDef(const QString& text, const QString& defaultValue) {
 
 rtl::Color XmlStrToColor(const QString& text, rtl::Color defaultValue) {
   if (text.isEmpty()) return defaultValue;
-  return rtl::TryStringToColor(text).value_or(defaultValue);
+  if (const std::optional<rtl::Color> color = rtl::TryStringToColor(text)) return *color;
+  UnreadPartsScope::SettingDidNotRead(SettingKind::Color, text, defaultValue);
+  return defaultValue;
+}
+
+int XmlStrToWord(const QString& text, const QStringList& words, int defaultValue) {
+  const int index = XmlStrToIndex(text, words, -1);
+  if (index >= 0) return index;
+  if (!text.isEmpty())
+    UnreadPartsScope::SettingDidNotRead(SettingKind::Keyword, text, defaultValue, words.value(defaultValue));
+  return defaultValue;
 }
 
 bool SameXmlName(const QString& text, const char* name) {

@@ -22,6 +22,9 @@ int XmlStrToPercent(const QString& text, int defaultValue);
 // An element or attribute name equal to `name` in any letter case.
 bool SameXmlName(const QString& text, const char* name);
 QString XmlStrDef(const QString& text, const QString& defaultValue);
+// The position of `text` among `words` in any letter case; a text that names none of
+// them gives the default and is kept as written in the element being read.
+int XmlStrToWord(const QString& text, const QStringList& words, int defaultValue);
 // A colour name ("clRed") or number ("$00FF0000", "255").
 rtl::Color XmlStrToColor(const QString& text, rtl::Color defaultValue);
 

@@ -159,8 +159,12 @@ void TKRVArray::ReadXML(const xml::Element& element) {
   for (const xml::Node& node : element.children()) {
     if (!node.isElement()) continue;
     const xml::Element child = node.toElement();
-    if (SameXmlName(child.name(), "data")) AddElement(child.attribute(u"expr"));
-    else UnreadPartsScope::KeepChild(child);
+    if (SameXmlName(child.name(), "data")) {
+      AddElement(child.attribute(u"expr"));
+      UnreadPartsScope::KeepChildren(child);
+    } else {
+      UnreadPartsScope::KeepChild(child);
+    }
   }
   while (!elements_.empty() && rtl::Trim(elements_.back()->Text()).isEmpty()) elements_.pop_back();
 }

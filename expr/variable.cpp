@@ -270,6 +270,7 @@ void TKRVConstraint::ReadXML(const xml::Element& element) {
         const int index = XmlStrToIndex(type, LimitTypeWords(), -1);
         if (index < 0) throw TKRVConstraintException(QStringLiteral("Invalid type <%1> for limit constraint").arg(type));
         AddLimit(static_cast<TKRVLimitType>(index), limit.text());
+        UnreadPartsScope::KeepChildren(limit);
       }
     } else if (NameIs(child, u"incl") || NameIs(child, u"excl")) {
       const bool inclusion = NameIs(child, u"incl");
@@ -872,12 +873,33 @@ inline void TKRVVariable::Draw() {
   if (unformatted) SetUnformattedEvaluation(true);
 }
 
+// Whether the draw under way read a variable that failed.
+thread_local bool drawReadAFailure = false;
+
+// The variable's failure, to the pass that draws it and to a variable whose draw reads it;
+// when the failure came of reading another that failed, the reading variable is told only
+// that this one has no value: its own line says why, and a chain of readers does not say
+// every fault below it again.
+[[noreturn]] void TKRVVariable::RethrowFailure(bool toReader) const {
+  if (toReader) drawReadAFailure = true;
+  if (!toReader || !failureReadAnother_) std::rethrow_exception(failure_);
+  try {
+    std::rethrow_exception(failure_);
+  } catch (const TKRVCircularReferenceException&) {
+    throw;
+  } catch (const TKRVConstraintFatalException&) {
+    throw;
+  } catch (...) {
+    throw KrvError(QStringLiteral("Variable <%1> has no value: its own error says why").arg(Name()));
+  }
+}
+
 void TKRVVariable::CalculateAnew() {
   const auto circular = [this] {
     return TKRVCircularReferenceException(QStringLiteral("Circular reference evalulating variable <%1>").arg(Name()));
   };
   if (onCycle_) throw circular();
-  if (failure_) std::rethrow_exception(failure_);
+  if (failure_) RethrowFailure(nestedDraws.depth > 0);
   NestedDraws& draws = nestedDraws;
   std::vector<TKRVVariable*>& waiting = waitingDraws;
   if (calculating_) {
@@ -893,6 +915,7 @@ void TKRVVariable::CalculateAnew() {
   // that a cycle through it is still a circular reference. The mark is taken off on
   // every way out, by hand: a draw unwound by a deferral stays on the waiting list.
   const bool nested = draws.depth > 0;
+  const bool outerReadAFailure = std::exchange(drawReadAFailure, false);
   const std::size_t waitingBelow = waiting.size();
   calculating_ = true;
   waiting.push_back(this);
@@ -923,9 +946,15 @@ void TKRVVariable::CalculateAnew() {
   } catch (...) {
     endDraw(nested && draws.deferred != nullptr);
     // A draw unwound to be taken up again from the outermost one has not failed.
-    if (!draws.deferred) HoldFailure(std::current_exception());
+    const bool readAFailure = std::exchange(drawReadAFailure, outerReadAFailure);
+    if (!draws.deferred) {
+      HoldFailure(std::current_exception());
+      failureReadAnother_ = readAFailure;
+      RethrowFailure(nested);
+    }
     throw;
   }
+  drawReadAFailure = outerReadAFailure;
   endDraw(false);
 }
 

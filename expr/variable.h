@@ -323,6 +323,7 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
     failure_ = std::move(failure);
     failed_ = true;
   }
+  [[noreturn]] void RethrowFailure(bool toReader) const;
   void ClearFailure() {
     failure_ = nullptr;
     failed_ = false;
@@ -362,6 +363,9 @@ class TKRVVariable : public TKRVNamedObject, public TKRVVariableFacts {
   // generation. Cleared with the value.
   alignas(64) std::exception_ptr failure_;
   int maxAttempts_ = 50;
+  // The failure came of reading another variable that failed: a reader is told only that
+  // this one has no value, so that a chain of readers does not repeat the chain's faults.
+  bool failureReadAnother_ = false;
   TKRVVarType varType_ = TKRVVarType::Integer;
   // The document as SetProblem last gave it, beside the value; null leaves it to Problem(),
   // which an object also takes over when it is assigned another's content without one.

@@ -836,16 +836,40 @@ void TKRVVariableGenerator::DrawRandomNumber() {
       variable_.value_.GiveRoom(std::move(number.text));  // the next attempt writes there
       continue;
     }
-    const double y = ReadBack(number);
-    if (number.readsBackAsItself) {
-      SetNumberReadingBackAsItself(std::move(number.text), y);
-    } else {
-      variable_.SetNumberValue(std::move(number.text), y, y);
-    }
-    CheckLimits(y);
+    TakeDrawnNumber(number);
     return;
   }
+  if (excludes && DrawFromValuesLeft(*excluded)) return;
   throw TKRVConstraintException(Message("Could not find a valid random value for <%1> given its constraints"));
+}
+
+// Every draw fell on an excluded value: the whole numbers of the range that are left are
+// listed and one of them drawn, so that a range with one value left gives it.
+bool TKRVVariableGenerator::DrawFromValuesLeft(FormattedExclusions& excluded) {
+  constexpr double kMostListed = 1 << 20;
+  if (variable_.VarType() == TKRVVarType::Real || !(hi_ - lo_ < kMostListed)) return false;
+  const QSet<QString> keys = FormattedExclusionKeys(excluded);
+  std::vector<double> left;
+  for (double x = std::ceil(lo_); x <= hi_; ++x) {
+    CheckBudgetLeft();
+    if (!keys.contains(TextKey(Shown(x).text, false))) left.push_back(x);
+  }
+  if (left.empty()) return false;
+  const auto at = std::min(left.size() - 1, static_cast<std::size_t>(RandomReal() * static_cast<double>(left.size())));
+  ShownNumber number = Shown(left[at]);
+  TakeDrawnNumber(number);
+  return true;
+}
+
+// The drawn number as shown becomes the value, within the limits.
+void TKRVVariableGenerator::TakeDrawnNumber(ShownNumber& number) {
+  const double y = ReadBack(number);
+  if (number.readsBackAsItself) {
+    SetNumberReadingBackAsItself(std::move(number.text), y);
+  } else {
+    variable_.SetNumberValue(std::move(number.text), y, y);
+  }
+  CheckLimits(y);
 }
 
 std::vector<TKRVMergedConstraint::KnownValues::ListedInclusion>& TKRVVariableGenerator::ListedInclusions() {

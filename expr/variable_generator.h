@@ -358,6 +358,7 @@ class TKRVVariableGenerator {
   using FormattedExclusions = std::vector<std::optional<QString>>;
   // The kept room for them, emptied for a new pass.
   FormattedExclusions& EmptiedExclusionTexts();
+  bool DrawFromValuesLeft(FormattedExclusions& excluded);
   bool IsExcludedNumber(const QString& text, FormattedExclusions& formatted);
   // Every exclusion formatted, as keys of the texts that compare equal to it.
   QSet<QString> FormattedExclusionKeys(FormattedExclusions& formatted);
@@ -403,6 +404,7 @@ class TKRVVariableGenerator {
   };
   // Bare digits are written in the room the variable kept from its last text.
   ShownNumber Shown(double x);
+  void TakeDrawnNumber(ShownNumber& number);
   // The number the variable's text of `shown` (a ShownValue) reads back as as the
   // exercise reads numbers; ReadsBackAsItself when that is `shown` itself.
   bool ReadsBackAsItself(double shown) const;

@@ -332,7 +332,10 @@ void TAbstractElement::ReadAttributes(const xml::Element& element) { ReadPlaceme
 void TAbstractElement::WriteAttributes(xml::Element element) { WritePlacement(element); }
 
 void TAbstractElement::ReadElement(const xml::Element& element) {
-  Keywords.KeepUnread(UnreadPartsScope::Read(element, [&] { ReadAttributes(element); }));
+  Keywords.KeepUnread(UnreadPartsScope::Read(element, [&] {
+    ReadAttributes(element);
+    if (!ReadsChildElements()) UnreadPartsScope::KeepChildren(element);
+  }));
 }
 
 void TAbstractElement::WriteElement(xml::Element element) {

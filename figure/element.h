@@ -152,6 +152,8 @@ class TAbstractElement {
   // --- XML: every attribute is written on every save
   // Reads the element's attributes (the name is the figure's business).
   virtual void ReadAttributes(const xml::Element& element);
+  // Whether ReadAttributes reads child elements; those of a kind that reads none are kept as written.
+  virtual bool ReadsChildElements() const { return false; }
   // Writes "name" and every attribute in the kind's order, then any children.
   virtual void WriteAttributes(xml::Element element);
   // ReadAttributes, keeping in Keywords the numbers and flags whose text did not read;

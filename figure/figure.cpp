@@ -97,14 +97,16 @@ std::unique_ptr<ChildReader> TKRVFigure::OpenXML(const xml::Element& element) {
 }
 
 void TKRVFigure::ReadFigureAttributes(const xml::Element& element) {
-  unreadAttributes_.KeepUnread(UnreadPartsScope::Read(element, [&] {
-    TKRVNamedObject::ReadXML(element);
-    Version = element.attributeNoCase(u"version");
-    AntialiasShapes = XmlStrToBool(element.attributeNoCase(u"aashapes"), true);
-    AntialiasText = XmlStrToBool(element.attributeNoCase(u"aatext"), true);
-    Width = XmlStrToInt(element.attributeNoCase(u"width"), 100);
-    Height = XmlStrToInt(element.attributeNoCase(u"height"), 100);
-  }));
+  // Its elements are read after it.
+  UnreadPartsScope scope(element, KeptParts::OwnAttributes);
+  element.attributeNoCase(u"name");  // the object's name, which its reader or its file's takes
+  TKRVNamedObject::ReadXML(element);
+  Version = element.attributeNoCase(u"version");
+  AntialiasShapes = XmlStrToBool(element.attributeNoCase(u"aashapes"), true);
+  AntialiasText = XmlStrToBool(element.attributeNoCase(u"aatext"), true);
+  Width = XmlStrToInt(element.attributeNoCase(u"width"), 100);
+  Height = XmlStrToInt(element.attributeNoCase(u"height"), 100);
+  unreadAttributes_.KeepUnread(scope.Take());
 }
 
 void TKRVFigure::ReadFigureElement(const xml::Element& element) {
@@ -129,6 +131,8 @@ void TKRVFigure::ReadElement(const xml::Element& element) {
   std::unique_ptr<TAbstractElement> made = NewElementFor(element.name());
   if (!made) {
     KeepUnread(element);  // "devsettings" and kinds this figure does not know
+    if (!SameXmlName(element.name(), "devsettings"))
+      Warn(QStringLiteral("Unknown element <%1> in figure \"%2\": it is saved as written").arg(element.name(), Name()));
     return;
   }
   TAbstractElement* added = root_->AddChild(std::move(made));
@@ -289,6 +293,13 @@ void TKRVFigure::LoadFromFigureStream(QIODevice& stream) {
   Clear();
   const AttributesBeforeReading before(*this);
   const KeywordWarningScope warnings([this](const QString& text) { Warn(text); });
+  // What the readers asked of the file, which the scopes of its root and elements keep
+  // the rest of; forgotten as each child is freed, as a node made later may take its address.
+  struct NotesForTheReading {
+    xml::ReadNotes notes;
+    xml::ReadNotes* outer = xml::SetReadNotes(&notes);
+    ~NotesForTheReading() { xml::SetReadNotes(outer); }
+  } reading;
   ParseProblems problems;
   bool refused = false;
   std::unique_ptr<ChildReader> reader;
@@ -300,7 +311,11 @@ void TKRVFigure::LoadFromFigureStream(QIODevice& stream) {
             ParseError(QStringLiteral("Root element is not a ") + Tag());
           reader = OpenXML(root);
         },
-        [&](const xml::Node& node) { reader->ReadChild(node); }, [&] { refused = true; });
+        [&](const xml::Node& node) {
+          reader->ReadChild(node);
+          reading.notes = {};
+        },
+        [&] { refused = true; });
   } catch (...) {
     reader.reset();
     if (refused) {

@@ -24,6 +24,7 @@ class TPolyElement : public TAbstractElement {
   void SetWorldPoints(TDoublePtList& points);
 
   void ReadAttributes(const xml::Element& element) override;
+  bool ReadsChildElements() const override { return true; }
 
  protected:
   // "point" children with "x" and "y".

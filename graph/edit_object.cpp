@@ -122,6 +122,7 @@ void TKRVXYGraphEditObject::LoadFromXML(const xml::Element& element) {
     TQXGraphExprPt& point = AddPoint();
     point.XText = child.attribute(u"x");
     point.YText = child.attribute(u"y");
+    UnreadPartsScope::KeepChildren(child);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/whole_file.h"
 
+#include "platform/standard_streams.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -161,6 +163,9 @@ void SaveFileWhole(const QString& fileName, const QByteArray& bytes) {
 }
 
 void SaveFileWhole(const QString& fileName, const BlocksWriter& writeBlocks) {
+  // Held open for reading only, a closed stream would take the writes without a word.
+  if (StandardStreamWasClosed(StandardStreamNamed(fileName)))
+    FailToCreate(fileName, QStringLiteral("The standard stream it names is closed"));
   // The kind of what the name leads to, through symbolic links: a link to a file is
   // followed, and the file it names is replaced whole below.
   struct stat target {};

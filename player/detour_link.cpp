@@ -5,9 +5,15 @@
 #include "document/problem.h"
 #include "document/step.h"
 #include "platform/richtext/control_item.h"
+#include "platform/xml/unread_parts.h"
 #include "player/detour_link_control.h"
 
 namespace krv {
+
+void TKRVDetourLink::ReadXML(const xml::Element& element) {
+  TKRVNamedObject::ReadXML(element);
+  UnreadPartsScope::KeepChildren(element);
+}
 
 TKRVDetourLink::TKRVDetourLink() : TKRVNamedObject(ObjectKind::DetourLink, QStringLiteral("detourlink")) {}
 

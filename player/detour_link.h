@@ -17,6 +17,7 @@ class TKRVDetourLink : public TKRVNamedObject {
   void RefreshControl(rt::RichView& view, QWidget* control, int& verticalOffset) override;
   void UpdateRVItem(rt::RichView& view, rt::ControlItem& item) override;
   void Finish(TKRVControlInfo& info) override;
+  void ReadXML(const xml::Element& element) override;
 };
 
 }  // namespace krv

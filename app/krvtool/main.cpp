@@ -1,12 +1,7 @@
 // krvtool: the exercise engine on the command line, one sub-command per job.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <map>
@@ -16,6 +11,7 @@
 #include "host/library_startup.h"
 #include "krvtool/command.h"
 #include "platform/errors.h"
+#include "platform/standard_streams.h"
 #include "platform/vector_state.h"
 #include "platform/whole_file.h"
 
@@ -74,33 +70,6 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
   // and render open; nothing is missed.
   if (message.startsWith(QLatin1String("This plugin does not support "))) return;
   if (qtMessageHandler) qtMessageHandler(type, context, message);
-}
-// A standard stream that was closed keeps its number held by a descriptor that takes no
-// writes: a file the command opens would take the lowest free number, and what the
-// command prints would go into it.
-void HoldClosedStandardStreams() {
-  for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
-    const int placeholder = open("/dev/null", O_RDONLY);
-    if (placeholder >= 0 && placeholder != stream) {
-      dup2(placeholder, stream);
-      close(placeholder);
-    }
-  }
-}
-
-// What the command printed must have reached its standard output: a full disk or a closed
-// output is a failure of the command, said on the error output.
-int CheckStandardOutput(int exitCode) {
-  std::cout.flush();
-  errno = 0;
-  const bool flushFailed = std::fflush(stdout) != 0;
-  const int reason = errno;
-  if (!flushFailed && !std::ferror(stdout) && !std::cout.fail()) return exitCode;
-  std::cerr << "krvtool: the standard output cannot be written";
-  if (flushFailed && reason != 0) std::cerr << ": " << std::strerror(reason);
-  std::cerr << "\n";
-  return exitCode == 0 ? 1 : exitCode;
 }
 }  // namespace
 
@@ -198,6 +167,6 @@ int RunTool(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  krv::tool::HoldClosedStandardStreams();
-  return krv::tool::CheckStandardOutput(RunTool(argc, argv));
+  krv::HoldClosedStandardStreams();
+  return krv::CheckStandardStreams("krvtool", RunTool(argc, argv));
 }

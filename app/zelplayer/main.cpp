@@ -18,6 +18,7 @@
 #include "platform/ui/qt_presenter.h"
 #include "platform/ui/scripted_presenter.h"
 #include "platform/ui/widget_picture.h"
+#include "platform/standard_streams.h"
 #include "platform/whole_file.h"
 
 namespace {
@@ -66,14 +67,25 @@ class PrintingPresenter : public krv::ui::ScriptedPresenter {
   bool shotWritten = false;
 };
 
+int RunPlayer(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the application opens its own descriptors (an event descriptor would take a
+  // closed standard output's number and the events printed would go into it).
+  krv::HoldClosedStandardStreams();
+  return krv::CheckStandardStreams("zelplayer", RunPlayer(argc, argv));
+}
+
+namespace {
+
+int RunPlayer(int argc, char** argv) {
   krv::TQXApplication app(argc, argv);
   krv::ReportFileSizeLimitAsWriteError();
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Opens an exercise in the builder, as the player control does."));
-  parser.addHelpOption();
+  const QCommandLineOption help = parser.addHelpOption();
   parser.addOptions({
       {QStringLiteral("standalone"), QStringLiteral("Use the stand-alone file commands.")},
       {QStringLiteral("preview"), QStringLiteral("Run the builder's Preview once the exercise is open.")},
@@ -83,7 +95,16 @@ int main(int argc, char** argv) {
       {QStringLiteral("seed"), QStringLiteral("Seed the random generator."), QStringLiteral("N")},
       {QStringLiteral("math-server"), QStringLiteral("The math server's address."), QStringLiteral("URL")},
   });
-  parser.process(app);
+  // Parsed here rather than by process(), which prints and leaves the program itself: what
+  // it printed would not be checked.
+  if (!parser.parse(app.arguments())) {
+    std::cerr << "zelplayer: " << parser.errorText().toStdString() << "\n";
+    return 2;
+  }
+  if (parser.isSet(help)) {
+    std::cout << parser.helpText().toStdString();
+    return 0;
+  }
 
   std::optional<std::uint64_t> seed;
   if (parser.isSet("seed")) {
@@ -129,3 +150,5 @@ int main(int argc, char** argv) {
   const int code = app.exec();
   return code != 0 ? code : (result != 0 || scripted.errorShown ? 1 : 0);
 }
+
+}  // namespace

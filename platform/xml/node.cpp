@@ -15,6 +15,26 @@ using namespace detail;
 
 namespace {
 
+ReadNotes* currentReadNotes = nullptr;
+
+bool sameAsciiNameExactly(const xmlChar* name, QStringView text) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(name)) == text;
+}
+
+void noteRead(const xmlAttr* attribute, QStringView askedName, Qt::CaseSensitivity sensitivity) {
+  ReadNotes* notes = currentReadNotes;
+  if (!notes || !attribute) return;
+  notes->read.insert(attribute);
+  notes->last = attribute;
+  if (sensitivity == Qt::CaseInsensitive && !attribute->ns &&
+      !sameAsciiNameExactly(attribute->name, askedName))
+    notes->askedAs.emplace(attribute, askedName.toString());
+}
+
+void noteWhole(const xmlNode* node) {
+  if (currentReadNotes && node) currentReadNotes->whole.insert(node);
+}
+
 // Compares the ASCII bytes of `part` with `text` from `at` on, moving `at` past them.
 // Empty when a byte outside ASCII leaves the answer to the general comparison.
 std::optional<bool> matchAsciiPart(const char* part, QStringView text, qsizetype& at, Qt::CaseSensitivity sensitivity) {
@@ -164,16 +184,36 @@ std::vector<Node> Node::children() const {
 
 Element Node::toElement() const { return isElement() ? Element(node_) : Element(); }
 
-QString Node::toXml() const { return node_ ? nodeText(*this, LineEnd::Lf) : QString(); }
+QString Node::toXml() const {
+  noteWhole(node_);
+  return node_ ? nodeText(*this, LineEnd::Lf) : QString();
+}
 
 QString Node::toStandaloneXml() const { return toXml(); }
+
+ReadNotes* SetReadNotes(ReadNotes* notes) {
+  ReadNotes* before = currentReadNotes;
+  currentReadNotes = notes;
+  return before;
+}
+
+ReadNotes* CurrentReadNotes() { return currentReadNotes; }
 
 std::vector<Attribute> Element::attributes() const {
   std::vector<Attribute> result;
   if (!node_) return result;
   for (xmlAttr* attribute = node_->properties; attribute; attribute = attribute->next) {
+    noteRead(attribute, {}, Qt::CaseSensitive);
     result.push_back({qualifiedNameText(attribute->ns, attribute->name), attributeValue(attribute)});
   }
+  return result;
+}
+
+std::vector<std::pair<const _xmlAttr*, Attribute>> Element::attributeNodes() const {
+  std::vector<std::pair<const _xmlAttr*, Attribute>> result;
+  if (!node_) return result;
+  for (xmlAttr* attribute = node_->properties; attribute; attribute = attribute->next)
+    result.push_back({attribute, {qualifiedNameText(attribute->ns, attribute->name), attributeValue(attribute)}});
   return result;
 }
 
@@ -185,17 +225,31 @@ int Element::attributeCount() const {
 }
 
 bool Element::hasAttribute(QStringView name) const {
-  return findAttribute(node_, name, Qt::CaseSensitive) != nullptr;
+  const xmlAttr* attribute = findAttribute(node_, name, Qt::CaseSensitive);
+  noteRead(attribute, name, Qt::CaseSensitive);
+  return attribute != nullptr;
 }
 
 QString Element::attribute(QStringView name) const {
   const xmlAttr* attribute = findAttribute(node_, name, Qt::CaseSensitive);
+  noteRead(attribute, name, Qt::CaseSensitive);
   return attribute ? attributeValue(attribute) : QString();
 }
 
 QString Element::attributeNoCase(QStringView name) const {
   const xmlAttr* attribute = findAttribute(node_, name, Qt::CaseInsensitive);
+  noteRead(attribute, name, Qt::CaseInsensitive);
   return attribute ? attributeValue(attribute) : QString();
+}
+
+QString Element::attributeNameNoCase(QStringView name) const {
+  const xmlAttr* attribute = findAttribute(node_, name, Qt::CaseInsensitive);
+  return attribute ? qualifiedNameText(attribute->ns, attribute->name) : QString();
+}
+
+void Element::renameAttribute(QStringView from, const QString& to) {
+  if (xmlAttr* existing = findAttribute(node_, from, Qt::CaseSensitive))
+    xmlNodeSetName(reinterpret_cast<xmlNode*>(existing), xmlChars(to.toUtf8()));
 }
 
 void Element::setAttribute(const QString& name, const QString& value) {
@@ -241,6 +295,7 @@ void Element::appendTextNode(const QString& text) {
 }
 
 void Element::appendImported(const Node& source) {
+  noteWhole(source.raw());
   if (node_ && source) appendImportedNode(node_, source.raw());
 }
 
@@ -272,6 +327,7 @@ void Element::writeContentLater(const std::function<void(const Node&)>& write) c
 }
 
 void Element::insertImportedAfter(const Node& source, const Node& child) {
+  noteWhole(source.raw());
   if (!node_ || !source) return;
   if (source.raw()->type == XML_DTD_NODE || source.raw()->type == XML_DOCUMENT_TYPE_NODE) return;
   xmlNode* copy = xmlDocCopyNode(const_cast<xmlNode*>(source.raw()), node_->doc, 1);

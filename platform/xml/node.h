@@ -4,9 +4,12 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct _xmlNode;
+struct _xmlAttr;
 
 namespace krv::xml {
 
@@ -27,6 +30,23 @@ struct Attribute {
 };
 
 class Element;
+
+// What the readers of a document asked of its elements while these notes are set
+// (SetReadNotes): the attributes read, by any name lookup or the whole list, and the
+// nodes taken whole (as text or as a copy). What they did not ask for is what a save
+// must put back as written (UnreadPartsScope).
+struct ReadNotes {
+  std::unordered_set<const _xmlAttr*> read;
+  std::unordered_set<const _xmlNode*> whole;
+  // Attributes found under a name in another letter case, with the name asked for.
+  std::unordered_map<const _xmlAttr*, QString> askedAs;
+  const _xmlAttr* last = nullptr;  // the attribute read last
+  // Attributes a warning was said of already.
+  std::unordered_set<const _xmlAttr*> said;
+};
+// Sets the notes readings are written into (none: not noted); gives the ones set before.
+ReadNotes* SetReadNotes(ReadNotes* notes);
+ReadNotes* CurrentReadNotes();
 
 // A light handle on a node of a `Document`. It does not own the node: it stays
 // valid while the document lives and the node is not removed. A default handle is
@@ -87,6 +107,8 @@ class Element : public Node {
 
   // Attributes in document order (namespace declarations are not attributes).
   std::vector<Attribute> attributes() const;
+  // The same with each attribute's libxml2 node, not noted as read: for the xml layer's own units.
+  std::vector<std::pair<const _xmlAttr*, Attribute>> attributeNodes() const;
   int attributeCount() const;
   bool hasAttribute(QStringView name) const;
   // The value of the attribute of exactly that name; empty when there is none.
@@ -97,6 +119,10 @@ class Element : public Node {
   // Sets an attribute; an attribute that exists keeps its position.
   void setAttribute(const QString& name, const QString& value);
   void removeAttribute(const QString& name);
+  // The name of the first attribute equal to `name` in any letter case; empty when none.
+  QString attributeNameNoCase(QStringView name) const;
+  // Gives the attribute named exactly `from` the name `to`, where it stands.
+  void renameAttribute(QStringView from, const QString& to);
 
   std::vector<Element> childElements() const;
   // The first child element whose name equals `name` in any letter case.

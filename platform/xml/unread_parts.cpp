@@ -4,6 +4,9 @@
 #include <functional>
 #include <unordered_map>
 
+#include <libxml/tree.h>
+
+#include "platform/rtl/color.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/float_format.h"
 #include "platform/rtl/trim.h"
@@ -35,15 +38,30 @@ std::optional<double> WrittenValue(SettingKind kind, const QString& text) {
         if (trimmed.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return 1;
       return 0;
     }
+    case SettingKind::Color:
+      if (const std::optional<rtl::Color> color = rtl::TryStringToColor(text)) return *color;
+      return std::nullopt;
+    case SettingKind::Keyword: return std::nullopt;
   }
   return std::nullopt;
 }
 
-QString KindWord(SettingKind kind) { return kind == SettingKind::Flag ? QStringLiteral("flag") : QStringLiteral("number"); }
+QString KindWord(SettingKind kind) {
+  switch (kind) {
+    case SettingKind::Flag: return QStringLiteral("flag");
+    case SettingKind::Color: return QStringLiteral("colour");
+    case SettingKind::Keyword: return QStringLiteral("keyword");
+    default: return QStringLiteral("number");
+  }
+}
 
-QString FallbackText(SettingKind kind, double fallback) {
-  if (kind == SettingKind::Flag) return fallback != 0 ? QStringLiteral("true") : QStringLiteral("false");
-  return rtl::FloatToStr(fallback);
+QString FallbackText(SettingKind kind, double fallback, const QString& fallbackWord) {
+  switch (kind) {
+    case SettingKind::Flag: return fallback != 0 ? QStringLiteral("true") : QStringLiteral("false");
+    case SettingKind::Color: return rtl::ColorToString(static_cast<rtl::Color>(fallback));
+    case SettingKind::Keyword: return fallbackWord;
+    default: return rtl::FloatToStr(fallback);
+  }
 }
 
 }  // namespace
@@ -121,7 +139,18 @@ class UnreadParts::WrittenElements {
 void UnreadParts::WriteInto(xml::Element written) const {
   WrittenElements elements;
   for (const Child& child : children_) WriteChild(written, child, elements);
+  // A name read in another letter case goes back as written, where the writer put it.
+  for (const Attribute& renamed : renamed_) {
+    xml::Element element = elements.Find(written, renamed.element);
+    if (element && element.hasAttribute(renamed.text) && !element.hasAttribute(renamed.name))
+      element.renameAttribute(renamed.text, renamed.name);
+  }
   for (const Setting& setting : settings_) WriteSetting(written, setting, elements);
+  // After the writer's own: an attribute it writes itself is its own.
+  for (const Attribute& attribute : attributes_) {
+    xml::Element element = elements.Find(written, attribute.element);
+    if (element && !element.hasAttribute(attribute.name)) element.setAttribute(attribute.name, attribute.text);
+  }
 }
 
 void UnreadParts::WriteChild(xml::Element written, const Child& child, WrittenElements& elements) const {
@@ -152,6 +181,8 @@ bool UnreadParts::HoldsFallback(const Setting& setting, const xml::Element& elem
   // A writer leaves out a setting at its default, which is what a text that does not
   // read falls back to.
   if (!element.hasAttribute(setting.name)) return true;
+  if (setting.kind == SettingKind::Keyword)
+    return element.attribute(setting.name).compare(setting.fallbackWord, Qt::CaseInsensitive) == 0;
   const std::optional<double> value = WrittenValue(setting.kind, element.attribute(setting.name));
   return value && *value == setting.fallback;
 }
@@ -163,6 +194,10 @@ void UnreadParts::WriteSetting(xml::Element written, const Setting& setting, Wri
 
 // ---- SiblingTrail ----
 
+UnreadParts::Step SiblingTrail::Next(const xml::Element& child) const {
+  return {child.name(), counts_.value(child.name().toCaseFolded())};
+}
+
 void SiblingTrail::Passed(const xml::Element& child) {
   int& count = counts_[child.name().toCaseFolded()];
   last_ = UnreadParts::Step{child.name(), count++};
@@ -173,9 +208,64 @@ void SiblingTrail::Passed(const xml::Element& child) {
 UnreadPartsScope::UnreadPartsScope(const xml::Element& root, KeptParts kept)
     : root_(root), outer_(innermostUnreadPartsScope), kept_(kept) {
   innermostUnreadPartsScope = this;
+  if (!xml::CurrentReadNotes()) {
+    notes_ = std::make_unique<xml::ReadNotes>();
+    xml::SetReadNotes(notes_.get());
+  }
 }
 
-UnreadPartsScope::~UnreadPartsScope() { innermostUnreadPartsScope = outer_; }
+UnreadPartsScope::~UnreadPartsScope() {
+  innermostUnreadPartsScope = outer_;
+  if (notes_) xml::SetReadNotes(nullptr);
+}
+
+std::unique_ptr<UnreadParts> UnreadPartsScope::Take() {
+  if (kept_ != KeptParts::Children) {
+    const bool below = kept_ == KeptParts::ChildrenAndSettings;
+    KeepAttributes(root_, {}, below);
+    if (xml::ReadNotes* notes = xml::CurrentReadNotes(); notes && below) notes->whole.insert(root_.raw());
+  }
+  return std::move(parts_);
+}
+
+void UnreadPartsScope::KeepAttributes(const xml::Element& element, const UnreadParts::Path& path, bool below) {
+  xml::ReadNotes* notes = xml::CurrentReadNotes();
+  if (!notes) return;
+  for (const auto& [node, attribute] : element.attributeNodes()) {
+    if (notes->read.insert(node).second) {
+      Parts().attributes_.push_back({path, attribute.name, attribute.value});
+      KeywordWarningScope::Say(QStringLiteral("Unknown attribute %1=\"%2\" of <%3> in %4: it is saved as written")
+                                   .arg(attribute.name, attribute.value, element.name(), Owner()));
+    } else if (const auto asked = notes->askedAs.find(node); asked != notes->askedAs.end()) {
+      Parts().renamed_.push_back({path, attribute.name, asked->second});
+      if (!notes->said.contains(node))
+        KeywordWarningScope::Say(QStringLiteral("Attribute %1 of <%2> in %3 is read as %4: it is saved as written")
+                                     .arg(attribute.name, element.name(), Owner(), asked->second));
+      notes->askedAs.erase(asked);
+    }
+  }
+  if (!below) return;
+  QHash<QString, int> counts;  // by case-folded tag
+  for (const xml::Element& child : element.childElements()) {
+    UnreadParts::Path childPath = path;
+    childPath.push_back({child.name(), counts[child.name().toCaseFolded()]++});
+    if (!notes->whole.contains(child.raw())) KeepAttributes(child, childPath, true);
+  }
+}
+
+void UnreadPartsScope::KeepUnreadAttributes(const xml::Element& element) {
+  UnreadPartsScope* scope = innermostUnreadPartsScope;
+  xml::ReadNotes* notes = xml::CurrentReadNotes();
+  if (!scope || !notes || !element || notes->whole.contains(element.raw())) return;
+  if (const std::optional<UnreadParts::Path> path = scope->PathOf(element)) scope->KeepAttributes(element, *path, true);
+  notes->whole.insert(element.raw());
+}
+
+void UnreadPartsScope::KeepUnreadAttributesOf(const xml::Element& element) {
+  UnreadPartsScope* scope = innermostUnreadPartsScope;
+  if (!scope || !element) return;
+  if (const std::optional<UnreadParts::Path> path = scope->PathOf(element)) scope->KeepAttributes(element, *path, false);
+}
 
 QString UnreadPartsScope::Owner() const {
   const QString name = root_.attribute(u"name");
@@ -189,11 +279,13 @@ UnreadParts& UnreadPartsScope::Parts() {
 
 UnreadPartsScope* UnreadPartsScope::SettingsScope() {
   UnreadPartsScope* scope = innermostUnreadPartsScope;
-  while (scope && scope->kept_ != KeptParts::ChildrenAndSettings) scope = scope->outer_;
+  while (scope && scope->kept_ == KeptParts::Children && !scope->trail_) scope = scope->outer_;
   return scope;
 }
 
 UnreadPartsScope::Place UnreadPartsScope::PlaceOf(const xml::Element& element) {
+  // The root's children are freed as they are read: the trail counted those before.
+  if (trail_ && element.parent() == root_) return {trail_->Next(element), trail_->Last()};
   Counting& counting = counted_[element.parent().raw()];
   if (counting.last == element) return counting.lastPlace;
   const auto countTo = [&](xml::Node node) {
@@ -214,13 +306,14 @@ UnreadPartsScope::Place UnreadPartsScope::PlaceOf(const xml::Element& element) {
   return counting.lastPlace;
 }
 
-UnreadParts::Path UnreadPartsScope::PathOf(xml::Element element) {
+std::optional<UnreadParts::Path> UnreadPartsScope::PathOf(xml::Element element) {
   UnreadParts::Path path;
   while (element && !(element == root_)) {
-    if (element.parent().toElement().isNull()) return {};
+    if (element.parent().toElement().isNull()) return std::nullopt;
     path.insert(path.begin(), PlaceOf(element).step);
     element = element.parent().toElement();
   }
+  if (!element) return std::nullopt;
   return path;
 }
 
@@ -232,6 +325,8 @@ void UnreadPartsScope::KeepChild(const xml::Element& child, KeptChildLine line) 
 
 void UnreadPartsScope::ChildrenFreed() {
   if (UnreadPartsScope* scope = innermostUnreadPartsScope) scope->counted_.clear();
+  // A node made later may take a freed one's address.
+  if (xml::ReadNotes* notes = xml::CurrentReadNotes()) *notes = {};
 }
 
 void UnreadPartsScope::KeepChildren(const xml::Element& element) {
@@ -247,7 +342,7 @@ void UnreadPartsScope::KeepChild(const xml::Element& child, const SiblingTrail& 
 
 void UnreadPartsScope::Keep(const xml::Element& child, const xml::Element& parent,
                             const std::optional<UnreadParts::Step>& after, KeptChildLine line) {
-  UnreadParts::Child kept{PathOf(parent), after, {}};
+  UnreadParts::Child kept{PathOf(parent).value_or(UnreadParts::Path()), after, {}};
   UnreadParts& parts = Parts();
   xml::Element root = parts.copies_.documentElement();
   if (root.isNull()) root = parts.copies_.createDocumentElement(QStringLiteral("kept"));
@@ -279,18 +374,38 @@ std::optional<UnreadPartsScope::Attribute> UnreadPartsScope::TakeAttributeWithTe
   return attribute;
 }
 
-void UnreadPartsScope::SettingDidNotRead(SettingKind kind, const QString& text, double fallback) {
+std::optional<UnreadPartsScope::Attribute> UnreadPartsScope::LastAttributeRead(const QString& text) {
+  const xml::ReadNotes* notes = xml::CurrentReadNotes();
+  if (!notes || !notes->last || !notes->last->parent) return std::nullopt;
+  const xml::Element element(notes->last->parent);
+  for (const auto& [node, attribute] : element.attributeNodes())
+    if (node == notes->last) {
+      if (attribute.value != text) return std::nullopt;
+      return Attribute{element, attribute.name};
+    }
+  return std::nullopt;
+}
+
+void UnreadPartsScope::SettingDidNotRead(SettingKind kind, const QString& text, double fallback,
+                                         const QString& fallbackWord) {
   UnreadPartsScope* scope = SettingsScope();
-  const std::optional<Attribute> attribute = scope ? scope->TakeAttributeWithText(text) : std::nullopt;
-  if (!attribute) {
-    KeywordWarningScope::Say(QStringLiteral("Unreadable %1 <%2>: it reads as %3")
-                                 .arg(KindWord(kind), text, FallbackText(kind, fallback)));
+  std::optional<Attribute> attribute = LastAttributeRead(text);
+  std::optional<UnreadParts::Path> path;
+  if (scope && attribute) path = scope->PathOf(attribute->element);
+  if (scope && !path && kind != SettingKind::Keyword) {
+    attribute = scope->TakeAttributeWithText(text);
+    if (attribute) path = scope->PathOf(attribute->element);
+  }
+  const QString reads = FallbackText(kind, fallback, fallbackWord);
+  if (!path) {
+    if (kind != SettingKind::Keyword)
+      KeywordWarningScope::Say(QStringLiteral("Unreadable %1 <%2>: it reads as %3").arg(KindWord(kind), text, reads));
     return;
   }
-  scope->Parts().settings_.push_back(
-      {scope->PathOf(attribute->element), attribute->name, text, kind, fallback});
+  if (xml::ReadNotes* notes = xml::CurrentReadNotes()) notes->said.insert(notes->last);
+  scope->Parts().settings_.push_back({*path, attribute->name, text, kind, fallback, fallbackWord});
   KeywordWarningScope::Say(QStringLiteral("Unreadable %1 %2=\"%3\" in %4: it reads as %5 and is saved as written")
-                               .arg(KindWord(kind), attribute->name, text, scope->Owner(), FallbackText(kind, fallback)));
+                               .arg(KindWord(kind), attribute->name, text, scope->Owner(), reads));
 }
 
 }  // namespace krv

@@ -13,8 +13,8 @@
 namespace krv {
 
 // How an attribute's text reads: an integer, an integer with an optional "%", a decimal
-// number or a flag.
-enum class SettingKind { Integer, Percent, Float, Flag };
+// number, a flag, a colour or a keyword.
+enum class SettingKind { Integer, Percent, Float, Flag, Color, Keyword };
 
 // The parts of an element its reader did not take: child elements of a tag it
 // does not know, and number or flag settings whose text does not read (they read as a
@@ -30,7 +30,7 @@ class UnreadParts {
     int ordinal;
   };
 
-  bool IsEmpty() const { return children_.empty() && settings_.empty(); }
+  bool IsEmpty() const { return children_.empty() && settings_.empty() && attributes_.empty() && renamed_.empty(); }
   // Puts the kept parts into `written`, an element the object wrote.
   void WriteInto(xml::Element written) const;
 
@@ -48,6 +48,13 @@ class UnreadParts {
     QString text;
     SettingKind kind;
     double fallback;
+    QString fallbackWord;  // a keyword's
+  };
+  // An attribute no reader asked for, or one a reader found under a name in another letter case.
+  struct Attribute {
+    Path element;
+    QString name;
+    QString text;  // for a renamed one, the name it was asked for
   };
   class WrittenElements;
   static bool HoldsFallback(const Setting& setting, const xml::Element& element);
@@ -57,6 +64,8 @@ class UnreadParts {
   xml::Document copies_;
   std::vector<Child> children_;
   std::vector<Setting> settings_;
+  std::vector<Attribute> attributes_;
+  std::vector<Attribute> renamed_;
 };
 
 // The children of an element as they go by: what the next one follows.
@@ -64,6 +73,8 @@ class SiblingTrail {
  public:
   // The element the next child follows; none before the first.
   const std::optional<UnreadParts::Step>& Last() const { return last_; }
+  // The step `child` takes when it is passed next.
+  UnreadParts::Step Next(const xml::Element& child) const;
   void Passed(const xml::Element& child);
 
  private:
@@ -71,10 +82,13 @@ class SiblingTrail {
   std::optional<UnreadParts::Step> last_;
 };
 
-// What a scope takes: an element whose reading hands on parts that are freed as they are
-// read (a streamed root) takes children only, as it cannot find a setting's attribute
-// once its element is gone.
-enum class KeptParts { ChildrenAndSettings, Children };
+// What a scope takes. Every scope takes children and settings that do not read. As it
+// closes, a scope keeps every attribute no reader asked for: below its whole element, or
+// of its element alone (one read before its children are, as the exercise's root or a
+// figure's). An element whose reading hands on parts that are freed as they are read (a
+// streamed root) keeps them child by child (KeepUnreadAttributes), each found by the trail
+// it follows (FollowTrail).
+enum class KeptParts { ChildrenAndSettings, OwnAttributes, Children };
 
 // Whether keeping a child says so in a warning, or its reader logged it already.
 enum class KeptChildLine { Warning, AlreadyLogged };
@@ -90,7 +104,9 @@ class UnreadPartsScope {
   UnreadPartsScope(const UnreadPartsScope&) = delete;
   UnreadPartsScope& operator=(const UnreadPartsScope&) = delete;
   // What was kept; none when nothing was.
-  std::unique_ptr<UnreadParts> Take() { return std::move(parts_); }
+  std::unique_ptr<UnreadParts> Take();
+  // The children of the scope's element are passed by `trail`, freed once read.
+  void FollowTrail(const SiblingTrail& trail) { trail_ = &trail; }
   // Runs `read` in a scope of `element` and gives what it kept.
   template <typename ReadFn>
   static std::unique_ptr<UnreadParts> Read(const xml::Element& element, ReadFn&& read) {
@@ -110,8 +126,14 @@ class UnreadPartsScope {
   // The elements read so far below the innermost scope's element are freed: what was
   // counted of them is forgotten.
   static void ChildrenFreed();
-  // An attribute text of `kind` that did not read and gave `fallback`.
-  static void SettingDidNotRead(SettingKind kind, const QString& text, double fallback);
+  // An attribute text of `kind` that did not read and gave `fallback` (a keyword: `fallbackWord`).
+  static void SettingDidNotRead(SettingKind kind, const QString& text, double fallback,
+                                const QString& fallbackWord = {});
+  // Keeps the attributes no reader asked for in `element`, a child of the innermost
+  // scope's element that was read whole, and below it.
+  static void KeepUnreadAttributes(const xml::Element& element);
+  // The same for `element` alone.
+  static void KeepUnreadAttributesOf(const xml::Element& element);
 
  private:
   struct Attribute {
@@ -135,7 +157,8 @@ class UnreadPartsScope {
 
   UnreadParts& Parts();
   Place PlaceOf(const xml::Element& element);
-  UnreadParts::Path PathOf(xml::Element element);
+  // None when `element` is not below the scope's.
+  std::optional<UnreadParts::Path> PathOf(xml::Element element);
   void Keep(const xml::Element& child, const xml::Element& parent, const std::optional<UnreadParts::Step>& after,
             KeptChildLine line);
   // The innermost scope that takes settings; none outside any.
@@ -143,8 +166,13 @@ class UnreadPartsScope {
   // The element in warnings: `xygraph "X1"`, or its tag alone when it has no name.
   QString Owner() const;
   std::optional<Attribute> TakeAttributeWithText(const QString& text);
+  // The attribute read last when its text is `text`.
+  static std::optional<Attribute> LastAttributeRead(const QString& text);
+  void KeepAttributes(const xml::Element& element, const UnreadParts::Path& path, bool below);
 
   xml::Element root_;
+  const SiblingTrail* trail_ = nullptr;
+  std::unique_ptr<xml::ReadNotes> notes_;  // the outermost scope's
   std::unique_ptr<UnreadParts> parts_;
   UnreadPartsScope* outer_;
   KeptParts kept_;

@@ -120,7 +120,7 @@ TEST_F(GraphFixture, TicksUnknownChildrenAndKeptSettingsRoundTrip) {
       << written.toStdString();
   EXPECT_TRUE(written.contains("max=\"\"/><datagraph><XSeries arrayname=\"A\" min=\"0\" max=\"0\" inc=\"0\"/>"
                                "</datagraph><xtick/>"
-                               "<drawobjects><object type=\"point\" color=\"$00E0703C\"/></drawobjects></xygraph>"))
+                               "<drawobjects><object type=\"point\" color=\"$00E0703C\" x=\"1\"/></drawobjects></xygraph>"))
       << written.toStdString();
 }
 

@@ -33,8 +33,9 @@ TEST(LayoutXml, TypeAndFramesAreReadAndWritten) {
       {"<layout type=\"SPLITBOTTOM\"/>", "<layout type=\"splitbottom\"/>"},
       {"<layout type=\"full\"><frame window=\"W1\" x=\"5\" y=\"6\" height=\"7\" minlines=\"0\" width=\"0\"/>"
        "<other/>text<FRAME window=\"W2\" minlines=\"3\" width=\"40%\"/></layout>",
-       // The child it does not know is kept after the frame it followed.
-       "<layout type=\"full\"><frame window=\"W1\"/><other/><frame window=\"W2\" minlines=\"3\" width=\"40\"/></layout>"},
+       // The child it does not know is kept after the frame it followed, and so are the
+       // attributes no reader knows.
+       "<layout type=\"full\"><frame window=\"W1\" x=\"5\" y=\"6\" height=\"7\"/><other/><frame window=\"W2\" minlines=\"3\" width=\"40\"/></layout>"},
       {"<layout type=\"leftright\"><frame/></layout>", "<layout type=\"leftright\"><frame window=\"\"/></layout>"},
   };
   for (const Case& c : cases) {

@@ -37,13 +37,14 @@ QStringList objectList(const TKRVObjectManager& manager) {
   return list;
 }
 
-TEST(ObjectManager, ReadsEveryTagOfTheTableAndSkipsOthersSilently) {
+// An element of a tag the table does not hold is no object, and is kept where it stood with a warning.
+TEST(ObjectManager, ReadsEveryTagOfTheTableAndKeepsOthers) {
   TKRVProblem problem;
   loadObjects(problem, "<var name=\"V1\"/><nonsense/><FIELD name=\"S2\"/><NumberLine name=\"X1\"/>");
-  EXPECT_TRUE(problem.ParseLog()->isEmpty()) << problem.ParseLog()->join("|").toStdString();
+  EXPECT_EQ(*problem.ParseLog(), QStringList({"[Warning] Unknown element <nonsense> in objects: it is saved as written"}));
   EXPECT_EQ(objectList(problem.ObjectManager()), QStringList({"var V1", "field S2", "numberline X1"}));
   EXPECT_EQ(writtenObjects(problem),
-            "<objects><var name=\"V1\"/><field name=\"S2\"/><numberline name=\"X1\"/></objects>");
+            "<objects><var name=\"V1\"/><nonsense/><field name=\"S2\"/><numberline name=\"X1\"/></objects>");
 }
 
 // An element finds its kind without its name built as text, as the name finds it: in any

@@ -156,11 +156,17 @@ TEST(Styles, ParagraphStylesReadTabsAndOptions) {
             "<tab position=\"x\" align=\"middle\" leader=\".\"/></para></styles>");
 }
 
-TEST(Styles, AFontWhoseBaseNamesNoStyleIsNotWrittenBack) {
+// Read on the standard settings, it is kept with its base as written and a warning.
+TEST(Styles, AFontWhoseBaseNamesNoStyleIsWrittenBack) {
   auto problem = loadStyles("<styles><font name=\"Lost\" base=\"Nothing\" bold=\"1\"/></styles>");
   EXPECT_EQ(problem->StyleSheet().textStyles.size(), 10u);
-  EXPECT_TRUE(problem->StyleSheet().textStyles[9].standard);
-  EXPECT_EQ(writtenStyles(*problem), "<styles/>");
+  EXPECT_TRUE(problem->StyleSheet().textStyles[9].bold);
+  EXPECT_TRUE(problem->ParseLog()->join(u'\n').contains("Unknown base <Nothing>"));
+  const std::string written = writtenStyles(*problem);
+  EXPECT_NE(written.find("<font name=\"Lost\" base=\"Nothing\""), std::string::npos) << written;
+  EXPECT_NE(written.find("bold=\"1\""), std::string::npos) << written;
+  auto again = loadStyles(QByteArray::fromStdString(written));
+  EXPECT_EQ(writtenStyles(*again), written);
 }
 
 TEST(Styles, EveryAttributeComesBackInItsOrder) {

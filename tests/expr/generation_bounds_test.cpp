@@ -73,6 +73,45 @@ TEST_F(GenerationBoundsTest, AChainWithABadLinkFailsAsBefore) {
   EXPECT_TRUE(log[199].contains("\tError in variable <V200>: ")) << log[199].toStdString();
 }
 
+// Each link of a broken chain says its own fault: a link that reads a failed one says the
+// fault of that one alone when it is that one's own, else names it, so the log grows with
+// the chain, not its square (a chain of 300 said 1.8 MB).
+TEST_F(GenerationBoundsTest, EachLinkOfABrokenChainSaysItsOwnFault) {
+  for (const int links : {10, 300}) {
+    QString objects;
+    for (int i = 1; i < links; ++i) {
+      objects += QStringLiteral(R"(<var name="V%1" type="int"><constraint><incl><expr>~V%2+1</expr></incl></constraint></var>)")
+                     .arg(i)
+                     .arg(i + 1);
+    }
+    objects += QStringLiteral(R"(<var name="V%1" type="int"><constraint><incl><expr>1+</expr></incl></constraint></var>)").arg(links);
+    Load(objects);
+    EXPECT_EQ(GenerateValues(problem), 50);
+    const QStringList log = problem.ActivityLog();
+    ASSERT_EQ(log.size(), links);
+    const QString all = log.join('\n');
+    // The bad link's own line and the line of the one that reads it.
+    EXPECT_EQ(all.count("Error in expression: 1+"), 2) << links;
+    EXPECT_LT(all.size(), 200 * links) << links;
+    EXPECT_TRUE(log[1].contains("~V3+1")) << log[1].toStdString();
+    EXPECT_TRUE(log[1].contains("Variable <V3> has no value")) << log[1].toStdString();
+  }
+}
+
+// A range whose draws all fall on exclusions still gives the one value left.
+TEST_F(GenerationBoundsTest, TheOneValueLeftBetweenExclusionsIsFound) {
+  for (const int left : {1, 7777, 20000}) {
+    QString exclusions;
+    for (int i = 1; i <= 20000; ++i)
+      if (i != left) exclusions += QStringLiteral("<expr>%1</expr>").arg(i);
+    Load(QStringLiteral(R"(<var name="N" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">20000</limit></limits><excl>%1</excl></constraint></var>)")
+             .arg(exclusions));
+    SeedRandom(3);
+    EXPECT_EQ(GenerateValues(problem), 1) << Log().toStdString();
+    EXPECT_EQ(problem.ObjectManager().GetText("N"), QString::number(left));
+  }
+}
+
 // Work that no single evaluation is too large for, but that together passes the
 // generation's budget, ends the generation with a message saying so.
 TEST_F(GenerationBoundsTest, OneGenerationHasABudgetOfItsOwn) {

@@ -112,7 +112,8 @@ TEST(FigureXml, AFileReadAnElementAtATimeComesOutAsTheWholeTreeReadsIt) {
   EXPECT_EQ(Written(streamed), Written(whole));
   EXPECT_EQ(*streamed.ParseLog(), *whole.ParseLog());
   EXPECT_TRUE(streamed.ParseLog()->contains("Unknown Node] tool")) << streamed.ParseLog()->join('\n').toStdString();
-  EXPECT_EQ(streamed.ParseLog()->filter("[Warning] ").size(), 1);
+  // The name that is no valid name, the group no figure draws and the text element's "text".
+  EXPECT_EQ(streamed.ParseLog()->filter("[Warning] ").size(), 3);
 }
 
 // The figure's bytes are written an element at a time; they must be those of the

@@ -73,7 +73,7 @@ TEST(FigureText, XmlAttributesDefaultsAndFlags) {
   const QString text = Written(figure);
   EXPECT_TRUE(text.contains(R"(<text name="T" shiftx="0" shifty="0" originx="0" originy="0" insertx="0" inserty="0" )"
                             R"(fontname="Arial" fontsize="10" value="[empty]" color="clBlack" mathimage="1" meval="1" )"
-                            R"(plotwidth="30"/>)"))
+                            R"(plotwidth="30" angle="45"/>)"))
       << text.toStdString();
   EXPECT_TRUE(text.contains(R"(fontname="Courier New" fontsize="14" value="a &lt; b" color="clRed" formula="1" )"
                             R"(intfuncs="1" bold="1" strikeout="1"/>)"))

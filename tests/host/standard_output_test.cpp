@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QRegularExpression>
 #include <functional>
 #include <map>
@@ -80,6 +81,54 @@ TEST(KrvtoolStandardOutput, AClosedOutputDoesNotLandInASavedFile) {
   QFile file(saved);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll().startsWith("<?xml"));
+}
+
+// Both programs and a named output file that is a standard stream: what is printed into a
+// stream that is full or was closed fails the run, whichever stream it is.
+TEST(StandardStreams, EveryStreamThatCannotBeWrittenFailsTheRun) {
+  const QString krvtool = QStringLiteral(KRV_BINARY_DIR "/app/krvtool");
+  const QString zelplayer = QStringLiteral(KRV_BINARY_DIR "/app/zelplayer/zelplayer");
+  const QString warningExercise = QStringLiteral(KRV_BINARY_DIR "/test-artifacts/cwd/stream-warning.krvex");
+  {
+    QFile file(warningExercise);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"(<krv version="1.0"><objects><var name="V1" type="int"><constraint><incl><expr>1+</expr></incl></constraint></var></objects>)"
+               R"(<windows><window name="Question"><step name="Q1"/></window></windows></krv>)");
+  }
+  struct Run {
+    const char* name;
+    QString program;
+    QStringList args;
+    int stream;  // the stream the run prints on
+  };
+  const Run runs[] = {
+      {"zelplayer --help", zelplayer, {"--help"}, STDOUT_FILENO},
+      {"krvtool typeset", krvtool, {"typeset", "--markup", "x^{2}"}, STDOUT_FILENO},
+      {"krvtool typeset into /dev/stdout", krvtool, {"typeset", "x^{2}", "/dev/stdout"}, STDOUT_FILENO},
+      {"krvtool play, its log", krvtool, {"--seed", "1", "play", warningExercise}, STDERR_FILENO},
+  };
+  const struct {
+    const char* name;
+    std::function<void(int)> make;
+  } states[] = {
+      {"full",
+       [](int stream) {
+         const int full = open("/dev/full", O_WRONLY);
+         dup2(full, stream);
+         close(full);
+       }},
+      {"closed", [](int stream) { close(stream); }},
+  };
+  for (const Run& run : runs) {
+    const test::ToolRun fine = test::runProgram(run.program, run.args);
+    ASSERT_EQ(fine.exitCode, 0) << run.name << ": " << fine.err.toStdString();
+    if (run.stream == STDERR_FILENO) ASSERT_FALSE(fine.err.isEmpty()) << run.name;
+    for (const auto& state : states) {
+      const int stream = run.stream;
+      const test::ToolRun failed = test::runProgram(run.program, run.args, [&] { state.make(stream); });
+      EXPECT_NE(failed.exitCode, 0) << run.name << ", " << state.name;
+    }
+  }
 }
 
 }  // namespace

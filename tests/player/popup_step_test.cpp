@@ -36,10 +36,11 @@ TEST(PopupStepXml, WritesWhatItsKindNeeds) {
   };
   const Case cases[] = {
       {R"(<popupstep/>)", {R"(iconindex="0" tooltiptext="" url="")"}, {"ishyperlink", "hyperlinktext", "<message"}},
-      {R"(<popupstep iconindex="3" hyperlinktext="lost"/>)", {R"(iconindex="3")"}, {"hyperlinktext"}},
+      // What the kind does not read is kept as written, after what it writes.
+      {R"(<popupstep iconindex="3" hyperlinktext="lost"/>)", {R"(iconindex="3")", R"( hyperlinktext="lost"/>)"}, {}},
       {R"(<popupstep ishyperlink="yes" iconindex="2"/>)",
-       {R"(ishyperlink="1" hyperlinktext="" tooltiptext="" url="")"},
-       {"iconindex"}},
+       {R"(ishyperlink="1" hyperlinktext="" tooltiptext="" url="" iconindex="2"/>)"},
+       {}},
       {R"(<popupstep isweblink="true" invisibletest="1" rollover="on" overridetooltip="1" noprint="yes"/>)",
        {R"(isweblink="1" invisibletest="1" rollover="1" overridetooltip="1" noprint="1")"},
        {}},
