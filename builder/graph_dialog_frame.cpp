@@ -179,6 +179,7 @@ void TGraphDialogFrame::btnOK1Click() {
   // took the focus back, and the dialog stays open.
   btnOK1->setFocus(Qt::OtherFocusReason);
   if (QApplication::focusWidget() && QApplication::focusWidget() != btnOK1) return;
+  if (!ReadyToStore()) return;
   try {
     object_->SetName(edtName->text());
   } catch (const std::exception& error) {

@@ -179,6 +179,8 @@ class TdlgXYGraph : public TGraphDialogFrame {
   void StoreControls() override;
   void SetupPreview() override;
   QString DrawingFault(const QLineEdit& field) const override;
+  // No points row holds one coordinate without the other.
+  bool ReadyToStore() override;
 
  private:
   QWidget* BuildGraphPage();
