@@ -1188,11 +1188,17 @@ void RichEdit::focusOutEvent(QFocusEvent* event) {
 
 // Painting -------------------------------------------------------------------------
 
+void RichEdit::setSelectionShown(bool on) {
+  if (selectionShown_ == on) return;
+  selectionShown_ = on;
+  viewport()->update();
+}
+
 void RichEdit::decoratePaint(PaintEnv& env) {
   selectionSpans_.clear();
   env.gridLines = showGridLines_;
   const StyleSheet& sheet = *styles();
-  const bool active = hasFocus();
+  const bool active = hasFocus() || selectionShown_;
   env.selColor = paintColor(active ? sheet.selColor : sheet.inactiveSelColor);
   env.selTextColor = paintColor(active ? sheet.selTextColor : sheet.inactiveSelTextColor);
   const DocEditor& editor = inner();
@@ -1204,7 +1210,8 @@ void RichEdit::decoratePaint(PaintEnv& env) {
 }
 
 void RichEdit::paintOverlay(QPainter& painter, QPoint origin) {
-  const QColor selection = paintColor(hasFocus() ? styles()->selColor : styles()->inactiveSelColor);
+  const QColor selection =
+      paintColor(hasFocus() || selectionShown_ ? styles()->selColor : styles()->inactiveSelColor);
   if (selection.isValid()) {
     const QColor veil(selection.red(), selection.green(), selection.blue(), 96);
     QPoint levelOrigin;

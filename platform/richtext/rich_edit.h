@@ -81,6 +81,9 @@ class RichEdit : public RichView {
   // moves between cells) and Ctrl+Tab, Ctrl+Shift+Tab move the focus on. Off (the
   // default), Tab moves the focus.
   void setTabTyped(bool on) { tabTyped_ = on; }
+  // Draws the selection as when the editor has the focus, while another window (Find)
+  // works on it.
+  void setSelectionShown(bool on);
   void setReadOnly(bool readOnly);
   bool isPasting() const { return inner().isPasting(); }
 
@@ -234,6 +237,7 @@ class RichEdit : public RichView {
   bool dragging_ = false;
   bool showGridLines_ = true;
   bool tabTyped_ = false;
+  bool selectionShown_ = false;
   int wantedX_ = -1;  // the column kept while moving up and down
 };
 

@@ -136,7 +136,10 @@ RichTextActions::RichTextActions(QObject* parent) : QObject(parent) {
   updateStates();
 }
 
-RichTextActions::~RichTextActions() { delete findDialog_; }
+RichTextActions::~RichTextActions() {
+  delete findDialog_;
+  showSelectionWhileSearching(nullptr);
+}
 
 QAction* RichTextActions::add(Id id, Group group, const QString& caption, const QString& shortcut,
                               std::function<void()> command) {
@@ -301,6 +304,8 @@ void RichTextActions::openFindDialog(bool replacing) {
         updateStates();
       });
     };
+    connect(findDialog_, &QDialog::finished, this,
+            [this] { ui::guarded(kRichTextActionsGuard, [&] { showSelectionWhileSearching(nullptr); }); });
   }
   // A dialog opened anew starts from the last search (or the selection); one still open
   // keeps what the author typed into it.
@@ -316,7 +321,14 @@ void RichTextActions::openFindDialog(bool replacing) {
   ui::presenter().announceWindow(*findDialog_, findDialog_->objectName());
 }
 
+void RichTextActions::showSelectionWhileSearching(RichEdit* edit) {
+  if (selectionShownIn_ && selectionShownIn_ != edit) selectionShownIn_->setSelectionShown(false);
+  selectionShownIn_ = edit;
+  if (edit) edit->setSelectionShown(true);
+}
+
 void RichTextActions::findCommand(int command) {
+  showSelectionWhileSearching(target_);
   findText = findDialog_->text();
   replaceText = findDialog_->replacement();
   findOptions = findDialog_->options();

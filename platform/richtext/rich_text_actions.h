@@ -88,6 +88,8 @@ class RichTextActions : public QObject {
   // A button of the Find dialog, with the dialog's fields.
   void findCommand(int command);
   void replaceOne();
+  // The editor whose selection shows while the Find dialog searches it (null: none).
+  void showSelectionWhileSearching(RichEdit* edit);
   void font();
   void textConversion(int conversion);
   void textColor(bool back);
@@ -106,6 +108,7 @@ class RichTextActions : public QObject {
   QPointer<RichEdit> target_;
   std::vector<QMetaObject::Connection> connections_;
   QPointer<FindDialog> findDialog_;
+  QPointer<RichEdit> selectionShownIn_;
 };
 
 }  // namespace krv::rt

@@ -517,6 +517,23 @@ TEST_F(RichTextActionsTest, TheFindDialogStaysOpenAndEachChangeIsOneUndoStep) {
   }
 }
 
+// Where a selection is drawn only with the focus, the match shows while the Find dialog
+// (which has the focus) is open, and no longer once it is closed.
+TEST_F(RichTextActionsTest, TheMatchShowsWhileTheFindDialogIsOpen) {
+  sheet().inactiveSelColor = rtl::clNone;
+  sheet().inactiveSelTextColor = rtl::clNone;
+  setText(QStringLiteral("find the word here"));
+  edit.innermostEditor().setCaret({0, 0});
+  const QImage plain = edit.grab().toImage();
+  FindDialog& dialog = openFind(RichTextActions::Find, QStringLiteral("word"));
+  press(dialog, FindDialog::FindNext);
+  ASSERT_EQ(edit.selectedText(), QStringLiteral("word"));
+  ASSERT_FALSE(edit.hasFocus());
+  EXPECT_NE(edit.grab().toImage(), plain);
+  dialog.reject();
+  EXPECT_EQ(edit.grab().toImage(), plain);
+}
+
 TEST_F(RichTextActionsTest, InsertTableUsesTheBorderWidthsAndCellCommandsWork) {
   actions.tableBorderWidth = 0;
   actions.tableCellBorderWidth = 0;
