@@ -142,14 +142,19 @@ std::function<std::unique_ptr<GridUser>()> make() {
   return [] { return std::make_unique<User>(); };
 }
 
+// Shows the grid's window with the focus in the grid, at the empty row's cell `column`.
+void StartTyping(GridUser& user, int column) {
+  user.Window().show();
+  QApplication::setActiveWindow(&user.Window());
+  user.Grid().setFocus();
+  user.Grid().SetCurrentCell(0, column);
+}
+
 TEST_P(GridKeys, AValueTypedAndPostedIsNeverTypedOver) {
   const Row& row = GetParam();
   std::unique_ptr<GridUser> user = row.make();
   ui::EditGrid& grid = user->Grid();
-  user->Window().show();
-  QApplication::setActiveWindow(&user->Window());
-  grid.setFocus();
-  grid.SetCurrentCell(0, user->Column());
+  StartTyping(*user, user->Column());
   const auto type = [](const QString& text) {
     for (const QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
   };
@@ -227,10 +232,7 @@ TEST_P(GridRows, EnterAfterARowGoesOnWhereTheRowWasBegun) {
   const RowByRow& c = GetParam();
   std::unique_ptr<GridUser> user = c.make();
   ui::EditGrid& grid = user->Grid();
-  user->Window().show();
-  QApplication::setActiveWindow(&user->Window());
-  grid.setFocus();
-  grid.SetCurrentCell(0, c.begin);
+  StartTyping(*user, c.begin);
   const auto press = [](Qt::Key key) {
     QTest::keyClick(QApplication::focusWidget(), key);
     QCoreApplication::processEvents();  // Return commits through a queued call
@@ -264,10 +266,7 @@ TEST_F(ExerciseObjectsTest, PointsTypedRowByRowKeepTheirRows) {
   for (const char* name : {"f1", "f2", "f3"})
     variables += QByteArray("<var name=\"") + name + "\" type=\"int\"><constraint><incl><expr>2</expr></incl></constraint></var>";
   DataPoints user(variables);
-  user.Window().show();
-  QApplication::setActiveWindow(&user.Window());
-  user.Grid().setFocus();
-  user.Grid().SetCurrentCell(0, 0);
+  StartTyping(user, 0);
   for (const char* key : {"1", "\t", "~f1", "\n", "2", "\t", "~f2", "\n", "3", "\t", "~f3", "\n"}) {
     const QString text = QString::fromLatin1(key);
     if (text == "\t" || text == "\n") {

@@ -1,6 +1,7 @@
 #include "builder/main_form.h"
 
 #include <functional>
+#include "builder/dialog_parts.h"
 #include "builder/problem_edit_popups.h"
 #include "builder/values_list.h"
 #include "platform/ui/edit_grid.h"
@@ -1004,6 +1005,23 @@ TEST_F(MainFormTest, TabStaysInTheTextAndGoesFromChoiceToChoice) {
     for (QToolButton* button : bar->findChildren<QToolButton*>())
       EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
   }
+
+  // A feedback message's editor, as the answer dialogs make it.
+  TKRVRichViewEdit message;
+  HookFeedbackEditor(*form_->Problem(), form_->Surface(), message);
+  message.document().appendText("m");
+  message.documentChanged();
+  message.show();
+  QApplication::setActiveWindow(&message);
+  message.setFocus();
+  message.innermostEditor().setCaret({0, 1});
+  press(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), &message);
+  press(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), &message);
+  QString typed;
+  for (int i = 0; i < message.document().count(); ++i) typed += message.document().item(i).text;
+  EXPECT_EQ(typed, "m\t");
 }
 
 }  // namespace
