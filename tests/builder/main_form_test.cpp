@@ -1014,7 +1014,7 @@ TEST_F(MainFormTest, TabStaysInTheTextAndGoesFromChoiceToChoice) {
   message.show();
   QApplication::setActiveWindow(&message);
   message.setFocus();
-  message.innermostEditor().setCaret({0, 1});
+  message.innermostEditor().setCaret(message.innermostEditor().docEnd());
   press(Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), &message);
   press(Qt::Key_Backtab, Qt::ShiftModifier);
