@@ -182,6 +182,15 @@ void TKRVMCAnswerPanel::mouseDoubleClickEvent(QMouseEvent* event) {
 bool TKRVMCAnswerPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view_ && event->type() == QEvent::FocusOut)
     ui::guarded(kMultChoiceControlGuard, [this] { control_.ChoiceEditorLeft(*this); });
+  if (watched == view_ && event->type() == QEvent::KeyPress && control_.Editable()) {
+    // Tab goes on to the next choice, before the window's focus chain could take it.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+      return ui::guardedOr(kMultChoiceControlGuard, false, [&] { return control_.TabFromChoice(index_, back); });
+    }
+  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -207,6 +216,26 @@ TKRVMCControl::~TKRVMCControl() {
       // A body that cannot be written keeps its last stored text.
     }
   }
+}
+
+bool TKRVMCControl::TabFromChoice(int position, bool back) {
+  const int next = position + (back ? -1 : 1);
+  const Qt::FocusReason reason = back ? Qt::BacktabFocusReason : Qt::TabFocusReason;
+  if (next >= 0 && next < AnswerPanelCount()) {
+    auto* choice = dynamic_cast<rt::RichEdit*>(GetAnswerPanel(next).Editor());
+    if (!choice) return false;
+    choice->setFocus(reason);
+    rt::DocEditor& text = choice->innermostEditor();
+    text.setCaret(back ? text.docEnd() : rt::DocPos{});
+    return true;
+  }
+  auto* around = dynamic_cast<rt::RichEdit*>(rt::RichView::containing(this));
+  if (!around || around->isReadOnly()) return false;
+  around->setFocus(reason);
+  around->selectItem(around->controlItemOf(this));
+  rt::DocEditor& text = around->innermostEditor();
+  text.setCaret(back ? text.selectionStart() : text.selectionEnd());
+  return true;
 }
 
 void TKRVMCControl::SetPanelCount(int count, std::vector<bool>* made) {

@@ -143,6 +143,10 @@ class TKRVMCControl : public ui::BevelPanel, public rt::HostedControl, public TK
   void ChoiceEdited(TKRVMCAnswerPanel& panel);
   // A choice editor lost the focus; leaving the whole control stores the edits.
   void ChoiceEditorLeft(TKRVMCAnswerPanel& panel);
+  // Tab (Shift+Tab: `back`) in the editor of the choice at `position` (builder): the next
+  // (previous) choice's editor takes the focus, past the last (first) the text around
+  // the control, after (before) it. False when the control stands in no editable text.
+  bool TabFromChoice(int position, bool back);
   const QString& AnswerHint() const { return answerHint_; }
   // The choice the student's keys act on, marked while the control has the focus: the
   // arrows move it, Space or the choice's label key ("B", "2") selects it.

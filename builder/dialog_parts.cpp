@@ -56,6 +56,7 @@ QWidget* ExpressionMenuFieldWidget(const QMenu& menu) {
 
 void HookFeedbackEditor(TKRVProblem& problem, AuthoringSurface* surface, TKRVRichViewEdit& editor) {
   problem.BindContentView(editor);
+  editor.setTabTyped(true);
   if (auto* base = dynamic_cast<TFormProblemEditBase*>(surface)) base->HookContentEditor(editor);
 }
 

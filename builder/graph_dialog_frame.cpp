@@ -274,6 +274,7 @@ void TGraphDialogFrame::btnOK1Click() {
   // took the focus back, and the dialog stays open.
   btnOK1->setFocus(Qt::OtherFocusReason);
   if (QApplication::focusWidget() && QApplication::focusWidget() != btnOK1) return;
+  if (!ReadyToStore()) return;
   if (!CheckAtOK()) return;
   try {
     object_->SetName(edtName->text());

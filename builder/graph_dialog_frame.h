@@ -123,6 +123,9 @@ class TGraphDialogFrame : public ui::TBaseForm {
   virtual void StoreControls() = 0;
   // Configures the preview control from the working copy.
   virtual void SetupPreview() = 0;
+  // Checked at OK before anything is stored: false keeps the dialog open, the dialog
+  // having said why and shown where.
+  virtual bool ReadyToStore() { return true; }
   // Why the working copy, as the preview last set it up, cannot be drawn because of the
   // field's value; empty when it can.
   virtual QString DrawingFault(const QLineEdit&) const { return {}; }

@@ -145,6 +145,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   BuildMenus();
   BuildToolBars();
   BuildObjectBar();
+  // Tab never stops on a tool bar button: a Space typed next would press it.
+  for (QToolBar* bar : findChildren<QToolBar*>()) {
+    for (QToolButton* button : bar->findChildren<QToolButton*>()) button->setFocusPolicy(Qt::NoFocus);
+  }
   SetStandAlone(false);
   LoadRecent();
 

@@ -181,6 +181,8 @@ class TdlgXYGraph : public TGraphDialogFrame {
   QString DrawingFault(const QLineEdit& field) const override;
   QString PreviewFaults() const override;
   QString FaultsIn(TKRVNamedObject& object) const override;
+  // No points row holds one coordinate without the other.
+  bool ReadyToStore() override;
 
  private:
   QWidget* BuildGraphPage();

@@ -504,6 +504,30 @@ bool TdlgXYGraph::gridPlotDataEndCellEdit(int row, int column, const QString& te
   return true;
 }
 
+bool TdlgXYGraph::ReadyToStore() {
+  TKRVXYGraph* work = WorkGraph();
+  for (int p = 0; work && p < work->PlotCount(); ++p) {
+    auto* plot = dynamic_cast<TKRVXYPlotData*>(work->GetPlot(p));
+    for (int i = 0; plot && i < plot->DataPointCount(); ++i) {
+      const TKRVXYPlotDataPoint& point = plot->GetDataPoint(i);
+      const bool noX = point.X.Text().trimmed().isEmpty();
+      if (noX == point.Y.Text().trimmed().isEmpty()) continue;
+      // A point with one coordinate is drawn nowhere: the author is shown the empty cell.
+      pageMain->setCurrentIndex(tabPlots);
+      lboxFunctions->Select(p);
+      ShowPlot();
+      gridPlotData->SetCurrentCell(i, noX ? colX : colY);
+      gridPlotData->setFocus();
+      const QString label = plot->Label.trimmed();
+      ui::showError(QStringLiteral("Row %1 of the points of \"%2\" has no %3 value. Fill it in or delete the row.")
+                        .arg(i + 1)
+                        .arg(label.isEmpty() ? KindWord(*plot) : label, noX ? QStringLiteral("x") : QStringLiteral("y")));
+      return false;
+    }
+  }
+  return true;
+}
+
 void TdlgXYGraph::gridPlotDataInsertRow(int row) {
   auto* plot = dynamic_cast<TKRVXYPlotData*>(SelectedPlot());
   if (Loading() || !plot) return;

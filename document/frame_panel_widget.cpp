@@ -34,6 +34,8 @@ TKRVFramePanelWidget::TKRVFramePanelWidget(QWidget* parent, bool editor)
   view_->setVScrollBarVisible(false);
   // A long exercise opens in the builder without showing the controls far below the screen.
   view_->setDefersOffscreenControls(editor);
+  // The author's Tab types a tab for the styles' tab stops.
+  if (editor) static_cast<TKRVRichViewEdit*>(view_)->setTabTyped(true);
   FitView();
   if (!editor) FollowFocus();
 }

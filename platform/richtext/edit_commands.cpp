@@ -222,6 +222,20 @@ void UndoStack::markNewestCells(const CellMark& before, const CellMark& after) {
   undo_.back().cellAfter = after;
 }
 
+void UndoStack::joinNewest(int count) {
+  if (count < 2 || count > undoCount()) return;
+  const auto first = undo_.end() - count;
+  Step& joined = *first;
+  for (auto step = first + 1; step != undo_.end(); ++step) {
+    for (auto& command : step->commands) {
+      joined.commands.push_back(!step->doc || step->doc == joined.doc ? std::move(command)
+                                                         : onDocCommand(const_cast<RichDoc&>(*step->doc), std::move(command)));
+    }
+  }
+  joined.typing = false;
+  undo_.erase(first + 1, undo_.end());
+}
+
 bool UndoStack::undo(EditTarget& target, EditMarks& marks) {
   if (undo_.empty()) return false;
   Step step = std::move(undo_.back());

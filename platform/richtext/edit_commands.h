@@ -101,6 +101,9 @@ class UndoStack {
   CellMark nextUndoCell() const { return undo_.empty() ? CellMark{} : undo_.back().cellBefore; }
   CellMark nextRedoCell() const { return redo_.empty() ? CellMark{} : redo_.back().cellAfter; }
   void markNewestCells(const CellMark& before, const CellMark& after);
+  // Makes the newest `count` steps one step of the oldest of them: the commands of the
+  // others run on their own documents. Their marks are the oldest step's.
+  void joinNewest(int count);
 
   // The step a typing action at `marks` in `doc` continues, or nullptr.
   Step* typingStepAt(const EditMarks& marks, const RichDoc* doc);

@@ -374,19 +374,33 @@ FindDialog::FindDialog(bool replacing, const QString& text, const FindOptions& o
   up_ = check("up", QStringLiteral("Search &up"));
   for (QCheckBox* box : {matchCase_, wholeWord_, up_}) form->addRow(box);
   auto* buttons = new QDialogButtonBox;
-  const auto add = [&](const QString& caption, int result) {
+  const auto add = [&](const QString& caption, Command command) {
     QPushButton* button = buttons->addButton(caption, QDialogButtonBox::ActionRole);
-    connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, command] {
+      if (onCommand) onCommand(command);
+    });
+    return button;
   };
-  add(QStringLiteral("&Find Next"), FindNext);
+  findNext_ = add(QStringLiteral("&Find Next"), FindNext);
+  findNext_->setDefault(true);
   if (replacing) {
-    add(QStringLiteral("&Replace"), ReplaceOne);
-    add(QStringLiteral("Replace &All"), ReplaceAll);
+    replaceOne_ = add(QStringLiteral("&Replace"), ReplaceOne);
+    replaceAll_ = add(QStringLiteral("Replace &All"), ReplaceAll);
   }
-  buttons->addButton(QDialogButtonBox::Cancel);
+  buttons->addButton(QDialogButtonBox::Close)->setAutoDefault(false);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   set(text, QString(), options);
+}
+
+QPushButton* FindDialog::button(Command command) const {
+  switch (command) {
+    case FindNext: return findNext_;
+    case ReplaceOne: return replaceOne_;
+    case ReplaceAll: return replaceAll_;
+  }
+  return nullptr;
 }
 
 void FindDialog::set(const QString& text, const QString& replacement, const FindOptions& options) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "platform/richtext/doc_editor.h"
 #include "platform/richtext/style_sheet.h"
@@ -9,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
@@ -117,15 +119,21 @@ class PasteSpecialDialog : public QDialog {
 };
 
 // "Find" and "Replace": the text, the replacement, Match case, Whole word, Up/Down.
-// Its result says which button closed it.
+// It stays open while the author searches: its buttons (Enter presses Find Next) call
+// `onCommand` and leave it open, until Close or Escape hides it.
 class FindDialog : public QDialog {
  public:
-  enum Result { FindNext = 10, ReplaceOne, ReplaceAll };
+  enum Command { FindNext = 10, ReplaceOne, ReplaceAll };
   FindDialog(bool replacing, const QString& text, const FindOptions& options, QWidget* parent = nullptr);
+  bool replacing() const { return replacement_ != nullptr; }
   QString text() const;
   QString replacement() const;
   FindOptions options() const;
   void set(const QString& text, const QString& replacement, const FindOptions& options);
+  // The button of a command; null for the Replace buttons of a Find dialog.
+  QPushButton* button(Command command) const;
+
+  std::function<void(Command)> onCommand;
 
  private:
   QLineEdit* text_;
@@ -133,6 +141,9 @@ class FindDialog : public QDialog {
   QCheckBox* matchCase_;
   QCheckBox* wholeWord_;
   QCheckBox* up_;
+  QPushButton* findNext_;
+  QPushButton* replaceOne_ = nullptr;
+  QPushButton* replaceAll_ = nullptr;
 };
 
 }  // namespace krv::rt

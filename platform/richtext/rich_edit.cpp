@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -221,7 +222,7 @@ void RichEdit::selectFound(const TextStretch& stretch, int at, int length, bool 
 }
 
 int RichEdit::replaceAll(const QString& text, const QString& replacement, const FindOptions& options) {
-  // Every cell, wherever the caret is: each document replaced in is one undo step.
+  // Every cell, wherever the caret is, as one undo step.
   std::vector<TableCell*> cells;
   const std::function<void(RichDoc&)> collect = [&](RichDoc& doc) {
     for (const auto& item : doc.items()) {
@@ -234,6 +235,8 @@ int RichEdit::replaceAll(const QString& text, const QString& replacement, const 
     }
   };
   collect(document());
+  const std::shared_ptr<UndoStack> steps = editor_.undoStack();
+  const int stepsBefore = steps->undoCount();
   int count = editor_.replaceAll(text, replacement, options);
   for (TableCell* cell : cells) {
     const auto level = std::find_if(levels_.begin(), levels_.end(), [&](const Level& l) { return l.cell == cell; });
@@ -243,6 +246,7 @@ int RichEdit::replaceAll(const QString& text, const QString& replacement, const 
       count += makeCellEditor(*cell)->replaceAll(text, replacement, options);
     }
   }
+  steps->joinNewest(steps->undoCount() - stepsBefore);
   return count;
 }
 
@@ -1046,7 +1050,7 @@ void RichEdit::keyPressEvent(QKeyEvent* event) {
       selectTable();
       return;
     }
-    if (handleShortcut(event) || handleMovement(event)) {
+    if (handleShortcut(event) || handleMovement(event) || handleTypedTab(event)) {
       ensureCaretVisible();
       return;
     }
@@ -1151,10 +1155,24 @@ bool RichEdit::eventFilter(QObject* watched, QEvent* event) {
   return RichView::eventFilter(watched, event);
 }
 
-// In a cell, Tab moves between cells instead of the focus.
+// In a cell, Tab moves between cells instead of the focus; where Tab is typed it stays
+// in the text too (a control the text holds passes it on as ever).
 bool RichEdit::focusNextPrevChild(bool next) {
   if (!levels_.empty()) return false;
+  if (tabTyped_ && !isReadOnly() && QApplication::focusWidget() == this) return false;
   return RichView::focusNextPrevChild(next);
+}
+
+bool RichEdit::handleTypedTab(QKeyEvent* event) {
+  if (!tabTyped_ || isReadOnly() || (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab)) return false;
+  const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+  if (event->modifiers() & Qt::ControlModifier) {
+    RichView::focusNextPrevChild(!back);
+  } else if (!back) {
+    innermostEditor().typeText(QStringLiteral("\t"));
+  }
+  // Shift+Tab types nothing and keeps the focus.
+  return true;
 }
 
 void RichEdit::focusInEvent(QFocusEvent* event) {
@@ -1170,11 +1188,17 @@ void RichEdit::focusOutEvent(QFocusEvent* event) {
 
 // Painting -------------------------------------------------------------------------
 
+void RichEdit::setSelectionShown(bool on) {
+  if (selectionShown_ == on) return;
+  selectionShown_ = on;
+  viewport()->update();
+}
+
 void RichEdit::decoratePaint(PaintEnv& env) {
   selectionSpans_.clear();
   env.gridLines = showGridLines_;
   const StyleSheet& sheet = *styles();
-  const bool active = hasFocus();
+  const bool active = hasFocus() || selectionShown_;
   env.selColor = paintColor(active ? sheet.selColor : sheet.inactiveSelColor);
   env.selTextColor = paintColor(active ? sheet.selTextColor : sheet.inactiveSelTextColor);
   const DocEditor& editor = inner();
@@ -1186,7 +1210,8 @@ void RichEdit::decoratePaint(PaintEnv& env) {
 }
 
 void RichEdit::paintOverlay(QPainter& painter, QPoint origin) {
-  const QColor selection = paintColor(hasFocus() ? styles()->selColor : styles()->inactiveSelColor);
+  const QColor selection =
+      paintColor(hasFocus() || selectionShown_ ? styles()->selColor : styles()->inactiveSelColor);
   if (selection.isValid()) {
     const QColor veil(selection.red(), selection.green(), selection.blue(), 96);
     QPoint levelOrigin;

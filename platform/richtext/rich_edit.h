@@ -77,6 +77,13 @@ class RichEdit : public RichView {
   bool isModified() const { return editor_.isModified(); }
   void setModified(bool modified) { editor_.setModified(modified); }
   bool isReadOnly() const { return editor_.isReadOnly(); }
+  // On, Tab types a tab character for the styles' tab stops (in a table cell it still
+  // moves between cells) and Ctrl+Tab, Ctrl+Shift+Tab move the focus on. Off (the
+  // default), Tab moves the focus.
+  void setTabTyped(bool on) { tabTyped_ = on; }
+  // Draws the selection as when the editor has the focus, while another window (Find)
+  // works on it.
+  void setSelectionShown(bool on);
   void setReadOnly(bool readOnly);
   bool isPasting() const { return inner().isPasting(); }
 
@@ -203,6 +210,8 @@ class RichEdit : public RichView {
   bool moveToCell(int step, bool atEnd);
   bool handleShortcut(QKeyEvent* event);
   bool handleMovement(QKeyEvent* event);
+  // Tab and Shift+Tab outside a table cell when they are typed; false when not.
+  bool handleTypedTab(QKeyEvent* event);
   void moveVertically(int dy, bool extend);
   int textX(const TextItem& text, int from, int to);
   QRect caretIn(const DocLayout& layout, const DocEditor& editor);
@@ -227,6 +236,8 @@ class RichEdit : public RichView {
   std::unordered_map<const Item*, std::pair<int, int>> selectionSpans_;
   bool dragging_ = false;
   bool showGridLines_ = true;
+  bool tabTyped_ = false;
+  bool selectionShown_ = false;
   int wantedX_ = -1;  // the column kept while moving up and down
 };
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <vector>
 
@@ -135,7 +136,10 @@ RichTextActions::RichTextActions(QObject* parent) : QObject(parent) {
   updateStates();
 }
 
-RichTextActions::~RichTextActions() = default;
+RichTextActions::~RichTextActions() {
+  delete findDialog_;
+  showSelectionWhileSearching(nullptr);
+}
 
 QAction* RichTextActions::add(Id id, Group group, const QString& caption, const QString& shortcut,
                               std::function<void()> command) {
@@ -267,13 +271,7 @@ bool RichTextActions::findNext(bool showMiss) {
   return false;
 }
 
-void RichTextActions::find() {
-  FindDialog dialog(false, findText.isEmpty() ? target_->selectedText() : findText, findOptions, target_);
-  if (ui::presenter().exec(dialog) != FindDialog::FindNext || !target_) return;
-  findText = dialog.text();
-  findOptions = dialog.options();
-  findNext(true);
-}
+void RichTextActions::find() { openFindDialog(false); }
 
 void RichTextActions::findAgain() {
   if (findText.isEmpty()) {
@@ -283,15 +281,59 @@ void RichTextActions::findAgain() {
   findNext(true);
 }
 
-void RichTextActions::replace() {
-  FindDialog dialog(true, findText.isEmpty() ? target_->selectedText() : findText, findOptions, target_);
-  dialog.set(dialog.text(), replaceText, findOptions);
-  const int result = ui::presenter().exec(dialog);
-  if (result == QDialog::Rejected || !target_) return;
-  findText = dialog.text();
-  replaceText = dialog.replacement();
-  findOptions = dialog.options();
-  if (result == FindDialog::ReplaceAll) {
+void RichTextActions::replace() { openFindDialog(true); }
+
+FindDialog* RichTextActions::findDialog() const { return findDialog_; }
+
+void RichTextActions::openFindDialog(bool replacing) {
+  QWidget* window = target_->window();
+  if (findDialog_ && (findDialog_->replacing() != replacing || findDialog_->parentWidget() != window)) {
+    // Find becomes Replace (or the other way): the search typed so far goes on.
+    if (findDialog_->isVisible()) {
+      findText = findDialog_->text();
+      findOptions = findDialog_->options();
+    }
+    delete findDialog_;
+  }
+  if (!findDialog_) {
+    findDialog_ = new FindDialog(replacing, {}, findOptions, window);
+    findDialog_->onCommand = [this](FindDialog::Command command) {
+      ui::guarded(kRichTextActionsGuard, [&] {
+        if (!target_) return;
+        findCommand(command);
+        updateStates();
+      });
+    };
+    connect(findDialog_, &QDialog::finished, this,
+            [this] { ui::guarded(kRichTextActionsGuard, [&] { showSelectionWhileSearching(nullptr); }); });
+  }
+  // A dialog opened anew starts from the last search (or the selection); one still open
+  // keeps what the author typed into it.
+  if (!findDialog_->isVisible()) {
+    findDialog_->set(findText.isEmpty() ? target_->selectedText() : findText, replaceText, findOptions);
+  }
+  findDialog_->show();
+  findDialog_->raise();
+  findDialog_->activateWindow();
+  auto* field = findDialog_->findChild<QLineEdit*>(QStringLiteral("text"));
+  field->setFocus();
+  field->selectAll();
+  ui::presenter().announceWindow(*findDialog_, findDialog_->objectName());
+}
+
+void RichTextActions::showSelectionWhileSearching(RichEdit* edit) {
+  if (selectionShownIn_ && selectionShownIn_ != edit) selectionShownIn_->setSelectionShown(false);
+  selectionShownIn_ = edit;
+  if (edit) edit->setSelectionShown(true);
+}
+
+void RichTextActions::findCommand(int command) {
+  showSelectionWhileSearching(target_);
+  findText = findDialog_->text();
+  replaceText = findDialog_->replacement();
+  findOptions = findDialog_->options();
+  if (command != FindDialog::FindNext && target_->isReadOnly()) return;
+  if (command == FindDialog::ReplaceAll) {
     const int count = target_->replaceAll(findText, replaceText, findOptions);
     if (count == 0) {
       ui::showInformation(QStringLiteral("The text \"%1\" was not found.").arg(findText));
@@ -300,11 +342,13 @@ void RichTextActions::replace() {
     }
     return;
   }
-  if (result == FindDialog::ReplaceOne) {
-    const Qt::CaseSensitivity cs = findOptions.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (target_->selectedText().compare(findText, cs) == 0) target_->insertText(replaceText);
-  }
+  if (command == FindDialog::ReplaceOne) replaceOne();
   findNext(true);
+}
+
+void RichTextActions::replaceOne() {
+  const Qt::CaseSensitivity cs = findOptions.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  if (target_->selectedText().compare(findText, cs) == 0) target_->insertText(replaceText);
 }
 
 // Text -----------------------------------------------------------------------------

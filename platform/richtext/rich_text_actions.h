@@ -12,6 +12,7 @@ class QAction;
 
 namespace krv::rt {
 
+class FindDialog;
 class RichEdit;
 
 // The rich-text commands that menus, tool bars and popups show, as actions working on
@@ -60,6 +61,10 @@ class RichTextActions : public QObject {
   int tableBorderWidth = 1;
   int tableCellBorderWidth = 1;
 
+  // The open Find or Replace dialog (it stays open between searches); null when none
+  // was opened or its window has gone.
+  FindDialog* findDialog() const;
+
   // The last search, which Find Next repeats.
   QString findText;
   QString replaceText;
@@ -79,6 +84,12 @@ class RichTextActions : public QObject {
   void find();
   void findAgain();
   void replace();
+  void openFindDialog(bool replacing);
+  // A button of the Find dialog, with the dialog's fields.
+  void findCommand(int command);
+  void replaceOne();
+  // The editor whose selection shows while the Find dialog searches it (null: none).
+  void showSelectionWhileSearching(RichEdit* edit);
   void font();
   void textConversion(int conversion);
   void textColor(bool back);
@@ -96,6 +107,8 @@ class RichTextActions : public QObject {
   std::vector<Group> groups_;
   QPointer<RichEdit> target_;
   std::vector<QMetaObject::Connection> connections_;
+  QPointer<FindDialog> findDialog_;
+  QPointer<RichEdit> selectionShownIn_;
 };
 
 }  // namespace krv::rt

@@ -510,7 +510,8 @@ void EditGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     editIndex_ = QPersistentModelIndex();
   }
   QTableView::closeEditor(editor, hint);
-  if (entered && CurrentRow() + 1 < model_->rowCount()) SetCurrentCell(CurrentRow() + 1, column);
+  if (!entered || CurrentRow() + 1 >= model_->rowCount()) return;
+  SetCurrentCell(CurrentRow() + 1, TakesTypedText(enterColumn_) ? enterColumn_ : column);
 }
 
 QModelIndex EditGrid::NextTypingCell(const QModelIndex& from, int step) const {
@@ -530,9 +531,24 @@ QModelIndex EditGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
   // Tab passes over pictures, buttons and read-only cells, which take no typing. Without
   // a current cell (the grid just took the focus) the view picks its first cell as ever.
   const QModelIndex current = currentIndex();
-  if (action == MoveNext && current.isValid()) return NextTypingCell(current, 1);
-  if (action == MovePrevious && current.isValid()) return NextTypingCell(current, -1);
+  if ((action == MoveNext || action == MovePrevious) && current.isValid()) {
+    const QModelIndex next = NextTypingCell(current, action == MoveNext ? 1 : -1);
+    tabbing_ = next != current;
+    return next;
+  }
   return QTableView::moveCursor(action, modifiers);
+}
+
+bool EditGrid::TakesTypedText(int column) const {
+  if (column < 0 || column >= ColumnCount() || isColumnHidden(column)) return false;
+  const GridCellKind kind = Column(column).kind;
+  return kind == GridCellKind::Text || kind == GridCellKind::Combo;
+}
+
+void EditGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (!(tabbing_ && current.row() == previous.row())) enterColumn_ = current.column();
+  tabbing_ = false;
 }
 
 void EditGrid::PostAndMoveDown() {

@@ -138,6 +138,7 @@ class EditGrid : public QTableView, public ExpressionField {
   void commitData(QWidget* editor) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -151,6 +152,8 @@ class EditGrid : public QTableView, public ExpressionField {
   // The next cell that takes typing in reading order (step 1) or the one before (-1),
   // wrapping round; `from` when there is none.
   QModelIndex NextTypingCell(const QModelIndex& from, int step) const;
+  // A visible column whose cells are typed into (not picked from a list).
+  bool TakesTypedText(int column) const;
   // Posts the edit of the current cell and moves to the same cell of the row below.
   void PostAndMoveDown();
   bool PassesCheck(const QModelIndex& index, const QString& text);
@@ -168,6 +171,11 @@ class EditGrid : public QTableView, public ExpressionField {
   QPersistentModelIndex editIndex_;
   bool checking_ = false;
   bool vetoed_ = false;
+  // Enter goes on in the next row at the column where the author began this row before
+  // moving along it by Tab (when that column is typed into): a row filled cell by cell
+  // is followed by the next row's first cell, a column filled downwards goes on down.
+  int enterColumn_ = 0;
+  bool tabbing_ = false;  // the current cell is moving by Tab or Shift+Tab
 };
 
 }  // namespace krv::ui

@@ -94,9 +94,9 @@ struct ValueNames : Problem, GridUser {
 };
 
 struct DataPoints : Problem, GridUser {
-  DataPoints()
-      : Problem(chart_dialog_test::Exercise("<xygraph name=\"X1\"><xaxis min=\"-10\" max=\"10\"/>"
-                                            "<yaxis min=\"-10\" max=\"10\"/></xygraph>")) {
+  explicit DataPoints(const QByteArray& variables = {})
+      : Problem(chart_dialog_test::Exercise(variables + "<xygraph name=\"X1\"><xaxis min=\"-10\" max=\"10\"/>"
+                                                        "<yaxis min=\"-10\" max=\"10\"/></xygraph>")) {
     dialog.LoadGraph(dynamic_cast<TKRVXYGraph&>(*problem.FindObject("X1")));
     dialog.pageMain->setCurrentIndex(TdlgXYGraph::tabPlots);
     emit dialog.popAdd->triggered(dialog.mniAddPlotData);
@@ -110,6 +110,14 @@ struct DataPoints : Problem, GridUser {
     auto* plot = dynamic_cast<TKRVXYPlotData*>(dialog.WorkGraph()->GetPlot(0));
     for (int i = 0; plot && i < plot->DataPointCount(); ++i) xs << plot->GetDataPoint(i).X.Text();
     return xs;
+  }
+  // The points as "{x,y}".
+  QStringList Points() {
+    QStringList points;
+    auto* plot = dynamic_cast<TKRVXYPlotData*>(dialog.WorkGraph()->GetPlot(0));
+    for (int i = 0; plot && i < plot->DataPointCount(); ++i)
+      points << QStringLiteral("{%1,%2}").arg(plot->GetDataPoint(i).X.Text(), plot->GetDataPoint(i).Y.Text());
+    return points;
   }
   TdlgXYGraph dialog;
 };
@@ -134,14 +142,19 @@ std::function<std::unique_ptr<GridUser>()> make() {
   return [] { return std::make_unique<User>(); };
 }
 
+// Shows the grid's window with the focus in the grid, at the empty row's cell `column`.
+void StartTyping(GridUser& user, int column) {
+  user.Window().show();
+  QApplication::setActiveWindow(&user.Window());
+  user.Grid().setFocus();
+  user.Grid().SetCurrentCell(0, column);
+}
+
 TEST_P(GridKeys, AValueTypedAndPostedIsNeverTypedOver) {
   const Row& row = GetParam();
   std::unique_ptr<GridUser> user = row.make();
   ui::EditGrid& grid = user->Grid();
-  user->Window().show();
-  QApplication::setActiveWindow(&user->Window());
-  grid.setFocus();
-  grid.SetCurrentCell(0, user->Column());
+  StartTyping(*user, user->Column());
   const auto type = [](const QString& text) {
     for (const QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
   };
@@ -196,6 +209,77 @@ INSTANTIATE_TEST_SUITE_P(
       const char* key = info.param.key == Qt::Key_Return ? "Enter" : info.param.key == Qt::Key_Down ? "Down" : "Tab";
       return std::string(info.param.grid) + key;
     });
+
+// Rows typed cell by cell, as the author fills a table: a value, Tab, a value, Enter.
+// Enter goes on at the cell where the row was begun, so each row keeps its values. A
+// constraint row is begun at its operator list, which is picked, not typed into: Enter
+// goes on down the value column.
+struct RowByRow {
+  const char* grid;
+  std::function<std::unique_ptr<GridUser>()> make;
+  int begin;             // the column each row is begun at
+  QList<QStringList> rows;  // the words typed into each row, Tab between them, Enter after
+  int next;              // the column Enter leads to in the next row
+};
+
+class GridRows : public ExerciseObjectsTest, public ::testing::WithParamInterface<RowByRow> {
+ protected:
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope{presenter};
+};
+
+TEST_P(GridRows, EnterAfterARowGoesOnWhereTheRowWasBegun) {
+  const RowByRow& c = GetParam();
+  std::unique_ptr<GridUser> user = c.make();
+  ui::EditGrid& grid = user->Grid();
+  StartTyping(*user, c.begin);
+  const auto press = [](Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QCoreApplication::processEvents();  // Return commits through a queued call
+  };
+  for (int row = 0; row < c.rows.size(); ++row) {
+    for (int i = 0; i < c.rows[row].size(); ++i) {
+      if (i > 0) press(Qt::Key_Tab);
+      for (const QChar ch : c.rows[row][i]) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    }
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid.CurrentRow(), row + 1);
+    EXPECT_EQ(grid.CurrentColumn(), c.next);
+  }
+  EXPECT_EQ(presenter.messages().size(), 0u);
+  EXPECT_EQ(grid.RowCount(), c.rows.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryGridOfSeveralColumns, GridRows,
+    ::testing::Values(
+        RowByRow{"GraphDataPoints", make<DataPoints>(), 0, {{"1", "10"}, {"2", "20"}, {"3", "30"}}, 0},
+        RowByRow{"VariableConstraints", make<Constraints>(), TdlgVariableEdit::colOperator, {{"", "11"}, {"22"}, {"33"}},
+                 TdlgVariableEdit::colValue}),
+    [](const ::testing::TestParamInfo<RowByRow>& info) { return std::string(info.param.grid); });
+
+// The author's walk in a new points plot: 1 Tab ~f1 Enter 2 Tab ~f2 Enter 3 Tab ~f3 Enter.
+TEST_F(ExerciseObjectsTest, PointsTypedRowByRowKeepTheirRows) {
+  ui::ScriptedPresenter presenter;
+  ui::PresenterScope scope{presenter};
+  QByteArray variables;
+  for (const char* name : {"f1", "f2", "f3"})
+    variables += QByteArray("<var name=\"") + name + "\" type=\"int\"><constraint><incl><expr>2</expr></incl></constraint></var>";
+  DataPoints user(variables);
+  StartTyping(user, 0);
+  for (const char* key : {"1", "\t", "~f1", "\n", "2", "\t", "~f2", "\n", "3", "\t", "~f3", "\n"}) {
+    const QString text = QString::fromLatin1(key);
+    if (text == "\t" || text == "\n") {
+      QTest::keyClick(QApplication::focusWidget(), text == "\t" ? Qt::Key_Tab : Qt::Key_Return);
+      QCoreApplication::processEvents();
+      continue;
+    }
+    for (const QChar ch : text) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+  }
+  EXPECT_EQ(user.Points(), (QStringList{"{1,~f1}", "{2,~f2}", "{3,~f3}"}));
+  EXPECT_EQ(presenter.messages().size(), 0u);
+  for (const auto& record : presenter.records()) ADD_FAILURE() << ui::describe(record).toStdString();
+}
 
 }  // namespace
 }  // namespace krv

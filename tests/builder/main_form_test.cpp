@@ -1,6 +1,7 @@
 #include "builder/main_form.h"
 
 #include <functional>
+#include "builder/dialog_parts.h"
 #include "builder/problem_edit_popups.h"
 #include "builder/values_list.h"
 #include "platform/ui/edit_grid.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <set>
 #include <gtest/gtest.h>
 
@@ -39,6 +41,8 @@
 #include "document/window_manager.h"
 #include "platform/richtext/control_item.h"
 #include "platform/richtext/rich_doc.h"
+#include "platform/richtext/rich_edit.h"
+#include "platform/richtext/table_item.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/richtext/style_sheet.h"
 #include "platform/rtl/color.h"
@@ -927,6 +931,137 @@ TEST_F(MainFormTest, ScreenshotOfTheBuilder) {
   form_->show();
   QDir().mkpath(QStringLiteral(KRV_BINARY_DIR "/test-artifacts"));
   EXPECT_TRUE(form_->grab().save(QStringLiteral(KRV_BINARY_DIR "/test-artifacts/builder_main.png")));
+}
+
+// Tab in the author's text: body text and a step's text type a tab, a choice goes on to
+// the next choice and past the last into the text after the choices, a table cell to the
+// next cell; Shift+Tab goes back and never types. Wherever the caret is, the focus never
+// lands on a tool bar button, where the next Space would press it.
+TEST_F(MainFormTest, TabStaysInTheTextAndGoesFromChoiceToChoice) {
+  OpenFile(Exercise(
+      "<multchoice name=\"M1\"><answer correct=\"1\"><rvxml><document stringtags=\"0\"><text>one</text></document></rvxml></answer>"
+      "<answer><rvxml><document stringtags=\"0\"><text>two</text></document></rvxml></answer>"
+      "<answer><rvxml><document stringtags=\"0\"><text>three</text></document></rvxml></answer></multchoice>"
+      "<fillin name=\"FL1\" correct=\"1\"><choice value=\"red\"/><choice value=\"blue\"/></fillin>",
+      "<control name=\"M1\"/><text>after</text><control name=\"FL1\" br=\"0\"/>"
+      "<table rows=\"1\" cols=\"2\"><row><cell><text>a</text></cell><cell><text>b</text></cell></row></table>"));
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  QApplication::setActiveWindow(form_.get());
+  TKRVMCControl* list = nullptr;
+  QWidget* fillIn = nullptr;
+  TKRVObjectManager& manager = form_->Problem()->ObjectManager();
+  for (int i = 0; i < manager.ControlCount(); ++i) {
+    QWidget* control = manager.Controls(i)->control.data();
+    if (auto* mc = dynamic_cast<TKRVMCControl*>(control)) list = mc;
+    else if (control && manager.Controls(i)->object->Name() == "FL1") fillIn = control;
+  }
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(fillIn, nullptr);
+  const QList<TKRVRichViewEdit*> frames = form_->Surface()->FrameEditors();
+  ASSERT_EQ(frames.size(), 2);
+  TKRVRichViewEdit& body = *frames[0];
+  const auto choice = [&](int k) { return dynamic_cast<rt::RichEdit*>(list->GetAnswerPanel(k).Editor()); };
+  const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  };
+  // The text beside the choices: the items just before and after the control.
+  const auto beside = [&](bool after) {
+    const rt::RichDoc& doc = body.document();
+    for (int i = 0; i < doc.count(); ++i) {
+      if (doc.item(i).asControl() && doc.item(i).asControl()->widget() == list) {
+        const int at = i + (after ? 1 : -1);
+        return at >= 0 && at < doc.count() ? doc.item(at).text : QString();
+      }
+    }
+    return QString("(no control)");
+  };
+  const auto onToolBar = [] {
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* w = focus; w; w = w->parentWidget())
+      if (qobject_cast<QToolBar*>(w)) return true;
+    return false;
+  };
+
+  struct Case {
+    const char* where;
+    std::function<void()> place;  // puts the focus and caret there
+    Qt::KeyboardModifiers modifiers;
+    std::function<void()> check;  // after the key
+  };
+  const Case cases[] = {
+      {"body text, Tab", [&] { body.setFocus(); body.innermostEditor().setCaret({0, 1}); }, Qt::NoModifier,
+       [&] {
+         EXPECT_EQ(QApplication::focusWidget(), &body);
+         EXPECT_EQ(body.document().item(0).text, "Q\t");
+       }},
+      {"body text, Shift+Tab", [&] { body.setFocus(); body.innermostEditor().setCaret({0, 1}); }, Qt::ShiftModifier,
+       [&] {
+         EXPECT_EQ(QApplication::focusWidget(), &body);
+         EXPECT_EQ(body.document().item(0).text, "Q\t");  // nothing more typed
+       }},
+      {"a choice, Tab", [&] { choice(0)->setFocus(); }, Qt::NoModifier,
+       [&] { EXPECT_EQ(QApplication::focusWidget(), choice(1)); }},
+      {"a choice, Shift+Tab", [&] { choice(2)->setFocus(); }, Qt::ShiftModifier,
+       [&] { EXPECT_EQ(QApplication::focusWidget(), choice(1)); }},
+      {"the last choice, Tab", [&] { choice(2)->setFocus(); }, Qt::NoModifier,
+       [&] {
+         EXPECT_EQ(QApplication::focusWidget(), &body);
+         QTest::keyClicks(&body, "Z");
+         EXPECT_TRUE(beside(true).startsWith("Z")) << beside(true).toStdString();
+       }},
+      {"the first choice, Shift+Tab", [&] { choice(0)->setFocus(); }, Qt::ShiftModifier,
+       [&] {
+         EXPECT_EQ(QApplication::focusWidget(), &body);
+         QTest::keyClicks(&body, "Y");
+         EXPECT_TRUE(beside(false).endsWith("Y")) << beside(false).toStdString();
+       }},
+      {"a table cell, Tab", [&] {
+         body.setFocus();
+         for (int i = 0; i < body.document().count(); ++i)
+           if (rt::TableItem* table = body.document().item(i).asTable()) ASSERT_TRUE(body.enterCell(table, 0, 0));
+       }, Qt::NoModifier,
+       [&] { EXPECT_EQ(QApplication::focusWidget(), &body); EXPECT_EQ(body.currentCell().col, 1); }},
+      {"a table cell, Shift+Tab", [&] {}, Qt::ShiftModifier,
+       [&] { EXPECT_EQ(QApplication::focusWidget(), &body); EXPECT_EQ(body.currentCell().col, 0); }},
+      {"a fill-in list, Tab", [&] { fillIn->setFocus(); }, Qt::NoModifier, [&] { EXPECT_FALSE(onToolBar()); }},
+      {"a fill-in list, Shift+Tab", [&] { fillIn->setFocus(); }, Qt::ShiftModifier, [&] { EXPECT_FALSE(onToolBar()); }},
+      {"a step's text, Tab", [&] { frames[1]->setFocus(); frames[1]->innermostEditor().setCaret({0, 1}); }, Qt::NoModifier,
+       [&] {
+         EXPECT_EQ(QApplication::focusWidget(), frames[1]);
+         EXPECT_EQ(frames[1]->document().item(0).text, "A\t");
+       }},
+      {"a step's text, Shift+Tab", [&] { frames[1]->setFocus(); }, Qt::ShiftModifier,
+       [&] { EXPECT_EQ(QApplication::focusWidget(), frames[1]); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    c.place();
+    press(c.modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, c.modifiers);
+    c.check();
+    EXPECT_FALSE(onToolBar());
+  }
+  for (QToolBar* bar : form_->findChildren<QToolBar*>()) {
+    for (QToolButton* button : bar->findChildren<QToolButton*>())
+      EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
+  }
+
+  // A feedback message's editor, as the answer dialogs make it.
+  TKRVRichViewEdit message;
+  HookFeedbackEditor(*form_->Problem(), form_->Surface(), message);
+  message.document().appendText("m");
+  message.documentChanged();
+  message.show();
+  QApplication::setActiveWindow(&message);
+  message.setFocus();
+  message.innermostEditor().setCaret(message.innermostEditor().docEnd());
+  press(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), &message);
+  press(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), &message);
+  QString typed;
+  for (int i = 0; i < message.document().count(); ++i) typed += message.document().item(i).text;
+  EXPECT_EQ(typed, "m\t");
 }
 
 }  // namespace

@@ -564,6 +564,62 @@ TEST_F(XYGraphDialog, AFunctionKeepsItsLimitTextsWhileItUsesTheGraphsLimits) {
   EXPECT_TRUE(GraphXml("X1").contains("customlimits=\"1\""));
 }
 
+// A points row with one coordinate is drawn nowhere: OK says which row of which plot
+// lacks which value, shows its empty cell and keeps the dialog open; full and empty
+// rows pass.
+TEST_F(XYGraphDialog, OKSaysAPointsRowWithOneCoordinate) {
+  struct Case {
+    const char* name;
+    QStringList xs, ys;    // the second plot's rows
+    const char* message;   // empty: OK closes the dialog
+    int row, column;       // the cell shown
+  };
+  const Case cases[] = {
+      {"no y", {"1", "3"}, {"2", ""}, "Row 2 of the points of \"Data Set\" has no y value. Fill it in or delete the row.", 1, 1},
+      {"no x", {"", "3"}, {"2", "4"}, "Row 1 of the points of \"Data Set\" has no x value. Fill it in or delete the row.", 0, 0},
+      {"blanks only", {"1", " "}, {"2", "4"}, "Row 2 of the points of \"Data Set\" has no x value. Fill it in or delete the row.", 1, 0},
+      {"every row full", {"1", "3"}, {"2", "4"}, "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    problem.LoadFromBytes(plainGraph({}));
+    presenter.clear();
+    bool stayedOpen = false;
+    Edit("X1", [&](TdlgXYGraph& dialog) {
+      dialog.pageMain->setCurrentIndex(TdlgXYGraph::tabPlots);
+      AddPlot(dialog, dialog.mniAddFunction);
+      Leave(dialog, *dialog.edtPlotFuncExpr, "x");
+      AddPlot(dialog, dialog.mniAddPlotData);
+      ui::EditGrid& grid = *dialog.gridPlotData;
+      for (int i = 0; i < c.xs.size(); ++i) {
+        grid.model()->setData(grid.model()->index(i, 0), c.xs[i]);
+        grid.model()->setData(grid.model()->index(i, 1), c.ys[i]);
+      }
+      // Another plot shown and another page open when OK is pressed.
+      dialog.lboxFunctions->Select(0);
+      dialog.ShowPlot();
+      dialog.pageMain->setCurrentIndex(TdlgXYGraph::tabGraph);
+      dialog.btnOK1->click();
+      stayedOpen = dialog.isVisible();
+      if (!stayedOpen) return;
+      EXPECT_EQ(dialog.pageMain->currentIndex(), int(TdlgXYGraph::tabPlots));
+      EXPECT_EQ(dialog.lboxFunctions->Selected(), 1);
+      EXPECT_EQ(grid.CurrentRow(), c.row);
+      EXPECT_EQ(grid.CurrentColumn(), c.column);
+    });
+    if (!*c.message) {
+      EXPECT_FALSE(stayedOpen);
+      EXPECT_TRUE(presenter.messages().isEmpty());
+      EXPECT_TRUE(GraphXml("X1").contains("x=\"3\"")) << GraphXml("X1").toStdString();
+      continue;
+    }
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(presenter.messages().size(), 1);
+    EXPECT_EQ(presenter.messages()[0].messageKind, ui::MessageKind::Error);
+    EXPECT_EQ(presenter.messages()[0].text, QString::fromLatin1(c.message));
+  }
+}
+
 TEST_F(XYGraphDialog, ANewPointsPlotIsFilledUntilFilledIsClearedAndItsGridEditsThePoints) {
   problem.LoadFromBytes(plainGraph({}));
   EXPECT_TRUE(Edit("X1", [&](TdlgXYGraph& dialog) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # An author types answers into the answer dialog's solutions grid, each ended with Enter,
-# and every one is kept: Enter posts the row and moves to the empty row below. Then, in
-# the Algorithmic Values List, a variable deleted by mistake comes back with Undo.
+# and every one is kept: Enter posts the row and moves to the empty row below. A new
+# graph's points are typed row by row, x Tab y Enter: each row keeps its point, and a row
+# left without its y is said at Save with its row, not dropped. Then, in the Algorithmic
+# Values List, a variable deleted by mistake comes back with Undo.
 #   author_types_into_grids.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
 zelplayer="$1"
@@ -42,6 +44,39 @@ for answer in red compound "compound interest"; do
     road_fail "the answer $answer was not kept"
 done
 grep -o "<field name=\"S1\".*</field>" "$exercise" >"$road_out/field.txt" || true
+
+# A new graph's points, typed row by row; the fourth row's y is forgotten at first.
+road_click "$main" 81 158      # Graph
+graph="$(road_window 'Edit Graph')"
+road_click "$graph" 217 24     # Plots
+road_click "$graph" 60 173     # Add
+menu="$(road_new_window "$main" "$graph")"
+road_click "$menu" 45 76       # Points
+road_click "$graph" 100 240    # x of the empty row
+road_type 1; road_key Tab; road_type '~n'; road_key Return
+road_type 2; road_key Tab; road_type '~n+1'; road_key Return
+road_type 3; road_key Tab; road_type '~n+2'; road_key Return
+road_type 4; road_key Return
+road_grab "$graph" points_typed
+road_click "$graph" 534 566    # Next: the last page
+road_click "$graph" 534 566    # Save
+missing="$(road_new_window "$main" "$graph")"
+road_grab "$missing" points_row_without_y
+road_key Return                # OK: the row's empty y cell is shown
+road_until "the message to close" road_window_gone "$missing"
+road_grab "$graph" points_row_shown
+road_type '~n+3'
+road_key Return
+road_grab "$graph" points_complete
+road_click "$graph" 534 566    # Save
+road_until "the graph dialog to close" road_window_gone "$graph"
+road_key ctrl+s
+confirm="$(road_window Confirm)"
+road_key Return
+road_until "the save" grep -q 'y="~n+3"' "$exercise"
+for point in 'x="1" y="~n"' 'x="2" y="~n+1"' 'x="3" y="~n+2"' 'x="4" y="~n+3"'; do
+  grep -q "<pt $point/>" "$exercise" || road_fail "the point $point was not kept in its row"
+done
 
 # The values list: n deleted by mistake, and Undo Delete brings it back.
 road_click "$main" 68 92       # Algorithmic Values

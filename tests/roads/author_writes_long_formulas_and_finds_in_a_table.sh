@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # An author in the stand-alone builder clicks into a table cell and asks Find for a word
-# that stands below the table: it is found and selected, no "not found". Then the author
+# that stands below the table: it is found and selected, no "not found", and the dialog
+# stays open: Enter again searches on (past the end, said) and never types over the word.
+# Replace All of a word in a cell and below the table is taken back by one Undo. Then the author
 # opens the Equation Editor, types a long sum, presses Home and End, types a deep power,
 # and leaves with OK: the editor follows the caret, and the formula placed in the text is
 # the one typed (not "!!ERROR"). The exercise saved with Ctrl+S holds the formula.
@@ -26,7 +28,7 @@ cat >"$exercise" <<'XML'
               <row><cell><text>oak</text></cell><cell><text>elm</text></cell></row>
               <row><cell><text>ash</text></cell><cell><text>pine</text></cell></row>
             </table>
-            <text>The walnut stands below the table.</text>
+            <text>The walnut stands below the oak table.</text>
           </document>
         </rvxml>
       </step>
@@ -48,21 +50,51 @@ road_run zelplayer "$zelplayer" --standalone --source "$exercise"
 main="$(road_window zelplayer)"
 road_printed zelplayer.out OnActivate
 
-# Find from inside the first cell finds the word below the table: Find Next closes the
-# dialog and selects the word; no message says "not found".
+# Find from inside the first cell finds the word below the table: Find Next selects the
+# word and the dialog stays open; no message says "not found".
 road_click "$main" 267 132   # into "oak"
 road_key F3
 find="$(road_window Find)"
 road_type walnut
 road_key Return      # Find Next
-road_until "the Find dialog to close" road_window_gone "$find"
 sleep 1
 road_grab "$main" found_from_a_cell
+road_window_gone "$find" && road_fail "Find Next closed the Find dialog"
 for other in $(road_program_windows); do
-  [ "$other" = "$main" ] && continue
+  [ "$other" = "$main" ] || [ "$other" = "$find" ] && continue
   road_grab "$other" unexpected_window
   road_fail "Find from a cell showed another window (\"not found\"?)"
 done
+road_grab "$find" find_stays_open
+# Enter again is Find Next again: the search goes on from the top to the same word.
+road_key Return
+wrapped="$(road_new_window "$main" "$find")"
+road_grab "$wrapped" find_went_on_from_the_top
+road_key Return   # OK
+road_until "the message to close" road_window_gone "$wrapped"
+road_window_gone "$find" && road_fail "the Find dialog closed after the second Find Next"
+road_key Escape
+road_until "Escape to close the Find dialog" road_window_gone "$find"
+
+# Replace All of "oak" (a cell and the text below the table), then one Undo.
+road_key ctrl+h
+replace="$(road_window Replace)"
+road_type oak
+road_key Tab
+road_type maple
+road_key alt+a       # Replace All
+replaced="$(road_new_window "$main" "$replace")"
+road_grab "$replaced" replaced_all_says
+road_key Return      # OK
+road_until "the message to close" road_window_gone "$replaced"
+road_grab "$main" replaced_all
+road_window_gone "$replace" && road_fail "Replace All closed the Replace dialog"
+road_key Escape
+road_until "Escape to close the Replace dialog" road_window_gone "$replace"
+road_key ctrl+z      # one Undo takes back every replacement
+sleep 1
+road_grab "$main" replace_all_undone
+road_click "$main" 440 190   # the end of the line below the table
 road_key End   # the caret after the found word's line, nothing selected
 
 # The Equation Editor follows the caret through a long sum and a deep power.
@@ -91,6 +123,9 @@ road_until "the confirmation to close" road_window_gone "$confirm"
 road_until "the exercise to be saved" grep -q "<formula" "$exercise"
 grep -q "+60+x@Sup{x@Sup{x@Sup{" "$exercise" || road_fail "the saved formula is not the one typed"
 grep -q "ERROR" "$exercise" && road_fail "the saved exercise holds an error"
+grep -q "The walnut stands below the oak table." "$exercise" || road_fail "the text below the table was changed"
+grep -q "maple" "$exercise" && road_fail "one Undo left a replacement of Replace All"
+grep -q "<text>oak</text>" "$exercise" || road_fail "the cell's oak did not come back with Undo"
 
 xdotool windowactivate --sync "$main"
 road_key alt+F4

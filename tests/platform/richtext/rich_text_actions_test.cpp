@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QBuffer>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -33,6 +35,16 @@ class RichTextActionsTest : public ::testing::Test {
     edit.documentChanged();
   }
   void trigger(RichTextActions::Id id) { actions.action(id)->trigger(); }
+  // Opens Find (or Replace) and fills in its fields; the dialog stays open.
+  FindDialog& openFind(RichTextActions::Id id, const QString& text, const QString& replacement = {},
+                       const FindOptions& options = {}) {
+    trigger(id);
+    FindDialog* dialog = actions.findDialog();
+    EXPECT_NE(dialog, nullptr);
+    dialog->set(text, replacement, options);
+    return *dialog;
+  }
+  static void press(FindDialog& dialog, FindDialog::Command command) { dialog.button(command)->click(); }
   StyleSheet& sheet() { return *edit.styles(); }
   int paraNo() { return edit.document().item(0).paraNo; }
   const ParaStyle& para() { return sheet().paraStyle(paraNo()); }
@@ -221,25 +233,19 @@ TEST_F(RichTextActionsTest, RightAndCentreStopsPlaceTheTextAfterTheTab) {
 
 TEST_F(RichTextActionsTest, ReplaceAllIsOneStepAndFindReportsAMiss) {
   setText(QStringLiteral("banana"));
-  presenter.answerDialog([](QDialog& dialog) {
-    dynamic_cast<FindDialog&>(dialog).set(QStringLiteral("a"), QStringLiteral("o"), {});
-    return int(FindDialog::ReplaceAll);
-  });
-  trigger(RichTextActions::Replace);
+  press(openFind(RichTextActions::Replace, QStringLiteral("a"), QStringLiteral("o")), FindDialog::ReplaceAll);
   EXPECT_EQ(text(), QStringLiteral("bonono"));
   ASSERT_EQ(presenter.messages().size(), 1);
   EXPECT_EQ(presenter.messages()[0].text, QStringLiteral("Replaced 3 occurrences."));
   edit.undo();
   EXPECT_EQ(text(), QStringLiteral("banana"));
+  actions.findDialog()->reject();
 
   presenter.clear();
-  presenter.answerDialog([](QDialog& dialog) {
-    dynamic_cast<FindDialog&>(dialog).set(QStringLiteral("x"), {}, {});
-    return int(FindDialog::FindNext);
-  });
-  trigger(RichTextActions::Find);
+  press(openFind(RichTextActions::Find, QStringLiteral("x")), FindDialog::FindNext);
   ASSERT_EQ(presenter.messages().size(), 1);
   EXPECT_EQ(presenter.messages()[0].text, QStringLiteral("The text \"x\" was not found."));
+  actions.findDialog()->reject();
 
   presenter.clear();
   actions.findText = QStringLiteral("an");
@@ -418,26 +424,114 @@ TEST_F(RichTextActionsTest, ReplaceFromACellReplacesThroughTheCellsAndReplaceAll
   TableItem* table = loadTableBetweenText(edit);
   ASSERT_TRUE(edit.enterCell(table, 1, 0));
   // Replace: the dialog's Replace with nothing selected finds the next one below the cell.
-  presenter.answerDialog([](QDialog& dialog) {
-    dynamic_cast<FindDialog&>(dialog).set(QStringLiteral("word"), QStringLiteral("WORD"), {});
-    return int(FindDialog::ReplaceOne);
-  });
-  trigger(RichTextActions::Replace);
+  FindDialog& dialog = openFind(RichTextActions::Replace, QStringLiteral("word"), QStringLiteral("WORD"));
+  press(dialog, FindDialog::ReplaceOne);
   EXPECT_EQ(caretPlace(edit), QStringLiteral("body 2:0"));
   EXPECT_TRUE(presenter.messages().isEmpty());
 
   ASSERT_TRUE(edit.enterCell(table, 1, 1));
   presenter.clear();
-  presenter.answerDialog([](QDialog& dialog) {
-    dynamic_cast<FindDialog&>(dialog).set(QStringLiteral("word"), QStringLiteral("term"), {});
-    return int(FindDialog::ReplaceAll);
-  });
-  trigger(RichTextActions::Replace);
+  dialog.set(QStringLiteral("word"), QStringLiteral("term"), {});
+  press(dialog, FindDialog::ReplaceAll);
   ASSERT_EQ(presenter.messages().size(), 1);
   EXPECT_EQ(presenter.messages()[0].text, QStringLiteral("Replaced 3 occurrences."));
   const QString written = xml();
   EXPECT_EQ(written.count(QStringLiteral("word")), 0) << written.toStdString();
   EXPECT_EQ(written.count(QStringLiteral("term")), 3) << written.toStdString();
+}
+
+// The Find and Replace dialogs stay open after each command: Enter presses Find Next
+// and never reaches the text; Replace changes one match per press, each one undo step,
+// and Replace All changes every match, in the text and its cells, as one step.
+TEST_F(RichTextActionsTest, TheFindDialogStaysOpenAndEachChangeIsOneUndoStep) {
+  struct Case {
+    const char* name;
+    RichTextActions::Id opened;
+    FindDialog::Command command;
+    const char* text;
+    const char* from;     // the caret in the body, para:offset
+    bool enter;           // Enter in "Find what", else the command's button
+    int presses;
+    const char* found;    // where the selection stands after the last press; "" when not asked
+    const char* message;  // "", "end" (the search went on from the top), "missing", "replaced"
+    int replaced;         // how many "word"s became "term"
+  };
+  const Case cases[] = {
+      {"find, Enter twice", RichTextActions::Find, FindDialog::FindNext, "word", "0:0", true, 2, "0,1/0,1 0:0", "", 0},
+      {"find, button twice", RichTextActions::Find, FindDialog::FindNext, "word", "0:0", false, 2, "0,1/0,1 0:0", "", 0},
+      {"find wraps, Enter", RichTextActions::Find, FindDialog::FindNext, "word", "2:4", true, 1, "0,0 0:2", "end", 0},
+      {"find wraps, button", RichTextActions::Find, FindDialog::FindNext, "word", "2:4", false, 1, "0,0 0:2", "end", 0},
+      {"find misses, Enter", RichTextActions::Find, FindDialog::FindNext, "zzz", "0:1", true, 1, "body 0:1", "missing", 0},
+      {"find misses, button", RichTextActions::Find, FindDialog::FindNext, "zzz", "0:1", false, 2, "body 0:1", "missing", 0},
+      {"replace dialog, Enter finds", RichTextActions::Replace, FindDialog::FindNext, "word", "0:0", true, 3, "body 2:0", "", 0},
+      {"replace, button", RichTextActions::Replace, FindDialog::ReplaceOne, "word", "0:0", false, 3, "body 2:0", "", 2},
+      {"replace wraps", RichTextActions::Replace, FindDialog::ReplaceOne, "word", "2:4", false, 2, "0,1/0,1 0:0", "end", 1},
+      {"replace misses", RichTextActions::Replace, FindDialog::ReplaceOne, "zzz", "0:0", false, 1, "body 0:0", "missing", 0},
+      {"replace all", RichTextActions::Replace, FindDialog::ReplaceAll, "word", "2:4", false, 1, "", "replaced", 3},
+      {"replace all misses", RichTextActions::Replace, FindDialog::ReplaceAll, "zzz", "0:0", false, 1, "", "missing", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(loadTableBetweenText(edit), nullptr);
+    edit.leaveCells();
+    const QStringList from = QString::fromLatin1(c.from).split(u':');
+    edit.innermostEditor().setCaret({from[0].toInt(), from[1].toInt()});
+    const QString before = xml();
+    const int steps = edit.innermostEditor().undoStack()->undoCount();
+    presenter.clear();
+    FindDialog& dialog = openFind(c.opened, QString::fromLatin1(c.text), QStringLiteral("term"));
+    for (int i = 0; i < c.presses; ++i) {
+      if (c.enter) {
+        QTest::keyClick(dialog.findChild<QLineEdit*>(QStringLiteral("text")), Qt::Key_Return);
+      } else {
+        press(dialog, c.command);
+      }
+      ASSERT_TRUE(dialog.isVisible()) << "press " << i;
+    }
+    if (*c.found) EXPECT_EQ(caretPlace(edit), QString::fromLatin1(c.found));
+    const QString message = QString::fromLatin1(c.message);
+    const QString expected = message == "end"        ? QStringLiteral("The search passed the end of the text and went on from the top.")
+                             : message == "missing"  ? QStringLiteral("The text \"%1\" was not found.").arg(c.text)
+                             : message == "replaced" ? QStringLiteral("Replaced %1 occurrences.").arg(c.replaced)
+                                                     : QString();
+    if (expected.isEmpty()) {
+      EXPECT_TRUE(presenter.messages().isEmpty());
+    } else {
+      ASSERT_FALSE(presenter.messages().isEmpty());
+      EXPECT_EQ(presenter.messages().back().text, expected);
+    }
+    const QString after = xml();
+    EXPECT_EQ(after.count(QStringLiteral("term")), c.replaced) << after.toStdString();
+    EXPECT_EQ(after.count(QStringLiteral("word")), 3 - c.replaced) << after.toStdString();
+    // One step per replacement; Replace All is one step.
+    const int changes = c.command == FindDialog::ReplaceAll ? (c.replaced > 0 ? 1 : 0) : c.replaced;
+    EXPECT_EQ(edit.innermostEditor().undoStack()->undoCount() - steps, changes);
+    if (c.command == FindDialog::ReplaceAll && c.replaced > 0) {
+      edit.undo();
+      EXPECT_EQ(xml(), before);
+      edit.redo();
+      EXPECT_EQ(xml(), after);
+    }
+    dialog.reject();
+    EXPECT_FALSE(dialog.isVisible());
+  }
+}
+
+// Where a selection is drawn only with the focus, the match shows while the Find dialog
+// (which has the focus) is open, and no longer once it is closed.
+TEST_F(RichTextActionsTest, TheMatchShowsWhileTheFindDialogIsOpen) {
+  sheet().inactiveSelColor = rtl::clNone;
+  sheet().inactiveSelTextColor = rtl::clNone;
+  setText(QStringLiteral("find the word here"));
+  edit.innermostEditor().setCaret({0, 0});
+  const QImage plain = edit.grab().toImage();
+  FindDialog& dialog = openFind(RichTextActions::Find, QStringLiteral("word"));
+  press(dialog, FindDialog::FindNext);
+  ASSERT_EQ(edit.selectedText(), QStringLiteral("word"));
+  ASSERT_FALSE(edit.hasFocus());
+  EXPECT_NE(edit.grab().toImage(), plain);
+  dialog.reject();
+  EXPECT_EQ(edit.grab().toImage(), plain);
 }
 
 TEST_F(RichTextActionsTest, InsertTableUsesTheBorderWidthsAndCellCommandsWork) {

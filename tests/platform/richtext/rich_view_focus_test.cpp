@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "platform/richtext/rich_edit.h"
 #include "platform/richtext/table_item.h"
 #include "richtext_fixtures.h"
 
@@ -214,6 +215,82 @@ TEST(RichViewFocusTest, TabAndShiftTabTakeTheBoxesInTheOrderOfTheText) {
       }
       EXPECT_EQ(taken, road);
     }
+  }
+}
+
+// An editor whose Tab is typed: Tab types a tab and Shift+Tab nothing, both keeping the
+// focus; a table cell still goes on to the next cell; Ctrl+Tab and Ctrl+Shift+Tab move the
+// focus on; a box the text holds passes Tab on as ever. Without it (or read-only) Tab
+// moves the focus as before.
+TEST(RichViewFocusTest, ATypedTabStaysInTheText) {
+  enum Where { Text, Cell, Box };
+  struct Row {
+    const char* name;
+    bool typed, readOnly;
+    Where where;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* focus;  // "text", "before", "after", "box", "not text"
+    const char* first;  // the first paragraph's text after the key
+    int cellColumn;     // the cell column after the key (-1: not in a cell)
+  } const rows[] = {
+      {"Tab", true, false, Text, Qt::Key_Tab, Qt::NoModifier, "text", "ab\t", -1},
+      {"Shift+Tab", true, false, Text, Qt::Key_Backtab, Qt::ShiftModifier, "text", "ab", -1},
+      {"Ctrl+Tab", true, false, Text, Qt::Key_Tab, Qt::ControlModifier, "not text", "ab", -1},
+      {"Ctrl+Shift+Tab", true, false, Text, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "before", "ab", -1},
+      {"Tab in a cell", true, false, Cell, Qt::Key_Tab, Qt::NoModifier, "text", "ab", 1},
+      {"Tab in a box", true, false, Box, Qt::Key_Tab, Qt::NoModifier, "after", "ab", -1},
+      {"Tab, not typed", false, false, Text, Qt::Key_Tab, Qt::NoModifier, "not text", "ab", -1},
+      {"Tab, read-only", true, true, Text, Qt::Key_Tab, Qt::NoModifier, "not text", "ab", -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ArithmeticMeasurer measurer;
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* text = new RichEdit(&window);
+    auto* after = new QLineEdit(&window);
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(before);
+    column->addWidget(text);
+    column->addWidget(after);
+    setUpView(*text, measurer, 300, 200);
+    text->document().clear();
+    text->document().appendText(QStringLiteral("ab"));
+    auto table = std::make_unique<TableItem>();
+    const int tableRow = table->appendRow();
+    table->appendCell(tableRow).doc.appendText(QStringLiteral("x"));
+    table->appendCell(tableRow).doc.appendText(QStringLiteral("y"));
+    TableItem* cells = table.get();
+    text->document().append(std::move(table));
+    auto* box = new QLineEdit;
+    text->document().append(std::make_unique<ControlItem>(box));
+    text->documentChanged();
+    text->setTabTyped(row.typed);
+    text->setReadOnly(row.readOnly);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    text->format();
+    if (row.where == Box) {
+      box->setFocus(Qt::MouseFocusReason);
+    } else {
+      text->setFocus(Qt::MouseFocusReason);
+      if (row.where == Cell) ASSERT_TRUE(text->enterCell(cells, 0, 0));
+      else text->innermostEditor().setCaret({0, 2});
+    }
+    QTest::keyClick(QApplication::focusWidget(), row.key, row.modifiers);
+    const QString focus = QString::fromLatin1(row.focus);
+    QWidget* now = QApplication::focusWidget();
+    if (focus == "text") EXPECT_EQ(now, text);
+    else if (focus == "before") EXPECT_EQ(now, before);
+    else if (focus == "after") EXPECT_EQ(now, after);
+    else EXPECT_NE(now, text);
+    QString first;  // the text before the table
+    for (int i = 0; i < text->document().count() && !text->document().item(i).asTable(); ++i)
+      first += text->document().item(i).text;
+    EXPECT_EQ(first, QString::fromLatin1(row.first));
+    EXPECT_EQ(text->cellDepth() > 0 ? text->currentCell().col : -1, row.cellColumn);
   }
 }
 

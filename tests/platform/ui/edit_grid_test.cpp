@@ -88,6 +88,60 @@ TEST(EditGridKeys, TabMovesAlongTheRowTypedIntoTheInsertRow) {
   EXPECT_TRUE(grid.IsInsertRow(2));
 }
 
+// Enter after typing goes to the next row, at the column where the row was begun before
+// Tab moved along it: a row typed cell by cell goes on at the next row's first cell, a
+// column typed downwards goes on down. A list column is picked, not typed into: Enter
+// never goes back to one.
+TEST(EditGridKeys, EnterGoesOnWhereTheRowWasBegun) {
+  const GridColumn text{"t", 60};
+  const GridColumn list{"op", 60, GridCellKind::List, Qt::AlignCenter, {"=", "<"}};
+  const GridColumn picture{"", 23, GridCellKind::Picture};
+  struct Case {
+    const char* name;
+    QList<GridColumn> columns;
+    int begin;          // the column clicked before typing in row 0
+    const char* keys;   // typed words, "Tab", "BackTab", "Enter", split by blanks
+    int row, column;    // the current cell after the keys
+    const char* row0;   // row 0's cells, joined by "|"
+  };
+  const Case cases[] = {
+      {"two columns, Enter in the last", {text, text}, 0, "1 Tab 10 Enter", 1, 0, "1|10"},
+      {"three columns, Enter in the last", {text, text, text}, 0, "1 Tab 2 Tab 3 Enter", 1, 0, "1|2|3"},
+      {"three columns, Enter in the middle", {text, text, text}, 0, "1 Tab 2 Enter", 1, 0, "1|2|"},
+      {"a middle column filled downwards", {text, text, text}, 1, "2 Enter", 1, 1, "|2|"},
+      {"the last column filled downwards", {text, text}, 1, "10 Enter", 1, 1, "|10"},
+      {"begun in the middle, Enter in the last", {text, text, text}, 1, "2 Tab 3 Enter", 1, 1, "|2|3"},
+      {"back by Shift+Tab", {text, text, text}, 2, "3 BackTab 2 Enter", 1, 2, "|2|3"},
+      {"Tab past the last cell begins the next row", {text, text}, 0, "1 Tab 10 Tab 2 Tab 20 Enter", 2, 0, "1|10"},
+      {"begun in a list column", {list, text, picture}, 0, "Tab 5 Enter", 1, 1, "|5|"},
+      {"one column", {text}, 0, "1 Enter 2 Enter", 2, 0, "1"},
+      {"one column and a picture", {text, picture}, 0, "1 Enter", 1, 0, "1|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditGrid grid;
+    grid.SetColumns(c.columns);
+    grid.resize(300, 200);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    grid.SetCurrentCell(0, c.begin);
+    for (const QString& key : QString::fromLatin1(c.keys).split(u' ')) {
+      QWidget* focus = QApplication::focusWidget();
+      if (key == "Tab") QTest::keyClick(focus, Qt::Key_Tab);
+      else if (key == "BackTab") QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+      else if (key == "Enter") QTest::keyClick(focus, Qt::Key_Return);
+      else for (const QChar ch : key) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+      QCoreApplication::processEvents();  // Return commits through a queued call
+    }
+    EXPECT_EQ(grid.CurrentRow(), c.row);
+    EXPECT_EQ(grid.CurrentColumn(), c.column);
+    QStringList row0;
+    for (int column = 0; column < grid.ColumnCount(); ++column) row0 << grid.CellText(0, column);
+    EXPECT_EQ(row0.join(u'|'), QString::fromLatin1(c.row0));
+  }
+}
+
 TEST_F(GridFixture, TheEndOfEditCheckKeepsTheCellInEdit) {
   QStringList checked;
   grid.SetEndEditCheck([&](int row, int column, const QString& text) {
