@@ -352,5 +352,30 @@ TEST(KrvtoolPlayDetour, TheLinkIsGoneOnceTheFinalFeedbackClosed) {
   EXPECT_TRUE(run.out.endsWith("press click=DL1\n")) << run.out.toStdString();
 }
 
+// Need Help in the step's own final feedback opens the detour as the built feedback's does:
+// the detour's question waits, T1 alone is locked.
+TEST(KrvtoolPlayDetour, NeedHelpInTheStepsOwnFinalFeedbackLeavesTheDetoursQuestionOpen) {
+  const QTemporaryDir folder;
+  QString file = guidedWithDetour(folder, {&detourQuestions()[3]});
+  QFile exercise(file);
+  ASSERT_TRUE(exercise.open(QIODevice::ReadWrite));
+  const QString text = QString::fromUtf8(exercise.readAll()).replace(
+      R"(<step name="Ask">)", R"(<step name="Ask"><msgfinal cw="50" ch="0"><display step="Final"/></msgfinal>)")
+      .replace(R"(</window></windows>)", R"(<step name="Final"><rvxml><document stringtags="0"><text>Seven, three )"
+                                          R"(times.</text></document></rvxml></step></window></windows>)");
+  exercise.resize(0);
+  exercise.write(text.toUtf8());
+  exercise.close();
+  const auto run = runKrvtool({"--seed", "1", "play", file, "--answer", "T1=20", "--press", "check", "--press", "close",
+                               "--press", "check", "--press", "help", "--answer", "T1=21", "--answer", "NC1=1", "--press",
+                               "check"});
+  const std::string out = run.out.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString() << out;
+  EXPECT_TRUE(run.out.contains("| Seven, three times.\npress help\n")) << out;
+  EXPECT_TRUE(run.out.contains("answer T1=21\nlocked\n")) << out;
+  EXPECT_TRUE(run.out.contains("answer NC1=1\nstate 1\n")) << out;
+  EXPECT_TRUE(run.out.contains("press check\ncorrect picture=")) << out;
+}
+
 }  // namespace
 
