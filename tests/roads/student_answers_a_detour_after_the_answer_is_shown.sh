@@ -30,6 +30,15 @@ readonly field=(460 55) bar_button=(131 400) need_help=(390 250)
 readonly first_button=120x24+76+388 enabled_caption='#1C3066' disabled_caption='#969CAA'
 road_grab "$preview" start
 road_click "$preview" "${field[@]}"
+# A minus typed as the question's texts show it (U+2212) is the minus, then taken back.
+road_type "−3"
+sleep 0.5
+road_grab "$preview" minus_typed
+# A letter no formula holds is refused with a word at the caret.
+road_type "é"
+sleep 0.5
+road_grab "$preview" refused
+road_key BackSpace BackSpace
 road_type 30
 sleep 0.5
 road_click "$preview" "${bar_button[@]}"
