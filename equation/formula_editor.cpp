@@ -422,7 +422,6 @@ void TQXEqEditor::KeyPress(QChar ch) {
   if (ch == QChar(kEuroByte)) ch = QChar(u'\u20AC');
   // A minus as formulas show it (or a dash that stands for one) is the minus typed.
   if (IsMinusLike(ch)) ch = u'-';
-  refusal_.clear();
   if (ch.unicode() < 32) return;  // control keys type nothing
   if (ch.unicode() > 126 && !IsAllowedHighChar(ch)) {
     Refuse(QStringLiteral("The character \"%1\" cannot be typed in a formula.").arg(ch));

@@ -104,8 +104,9 @@ class TQXEqEditor : public ui::BevelPanel, public TQXEqHostedFormula {
   void RunCommand(TQXEqCommand command, const TQXEqCommandArgs& args = {});
   // A script may go in unless the caret is in an empty script box of that kind.
   bool CanInsertScript(bool superscript) const;
-  // Why the last insertion or typed character was not taken (a formula nested deeper
-  // than the markup reader takes, a character a formula cannot hold); empty when it went in.
+  // Why the last insertion, or a character typed since, was not taken (a formula nested
+  // deeper than the markup reader takes, a character a formula cannot hold); empty when
+  // the last insertion went in and no character was refused since.
   QString Refusal() const { return refusal_; }
 
   void InsertSqrt() { RunCommand(TQXEqCommand::Sqrt); }

@@ -67,7 +67,7 @@ TEST_F(EditorTest, MinusLikeSignsAreTheMinusAndOtherCharactersAreRefusedVisibly)
     TypeChar(editor_, QChar(sign));
     Keys("2");
     EXPECT_EQ(editor_->Text(), "7, -2") << int(sign);
-    EXPECT_TRUE(editor_->Refusal().isEmpty());
+    EXPECT_TRUE(editor_->Refusal().isEmpty()) << int(sign);
   }
   editor_->SetText({});
   Keys("7");
@@ -75,7 +75,6 @@ TEST_F(EditorTest, MinusLikeSignsAreTheMinusAndOtherCharactersAreRefusedVisibly)
   EXPECT_EQ(editor_->Refusal(), QStringLiteral("The character \"\u00E9\" cannot be typed in a formula."));
   Keys("2");
   EXPECT_EQ(editor_->Text(), "72");
-  EXPECT_TRUE(editor_->Refusal().isEmpty()) << "a character taken clears the word";
   // In a box of a construct as in the row.
   editor_->SetText({});
   editor_->InsertFraction();
