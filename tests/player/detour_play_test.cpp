@@ -43,6 +43,15 @@ TEST(KrvtoolPlayDetour, ContinueAfterADetourReturnsToTheQuestion) {
   }
 }
 
+// The exercise TEXT written into the folder as NAME; its path.
+QString writeExercise(const QTemporaryDir& folder, const QString& name, const QString& text) {
+  const QString path = folder.filePath(name);
+  QFile target(path);
+  EXPECT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  target.write(text.toUtf8());
+  return path;
+}
+
 // The learning aids example with its text changed as given, written into the folder.
 QString aidsVariant(const QTemporaryDir& folder, const QList<QPair<QString, QString>>& changes) {
   QFile source(AidsExercise);
@@ -52,11 +61,7 @@ QString aidsVariant(const QTemporaryDir& folder, const QList<QPair<QString, QStr
     EXPECT_TRUE(text.contains(from)) << from.toStdString();
     text.replace(from, to);
   }
-  const QString path = folder.filePath("variant.krvgs");
-  QFile target(path);
-  EXPECT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  target.write(text.toUtf8());
-  return path;
+  return writeExercise(folder, "variant.krvgs", text);
 }
 
 // Need Help on a final try opens the detour with the question left open, but its
@@ -286,11 +291,7 @@ QString guidedWithDetour(const QTemporaryDir& folder, const std::vector<const De
                      R"(<layout type="full"><frame window="Work"/></layout><controller><display step="Ask"/></controller></krv>)")
           .arg(objects, detour, steps);
   static int written = 0;
-  const QString path = folder.filePath(QStringLiteral("detour%1.krvgs").arg(++written));
-  QFile target(path);
-  EXPECT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  target.write(text.toUtf8());
-  return path;
+  return writeExercise(folder, QStringLiteral("detour%1.krvgs").arg(++written), text);
 }
 
 // A detour's own questions wait for the student whatever opened the detour: each is
