@@ -15,6 +15,7 @@
 
 #include "answers/answer_look.h"
 #include "core/number_mask.h"
+#include "core/string_utils.h"
 #include "document/problem.h"
 #include "platform/canvas/canvas.h"
 #include "platform/errors.h"
@@ -35,7 +36,8 @@ constexpr QChar kEnDash(0x2013);
 bool IsBlankText(const QString& text) { return rtl::Trim(text).isEmpty(); }
 
 QString WithEnDash(QString text) { return text.replace(u'-', kEnDash); }
-QString WithMinus(QString text) { return text.replace(kEnDash, u'-'); }
+// The en dash the cell shows, and any other minus-like sign typed or pasted, read as "-".
+QString WithMinus(QString text) { return WithHyphenMinus(std::move(text)); }
 
 int UnderlineAllowance(int underline) { return underline == 1 ? 3 : underline == 2 ? 5 : 0; }
 
@@ -126,7 +128,8 @@ bool TKRVAccountingInPlaceEdit::DoDropDownKeys(QKeyEvent* event) {
 }
 
 void TKRVAccountingInPlaceEdit::keyPressEvent(QKeyEvent* event) {
-  if (event->text() == QStringLiteral("-") && !isReadOnly()) {
+  const QString typed = event->text();
+  if (typed.size() == 1 && (typed.front() == u'-' || IsMinusLike(typed.front())) && !isReadOnly()) {
     insert(QString(kEnDash));
     ui::guarded(kAccountingGridGuard, [&] { grid_.UpdateText(); });
     return;

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "answers/fill_in_control.h"
+#include "core/string_utils.h"
 #include "platform/ui/event_guard.h"
 
 namespace krv {
@@ -101,7 +102,9 @@ bool TKRVFillInListBox::HandleKey(int key, const QString& typed) {
       if (typed.isEmpty() || !typed.front().isPrint()) return false;
       for (int step = 1; step <= last + 1; ++step) {
         const int candidate = (std::max(index, 0) + step) % (last + 1);
-        if (items_[static_cast<std::size_t>(candidate)].text.startsWith(typed, Qt::CaseInsensitive)) {
+        // A minus-like sign finds an item written with "-", and the other way round.
+        if (WithHyphenMinus(items_[static_cast<std::size_t>(candidate)].text)
+                .startsWith(WithHyphenMinus(typed), Qt::CaseInsensitive)) {
           index = candidate;
           break;
         }

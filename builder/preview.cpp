@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "builder/error_report.h"
+#include "core/random.h"
 #include "document/problem.h"
 #include "platform/exception_message.h"
 #include "platform/rtl/color.h"
@@ -93,6 +94,9 @@ void TfrmPreview::LoadProblem(TKRVProblem& problem) {
   panel_->SetMathServer(problem.MathServerPath());
   problem.SaveToStream(*xml_.OpenForAppend());
   testMode_ = problem.HasEssay();
+  // With a seed given, the play starts from it as krvtool play does, not from where the
+  // builder's own values left the generator.
+  ReseedWithGivenSeed();
   Reload();
   FitToPanel();
 }

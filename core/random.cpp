@@ -22,11 +22,22 @@ std::mt19937_64& engine() {
   return made ? *made : makeEngine();
 }
 
+std::optional<std::uint64_t>& givenSeed() {
+  static std::optional<std::uint64_t> seed;
+  return seed;
+}
+
 }  // namespace
 
 std::mt19937_64& RandomEngine() { return engine(); }
 
 void SeedRandom(std::uint64_t seed) { engine().seed(seed); }
+
+void SetGivenSeed(std::optional<std::uint64_t> seed) { givenSeed() = seed; }
+
+void ReseedWithGivenSeed() {
+  if (givenSeed()) SeedRandom(*givenSeed());
+}
 
 double RandomReal() { return static_cast<double>(engine()() >> 11) * 0x1.0p-53; }
 

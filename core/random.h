@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace krv {
@@ -10,6 +11,12 @@ namespace krv {
 // system's entropy the first time it is used; tools and tests seed it explicitly.
 std::mt19937_64& RandomEngine();
 void SeedRandom(std::uint64_t seed);
+// The seed a program was started with (`--seed N`), kept so that every play of an
+// exercise from its start (the builder's preview, `krvtool play`) draws what the other
+// draws with that seed, whatever was drawn before it (the builder's own values).
+void SetGivenSeed(std::optional<std::uint64_t> seed);
+// Seeds the generator with the given seed again; nothing when none was given.
+void ReseedWithGivenSeed();
 
 // Uniform in [0, 1) with 53 random bits.
 double RandomReal();

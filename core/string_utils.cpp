@@ -102,6 +102,18 @@ QString UrlEscape(const QString& text) {
   return out;
 }
 
+bool IsMinusLike(QChar ch) {
+  const char16_t code = ch.unicode();
+  return code == 0x2212 || code == 0x2013 || code == 0xFE63 || code == 0xFF0D;
+}
+
+QString WithHyphenMinus(QString text) {
+  for (QChar& ch : text) {
+    if (IsMinusLike(ch)) ch = u'-';
+  }
+  return text;
+}
+
 bool StartsText(const QString& text, const QString& prefix) {
   return text.startsWith(prefix, Qt::CaseInsensitive);
 }

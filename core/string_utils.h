@@ -27,6 +27,13 @@ QString ExtractQuoted(const QString& text, bool& closed);
 // code-page-1252 byte, or for each byte of its UTF-8 form when the code page has none.
 QString UrlEscape(const QString& text);
 
+// The signs that read as a minus where a student types one: the minus sign U+2212 (the
+// one formulas show), the en dash U+2013, the small and the full-width hyphen-minus
+// U+FE63 and U+FF0D. The hyphen-minus "-" itself is not among them.
+bool IsMinusLike(QChar ch);
+// The text with each minus-like sign made the hyphen-minus "-".
+QString WithHyphenMinus(QString text);
+
 // The text begins with the prefix, without regard to letter case.
 bool StartsText(const QString& text, const QString& prefix);
 

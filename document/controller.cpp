@@ -124,12 +124,14 @@ bool TKRVController::ContinueDetour(bool& stop) {
 bool TKRVController::Advance() {
   TKRVProblem* problem = Problem();
   if (!problem) return true;
+  // An open detour is walked to its end before the list goes on or ends: a detour of the
+  // last step still shows its later steps.
+  bool stop = false;
+  if (ContinueDetour(stop)) return stop;
   if (index_ >= ActionCount()) {
     problem->SetExerciseState(problem->TestMode() && !problem->Reviewing() ? esWaitingInput : esComplete);
     return true;
   }
-  bool stop = false;
-  if (ContinueDetour(stop)) return stop;
   stop = actions_[index_]->Execute();
   ++index_;
   if (problem->TestMode() || problem->RenderAll()) return false;

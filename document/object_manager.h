@@ -337,10 +337,11 @@ class TKRVObjectManager : public TKRVElement {
   // Ends a final wrong try: shows the correct answers (not in a socratic exercise)
   // and locks the participants and detour links; the document's all-correct mark is
   // cleared. When the student asked for help (123) and the detour opened, the
-  // question is locked at once with the answers that were checked, and its correct
+  // question is locked at once with the answers that were checked (`checked`, the
+  // participants of the check; not what the detour placed since), and its correct
   // answers are put in when the exercise moves on (`ShowHeldAnswers`): false then,
   // true when finished now.
-  bool FinishAfterWrong(int popupResult);
+  bool FinishAfterWrong(int popupResult, const std::vector<TKRVControlInfo*>& checked);
   // Puts the correct answers into the controls locked for a detour, while they are
   // still placed; they are forgotten when the list of placed controls is emptied.
   void ShowHeldAnswers();
@@ -435,7 +436,8 @@ class TKRVObjectManager : public TKRVElement {
   std::vector<TKRVControlInfo*> Participants() const;
   bool StillPlaced(const TKRVControlInfo* record) const;
   // The reaction to a wrong answer while a try remains or the try is final.
-  bool ReactToWrongAnswer(int code, TKRVControlInfo* failing, int count, int maxTries);
+  bool ReactToWrongAnswer(int code, TKRVControlInfo* failing, const std::vector<TKRVControlInfo*>& checked,
+                          int maxTries);
   // Shows the participants' correct answers (unless `showCorrect` is off) and
   // locks them and the detour links.
   void FinishRecords(bool showCorrect);

@@ -126,20 +126,22 @@ bool TKRVObjectManager::CheckAnswers() {
       problem.GoToStep();
       return false;
     }
-    return FinishAfterWrong(BuildFeedback());
+    return FinishAfterWrong(BuildFeedback(), participants);
   }
-  return ReactToWrongAnswer(code, failing, count, maxTries);
+  return ReactToWrongAnswer(code, failing, participants, maxTries);
 }
 
-bool TKRVObjectManager::ReactToWrongAnswer(int code, TKRVControlInfo* failing, int count, int maxTries) {
+bool TKRVObjectManager::ReactToWrongAnswer(int code, TKRVControlInfo* failing,
+                                           const std::vector<TKRVControlInfo*>& checked, int maxTries) {
   TKRVProblem& problem = documentOf(*this);
+  const int count = static_cast<int>(checked.size());
   // A try remains unless the controls allow one try only.
   const bool final = maxTries <= 1;
   const bool socratic = problem.ProblemType() == ptSocratic;
   // The record may have gone while later controls were checked.
   if (!StillPlaced(failing)) failing = nullptr;
   const QString message = failing ? failing->message : QString();
-  const auto finish = [&](int popupResult) { return final && FinishAfterWrong(popupResult); };
+  const auto finish = [&](int popupResult) { return final && FinishAfterWrong(popupResult, checked); };
   int result = 0;
 
   if (code == 1 || code == 2) return finish(show(problem, kIncomplete, final));
@@ -195,10 +197,9 @@ bool TKRVObjectManager::StepWrongMessage(bool modal, int& popupResult) {
 
 int TKRVObjectManager::BuildFeedback() {
   TKRVProblem& problem = documentOf(*this);
-  if (TKRVMessage* message = stepFinalMessage(problem.CurrentStep())) {
-    message->ShowPopup(true);
-    return 0;
-  }
+  // Need Help in the step's own final message opened the detour as in the built one:
+  // the detour's questions then wait for the student rather than end with this one.
+  if (TKRVMessage* message = stepFinalMessage(problem.CurrentStep())) return message->ShowPopup(true);
   const std::vector<TKRVControlInfo*> participants = Participants();
   const bool table = std::any_of(participants.begin(), participants.end(), [](TKRVControlInfo* record) {
     return ObjectIs(*record->object, ObjectKind::AccountingTable);
@@ -256,13 +257,17 @@ void TKRVObjectManager::FinishRecords(bool showCorrect) {
   }
 }
 
-bool TKRVObjectManager::FinishAfterWrong(int popupResult) {
+bool TKRVObjectManager::FinishAfterWrong(int popupResult, const std::vector<TKRVControlInfo*>& checked) {
   TKRVProblem& problem = documentOf(*this);
   problem.SetAllCorrect(false);
   if (popupResult == kNeedHelp && problem.DetourOpen()) {
     // The correct answers were shown: the question is over, whatever its detour asks.
-    // It keeps the answers that were checked while the detour is walked.
-    heldForDetour_ = Participants();
+    // It keeps the answers that were checked while the detour is walked. The questions
+    // the detour placed while the popup was open are the student's to answer.
+    heldForDetour_.clear();
+    for (TKRVControlInfo* record : checked) {
+      if (StillPlaced(record) && IsAnswerControl(*record)) heldForDetour_.push_back(record);
+    }
     for (TKRVControlInfo* record : heldForDetour_) {
       if (StillPlaced(record)) record->object->Finish(*record);
     }

@@ -13,6 +13,7 @@
 #include <QToolTip>
 
 #include "core/number_mask.h"
+#include "core/string_utils.h"
 #include "equation/caret_events.h"
 #include "equation/formula_document.h"
 #include "equation/markup_parser.h"
@@ -424,7 +425,13 @@ void TQXEqEditor::KeyPress(QChar ch) {
     return;
   }
   if (ch == QChar(kEuroByte)) ch = QChar(u'\u20AC');
-  if (ch.unicode() < 32 || (ch.unicode() > 126 && !IsAllowedHighChar(ch))) return;
+  // A minus as formulas show it (or a dash that stands for one) is the minus typed.
+  if (IsMinusLike(ch)) ch = u'-';
+  if (ch.unicode() < 32) return;  // control keys type nothing
+  if (ch.unicode() > 126 && !IsAllowedHighChar(ch)) {
+    Refuse(QStringLiteral("The character \"%1\" cannot be typed in a formula.").arg(ch));
+    return;
+  }
   if (IsTypedTextChar(ch)) {
     PushTypingUndo();
   } else {
@@ -594,10 +601,14 @@ bool TQXEqEditor::RefuseTooDeep() {
   // written the whole markup just before.
   if (TQXEqParser::Nesting(document_->WriteMarkup()) <= TQXEqParser::kMaxNesting) return false;
   Undo();
-  refusal_ = TQXEqParser::ErrorMessage(TQXEqParser::kErrNestedTooDeeply) +
-             QStringLiteral(": a formula holds at most %1 levels of parts inside parts.").arg(TQXEqParser::kMaxNesting);
-  if (isVisible()) ui::showPlainHint(mapToGlobal(caretPos_ + QPoint(0, std::max(caretHeight_, 0))), refusal_, this);
+  Refuse(TQXEqParser::ErrorMessage(TQXEqParser::kErrNestedTooDeeply) +
+         QStringLiteral(": a formula holds at most %1 levels of parts inside parts.").arg(TQXEqParser::kMaxNesting));
   return true;
+}
+
+void TQXEqEditor::Refuse(const QString& why) {
+  refusal_ = why;
+  if (isVisible()) ui::showPlainHint(mapToGlobal(caretPos_ + QPoint(0, std::max(caretHeight_, 0))), refusal_, this);
 }
 
 // --- undo ------------------------------------------------------------------------

@@ -109,8 +109,9 @@ class TQXEqEditor : public ui::BevelPanel, public TQXEqHostedFormula {
   void RunCommand(TQXEqCommand command, const TQXEqCommandArgs& args = {});
   // A script may go in unless the caret is in an empty script box of that kind.
   bool CanInsertScript(bool superscript) const;
-  // Why the last insertion was taken back (a formula nested deeper than the markup
-  // reader takes); empty when the last one went in.
+  // Why the last insertion, or a character typed since, was not taken (a formula nested
+  // deeper than the markup reader takes, a character a formula cannot hold); empty when
+  // the last insertion went in and no character was refused since.
   QString Refusal() const { return refusal_; }
 
   void InsertSqrt() { RunCommand(TQXEqCommand::Sqrt); }
@@ -252,6 +253,8 @@ class TQXEqEditor : public ui::BevelPanel, public TQXEqHostedFormula {
   // Takes back an insertion that nests the formula deeper than its markup may, and
   // says so at the caret.
   bool RefuseTooDeep();
+  // Says why what was typed was not taken, in a hint at the caret (`Refusal` keeps it).
+  void Refuse(const QString& why);
 
   std::unique_ptr<TQXEqDocument> document_;
   TQXEqRow* caretRow_ = nullptr;

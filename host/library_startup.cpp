@@ -64,6 +64,7 @@ LibraryStartup::LibraryStartup(std::optional<std::uint64_t> seed) {
   DrawSDGrapherPictures(*resources_);
   fig::DrawFigureToolPictures(*resources_);
   SeedRandom(seed ? *seed : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  SetGivenSeed(seed);
   registerSubsystems();
 }
 

@@ -74,7 +74,8 @@ void TypeIntoAccountingCell(QWidget& control, TKRVNamedObject& object, const QSt
   if (cell && cell->Kind == TKRVCellKind::InputField) {
     grid->FocusCell(pos.col, pos.row);
     // Typed into the cell's editor, as the student types, so that leaving the cell keeps it.
-    if (TQXInplaceEdit* editor = grid->InplaceEditor(); editor && grid->Col() == pos.col && grid->Row() == pos.row) {
+    if (TQXInplaceEdit* editor = grid->InplaceEditor();
+        editor && editor->isVisible() && grid->Col() == pos.col && grid->Row() == pos.row) {
       editor->setText(text);
       emit editor->textEdited(text);
     } else {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "builder/preview.h"
+#include "core/random.h"
 #include "document/frame_panel_widget.h"
 #include "document/named_object.h"
 #include "document/problem.h"
@@ -230,6 +231,7 @@ class PlaySession::Impl {
   // Runs the script; a step that cannot run raises.
   void Run() {
     printLine(out_, QStringLiteral("load"));
+    ReseedWithGivenSeed();  // as the builder's preview starts its play
     Load();
     Report();
     while (!script_.steps.empty()) {

@@ -222,6 +222,31 @@ TEST(AccountingGrid, TypedMinusAndListChoices) {
   EXPECT_EQ(t.Editor()->text(), "Cash");
 }
 
+// A minus-like sign, typed or pasted into an amount, is read as the minus: the cell shows
+// its en dash and stores "-".
+TEST(AccountingGrid, MinusLikeSignsTypedOrPastedAreTheMinus) {
+  for (const char16_t sign : {u'\u2212', u'\u2013', u'\uFE63', u'\uFF0D'}) {
+    for (const bool pasted : {false, true}) {
+      SCOPED_TRACE(QStringLiteral("U+%1 %2").arg(int(sign), 4, 16, QChar(u'0')).arg(pasted ? "pasted" : "typed").toStdString());
+      ShownTable t(Ledger());
+      t.Show();
+      t.grid->setFocus();
+      const QString text = QString(QChar(sign)) + "5";
+      if (pasted) {
+        QApplication::clipboard()->setText(text);
+        t.Editor()->paste();
+        emit t.Editor()->textEdited(t.Editor()->text());
+        Press(t.Editor(), Qt::Key_Tab);
+      } else {
+        QTest::sendKeyEvent(QTest::Click, t.Editor(), Qt::Key_unknown, QString(QChar(sign)), Qt::NoModifier);
+        QTest::keyClicks(t.Editor(), "5");
+        EXPECT_EQ(t.Editor()->text(), QString(kEnDash) + "5");
+      }
+      EXPECT_EQ(t.Cell("B1").Response, "-5");
+    }
+  }
+}
+
 TEST(AccountingGrid, ListSearchesTypedPrefixes) {
   ShownTable t(Ledger());
   t.Show();

@@ -246,6 +246,19 @@ TEST_F(FillInControls, EnterMovesOnOrActsAndChecksSwallowKeys) {
   EXPECT_EQ(clicked, &Control());
 }
 
+// In the dropped list a typed minus-like sign finds the entry written with "-".
+TEST_F(FillInControls, AMinusLikeSignTypedInTheListFindsTheMinusEntry) {
+  for (const char16_t sign : {u'\u2212', u'\u2013', u'\uFE63', u'\uFF0D'}) {
+    Show("<fillin name=\"FL1\"><choice value=\"2\"/><choice value=\"-2\"/><choice value=\"x\"/></fillin>", {"FL1"});
+    Control().setFocus();
+    Key(Qt::Key_F4);
+    ASSERT_TRUE(Control().Dropped());
+    QTest::sendKeyEvent(QTest::Click, &Control(), Qt::Key_unknown, QString(QChar(sign)), Qt::NoModifier);
+    EXPECT_EQ(Control().List().ItemAt(Control().List().ItemIndex()).text, "-2") << int(sign);
+    Key(Qt::Key_Escape);
+  }
+}
+
 TEST_F(FillInControls, TheShownTextFollowsModeAndState) {
   Show(kWords + "<fillin name=\"FL2\" useformulas=\"1\" correct=\"1\"><choice value=\"x^{2}\"/>"
                 "<choice value=\"@DIV{a;b}\"/><choice value=\"@DIV{\"/></fillin>",

@@ -43,6 +43,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/scripted_presenter.h"
 #include "player/problem_panel.h"
+#include "answers/mult_choice.h"
 #include "core/random.h"
 #include "graph/graph_axis.h"
 #include "graph/graph_blob.h"
@@ -1032,4 +1033,65 @@ TEST_F(ErrorHintsTest, EveryErrorShownSaysWhyOnHover) {
 }
 
 }  // namespace
+// Two whole numbers and a shuffled multiple choice.
+const char kSeedExercise[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0"><meta name="problemtype" value="exercise"/><objects>
+<var name="a" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">99</limit></limits></constraint></var>
+<var name="b" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">99</limit></limits></constraint></var>
+<multchoice name="M1" columns="1"><answer correct="1"><rvxml><document stringtags="0"><text>A</text></document></rvxml></answer>
+<answer><rvxml><document stringtags="0"><text>B</text></document></rvxml></answer>
+<answer><rvxml><document stringtags="0"><text>C</text></document></rvxml></answer>
+<answer><rvxml><document stringtags="0"><text>D</text></document></rvxml></answer></multchoice></objects>
+<windows><window name="W"><step name="S"><rvxml><document stringtags="0"><control name="a"/><control name="b"/>
+<control name="M1"/></document></rvxml></step></window></windows><layout type="full"><frame window="W"/></layout>
+<controller><display step="S"/></controller></krv>)";
+
+// The values drawn for a and b and the order M1 shows its choices in.
+QString Drawn(TKRVProblem& problem) {
+  QStringList drawn{problem.FindObject("a")->GetPropertyText({}), problem.FindObject("b")->GetPropertyText({})};
+  for (const int index : dynamic_cast<TKRVMultChoice&>(*problem.FindObject("M1")).Order()) drawn << QString::number(index);
+  return drawn.join(u' ');
+}
+
+// One seed, one draw: the builder's preview plays from the seed the program was given as
+// krvtool play does (the preview panel loading the exercise, its play started at the
+// seed), whatever the builder drew for its own surface before, and a play opened again
+// draws the same. Without a seed nothing is started again.
+TEST_F(PreviewTest, PlaysFromTheGivenSeedAsKrvtoolPlayDoes) {
+  for (const std::uint64_t seed : {1u, 7u}) {
+    SCOPED_TRACE(seed);
+    SetGivenSeed(seed);
+    SeedRandom(seed);
+    // krvtool play's road.
+    std::unique_ptr<TKRVProblemPanel> panel(TKRVProblemPanelBase::Create<TKRVProblemPanel>());
+    SetUpPreviewPanel(*panel, {});
+    TKRVProblem probe;
+    probe.LoadFromBytes(kSeedExercise);
+    QByteArray bytes = probe.SaveToBytes();
+    ReseedWithGivenSeed();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    panel->LoadFromStream(buffer, false, -1, -1, false);
+    const QString played = Drawn(panel->Problem());
+
+    // The builder's road: its own values drawn first, then the preview.
+    SeedRandom(seed);
+    auto problem = Load(kSeedExercise);
+    problem->ObjectManager().GenerateValues();
+    for (int opening = 0; opening < 2; ++opening) {
+      TfrmPreview preview;
+      preview.LoadProblem(*problem);
+      EXPECT_EQ(Drawn(preview.Panel().Problem()), played) << "opening " << opening;
+    }
+  }
+  SetGivenSeed(std::nullopt);
+  SeedRandom(1);
+  auto problem = Load(kSeedExercise);
+  TfrmPreview first;
+  first.LoadProblem(*problem);
+  TfrmPreview second;
+  second.LoadProblem(*problem);
+  EXPECT_NE(Drawn(first.Panel().Problem()), Drawn(second.Panel().Problem())) << "without a seed each play draws anew";
+}
+
 }  // namespace krv

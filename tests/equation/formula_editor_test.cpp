@@ -57,6 +57,34 @@ TEST_F(EditorTest, TypedTextRunsShareOneSnapshot) {
   EXPECT_EQ(editor_->UndoCount(), before + 1) << "typing in another row starts a new run";
 }
 
+// A key whose character no US keyboard has, as an input method or a keyboard layout sends it.
+void TypeChar(QWidget* widget, QChar ch) { QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier); }
+
+// The minus as the question's text shows it, and the dashes that stand for one, are typed
+// as the minus; a character no formula holds is refused with a word, not dropped unseen.
+TEST_F(EditorTest, MinusLikeSignsAreTheMinusAndOtherCharactersAreRefusedVisibly) {
+  for (const char16_t sign : {u'\u2212', u'\u2013', u'\uFE63', u'\uFF0D'}) {
+    editor_->SetText({});
+    Keys("7, ");
+    TypeChar(editor_, QChar(sign));
+    Keys("2");
+    EXPECT_EQ(editor_->Text(), "7, -2") << int(sign);
+    EXPECT_TRUE(editor_->Refusal().isEmpty()) << int(sign);
+  }
+  editor_->SetText({});
+  Keys("7");
+  TypeChar(editor_, QChar(0x00E9));
+  EXPECT_EQ(editor_->Refusal(), QStringLiteral("The character \"\u00E9\" cannot be typed in a formula."));
+  Keys("2");
+  EXPECT_EQ(editor_->Text(), "72");
+  // In a box of a construct as in the row.
+  editor_->SetText({});
+  editor_->InsertFraction();
+  TypeChar(editor_, QChar(0x2212));
+  Keys("1");
+  EXPECT_TRUE(editor_->Text().contains("-1")) << editor_->Text().toStdString();
+}
+
 TEST_F(EditorTest, TypingAndCtrlShortcuts) {
   Keys("<=");
   EXPECT_EQ(editor_->Text(), "&le;");

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <string>
+#include <vector>
 
 #include "support/run_krvtool.h"
 
@@ -41,6 +43,15 @@ TEST(KrvtoolPlayDetour, ContinueAfterADetourReturnsToTheQuestion) {
   }
 }
 
+// The exercise TEXT written into the folder as NAME; its path.
+QString writeExercise(const QTemporaryDir& folder, const QString& name, const QString& text) {
+  const QString path = folder.filePath(name);
+  QFile target(path);
+  EXPECT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  target.write(text.toUtf8());
+  return path;
+}
+
 // The learning aids example with its text changed as given, written into the folder.
 QString aidsVariant(const QTemporaryDir& folder, const QList<QPair<QString, QString>>& changes) {
   QFile source(AidsExercise);
@@ -50,11 +61,7 @@ QString aidsVariant(const QTemporaryDir& folder, const QList<QPair<QString, QStr
     EXPECT_TRUE(text.contains(from)) << from.toStdString();
     text.replace(from, to);
   }
-  const QString path = folder.filePath("variant.krvgs");
-  QFile target(path);
-  EXPECT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  target.write(text.toUtf8());
-  return path;
+  return writeExercise(folder, "variant.krvgs", text);
 }
 
 // Need Help on a final try opens the detour with the question left open, but its
@@ -217,6 +224,158 @@ TEST(KrvtoolPlayDetour, ADetourOpenedAgainShowsItsStepsAgain) {
         << out;
     EXPECT_TRUE(run.out.endsWith(row.ends)) << out;
   }
+}
+
+// One kind of question a detour step may ask: the object, the step's text around its
+// control, and the answers krvtool types for it.
+struct DetourQuestion {
+  const char* kind;
+  QString object;
+  QString content;
+  QStringList right;
+  QStringList wrong;
+};
+
+const std::vector<DetourQuestion>& detourQuestions() {
+  static const std::vector<DetourQuestion> questions{
+      {"field", R"(<field name="DF" format="#" rule="anyform"><solution><expr>4</expr></solution></field>)",
+       R"(<text>Two boxes of 2 pens: </text><control name="DF" br="0"/>)", {"--answer", "DF=4"}, {"--answer", "DF=5"}},
+      {"choice",
+       R"(<multchoice name="M1" columns="2" distractor="none" maxtries="2"><answer fixed="1"><rvxml><document stringtags="0">)"
+       R"(<text>Adding</text></document></rvxml></answer><answer correct="1" fixed="1"><rvxml>)"
+       R"(<document stringtags="0"><text>Multiplying</text></document></rvxml></answer></multchoice>)",
+       R"(<text>Adding 7 three times is</text><control name="M1"/>)", {"--answer", "M1=1"}, {"--answer", "M1=0"}},
+      {"fill-in",
+       R"(<fillin name="FL1" correct="1" maxtries="2"><choice value="adding"/><choice value="multiplying"/></fillin>)",
+       R"(<text>Adding 7 three times is </text><control name="FL1" br="0"/>)", {"--answer", "FL1=multiplying"},
+       {"--answer", "FL1=adding"}},
+      {"number line",
+       R"(<NumberLine name="N1"><axis labelspacing="1" min="-3" max="3" tickspacing="1"/></NumberLine>)"
+       R"(<nlcursor name="NC1" graph="N1" format="#" increment="1" show="1"><points><pt x="1" y=""/></points></nlcursor>)",
+       R"(<text>Mark 1:</text><control name="N1"/><control name="NC1"/>)", {"--answer", "NC1=1"}, {"--answer", "NC1=2"}},
+      {"point",
+       R"(<xygraph name="G1" grid="1" size="small" title=""><xaxis labelspacing="1" title="x" min="-4" max="4" )"
+       R"(tickspacing="1"/><yaxis labelspacing="1" title="y" min="-4" max="4" tickspacing="1"/></xygraph>)"
+       R"(<xycursor name="XC1" graph="G1" startx="0" starty="0" show="1"><points><pt x="2" y="3"/></points></xycursor>)",
+       R"(<text>Plot (2, 3):</text><control name="G1"/><control name="XC1"/>)", {"--answer", "XC1=2,3"},
+       {"--answer", "XC1=1,1"}},
+      {"accounting cell",
+       R"(<acctable name="AT1" format="#,###"><columns><col widthm="12"/><col widthm="10"/></columns><rows><row>)"
+       R"(<cell text="Pens"/><cell type="inputfield" align="Right"><solution><expr>21</expr></solution></cell>)"
+       R"(</row></rows></acctable>)",
+       R"(<text>Enter the pens:</text><control name="AT1"/>)", {"--answer", "AT1.B1=21"}, {"--answer", "AT1.B1=20"}},
+  };
+  return questions;
+}
+
+// A one-step guided question T1 (21) with its detour link, whose detour's steps ask the
+// questions given, one a step; written into the folder.
+QString guidedWithDetour(const QTemporaryDir& folder, const std::vector<const DetourQuestion*>& asked) {
+  QString objects;
+  QString detour;
+  QString steps;
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    const QString name = QStringLiteral("D%1").arg(i + 1);
+    objects += asked[i]->object;
+    detour += QStringLiteral(R"(<step name="%1"/>)").arg(name);
+    steps += QStringLiteral(R"(<step name="%1" newline="nextline"><rvxml><document stringtags="0">%2</document></rvxml></step>)")
+                 .arg(name, asked[i]->content);
+  }
+  const QString text =
+      QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0"><meta name="problemtype" value="guided"/><objects>)"
+                     R"(<field name="T1" format="#" rule="anyform"><solution><expr>21</expr></solution></field>)"
+                     R"(<detourlink name="DL1"/>%1</objects><windows><window name="Work"><step name="Ask"><detour>%2</detour>)"
+                     R"(<rvxml><document stringtags="0"><text>Three boxes hold 7 pens each. How many pens? </text>)"
+                     R"(<control name="T1" br="0"/><control name="DL1" br="0"/></document></rvxml></step>%3</window></windows>)"
+                     R"(<layout type="full"><frame window="Work"/></layout><controller><display step="Ask"/></controller></krv>)")
+          .arg(objects, detour, steps);
+  static int written = 0;
+  return writeExercise(folder, QStringLiteral("detour%1.krvgs").arg(++written), text);
+}
+
+// A detour's own questions wait for the student whatever opened the detour: each is
+// judged with its own feedback and leads on to the detour's next step, and the detour's
+// end ends the exercise. Once T1's correct answer was shown (its final try) T1 alone is
+// locked and never earns credit; after a first wrong try it is still the student's.
+// Cells: the kind of the detour's first question x first / final try x Need Help / its
+// link x a detour of one step / three (the next two kinds in the list after it).
+TEST(KrvtoolPlayDetour, ADetoursOwnQuestionsWaitForTheStudent) {
+  const QTemporaryDir folder;
+  const auto& kinds = detourQuestions();
+  const QStringList firstWrong{"--answer", "T1=20", "--press", "check"};
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    for (const int length : {1, 3}) {
+      std::vector<const DetourQuestion*> asked;
+      for (int i = 0; i < length; ++i) asked.push_back(&kinds[(k + static_cast<std::size_t>(i)) % kinds.size()]);
+      const QString file = guidedWithDetour(folder, asked);
+      for (const bool final : {false, true}) {
+        for (const bool byLink : {false, true}) {
+          SCOPED_TRACE(std::string(kinds[k].kind) + " x " + (final ? "final try" : "first try") + " x " +
+                       (byLink ? "link" : "Need Help") + " x " + std::to_string(length) + " step(s)");
+          QStringList args{"--seed", "1", "play", file};
+          args << firstWrong;
+          if (final) args << "--press" << "close" << "--press" << "check";
+          // The final feedback's Need Help opens the detour, and the link opens it again.
+          if (final || !byLink) args << "--press" << "help";
+          if (!final && byLink) args << "--press" << "close";
+          if (byLink) args << "--press" << "click=DL1";
+          args << "--answer" << "T1=21";
+          // Once revealed, a wrong answer in the detour is its own question's first try.
+          if (final) args << asked.front()->wrong << "--press" << "check" << "--press" << "close";
+          for (const DetourQuestion* question : asked) args << question->right << "--press" << "check";
+          const auto run = runKrvtool(args);
+          const std::string out = run.out.toStdString();
+          EXPECT_EQ(run.exitCode, 0) << run.err.toStdString() << out;
+          EXPECT_EQ(run.out.count("\nlocked\n"), final ? 1 : 0) << out;
+          EXPECT_TRUE(run.out.contains("answer T1=21\n" + QString(final ? "locked\n" : "state 1\n"))) << out;
+          EXPECT_EQ(run.out.count("\ncorrect picture="), length) << out;
+          EXPECT_EQ(run.out.count("Correct answer"), final ? 1 : 0) << "only T1's final feedback shows answers\n" << out;
+          // Complete once, at the end; red marks only for the revealed T1.
+          const qsizetype end = run.out.indexOf("\nstate 3\n");
+          EXPECT_TRUE(end >= 0 && run.out.indexOf("\nstate ", end + 1) < 0 && run.out.endsWith("\nbar\n")) << out;
+          EXPECT_EQ(run.out.mid(end).contains("Roll your mouse over"), final) << out;
+        }
+      }
+    }
+  }
+}
+
+// After the final feedback closes without Need Help the question is over and its detour
+// link takes no click.
+TEST(KrvtoolPlayDetour, TheLinkIsGoneOnceTheFinalFeedbackClosed) {
+  const QTemporaryDir folder;
+  const QString file = guidedWithDetour(folder, {&detourQuestions()[3]});
+  const auto run = runKrvtool({"--seed", "1", "play", file, "--answer", "T1=20", "--press", "check", "--press", "close",
+                               "--press", "check", "--press", "close", "--press", "click=DL1"});
+  EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+  EXPECT_TRUE(run.err.contains("detour link DL1 is")) << run.err.toStdString();
+  EXPECT_TRUE(run.out.endsWith("press click=DL1\n")) << run.out.toStdString();
+}
+
+// Need Help in the step's own final feedback opens the detour as the built feedback's does:
+// the detour's question waits, T1 alone is locked.
+TEST(KrvtoolPlayDetour, NeedHelpInTheStepsOwnFinalFeedbackLeavesTheDetoursQuestionOpen) {
+  const QTemporaryDir folder;
+  QString file = guidedWithDetour(folder, {&detourQuestions()[3]});
+  QFile exercise(file);
+  ASSERT_TRUE(exercise.open(QIODevice::ReadWrite));
+  const QString text = QString::fromUtf8(exercise.readAll()).replace(
+      R"(<step name="Ask">)", R"(<step name="Ask"><msgfinal cw="50" ch="0"><display step="Final"/></msgfinal>)")
+      .replace(R"(</window></windows>)", R"(<step name="Final"><rvxml><document stringtags="0"><text>Seven, three )"
+                                          R"(times.</text></document></rvxml></step></window></windows>)");
+  exercise.resize(0);
+  exercise.write(text.toUtf8());
+  exercise.close();
+  const auto run = runKrvtool({"--seed", "1", "play", file, "--answer", "T1=20", "--press", "check", "--press", "close",
+                               "--press", "check", "--press", "help", "--answer", "T1=21", "--answer", "NC1=1", "--press",
+                               "check"});
+  const std::string out = run.out.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString() << out;
+  EXPECT_TRUE(run.out.contains("| Seven, three times.\npress help\n")) << out;
+  EXPECT_TRUE(run.out.contains("answer T1=21\nlocked\n")) << out;
+  EXPECT_TRUE(run.out.contains("answer NC1=1\nstate 1\n")) << out;
+  EXPECT_TRUE(run.out.contains("press check\ncorrect picture=")) << out;
 }
 
 }  // namespace
