@@ -48,6 +48,8 @@ void TKRVNumberLinePlot::AddToGraph(TQXCustomGraph& control) {
   // Both ends are evaluated before the part is made, so a failing end adds nothing.
   const double minimum = Min.Evaluate().toDouble();
   const double maximum = Max.Evaluate().toDouble();
+  drawnMin_ = minimum;
+  drawnMax_ = maximum;
   auto* plot = new TQXNumberLinePlot(&control);
   plot->SetColor(DisplayColor(LineColor));
   plot->SetMinimum(minimum);
@@ -65,8 +67,8 @@ void TKRVNumberLinePlot::AddToGraph(TQXCustomGraph& control) {
 QString TKRVNumberLinePlot::DrawingFault(double axisMin, double axisMax, double, double) {
   const bool hasMin = EndStyle(Min, MinInclude) != nlptNone, hasMax = EndStyle(Max, MaxInclude) != nlptNone;
   if (!hasMin && !hasMax) return {};
-  const double minimum = hasMin ? Min.Evaluate().toDouble() : Max.Evaluate().toDouble();
-  const double maximum = hasMax ? Max.Evaluate().toDouble() : minimum;
+  const double minimum = hasMin ? drawnMin_ : drawnMax_;
+  const double maximum = hasMax ? drawnMax_ : minimum;
   const auto text = [](double value) { return rtl::FloatToStrGeneral(value, 15); };
   if (!std::isfinite(minimum) || !std::isfinite(maximum)) return QStringLiteral("an end is not a finite number");
   if (minimum > maximum)

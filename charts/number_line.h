@@ -33,13 +33,17 @@ class TKRVNumberLinePlot : public TKRVXYPlot {
   QString GetDescription() const override;
   // Adds the interval to a number line; an end that fails to evaluate raises.
   void AddToGraph(TQXCustomGraph& control) override;
-  // Why the interval would be drawn falsely on an axis from `axisMin` to `axisMax`: its
-  // ends swapped (minimum above maximum), or nothing of it on the line. Raises when an
-  // end fails.
+  // Why the interval the last AddToGraph drew would be false on an axis from `axisMin` to
+  // `axisMax`: its ends swapped (minimum above maximum), or nothing of it on the line. It
+  // judges the ends as drawn, so that they are not evaluated (and paid for) twice.
   QString DrawingFault(double axisMin, double axisMax, double, double) override;
   void WriteXML(xml::Element element) override;
   void ReadXML(const xml::Element& element) override;
   void SetProblem(TKRVProblem* problem) override;
+
+ private:
+  double drawnMin_ = 0;
+  double drawnMax_ = 0;
 };
 
 // The exercise's number line ("numberline", written "NumberLine"): an axis whose range

@@ -132,6 +132,11 @@ class FakeEditField : public FakePropertyObject {
     return edit;
   }
   bool TakesPart(TKRVControlInfo&) override { return true; }
+  // Takes the settings a real field reads, so that they are not kept as unknown.
+  void ReadXML(const xml::Element& element) override {
+    TKRVNamedObject::ReadXML(element);
+    for (const char* name : {"format", "rule"}) properties.insert(QString::fromLatin1(name), element.attribute(QString::fromLatin1(name)));
+  }
 };
 
 // Registers a class for a kind for the life of the object, then puts the previous
