@@ -7,7 +7,7 @@ zelplayer="$1"
 source_dir="$2"
 road_class=zelplayer
 
-# With this seed the preview's rectangle is 4 cm wide: its area is 4 * 6 = 24.
+# With this seed the preview's rectangle is 8 cm wide: its area is 8 * 10 = 80.
 road_start_preview examples/sample.krvex
 
 readonly answer_field=(93 87) check_answer=(132 400)
@@ -23,9 +23,9 @@ road_until "the popup to close" road_window_gone "$popup"
 
 road_click "$preview" "${answer_field[@]}"
 road_key End BackSpace BackSpace
-road_type 24
+road_type 80
 road_click "$preview" "${check_answer[@]}"
 picture="$(road_new_window "$main" "$preview")"
-# The badge of a correct answer, outlined in dark orange.
-road_shows "$picture" right '#9D5600' 1000 "the correct-answer picture"
+# The badge of a correct answer this seed draws, outlined in dark green.
+road_shows "$picture" right '#00642B' 1000 "the correct-answer picture"
 echo "road $road_name passed"

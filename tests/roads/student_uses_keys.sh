@@ -33,13 +33,13 @@ quit() {
 
 road_start_x
 
-# With this seed the preview's rectangle is 4 cm wide: its area is 4 * 6 = 24. The
+# With this seed the preview's rectangle is 8 cm wide: its area is 8 * 10 = 80. The
 # answer field has the focus from the start: no click anywhere.
 play examples/sample.krvex
-road_type 24
+road_type 80
 road_key Return
 picture="$(road_new_window "$main" "$preview")"
-road_shows "$picture" right '#9D5600' 1000 "the correct-answer picture"
+road_shows "$picture" right '#00642B' 1000 "the correct-answer picture"
 road_key Return   # closes the picture
 road_until "the picture to close" road_window_gone "$picture"
 # The solution follows and waits: Return is Continue. The exercise is then complete:
@@ -66,10 +66,10 @@ road_type 7
 readonly start_over=(252 400)
 road_click "$preview" "${start_over[@]}"
 sleep 1
-road_type 24
+road_type 80
 road_key Return
 picture="$(road_new_window "$main" "$preview")"
-road_shows "$picture" right_after_start_over '#9D5600' 1000 "the correct-answer picture after Start Over"
+road_shows "$picture" right_after_start_over '#00642B' 1000 "the correct-answer picture after Start Over"
 quit
 
 # The choice lists take the keys of radio and check groups: the arrows move the dotted
