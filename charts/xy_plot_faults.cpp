@@ -24,6 +24,27 @@ constexpr int kFunctionSamples = 1000;
 // The parametric curve's own count (its GetLimits).
 constexpr int kParametricSamples = 200;
 
+// One expression sampled by a check: the references are substituted at the first sample
+// and the later ones evaluate the tree as parsed, as the samples of a drawing do (no value
+// the text refers to changes between them).
+class SampledExpression {
+ public:
+  explicit SampledExpression(TKRVExpression& expression) : expression_(expression) {}
+  double operator()() {
+    if (first_) {
+      first_ = false;
+      return expression_.Evaluate().toDouble();
+    }
+    double value = 0;
+    if (expression_.EvaluateBoundAsParsed(value)) return value;
+    return expression_.EvaluateAsParsed().toDouble();
+  }
+
+ private:
+  TKRVExpression& expression_;
+  bool first_ = true;
+};
+
 double finiteOrThrow(double value) {
   if (!std::isfinite(value)) throw KrvError(QStringLiteral("the value is not a finite number"));
   return value;
@@ -157,9 +178,10 @@ QString TKRVXYPlotFunc::DrawingFault(double xMin, double xMax, double yMin, doub
   from = std::max(from, xMin);
   to = std::min(to, xMax);
   if (!(from <= to)) return {};  // limits outside the axis: nothing to draw, nothing failed
-  const auto value = [this](double x) {
+  SampledExpression y(Fx);
+  const auto value = [this, &y](double x) {
     x_ = x;
-    return finiteOrThrow(Fx.Evaluate().toDouble());
+    return finiteOrThrow(y());
   };
   if (QString fault = noPoint(from, to, kFunctionSamples, value); !fault.isEmpty()) return fault;
   return curveBeyond(from, to, xMin, xMax, yMin, yMax, value);
@@ -214,10 +236,11 @@ QString TKRVXYPlotParam::DrawingFault(double, double, double, double) {
   int count = 0;
   GetLimits(from, count, to);
   if (!std::isfinite(from) || !std::isfinite(to)) return {};
-  return noPoint(from, to, kParametricSamples, [this](double t) {
+  SampledExpression x(Xt), y(Yt);
+  return noPoint(from, to, kParametricSamples, [this, &x, &y](double t) {
     t_ = t;
-    finiteOrThrow(Xt.Evaluate().toDouble());
-    finiteOrThrow(Yt.Evaluate().toDouble());
+    finiteOrThrow(x());
+    finiteOrThrow(y());
   });
 }
 
