@@ -1,14 +1,16 @@
 #include "charts/setup_faults.h"
 
+#include <algorithm>
+
 #include "platform/errors.h"
 #include "platform/rtl/float_format.h"
 
 namespace krv {
 
-void SetupFaults::Add(const QString& reason, const QString& about) {
+void SetupFaults::Add(const QString& reason, const QString& about, int at) {
   for (const Fault& fault : faults_)
     if (fault.reason == reason) return;
-  faults_.append({reason, about});
+  faults_.insert(at < 0 ? faults_.size() : std::min<qsizetype>(at, faults_.size()), {reason, about});
 }
 
 QString SetupFaults::Text() const { return About({}); }

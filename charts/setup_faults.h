@@ -12,8 +12,10 @@ namespace krv {
 class SetupFaults {
  public:
   void Clear() { faults_.clear(); }
-  // A reason; `about` names the setting or axis it concerns (empty for a part).
-  void Add(const QString& reason, const QString& about = {});
+  // A reason; `about` names the setting or axis it concerns (empty for a part). `at`
+  // places it before the reason of that index (-1: after the last).
+  void Add(const QString& reason, const QString& about = {}, int at = -1);
+  int Count() const { return static_cast<int>(faults_.size()); }
   // A setting that did not evaluate: the log's two lines as one reason.
   void AddSetting(const QString& object, const QString& setting, const QString& message);
   // An axis whose minimum is not below its maximum.

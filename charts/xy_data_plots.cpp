@@ -19,6 +19,7 @@
 #include "graph/graph_label.h"
 #include "graph/graph_scatter.h"
 #include "platform/errors.h"
+#include "platform/exception_message.h"
 #include "platform/xml/unread_parts.h"
 
 namespace krv {
@@ -40,35 +41,52 @@ double NumberOf(TKRVExpression& expression) { return expression.Evaluate().toDou
 bool Defined(TQXGraphPt p) { return !std::isnan(p.X) && !std::isnan(p.Y); }
 
 // The points of one definition appended to `points`; a definition that fails leaves
-// every slot it did not fill a gap.
-void EvaluateDefinition(TKRVXYPlotDataPoint& definition, std::vector<TQXGraphPt>& points) {
+// every slot it did not fill a gap. Gives why a filled definition draws no point of its
+// own (it fails, or a coordinate paired with another is no finite number); empty when it
+// draws them all.
+QString EvaluateDefinition(TKRVXYPlotDataPoint& definition, std::vector<TQXGraphPt>& points) {
   const size_t first = points.size();
+  QString fault;
+  // An element beyond the shorter of two arrays pairs with a gap: what it is, is no fault.
+  bool paired = true;
+  const auto coordinate = [&](const Variant& value) {
+    const double number = value.toDouble();
+    if (paired && !std::isfinite(number) && fault.isEmpty()) fault = QStringLiteral("the value is not a finite number");
+    return number;
+  };
   try {
     if (Blank(definition.X) || Blank(definition.Y)) {
       points.push_back({kDataNaN, kDataNaN});
-      return;
+      return {};
     }
     const Variant x = definition.X.Evaluate();
     const Variant y = definition.Y.Evaluate();
     if (!x.isArray() && !y.isArray()) {
-      points.push_back({x.toDouble(), y.toDouble()});
-      return;
+      const double px = coordinate(x);
+      const double py = coordinate(y);
+      points.push_back({px, py});
+      return fault;
     }
-    if (!x.isArray() || !y.isArray()) throw KrvError(QStringLiteral("An array is paired with a single value."));
+    if (!x.isArray() || !y.isArray()) throw KrvError(QStringLiteral("an array is paired with a single value"));
     const VariantArray& xs = x.asArray();
     const VariantArray& ys = y.asArray();
     SpendElementsMade(static_cast<std::int64_t>(std::max(xs.size(), ys.size())));
     points.resize(first + std::max(xs.size(), ys.size()), {kDataNaN, kDataNaN});
     for (size_t j = 0; first + j < points.size(); ++j) {
-      const double px = j < xs.size() ? xs[j].toDouble() : kDataNaN;
-      const double py = j < ys.size() ? ys[j].toDouble() : kDataNaN;
+      paired = j < xs.size() && j < ys.size();
+      const double px = j < xs.size() ? coordinate(xs[j]) : kDataNaN;
+      const double py = j < ys.size() ? coordinate(ys[j]) : kDataNaN;
       points[first + j] = {px, py};
     }
   } catch (const TKRVOverBudgetException&) {
     throw;  // the drawing is spent: its plot says so
+  } catch (const std::exception& e) {
+    if (paired && fault.isEmpty()) fault = ExceptionMessage(e);
+    if (points.size() == first) points.push_back({kDataNaN, kDataNaN});
   } catch (...) {
     if (points.size() == first) points.push_back({kDataNaN, kDataNaN});
   }
+  return fault;
 }
 
 void AppendHintLine(TQXGraphScatter& part, const QString& text) {
@@ -120,9 +138,22 @@ void TKRVXYPlotData::MoveDataPoints(int from, int to, int count) {
 
 void TKRVXYPlotData::Evaluate() const {
   if (!Points.empty()) return;
+  pointsFault_.clear();
   std::vector<TQXGraphPt> points;
   points.reserve(dataPoints_.size());
-  for (const auto& definition : dataPoints_) EvaluateDefinition(*definition, points);
+  for (const auto& definition : dataPoints_) {
+    const auto noteFault = [&](const QString& why) {
+      if (why.isEmpty() || !pointsFault_.isEmpty()) return;
+      pointsFault_ = QStringLiteral("the point {%1, %2} is not drawn: %3")
+                         .arg(definition->X.Text(), definition->Y.Text(), why);
+    };
+    try {
+      noteFault(EvaluateDefinition(*definition, points));
+    } catch (const TKRVOverBudgetException& e) {
+      noteFault(ExceptionMessage(e));
+      throw;
+    }
+  }
   Points = std::move(points);
 }
 
@@ -374,13 +405,14 @@ void TKRVXYPlotNormal::AddValueMarker(TQXCustomGraph& control, TKRVExpression& v
 void TKRVXYPlotNormal::AddToGraph(TQXCustomGraph& control) {
   static const char* const kSigmaTexts[] = {"-3&sigma;", "-2&sigma;", "-&sigma;", "&mu;",
                                             "+&sigma;",  "+2&sigma;", "+3&sigma;"};
-  try {
-    const double mu = NumberOf(Mu);
-    const double sd = NumberOf(SD);
-    for (int i = SigNeg3; i <= Sig3; ++i)
-      AddMarker(control, Markers[i], QString::fromLatin1(kSigmaTexts[i]), mu + (i - MuMarker) * sd);
-  } catch (...) {
-    // The sigma markers not yet added are left out.
+  double mu = 0, sd = 0;
+  if (EvaluateSettings(mu, sd)) {
+    try {
+      for (int i = SigNeg3; i <= Sig3; ++i)
+        AddMarker(control, Markers[i], QString::fromLatin1(kSigmaTexts[i]), mu + (i - MuMarker) * sd);
+    } catch (...) {
+      // The sigma markers not yet added are left out.
+    }
   }
   AddValueMarker(control, X1Value, X1Format, X1Marker);
   AddValueMarker(control, X2Value, X2Format, X2Marker);

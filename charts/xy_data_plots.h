@@ -69,6 +69,9 @@ class TKRVXYPlotData : public TKRVXYPlot {
   std::vector<TQXGraphPt> FindPoints(bool saved, bool alongX, double value);
 
   std::vector<std::unique_ptr<TKRVXYPlotDataPoint>> dataPoints_;
+  // Why the first filled definition of the evaluation that made Points draws no point
+  // of its own; empty when each draws.
+  mutable QString pointsFault_;
 };
 
 // A line and a label at one place under a normal curve.
@@ -118,6 +121,10 @@ class TKRVXYPlotNormal : public TKRVXYPlot {
  private:
   // Raises when mu or sigma does not evaluate or sigma is 0.
   double Density(double x);
+  // Mu and sigma, each evaluated once as the set-up draws with them; false when one
+  // fails. Why the curve cannot be drawn truly with them goes to settingsFault_.
+  bool EvaluateSettings(double& mu, double& sd);
+  QString settingsFault_;
   void AddMarker(TQXCustomGraph& control, const TKRVNormalMarker& marker, QString text, double x);
   void AddValueMarker(TQXCustomGraph& control, TKRVExpression& value, const QString& format, MarkerIndex index);
 };

@@ -185,8 +185,9 @@ class TKRVXYGraph : public TKRVXYGraphBase, public XYGraphLink {
   // A setting's value; a failure is logged and gives an unassigned value, and for a
   // setting the graph cannot be drawn without (`needed`) it is a fault of the set-up.
   Variant EvaluateSetting(TKRVExpression& expression, const QString& settingName, bool needed = false);
-  // A fault of the set-up for each shown plot that cannot be drawn truly.
-  void AddPlotFaults(TKRVXYGraphControl& control);
+  // A fault of the set-up for each shown plot that cannot be drawn truly, placed from
+  // the fault of index `at` on.
+  void AddPlotFaults(TKRVXYGraphControl& control, int at);
   void BuildXTicks(TQXGraphAxis& axis, TQXGraphTickList& ticks, bool& buildDefaults);
   void BuildYTicks(TQXGraphAxis& axis, TQXGraphTickList& ticks, bool& buildDefaults);
   // The author preview's right-click menu ("Save GIF Image...", "Copy to Clipboard"),

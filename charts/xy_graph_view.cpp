@@ -280,7 +280,7 @@ void TKRVXYGraph::SetUpAxes(TKRVXYGraphControl& control) {
   };
 }
 
-void TKRVXYGraph::AddPlotFaults(TKRVXYGraphControl& control) {
+void TKRVXYGraph::AddPlotFaults(TKRVXYGraphControl& control, int at) {
   // Over an axis that cannot be drawn no plot is asked.
   if (!Faults.About({QStringLiteral("xmin"), QStringLiteral("xmax"), QStringLiteral("x axis"), QStringLiteral("ymin"),
                      QStringLiteral("ymax"), QStringLiteral("y axis")})
@@ -289,12 +289,19 @@ void TKRVXYGraph::AddPlotFaults(TKRVXYGraphControl& control) {
   const TQXGraphAxis& x = control.AxisX();
   const TQXGraphAxis& y = control.AxisY();
   if (!(x.Minimum() < x.Maximum()) || !(y.Minimum() < y.Maximum())) return;
-  const DrawingBudgetScope budget;  // the plots are tried as a drawing samples them, within the set-up's
-  for (const auto& plot : plots_) {
-    if (!plot->Visible) continue;
-    if (const QString fault = plot->DrawingFault(x.Minimum(), x.Maximum(), y.Minimum(), y.Maximum()); !fault.isEmpty())
-      Faults.Add(QStringLiteral("Error in object %1, plot %2: %3").arg(Name(), plot->GetDescription(), fault));
-  }
+  const DrawingBudgetScope budget;  // within the set-up's
+  // The plots are judged by what their drawing computes: a curve's samples are taken
+  // once, laid out as the picture that follows will be, and serve that picture.
+  control.AheadOfNextPicture([&] {
+    for (const auto& plot : plots_) {
+      if (!plot->Visible) continue;
+      const QString fault = plot->DrawingFault(x.Minimum(), x.Maximum(), y.Minimum(), y.Maximum());
+      if (fault.isEmpty()) continue;
+      const int before = Faults.Count();
+      Faults.Add(QStringLiteral("Error in object %1, plot %2: %3").arg(Name(), plot->GetDescription(), fault), {}, at);
+      at += Faults.Count() - before;
+    }
+  });
 }
 
 void TKRVXYGraph::SetupControl(TKRVXYGraphControl& control, bool interactive) {
@@ -334,7 +341,8 @@ void TKRVXYGraph::SetupControl(TKRVXYGraphControl& control, bool interactive) {
   const bool allPlots = RegionCount() > 0;
   for (const auto& plot : plots_)
     if (plot->Visible || allPlots) plot->AddToGraph(control);
-  AddPlotFaults(control);
+  // The plots' faults stand here; they are judged once the graph is laid out as drawn.
+  const int plotFaultsAt = Faults.Count();
   for (const auto& label : labels_)
     if (label->Visible) label->AddToGraph(control);
   for (const auto& region : regions_)
@@ -361,6 +369,7 @@ void TKRVXYGraph::SetupControl(TKRVXYGraphControl& control, bool interactive) {
 
   if (HasDrawObjects()) AddDrawObjectsToManager(control.GraphManager());
   control.Changed();
+  AddPlotFaults(control, plotFaultsAt);
 }
 
 void TKRVXYGraph::BuildCustomTicks(std::vector<std::unique_ptr<TKRVXYGraphTick>>& ticks,

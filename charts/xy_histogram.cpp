@@ -62,6 +62,7 @@ QString TKRVXYPlotHistogram::GetDescription() const {
 
 void TKRVXYPlotHistogram::AddToGraph(TQXCustomGraph& control) {
   auto* part = new TQXPlotHistogramKRV(&control);
+  drawnPart_ = part;
   part->Histogram = this;
   part->SetVisible(Visible);
   part->SetNoClip(false);
@@ -157,6 +158,17 @@ std::ptrdiff_t CountWithin(const std::vector<double>& values, double lower, doub
 }  // namespace
 
 bool TQXPlotHistogramKRV::Count() {
+  const TQXCustomGraph* graph = GetGraph();
+  const int paint = graph ? graph->PaintInProgress() : 0;
+  if (paint != 0 && graph == countedGraph_ && paint == countedPaint_) return counted_;
+  countedPaint_ = 0;
+  counted_ = countNow();  // a failure raises and is not kept
+  countedGraph_ = graph;
+  countedPaint_ = paint;
+  return counted_;
+}
+
+bool TQXPlotHistogramKRV::countNow() {
   if (!Histogram) return false;
   TKRVProblem* problem = Histogram->Problem();
   // A name that is no array's draws nothing, as a missing array does.

@@ -12,6 +12,7 @@ namespace krv {
 class TKRVArray;
 class TKRVXYGraph;
 class TKRVXYPlotHistogram;
+class TQXPlotHistogramKRV;
 class TQXGraphTickList;
 
 // One class of a histogram: X and Y are its two bounds (the smaller one is the lower
@@ -59,6 +60,8 @@ class TKRVXYPlotHistogram : public TKRVXYPlot {
 
  private:
   std::vector<std::unique_ptr<TKRVXyPlotHistogramPoint>> classes_;
+  // The part of the last set-up, whose count the check judges.
+  QPointer<TQXPlotHistogramKRV> drawnPart_;
 };
 
 // The graph part of a histogram: at every paint it evaluates the classes, counts the
@@ -76,6 +79,8 @@ class TQXPlotHistogramKRV : public TQXGraphCustomPlot {
 
   // Finds the array and fills the three lists; false when there is nothing to draw
   // (no histogram or array, or a hidden part). A failing bound or element raises.
+  // Within one paint of the graph (and a check run ahead of it) the classes are counted
+  // once, for the region pass, the plot pass and the check alike.
   bool Count();
   // The frequency polygon after Count: for each class that is not empty, the integer
   // mean of its bounds' fixed X pixels and the fixed Y pixel of its frequency.
@@ -83,6 +88,13 @@ class TQXPlotHistogramKRV : public TQXGraphCustomPlot {
 
   void Draw(Bitmap32& bitmap, bool asMask, Color32 maskColor) override;
   std::unique_ptr<TQXGraphPart> Clone() const override;
+
+ private:
+  bool countNow();
+  // The paint (0: none) of the graph whose count the lists hold, and its result.
+  const TQXCustomGraph* countedGraph_ = nullptr;
+  int countedPaint_ = 0;
+  bool counted_ = false;
 };
 
 // The X-axis ticks of the graph's visible histograms: one major, centred tick without

@@ -13,6 +13,7 @@
 #include "graph/graph_control.h"
 #include "graph/graph_function.h"
 #include "platform/errors.h"
+#include "platform/exception_message.h"
 
 namespace krv {
 
@@ -137,7 +138,20 @@ TQXGraphFunction& TKRVXYPlot::AddFunctionPart(TQXCustomGraph& control) {
   part->SetHint((problem ? problem->ExpandText(Title) : Title).trimmed());
   readGraph_ = nullptr;
   readPaint_ = 0;
+  drawnCurve_ = part;
   return *part;
+}
+
+void TKRVXYPlot::NoteSampleFailure(const std::exception& error) {
+  if (firstSampleFailure_.isEmpty()) firstSampleFailure_ = ExceptionMessage(error);
+}
+
+void TKRVXYPlot::NoteSampleFailure(const char* reason) {
+  if (firstSampleFailure_.isEmpty()) firstSampleFailure_ = QString::fromLatin1(reason);
+}
+
+void TKRVXYPlot::NoteSampleValue(double value) {
+  if (!std::isfinite(value)) NoteSampleFailure("the value is not a finite number");
 }
 
 bool TKRVXYPlot::ReadInThisPaint(const TQXGraphFunction& part) const {
@@ -189,7 +203,11 @@ bool TKRVXYPlotFunc::Sample(double x, TQXGraphPt& pt, bool asParsed) {
     x_ = x;
     pt.X = x;
     pt.Y = Number(Fx, asParsed);
+    NoteSampleValue(pt.Y);
     return true;
+  } catch (const std::exception& e) {
+    NoteSampleFailure(e);
+    return false;
   } catch (...) {
     return false;
   }
@@ -251,8 +269,13 @@ bool TKRVXYPlotParam::Sample(double t, TQXGraphPt& pt, bool asParsed) {
   try {
     t_ = t;
     pt.X = Number(Xt, asParsed);
+    NoteSampleValue(pt.X);
     pt.Y = Number(Yt, asParsed);
+    NoteSampleValue(pt.Y);
     return true;
+  } catch (const std::exception& e) {
+    NoteSampleFailure(e);
+    return false;
   } catch (...) {
     return false;
   }
@@ -308,6 +331,8 @@ bool TKRVXYPlotLinear::SampledAlongY() {
 bool TKRVXYPlotLinear::EvaluateLinear(bool alongY, double s, TQXGraphPt& pt) {
   try {
     const double a = Number(A), b = Number(B), c = Number(C);
+    for (const double value : {a, b, c}) NoteSampleValue(value);
+    if (a == 0 && b == 0) NoteSampleFailure("a and b are both 0");
     const double divisor = alongY ? a : b;
     if (divisor == 0) return false;
     if (alongY) {
@@ -318,6 +343,9 @@ bool TKRVXYPlotLinear::EvaluateLinear(bool alongY, double s, TQXGraphPt& pt) {
       pt.Y = (c - s * a) / b;
     }
     return finite(pt);
+  } catch (const std::exception& e) {
+    NoteSampleFailure(e);
+    return false;
   } catch (...) {
     return false;
   }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -90,8 +92,18 @@ class TKRVXYPlot : public TKRVXYGraphComponent, public XYGraphPlotLink {
 
  protected:
   // A function part on the control with the plot's colour, style, region switch,
-  // visibility and hint.
+  // visibility and hint: the plot's drawn curve, which its DrawingFault judges.
   TQXGraphFunction& AddFunctionPart(TQXCustomGraph& control);
+  // Why the drawn curve cannot be drawn truly, judged by the samples its drawing takes
+  // (traced once for the check and the picture that follows it): no sample gives a point
+  // of finite numbers ("no point to draw" and why the first did not), or, when
+  // `judgeBeyond`, every point lies above or below the y axis. Empty without a curve.
+  QString DrawnCurveFault(double xMin, double xMax, double yMin, double yMax, bool judgeBeyond);
+  // A sample that gave no point: the first reason since the curve's check began is kept.
+  void NoteSampleFailure(const std::exception& error);
+  void NoteSampleFailure(const char* reason);
+  // A sample's coordinate that is no finite number is noted as a failure.
+  void NoteSampleValue(double value);
   // A sample of `part` through `sample(asParsed)`, which is true when it is defined. The
   // values the plot's texts refer to stand while one paint of the graph lasts: once a
   // sample of the paint has read them (a defined one, which read every text), the others
@@ -114,6 +126,8 @@ class TKRVXYPlot : public TKRVXYGraphComponent, public XYGraphPlotLink {
   void NoteReadInThisPaint(const TQXGraphFunction& part);
 
   std::unique_ptr<TKRVXYInteraction> interaction_;
+  QPointer<TQXGraphFunction> drawnCurve_;
+  QString firstSampleFailure_;
   // The paint of the graph in which a sample last read the references, since the parts
   // were added (0: none).
   const TQXCustomGraph* readGraph_ = nullptr;

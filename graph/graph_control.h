@@ -181,6 +181,10 @@ class TQXCustomGraph : public QWidget {
   const Bitmap32& Picture() const { return picture_; }
   // Rebuilds the picture now when it needs it (what a paint does first).
   void RebuildPicture();
+  // Lays the plot out as the next picture will be and runs `work` as a pass of that
+  // picture's paint, so what parts keep for one paint (a function's traced path) serves
+  // it: a set-up that judges what its plots draw has them sampled once, for both.
+  void AheadOfNextPicture(const std::function<void()>& work);
   // The whole picture, blobs included, as the window shows it.
   QImage Render();
   // The mask of the region pass (nothing without a visible region): the regions'
@@ -282,6 +286,9 @@ class TQXCustomGraph : public QWidget {
     Changed();
   }
   void setPlotRectAndRanges(const PixelRect& rect);
+  // The layout Paint starts with: the plot rectangle, isotropy and the axes' lines; false
+  // when nothing of the plot is left to draw.
+  bool layOut(Bitmap32& bitmap);
   void drawPartSafely(TQXGraphPart& part, Bitmap32& bitmap, bool asMask, Color32 maskColor);
   void drawRegions(Bitmap32& bitmap);
   bool anyRegionVisible() const;

@@ -230,8 +230,9 @@ const FunctionPath* TQXGraphFunction::CurrentPath() {
     return nullptr;
   }
   const int paint = graph->PaintInProgress();
+  const Frame frame = currentFrame();
   const bool traced = paint != 0 && graph == pathGraph_ && paint == pathPaint_ && tMin == pathMin_ &&
-                      tMax == pathMax_ && count == pathCount_;
+                      tMax == pathMax_ && count == pathCount_ && frame == pathFrame_;
   if (!traced) {
     pathPaint_ = 0;
     if (refused_ && refused_->tMin == tMin && refused_->tMax == tMax && refused_->count == count) {
@@ -265,8 +266,22 @@ const FunctionPath* TQXGraphFunction::CurrentPath() {
     pathMin_ = tMin;
     pathMax_ = tMax;
     pathCount_ = count;
+    pathFrame_ = frame;
   }
   return &path_;
+}
+
+TQXGraphFunction::Frame TQXGraphFunction::currentFrame() const {
+  const TQXGraphAxis& x = *GetXAxis();
+  const TQXGraphAxis& y = *GetYAxis();
+  return {x.Minimum(),
+          x.Maximum(),
+          y.Minimum(),
+          y.Maximum(),
+          {x.PixelMin(), x.PixelMax()},
+          {y.PixelMin(), y.PixelMax()},
+          static_cast<int>(x.AxisType()),
+          static_cast<int>(y.AxisType())};
 }
 
 void TQXGraphFunction::TracePath(double tMin, double tMax, int count) {
@@ -280,6 +295,7 @@ void TQXGraphFunction::TracePath(double tMin, double tMax, int count) {
   const double step = (tMax - tMin) / (count - 1);
   samplePixels_.assign(static_cast<size_t>(count), QPointF(std::numeric_limits<double>::quiet_NaN(), 0));
   drawnPointsCurrent_ = false;
+  sampled_ = {};
   bool drawing = false;
   double previousSlope = 0;
   TQXGraphPt previous;
@@ -291,7 +307,14 @@ void TQXGraphFunction::TracePath(double tMin, double tMax, int count) {
     TQXGraphPt point;
     const bool ok = Evaluate(t, point);
     FixedPoint fixed;
-    if (ok) tracer.Map(point, fixed, samplePixels_[static_cast<size_t>(i)]);
+    if (ok) {
+      tracer.Map(point, fixed, samplePixels_[static_cast<size_t>(i)]);
+      if (std::isfinite(point.X) && std::isfinite(point.Y)) {
+        ++sampled_.finite;
+        sampled_.minY = std::min(sampled_.minY, point.Y);
+        sampled_.maxY = std::max(sampled_.maxY, point.Y);
+      }
+    }
     if (ok && !drawing) {
       if (!last) {
         if (i == 0) {
@@ -366,6 +389,7 @@ void TQXGraphFunction::StrokePath(Bitmap32& bitmap, bool asMask, Color32 pen) {
 }
 
 void TQXGraphFunction::clearSamples() {
+  sampled_ = {};
   samplePixels_.clear();
   drawnPoints_.clear();
   drawnPointsCurrent_ = true;

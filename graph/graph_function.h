@@ -4,6 +4,7 @@
 #include <QString>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,8 +70,18 @@ class TQXGraphFunction : public TQXGraphCustomPlot {
   TQXCustomGraph* SamplingGraph() const { return tracingGraph_ ? tracingGraph_ : GetGraph(); }
 
   // The path Draw draws now; null when it draws nothing. Within one paint of the graph it
-  // is traced once, for the region pass and the plot pass alike.
+  // is traced once, for the region pass and the plot pass alike (and for a set-up's check
+  // run ahead of that paint, TQXCustomGraph::AheadOfNextPicture).
   const FunctionPath* CurrentPath();
+
+  // What the regular samples of the last trace gave: how many a point of finite numbers,
+  // and the least and greatest y of those.
+  struct SampledValues {
+    int finite = 0;
+    double minY = std::numeric_limits<double>::infinity();
+    double maxY = -std::numeric_limits<double>::infinity();
+  };
+  const SampledValues& Sampled() const { return sampled_; }
 
   void Draw(Bitmap32& bitmap, bool asMask, Color32 maskColor) override;
   // The distance to the nearest segment between two defined samples; -1 without one.
@@ -127,6 +138,16 @@ class TQXGraphFunction : public TQXGraphCustomPlot {
   double pathMin_ = 0;
   double pathMax_ = 0;
   int pathCount_ = 0;
+  // The axes' mapping the path's pixels were traced on.
+  struct Frame {
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    int xPixels[2] = {0, 0}, yPixels[2] = {0, 0};
+    int xType = 0, yType = 0;
+    bool operator==(const Frame&) const = default;
+  };
+  Frame currentFrame() const;
+  Frame pathFrame_;
+  SampledValues sampled_;
   // A trace that ran out of its budget is not tried again over the same domain (every
   // paint would spend the budget again): its message, kept with the domain.
   struct RefusedTrace {

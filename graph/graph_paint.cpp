@@ -2,6 +2,7 @@
 // shapes, grid, axes, titles, plots, labels and the blobs' layers.
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
@@ -316,12 +317,18 @@ void TQXCustomGraph::drawRegions(Bitmap32& bitmap) {
   bitmap.Painter().drawImage(area.topLeft(), *mask, area);
 }
 
-void TQXCustomGraph::Paint(Bitmap32& bitmap) {
+bool TQXCustomGraph::layOut(Bitmap32& bitmap) {
   LayoutPlotRect(bitmap, PixelRect{0, 0, width(), height()});
   ApplyIsotropy();
   const PixelRect p = PlotRect();
-  if (p.Left >= p.Right || p.Top >= p.Bottom) return;
+  if (p.Left >= p.Right || p.Top >= p.Bottom) return false;
   PlaceAxes();
+  return true;
+}
+
+void TQXCustomGraph::Paint(Bitmap32& bitmap) {
+  if (!layOut(bitmap)) return;
+  const PixelRect p = PlotRect();
   SetTitleEdge(TitlePosition() == tpBottom ? p.Bottom : p.Top - 1);
   DrawPlotBackground(bitmap);
   drawRegions(bitmap);
@@ -388,6 +395,32 @@ void TQXCustomGraph::RebuildPicture() {
   } scope{paintInProgress_};
   paintInProgress_ = pictureBuilds_;
   Paint(picture_);
+}
+
+void TQXCustomGraph::AheadOfNextPicture(const std::function<void()>& work) {
+  const QScopedValueRollback<int> paint(paintInProgress_, pictureBuilds_ + 1);
+  // Until the picture is built the graph keeps the layout it had for everyone else (a
+  // key's step of one pixel, a click's value).
+  struct KeptLayout {
+    TQXCustomGraph& graph;
+    const PixelRect plot = graph.PlotRect();
+    struct Axis {
+      TQXGraphAxis& axis;
+      int pixelMin = axis.PixelMin(), pixelMax = axis.PixelMax(), linePos = axis.LinePos;
+    };
+    Axis axes[3] = {{graph.AxisX()}, {graph.AxisY()}, {graph.AltYAxis()}};
+    ~KeptLayout() {
+      graph.SetPlotRect(plot);
+      for (Axis& kept : axes) {
+        kept.axis.SetPixelRange(kept.pixelMin, kept.pixelMax);
+        kept.axis.LinePos = kept.linePos;
+      }
+    }
+  } kept{*this};
+  // Text is measured in the picture's font, as RebuildPicture sets it.
+  picture_.Font = GraphFont();
+  layOut(picture_);
+  work();
 }
 
 QImage TQXCustomGraph::Render() {
