@@ -1,13 +1,22 @@
 // An axis or value that cannot be drawn truly is not drawn at all where the exercise
 // shows it: the control gives way to "!ERROR" with the reason as its hint.
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "chart_test_support.h"
 #include "document/control_info.h"
 #include "document/err_label.h"
 #include "document/object_manager.h"
+#include "document/value_generation.h"
+#include "graph/graph_control.h"
+#include "graph/graph_function.h"
 #include "platform/ui/scripted_presenter.h"
+#include "support/run_krvtool.h"
 
 namespace krv {
 namespace {
@@ -264,6 +273,177 @@ TEST(SetupFaults, EveryChartKindSaysEachFaultKind) {
       {"pie all zero", pie.arg("0", "0"), "every value is 0"},
   };
   for (const Row& row : rows) ExpectShown(row);
+}
+
+// ---- plots judged by what their drawing computes
+
+// A value that costs some hundred element operations each time it is evaluated, and is 0.
+const QString kCostly = QStringLiteral("0*Max(FillArray(500,1,0))");
+QString InGraph(const QString& plots) {
+  return "<xygraph name=\"G1\"><xaxis min=\"-10\" max=\"10\" tickspacing=\"1\"/>"
+         "<yaxis min=\"-10\" max=\"10\" tickspacing=\"1\"/>" +
+         plots + "</xygraph>";
+}
+
+// The element operations spent while `work` runs within one drawing's budget.
+std::int64_t Spent(const std::function<void()>& work) {
+  const DrawingBudgetScope drawing;
+  const std::int64_t left = GenerationElementsLeft();
+  work();
+  return left - GenerationElementsLeft();
+}
+
+// The regular samples the graph's shown curve took in its last picture.
+int CurveSamples(QWidget& control) {
+  auto& graph = dynamic_cast<TQXCustomGraph&>(control);
+  for (int i = 0; i < graph.GetPlotCount(); ++i)
+    if (auto* curve = dynamic_cast<TQXGraphFunction*>(graph.GetPlot(i)); curve && curve->Visible())
+      return static_cast<int>(curve->DrawnPoints().size());
+  return 0;
+}
+
+// Each kind of plot with the costly value in one of its texts: set up where a text shows
+// it and its picture built, it is evaluated as often as its drawing needs it, never again
+// for its check (a curve once a sample, with one more for what its set-up reads itself).
+TEST(PlotChecks, EachPlotIsEvaluatedOnceForItsCheckAndItsPicture) {
+  struct Row {
+    const char* kind;
+    QString object;
+    int curveSamples;  // times the curve's samples are evaluated
+    int more;          // other evaluations of the costly value
+  };
+  const std::vector<Row> rows = {
+      {"function", InGraph("<plot type=\"function\" fx=\"x+" + kCostly + "\"/>"), 1, 0},
+      {"parametric", InGraph("<plot type=\"parametric\" xt=\"t+" + kCostly + "\" yt=\"t\" min=\"-5\" max=\"5\"/>"), 1, 0},
+      {"linear", InGraph("<plot type=\"linear\" a=\"1+" + kCostly + "\" b=\"2\" c=\"3\"/>"), 1, 1},
+      {"normal curve on one side of its mean",
+       "<xygraph name=\"G1\"><xaxis min=\"-4\" max=\"4\" tickspacing=\"1\"/><yaxis min=\"0\" max=\"0.5\" "
+       "tickspacing=\"0.1\"/><plot type=\"normal\" mu=\"" +
+           kCostly + "\" sd=\"1\" customlimits=\"1\" min=\"0.5\" max=\"4\"/></xygraph>",
+       1, 1},
+      {"function bounding a region",
+       InGraph("<plot type=\"function\" fx=\"x+" + kCostly + "\"/><region x=\"0\" y=\"-8\" color=\"$00C0FFC0\"/>"), 1,
+       0},
+      {"data", InGraph("<plot type=\"data\"><data><pt x=\"1+" + kCostly + "\" y=\"2\"/><pt x=\"3\" y=\"4\"/></data></plot>"),
+       0, 1},
+      {"histogram",
+       "<array name=\"F\"><data expr=\"1\"/><data expr=\"2\"/></array><xygraph name=\"G1\"><xaxis min=\"-1\" "
+       "max=\"4\" tickspacing=\"1\"/><yaxis min=\"0\" max=\"5\" tickspacing=\"1\"/><plot type=\"histogram\" "
+       "showhistogram=\"1\" dataarray=\"F\"><data><pt x=\"" +
+           kCostly + "\" y=\"1.5\"/><pt x=\"1.5\" y=\"3\"/></data></plot></xygraph>",
+       0, 1},
+      {"region", InGraph("<plot type=\"function\" fx=\"x\"/><region x=\"" + kCostly + "\" y=\"-8\" color=\"$00C0FFC0\"/>"),
+       0, 1},
+      {"number-line interval",
+       "<numberline name=\"G1\"><axis min=\"-10\" max=\"10\" tickspacing=\"1\"/><plot min=\"-3+" + kCostly +
+           "\" max=\"4\" mininclude=\"1\"/></numberline>",
+       0, 1},
+  };
+  TKRVProblem scratch;
+  TKRVExpression costly = TKRVExpression::CreateDefault(&scratch);
+  costly.SetText(kCostly);
+  const std::int64_t cost = Spent([&] { costly.Evaluate(); });
+  ASSERT_GT(cost, 500);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    TKRVProblem problem;
+    rt::RichView view;
+    QWidget* control = nullptr;
+    const std::int64_t spent = Spent([&] {
+      control = PlaceG1(problem, view, row.object);
+      ASSERT_NE(control, nullptr);
+      ASSERT_EQ(dynamic_cast<TErrLabel*>(control), nullptr) << control->toolTip().toStdString();
+      control->grab();  // the picture that follows the set-up
+    });
+    const int samples = row.curveSamples ? CurveSamples(*control) : 0;
+    if (row.curveSamples) EXPECT_GT(samples, 20);
+    // A drawing also counts the few elements it makes (a histogram's classes): a fraction.
+    EXPECT_EQ(std::llround(double(spent) / double(cost)), row.curveSamples * samples + row.more)
+        << "evaluated " << double(spent) / double(cost) << " times";
+  }
+}
+
+// Where the chart is drawn does not change what its check says: the player's text, and
+// krvtool render, show "!ERROR: G1" with the same reason for each plot kind and fault.
+TEST(PlotChecks, KrvtoolRenderSaysWhatThePlayerSays) {
+  const QString normal = "<xygraph name=\"G1\"><xaxis min=\"-4\" max=\"4\" tickspacing=\"1\"/><yaxis min=\"%3\" "
+                         "max=\"%4\" tickspacing=\"0.1\"/><plot type=\"normal\" mu=\"%1\" sd=\"%2\"/></xygraph>";
+  const QString data = InGraph("<plot type=\"data\"><data><pt x=\"%1\" y=\"%2\"/><pt x=\"%3\" y=\"%4\"/></data></plot>");
+  const QString histogram =
+      "<array name=\"F\"><data expr=\"1\"/><data expr=\"2\"/></array><xygraph name=\"G1\"><xaxis min=\"%1\" "
+      "max=\"%2\" tickspacing=\"1\"/><yaxis min=\"0\" max=\"5\" tickspacing=\"1\"/><plot type=\"histogram\" "
+      "showhistogram=\"1\" dataarray=\"F\"><data><pt x=\"0\" y=\"1.5\"/><pt x=\"1.5\" y=\"3\"/></data></plot></xygraph>";
+  const QString interval = "<numberline name=\"G1\"><axis min=\"-10\" max=\"10\" tickspacing=\"1\"/>"
+                           "<plot min=\"%1\" max=\"%2\" mininclude=\"1\"/></numberline>";
+  const auto function = [](const QString& fx) { return InGraph("<plot type=\"function\" fx=\"" + fx + "\"/>"); };
+  struct Row {
+    const char* what;
+    QString object;
+    QString reason;  // empty: drawn
+  };
+  const std::vector<Row> rows = {
+      {"function drawn", function("x+5"), ""},
+      {"function above", function("x+100"), "every point of the curve lies above the y axis, which ends at 10"},
+      {"function below", function("-x^2-20"), "every point of the curve lies below the y axis, which starts at -10"},
+      {"function failing", function("~bad*x"), "no point to draw: "},
+      {"function text", function("&quot;abc&quot;"), "no point to draw: "},
+      {"function of no point", function("sqrt(-1-x^2)"), "no point to draw: "},
+      {"function not read", function("x+*2"), "no point to draw: "},
+      {"parametric drawn", InGraph("<plot type=\"parametric\" xt=\"cos(t)\" yt=\"sin(t)\" min=\"0\" max=\"6\"/>"), ""},
+      {"parametric failing", InGraph("<plot type=\"parametric\" xt=\"~bad\" yt=\"t\" min=\"0\" max=\"6\"/>"),
+       "conflict for variable <bad>"},
+      {"linear with no line", InGraph("<plot type=\"linear\" a=\"0\" b=\"0\" c=\"3\"/>"), "a and b are both 0"},
+      {"normal drawn", normal.arg("0", "1", "0", "0.5"), ""},
+      {"normal above", normal.arg("0", "1", "1", "5"), "every point of the curve lies below the y axis"},
+      {"normal sd 0", normal.arg("0", "0", "0", "0.5"), "the standard deviation is 0; it must be above 0"},
+      {"normal sd -1", normal.arg("0", "-1", "0", "0.5"), "the standard deviation is -1; it must be above 0"},
+      {"normal mean text", normal.arg("&quot;abc&quot;", "1", "0", "0.5"), "the mean \"abc\": Could not convert"},
+      {"normal sd failing", normal.arg("0", "~bad", "0", "0.5"), "conflict for variable <bad>"},
+      {"data drawn", data.arg("1", "2", "3", "4"), ""},
+      {"data text", data.arg("&quot;abc&quot;", "2", "3", "4"), "the point {\"abc\", 2} is not drawn"},
+      {"data failing", data.arg("1", "~bad", "3", "4"), "conflict for variable <bad>"},
+      {"data above", data.arg("1", "20", "3", "40"), "every point lies above the y axis"},
+      {"data right of the axis", data.arg("50", "2", "60", "4"), "every point lies right of the x axis"},
+      {"histogram drawn", histogram.arg("-1", "4"), ""},
+      {"histogram beyond", histogram.arg("10", "20"), "every class lies left of the x axis"},
+      {"interval drawn", interval.arg("-3", "4"), ""},
+      {"interval beyond", interval.arg("12", "15"), "the interval from 12 to 15 lies beyond the number line"},
+      {"interval failing", interval.arg("~bad", "4"), "conflict for variable <bad>"},
+  };
+  QTemporaryDir folder;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TKRVProblem problem;
+    rt::RichView view;
+    QWidget* control = PlaceG1(problem, view, row.object);
+    ASSERT_NE(control, nullptr);
+    auto* label = dynamic_cast<TErrLabel*>(control);
+    const QString played = label ? label->toolTip() : QString();
+    EXPECT_EQ(label != nullptr, !row.reason.isEmpty()) << played.toStdString();
+    if (label) {
+      EXPECT_EQ(label->text(), "!ERROR: G1");
+      EXPECT_TRUE(played.contains(row.reason)) << played.toStdString();
+    }
+
+    const QString file = folder.filePath("chart.krvex");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(("<krv><objects>" + kFailingVariable + row.object +
+               R"x(</objects><windows><window name="Q"><step name="S"><rvxml><document stringtags="0">)x"
+               R"x(<control name="G1"/></document></rvxml></step></window></windows><layout type="full">)x"
+               R"x(<frame window="Q"/></layout><controller><display step="S"/></controller></krv>)x")
+                  .toUtf8());
+    out.close();
+    const test::ToolRun rendered = test::runKrvtool({"render", file, "--object", "G1", folder.filePath("out.png")});
+    EXPECT_EQ(rendered.exitCode, 0) << rendered.err.toStdString();
+    if (row.reason.isEmpty()) {
+      EXPECT_FALSE(rendered.err.contains("Error refreshing object G1")) << rendered.err.toStdString();
+    } else {
+      // Each reason the player gives, krvtool says.
+      for (const QString& reason : played.split('\n'))
+        EXPECT_TRUE(rendered.err.contains(reason)) << reason.toStdString() << "\n" << rendered.err.toStdString();
+    }
+  }
 }
 
 }  // namespace
