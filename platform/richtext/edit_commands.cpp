@@ -71,7 +71,7 @@ class MoveItem : public EditCommand {
     Item& item = target.doc.insert(index_, std::move(held_));
     own.restore(item);
     if (!fresh) notify(target, item, ControlAction::MovedFromUndo);
-    target.doc.touch();
+    target.doc.touchItems(index_, index_ + 1);
   }
 
   void takeOut(EditTarget& target) {
@@ -82,12 +82,14 @@ class MoveItem : public EditCommand {
     own.restore(*held_);
     if (hasFollower_) follower_.restore(target.doc.item(index_));
     notify(target, *held_, ControlAction::MovedToUndo);
-    target.doc.touch();
+    target.doc.touchItems(index_, index_ + 1);
   }
 
   // Restores the follower after an insertion reverted by takeOut and vice versa.
   void restoreFollowerAfterInsert(EditTarget& target) {
-    if (hasFollower_ && index_ + 1 < target.doc.count()) follower_.restore(target.doc.item(index_ + 1));
+    if (!hasFollower_ || index_ + 1 >= target.doc.count()) return;
+    follower_.restore(target.doc.item(index_ + 1));
+    target.doc.touchItems(index_ + 1, index_ + 2);
   }
 
  private:
@@ -142,7 +144,7 @@ class SwapValue : public EditCommand {
     Value old = read(item);
     write(item, value_);
     value_ = std::move(old);
-    target.doc.touch();
+    target.doc.touchItems(index_, index_ + 1);
   }
   int index_;
   Value value_;
