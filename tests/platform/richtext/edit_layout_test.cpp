@@ -59,6 +59,18 @@ const EditKind kEdits[] = {
     {"Backspace", [](QWidget& edit) { key(edit, Qt::Key_Backspace); }},
     {"Delete", [](QWidget& edit) { key(edit, Qt::Key_Delete); }},
     {"Enter", [](QWidget& edit) { key(edit, Qt::Key_Return); }},
+    // Joins the paragraph to the one before it.
+    {"BackspaceAtTheLineStart",
+     [](QWidget& edit) {
+       key(edit, Qt::Key_Home);
+       key(edit, Qt::Key_Backspace);
+     }},
+    // Joins the next paragraph to this one.
+    {"DeleteAtTheLineEnd",
+     [](QWidget& edit) {
+       key(edit, Qt::Key_End);
+       key(edit, Qt::Key_Delete);
+     }},
     {"PasteParagraphs",
      [](QWidget& edit) {
        QGuiApplication::clipboard()->setText(QStringLiteral("one two\nthree four five six\nseven"));
@@ -164,7 +176,7 @@ class EditLayoutTest : public ::testing::TestWithParam<EditCell> {
   // only the paragraphs it touched.
   void expectFarParagraphsStood(Where where, const std::string& step) {
     ASSERT_EQ(hooks.counted.size(), 2u);
-    if (where != Where::Top) EXPECT_EQ(hooks.counted[0]->measured, 0) << step;
+    if (where != Where::Top && where != Where::ByAControl) EXPECT_EQ(hooks.counted[0]->measured, 0) << step;
     if (where != Where::End) EXPECT_EQ(hooks.counted[1]->measured, 0) << step;
   }
 
