@@ -197,6 +197,7 @@ class DocEditor::Edit {
     }
     step_.after = editor_.marks();
     step_.doc = &editor_.doc_;
+    step_.tidyBefore = tidyFrom_.has_value();
     if (UndoStack::Step* run = step_.typing ? editor_.undo_->typingStepAt(step_.before, &editor_.doc_) : nullptr) {
       for (auto& command : step_.commands) run->commands.push_back(std::move(command));
       run->after = step_.after;
@@ -860,7 +861,12 @@ bool DocEditor::replay(bool forward) {
   if (owner && owner != &doc_) return false;
   EditTarget target{doc_, controlAction};
   EditMarks restored;
-  if (!(forward ? undo_->redo(target, restored) : undo_->undo(target, restored))) return false;
+  bool tidy = false;
+  // Undone, a step leaves the document as tidy as it found it, and redone, tidy, when
+  // nothing but this editor changed it since it was last left tidy.
+  const bool leftByThisEditor = tidyRevision_ == doc_.revision();
+  if (!(forward ? undo_->redo(target, restored, tidy) : undo_->undo(target, restored, tidy))) return false;
+  if (tidy && leftByThisEditor) tidyRevision_ = doc_.revision();
   restoreMarks(restored);
   modified_ = true;
   notifyAll();

@@ -238,23 +238,25 @@ void UndoStack::joinNewest(int count) {
   undo_.erase(first + 1, undo_.end());
 }
 
-bool UndoStack::undo(EditTarget& target, EditMarks& marks) {
+bool UndoStack::undo(EditTarget& target, EditMarks& marks, bool& tidy) {
   if (undo_.empty()) return false;
   Step step = std::move(undo_.back());
   undo_.pop_back();
   for (auto it = step.commands.rbegin(); it != step.commands.rend(); ++it) (*it)->revert(target);
   marks = step.before;
+  tidy = step.tidyBefore;
   step.typing = false;
   redo_.push_back(std::move(step));
   return true;
 }
 
-bool UndoStack::redo(EditTarget& target, EditMarks& marks) {
+bool UndoStack::redo(EditTarget& target, EditMarks& marks, bool& tidy) {
   if (redo_.empty()) return false;
   Step step = std::move(redo_.back());
   redo_.pop_back();
   for (auto& command : step.commands) command->apply(target);
   marks = step.after;
+  tidy = true;
   undo_.push_back(std::move(step));
   return true;
 }

@@ -170,6 +170,11 @@ class EditLayoutTest : public ::testing::TestWithParam<EditCell> {
     const QRect caret = edit.caretRect();
     edit.format();
     EXPECT_EQ(edit.caretRect(), caret);
+    // The edit tidied what it touched as a tidy of the whole text would: that finds
+    // nothing left to do.
+    const std::uint64_t revision = edit.document().revision();
+    edit.editor().tidy();
+    EXPECT_EQ(edit.document().revision(), revision);
   }
 
   // The counted items far from the edit were not measured again: the edit laid out
