@@ -29,6 +29,7 @@ class DocEditor::Edit {
  public:
   Edit(DocEditor& editor, bool typing) : editor_(editor), target_{editor.doc_, editor.controlAction} {
     if (editor.doc_.isEmpty()) editor.doc_.appendText(QString(), std::max(0, editor.pendingStyle_));
+    if (editor.tidyRevision_ == editor.doc_.revision()) tidyFrom_ = editor.doc_.revision();
     step_.before = editor.marks();
     step_.typing = typing;
   }
@@ -142,18 +143,21 @@ class DocEditor::Edit {
 
   // At least one item; an empty text item only alone in its paragraph; paragraphs
   // where a table needs them; neighbouring equal text items joined. Only the items
-  // from `from` on are looked at: the ones before it must be tidy already, and
-  // then what is done here is what a walk of the whole document would do (an item
-  // before `from` is tidied against its neighbours, and neither of its neighbours
+  // from `from` on, less the last `kept`, are looked at: the others must be tidy
+  // already, and then what is done here is what a walk of the whole document would do
+  // (an item outside is tidied against its neighbours, and neither of its neighbours
   // changes in a way that matters).
-  void tidyUp(int from = 0) {
+  void tidyUp(int from = 0, int kept = 0) {
     if (doc().isEmpty()) insertEmpty(0, std::max(0, editor_.pendingStyle_), 0);
     from = std::clamp(from, 0, doc().count() - 1);
-    for (int i = from; i < doc().count(); ++i) {
+    kept = std::max(kept, 0);
+    // One past the last item looked at; the kept items stay, whatever goes before them.
+    const auto end = [&] { return std::max(from, doc().count() - kept); };
+    for (int i = from; i < end(); ++i) {
       const Item& item = doc().item(i);
       if (!item.newParagraph && doc().startsParagraph(i)) setPara(i, true, item.paraNo);
     }
-    for (int i = doc().count() - 1; i >= from; --i) {
+    for (int i = end() - 1; i >= from; --i) {
       const Item& item = doc().item(i);
       if (!item.asText() || !item.text.isEmpty()) continue;
       const bool alone = item.newParagraph && (i + 1 == doc().count() || doc().startsParagraph(i + 1));
@@ -163,7 +167,7 @@ class DocEditor::Edit {
       run(takeItemCommand(i));
       if (starts && i < doc().count()) setPara(i, true, paraNo);
     }
-    for (int i = doc().count() - 2; i >= from; --i) {
+    for (int i = std::min(end(), doc().count() - 1) - 1; i >= from; --i) {
       const TextItem* a = doc().item(i).asText();
       const TextItem* b = doc().item(i + 1).asText();
       if (!a || !b || b->newParagraph || a->textStyleNo != b->textStyleNo || a->tag != b->tag) continue;
@@ -174,7 +178,15 @@ class DocEditor::Edit {
 
   // Tidies the document, places caret and anchor, and records the step.
   void finish(DocPos caret, DocPos anchor) {
-    tidyUp();
+    // A document tidy before the edit needs tidying around what the edit changed only:
+    // the item before it and the first after it are looked at with the changed ones.
+    const auto changed = tidyFrom_ ? doc().changesSince(*tidyFrom_) : std::nullopt;
+    if (changed) {
+      tidyUp(changed->from - 1, changed->kept - 1);
+    } else {
+      tidyUp();
+    }
+    editor_.tidyRevision_ = doc().revision();
     finished_ = true;
     editor_.caret_ = editor_.clamped(caret);
     editor_.anchor_ = editor_.clamped(anchor);
@@ -185,6 +197,7 @@ class DocEditor::Edit {
     }
     step_.after = editor_.marks();
     step_.doc = &editor_.doc_;
+    step_.tidyBefore = tidyFrom_.has_value();
     if (UndoStack::Step* run = step_.typing ? editor_.undo_->typingStepAt(step_.before, &editor_.doc_) : nullptr) {
       for (auto& command : step_.commands) run->commands.push_back(std::move(command));
       run->after = step_.after;
@@ -207,6 +220,8 @@ class DocEditor::Edit {
   EditTarget target_;
   UndoStack::Step step_;
   bool finished_ = false;
+  // The revision the edit began at, when the document was tidy then.
+  std::optional<std::uint64_t> tidyFrom_;
 };
 
 DocEditor::DocEditor(RichDoc& doc, std::function<StyleSheet&()> styles) : doc_(doc), styles_(std::move(styles)) {
@@ -248,14 +263,33 @@ void DocEditor::tidyFrom(int index) {
 // Positions ------------------------------------------------------------------
 
 const std::vector<int>& DocEditor::paraStarts() const {
-  if (!paraValid_ || paraRevision_ != doc_.revision()) {
+  if (paraValid_ && paraRevision_ == doc_.revision()) return paraStarts_;
+  const int count = doc_.count();
+  const auto changed = paraValid_ ? doc_.changesSince(paraRevision_) : std::nullopt;
+  if (!changed) {
     paraStarts_.clear();
-    for (int i = 0; i < doc_.count(); ++i) {
+    for (int i = 0; i < count; ++i) {
       if (doc_.startsParagraph(i)) paraStarts_.push_back(i);
     }
-    paraRevision_ = doc_.revision();
-    paraValid_ = true;
+  } else {
+    // The starts before the change stand; those among the kept items after the first of
+    // them move with them; the ones between are found again (the first kept item's too,
+    // which starts a paragraph or not by the item before it).
+    const int end = std::min(count, count - changed->kept + 1);
+    const int shift = count - paraItems_;
+    const auto first = std::lower_bound(paraStarts_.begin(), paraStarts_.end(), changed->from);
+    const auto last = std::lower_bound(first, paraStarts_.end(), end - shift);
+    std::vector<int> found;
+    for (int i = changed->from; i < end; ++i) {
+      if (doc_.startsParagraph(i)) found.push_back(i);
+    }
+    for (auto start = last; start != paraStarts_.end(); ++start) *start += shift;
+    const auto at = paraStarts_.erase(first, last);
+    paraStarts_.insert(at, found.begin(), found.end());
   }
+  paraItems_ = count;
+  paraRevision_ = doc_.revision();
+  paraValid_ = true;
   return paraStarts_;
 }
 
@@ -827,7 +861,12 @@ bool DocEditor::replay(bool forward) {
   if (owner && owner != &doc_) return false;
   EditTarget target{doc_, controlAction};
   EditMarks restored;
-  if (!(forward ? undo_->redo(target, restored) : undo_->undo(target, restored))) return false;
+  bool tidy = false;
+  // Undone, a step leaves the document as tidy as it found it, and redone, tidy, when
+  // nothing but this editor changed it since it was last left tidy.
+  const bool leftByThisEditor = tidyRevision_ == doc_.revision();
+  if (!(forward ? undo_->redo(target, restored, tidy) : undo_->undo(target, restored, tidy))) return false;
+  if (tidy && leftByThisEditor) tidyRevision_ = doc_.revision();
   restoreMarks(restored);
   modified_ = true;
   notifyAll();

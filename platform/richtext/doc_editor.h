@@ -212,6 +212,7 @@ class DocEditor {
   bool modified_ = false;
   bool pasting_ = false;
   mutable std::vector<int> paraStarts_;
+  mutable int paraItems_ = 0;  // the number of items paraStarts_ was found for
   mutable std::uint64_t paraRevision_ = 0;
   mutable bool paraValid_ = false;
   std::optional<std::uint64_t> tidyRevision_;  // the document's revision when a tidy last ended

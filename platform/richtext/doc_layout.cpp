@@ -355,14 +355,14 @@ class Layouter {
  public:
   Layouter(const LayoutEnv& env, Measuring& measuring) : env_(env), measuring_(measuring) {}
 
-  // Lays out the paragraphs from item `firstItem` (which starts one) on, the first at
-  // `y`, after what `out` already holds.
-  void layout(const RichDoc& doc, int firstItem, int y, DocLayout& out);
+  // Lays out the paragraphs of items [firstItem, endItem) (the first starts one, the one
+  // at endItem too), the first at `y`, after what `out` already holds.
+  void layout(const RichDoc& doc, int firstItem, int endItem, int y, DocLayout& out);
   WidthRange preferred(const RichDoc& doc);
 
  private:
-  // Items [begin, end) of each paragraph from item `first` on.
-  static std::vector<std::pair<int, int>> paragraphsOf(const RichDoc& doc, int first = 0);
+  // Items [begin, end) of each paragraph of items [first, last).
+  static std::vector<std::pair<int, int>> paragraphsOf(const RichDoc& doc, int first, int last);
   void layoutLines(AtomSource& source, const ParaStyle& para, bool wrap, LaidParagraph& laid, int& y,
                    DocLayout& out);
   size_t breakLine(AtomSource& source, LineAtoms& atoms, int limit, bool wrap, const ParaStyle& para, int lineLeft);
@@ -386,9 +386,9 @@ class Layouter {
   Measuring& measuring_;
 };
 
-std::vector<std::pair<int, int>> Layouter::paragraphsOf(const RichDoc& doc, int first) {
+std::vector<std::pair<int, int>> Layouter::paragraphsOf(const RichDoc& doc, int first, int last) {
   std::vector<std::pair<int, int>> result;
-  for (int i = first; i < doc.count(); ++i) {
+  for (int i = first; i < std::min(last, doc.count()); ++i) {
     if (i == first || doc.startsParagraph(i)) {
       result.emplace_back(i, i + 1);
     } else {
@@ -643,9 +643,9 @@ void Layouter::placeUnwrapped(AtomSource& source, const ParaStyle& para, LaidPar
   laid.endLine = static_cast<int>(out.lines.size());
 }
 
-void Layouter::layout(const RichDoc& doc, int firstItem, int y, DocLayout& out) {
+void Layouter::layout(const RichDoc& doc, int firstItem, int endItem, int y, DocLayout& out) {
   const int width = out.width;
-  for (const auto& [begin, end] : paragraphsOf(doc, firstItem)) {
+  for (const auto& [begin, end] : paragraphsOf(doc, firstItem, endItem)) {
     Item& first = doc.item(begin);
     const ParaStyle& para = env_.styles->paraStyle(first.paraNo);
     LaidParagraph laid;
@@ -657,6 +657,8 @@ void Layouter::layout(const RichDoc& doc, int firstItem, int y, DocLayout& out) 
     laid.tablesBefore = static_cast<int>(out.tables.size());
     laid.leadersBefore = static_cast<int>(out.leaders.size());
     laid.contentWidthBefore = out.contentWidth;
+    // The paragraph's own widest line or table first, then the whole layout's.
+    out.contentWidth = 0;
     laid.top = y;
     laid.left = para.leftIndent;
     laid.right = std::max(laid.left, width - para.rightIndent);
@@ -676,6 +678,8 @@ void Layouter::layout(const RichDoc& doc, int firstItem, int y, DocLayout& out) 
     laid.contentBottom = y;
     y += para.spaceAfter;
     laid.bottom = y;
+    laid.widest = out.contentWidth;
+    out.contentWidth = std::max(laid.contentWidthBefore, laid.widest);
     out.paragraphs.push_back(laid);
   }
   out.height = y;
@@ -683,7 +687,7 @@ void Layouter::layout(const RichDoc& doc, int firstItem, int y, DocLayout& out) 
 
 WidthRange Layouter::preferred(const RichDoc& doc) {
   WidthRange range;
-  for (const auto& [begin, end] : paragraphsOf(doc)) {
+  for (const auto& [begin, end] : paragraphsOf(doc, 0, doc.count())) {
     const Item& first = doc.item(begin);
     const ParaStyle& para = env_.styles->paraStyle(first.paraNo);
     const int indents = para.leftIndent + para.rightIndent;
@@ -907,7 +911,7 @@ std::unique_ptr<DocLayout> DocLayout::build(const RichDoc& doc, const LayoutEnv&
   auto layout = std::make_unique<DocLayout>();
   layout->width = width;
   Measuring measuring(env);
-  Layouter(env, measuring).layout(doc, 0, 0, *layout);
+  Layouter(env, measuring).layout(doc, 0, doc.count(), 0, *layout);
   return layout;
 }
 
@@ -960,7 +964,136 @@ void DocLayout::relayFrom(const RichDoc& doc, const LayoutEnv& env, int first) {
     contentWidth = cut.contentWidthBefore;
   }
   Measuring measuring(env);
-  Layouter(env, measuring).layout(doc, firstItem, y, *this);
+  Layouter(env, measuring).layout(doc, firstItem, doc.count(), y, *this);
+}
+
+int DocLayout::standingAfter(const RichDoc& doc, int kept) const {
+  const int laidItems = firstItemOf(static_cast<int>(paragraphs.size()));
+  const int shift = doc.count() - laidItems;
+  // The first paragraph wholly among the kept items that still starts one (the item
+  // before it may have become or stopped being a table).
+  auto paragraph = std::lower_bound(paragraphs.begin(), paragraphs.end(), laidItems - kept,
+                                    [](const LaidParagraph& laid, int item) { return laid.firstItem < item; });
+  while (paragraph != paragraphs.end() && !doc.startsParagraph(paragraph->firstItem + shift)) ++paragraph;
+  return static_cast<int>(paragraph - paragraphs.begin());
+}
+
+namespace {
+
+// Puts `with` in the place of elements [from, to) of `into`.
+template <typename T>
+void replaceRange(std::vector<T>& into, size_t from, size_t to, std::vector<T>& with) {
+  const size_t common = std::min(to - from, with.size());
+  std::move(with.begin(), with.begin() + static_cast<std::ptrdiff_t>(common),
+            into.begin() + static_cast<std::ptrdiff_t>(from));
+  const auto at = into.begin() + static_cast<std::ptrdiff_t>(from + common);
+  if (with.size() > common) {
+    into.insert(at, std::make_move_iterator(with.begin() + static_cast<std::ptrdiff_t>(common)),
+                std::make_move_iterator(with.end()));
+  } else {
+    into.erase(at, into.begin() + static_cast<std::ptrdiff_t>(to));
+  }
+}
+
+}  // namespace
+
+DocLayout::Shift DocLayout::relayBetween(const RichDoc& doc, const LayoutEnv& env, int first, int end) {
+  const int count = static_cast<int>(paragraphs.size());
+  first = std::clamp(first, 0, count);
+  if (end >= count || end < first) {
+    relayFrom(doc, env, first);
+    return {true};
+  }
+  const LaidParagraph cut = paragraphs[static_cast<size_t>(first)];
+  const LaidParagraph standing = paragraphs[static_cast<size_t>(end)];
+  Shift shift;
+  shift.items = doc.count() - paragraphs.back().endItem;
+
+  DocLayout middle;
+  middle.width = width;
+  Measuring measuring(env);
+  Layouter(env, measuring).layout(doc, cut.firstItem, standing.firstItem + shift.items, cut.top, middle);
+  // The new paragraphs come after what stands before them.
+  for (LaidLine& line : middle.lines) {
+    line.firstRun += cut.runsBefore;
+    line.endRun += cut.runsBefore;
+  }
+  int widest = cut.contentWidthBefore;
+  for (LaidParagraph& laid : middle.paragraphs) {
+    laid.firstLine += cut.firstLine;
+    laid.endLine += cut.firstLine;
+    laid.runsBefore += cut.runsBefore;
+    laid.tablesBefore += cut.tablesBefore;
+    laid.leadersBefore += cut.leadersBefore;
+    if (laid.table >= 0) laid.table += cut.tablesBefore;
+    laid.contentWidthBefore = widest;
+    widest = std::max(widest, laid.widest);
+  }
+  shift.runs = static_cast<int>(middle.runs.size()) - (standing.runsBefore - cut.runsBefore);
+  shift.lines = static_cast<int>(middle.lines.size()) - (standing.firstLine - cut.firstLine);
+  shift.tables = static_cast<int>(middle.tables.size()) - (standing.tablesBefore - cut.tablesBefore);
+  shift.leaders = static_cast<int>(middle.leaders.size()) - (standing.leadersBefore - cut.leadersBefore);
+  shift.y = middle.height - standing.top;
+  replaceRange(runs, static_cast<size_t>(cut.runsBefore), static_cast<size_t>(standing.runsBefore), middle.runs);
+  replaceRange(lines, static_cast<size_t>(cut.firstLine), static_cast<size_t>(standing.firstLine), middle.lines);
+  replaceRange(tables, static_cast<size_t>(cut.tablesBefore), static_cast<size_t>(standing.tablesBefore),
+               middle.tables);
+  replaceRange(leaders, static_cast<size_t>(cut.leadersBefore), static_cast<size_t>(standing.leadersBefore),
+               middle.leaders);
+  replaceRange(paragraphs, static_cast<size_t>(first), static_cast<size_t>(end), middle.paragraphs);
+  moveStanding(first + static_cast<int>(middle.paragraphs.size()), shift, widest != standing.contentWidthBefore);
+  return shift;
+}
+
+void DocLayout::moveStanding(int first, const Shift& shift, bool widthChanged) {
+  if (first >= static_cast<int>(paragraphs.size())) return;
+  const LaidParagraph& from = paragraphs[static_cast<size_t>(first)];
+  const int dy = shift.y;
+  if (dy != 0) {
+    for (auto run = runs.begin() + from.runsBefore + shift.runs; run != runs.end(); ++run) run->baseline += dy;
+    for (auto table = tables.begin() + from.tablesBefore + shift.tables; table != tables.end(); ++table) {
+      table->rect.translate(0, dy);
+      for (LaidCell& cell : table->cells) {
+        cell.rect.translate(0, dy);
+        cell.contentOrigin.ry() += dy;
+      }
+    }
+    for (auto leader = leaders.begin() + from.leadersBefore + shift.leaders; leader != leaders.end(); ++leader) {
+      leader->box.translate(0, dy);
+      leader->baseline += dy;
+    }
+    height += dy;
+  }
+  if (dy != 0 || shift.runs != 0) {
+    for (auto line = lines.begin() + from.firstLine + shift.lines; line != lines.end(); ++line) {
+      line->firstRun += shift.runs;
+      line->endRun += shift.runs;
+      line->top += dy;
+      line->baseline += dy;
+    }
+  }
+  int widest = paragraphs[static_cast<size_t>(first) - (first > 0 ? 1 : 0)].contentWidthBefore;
+  if (first > 0) widest = std::max(widest, paragraphs[static_cast<size_t>(first) - 1].widest);
+  if (dy != 0 || shift.items != 0 || shift.runs != 0 || shift.lines != 0 || shift.tables != 0 ||
+      shift.leaders != 0 || widthChanged) {
+    for (auto laid = paragraphs.begin() + first; laid != paragraphs.end(); ++laid) {
+      laid->firstItem += shift.items;
+      laid->endItem += shift.items;
+      laid->runsBefore += shift.runs;
+      laid->firstLine += shift.lines;
+      laid->endLine += shift.lines;
+      laid->tablesBefore += shift.tables;
+      laid->leadersBefore += shift.leaders;
+      if (laid->table >= 0) laid->table += shift.tables;
+      laid->top += dy;
+      laid->contentTop += dy;
+      laid->contentBottom += dy;
+      laid->bottom += dy;
+      laid->contentWidthBefore = widest;
+      widest = std::max(widest, laid->widest);
+    }
+    contentWidth = widest;
+  }
 }
 
 int textAdvance(const LayoutEnv& env, int styleNo, QStringView text) {

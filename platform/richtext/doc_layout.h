@@ -128,6 +128,7 @@ struct LaidParagraph {
   int tablesBefore = 0;
   int leadersBefore = 0;
   int contentWidthBefore = 0;
+  int widest = 0;  // right edge of its own widest line or table
 };
 
 class DocLayout;
@@ -169,6 +170,26 @@ class DocLayout {
   // Lays `doc` out again at the same width from paragraph `first` on; the paragraphs
   // before it stand as they are.
   void relayFrom(const RichDoc& doc, const LayoutEnv& env, int first);
+  // The first paragraph that still stands, moved, after `doc` changed all but its last
+  // `kept` items since it was laid out (RichDoc::changesSince); the number of paragraphs
+  // when none does.
+  int standingAfter(const RichDoc& doc, int kept) const;
+  // What laying out paragraphs again added to the layout (less what it took away), and
+  // so moved the paragraphs after them by.
+  struct Shift {
+    bool toTheEnd = false;  // nothing stood after them
+    int items = 0;
+    int runs = 0;
+    int lines = 0;
+    int tables = 0;
+    int leaders = 0;
+    int y = 0;
+    bool movesNothing() const { return !toTheEnd && runs == 0 && tables == 0 && y == 0; }
+  };
+  // Lays out again paragraphs [first, end) from the items that now stand in their place;
+  // the paragraphs from `end` on stand and move by what the new ones take more or less.
+  // An edit costs the paragraphs it touched and a move of those after it.
+  Shift relayBetween(const RichDoc& doc, const LayoutEnv& env, int first, int end);
 
   std::vector<LaidRun> runs;
   std::vector<LaidLine> lines;
@@ -191,6 +212,11 @@ class DocLayout {
   // with the layout holding the run and the offset of its document.
   template <typename Visit>
   void forEachInlineRun(Visit&& visit, QPoint origin = {}) const;
+
+ private:
+  // Moves paragraphs `first` on, which stood, by `shift`, and gives them the widths of
+  // what stands before them anew when `widthChanged`.
+  void moveStanding(int first, const Shift& shift, bool widthChanged);
 };
 
 template <typename Visit>

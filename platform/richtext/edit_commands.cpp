@@ -71,7 +71,7 @@ class MoveItem : public EditCommand {
     Item& item = target.doc.insert(index_, std::move(held_));
     own.restore(item);
     if (!fresh) notify(target, item, ControlAction::MovedFromUndo);
-    target.doc.touch();
+    target.doc.touchItems(index_, index_ + 1);
   }
 
   void takeOut(EditTarget& target) {
@@ -82,12 +82,14 @@ class MoveItem : public EditCommand {
     own.restore(*held_);
     if (hasFollower_) follower_.restore(target.doc.item(index_));
     notify(target, *held_, ControlAction::MovedToUndo);
-    target.doc.touch();
+    target.doc.touchItems(index_, index_ + 1);
   }
 
   // Restores the follower after an insertion reverted by takeOut and vice versa.
   void restoreFollowerAfterInsert(EditTarget& target) {
-    if (hasFollower_ && index_ + 1 < target.doc.count()) follower_.restore(target.doc.item(index_ + 1));
+    if (!hasFollower_ || index_ + 1 >= target.doc.count()) return;
+    follower_.restore(target.doc.item(index_ + 1));
+    target.doc.touchItems(index_ + 1, index_ + 2);
   }
 
  private:
@@ -142,7 +144,7 @@ class SwapValue : public EditCommand {
     Value old = read(item);
     write(item, value_);
     value_ = std::move(old);
-    target.doc.touch();
+    target.doc.touchItems(index_, index_ + 1);
   }
   int index_;
   Value value_;
@@ -236,23 +238,25 @@ void UndoStack::joinNewest(int count) {
   undo_.erase(first + 1, undo_.end());
 }
 
-bool UndoStack::undo(EditTarget& target, EditMarks& marks) {
+bool UndoStack::undo(EditTarget& target, EditMarks& marks, bool& tidy) {
   if (undo_.empty()) return false;
   Step step = std::move(undo_.back());
   undo_.pop_back();
   for (auto it = step.commands.rbegin(); it != step.commands.rend(); ++it) (*it)->revert(target);
   marks = step.before;
+  tidy = step.tidyBefore;
   step.typing = false;
   redo_.push_back(std::move(step));
   return true;
 }
 
-bool UndoStack::redo(EditTarget& target, EditMarks& marks) {
+bool UndoStack::redo(EditTarget& target, EditMarks& marks, bool& tidy) {
   if (redo_.empty()) return false;
   Step step = std::move(redo_.back());
   redo_.pop_back();
   for (auto& command : step.commands) command->apply(target);
   marks = step.after;
+  tidy = true;
   undo_.push_back(std::move(step));
   return true;
 }

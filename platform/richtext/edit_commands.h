@@ -83,6 +83,8 @@ class UndoStack {
     EditMarks before;
     EditMarks after;
     bool typing = false;
+    // The document was tidy (as its editor leaves it) before the step; it always is after.
+    bool tidyBefore = false;
     const RichDoc* doc = nullptr;  // the document whose editor recorded the step
     CellMark cellBefore;           // set only for changes of a table's shape
     CellMark cellAfter;
@@ -109,9 +111,10 @@ class UndoStack {
   Step* typingStepAt(const EditMarks& marks, const RichDoc* doc);
   // Adds a finished step (with at least one command) and empties the redo list.
   void push(Step step);
-  // Reverts the newest step; returns its marks before, or nothing when empty.
-  bool undo(EditTarget& target, EditMarks& marks);
-  bool redo(EditTarget& target, EditMarks& marks);
+  // Reverts the newest step; returns its marks before, or nothing when empty. `tidy`
+  // tells whether the document is left tidy.
+  bool undo(EditTarget& target, EditMarks& marks, bool& tidy);
+  bool redo(EditTarget& target, EditMarks& marks, bool& tidy);
   // Deletes every step and with them the items only they hold.
   void clear();
 

@@ -82,7 +82,7 @@ Item& RichDoc::insert(int index, std::unique_ptr<Item> item) {
   items_.insert(items_.begin() + index, std::move(item));
   adopt(index);
   if (index + 1 < count() && added.asTable()) items_[static_cast<size_t>(index) + 1]->newParagraph = true;
-  touchFrom(index);
+  noteChange(index, count() - index - (added.asTable() ? 2 : 1));
   return added;
 }
 
@@ -114,7 +114,7 @@ std::unique_ptr<Item> RichDoc::take(int index) {
     adopt(index);
   }
   if (TableItem* table = taken->asTable()) table->setOwner(nullptr);
-  touchFrom(index);
+  noteChange(index, count() - index - 1);
   return taken;
 }
 
@@ -189,14 +189,50 @@ void RichDoc::remapStyles(const StyleRemap& remap) {
   touch();
 }
 
-void RichDoc::touch() { touchFrom(0); }
+void RichDoc::touch() { noteChange(0, 0); }
 
-void RichDoc::touchFrom(int index) {
-  changedFrom_ = std::min(changedFrom_, index);
-  for (RichDoc* doc = this; doc; doc = doc->parent_) {
-    doc->revision_ = nextRevision();
-    if (doc != this) doc->changedFrom_ = 0;
+void RichDoc::touchItems(int from, int end) {
+  from = std::clamp(from, 0, count());
+  end = std::clamp(end, from, count());
+  noteChange(from, count() - end);
+}
+
+void RichDoc::noteChange(int from, int kept) {
+  from = std::clamp(from, 0, count());
+  kept = std::clamp(kept, 0, count() - from);
+  const std::uint64_t before = revision_;
+  revision_ = nextRevision();
+  if (changes_.size() == kChangesKept) {
+    Change& oldest = changes_[1];
+    oldest.before = changes_[0].before;
+    oldest.items.from = std::min(oldest.items.from, changes_[0].items.from);
+    oldest.items.kept = std::min(oldest.items.kept, changes_[0].items.kept);
+    changes_.erase(changes_.begin());
   }
+  changes_.push_back({before, revision_, {from, kept}});
+  if (!parent_) return;
+  const int at = parent_->indexOf(holder_);
+  if (at < 0) {
+    parent_->touch();
+  } else {
+    parent_->touchItems(at, at + 1);
+  }
+}
+
+std::optional<RichDoc::ChangedItems> RichDoc::changesSince(std::uint64_t revision) const {
+  ChangedItems changed{count(), count()};
+  if (revision == revision_) return changed;
+  // The changes from the one that left `revision` on, newest first; each keeps at the
+  // end what it says, so together they keep the least of it.
+  for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
+    changed.from = std::min(changed.from, change->items.from);
+    changed.kept = std::min(changed.kept, change->items.kept);
+    if (change->before == revision) {
+      changed.kept = std::min(changed.kept, count() - changed.from);
+      return changed;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace krv::rt

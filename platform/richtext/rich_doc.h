@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace krv::rt {
@@ -110,24 +111,43 @@ class RichDoc {
   void remapStyles(const StyleRemap& remap);
 
   // Changes with every structural change of this document or of a document inside
-  // it; callers that change item fields directly call touch().
+  // it; callers that change item fields directly call touch() or touchItems().
   std::uint64_t revision() const { return revision_; }
   void touch();
-  // The first item that a change since forgetChanges() may have moved or altered,
-  // count() when none did: items before it stand as they were. A change inside a
-  // table cell, or a touch(), counts from the first item.
-  int changedFrom() const { return std::min(changedFrom_, count()); }
-  void forgetChanges() { changedFrom_ = INT_MAX; }
+  // Items [from, end) were changed in place (their fields); the others stand.
+  void touchItems(int from, int end);
+  // What changed since the document was at a revision: items [from, count() - kept) may
+  // have been added, removed or altered; the `kept` items at the end stand as they were
+  // (the items before `from` too). A change inside a table cell counts as one of the
+  // table's item.
+  struct ChangedItems {
+    int from = 0;
+    int kept = 0;
+  };
+  // Nothing when the changes since `revision` are no longer known (too many, or the
+  // revision is not one this document had): then anything may have changed.
+  std::optional<ChangedItems> changesSince(std::uint64_t revision) const;
 
  private:
   friend class TableItem;
   void adopt(int index);
-  void touchFrom(int index);
+  // Notes a change of items [from, count() - kept).
+  void noteChange(int from, int kept);
+
+  // One change: from revision `before` to `after`.
+  struct Change {
+    std::uint64_t before = 0;
+    std::uint64_t after = 0;
+    ChangedItems items;
+  };
+  // The latest changes, oldest first; older ones are merged into the oldest kept.
+  static constexpr size_t kChangesKept = 64;
 
   std::vector<std::unique_ptr<Item>> items_;
-  RichDoc* parent_ = nullptr;  // the document holding the table that holds this one
+  RichDoc* parent_ = nullptr;        // the document holding the table that holds this one
+  const Item* holder_ = nullptr;     // that table
   std::uint64_t revision_ = 0;
-  int changedFrom_ = 0;
+  std::vector<Change> changes_;
 };
 
 }  // namespace krv::rt

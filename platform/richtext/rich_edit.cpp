@@ -56,7 +56,7 @@ RichEdit::RichEdit(QWidget* parent) : RichView(parent), editor_(document(), [thi
   setSmallStep(1);
   editor_.onChanged = [this] {
     checkLevels();
-    markDirty();
+    markChanged();
     emit changed();
   };
   editor_.onUndoChanged = [this] { emit undoChanged(); };
@@ -266,7 +266,7 @@ std::unique_ptr<DocEditor> RichEdit::makeCellEditor(TableCell& cell) {
   editor->onChanged = [this] {
     editor_.setModified(true);
     checkLevels();
-    markDirty();
+    markChanged();
     emit changed();
   };
   editor->onUndoChanged = [this] { emit undoChanged(); };

@@ -30,16 +30,16 @@ std::uint64_t newStylesStamp() {
 
 constexpr const char* kRichViewGuard = "Rich text view";
 
-// From item `first` of `doc` on.
+// Items [first, end) of `doc`.
 template <typename Visit>
-void forEachInlineItem(RichDoc& doc, int first, Visit&& visit) {
-  for (int i = std::max(first, 0); i < doc.count(); ++i) {
+void forEachInlineItem(RichDoc& doc, int first, int end, Visit&& visit) {
+  for (int i = std::max(first, 0); i < std::min(end, doc.count()); ++i) {
     Item& item = doc.item(i);
     if (InlineItem* inlineItem = item.asInline()) {
       visit(*inlineItem);
     } else if (TableItem* table = item.asTable()) {
       for (int r = 0; r < table->rowCount(); ++r) {
-        for (int c = 0; c < table->cellCount(r); ++c) forEachInlineItem(table->cell(r, c)->doc, 0, visit);
+        for (int c = 0; c < table->cellCount(r); ++c) forEachInlineItem(table->cell(r, c)->doc, 0, INT_MAX, visit);
       }
     }
   }
@@ -156,26 +156,36 @@ void RichView::scheduleFormat() {
   QTimer::singleShot(0, this, [this] {
     formatPending_ = false;
     ui::guarded(kRichViewGuard, [this] {
-      if (dirty_ || relayFrom_ != kNoParagraph) ensureLayout();
+      if (dirty_ || relayFrom_ != kNoParagraph || laidRevision_ != doc_.revision()) ensureLayout();
     });
   });
 }
 
-// Text appended, or a control that changed its size, lays out again only what follows
-// the paragraphs that stand: a long text grows by what is added to it.
+// An edit lays out again the paragraphs it touched, and the paragraphs after them stand,
+// moved; text appended lays out what was added; a control that changed its size lays
+// out again what follows the paragraphs that stand before it.
 void RichView::ensureLayout() {
   if (dirty_ || !layout_ || laidWidth_ != textWidth()) {
     format();
     return;
   }
   int first = relayFrom_;
-  if (laidRevision_ != doc_.revision()) first = std::min(first, layout_->standingParagraphs(doc_, doc_.changedFrom()));
-  if (first != kNoParagraph) layOut(first);
+  int end = kNoParagraph;
+  if (laidRevision_ != doc_.revision()) {
+    const std::optional<RichDoc::ChangedItems> changed = doc_.changesSince(laidRevision_);
+    if (!changed) {
+      format();
+      return;
+    }
+    first = std::min(first, layout_->standingParagraphs(doc_, changed->from));
+    if (relayFrom_ == kNoParagraph) end = layout_->standingAfter(doc_, changed->kept);
+  }
+  if (first != kNoParagraph) layOut(first, end);
 }
 
-void RichView::format() { layOut(0); }
+void RichView::format() { layOut(0, kNoParagraph, true); }
 
-void RichView::layOut(int first) {
+void RichView::layOut(int first, int end, bool whole) {
   if (formatting_ || tearingDown_) return;
   formatting_ = true;
   struct Reset {
@@ -188,9 +198,18 @@ void RichView::layOut(int first) {
     pressed_ = nullptr;
   }
   const int width = textWidth();
-  const bool whole = first <= 0 || dirty_ || !layout_ || laidWidth_ != width;
-  attachItems(doc_, whole ? 0 : layout_->firstItemOf(first));
+  whole = whole || dirty_ || !layout_ || laidWidth_ != width;
+  const int laidParagraphs = layout_ ? static_cast<int>(layout_->paragraphs.size()) : 0;
+  if (whole || end >= laidParagraphs) end = kNoParagraph;
+  whole = whole || (first <= 0 && end == kNoParagraph);
+  const int itemShift = layout_ ? doc_.count() - layout_->firstItemOf(laidParagraphs) : 0;
+  attachItems(doc_, whole ? 0 : layout_->firstItemOf(first),
+              end == kNoParagraph ? doc_.count() : layout_->firstItemOf(end) + itemShift);
   const LayoutEnv env = screenEnv();
+  // The controls of the paragraphs laid out again and of those after them, unless these
+  // stand where they stood.
+  bool placeFromFirst = !whole;
+  LaidSpan laidAgain;
   // An item that fails to measure leaves an empty layout, never one that still
   // points to items deleted since.
   if (whole) {
@@ -199,11 +218,11 @@ void RichView::layOut(int first) {
     layout_ = DocLayout::build(doc_, env, width);
   } else {
     dirty_ = true;  // laid out whole next time, should this fail
-    forgetControlsFrom(first);
+    laidAgain = laidSpanOf(first, end);
     std::unique_ptr<DocLayout> layout = std::move(layout_);
     layout_ = std::make_unique<DocLayout>();
     try {
-      layout->relayFrom(doc_, env, first);
+      placeFromFirst = !layout->relayBetween(doc_, env, first, end).movesNothing();
     } catch (...) {
       forgetControlsFrom(0);
       throw;
@@ -214,17 +233,21 @@ void RichView::layOut(int first) {
   laidWidth_ = width;
   dirty_ = false;
   relayFrom_ = kNoParagraph;
-  doc_.forgetChanges();
   updateScrollBars();
-  placeWidgets(whole ? 0 : first);
+  if (whole) {
+    placeWidgets(0, true);
+  } else if (placeFromFirst || !placeWidgetsAgain(laidAgain)) {
+    forgetControlsFrom(first);
+    placeWidgets(first, false);
+  }
   viewport()->update();
   const int height = documentHeight();
   formatting_ = false;
   emit formatted(height);
 }
 
-void RichView::attachItems(RichDoc& doc, int first) {
-  forEachInlineItem(doc, first, [this](InlineItem& item) {
+void RichView::attachItems(RichDoc& doc, int first, int end) {
+  forEachInlineItem(doc, first, end, [this](InlineItem& item) {
     if (item.attachStamp != stylesStamp_) {
       item.attachStamp = stylesStamp_;
       item.attached(*styles_);
@@ -280,44 +303,58 @@ void RichView::deferShowing(QWidget* widget) {
   unshown_.put(widget, placeInHost(*widget).y(), widget->height());
 }
 
-void RichView::placeWidgets(int first) {
+const QWidget* RichView::placeControl(const DocLayout& layout, const LaidRun& run, QPoint runOrigin, size_t slot) {
+  QWidget* widget = hostedWidgetOf(run);
+  if (!widget) return nullptr;
+  ControlItem* control = run.item->asControl();
+  laidControls_[widget] = {&layout, static_cast<size_t>(&run - layout.runs.data()), slot};
+  tabChainStale_ = true;
+  const int space = control->spacingAt(screenPpi);
+  const QPoint position = run.box().topLeft() + runOrigin + QPoint(space, space);
+  QWidget& band = *widget->parentWidget();
+  fitBand(band, QRect(position, widget->size()));
+  const QPoint inBand = position - placeInHost(band);
+  if (widget->pos() != inBand) widget->move(inBand);
+  unshown_.move(widget, position.y(), widget->height());
+  return widget;
+}
+
+QWidget* RichView::hostedWidgetOf(const LaidRun& run) const {
+  if (run.item->kind() != ItemKind::Inline) return nullptr;
+  ControlItem* control = run.item->asControl();
+  QWidget* widget = control ? control->widget() : nullptr;
+  return widget && hosts(widget) ? widget : nullptr;
+}
+
+template <typename Visit>
+void RichView::forEachTableRun(size_t firstTable, size_t endTable, Visit&& visit) const {
   const QPoint origin(margins_.left(), margins_.top());
-  const auto place = [this](const DocLayout& layout, const LaidRun& run, QPoint runOrigin, size_t slot) -> const QWidget* {
-    ControlItem* control = run.item->asControl();
-    QWidget* widget = control ? control->widget() : nullptr;
-    if (!widget || !hosts(widget)) return nullptr;
-    laidControls_[widget] = {&layout, static_cast<size_t>(&run - layout.runs.data()), slot};
-    tabChainStale_ = true;
-    const int space = control->spacingAt(screenPpi);
-    const QPoint position = run.box().topLeft() + runOrigin + QPoint(space, space);
-    QWidget& band = *widget->parentWidget();
-    fitBand(band, QRect(position, widget->size()));
-    const QPoint inBand = position - placeInHost(band);
-    if (widget->pos() != inBand) widget->move(inBand);
-    unshown_.move(widget, position.y(), widget->height());
-    return widget;
-  };
+  for (size_t t = firstTable; t < endTable; ++t) {
+    for (const LaidCell& cell : layout_->tables[t].cells) {
+      cell.content->forEachInlineRun(
+          [&](const DocLayout& layout, const LaidRun& run, QPoint runOrigin) { visit(t, layout, run, runOrigin); },
+          origin + cell.contentOrigin);
+    }
+  }
+}
+
+void RichView::placeWidgets(int first, bool whole) {
+  const QPoint origin(margins_.left(), margins_.top());
   const auto& paragraphs = layout_->paragraphs;
   if (first < static_cast<int>(paragraphs.size())) {
     const LaidParagraph& from = paragraphs[static_cast<size_t>(std::max(first, 0))];
     for (size_t i = static_cast<size_t>(from.runsBefore); i < layout_->runs.size(); ++i) {
       const LaidRun& run = layout_->runs[i];
-      if (run.item->kind() != ItemKind::Inline) continue;
-      if (const QWidget* widget = place(*layout_, run, origin, runControls_.size())) runControls_.emplace_back(i, widget);
+      if (const QWidget* widget = placeControl(*layout_, run, origin, runControls_.size()))
+        runControls_.emplace_back(i, widget);
     }
-    for (size_t t = static_cast<size_t>(from.tablesBefore); t < layout_->tables.size(); ++t) {
-      for (const LaidCell& cell : layout_->tables[t].cells) {
-        cell.content->forEachInlineRun(
-            [&](const DocLayout& layout, const LaidRun& run, QPoint runOrigin) {
-              if (const QWidget* widget = place(layout, run, runOrigin, tableControls_.size()))
-                tableControls_.emplace_back(t, widget);
-            },
-            origin + cell.contentOrigin);
-      }
-    }
+    forEachTableRun(static_cast<size_t>(from.tablesBefore), layout_->tables.size(),
+                    [&](size_t t, const DocLayout& layout, const LaidRun& run, QPoint runOrigin) {
+                      if (const QWidget* widget = placeControl(layout, run, runOrigin, tableControls_.size()))
+                        tableControls_.emplace_back(t, widget);
+                    });
   }
-  if (first <= 0) {
-    fittingBand_ = true;
+  if (whole) {    fittingBand_ = true;
     for (QObject* child : controlHost_->children()) {
       auto* group = qobject_cast<QWidget*>(child);
       if (!group) continue;
@@ -329,6 +366,54 @@ void RichView::placeWidgets(int first) {
     fittingBand_ = false;
   }
   showControlsNearView();
+}
+
+RichView::LaidSpan RichView::laidSpanOf(int first, int end) const {
+  const auto& paragraphs = layout_->paragraphs;
+  const auto at = [&](int paragraph) {
+    return paragraph < static_cast<int>(paragraphs.size()) ? &paragraphs[static_cast<size_t>(paragraph)] : nullptr;
+  };
+  LaidSpan span;
+  span.firstRun = at(first) ? static_cast<size_t>(at(first)->runsBefore) : layout_->runs.size();
+  span.firstTable = at(first) ? static_cast<size_t>(at(first)->tablesBefore) : layout_->tables.size();
+  span.endRun = at(end) ? static_cast<size_t>(at(end)->runsBefore) : layout_->runs.size();
+  span.endTable = at(end) ? static_cast<size_t>(at(end)->tablesBefore) : layout_->tables.size();
+  return span;
+}
+
+bool RichView::placeWidgetsAgain(const LaidSpan& span) {
+  const auto slotsOf = [](const std::vector<std::pair<size_t, const QWidget*>>& placed, size_t from, size_t to) {
+    const auto less = [](const auto& entry, size_t index) { return entry.first < index; };
+    const auto first = std::lower_bound(placed.begin(), placed.end(), from, less);
+    const auto end = std::lower_bound(first, placed.end(), to, less);
+    return std::pair{static_cast<size_t>(first - placed.begin()), static_cast<size_t>(end - placed.begin())};
+  };
+  const auto [runSlot, runSlotEnd] = slotsOf(runControls_, span.firstRun, span.endRun);
+  const auto [tableSlot, tableSlotEnd] = slotsOf(tableControls_, span.firstTable, span.endTable);
+  size_t runWidgets = 0;
+  for (size_t i = span.firstRun; i < span.endRun; ++i) runWidgets += hostedWidgetOf(layout_->runs[i]) ? 1 : 0;
+  size_t tableWidgets = 0;
+  forEachTableRun(span.firstTable, span.endTable, [&](size_t, const DocLayout&, const LaidRun& run, QPoint) {
+    tableWidgets += hostedWidgetOf(run) ? 1 : 0;
+  });
+  // Another number of controls would move the slots of those after them.
+  if (runWidgets != runSlotEnd - runSlot || tableWidgets != tableSlotEnd - tableSlot) return false;
+  for (size_t k = runSlot; k < runSlotEnd; ++k) laidControls_.erase(runControls_[k].second);
+  for (size_t k = tableSlot; k < tableSlotEnd; ++k) laidControls_.erase(tableControls_[k].second);
+  const QPoint origin(margins_.left(), margins_.top());
+  size_t slot = runSlot;
+  for (size_t i = span.firstRun; i < span.endRun; ++i) {
+    if (const QWidget* widget = placeControl(*layout_, layout_->runs[i], origin, slot))
+      runControls_[slot++] = {i, widget};
+  }
+  slot = tableSlot;
+  forEachTableRun(span.firstTable, span.endTable,
+                  [&](size_t t, const DocLayout& layout, const LaidRun& run, QPoint runOrigin) {
+                    if (const QWidget* widget = placeControl(layout, run, runOrigin, slot))
+                      tableControls_[slot++] = {t, widget};
+                  });
+  showControlsNearView();
+  return true;
 }
 
 void RichView::forgetControlsFrom(int first) {

@@ -158,14 +158,19 @@ class RichView : public QAbstractScrollArea {
   LayoutEnv screenEnv();
   // Top-left corner of the text in viewport coordinates.
   QPoint contentOrigin() const;
+  // The layout is out of date as a whole.
   void markDirty();
+  // The document changed through its items: what changed is laid out again on the next
+  // turn of the event loop, or when the layout is asked for.
+  void markChanged() { scheduleFormat(); }
 
  private:
   const TextMeasurer& measurer() const;
   void ensureLayout();
-  // Lays the document out again from paragraph `first` of the current layout on (the
-  // paragraphs before it stand), or whole when the layout is out of date as a whole.
-  void layOut(int first);
+  // Lays the document out again from paragraph `first` of the current layout up to
+  // paragraph `end` (those before `first` stand, and those from `end` on stand, moved),
+  // or whole (`whole`, or when the layout is out of date as a whole).
+  void layOut(int first, int end, bool whole = false);
   void scheduleFormat();
   // The hosted controls laid out, in the order of the text.
   std::vector<QWidget*> controlsInTextOrder() const;
@@ -197,11 +202,32 @@ class RichView : public QAbstractScrollArea {
   int lineAboveTopOf(const QWidget& widget) const;
   // Marks the layout out of date from the paragraph of the hosted `widget` on.
   void markControlMoved(QWidget* widget);
-  // From item `first` of `doc` on.
-  void attachItems(RichDoc& doc, int first = 0);
+  // Items [first, end) of `doc`.
+  void attachItems(RichDoc& doc, int first = 0, int end = INT_MAX);
   void hostWidget(QWidget* widget);
-  // Places the hosted widgets of paragraph `first` on (those before it stand).
-  void placeWidgets(int first);
+  // Places the hosted widgets of paragraph `first` on (those before it stand); after a
+  // layout of the `whole` text, fits every band to them.
+  void placeWidgets(int first, bool whole);
+  // Places the widget of `run`, the laid control in `slot`; its widget, or nullptr for
+  // a run without a hosted widget.
+  const QWidget* placeControl(const DocLayout& layout, const LaidRun& run, QPoint runOrigin, size_t slot);
+  QWidget* hostedWidgetOf(const LaidRun& run) const;
+  // Calls `visit(table, layout, run, origin)` for the inline runs in the cells of tables
+  // [firstTable, endTable) of layout_.
+  template <typename Visit>
+  void forEachTableRun(size_t firstTable, size_t endTable, Visit&& visit) const;
+  // The runs and tables of paragraphs [first, end) of layout_ (end past the last: to the end).
+  struct LaidSpan {
+    size_t firstRun = 0;
+    size_t endRun = 0;
+    size_t firstTable = 0;
+    size_t endTable = 0;
+  };
+  LaidSpan laidSpanOf(int first, int end) const;
+  // After the runs and tables of `span` were laid out again and nothing after them
+  // moved: places their controls in the slots their old ones had. False, having changed
+  // nothing, when they are not as many as before.
+  bool placeWidgetsAgain(const LaidSpan& span);
   // Forgets where the widgets of paragraph `first` on were laid out.
   void forgetControlsFrom(int first);
   // Spans the host of the widgets over the document, at the scroll position.

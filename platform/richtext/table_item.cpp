@@ -42,6 +42,7 @@ TableCell& TableItem::appendCell(int row) {
   cells.push_back(std::make_unique<TableCell>());
   TableCell& cell = *cells.back();
   cell.doc.parent_ = owner_;
+  cell.doc.holder_ = this;
   if (owner_) owner_->touch();
   return cell;
 }
@@ -74,7 +75,10 @@ TableItem::Grid TableItem::grid() const {
 TableItem::Rows TableItem::replaceRows(Rows rows) {
   rows_.swap(rows);
   for (const auto& row : rows_) {
-    for (const auto& cell : row) cell->doc.parent_ = owner_;
+    for (const auto& cell : row) {
+      cell->doc.parent_ = owner_;
+      cell->doc.holder_ = this;
+    }
   }
   if (owner_) owner_->touch();
   return rows;
@@ -104,7 +108,10 @@ TableCell* TableItem::cellAt(int row, int col) const {
 void TableItem::setOwner(RichDoc* owner) {
   owner_ = owner;
   for (const auto& row : rows_) {
-    for (const auto& cell : row) cell->doc.parent_ = owner;
+    for (const auto& cell : row) {
+      cell->doc.parent_ = owner;
+      cell->doc.holder_ = this;
+    }
   }
 }
 

@@ -47,6 +47,12 @@ wheel() {
   for _ in $(seq 1 "$2"); do xdotool click --delay 2 "$3"; done
 }
 
+# The top row of the fields' face in a picture road_grab made.
+field_top() {
+  timeout 30 convert "$road_out/$1.png" -depth 8 txt:- | grep -i -- "$field_face" |
+    awk -F'[,: ]+' 'NR == 1 || $2 < top {top = $2} END {print top + 0}'
+}
+
 quit() {
   kill "$road_program_pid"
   wait "$road_program_pid" 2>/dev/null || true
@@ -80,6 +86,20 @@ road_grab "$main" builder_end_typed
 # was on screen, and shows them as they come near once more, each at its place.
 road_key ctrl+Home
 road_shows "$main" builder_back_home "$field_face" 400 "the first fields again, back at the top"
+# Typed at the top, the text and its fields move down a line as Return splits the first
+# paragraph, and come back to their places as Backspace joins it again.
+first_field_top="$(field_top builder_back_home)"
+road_type "At the top "
+road_key Return
+sleep 1
+road_shows "$main" builder_top_split "$field_face" 400 "the fields after a Return at the top"
+[ "$(field_top builder_top_split)" -gt "$first_field_top" ] ||
+  road_fail "the first field did not move down with its line ($road_out/builder_top_split.png)"
+road_key BackSpace
+sleep 1
+road_shows "$main" builder_top_joined "$field_face" 400 "the fields after the paragraph was joined again"
+[ "$(field_top builder_top_joined)" -eq "$first_field_top" ] ||
+  road_fail "the first field did not come back to its line ($road_out/builder_top_joined.png)"
 road_key Next Next Next
 road_shows "$main" builder_paged_down "$field_face" 400 "the fields paged down to"
 quit

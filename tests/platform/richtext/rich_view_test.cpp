@@ -16,6 +16,7 @@
 #include "platform/richtext/rvxml_reader.h"
 #include "platform/richtext/table_item.h"
 #include "richtext_fixtures.h"
+#include "same_layout.h"
 
 namespace krv::rt::test {
 namespace {
@@ -419,36 +420,6 @@ class ControlResizeTest : public RichViewTest, public ::testing::WithParamInterf
   NamedWidgetHooks hooks;
 };
 
-void expectSameLayout(const DocLayout& laid, const DocLayout& fresh) {
-  ASSERT_EQ(laid.runs.size(), fresh.runs.size());
-  for (size_t i = 0; i < fresh.runs.size(); ++i) {
-    const LaidRun& a = laid.runs[i];
-    const LaidRun& b = fresh.runs[i];
-    EXPECT_EQ(a.item, b.item) << "run " << i;
-    EXPECT_EQ(std::tie(a.from, a.length, a.x, a.width, a.baseline, a.ascent, a.descent),
-              std::tie(b.from, b.length, b.x, b.width, b.baseline, b.ascent, b.descent))
-        << "run " << i;
-  }
-  ASSERT_EQ(laid.lines.size(), fresh.lines.size());
-  for (size_t i = 0; i < fresh.lines.size(); ++i) {
-    EXPECT_EQ(std::tie(laid.lines[i].top, laid.lines[i].height, laid.lines[i].baseline),
-              std::tie(fresh.lines[i].top, fresh.lines[i].height, fresh.lines[i].baseline))
-        << "line " << i;
-  }
-  ASSERT_EQ(laid.tables.size(), fresh.tables.size());
-  for (size_t t = 0; t < fresh.tables.size(); ++t) {
-    EXPECT_EQ(laid.tables[t].rect, fresh.tables[t].rect);
-    ASSERT_EQ(laid.tables[t].cells.size(), fresh.tables[t].cells.size());
-    for (size_t c = 0; c < fresh.tables[t].cells.size(); ++c) {
-      EXPECT_EQ(laid.tables[t].cells[c].rect, fresh.tables[t].cells[c].rect);
-      EXPECT_EQ(laid.tables[t].cells[c].contentOrigin, fresh.tables[t].cells[c].contentOrigin);
-      expectSameLayout(*laid.tables[t].cells[c].content, *fresh.tables[t].cells[c].content);
-    }
-  }
-  EXPECT_EQ(laid.height, fresh.height);
-  EXPECT_EQ(laid.contentWidth, fresh.contentWidth);
-}
-
 TEST_P(ControlResizeTest, NeighboursEndWhereAFreshLayoutPutsThem) {
   readRvxml(view->document(), QString::fromLatin1(kWidgetsInText), *view->styles(), &hooks);
   ASSERT_EQ(hooks.widgets.size(), 4u);
@@ -539,6 +510,7 @@ struct TextChange {
   const char* name;
   std::function<void(RichDoc&)> change;
   int firstMeasuredAgain;  // paragraph; those before it stand
+  int endMeasuredAgain;    // the paragraphs from this one on stand, moved
 };
 
 // A word and a counted item, as a paragraph of its own or at the end of the last one.
@@ -564,7 +536,7 @@ class TextChangeTest : public RichViewTest, public ::testing::WithParamInterface
   }
 };
 
-TEST_P(TextChangeTest, LaysOutOnlyFromTheChangedParagraph) {
+TEST_P(TextChangeTest, LaysOutOnlyTheChangedParagraphs) {
   view->docLayout();
   for (CountedItem* item : counted()) item->measured = 0;
   const TextChange& change = GetParam();
@@ -572,22 +544,39 @@ TEST_P(TextChangeTest, LaysOutOnlyFromTheChangedParagraph) {
   view->docLayout();
   const std::vector<CountedItem*> items = counted();
   for (size_t i = 0; i < items.size(); ++i)
-    EXPECT_EQ(items[i]->measured, static_cast<int>(i) < change.firstMeasuredAgain ? 0 : 1) << "paragraph " << i;
+    EXPECT_EQ(items[i]->measured,
+              static_cast<int>(i) >= change.firstMeasuredAgain && static_cast<int>(i) < change.endMeasuredAgain ? 1 : 0)
+        << "paragraph " << i;
   expectSameLayout(view->docLayout(), *freshLayout());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, TextChangeTest,
     ::testing::Values(
-        TextChange{"ParagraphAppended", [](RichDoc& doc) { appendCounted(doc, true); }, 30},
+        TextChange{"ParagraphAppended", [](RichDoc& doc) { appendCounted(doc, true); }, 30, 31},
         TextChange{"LastParagraphContinued",
-                   [](RichDoc& doc) { appendCounted(doc, false); }, 29},
+                   [](RichDoc& doc) { appendCounted(doc, false); }, 29, 31},
+        // A paragraph of its own before paragraph 10: that one and those after it stand.
         TextChange{"ParagraphInserted",
-                   [](RichDoc& doc) { doc.insert(20, std::make_unique<TextItem>(QStringLiteral("new"))); }, 10},
-        TextChange{"ItemTakenFromAParagraph", [](RichDoc& doc) { doc.take(41); }, 20},
-        TextChange{"FirstItemTaken", [](RichDoc& doc) { doc.take(0); }, 0},
-        TextChange{"LastItemTaken", [](RichDoc& doc) { doc.take(doc.count() - 1); }, 29},
-        TextChange{"Touched", [](RichDoc& doc) { doc.touch(); }, 0}),
+                   [](RichDoc& doc) { doc.insert(20, std::make_unique<TextItem>(QStringLiteral("new"))); }, 10, 10},
+        // Paragraph 20's counted item goes; the next paragraph's first item may have
+        // changed its paragraph fields and is laid out again.
+        TextChange{"ItemTakenFromAParagraph", [](RichDoc& doc) { doc.take(41); }, 20, 21},
+        TextChange{"FirstItemTaken", [](RichDoc& doc) { doc.take(0); }, 0, 1},
+        TextChange{"LastItemTaken", [](RichDoc& doc) { doc.take(doc.count() - 1); }, 29, 30},
+        TextChange{"ItemChangedInPlace",
+                   [](RichDoc& doc) {
+                     doc.item(20).text = QStringLiteral("a longer word");
+                     doc.touchItems(20, 21);
+                   },
+                   10, 11},
+        TextChange{"TwoParagraphsJoined",
+                   [](RichDoc& doc) {
+                     doc.item(20).newParagraph = false;
+                     doc.touchItems(20, 21);
+                   },
+                   9, 11},
+        TextChange{"Touched", [](RichDoc& doc) { doc.touch(); }, 0, 30}),
     [](const ::testing::TestParamInfo<TextChange>& info) { return std::string(info.param.name); });
 
 TEST_F(RichViewTest, AResizedControlLaysOutFromItsParagraphOn) {

@@ -1,0 +1,232 @@
+// An edit lays out the paragraphs it touched and moves those after it: the layout, the
+// controls and the caret then stand where a first layout of the edited text puts them.
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+
+#include "platform/richtext/rich_edit.h"
+#include "platform/richtext/rvxml_reader.h"
+#include "platform/richtext/table_item.h"
+#include "richtext_fixtures.h"
+#include "same_layout.h"
+
+namespace krv::rt::test {
+namespace {
+
+// An inline item that counts its measurings.
+class CountedItem : public TestInlineItem {
+ public:
+  CountedItem() : TestInlineItem(12, 10, 2) {}
+  ItemMetrics measure(const MeasureContext& context) override {
+    ++measured;
+    return TestInlineItem::measure(context);
+  }
+  int measured = 0;
+};
+
+// Controls get 20 x 10 test widgets; <krvsym> is a counted item.
+class CountingHooks : public PastingHooks {
+ public:
+  bool readElement(const xml::Element& element, const StyleSheet&, std::unique_ptr<Item>& item) override {
+    if (element.name() != u"krvsym") return false;
+    auto counted = std::make_unique<CountedItem>();
+    this->counted.push_back(counted.get());
+    item = std::move(counted);
+    return true;
+  }
+  std::vector<CountedItem*> counted;
+};
+
+enum class Follows { Plain, Controls, Table };
+enum class Where { Top, Middle, End, InACell, ByAControl };
+
+struct EditKind {
+  const char* name;
+  std::function<void(QWidget&)> edit;
+};
+
+void key(QWidget& edit, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(&edit, key, modifiers);
+}
+
+const EditKind kEdits[] = {
+    {"Type", [](QWidget& edit) { key(edit, Qt::Key_X); }},
+    {"Backspace", [](QWidget& edit) { key(edit, Qt::Key_Backspace); }},
+    {"Delete", [](QWidget& edit) { key(edit, Qt::Key_Delete); }},
+    {"Enter", [](QWidget& edit) { key(edit, Qt::Key_Return); }},
+    // Joins the paragraph to the one before it.
+    {"BackspaceAtTheLineStart",
+     [](QWidget& edit) {
+       key(edit, Qt::Key_Home);
+       key(edit, Qt::Key_Backspace);
+     }},
+    // Joins the next paragraph to this one.
+    {"DeleteAtTheLineEnd",
+     [](QWidget& edit) {
+       key(edit, Qt::Key_End);
+       key(edit, Qt::Key_Delete);
+     }},
+    {"PasteParagraphs",
+     [](QWidget& edit) {
+       QGuiApplication::clipboard()->setText(QStringLiteral("one two\nthree four five six\nseven"));
+       key(edit, Qt::Key_V, Qt::ControlModifier);
+     }},
+};
+
+// Four paragraphs of what follows the places edited.
+QString block(Follows follows, int n) {
+  const QString tag = QString::number(n);
+  switch (follows) {
+    case Follows::Plain:
+      return QStringLiteral("<text>kkkk llll mmmm %1</text><text>nn</text><text>oooo pppp qqqq rrrr</text>"
+                            "<text>ss</text>")
+          .arg(tag);
+    case Follows::Controls:
+      return QStringLiteral("<text>kk %1 </text><control name=\"a%1\" br=\"0\"/><text br=\"0\"> ll</text>"
+                            "<control name=\"b%1\"/><text br=\"0\"> mmmm nnnn</text><text>oo</text>"
+                            "<control name=\"c%1\" br=\"0\"/><text>pp</text>")
+          .arg(tag);
+    case Follows::Table:
+      return QStringLiteral("<table rows=\"1\" cols=\"2\"><row><cell><text>tt %1</text></cell><cell>"
+                            "<control name=\"t%1\"/><text br=\"0\"> uu</text></cell></row></table><text>vv</text>"
+                            "<table rows=\"1\" cols=\"1\"><row><cell><text>ww xx yy zz</text></cell></row>"
+                            "</table><text>qq</text>")
+          .arg(tag);
+  }
+  return {};
+}
+
+// Paragraph 0 holds a counted item, paragraph 1 a control; paragraph 6 is the middle;
+// a table with a control stands before the last paragraph, which holds a counted item.
+QString documentText(Follows follows) {
+  return QStringLiteral("<rvxml><document><text>aaaa bbbb cccc dddd </text><krvsym br=\"0\"/>"
+                        "<text>eeee </text><control name=\"by\" br=\"0\"/><text br=\"0\"> ffff</text>") +
+         block(follows, 1) + QStringLiteral("<text>middle words here</text>") + block(follows, 2) +
+         QStringLiteral("<table rows=\"1\" cols=\"2\"><row><cell><text>gg</text></cell><cell><control name=\"cell\"/>"
+                        "<text br=\"0\"> hh</text></cell></row></table><text>last words </text><krvsym br=\"0\"/>"
+                        "</document></rvxml>");
+}
+
+using EditCell = std::tuple<int, Where, Follows>;
+
+class EditLayoutTest : public ::testing::TestWithParam<EditCell> {
+ protected:
+  void SetUp() override {
+    edit.setFrameShape(QFrame::NoFrame);
+    edit.setVScrollBarVisible(false);
+    edit.setMargins(8, 4, 0, 0);
+    edit.setMeasurer(&measurer);
+    edit.setStyles(testStyleSheet());
+    edit.resize(108, 200);
+    edit.setHooks(std::make_shared<PastingHooks>());
+    edit.document().clear();
+    readRvxml(edit.document(), documentText(std::get<2>(GetParam())), *edit.styles(), &hooks);
+    edit.documentChanged();
+    edit.show();
+    edit.setFocus();
+    QApplication::processEvents();
+  }
+
+  void placeCaret(Where where) {
+    DocEditor& editor = edit.editor();
+    switch (where) {
+      case Where::Top: editor.setCaret({0, 0}); break;
+      case Where::Middle: editor.setCaret({6, 7}); break;
+      case Where::End: editor.setCaret(editor.docEnd()); break;
+      case Where::ByAControl: editor.setCaret({1, 6}); break;
+      case Where::InACell: {
+        TableItem* table = nullptr;
+        for (int i = edit.document().count() - 1; i >= 0 && !table; --i) table = edit.document().item(i).asTable();
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(edit.enterCell(table, 0, 1));
+        key(edit, Qt::Key_End);
+        break;
+      }
+    }
+  }
+
+  // The layout as the edit left it against a first layout of the same text; every
+  // control where that layout puts it; the caret where it is after a layout of all.
+  void expectAsLaidOutAfresh(const std::string& step) {
+    SCOPED_TRACE(step);
+    const DocLayout& laid = edit.docLayout();
+    LayoutEnv env;
+    env.styles = edit.styles().get();
+    env.measurer = &measurer;
+    const auto fresh = DocLayout::build(edit.document(), env, edit.textWidth());
+    expectSameLayout(laid, *fresh);
+    const QPoint origin(8, 4 - edit.scrollPos());
+    edit.document().forEachControlItem([&](ControlItem& item) {
+      const QWidget* widget = item.widget();
+      EXPECT_EQ(shownBox(*widget).topLeft(), fresh->itemRect(&item, origin).topLeft() + QPoint(1, 1))
+          << item.text.toStdString();
+      return true;
+    });
+    const QRect caret = edit.caretRect();
+    edit.format();
+    EXPECT_EQ(edit.caretRect(), caret);
+    // The edit tidied what it touched as a tidy of the whole text would: that finds
+    // nothing left to do.
+    const std::uint64_t revision = edit.document().revision();
+    edit.editor().tidy();
+    EXPECT_EQ(edit.document().revision(), revision);
+  }
+
+  // The counted items far from the edit were not measured again: the edit laid out
+  // only the paragraphs it touched.
+  void expectFarParagraphsStood(Where where, const std::string& step) {
+    ASSERT_EQ(hooks.counted.size(), 2u);
+    if (where != Where::Top && where != Where::ByAControl) EXPECT_EQ(hooks.counted[0]->measured, 0) << step;
+    if (where != Where::End) EXPECT_EQ(hooks.counted[1]->measured, 0) << step;
+  }
+
+  void forgetMeasurings() {
+    edit.docLayout();
+    for (CountedItem* item : hooks.counted) item->measured = 0;
+  }
+
+  ArithmeticMeasurer measurer;
+  CountingHooks hooks;
+  RichEdit edit;
+};
+
+TEST_P(EditLayoutTest, LaysOutWhatTheEditTouchedAsAFirstLayoutWould) {
+  const auto [kind, where, follows] = GetParam();
+  const EditKind& change = kEdits[kind];
+  placeCaret(where);
+  forgetMeasurings();
+  change.edit(edit);
+  expectFarParagraphsStood(where, change.name);
+  expectAsLaidOutAfresh(change.name);
+  forgetMeasurings();
+  key(edit, Qt::Key_Z, Qt::ControlModifier);
+  expectFarParagraphsStood(where, "undo");
+  expectAsLaidOutAfresh("undo");
+  forgetMeasurings();
+  key(edit, Qt::Key_Y, Qt::ControlModifier);
+  expectFarParagraphsStood(where, "redo");
+  expectAsLaidOutAfresh("redo");
+}
+
+std::string cellName(const ::testing::TestParamInfo<EditCell>& info) {
+  static const char* const wheres[] = {"Top", "Middle", "End", "InACell", "ByAControl"};
+  static const char* const follows[] = {"Plain", "Controls", "Table"};
+  const auto [kind, where, follow] = info.param;
+  return std::string(kEdits[kind].name) + wheres[static_cast<int>(where)] + "Before" +
+         follows[static_cast<int>(follow)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditLayoutTest,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kEdits))),
+                                            ::testing::Values(Where::Top, Where::Middle, Where::End, Where::InACell,
+                                                              Where::ByAControl),
+                                            ::testing::Values(Follows::Plain, Follows::Controls, Follows::Table)),
+                         cellName);
+
+}  // namespace
+}  // namespace krv::rt::test
