@@ -52,7 +52,9 @@ void DrawTextInRect(Canvas& canvas, const QRect& rect, const QString& text, Qt::
   int width = widthOf(shown);
   if (width > rect.width()) {
     const QString dots = QStringLiteral("...");
-    int keep = static_cast<int>(text.size());
+    // No character that shows is narrower than a pixel: no more of them than the cell is
+    // wide can fit, and a text of millions is not measured again at every length.
+    int keep = static_cast<int>(std::min<qsizetype>(text.size(), rect.width() + 1));
     do {
       --keep;
       shown = text.left(keep) + dots;

@@ -9,6 +9,7 @@
 #include "document/control_info.h"
 #include "document/problem.h"
 #include "document/reference_expansion.h"
+#include "document/value_generation.h"
 #include "document/xml_readers.h"
 #include "equation/formula_editor.h"
 #include "expr/answer_annotations.h"
@@ -29,6 +30,10 @@ namespace krv {
 namespace {
 
 QString ParseErrorText(const QString& text) { return QStringLiteral("Error parsing: ") + text; }
+
+// Shown in place of an answer the display had no room left for: its log has said why
+// once, the field says it as its hint.
+const QString kPastTheBudget = QStringLiteral("!ERROR");
 
 TQXEqEditor* EditorOf(const TKRVControlInfo& info) { return qobject_cast<TQXEqEditor*>(info.control.data()); }
 
@@ -329,6 +334,8 @@ TKRVInputField::ShownAnswer TKRVInputField::AnswerShown() {
   if (!dispans.isEmpty()) {
     try {
       return {Expand(dispans), rule_ == kRuleText};
+    } catch (const TKRVOverBudgetException& error) {
+      return {kPastTheBudget, true, ExceptionMessage(error)};
     } catch (const std::exception& error) {
       Log(ParseErrorText(dispans));
       Log(ExceptionMessage(error));
@@ -390,6 +397,8 @@ TKRVInputField::ShownAnswer TKRVInputField::SolutionMarkup(int index) {
       if (!reduced.isEmpty()) return {reduced, false};
     }
     return {holder.GetText(), false};
+  } catch (const TKRVOverBudgetException& error) {
+    return {kPastTheBudget, true, ExceptionMessage(error)};
   } catch (const std::exception& error) {
     Log(ParseErrorText(text));
     Log(ExceptionMessage(error));

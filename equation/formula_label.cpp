@@ -135,9 +135,12 @@ QPoint TQXEqLabel::ContentOrigin() const {
   return QPoint(x, y);
 }
 
-void TQXEqLabel::paintEvent(QPaintEvent* /*event*/) {
-  ui::guarded("Formula label", [this] {
+void TQXEqLabel::paintEvent(QPaintEvent* event) {
+  ui::guarded("Formula label", [this, event] {
     QPainter painter(this);
+    // What is drawn outside the part to paint is lost: held to it, a value of millions of
+    // characters draws only what shows of it.
+    painter.setClipRegion(event->region());
     Paint(painter);
   });
 }

@@ -11,6 +11,7 @@
 #include "core/string_utils.h"
 #include "document/parse_problems.h"
 #include "document/problem.h"
+#include "document/shown_text_budget.h"
 #include "document/value_generation.h"
 #include "document/xml_readers.h"
 #include "figure/box_elements.h"
@@ -397,6 +398,9 @@ void TKRVFigure::PasteFromText(const QString& text) {
 
 void TKRVFigure::Paint(TShapePainter& painter, const TViewPort& viewport) {
   const DrawingBudgetScope budget;
+  // The texts its elements show: the display's when the figure is shown with a page,
+  // else a budget of its own, said in the texts it stops (it is painted again at will).
+  const ShownTextBudgetScope shown(nullptr);
   TMatrix p = IdentityMatrix();
   root_->Paint(painter, viewport, p);
 }

@@ -8,6 +8,7 @@
 #include "document/xml_readers.h"
 #include "equation/formula_document.h"
 #include "figure/viewport.h"
+#include "platform/errors.h"
 
 namespace krv::fig {
 
@@ -172,13 +173,20 @@ const QImage* TTextElement::MathImageFor(const QString& text) {
 
 void TTextElement::Paint(TShapePainter& painter, const TViewPort& viewport, TMatrix& p) {
   if (!Visible) return;
-  QString plain = ShownText();
+  QString plain;
+  bool expanded = true;
+  try {
+    plain = ShownText();
+  } catch (const KrvError&) {
+    plain = QStringLiteral("!ERROR");  // its references expand past a limit or the budget
+    expanded = false;
+  }
   TQXEqDocument* formula = nullptr;
   const QImage* picture = nullptr;
-  if (formula_) {
+  if (expanded && formula_) {
     formula = FormulaFor(plain);
     if (!formula) plain = QStringLiteral("!ERROR");
-  } else if (mathImage_) {
+  } else if (expanded && mathImage_) {
     picture = MathImageFor(plain);
     if (!picture) plain = QStringLiteral("!Error");
   }

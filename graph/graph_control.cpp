@@ -112,7 +112,7 @@ int TQXCustomGraph::PercentToPixelX(double x) const { return nearestPixel(x * 0.
 
 int TQXCustomGraph::PercentToPixelY(double y) const { return height() - nearestPixel(y * 0.01 * height()); }
 
-std::vector<TQXGraphPart*>& TQXCustomGraph::list(TQXGraphPartKind kind) { return lists_[static_cast<int>(kind)]; }
+std::deque<TQXGraphPart*>& TQXCustomGraph::list(TQXGraphPartKind kind) { return lists_[static_cast<int>(kind)]; }
 
 int TQXCustomGraph::count(TQXGraphPartKind kind) const {
   return static_cast<int>(lists_[static_cast<int>(kind)].size());
@@ -144,13 +144,14 @@ TQXGraphPart* TQXCustomGraph::GetPart(int i) const {
 
 void TQXCustomGraph::FilePart(TQXGraphPart* part, TQXGraphPartKind kind) {
   if (kind == TQXGraphPartKind::None) return;
-  auto& parts = list(kind);
-  if (std::find(parts.begin(), parts.end(), part) != parts.end()) return;
-  parts.push_back(part);
+  // A part files itself once (it remembers the graph it is filed with).
+  list(kind).push_back(part);
   Changed();
 }
 
 void TQXCustomGraph::UnfilePart(TQXGraphPart* part) {
+  // Parts are freed in the order they were filed (FreeParts, Qt's children): the one
+  // sought is then first in its list, and a graph of many parts empties in linear time.
   for (auto& parts : lists_) {
     const auto it = std::find(parts.begin(), parts.end(), part);
     if (it == parts.end()) continue;

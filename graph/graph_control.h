@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -335,7 +336,7 @@ class TQXCustomGraph : public QWidget {
   QPointer<TQXGraphHintWindow> hintWindow_;
   int count(TQXGraphPartKind kind) const;
   TQXGraphPart* at(TQXGraphPartKind kind, int i) const;
-  std::vector<TQXGraphPart*>& list(TQXGraphPartKind kind);
+  std::deque<TQXGraphPart*>& list(TQXGraphPartKind kind);
 
   FontSpec font_{QStringLiteral("Arial"), 8};
   std::unique_ptr<TQXGraphAxis> axisX_;
@@ -354,8 +355,9 @@ class TQXCustomGraph : public QWidget {
   int lowestDrawnY_ = 0;
   int leftmostDrawnX_ = 0;
   bool destroying_ = false;
-  // Indexed by TQXGraphPartKind (None has no list).
-  std::vector<TQXGraphPart*> lists_[5];
+  // Indexed by TQXGraphPartKind (None has no list). Deques: parts freed in the order
+  // they were filed each leave the front of their list at once.
+  std::deque<TQXGraphPart*> lists_[5];
 };
 
 // The graph with its properties published (the charts derive from either).

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "answers/grid/inplace_edit.h"
+#include "document/shown_text_budget.h"
 #include "document/value_generation.h"
 #include "platform/canvas/canvas.h"
 #include "platform/errors.h"
@@ -328,6 +329,9 @@ int TQXCustomGrid::VisibleRowCount() const {
 
 void TQXCustomGrid::PaintCells(Canvas& canvas, const QRect& clip) {
   const DrawingBudgetScope budget;  // the values of every cell drawn together
+  // and the texts they show: a painting is a display of its own (within one under way),
+  // which says so in the cells it stops, not in the log, as it is painted again at will
+  const ShownTextBudgetScope shown(nullptr);
   const QRect area = CellArea();
   canvas.setFont(font_);
   canvas.setBrush(CanvasBrush{bgrFromQColor(color_)});

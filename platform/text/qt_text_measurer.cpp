@@ -49,21 +49,41 @@ FontKey keyOf(const FontSpec& font, const QString& face, int ppi) {
 // of a long exercise, few enough that a stream of new texts cannot grow it for ever.
 constexpr qsizetype kMaxCachedWidths = 4096;
 
+// Long texts are measured and drawn a piece at a time.
+constexpr qsizetype kTextPiece = 4096;
+
+// Calls `piece` with each piece of `text` in turn, up to kTextPiece characters and never
+// a surrogate pair split, while it returns true.
+template <typename Piece>
+void forEachPiece(const QString& text, Piece piece) {
+  for (qsizetype from = 0; from < text.size();) {
+    qsizetype length = std::min(kTextPiece, text.size() - from);
+    if (from + length < text.size() && text[from + length - 1].isHighSurrogate()) --length;
+    if (!piece(text.mid(from, length))) return;
+    from += length;
+  }
+}
+
 // Qt adds advances in 26.6 fixed point, which wraps round past 2^25 pixels (a word of a few
 // million characters): a long text is measured a piece at a time, and its width held where
 // sums of widths stay exact.
 int longTextWidth(const QFontMetrics& metrics, const QString& text) {
-  constexpr qsizetype kPiece = 4096;
   constexpr qint64 kMaxWidth = qint64(1) << 30;
-  if (text.size() <= kPiece) return metrics.horizontalAdvance(text);
+  if (text.size() <= kTextPiece) return metrics.horizontalAdvance(text);
   qint64 width = 0;
-  for (qsizetype from = 0; from < text.size() && width < kMaxWidth;) {
-    qsizetype length = std::min(kPiece, text.size() - from);
-    if (from + length < text.size() && text[from + length - 1].isHighSurrogate()) --length;
-    width += metrics.horizontalAdvance(text.mid(from, length));
-    from += length;
-  }
+  forEachPiece(text, [&](const QString& piece) {
+    width += metrics.horizontalAdvance(piece);
+    return width < kMaxWidth;
+  });
   return static_cast<int>(std::min(width, kMaxWidth));
+}
+
+// The part of the painter's device that a drawing can reach, in the painter's coordinates.
+QRectF reachableRect(const QPainter& painter) {
+  const QPaintDevice& device = *painter.device();
+  QRectF reach = painter.combinedTransform().inverted().mapRect(QRectF(0, 0, device.width(), device.height()));
+  if (painter.hasClipping()) reach &= painter.clipBoundingRect();
+  return reach;
 }
 
 // A text of up to four characters, none of them NUL, as one number: its characters
@@ -238,6 +258,9 @@ struct QtTextMeasurer::Cache {
         shortWidths.insert(*key, measured);
         return measured;
       }
+      // A long text is measured in time linear in it, and not kept: the texts kept
+      // would hold the whole of every long text measured.
+      if (text.size() > kTextPiece) return longTextWidth(fontMetrics, text);
       const auto known = widths.constFind(text);
       if (known != widths.constEnd()) return *known;
       if (widths.size() >= kMaxCachedWidths) widths.clear();
@@ -364,8 +387,24 @@ void QtTextMeasurer::drawText(QPainter& painter, const FontSpec& font, int ppi, 
     painter.drawText(baseline, text);
     return;
   }
-  const QList<QGlyphRun>& runs = entry.glyphs[antialiased ? 1 : 0].find(entry.font, antialiased, text);
-  for (const QGlyphRun& run : runs) painter.drawGlyphRun(baseline, run);
+  ShapedTexts& shaped = entry.glyphs[antialiased ? 1 : 0];
+  if (text.size() <= kTextPiece) {
+    for (const QGlyphRun& run : shaped.find(entry.font, antialiased, text)) painter.drawGlyphRun(baseline, run);
+    return;
+  }
+  // Shaping a text of millions of characters to draw the few hundred that show takes
+  // seconds: a long text is drawn a piece at a time, only the pieces the painter reaches.
+  const QRectF reach = reachableRect(painter);
+  qreal x = baseline.x();
+  forEachPiece(text, [&](const QString& piece) {
+    const int width = entry.fontMetrics.horizontalAdvance(piece);
+    if (x + width >= reach.left()) {
+      for (const QGlyphRun& run : shaped.find(entry.font, antialiased, piece))
+        painter.drawGlyphRun(QPointF(x, baseline.y()), run);
+    }
+    x += width;
+    return x <= reach.right();
+  });
 }
 
 const QtTextMeasurer& qtTextMeasurer() {

@@ -14,6 +14,7 @@
 
 #include "answers/accounting_grid.h"
 #include "answers_support.h"
+#include "document/shown_text_budget.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/text/text_measurer.h"
 #include "platform/ui/scripted_presenter.h"
@@ -580,6 +581,32 @@ TEST(AccountingGrid, SampleScreenshot) {
   EXPECT_TRUE(both.save(QStringLiteral(KRV_BINARY_DIR "/accounting_table.png")));
   EXPECT_EQ(finished.pixelColor(grid->CellRect(1, 3).right() - 1, grid->CellRect(1, 3).top() + 1),
             QColor(191, 35, 36));
+}
+
+// The texts one painting of a grid shows have the budget of a display: a text variable of
+// a fifth of it shown by six cells (text cells and list items alike) is shown by the first
+// cells, and the rest show "!!ERROR" with the display's message as their hint; each
+// painting has a budget of its own, so the first cells are shown again.
+TEST(AccountingGrid, TheTextsOfAPaintingShareTheBudgetOfADisplay) {
+  const QString variable = R"x(<var name="T" type="text"><constraint><incl><expr>")x" +
+                           QString(kShownCharacterBudget / 5, u'x') + R"x("</expr></incl></constraint></var>)x";
+  struct Kind {
+    const char* name;
+    QString cell;
+  };
+  for (const Kind& kind : {Kind{"text cell", R"x(<cell text="~T"/>)x"},
+                           Kind{"list item", R"x(<cell type="lookup" list="LT" listitem="0"/>)x"}}) {
+    const QString table = QStringLiteral(R"x(<acctable name="AT1"><lists><list name="LT"><item text="~T"/></list>)x"
+                                         R"x(</lists><columns><col/><col/><col/></columns><rows>)x") +
+                          QStringLiteral("<row>%1</row>").arg(kind.cell.repeated(3)).repeated(2) + "</rows></acctable>";
+    ShownTable t(variable + table);
+    for (int painting = 0; painting < 2; ++painting) {
+      t.Picture();
+      EXPECT_TRUE(t.Cell("A1").ErrorText.isEmpty()) << kind.name << ": " << t.Cell("A1").ErrorText.toStdString();
+      EXPECT_THAT(t.Cell("C2").ErrorText.toStdString(), testing::HasSubstr("Showing the values takes too much work"))
+          << kind.name;
+    }
+  }
 }
 
 }  // namespace

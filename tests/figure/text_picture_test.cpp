@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "document/problem.h"
+#include "document/shown_text_budget.h"
 #include "expr/variable.h"
 #include "figure/figure.h"
 #include "figure/figure_control.h"
@@ -223,6 +224,34 @@ TEST_F(FigureMathText, AFailedRequestDrawsErrorText) {
   const TPaintCall call = Paint().Calls.at(0);
   EXPECT_EQ(call.Name, "TextOut");
   EXPECT_EQ(call.Text, "!Error");
+}
+
+// The texts one painting of a figure shows have the budget of a display: six labels of a
+// text variable of a fifth of it are shown while it lasts and the rest show "!ERROR".
+// Each painting has a budget of its own.
+TEST(FigureText, TheLabelsOfAPaintingShareTheBudgetOfADisplay) {
+  {
+    TKRVProblem problem;
+    problem.LoadFromBytes((R"x(<krv><objects><var name="T" type="text"><constraint><incl><expr>")x" +
+                           QString(kShownCharacterBudget / 5, u'x') +
+                           R"x("</expr></incl></constraint></var><figure name="FIG1" width="200" height="100">)x" +
+                           QStringLiteral(R"x(<text name="L" value="~T"/>)x").repeated(6) +
+                           "</figure></objects></krv>")
+                              .toUtf8());
+    auto* figure = dynamic_cast<TKRVFigure*>(problem.FindObject("FIG1"));
+    ASSERT_TRUE(figure);
+    TViewPort viewport;
+    viewport.SetOneToOne(200, 100);
+    for (int painting = 0; painting < 2; ++painting) {
+      TRecordingShapePainter painter;
+      figure->Paint(painter, viewport);
+      QStringList shown;
+      for (const TPaintCall& call : painter.Calls)
+        if (call.Name == "TextOut" || call.Name == "DrawFormula") shown << call.Text.left(6);
+      EXPECT_EQ(shown.count("xxxxxx"), 5) << shown.join(',').toStdString();
+      EXPECT_EQ(shown.value(5), "!ERROR");
+    }
+  }
 }
 
 TEST(FigureImageText, LinesOfFortyFiveBytesEachEndedByCrLf) {
