@@ -126,9 +126,10 @@ class TGraphDialogFrame : public ui::TBaseForm {
   // Checked at OK before anything is stored: false keeps the dialog open, the dialog
   // having said why and shown where.
   virtual bool ReadyToStore() { return true; }
-  // Why the working copy, as the preview last set it up, cannot be drawn because of the
-  // field's value; empty when it can.
-  virtual QString DrawingFault(const QLineEdit&) const { return {}; }
+  // Why `object` (the working copy as the preview last set it up, or a copy of it set up
+  // in another draw by FaultsIn) cannot be drawn because of the field's value; empty
+  // when it can.
+  virtual QString DrawingFault(TKRVNamedObject&, const QLineEdit&) const { return {}; }
   // An axis's fields and the names its set-up gives their faults.
   struct AxisFields {
     const QLineEdit* min;
@@ -150,6 +151,9 @@ class TGraphDialogFrame : public ui::TBaseForm {
   // (FaultsOverDraws): a value over the variables is judged by every value it can take.
   QString JudgeOverDraws(const std::function<QString(TKRVNamedObject&)>& fault);
   static constexpr int kJudgedDraws = 20;
+  // DrawingFault of the field over kJudgedDraws draws, when its value reads a variable;
+  // the message says in how many draws it fails and with which values.
+  QString DrawingFaultOverDraws(const QLineEdit& field);
 
   // An axis-like expression field: checked when it loses the focus and on Enter.
   void AddExpressionField(QLineEdit& field, bool withMenu);

@@ -178,7 +178,7 @@ class TdlgXYGraph : public TGraphDialogFrame {
  protected:
   void StoreControls() override;
   void SetupPreview() override;
-  QString DrawingFault(const QLineEdit& field) const override;
+  QString DrawingFault(TKRVNamedObject& object, const QLineEdit& field) const override;
   QString PreviewFaults() const override;
   QString FaultsIn(TKRVNamedObject& object) const override;
   // No points row holds one coordinate without the other.
