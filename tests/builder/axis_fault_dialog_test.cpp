@@ -226,5 +226,63 @@ TEST_F(AxisFaultDialogs, AnAxisFieldOverTheVariablesIsJudgedByEveryDraw) {
   }
 }
 
+// A normal curve has no page of its own in the graph dialog (it is read from the
+// exercise): its mean and standard deviation are judged with the whole graph at OK, over
+// the same 20 draws, and the question names the draws and values that fail. Rows: mean,
+// standard deviation x plain sound, plain faulty, over the variables sound in every
+// draw, faulty in some draws (f3 is 3 now), faulty in all.
+TEST_F(AxisFaultDialogs, ANormalCurveOverTheVariablesIsJudgedByEveryDrawAtOK) {
+  struct Row {
+    const char* name;
+    QString mean, sd;
+    QString reason;  // empty: taken
+    bool overDraws = false;
+  };
+  const std::vector<Row> rows = {
+      {"plain sound", "0", "1", ""},
+      {"plain faulty sd", "0", "0", "the standard deviation is 0; it must be above 0"},
+      {"plain faulty mean", "\"abc\"", "1", "the mean \"abc\": Could not convert"},
+      {"sd sound in every draw", "0", "~f3", ""},
+      {"mean sound in every draw", "~f3/10", "1", ""},
+      {"sd faulty in some draws", "0", "5-~f3", "it must be above 0", true},
+      {"mean faulty in some draws", "sqrt(4-~f3)", "1", "the mean", true},
+      {"sd faulty in every draw", "0", "-~f3", "it must be above 0"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TKRVProblem problem;
+    problem.LoadFromBytes(chart_dialog_test::Exercise(
+        ("<var name=\"f3\" type=\"int\"><constraint><limits><limit type=\"ge\">1</limit><limit type=\"le\">10</limit>"
+         "</limits></constraint></var><xygraph name=\"G1\"><xaxis min=\"-4\" max=\"4\" tickspacing=\"1\"/><yaxis "
+         "min=\"0\" max=\"0.5\" tickspacing=\"0.1\"/><plot type=\"normal\" mu=\"" + row.mean.toHtmlEscaped() +
+         "\" sd=\"" + row.sd.toHtmlEscaped() + "\"/></xygraph>")
+            .toUtf8()));
+    auto* f3 = dynamic_cast<TKRVVariable*>(problem.FindObject("f3"));
+    ASSERT_NE(f3, nullptr);
+    f3->SetValue(Variant(3.0));
+    QString asked;
+    bool closed = false;
+    presenter.answer(ui::Answer::No);
+    presenter.answerDialog([&](QDialog& d) {
+      auto& dialog = static_cast<TdlgXYGraph&>(d);
+      dialog.show();
+      dialog.btnOK1->click();
+      closed = !dialog.isVisible();
+      if (!presenter.messages().isEmpty()) asked = presenter.messages().back().text;
+      return closed ? dialog.result() : static_cast<int>(QDialog::Rejected);
+    });
+    EditXYGraphObject(problem, nullptr, problem.FindObject("G1"));
+    presenter.clear();
+    if (row.reason.isEmpty()) {
+      EXPECT_TRUE(closed);
+      EXPECT_EQ(asked, "");
+      continue;
+    }
+    EXPECT_FALSE(closed) << "the question answered No";
+    EXPECT_TRUE(asked.contains(row.reason)) << asked.toStdString();
+    EXPECT_EQ(asked.contains(" draws, as when f3 = "), row.overDraws) << asked.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace krv
