@@ -219,6 +219,16 @@ void TGraphDialogFrame::AcceptField(QLineEdit& field) {
   ShowFaults();
 }
 
+void TGraphDialogFrame::ShowRefusal(QWidget& control, const QString& message) {
+  if (message.isEmpty()) refused_.remove(&control);
+  else refused_.insert(&control, message);
+  ShowFaults();
+  if (!message.isEmpty()) {
+    pnlFaults->setText(message);
+    pnlFaults->show();
+  }
+}
+
 void TGraphDialogFrame::CheckField(QLineEdit& field) {
   const bool rejectedBefore = rejected_;
   rejected_ = false;
@@ -234,7 +244,9 @@ bool TGraphDialogFrame::CheckAtOK() {
   rejected_ = false;
   // A field refused while typing is checked again; the relations between fields are
   // judged now that both ends are entered.
-  for (QLineEdit* field : refused_.keys()) {
+  for (QWidget* refused : refused_.keys()) {
+    auto* field = qobject_cast<QLineEdit*>(refused);
+    if (!field) continue;  // a grid's cells are checked by the dialog (ReadyToStore)
     CheckField(*field);
     if (rejected_) break;
   }

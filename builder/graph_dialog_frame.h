@@ -87,6 +87,9 @@ class TGraphDialogFrame : public ui::TBaseForm {
   void RejectField(QLineEdit& field, const QString& message, int caret = 0);
   // The field passed its check: its mark and message go.
   void AcceptField(QLineEdit& field);
+  // A control other than an edit line (a grid whose cells mark themselves) holds a
+  // refused value: the message shows under the preview while it is set; empty clears it.
+  void ShowRefusal(QWidget& control, const QString& message);
   // The status bar's text for a pointer at graph coordinates (x, y).
   void ShowPointer(double x, double y);
   // The status bar follows the pointer over the graph.
@@ -190,7 +193,7 @@ class TGraphDialogFrame : public ui::TBaseForm {
   bool checkingAtOK_ = false;
   bool checkAsked_ = false;  // Enter in a field: its refusal is said in a box
   bool rejected_ = false;
-  QHash<QLineEdit*, QString> refused_;  // fields marked, with their messages
+  QHash<QWidget*, QString> refused_;  // fields (and grids) marked, with their messages
   QList<QLineEdit*> expressionFields_;
   QList<QLineEdit*> rebuildFields_;
   QHash<QLineEdit*, std::function<void(QLineEdit&)>> checkedFields_;
