@@ -135,9 +135,20 @@ int TKRVMCAnswerPanel::MeasureHeight(int width) {
   int height = view_->documentHeight();
   if (view_->hasHorizontalRange()) height += 20;
   if (LabelsOnTop()) return height + labelPanel_->height();
-  // In the builder a choice not yet written is as high as its label, so the author
-  // can click into it.
-  return control_.Editable() ? std::max(height, kLabelHeight) : height;
+  // The label button stands in the row beside the text: a choice shorter than the
+  // button, an empty one above all, still shows it whole (and in the builder the author
+  // can click into it).
+  return std::max({height, kLabelHeight, LabelButtonRoom()});
+}
+
+int TKRVMCAnswerPanel::LabelButtonHeight() const {
+  return std::max(kChoiceFaceSize, labelButton_->sizeHint().height());
+}
+
+int TKRVMCAnswerPanel::LabelButtonRoom() const {
+  // Centred, the button's top is (row - button) / 2 + 5: it ends inside a row of
+  // button + 10. Else it stands 3 down.
+  return LabelButtonHeight() + (control_.Model().LabelCentred() ? 10 : 3);
 }
 
 void TKRVMCAnswerPanel::SetLabelWidth(int width) {
@@ -158,7 +169,7 @@ void TKRVMCAnswerPanel::AlignChildren() {
 }
 
 void TKRVMCAnswerPanel::PlaceLabelButton() {
-  const int buttonHeight = std::max(kChoiceFaceSize, labelButton_->sizeHint().height());
+  const int buttonHeight = LabelButtonHeight();
   int top = 3;
   if (control_.Model().LabelCentred()) top = (labelPanel_->height() - buttonHeight) / 2 + 5;
   labelButton_->setGeometry(1, top, std::max(0, labelPanel_->width() - 2), buttonHeight);

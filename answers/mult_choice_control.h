@@ -78,6 +78,9 @@ class TKRVMCAnswerPanel : public QWidget {
   // Label area at the top or left as the model says; the view takes the rest.
   void AlignChildren();
   void PlaceLabelButton();
+  int LabelButtonHeight() const;
+  // The least row height that shows the label button whole.
+  int LabelButtonRoom() const;
   bool LabelsOnTop() const;
 
  protected:

@@ -301,10 +301,8 @@ void TdlgBarChart::SetupPreview() {
   if (TKRVBarChart* work = WorkChart()) work->SetupControl(*preview_);
 }
 
-QString TdlgBarChart::DrawingFault(const QLineEdit& field) const {
-  TKRVBarChart* work = WorkChart();
-  if (!work) return {};
-  return AxisFieldFault(work->Faults, field,
+QString TdlgBarChart::DrawingFault(TKRVNamedObject& object, const QLineEdit& field) const {
+  return AxisFieldFault(static_cast<TKRVBarChart&>(object).Faults, field,
                         {edtXMin, edtXMax, edtXTickSpacing, QStringLiteral("axis min"), QStringLiteral("axis max"),
                          QStringLiteral("value axis"), {QStringLiteral("axis tick spacing")}});
 }

@@ -167,8 +167,11 @@ bool TGraphDialogFrame::ValidateExpression(QLineEdit& field) {
   holder.EmptyIsZero = false;
   if (!ParseField(field, holder)) return false;
   UpdatePreview();
-  // What cannot be drawn is refused at the field that asks for it, as a parse error is.
-  if (const QString fault = DrawingFault(field); !fault.isEmpty()) {
+  // What cannot be drawn is refused at the field that asks for it, as a parse error is,
+  // in this draw or in any other.
+  QString fault = DrawingFault(*work_, field);
+  if (fault.isEmpty()) fault = DrawingFaultOverDraws(field);
+  if (!fault.isEmpty()) {
     RejectField(field, fault, static_cast<int>(field.text().size()));
     return false;
   }
@@ -216,6 +219,16 @@ void TGraphDialogFrame::AcceptField(QLineEdit& field) {
   ShowFaults();
 }
 
+void TGraphDialogFrame::ShowRefusal(QWidget& control, const QString& message) {
+  if (message.isEmpty()) refused_.remove(&control);
+  else refused_.insert(&control, message);
+  ShowFaults();
+  if (!message.isEmpty()) {
+    pnlFaults->setText(message);
+    pnlFaults->show();
+  }
+}
+
 void TGraphDialogFrame::CheckField(QLineEdit& field) {
   const bool rejectedBefore = rejected_;
   rejected_ = false;
@@ -231,15 +244,18 @@ bool TGraphDialogFrame::CheckAtOK() {
   rejected_ = false;
   // A field refused while typing is checked again; the relations between fields are
   // judged now that both ends are entered.
-  for (QLineEdit* field : refused_.keys()) {
+  for (QWidget* refused : refused_.keys()) {
+    auto* field = qobject_cast<QLineEdit*>(refused);
+    if (!field) continue;  // a grid's cells are checked by the dialog (ReadyToStore)
     CheckField(*field);
     if (rejected_) break;
   }
   if (!rejected_) UpdatePreview();
   for (QLineEdit* field : expressionFields_) {
     if (rejected_) break;
-    if (const QString fault = DrawingFault(*field); !fault.isEmpty())
-      RejectField(*field, fault, static_cast<int>(field->text().size()));
+    QString fault = DrawingFault(*work_, *field);
+    if (fault.isEmpty()) fault = DrawingFaultOverDraws(*field);
+    if (!fault.isEmpty()) RejectField(*field, fault, static_cast<int>(field->text().size()));
   }
   checkingAtOK_ = false;
   if (rejected_) return false;
@@ -266,6 +282,14 @@ QString TGraphDialogFrame::AxisFieldFault(const SetupFaults& faults, const QLine
 QString TGraphDialogFrame::JudgeOverDraws(const std::function<QString(TKRVNamedObject&)>& fault) {
   if (!object_ || !work_ || !object_->Problem()) return {};
   return FaultsOverDraws(*object_->Problem(), object_->Name(), *work_, kJudgedDraws, fault);
+}
+
+QString TGraphDialogFrame::DrawingFaultOverDraws(const QLineEdit& field) {
+  if (!field.text().contains(u'~')) return {};  // the same in every draw: this one judged it
+  return JudgeOverDraws([this, &field](TKRVNamedObject& copy) {
+    FaultsIn(copy);  // sets the copy up in this draw
+    return DrawingFault(copy, field);
+  });
 }
 
 void TGraphDialogFrame::btnOK1Click() {

@@ -87,6 +87,9 @@ class TGraphDialogFrame : public ui::TBaseForm {
   void RejectField(QLineEdit& field, const QString& message, int caret = 0);
   // The field passed its check: its mark and message go.
   void AcceptField(QLineEdit& field);
+  // A control other than an edit line (a grid whose cells mark themselves) holds a
+  // refused value: the message shows under the preview while it is set; empty clears it.
+  void ShowRefusal(QWidget& control, const QString& message);
   // The status bar's text for a pointer at graph coordinates (x, y).
   void ShowPointer(double x, double y);
   // The status bar follows the pointer over the graph.
@@ -126,9 +129,10 @@ class TGraphDialogFrame : public ui::TBaseForm {
   // Checked at OK before anything is stored: false keeps the dialog open, the dialog
   // having said why and shown where.
   virtual bool ReadyToStore() { return true; }
-  // Why the working copy, as the preview last set it up, cannot be drawn because of the
-  // field's value; empty when it can.
-  virtual QString DrawingFault(const QLineEdit&) const { return {}; }
+  // Why `object` (the working copy as the preview last set it up, or a copy of it set up
+  // in another draw by FaultsIn) cannot be drawn because of the field's value; empty
+  // when it can.
+  virtual QString DrawingFault(TKRVNamedObject&, const QLineEdit&) const { return {}; }
   // An axis's fields and the names its set-up gives their faults.
   struct AxisFields {
     const QLineEdit* min;
@@ -150,6 +154,9 @@ class TGraphDialogFrame : public ui::TBaseForm {
   // (FaultsOverDraws): a value over the variables is judged by every value it can take.
   QString JudgeOverDraws(const std::function<QString(TKRVNamedObject&)>& fault);
   static constexpr int kJudgedDraws = 20;
+  // DrawingFault of the field over kJudgedDraws draws, when its value reads a variable;
+  // the message says in how many draws it fails and with which values.
+  QString DrawingFaultOverDraws(const QLineEdit& field);
 
   // An axis-like expression field: checked when it loses the focus and on Enter.
   void AddExpressionField(QLineEdit& field, bool withMenu);
@@ -186,7 +193,7 @@ class TGraphDialogFrame : public ui::TBaseForm {
   bool checkingAtOK_ = false;
   bool checkAsked_ = false;  // Enter in a field: its refusal is said in a box
   bool rejected_ = false;
-  QHash<QLineEdit*, QString> refused_;  // fields marked, with their messages
+  QHash<QWidget*, QString> refused_;  // fields (and grids) marked, with their messages
   QList<QLineEdit*> expressionFields_;
   QList<QLineEdit*> rebuildFields_;
   QHash<QLineEdit*, std::function<void(QLineEdit&)>> checkedFields_;

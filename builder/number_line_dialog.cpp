@@ -266,10 +266,8 @@ void TdlgNumberLine::PlacePreview() {
 
 void TdlgNumberLine::EditfieldExit() { UpdatePreview(); }
 
-QString TdlgNumberLine::DrawingFault(const QLineEdit& field) const {
-  TKRVNumberLine* work = WorkLine();
-  if (!work) return {};
-  return AxisFieldFault(work->Faults, field,
+QString TdlgNumberLine::DrawingFault(TKRVNamedObject& object, const QLineEdit& field) const {
+  return AxisFieldFault(static_cast<TKRVNumberLine&>(object).Faults, field,
                         {edtXMin, edtXMax, edtXTickSpacing, QStringLiteral("min"), QStringLiteral("max"),
                          QStringLiteral("number line"), {QStringLiteral("tick spacing")}});
 }

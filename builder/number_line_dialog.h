@@ -63,7 +63,7 @@ class TdlgNumberLine : public TGraphDialogFrame {
  protected:
   void StoreControls() override;
   void SetupPreview() override;
-  QString DrawingFault(const QLineEdit& field) const override;
+  QString DrawingFault(TKRVNamedObject& object, const QLineEdit& field) const override;
   QString PreviewFaults() const override;
   QString FaultsIn(TKRVNamedObject& object) const override;
   void PlacePreview() override;

@@ -277,12 +277,10 @@ void TdlgXYGraph::SetupPreview() {
   if (TKRVXYGraph* work = WorkGraph()) SetupXYGraphPreview(*work, *preview_);
 }
 
-QString TdlgXYGraph::DrawingFault(const QLineEdit& field) const {
-  TKRVXYGraph* work = WorkGraph();
-  if (!work) return {};
+QString TdlgXYGraph::DrawingFault(TKRVNamedObject& object, const QLineEdit& field) const {
   for (const auto& [axis, name] : {std::pair{&X, QStringLiteral("x")}, std::pair{&Y, QStringLiteral("y")}}) {
     const QString fault = AxisFieldFault(
-        work->Faults, field,
+        static_cast<TKRVXYGraph&>(object).Faults, field,
         {axis->edtMin, axis->edtMax, axis->edtTickSpacing, name + QStringLiteral("min"), name + QStringLiteral("max"),
          name + QStringLiteral(" axis"),
          {name + QStringLiteral(" tick spacing"), name + QStringLiteral(" enlarged view tick spacing")}});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "builder/graph_dialog_frame.h"
 
 class QAction;
@@ -178,7 +180,7 @@ class TdlgXYGraph : public TGraphDialogFrame {
  protected:
   void StoreControls() override;
   void SetupPreview() override;
-  QString DrawingFault(const QLineEdit& field) const override;
+  QString DrawingFault(TKRVNamedObject& object, const QLineEdit& field) const override;
   QString PreviewFaults() const override;
   QString FaultsIn(TKRVNamedObject& object) const override;
   // No points row holds one coordinate without the other.
@@ -205,6 +207,18 @@ class TdlgXYGraph : public TGraphDialogFrame {
   void StoreAxis(AxisControls& controls, TKRVXYAxisSettings& axis);
   void UpdateSquareEnabling();
   void UpdateTI82Enabling();
+  // Why the value `find` picks in a graph (a point's coordinate, a region's seed) gives
+  // no number to draw at, in this draw or in any of the judged draws; empty when it
+  // always gives one. A blank value is a gap by intent.
+  QString NumberFault(const std::function<TKRVExpression*(TKRVXYGraph&)>& find);
+  // What plot `index` cannot draw, in this draw or in another; empty when it draws.
+  QString PlotFault(int index);
+  // Marks the points grid's cells of rows `from` to `to` whose value gives no number,
+  // and says the first under the preview.
+  void JudgePointCells(int from, int to);
+  // The points grid's first marked cell, said in a box with the focus on it; false when
+  // none is marked.
+  bool SayMarkedPointCell();
 
   TKRVXYGraphControl* preview_;
 };

@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "builder/color_combo.h"
 #include "builder/dialog_parts.h"
@@ -79,6 +80,33 @@ QWidget* Sheet(QVBoxLayout*& layout) {
   layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   return page;
+}
+
+// Why `value` gives no finite number (nor an array of them) in this draw; empty when
+// it gives one.
+QString NumberFaultNow(TKRVExpression& value) {
+  try {
+    const Variant number = value.Evaluate();
+    const auto finite = [](const Variant& v) {
+      if (!std::isfinite(v.toDouble())) throw KrvError(QStringLiteral("the value is not a finite number"));
+    };
+    if (number.isArray())
+      for (const Variant& element : number.asArray()) finite(element);
+    else
+      finite(number);
+  } catch (const std::exception& error) {
+    return QStringLiteral("\"%1\": %2").arg(value.Text(), ExceptionMessage(error));
+  }
+  return {};
+}
+
+// The lines of `faults` that speak of the plot described as `description`.
+QString FaultsOfPlot(const QString& faults, const QString& description) {
+  const QString about = QStringLiteral(", plot %1: ").arg(description);
+  QStringList lines;
+  for (const QString& line : faults.split(u'\n'))
+    if (line.contains(about)) lines << line;
+  return lines.join(u'\n');
 }
 
 QCheckBox* HiddenCheck(const QString& caption, QWidget* parent) {
@@ -301,6 +329,7 @@ QWidget* TdlgXYGraph::BuildDataPage() {
             }
             WorkGraph()->ResetValues();
             PlotsChanged();
+            JudgePointCells(from.row(), to.row());
           }));
 
   cbxPlotDataSymbolColor->OnColorChanged = [this](rtl::Color) { PlotParamChanged(); };
@@ -374,6 +403,7 @@ void TdlgXYGraph::StoreLine(LineControls& line, TKRVXYPlot& plot) {
 void TdlgXYGraph::ShowPlot() {
   const LoadingScope loading(*this);
   TKRVXYPlot* plot = SelectedPlot();
+  ShowRefusal(*gridPlotData, QString());  // the grid's marks were another plot's
   if (auto* function = dynamic_cast<TKRVXYPlotFunc*>(plot)) {
     pagePlots->setCurrentWidget(shtFunction);
     ShowLine(FuncLine, *function);
@@ -482,6 +512,71 @@ void TdlgXYGraph::ValidatePlotExpression(QLineEdit& field) {
   if (!ParseField(field, holder)) return;
   StorePlot();
   PlotsChanged();
+  if (const QString fault = PlotFault(lboxFunctions->Selected()); !fault.isEmpty())
+    RejectField(field, fault, static_cast<int>(field.text().size()));
+}
+
+QString TdlgXYGraph::NumberFault(const std::function<TKRVExpression*(TKRVXYGraph&)>& find) {
+  TKRVXYGraph* work = WorkGraph();
+  TKRVExpression* value = work ? find(*work) : nullptr;
+  if (!value || value->Text().trimmed().isEmpty()) return {};
+  if (QString fault = NumberFaultNow(*value); !fault.isEmpty()) return fault;
+  return JudgeOverDraws([&find](TKRVNamedObject& copy) {
+    TKRVExpression* drawn = find(static_cast<TKRVXYGraph&>(copy));
+    return drawn ? NumberFaultNow(*drawn) : QString();
+  });
+}
+
+QString TdlgXYGraph::PlotFault(int index) {
+  TKRVXYGraph* work = WorkGraph();
+  if (!work || index < 0 || index >= work->PlotCount()) return {};
+  if (QString fault = FaultsOfPlot(work->Faults.Text(), work->GetPlot(index)->GetDescription()); !fault.isEmpty())
+    return fault;
+  return JudgeOverDraws([this, index](TKRVNamedObject& copy) {
+    auto& graph = static_cast<TKRVXYGraph&>(copy);
+    if (index >= graph.PlotCount()) return QString();
+    return FaultsOfPlot(FaultsIn(graph), graph.GetPlot(index)->GetDescription());
+  });
+}
+
+void TdlgXYGraph::JudgePointCells(int from, int to) {
+  const int plot = lboxFunctions->Selected();
+  for (int row = from; row <= to && row < gridPlotData->RowCount(); ++row) {
+    for (const int column : {colX, colY}) {
+      gridPlotData->SetCellFault(row, column, NumberFault([plot, row, column](TKRVXYGraph& graph) -> TKRVExpression* {
+        auto* data = plot >= 0 && plot < graph.PlotCount() ? dynamic_cast<TKRVXYPlotData*>(graph.GetPlot(plot)) : nullptr;
+        if (!data || row >= data->DataPointCount()) return nullptr;
+        TKRVXYPlotDataPoint& point = data->GetDataPoint(row);
+        return column == colX ? &point.X : &point.Y;
+      }));
+    }
+  }
+  QString first;
+  for (int row = 0; row < gridPlotData->RowCount() && first.isEmpty(); ++row)
+    for (const int column : {colX, colY})
+      if (first.isEmpty() && !gridPlotData->CellFault(row, column).isEmpty())
+        first = QStringLiteral("Row %1, %2: %3")
+                    .arg(row + 1)
+                    .arg(column == colX ? QStringLiteral("x") : QStringLiteral("y"), gridPlotData->CellFault(row, column));
+  ShowRefusal(*gridPlotData, first);
+}
+
+bool TdlgXYGraph::SayMarkedPointCell() {
+  if (pagePlots->currentWidget() != shtPlotData) return false;
+  for (int row = 0; row < gridPlotData->RowCount(); ++row) {
+    for (const int column : {colX, colY}) {
+      const QString fault = gridPlotData->CellFault(row, column);
+      if (fault.isEmpty()) continue;
+      pageMain->setCurrentIndex(tabPlots);
+      gridPlotData->SetCurrentCell(row, column);
+      gridPlotData->setFocus();
+      ui::showError(QStringLiteral("Row %1 of the points, %2: %3")
+                        .arg(row + 1)
+                        .arg(column == colX ? QStringLiteral("x") : QStringLiteral("y"), fault));
+      return true;
+    }
+  }
+  return false;
 }
 
 // ---- The points grid ----
@@ -525,7 +620,8 @@ bool TdlgXYGraph::ReadyToStore() {
       return false;
     }
   }
-  return true;
+  // A cell refused while typing is said again, as a refused field is.
+  return !SayMarkedPointCell();
 }
 
 void TdlgXYGraph::gridPlotDataInsertRow(int row) {

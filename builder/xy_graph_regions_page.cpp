@@ -179,6 +179,15 @@ void TdlgXYGraph::ValidateRegionExpression(QLineEdit& field) {
   if (!ParseField(field, holder)) return;
   StoreRegion();
   RegionsChanged();
+  // A seed the graph cannot place is refused here, not only at OK.
+  const int index = lboxRegions->Selected();
+  const bool isX = &field == edtRegionX;
+  const QString fault = NumberFault([index, isX](TKRVXYGraph& graph) -> TKRVExpression* {
+    if (index < 0 || index >= graph.RegionCount()) return nullptr;
+    TKRVXYRegion* region = graph.GetRegion(index);
+    return isX ? &region->X : &region->Y;
+  });
+  if (!fault.isEmpty()) RejectField(field, fault, static_cast<int>(field.text().size()));
 }
 
 void TdlgXYGraph::PreviewMouseDown(Qt::MouseButton button, int x, int y) {

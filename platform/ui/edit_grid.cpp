@@ -26,6 +26,7 @@ struct GridCell {
   QString text;
   QPixmap picture;
   int textHeight = -1;  // the wrapped text's height in its column; -1 until measured
+  QString fault;        // why the text was refused; the cell is marked while set
 };
 
 }  // namespace
@@ -65,7 +66,10 @@ class EditGridModel : public QAbstractTableModel {
         font.setBold(true);
         return font;
       }
+      case Qt::ToolTipRole:
+        return cell && !cell->fault.isEmpty() ? QVariant(cell->fault) : QVariant();
       case Qt::BackgroundRole:
+        if (cell && !cell->fault.isEmpty()) return EditGrid::FaultColor();
         // Rows are counted from one: the first, third... data rows are the odd ones.
         if (index.row() < rows.size() && index.row() % 2 == 0) return EditGrid::AlternateRowColor();
         return QColor(Qt::white);
@@ -396,6 +400,20 @@ QString EditGrid::CellText(int row, int column) const {
 void EditGrid::SetCellText(int row, int column, const QString& text) {
   if (model_->Cell(row, column)) model_->SetText(row, column, text);
 }
+
+void EditGrid::SetCellFault(int row, int column, const QString& fault) {
+  if (!model_->Cell(row, column) || model_->rows[row][column].fault == fault) return;
+  model_->rows[row][column].fault = fault;
+  // A repaint, not a change of the text: the owner's text handlers are not run again.
+  viewport()->update(visualRect(model_->index(row, column)));
+}
+
+QString EditGrid::CellFault(int row, int column) const {
+  const GridCell* cell = model_->Cell(row, column);
+  return cell ? cell->fault : QString();
+}
+
+QColor EditGrid::FaultColor() { return QColor(255, 205, 205); }
 
 void EditGrid::SetCellPicture(int row, int column, const QPixmap& picture) {
   if (!model_->Cell(row, column)) return;

@@ -81,6 +81,11 @@ class EditGrid : public QTableView, public ExpressionField {
 
   QString CellText(int row, int column) const;
   void SetCellText(int row, int column, const QString& text);
+  // Marks the cell as refused, `fault` its hint; an empty fault clears the mark. The mark
+  // moves with its row.
+  void SetCellFault(int row, int column, const QString& fault);
+  QString CellFault(int row, int column) const;
+  static QColor FaultColor();
   void SetCellPicture(int row, int column, const QPixmap& picture);
   bool HasCellPicture(int row, int column) const;
 

@@ -108,9 +108,17 @@ TEST_F(ChoiceControls, ChoicesAreLaidOutInColumns) {
   EXPECT_EQ(Button(0).y(), (labels->height() - Button(0).height()) / 2 + 5);
   EXPECT_TRUE(test::WrittenObjects(*problem).contains("columns=\"0\""));
 
-  Show("", "<answer correct=\"1\"/>");
-  Control().setHostedWidth(200);
-  EXPECT_EQ(Control().GetAnswerPanel(0).height(), 10) << "an empty choice still takes a row of 10";
+  // An empty choice takes a row of at least 10, and as much as shows its label button
+  // whole: labels at the top and centred, and without labels (the button alone).
+  for (const char* labels : {"", "distalignment=\"centerleft\"", "distractor=\"none\""}) {
+    SCOPED_TRACE(labels);
+    Show(labels, "<answer correct=\"1\"/>");
+    Control().setHostedWidth(200);
+    const QWidget& empty = Control().GetAnswerPanel(0);
+    EXPECT_GE(empty.height(), 10);
+    EXPECT_GE(empty.height(), Button(0).geometry().bottom() + 1) << "the label button is not clipped";
+    EXPECT_GE(Control().height(), empty.geometry().bottom() + 1);
+  }
 }
 
 TEST_F(ChoiceControls, SingleAnswerLabelsActAsOneGroup) {

@@ -68,20 +68,26 @@ inline void Activate(QWidget& window) {
 
 // What typing into a dialog's field and pressing Enter met: the message the field
 // refused the text with (empty when it took it; in a box and as the field's hint),
-// whether the field kept the focus, and, when OK was pressed after, what OK refused in
-// a box (empty when it closed the dialog).
+// whether the field kept the focus, whether a box said it before OK, and, when OK was
+// pressed after, what OK refused in a box (empty when it closed the dialog).
 struct Typed {
   QString refusal;
   bool stayed = false;
+  bool boxed = false;
   QString refusedAtOK;
   bool closed = false;
 };
 
+// How the author ends typing into the field: Enter in it, Tab out of it, or nothing
+// (OK is clicked straight away).
+enum class Ending { Enter, Tab, None };
+
 // Opens a dialog by `open`, types `text` over the field `field` shows and picks, and
-// presses Enter there; then clicks OK (`pressOK`), else cancels the dialog.
+// ends as `ending` says (Enter by default); then clicks OK (`pressOK`), else cancels
+// the dialog.
 inline Typed TypeIntoField(ui::ScriptedPresenter& presenter, const std::function<void()>& open,
                            const std::function<QLineEdit*(QDialog&)>& field, const QString& text,
-                           bool pressOK = false) {
+                           bool pressOK = false, Ending ending = Ending::Enter) {
   const qsizetype before = presenter.messages().size();
   Typed typed;
   presenter.answerDialog([&](QDialog& dialog) {
@@ -91,10 +97,11 @@ inline Typed TypeIntoField(ui::ScriptedPresenter& presenter, const std::function
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
+    if (ending != Ending::None) QTest::keyClick(edit, ending == Ending::Enter ? Qt::Key_Return : Qt::Key_Tab);
     typed.stayed = QApplication::focusWidget() == edit;
     typed.refusal = edit->toolTip();
-    if (presenter.messages().size() > before) EXPECT_EQ(presenter.messages().back().text, typed.refusal);
+    typed.boxed = presenter.messages().size() > before;
+    if (typed.boxed) EXPECT_EQ(presenter.messages().back().text, typed.refusal);
     if (!pressOK) return static_cast<int>(QDialog::Rejected);
     const qsizetype shown = presenter.messages().size();
     if (auto* frame = dynamic_cast<TGraphDialogFrame*>(&dialog)) frame->btnOK1->click();
