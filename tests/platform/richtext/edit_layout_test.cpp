@@ -18,17 +18,6 @@
 namespace krv::rt::test {
 namespace {
 
-// An inline item that counts its measurings.
-class CountedItem : public TestInlineItem {
- public:
-  CountedItem() : TestInlineItem(12, 10, 2) {}
-  ItemMetrics measure(const MeasureContext& context) override {
-    ++measured;
-    return TestInlineItem::measure(context);
-  }
-  int measured = 0;
-};
-
 // Controls get 20 x 10 test widgets; <krvsym> is a counted item.
 class CountingHooks : public PastingHooks {
  public:
