@@ -170,8 +170,12 @@ class EditLayoutTest : public ::testing::TestWithParam<EditCell> {
   // only the paragraphs it touched.
   void expectFarParagraphsStood(Where where, const std::string& step) {
     ASSERT_EQ(hooks.counted.size(), 2u);
-    if (where != Where::Top && where != Where::ByAControl) EXPECT_EQ(hooks.counted[0]->measured, 0) << step;
-    if (where != Where::End) EXPECT_EQ(hooks.counted[1]->measured, 0) << step;
+    if (where != Where::Top && where != Where::ByAControl) {
+      EXPECT_EQ(hooks.counted[0]->measured, 0) << step;
+    }
+    if (where != Where::End) {
+      EXPECT_EQ(hooks.counted[1]->measured, 0) << step;
+    }
   }
 
   void forgetMeasurings() {
