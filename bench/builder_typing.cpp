@@ -26,6 +26,13 @@ void typeKey(OpenBuilder& builder, int key, const QString& text, Qt::KeyboardMod
 
 void typeX(OpenBuilder& builder) { typeKey(builder, Qt::Key_X, QStringLiteral("x")); }
 
+// A key typed and taken back before the timing: what the opening left to do on the next
+// turns of the event loop is not counted as the first key's.
+void warmUp(OpenBuilder& builder) {
+  typeX(builder);
+  builder.press(Qt::Key_Backspace);
+}
+
 // Types "x" (timed) at the end (`atEnd`) or the top of the text, and takes it out again
 // with Backspace (untimed).
 void typeInTheText(benchmark::State& state, bool atEnd) {
@@ -33,6 +40,7 @@ void typeInTheText(benchmark::State& state, bool atEnd) {
   if (!open) return;
   OpenBuilder& builder = *open;
   builder.press(atEnd ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+  warmUp(builder);
   for (auto _ : state) {
     typeX(builder);
     state.PauseTiming();
@@ -73,6 +81,7 @@ void editInTheText(benchmark::State& state) {
   const int edit = static_cast<int>(state.range(2));
   QGuiApplication::clipboard()->setText(QStringLiteral("A pasted paragraph.\nAnother one, a little longer than the first.\nThe last."));
   placeCaret(builder, place);
+  warmUp(builder);
   for (auto _ : state) {
     state.PauseTiming();
     if (edit == Backspace || edit == Undo || edit == Redo) typeX(builder);

@@ -18,17 +18,6 @@
 namespace krv::rt::test {
 namespace {
 
-// An inline item that counts its measurings.
-class CountedItem : public TestInlineItem {
- public:
-  CountedItem() : TestInlineItem(12, 10, 2) {}
-  ItemMetrics measure(const MeasureContext& context) override {
-    ++measured;
-    return TestInlineItem::measure(context);
-  }
-  int measured = 0;
-};
-
 // Controls get 20 x 10 test widgets; <krvsym> is a counted item.
 class CountingHooks : public PastingHooks {
  public:
@@ -181,8 +170,12 @@ class EditLayoutTest : public ::testing::TestWithParam<EditCell> {
   // only the paragraphs it touched.
   void expectFarParagraphsStood(Where where, const std::string& step) {
     ASSERT_EQ(hooks.counted.size(), 2u);
-    if (where != Where::Top && where != Where::ByAControl) EXPECT_EQ(hooks.counted[0]->measured, 0) << step;
-    if (where != Where::End) EXPECT_EQ(hooks.counted[1]->measured, 0) << step;
+    if (where != Where::Top && where != Where::ByAControl) {
+      EXPECT_EQ(hooks.counted[0]->measured, 0) << step;
+    }
+    if (where != Where::End) {
+      EXPECT_EQ(hooks.counted[1]->measured, 0) << step;
+    }
   }
 
   void forgetMeasurings() {

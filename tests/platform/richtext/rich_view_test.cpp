@@ -495,17 +495,6 @@ TEST_F(RichViewTest, ShowingAFilledViewKeepsItsLayout) {
   EXPECT_EQ(shownBox(*widgets.back()).topLeft(), view->itemRect(view->controlItemOf(widgets.back())).topLeft() + QPoint(1, 1));
 }
 
-// An inline item that counts its measurings.
-class CountedItem : public TestInlineItem {
- public:
-  CountedItem() : TestInlineItem(12, 10, 2) {}
-  ItemMetrics measure(const MeasureContext& context) override {
-    ++measured;
-    return TestInlineItem::measure(context);
-  }
-  int measured = 0;
-};
-
 struct TextChange {
   const char* name;
   std::function<void(RichDoc&)> change;

@@ -101,6 +101,17 @@ class TestInlineItem : public InlineItem {
   ItemMetrics metrics_;
 };
 
+// An inline item that counts its measurings.
+class CountedItem : public TestInlineItem {
+ public:
+  CountedItem() : TestInlineItem(12, 10, 2) {}
+  ItemMetrics measure(const MeasureContext& context) override {
+    ++measured;
+    return TestInlineItem::measure(context);
+  }
+  int measured = 0;
+};
+
 // Records what the reader asks of it and reads <krvsym> as a test inline item.
 class TestHooks : public RvxmlHooks {
  public:
