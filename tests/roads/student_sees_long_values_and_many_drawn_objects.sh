@@ -9,8 +9,8 @@
 zelplayer="$1"
 source_dir="$2"
 road_class=zelplayer
-# The face of an answer field waiting for its answer, and the drawn circles' blue.
-readonly field_face="#D2E6FF" circle_blue="#0000FF"
+# The outline of the answer field that has the focus, and the drawn circles' blue.
+readonly field_outline="#3366CC" circle_blue="#0000FF"
 
 long_values_exercise() {
   local long
@@ -36,7 +36,13 @@ road_run zelplayer "$zelplayer" --preview --seed 3 --source "$road_out/long_valu
 road_window zelplayer >/dev/null
 preview="$(road_window Preview)"
 road_printed zelplayer.out OnCreate
-road_shows "$preview" long_values "$field_face" 100 "the field after the long values"
+road_shows "$preview" long_values "$field_outline" 40 "the field after the long values"
+# The two values shown are long black lines across the page.
+[ "$(road_count_colour long_values '#000000')" -ge 400 ] || road_fail "the long values are not shown"
+# The field takes what the student types, below the values.
+road_type 7
+sleep 1
+road_grab "$preview" long_values_typed
 quit
 
 road_run zelplayer "$zelplayer" --preview --seed 3 --source "$road_out/circles.krvex"
