@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <numeric>
 
 #include "document/named_object.h"
 #include "document/object_manager.h"
@@ -11,6 +13,8 @@
 namespace krv {
 
 namespace {
+
+constexpr qsizetype kFaultsTold = 3;
 
 // The names the object reads as "~name", in the order first met.
 QStringList ReadNames(TKRVNamedObject& object) {
@@ -56,9 +60,21 @@ QString FaultsOverDraws(TKRVProblem& problem, const QString& name, TKRVNamedObje
     counts << 1;
     firstValues << values.join(QStringLiteral(", "));
   }
+  // The faults met most often first; past a few, the rest are counted, so the message
+  // stays short enough to read in a box.
+  QList<qsizetype> order(faults.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&counts](qsizetype a, qsizetype b) { return counts[a] > counts[b]; });
   QStringList lines;
-  for (qsizetype i = 0; i < faults.size(); ++i)
-    lines << QStringLiteral("In %1 of %2 draws, as when %3:\n%4").arg(counts[i]).arg(draws).arg(firstValues[i], faults[i]);
+  int untold = 0;
+  for (qsizetype shown = 0; shown < order.size(); ++shown) {
+    const qsizetype i = order[shown];
+    if (shown < kFaultsTold)
+      lines << QStringLiteral("In %1 of %2 draws, as when %3:\n%4").arg(counts[i]).arg(draws).arg(firstValues[i], faults[i]);
+    else
+      untold += counts[i];
+  }
+  if (untold > 0) lines << QStringLiteral("In %1 more of the %2 draws it fails with other values.").arg(untold).arg(draws);
   return lines.join(QStringLiteral("\n"));
 }
 

@@ -2,6 +2,7 @@
 // reason at the field, as they refuse a text that does not parse; a range whose ends
 // disagree is judged when both are entered, at OK, never against the partner's old value.
 #include <QApplication>
+#include <QRegularExpression>
 #include <array>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -14,6 +15,7 @@
 #include "builder/xy_graph_dialog.h"
 #include "builder_objects.h"
 #include "chart_dialog_support.h"
+#include "core/random.h"
 #include "document/problem.h"
 #include "expr/variable.h"
 #include "platform/ui/scripted_presenter.h"
@@ -282,6 +284,26 @@ TEST_F(AxisFaultDialogs, ANormalCurveOverTheVariablesIsJudgedByEveryDrawAtOK) {
     EXPECT_TRUE(asked.contains(row.reason)) << asked.toStdString();
     EXPECT_EQ(asked.contains(" draws, as when f3 = "), row.overDraws) << asked.toStdString();
   }
+}
+
+// A value that fails with many values over the draws is said with the three met most
+// often and a count of the rest, so the box stays readable: tick spacing 4-~f3 fails with
+// seven values (f3 from 4 to 10).
+TEST_F(AxisFaultDialogs, AValueFailingWithManyValuesIsSaidWithTheMostFrequentThree) {
+  TKRVProblem problem;
+  problem.LoadFromBytes(chart_dialog_test::Exercise(
+      "<var name=\"f3\" type=\"int\"><constraint><limits><limit type=\"ge\">1</limit><limit type=\"le\">10</limit>"
+      "</limits></constraint></var><numberline name=\"G1\"><axis min=\"-10\" max=\"10\" tickspacing=\"1\"/></numberline>"));
+  auto* f3 = dynamic_cast<TKRVVariable*>(problem.FindObject("f3"));
+  ASSERT_NE(f3, nullptr);
+  f3->SetValue(Variant(3.0));
+  SeedRandom(7);  // the draws judged: more than three failing values among them
+  const chart_dialog_test::Typed typed = chart_dialog_test::TypeIntoField(
+      presenter, [&] { EditNumberLineObject(problem, nullptr, problem.FindObject("G1")); },
+      [](QDialog& d) { return static_cast<TdlgNumberLine&>(d).edtXTickSpacing; }, "4-~f3");
+  EXPECT_EQ(typed.refusal.count(" draws, as when f3 = "), 3) << typed.refusal.toStdString();
+  EXPECT_TRUE(typed.refusal.contains(QRegularExpression("In \\d+ more of the 20 draws it fails with other values.$")))
+      << typed.refusal.toStdString();
 }
 
 }  // namespace
