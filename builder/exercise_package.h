@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/whole_file.h"
+
 namespace krv {
 
 // The exercise an exercise package holds: a zip archive whose "_manifest.xml" has the
@@ -14,8 +16,8 @@ struct PackageMember {
   QByteArray bytes;
 };
 
-// The largest manifest or member read from a package, uncompressed.
-constexpr qint64 kMaxPackageMemberBytes = 64LL * 1024 * 1024;
+// The largest manifest or member read from a package, uncompressed: as large as any input.
+constexpr qint64 kMaxPackageMemberBytes = kMaxInputBytes;
 
 // The exercise of the package `fileName`; none when the file is no zip archive. A zip
 // archive that is no usable package (no members, no accepted manifest, no "krvex" file,

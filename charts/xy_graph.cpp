@@ -495,7 +495,7 @@ void TKRVXYGraph::WriteXML(xml::Element element) {
   writeAxis(element.appendElement("yaxis"), YAxis, true);
   unreadPlots_.WriteAmong(
       plots_, [&](TKRVXYPlot& plot) { plot.WriteElement(element.appendElement("plot")); },
-      [&](const xml::Element& kept) { element.appendImported(kept); });
+      [&](const xml::Node& kept) { element.appendImported(kept); });
   for (auto& label : labels_) label->WriteElement(element.appendElement("label"));
   for (auto& region : regions_) region->WriteElement(element.appendElement("region"));
   for (auto& shape : shapes_) shape->WriteElement(element.appendElement("shape"));

@@ -404,7 +404,7 @@ void TKRVObjectManager::WriteXML(xml::Element element) {
         child.setAttribute(QStringLiteral("name"), object.Name());
         object.WriteElement(child);
       },
-      [&](const xml::Element& kept) { element.appendImported(kept); });
+      [&](const xml::Node& kept) { element.appendImported(kept); });
 }
 
 void TKRVObjectManager::ElementNameChanged(const QString& oldName, const QString& newName) {

@@ -174,6 +174,7 @@ class TKRVProblem::StreamedReading : public xml::StreamReader {
     if (depth_ == 1) {
       problem_.unknownChildren_.KeepUnread(rootChildren_->Take());
       rootChildren_.reset();
+      problem_.SayStrayCounts();
     }
     --depth_;
   }
@@ -205,6 +206,7 @@ void TKRVProblem::LoadFromBytes(const QByteArray& bytes) {
 
 void TKRVProblem::StartLoading() {
   Clear();
+  strayElements_ = {};
   reviewLoaded_ = false;
   versionMode_ = 0;
   log_->clear();
@@ -317,6 +319,7 @@ void TKRVProblem::ReadXML(const xml::Element& root) {
   children.FollowTrail(trail);
   for (xml::Node node = root.firstChild(); node; node = node.nextSibling()) ReadRootChild(node, trail);
   unknownChildren_.KeepUnread(children.Take());
+  SayStrayCounts();
   windowManager_->SortSteps();
 }
 
@@ -358,9 +361,14 @@ void TKRVProblem::ReadRootElement(const xml::Element& element, const SiblingTrai
   } else if (SameXmlName(tag, "styles")) {
     ReadStyles(element);
   } else {
-    LogStrayNode(element);
+    // The first of each tag is logged, the rest counted.
+    if (strayElements_.Add(tag)) LogStrayNode(element);
     UnreadPartsScope::KeepChild(element, trail, KeptChildLine::AlreadyLogged);
   }
+}
+
+void TKRVProblem::SayStrayCounts() {
+  for (const QString& line : strayElements_.TakeRepeatedLines(QStringLiteral("krv"))) AddWarning(line);
 }
 
 void TKRVProblem::ReadMeta(const xml::Element& element) {
@@ -489,10 +497,10 @@ void TKRVProblem::LogStrayNode(const xml::Node& node) {
       return;
     case xml::NodeKind::Element:
       log_->append(QStringLiteral("[Unknown Element]"));
-      log_->append(node.toXml());
+      log_->append(LoggedXml(node));
       return;
     default:
-      log_->append(QStringLiteral("Unknown Node] ") + node.toXml());
+      log_->append(QStringLiteral("Unknown Node] ") + LoggedXml(node));
       return;
   }
 }

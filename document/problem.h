@@ -19,6 +19,7 @@
 #include "document/borrowed_services.h"
 #include "document/element.h"
 #include "document/frame_panel.h"
+#include "platform/xml/kept_counts.h"
 #include "platform/xml/kept_keywords.h"
 #include "document/object_kinds.h"
 #include "document/question_types.h"
@@ -116,6 +117,8 @@ class TKRVProblem : public TKRVElement {
   [[noreturn]] void ParseError(const QString& text);
   // Logs a node that a reader does not take; comments and text are ignored.
   void LogStrayNode(const xml::Node& node);
+  // Says how many unknown children of the root of each tag were kept, when more than one.
+  void SayStrayCounts();
 
   // Element dictionary: the only way a registered part changes its name.
   void RenameElement(TKRVElement& part, const QString& newName);
@@ -686,6 +689,7 @@ class TKRVProblem : public TKRVElement {
   int currency_ = ctDollar;
   KeptKeywords keywords_;
   KeptKeywords unknownChildren_;  // the root's
+  KeptElementCounts strayElements_;  // the root's children of tags it does not know, as read
   bool unroll_ = false;
   rtl::NameValueList meta_;
   QStringList toolButtonNames_;

@@ -6,39 +6,38 @@
 namespace krv {
 
 void UnreadObjects::Keep(const xml::Element& element, const void* after) {
-  xml::Element root = copies_.documentElement();
-  if (root.isNull()) root = copies_.createDocumentElement(QStringLiteral("kept"));
-  xml::Element holder = root.appendElement(QStringLiteral("object"));
-  holder.appendImported(element);
-  kept_.push_back({holder, after});
+  Kept kept{{}, element.name(), {}, after};
+  // Not a reading: the element is kept whole.
+  for (const auto& [node, attribute] : element.attributeNodes())
+    if (attribute.name == u"name") kept.name = attribute.value;
+  kept.text.Append(element);
+  kept_.push_back(std::move(kept));
 }
 
-void UnreadObjects::Clear() {
-  kept_.clear();
-  copies_ = xml::Document();
-}
+void UnreadObjects::Clear() { kept_.clear(); }
 
 bool UnreadObjects::Names(QStringView name) const {
   for (const Kept& kept : kept_) {
-    if (kept.holder.firstChild().toElement().attribute(u"name").compare(name, Qt::CaseInsensitive) == 0) return true;
+    if (kept.name.compare(name, Qt::CaseInsensitive) == 0) return true;
   }
   return false;
 }
 
 QStringList UnreadObjects::ElementNames() const {
   QStringList names;
-  for (const Kept& kept : kept_) names << kept.holder.firstChild().name();
+  for (const Kept& kept : kept_) names << kept.element;
   return names;
 }
 
 void UnreadObjects::WriteInOrder(const std::vector<const void*>& order,
                                  const std::function<void(std::size_t)>& writeItem,
-                                 const std::function<void(const xml::Element&)>& writeKept) const {
+                                 const std::function<void(const xml::Node&)>& writeKept) const {
   std::unordered_multimap<const void*, const Kept*> following;
   for (const Kept& kept : kept_) following.emplace(kept.after, &kept);
   std::vector<bool> written(kept_.size(), false);
   const auto write = [&](const Kept& kept) {
-    writeKept(kept.holder.firstChild().toElement());
+    xml::Document scratch;
+    writeKept(kept.text.NodeIn(scratch));
     written[static_cast<std::size_t>(&kept - kept_.data())] = true;
   };
   const auto writeKeptAfter = [&](const void* item) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/xml/document.h"
+#include "platform/xml/kept_xml.h"
 
 namespace krv {
 
@@ -32,7 +33,7 @@ class UnreadObjects {
   // `writeKept` right after the item it followed; those whose item is gone come last.
   template <typename Item>
   void WriteAmong(const std::vector<Item*>& items, const std::function<void(Item&)>& writeItem,
-                  const std::function<void(const xml::Element&)>& writeKept) const {
+                  const std::function<void(const xml::Node&)>& writeKept) const {
     const std::vector<const void*> order(items.begin(), items.end());
     WriteInOrder(order, [&](std::size_t index) { writeItem(*items[index]); }, writeKept);
   }
@@ -40,7 +41,7 @@ class UnreadObjects {
   template <typename Item>
   void WriteAmong(const std::vector<std::unique_ptr<Item>>& items,
                   const std::function<void(std::type_identity_t<Item>&)>& writeItem,
-                  const std::function<void(const xml::Element&)>& writeKept) const {
+                  const std::function<void(const xml::Node&)>& writeKept) const {
     std::vector<const void*> order;
     order.reserve(items.size());
     for (const std::unique_ptr<Item>& item : items) order.push_back(item.get());
@@ -49,13 +50,14 @@ class UnreadObjects {
 
  private:
   void WriteInOrder(const std::vector<const void*>& order, const std::function<void(std::size_t)>& writeItem,
-                    const std::function<void(const xml::Element&)>& writeKept) const;
+                    const std::function<void(const xml::Node&)>& writeKept) const;
 
   struct Kept {
-    xml::Element holder;  // in copies_, holds the copy
+    xml::KeptXml text;
+    QString element;  // its element name
+    QString name;     // its name attribute
     const void* after;
   };
-  xml::Document copies_;
   std::vector<Kept> kept_;
 };
 

@@ -80,6 +80,10 @@ void TKRVFigure::SetProblem(TKRVProblem* problem) {
 class TKRVFigure::NodeReader : public ChildReader {
  public:
   explicit NodeReader(TKRVFigure& figure) : figure_(figure) {}
+  ~NodeReader() override {
+    const QString owner = QStringLiteral("figure \"%1\"").arg(figure_.Name());
+    for (const QString& line : figure_.unknownElements_.TakeRepeatedLines(owner)) figure_.Warn(line);
+  }
   void ReadChild(const xml::Node& node) override { figure_.ReadFigureNode(node); }
 
  private:
@@ -132,7 +136,7 @@ void TKRVFigure::ReadElement(const xml::Element& element) {
   std::unique_ptr<TAbstractElement> made = NewElementFor(element.name());
   if (!made) {
     KeepUnread(element);  // "devsettings" and kinds this figure does not know
-    if (!SameXmlName(element.name(), "devsettings"))
+    if (!SameXmlName(element.name(), "devsettings") && unknownElements_.Add(element.name()))
       Warn(QStringLiteral("Unknown element <%1> in figure \"%2\": it is saved as written").arg(element.name(), Name()));
     return;
   }
@@ -154,7 +158,7 @@ void TKRVFigure::KeepUnread(const xml::Element& element) {
 }
 
 void TKRVFigure::WriteElementsInOrder(const std::function<void(TAbstractElement&)>& writeElement,
-                                      const std::function<void(const xml::Element&)>& writeKept) {
+                                      const std::function<void(const xml::Node&)>& writeKept) {
   std::vector<TAbstractElement*> elements;
   elements.reserve(static_cast<std::size_t>(root_->ChildCount()));
   for (int i = 0; i < root_->ChildCount(); ++i) elements.push_back(root_->GetChild(i));

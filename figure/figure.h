@@ -10,6 +10,7 @@
 #include "document/unread_objects.h"
 #include "figure/part_element.h"
 #include "platform/richtext/picture_budget.h"
+#include "platform/xml/kept_counts.h"
 #include "platform/xml/kept_keywords.h"
 
 class QIODevice;
@@ -131,13 +132,14 @@ class TKRVFigure : public TKRVNamedObject {
   void WriteFigureAttributes(xml::Element& element);
   // Hands each element and each kept child to its writer, in the order they were read.
   void WriteElementsInOrder(const std::function<void(TAbstractElement&)>& writeElement,
-                            const std::function<void(const xml::Element&)>& writeKept);
+                            const std::function<void(const xml::Node&)>& writeKept);
   // Keeps a child that did not read, after the topmost element.
   void KeepUnread(const xml::Element& element);
 
   rt::PictureBudget pictures_;  // a stand-alone figure's own
   std::unique_ptr<TFigureRoot> root_;
   UnreadObjects unread_;
+  KeptElementCounts unknownElements_;  // as read, said after the first of each tag
   // The numbers and flags of the figure element itself whose text did not read.
   KeptKeywords unreadAttributes_;
   std::optional<QByteArray> snapshot_;  // StateDigest of the XML

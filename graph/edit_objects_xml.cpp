@@ -36,7 +36,7 @@ void WriteEditObjects(xml::Element& holder, const std::vector<std::unique_ptr<TK
         xml::Element child = holder.appendElement(QStringLiteral("object"));
         object.SaveToXML(child);
       },
-      [&](const xml::Element& kept) { holder.appendImported(kept); });
+      [&](const xml::Node& kept) { holder.appendImported(kept); });
 }
 
 }  // namespace krv

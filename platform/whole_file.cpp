@@ -117,7 +117,9 @@ void WriteInPlace(const QString& fileName, const BlocksWriter& writeBlocks, bool
 
 }  // namespace
 
-QString InputTooLargeMessage() { return QStringLiteral("The document is too large to read."); }
+QString InputTooLargeMessage() {
+  return QStringLiteral("The document is too large to read (more than %1 MB).").arg(kMaxInputBytes >> 20);
+}
 
 QByteArray ReadStreamWhole(QIODevice& stream, qint64 limit) {
   if (!stream.isSequential() && stream.size() - stream.pos() > limit) throw KrvError(InputTooLargeMessage());

@@ -12,9 +12,10 @@ class QIODevice;
 
 namespace krv {
 
-// The most a reader takes of one input (a file, a device, a pipe, a download): what is
-// longer is no document the readers could hold, and is refused.
-inline constexpr qint64 kMaxInputBytes = INT_MAX;
+// The most a reader takes of one input (a file, a device, a pipe, a download): 64 MB, so
+// that the bytes, the part of them read at once (kMaxNodesAtOnce) and what is kept of
+// them unread stay under a gigabyte. What is longer is refused.
+inline constexpr qint64 kMaxInputBytes = qint64(64) * 1024 * 1024;
 // The message of an input refused for its size.
 QString InputTooLargeMessage();
 

@@ -10,6 +10,7 @@
 #include "platform/richtext/table_item.h"
 #include "platform/rtl/convert.h"
 #include "platform/xml/document.h"
+#include "platform/xml/kept_counts.h"
 
 namespace krv::rt {
 
@@ -95,10 +96,21 @@ class Reader {
     }
     if (isName(element, "break")) return std::make_unique<BreakItem>();
     std::unique_ptr<Item> item;
-    if (!hooks_.readElement(element, styles_, item)) {
-      hooks_.log(QStringLiteral("[Unknown Element] ") + element.toXml());
-    }
+    if (!hooks_.readElement(element, styles_, item)) logUnknown(element);
     return item;
+  }
+
+ public:
+  // Says how many elements of each tag were passed over after the first.
+  void logUnknownCounts() {
+    for (const auto& [name, count] : unknown_.TakeRepeated())
+      hooks_.log(QStringLiteral("[Unknown Element] <%1>: %2 in all").arg(name, QString::number(count)));
+  }
+
+ private:
+  // The first of each tag is logged, the rest counted.
+  void logUnknown(const xml::Element& element) {
+    if (unknown_.Add(element.name())) hooks_.log(QStringLiteral("[Unknown Element] ") + LoggedXml(element));
   }
 
   int textStyleOf(const xml::Element& element) const {
@@ -148,13 +160,13 @@ class Reader {
     // "rows" and "cols" are only hints: the shape comes from the rows and cells.
     for (const xml::Element& rowElement : element.childElements()) {
       if (!isName(rowElement, "row")) {
-        hooks_.log(QStringLiteral("[Unknown Element] ") + rowElement.toXml());
+        logUnknown(rowElement);
         continue;
       }
       const int row = table->appendRow();
       for (const xml::Element& cellElement : rowElement.childElements()) {
         if (!isName(cellElement, "cell")) {
-          hooks_.log(QStringLiteral("[Unknown Element] ") + cellElement.toXml());
+          logUnknown(cellElement);
           continue;
         }
         readCell(table->appendCell(row), cellElement, depth);
@@ -182,6 +194,7 @@ class Reader {
 
   const StyleSheet& styles_;
   RvxmlHooks& hooks_;
+  KeptElementCounts unknown_;
 };
 
 }  // namespace
@@ -193,7 +206,11 @@ int readRvxml(RichDoc& doc, const xml::Element& rvxml, const StyleSheet& styles,
   RvxmlHooks defaultHooks;
   const int start = doc.count();
   const xml::Element document = rvxml.firstChildElementNoCase(u"document");
-  if (!document.isNull()) Reader(styles, hooks ? *hooks : defaultHooks).readItems(doc, document, 0);
+  if (!document.isNull()) {
+    Reader reader(styles, hooks ? *hooks : defaultHooks);
+    reader.readItems(doc, document, 0);
+    reader.logUnknownCounts();
+  }
   if (start < doc.count()) doc.item(start).newParagraph = true;
   return start;
 }

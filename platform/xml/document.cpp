@@ -27,6 +27,11 @@ struct ElementStream;
 
 struct ParseState {
   const ProblemHandler* onProblem = nullptr;
+  // Nodes built since the last were freed (a tree reading frees none), and the refusal
+  // once there are too many.
+  qint64 nodesAtOnce = 0;
+  qint64 maxNodesAtOnce = kMaxNodesAtOnce;
+  std::exception_ptr tooLarge;
   bool fatalSeen = false;
   QString fatalMessage;
   int fatalLine = 0;
@@ -132,6 +137,47 @@ ParseState& stateOf(void* context) {
 
 ElementStream& streamOf(void* context) { return *stateOf(context).stream; }
 
+// Counts `count` nodes about to be built; past the most a reading holds at once the
+// parser stops and the text is refused. False once refused.
+bool countNodes(void* context, qint64 count) {
+  ParseState& state = stateOf(context);
+  if (state.tooLarge || (state.stream && state.stream->failure)) return false;
+  state.nodesAtOnce += count;
+  if (state.nodesAtOnce <= state.maxNodesAtOnce) return true;
+  const std::exception_ptr refusal = std::make_exception_ptr(ParseError(TooManyNodesMessage(state.maxNodesAtOnce), 0));
+  if (state.stream) {
+    state.stream->failure = refusal;
+  } else {
+    state.tooLarge = refusal;
+  }
+  xmlStopParser(static_cast<xmlParserCtxt*>(context));
+  return false;
+}
+
+void countedStartElement(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                         int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
+                         const xmlChar** attributes) {
+  if (countNodes(context, 1 + 2 * qint64(attributeCount)))  // an attribute is a node and its text
+    xmlSAX2StartElementNs(context, localname, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
+                          attributes);
+}
+
+void countedCharacters(void* context, const xmlChar* chars, int length) {
+  if (countNodes(context, 1)) xmlSAX2Characters(context, chars, length);
+}
+
+void countedCData(void* context, const xmlChar* chars, int length) {
+  if (countNodes(context, 1)) xmlSAX2CDataBlock(context, chars, length);
+}
+
+void countedComment(void* context, const xmlChar* text) {
+  if (countNodes(context, 1)) xmlSAX2Comment(context, text);
+}
+
+void countedInstruction(void* context, const xmlChar* target, const xmlChar* data) {
+  if (countNodes(context, 1)) xmlSAX2ProcessingInstruction(context, target, data);
+}
+
 template <typename Call>
 void expanding(xmlParserCtxt* parser, ElementStream& stream, Call call) {
   if (stream.failure) return;
@@ -161,6 +207,7 @@ void handToReader(ElementStream& stream, Call call) {
 // that was opened itself was handed on as it was read and is only freed. With
 // `keepEndingText`, texts at the end stay, as the text that follows may join them.
 void freeOpenedChildren(xmlParserCtxt* parser, ElementStream& stream, bool keepEndingText = false) {
+  stateOf(parser).nodesAtOnce = 0;
   xmlNode* parent = stream.opened.back();
   expanding(parser, stream, [&] { stateOf(parser).entities.expandWithin(parent); });
   xmlNode* kept = nullptr;
@@ -186,8 +233,9 @@ void startStreamedElement(void* context, const xmlChar* localname, const xmlChar
   // An expansion past the limit stopped the parser, which freed its input: the names and
   // values handed to this call are gone with it.
   if (stream.failure) return;
-  xmlSAX2StartElementNs(context, localname, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
-                        attributes);
+  countedStartElement(context, localname, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
+                      attributes);
+  if (stream.failure) return;
   xmlNode* started = parser->node;
   // Elements of an entity's content, parsed apart at its first reference, have no
   // opened parent.
@@ -252,7 +300,7 @@ void streamedCharacters(void* context, const xmlChar* chars, int length) {
   const ElementStream& stream = streamOf(context);
   if (!stream.takesBlankText && insideInnermostOpened(parser, stream) && isStandaloneBlankText(parser, chars, length))
     return;
-  xmlSAX2Characters(context, chars, length);
+  countedCharacters(context, chars, length);
 }
 
 // The bytes not yet handed to the parser, which a streamed reading takes a chunk at a
@@ -282,6 +330,12 @@ DocPtr readDocument(const QByteArray& bytes, ParseState& state) {
   if (!parser) throw KrvError("Out of memory while reading XML.");
   parser->_private = &state;
   parser->sax->serror = parserContextError;
+  parser->sax->startElementNs = countedStartElement;
+  parser->sax->characters = countedCharacters;
+  parser->sax->ignorableWhitespace = countedCharacters;
+  parser->sax->cdataBlock = countedCData;
+  parser->sax->comment = countedComment;
+  parser->sax->processingInstruction = countedInstruction;
   // Short texts and attribute values are kept inside their nodes rather than allocated
   // one by one; the tree reads the same.
   constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_COMPACT;
@@ -300,6 +354,7 @@ DocPtr readDocument(const QByteArray& bytes, ParseState& state) {
         xmlCtxtReadMemory(parser.get(), bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr, kOptions));
   }
   if (state.stream && state.stream->failure) std::rethrow_exception(state.stream->failure);
+  if (state.tooLarge) std::rethrow_exception(state.tooLarge);
   if (!doc || !parser->wellFormed) {
     if (state.fatalSeen) throw ParseError(state.fatalMessage, state.fatalLine);
     throw ParseError(QStringLiteral("The text is not well-formed XML."), 0);
@@ -310,6 +365,12 @@ DocPtr readDocument(const QByteArray& bytes, ParseState& state) {
 }
 
 }  // namespace
+
+QString TooManyNodesMessage(qint64 maxNodesAtOnce) {
+  return QStringLiteral("The document is too large to read: a part of it holds more than %1 elements, attributes "
+                        "and texts.")
+      .arg(maxNodesAtOnce);
+}
 
 ParseError::ParseError(const QString& message, int line)
     : KrvError(line > 0 ? QStringLiteral("XML error in line %1: %2").arg(line).arg(message) : message),
@@ -325,19 +386,22 @@ Document::~Document() = default;
 Document::Document(Document&& other) noexcept = default;
 Document& Document::operator=(Document&& other) noexcept = default;
 
-Document Document::parse(const QByteArray& bytes, const ProblemHandler& onProblem) {
+Document Document::parse(const QByteArray& bytes, const ProblemHandler& onProblem, qint64 maxNodesAtOnce) {
   ParseState state;
   state.onProblem = &onProblem;
+  state.maxNodesAtOnce = maxNodesAtOnce;
   return Document(readDocument(bytes, state).release());
 }
 
-void Document::parseStreamed(const QByteArray& bytes, const ProblemHandler& onProblem, StreamReader& reader) {
+void Document::parseStreamed(const QByteArray& bytes, const ProblemHandler& onProblem, StreamReader& reader,
+                             qint64 maxNodesAtOnce) {
   ElementStream reading;
   reading.reader = &reader;
   reading.takesBlankText = reader.TakesBlankText();
   ParseState state;
   state.onProblem = &onProblem;
   state.stream = &reading;
+  state.maxNodesAtOnce = maxNodesAtOnce;
   try {
     readDocument(bytes, state);
   } catch (const ParseError&) {
@@ -379,9 +443,9 @@ class RootChildReader : public StreamReader {
 void Document::parseRootChildren(const QByteArray& bytes, const ProblemHandler& onProblem,
                                  const std::function<void(const Element&)>& onRoot,
                                  const std::function<void(const Node&)>& onChild,
-                                 const std::function<void()>& onRefused) {
+                                 const std::function<void()>& onRefused, qint64 maxNodesAtOnce) {
   RootChildReader reader(onRoot, onChild, onRefused);
-  parseStreamed(bytes, onProblem, reader);
+  parseStreamed(bytes, onProblem, reader, maxNodesAtOnce);
 }
 
 void Document::deferContent() {

@@ -18,6 +18,13 @@ namespace detail {
 struct DeferredContent;
 }
 
+// The most nodes (elements, attributes, texts, comments) a reading builds at once: one
+// child of an element read as the text is parsed, with all it holds, or a whole document
+// read as a tree. Each costs about 130 bytes, so that what a reading holds stays well
+// under a gigabyte; past it the text is refused with TooManyNodesMessage().
+inline constexpr qint64 kMaxNodesAtOnce = 4'000'000;
+QString TooManyNodesMessage(qint64 maxNodesAtOnce = kMaxNodesAtOnce);
+
 // A fault that stops parsing: the text is not well-formed XML.
 class ParseError : public KrvError {
  public:
@@ -71,7 +78,9 @@ class Document {
   // reads a DTD, an external entity or anything from the network. Each entity reference
   // becomes the entity's content, as if written in its place, up to a limit (past it, or
   // for text that is not well-formed, ParseError); other problems go to `onProblem`.
-  static Document parse(const QByteArray& bytes, const ProblemHandler& onProblem = {});
+  // At most `maxNodesAtOnce` nodes are built (TooManyNodesMessage past it).
+  static Document parse(const QByteArray& bytes, const ProblemHandler& onProblem = {},
+                        qint64 maxNodesAtOnce = kMaxNodesAtOnce);
 
   // Reads a document a child of its root at a time, so that a large text never stands
   // whole in memory as a tree, parsing it once: `onRoot` gets the root element with its
@@ -85,11 +94,15 @@ class Document {
   static void parseRootChildren(const QByteArray& bytes, const ProblemHandler& onProblem,
                                 const std::function<void(const Element& root)>& onRoot,
                                 const std::function<void(const Node& child)>& onChild,
-                                const std::function<void()>& onRefused = {});
+                                const std::function<void()>& onRefused = {},
+                                qint64 maxNodesAtOnce = kMaxNodesAtOnce);
 
   // The same reading for elements at any depth: the reader opens the elements whose
   // children it takes one at a time, so that no tree of their whole content is built.
-  static void parseStreamed(const QByteArray& bytes, const ProblemHandler& onProblem, StreamReader& reader);
+  // A child handed on holds at most `maxNodesAtOnce` nodes, and so does everything built
+  // between two that are freed.
+  static void parseStreamed(const QByteArray& bytes, const ProblemHandler& onProblem, StreamReader& reader,
+                            qint64 maxNodesAtOnce = kMaxNodesAtOnce);
 
   // Makes the document take content appended later (Element::appendContentLater) as
   // content to write when its element is written, not as nodes of the tree. For a

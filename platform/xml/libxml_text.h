@@ -8,8 +8,14 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <string>
 
 namespace krv::xml::detail {
+
+// A node standing for kept text (KeptXml), and its text written out with LF or CR LF
+// line ends.
+bool isKeptText(const xmlNode* node);
+void appendKeptText(std::string& out, const xmlNode* node, bool crLf);
 
 inline const char* chars(const xmlChar* text) { return reinterpret_cast<const char*>(text); }
 inline const xmlChar* xmlChars(const QByteArray& utf8) {

@@ -2,10 +2,13 @@
 
 #include <libxml/tree.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/rtl/ascii.h"
 #include "platform/xml/deferred_content.h"
+#include "platform/xml/document.h"
+#include "platform/xml/kept_xml.h"
 #include "platform/xml/libxml_text.h"
 #include "platform/xml/writer.h"
 
@@ -16,24 +19,6 @@ using namespace detail;
 namespace {
 
 ReadNotes* currentReadNotes = nullptr;
-
-bool sameAsciiNameExactly(const xmlChar* name, QStringView text) {
-  return QString::fromUtf8(reinterpret_cast<const char*>(name)) == text;
-}
-
-void noteRead(const xmlAttr* attribute, QStringView askedName, Qt::CaseSensitivity sensitivity) {
-  ReadNotes* notes = currentReadNotes;
-  if (!notes || !attribute) return;
-  notes->read.insert(attribute);
-  notes->last = attribute;
-  if (sensitivity == Qt::CaseInsensitive && !attribute->ns &&
-      !sameAsciiNameExactly(attribute->name, askedName))
-    notes->askedAs.emplace(attribute, askedName.toString());
-}
-
-void noteWhole(const xmlNode* node) {
-  if (currentReadNotes && node) currentReadNotes->whole.insert(node);
-}
 
 // Compares the ASCII bytes of `part` with `text` from `at` on, moving `at` past them.
 // Empty when a byte outside ASCII leaves the answer to the general comparison.
@@ -94,6 +79,20 @@ xmlAttr* findAttribute(xmlNode* node, QStringView name, Qt::CaseSensitivity sens
   return nullptr;
 }
 
+void noteRead(const xmlAttr* attribute, QStringView askedName, Qt::CaseSensitivity sensitivity) {
+  ReadNotes* notes = currentReadNotes;
+  if (!notes || !attribute) return;
+  notes->NoteRead(attribute);
+  notes->last = attribute;
+  if (sensitivity == Qt::CaseInsensitive && !attribute->ns &&
+      !qualifiedNameEquals(nullptr, attribute->name, askedName, Qt::CaseSensitive))
+    notes->askedAs.emplace(attribute, askedName.toString());
+}
+
+void noteWhole(const xmlNode* node) {
+  if (currentReadNotes && node) currentReadNotes->whole.insert(node);
+}
+
 // All the text an element holds; a text that is its only child is taken as it stands.
 QString elementText(xmlNode* element) {
   if (const xmlNode* only = element->children; only && !only->next && only->type == XML_TEXT_NODE)
@@ -101,8 +100,25 @@ QString elementText(xmlNode* element) {
   return takeQString(xmlNodeGetContent(element));
 }
 
+// Whether an element or an attribute at or below `node` has a namespace.
+bool usesNamespaces(const xmlNode* node) {
+  if (node->type != XML_ELEMENT_NODE) return false;
+  if (node->ns || node->nsDef) return true;
+  for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next)
+    if (attribute->ns) return true;
+  for (const xmlNode* child = node->children; child; child = child->next)
+    if (usesNamespaces(child)) return true;
+  return false;
+}
+
 void appendImportedNode(xmlNode* parent, const xmlNode* source) {
   if (source->type == XML_DTD_NODE || source->type == XML_DOCUMENT_TYPE_NODE) return;
+  if (isKeptText(source)) {
+    KeptXml kept;
+    kept.Append(Node(const_cast<xmlNode*>(source)));
+    kept.AppendTo(Element(parent));
+    return;
+  }
   xmlAddChild(parent, xmlDocCopyNode(const_cast<xmlNode*>(source), parent->doc, 1));
 }
 
@@ -190,6 +206,41 @@ QString Node::toXml() const {
 }
 
 QString Node::toStandaloneXml() const { return toXml(); }
+
+void Node::appendXmlTo(QByteArray& out) const {
+  noteWhole(node_);
+  if (!node_) return;
+  if (isKeptText(node_)) {
+    std::string text;
+    appendKeptText(text, node_, false);
+    out.append(text.data(), static_cast<qsizetype>(text.size()));
+    return;
+  }
+  if (!usesNamespaces(node_)) {
+    appendNode(out, *this, LineEnd::Lf);
+    return;
+  }
+  // A copy into another document declares the prefixes it uses from above.
+  Document scratch;
+  xmlNode* copy = xmlDocCopyNode(node_, scratch.raw(), 1);
+  xmlAddChild(reinterpret_cast<xmlNode*>(scratch.raw()), copy);
+  appendNode(out, Node(copy), LineEnd::Lf);
+}
+
+namespace {
+
+// Each notes' mark: a number no other notes of this run had.
+std::uintptr_t lastReadMark = 0;
+
+}  // namespace
+
+ReadNotes::ReadNotes() : mark_(reinterpret_cast<const void*>(++lastReadMark)) {}
+
+bool ReadNotes::WasRead(const _xmlAttr* attribute) const { return attribute->_private == mark_; }
+
+void ReadNotes::NoteRead(const _xmlAttr* attribute) const {
+  const_cast<_xmlAttr*>(attribute)->_private = const_cast<void*>(mark_);
+}
 
 ReadNotes* SetReadNotes(ReadNotes* notes) {
   ReadNotes* before = currentReadNotes;
@@ -330,6 +381,12 @@ void Element::insertImportedAfter(const Node& source, const Node& child) {
   noteWhole(source.raw());
   if (!node_ || !source) return;
   if (source.raw()->type == XML_DTD_NODE || source.raw()->type == XML_DOCUMENT_TYPE_NODE) return;
+  if (isKeptText(source.raw())) {
+    KeptXml kept;
+    kept.Append(source);
+    kept.InsertInto(*this, child);
+    return;
+  }
   xmlNode* copy = xmlDocCopyNode(const_cast<xmlNode*>(source.raw()), node_->doc, 1);
   if (child) {
     xmlAddNextSibling(const_cast<xmlNode*>(child.raw()), copy);

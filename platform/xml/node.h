@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
@@ -36,13 +37,23 @@ class Element;
 // nodes taken whole (as text or as a copy). What they did not ask for is what a save
 // must put back as written (UnreadPartsScope).
 struct ReadNotes {
-  std::unordered_set<const _xmlAttr*> read;
+  ReadNotes();
+  // Whether a reader asked for the attribute while these notes were set. An attribute
+  // read is marked on its node, as a reading asks for many: no set is looked up.
+  bool WasRead(const _xmlAttr* attribute) const;
+  void NoteRead(const _xmlAttr* attribute) const;
+
   std::unordered_set<const _xmlNode*> whole;
   // Attributes found under a name in another letter case, with the name asked for.
   std::unordered_map<const _xmlAttr*, QString> askedAs;
   const _xmlAttr* last = nullptr;  // the attribute read last
   // Attributes a warning was said of already.
   std::unordered_set<const _xmlAttr*> said;
+
+ private:
+  // The mark these notes put on the attributes read: new for every notes, so that one
+  // set earlier counts for nothing.
+  const void* mark_;
 };
 // Sets the notes readings are written into (none: not noted); gives the ones set before.
 ReadNotes* SetReadNotes(ReadNotes* notes);
@@ -92,6 +103,9 @@ class Node {
   // declaration. A parsed document holds no entity references (each is replaced by
   // its content as the text is read), so this is the text toXml gives.
   QString toStandaloneXml() const;
+  // Appends the node's XML text (line feeds kept as LF), made to be read on its own: a
+  // namespace declared above it is declared on it. The node counts as taken whole.
+  void appendXmlTo(QByteArray& out) const;
 
   // The libxml2 node, for the xml layer's own units.
   _xmlNode* raw() const { return node_; }

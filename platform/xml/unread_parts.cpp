@@ -11,6 +11,7 @@
 #include "platform/rtl/float_format.h"
 #include "platform/rtl/trim.h"
 #include "platform/xml/kept_keywords.h"
+#include "platform/xml/libxml_text.h"
 
 namespace krv {
 
@@ -75,13 +76,14 @@ class UnreadParts::WrittenElements {
  public:
   xml::Element Find(xml::Element root, const Path& path) {
     for (const Step& step : path) {
-      root = Child(root, step);
+      root = Child(root, step).toElement();
       if (!root) return {};
     }
     return root;
   }
 
-  xml::Element Child(const xml::Element& parent, const Step& step) {
+  // The element of that step, or the kept text that holds it (a kept run is passed whole).
+  xml::Node Child(const xml::Element& parent, const Step& step) {
     Cursor& cursor = cursors_[parent.raw()];
     const QString tag = step.tag.toCaseFolded();
     if (cursor.started && cursor.counts.value(tag) > step.ordinal) {
@@ -94,27 +96,25 @@ class UnreadParts::WrittenElements {
       cursor.next = parent.firstChild();
     }
     while (cursor.next) {
-      const xml::Element element = cursor.next.toElement();
-      cursor.next = cursor.next.nextSibling();
-      if (!element) continue;
-      const int ordinal = cursor.counts[element.name().toCaseFolded()]++;
-      cursor.last = element;
-      if (ordinal == step.ordinal && SameTag(element.name(), tag)) return element;
+      const xml::Node node = cursor.next;
+      cursor.next = node.nextSibling();
+      if (Count(cursor, node, step.ordinal, tag)) return node;
     }
     return {};
   }
 
-  // A copy was put into `parent` right after `after`, the last found there.
-  void InsertedAfter(const xml::Element& parent, const xml::Element& after) {
+  // Kept text was put into `parent` right after `after`, the last found there, up to `last`.
+  void InsertedAfter(const xml::Element& parent, const xml::Node& after, const xml::Node& last) {
     Cursor& cursor = cursors_[parent.raw()];
-    const xml::Element inserted = after.nextSibling().toElement();
-    ++cursor.counts[inserted.name().toCaseFolded()];
-    cursor.last = inserted;
-    cursor.next = inserted.nextSibling();
+    for (xml::Node node = after.nextSibling(); node; node = node.nextSibling()) {
+      Count(cursor, node, -1, {});
+      if (node == last) break;
+    }
+    cursor.next = last.nextSibling();
   }
-  // A copy was put first into `parent`: what was counted there moved on by one.
+  // Kept text was put first into `parent`: what was counted there moved on.
   void InsertedFirst(const xml::Element& parent) { cursors_.erase(parent.raw()); }
-  // A copy was put last into `parent`: counted when reached.
+  // Kept text was put last into `parent`: counted when reached.
   void Appended(const xml::Element& parent) {
     const auto found = cursors_.find(parent.raw());
     if (found == cursors_.end() || found->second.next) return;
@@ -130,9 +130,26 @@ class UnreadParts::WrittenElements {
   struct Cursor {
     bool started = false;
     xml::Node next;
-    xml::Element last;
+    xml::Node last;  // an element, or kept text
     QHash<QString, int> counts;  // by case-folded tag
   };
+
+  // Counts the elements `node` is or holds; whether one of them is the one of tag `tag`
+  // (case-folded) and that ordinal.
+  static bool Count(Cursor& cursor, const xml::Node& node, int ordinal, const QString& tag) {
+    bool found = false;
+    const auto see = [&](const QString& name) {
+      if (cursor.counts[name.toCaseFolded()]++ == ordinal && SameTag(name, tag)) found = true;
+      cursor.last = node;
+    };
+    if (xml::KeptXml::IsKeptText(node)) {
+      xml::KeptXml::ForEachTopElementName(node, [&](QByteArrayView name) { see(QString::fromUtf8(name)); });
+    } else if (node.isElement()) {
+      see(node.name());
+    }
+    return found;
+  }
+
   std::unordered_map<const void*, Cursor> cursors_;
 };
 
@@ -157,22 +174,21 @@ void UnreadParts::WriteChild(xml::Element written, const Child& child, WrittenEl
   // A holder the object no longer writes takes the child at the end of the object's element.
   xml::Element parent = elements.Find(written, child.parent);
   if (!parent) {
-    written.appendImported(child.copy);
+    child.text.AppendTo(written);
     elements.Appended(written);
     return;
   }
   if (!child.after) {
-    parent.insertImportedAfter(child.copy, xml::Node());
+    child.text.InsertInto(parent, xml::Node());
     elements.InsertedFirst(parent);
     return;
   }
   // After the element it followed; at the end when that one is gone.
-  const xml::Element after = elements.Child(parent, *child.after);
+  const xml::Node after = elements.Child(parent, *child.after);
   if (after) {
-    parent.insertImportedAfter(child.copy, after);
-    elements.InsertedAfter(parent, after);
+    elements.InsertedAfter(parent, after, child.text.InsertInto(parent, after));
   } else {
-    parent.appendImported(child.copy);
+    child.text.AppendTo(parent);
     elements.Appended(parent);
   }
 }
@@ -225,31 +241,89 @@ std::unique_ptr<UnreadParts> UnreadPartsScope::Take() {
     KeepAttributes(root_, {}, below);
     if (xml::ReadNotes* notes = xml::CurrentReadNotes(); notes && below) notes->whole.insert(root_.raw());
   }
+  SayKeptCounts();
   return std::move(parts_);
 }
 
+// The path of an element below where a walk started, made only when asked for: each
+// element's step is counted among its siblings once, on from the last one counted, so
+// that a walk that keeps nothing counts nothing.
+class UnreadPartsScope::LazyPath {
+ public:
+  explicit LazyPath(const UnreadParts::Path& start) : start_(start) {}
+  void Enter(xmlNode* element) { chain_.push_back({element, std::nullopt}); }
+  void Leave() { chain_.pop_back(); }
+  UnreadParts::Path Path() {
+    UnreadParts::Path path = start_;
+    for (Entry& entry : chain_) {
+      if (!entry.step) entry.step = StepOf(entry.element);
+      path.push_back(*entry.step);
+    }
+    return path;
+  }
+
+ private:
+  struct Entry {
+    xmlNode* element;
+    std::optional<UnreadParts::Step> step;
+  };
+  struct Counter {
+    xmlNode* next = nullptr;  // none: from the first child
+    QHash<QString, int> counts;  // by case-folded tag
+  };
+
+  UnreadParts::Step StepOf(xmlNode* element) {
+    Counter& counter = counters_[element->parent];
+    xmlNode* node = counter.next ? counter.next : element->parent->children;
+    for (; node && node != element; node = node->next)
+      if (node->type == XML_ELEMENT_NODE) ++counter.counts[xml::Node(node).name().toCaseFolded()];
+    counter.next = element->next;
+    const QString name = xml::Node(element).name();
+    return {name, counter.counts[name.toCaseFolded()]++};
+  }
+
+  UnreadParts::Path start_;
+  std::vector<Entry> chain_;
+  std::unordered_map<const xmlNode*, Counter> counters_;
+};
+
 void UnreadPartsScope::KeepAttributes(const xml::Element& element, const UnreadParts::Path& path, bool below) {
   xml::ReadNotes* notes = xml::CurrentReadNotes();
-  if (!notes) return;
-  for (const auto& [node, attribute] : element.attributeNodes()) {
-    if (notes->read.insert(node).second) {
-      Parts().attributes_.push_back({path, attribute.name, attribute.value});
+  if (!notes || !element) return;
+  LazyPath lazy(path);
+  KeepAttributesWalking(element.raw(), lazy, below, *notes);
+}
+
+void UnreadPartsScope::KeepAttributesWalking(xmlNode* element, LazyPath& path, bool below, xml::ReadNotes& notes) {
+  // Only the attributes kept are made into text.
+  std::optional<UnreadParts::Path> elementPath;
+  const auto pathHere = [&]() -> const UnreadParts::Path& {
+    if (!elementPath) elementPath = path.Path();
+    return *elementPath;
+  };
+  for (const xmlAttr* node = element->properties; node; node = node->next) {
+    if (!notes.WasRead(node)) {
+      notes.NoteRead(node);
+      const QString name = xml::detail::qualifiedNameText(node->ns, node->name);
+      const QString value = xml::detail::attributeValue(node);
+      Parts().attributes_.push_back({pathHere(), name, value});
       KeywordWarningScope::Say(QStringLiteral("Unknown attribute %1=\"%2\" of <%3> in %4: it is saved as written")
-                                   .arg(attribute.name, attribute.value, element.name(), Owner()));
-    } else if (const auto asked = notes->askedAs.find(node); asked != notes->askedAs.end()) {
-      Parts().renamed_.push_back({path, attribute.name, asked->second});
-      if (!notes->said.contains(node))
+                                   .arg(name, value, xml::Node(element).name(), Owner()));
+    } else if (const auto asked = notes.askedAs.find(node); asked != notes.askedAs.end()) {
+      const QString name = xml::detail::qualifiedNameText(node->ns, node->name);
+      Parts().renamed_.push_back({pathHere(), name, asked->second});
+      if (!notes.said.contains(node))
         KeywordWarningScope::Say(QStringLiteral("Attribute %1 of <%2> in %3 is read as %4: it is saved as written")
-                                     .arg(attribute.name, element.name(), Owner(), asked->second));
-      notes->askedAs.erase(asked);
+                                     .arg(name, xml::Node(element).name(), Owner(), asked->second));
+      notes.askedAs.erase(asked);
     }
   }
   if (!below) return;
-  QHash<QString, int> counts;  // by case-folded tag
-  for (const xml::Element& child : element.childElements()) {
-    UnreadParts::Path childPath = path;
-    childPath.push_back({child.name(), counts[child.name().toCaseFolded()]++});
-    if (!notes->whole.contains(child.raw())) KeepAttributes(child, childPath, true);
+  for (xmlNode* child = element->children; child; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE || notes.whole.contains(child)) continue;
+    path.Enter(child);
+    KeepAttributesWalking(child, path, true, notes);
+    path.Leave();
   }
 }
 
@@ -320,7 +394,7 @@ std::optional<UnreadParts::Path> UnreadPartsScope::PathOf(xml::Element element) 
 void UnreadPartsScope::KeepChild(const xml::Element& child, KeptChildLine line) {
   UnreadPartsScope* scope = innermostUnreadPartsScope;
   if (!scope || !child) return;
-  scope->Keep(child, child.parent().toElement(), scope->PlaceOf(child).after, line);
+  scope->Keep(child, child.parent().toElement(), scope->PlaceOf(child), line);
 }
 
 void UnreadPartsScope::ChildrenFreed() {
@@ -337,22 +411,40 @@ void UnreadPartsScope::KeepChildren(const xml::Element& element) {
 void UnreadPartsScope::KeepChild(const xml::Element& child, const SiblingTrail& trail, KeptChildLine line) {
   UnreadPartsScope* scope = innermostUnreadPartsScope;
   if (!scope || !child) return;
-  scope->Keep(child, scope->root_, trail.Last(), line);
+  scope->Keep(child, scope->root_, {trail.Next(child), trail.Last()}, line);
 }
 
-void UnreadPartsScope::Keep(const xml::Element& child, const xml::Element& parent,
-                            const std::optional<UnreadParts::Step>& after, KeptChildLine line) {
-  UnreadParts::Child kept{PathOf(parent).value_or(UnreadParts::Path()), after, {}};
-  UnreadParts& parts = Parts();
-  xml::Element root = parts.copies_.documentElement();
-  if (root.isNull()) root = parts.copies_.createDocumentElement(QStringLiteral("kept"));
-  xml::Element holder = root.appendElement(QStringLiteral("child"));
-  holder.appendImported(child);
-  kept.copy = holder.firstChild().toElement();
-  parts.children_.push_back(std::move(kept));
-  if (line == KeptChildLine::Warning)
-    KeywordWarningScope::Say(QStringLiteral("Unknown element <%1> in %2: it is saved as written")
-                               .arg(child.name(), Owner()));
+namespace {
+
+bool SameStep(const UnreadParts::Step& a, const UnreadParts::Step& b) { return a.ordinal == b.ordinal && SameTag(a.tag, b.tag); }
+
+bool SamePath(const std::vector<UnreadParts::Step>& a, const std::vector<UnreadParts::Step>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameStep);
+}
+
+}  // namespace
+
+void UnreadPartsScope::Keep(const xml::Element& child, const xml::Element& parent, const Place& place,
+                            KeptChildLine line) {
+  UnreadParts::Path path = PathOf(parent).value_or(UnreadParts::Path());
+  std::vector<UnreadParts::Child>& children = Parts().children_;
+  // A child right after the one kept last joins its run.
+  if (children.empty() || !place.after || !SameStep(children.back().last, *place.after) ||
+      !SamePath(children.back().parent, path))
+    children.push_back({std::move(path), place.after, place.step, {}});
+  children.back().last = place.step;
+  children.back().text.Append(child);
+  if (line == KeptChildLine::Warning) SayKept(child);
+}
+
+void UnreadPartsScope::SayKept(const xml::Element& child) {
+  const QString name = child.name();
+  if (keptCounts_.Add(name))
+    KeywordWarningScope::Say(QStringLiteral("Unknown element <%1> in %2: it is saved as written").arg(name, Owner()));
+}
+
+void UnreadPartsScope::SayKeptCounts() {
+  for (const QString& line : keptCounts_.TakeRepeatedLines(Owner())) KeywordWarningScope::Say(line);
 }
 
 std::optional<UnreadPartsScope::Attribute> UnreadPartsScope::TakeAttributeWithText(const QString& text) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/xml/document.h"
+#include "platform/xml/kept_counts.h"
+#include "platform/xml/kept_xml.h"
 
 namespace krv {
 
@@ -37,10 +39,12 @@ class UnreadParts {
  private:
   friend class UnreadPartsScope;
   using Path = std::vector<Step>;
+  // A run of kept siblings, each right after the one before.
   struct Child {
     Path parent;
-    std::optional<Step> after;  // none: it came first
-    xml::Element copy;
+    std::optional<Step> after;  // none: the run came first
+    Step last;                  // the run's last element
+    xml::KeptXml text;
   };
   struct Setting {
     Path element;
@@ -61,7 +65,6 @@ class UnreadParts {
   void WriteChild(xml::Element written, const Child& child, WrittenElements& elements) const;
   void WriteSetting(xml::Element written, const Setting& setting, WrittenElements& elements) const;
 
-  xml::Document copies_;
   std::vector<Child> children_;
   std::vector<Setting> settings_;
   std::vector<Attribute> attributes_;
@@ -159,8 +162,10 @@ class UnreadPartsScope {
   Place PlaceOf(const xml::Element& element);
   // None when `element` is not below the scope's.
   std::optional<UnreadParts::Path> PathOf(xml::Element element);
-  void Keep(const xml::Element& child, const xml::Element& parent, const std::optional<UnreadParts::Step>& after,
-            KeptChildLine line);
+  void Keep(const xml::Element& child, const xml::Element& parent, const Place& place, KeptChildLine line);
+  // Says the first child of each tag kept; the rest are counted, and said as they close.
+  void SayKept(const xml::Element& child);
+  void SayKeptCounts();
   // The innermost scope that takes settings; none outside any.
   static UnreadPartsScope* SettingsScope();
   // The element in warnings: `xygraph "X1"`, or its tag alone when it has no name.
@@ -169,6 +174,8 @@ class UnreadPartsScope {
   // The attribute read last when its text is `text`.
   static std::optional<Attribute> LastAttributeRead(const QString& text);
   void KeepAttributes(const xml::Element& element, const UnreadParts::Path& path, bool below);
+  class LazyPath;
+  void KeepAttributesWalking(_xmlNode* element, LazyPath& path, bool below, xml::ReadNotes& notes);
 
   xml::Element root_;
   const SiblingTrail* trail_ = nullptr;
@@ -181,6 +188,7 @@ class UnreadPartsScope {
   // each is taken once.
   QHash<QString, std::vector<Attribute>> byText_;
   bool indexed_ = false;
+  KeptElementCounts keptCounts_;
 };
 
 }  // namespace krv

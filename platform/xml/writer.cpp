@@ -209,6 +209,10 @@ void appendNodeTo(std::string& out, const xmlNode* raw, LineEnd lineEnd, const B
       appendCData(out, raw->content, lineEnd);
       return;
     case NodeKind::Comment:
+      if (isKeptText(raw)) {
+        appendKeptText(out, raw, lineEnd == LineEnd::CrLf);
+        return;
+      }
       out += "<!--";
       appendFiltered(out, chars(raw->content), Escape::None, lineEnd);
       out += "-->";

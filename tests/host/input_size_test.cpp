@@ -1,5 +1,5 @@
 // Every reader of the programs takes its input up to the size a document may have and
-// refuses what is longer with "The document is too large to read.": a file by its size
+// refuses what is longer with "The document is too large to read (more than 64 MB).": a file by its size
 // before reading it, a device as it reads; a download that is too long, cut or not written
 // fails, and its temporary file goes with it.
 #include <gmock/gmock.h>
@@ -28,7 +28,7 @@ namespace {
 using ::testing::HasSubstr;
 using InputSize = test::HostTest;
 
-const QString kTooLarge = QStringLiteral("The document is too large to read.");
+const QString kTooLarge = QStringLiteral("The document is too large to read (more than 64 MB).");
 const QString kKrvtool = QStringLiteral(KRV_BINARY_DIR "/app/krvtool");
 const QString kZelplayer = QStringLiteral(KRV_BINARY_DIR "/app/zelplayer/zelplayer");
 
@@ -96,7 +96,7 @@ TEST_F(InputSize, EveryReaderRefusesAnInputPastTheLimit) {
   const std::vector<Input> inputs = {
       {"sparse file of 3 GB", SparseFile(folder, "sparse.krvex"), true},
       {"sparse package of 3 GB", SparseFile(folder, "sparse.zip"), true},
-      {"endless device", QStringLiteral("/dev/zero"), false},
+      {"endless device", QStringLiteral("/dev/zero"), true},
   };
   for (const Input& input : inputs) {
     for (const auto& [entry, says] : entries) {
@@ -149,7 +149,7 @@ TEST_F(InputSize, ADownloadThatFailsTakesItsTemporaryFileWithIt) {
   test::LoopbackHttpStub::Reply large;
   large.body = "<krv>" + QByteArray(1 << 20, ' ') + "</krv>";
   const std::vector<Case> cases = {
-      {"endless", endless, 0, "The document is too large to read."},
+      {"endless", endless, 0, "The document is too large to read (more than 64 MB)."},
       {"cut", cut, 0, "Could not download"},
       {"not written", large, 64 * 1024, "the data could not be written"},
   };

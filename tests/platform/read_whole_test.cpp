@@ -103,7 +103,7 @@ TEST(ReadWhole, EveryKindOfInputIsReadUpToTheLimitAndRefusedPastIt) {
       EXPECT_EQ(bytes.size(), c.size) << c.input;
     } catch (const KrvError& e) {
       EXPECT_EQ(c.size, -1) << c.input << ": " << e.message().toStdString();
-      EXPECT_EQ(e.message(), "The document is too large to read.") << c.input;
+      EXPECT_EQ(e.message(), "The document is too large to read (more than 64 MB).") << c.input;
     }
     writer.reset();
   }

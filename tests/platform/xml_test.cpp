@@ -689,3 +689,42 @@ TEST(XmlStreamed, ATextRefusedAnywhereGivesTheWholeParsesErrorAndDropsTheRead) {
 
 }  // namespace
 }  // namespace krv::xml
+
+namespace krv::xml {
+namespace {
+
+// A reading builds at most so many nodes at once: a tree of more is refused (elements,
+// attributes and texts all count), while a streamed reading whose parts each hold fewer
+// reads as many as there are.
+TEST(XmlNodesAtOnce, AReadingRefusesMoreNodesAtOnceThanItsLimit) {
+  constexpr qint64 kLimit = 1000;
+  const QByteArray elements = "<r>" + QByteArray("<y/>").repeated(kLimit) + "</r>";
+  const QByteArray texts = "<r>" + QByteArray("<y/>t").repeated(kLimit / 2) + "</r>";
+  const QByteArray attributes = "<r>" + QByteArray(R"(<y a=""/>)").repeated(kLimit / 3 + 1) + "</r>";
+  const QByteArray within = "<r>" + QByteArray("<y/>t").repeated(kLimit / 2 - 1) + "</r>";
+  for (const auto& [name, bytes] : std::vector<std::pair<const char*, QByteArray>>{
+           {"elements", elements}, {"texts", texts}, {"attributes", attributes}}) {
+    try {
+      Document::parse(bytes, {}, kLimit);
+      ADD_FAILURE() << name << " read";
+    } catch (const ParseError& e) {
+      EXPECT_EQ(e.message(), TooManyNodesMessage(kLimit)) << name;
+    }
+  }
+  EXPECT_EQ(Document::parse(within, {}, kLimit).documentElement().childElements().size(), std::size_t(kLimit / 2 - 1));
+  // One child of the root holding them all is refused; as many children of the root, each
+  // freed as it is read, are not.
+  bool refused = false;
+  EXPECT_THROW(Document::parseRootChildren(
+                   "<k>" + elements + "</k>", {}, [](const Element&) {}, [](const Node&) {}, [&] { refused = true; },
+                   kLimit),
+               ParseError);
+  EXPECT_TRUE(refused);
+  int handed = 0;
+  Document::parseRootChildren(
+      elements, {}, [](const Element&) {}, [&](const Node&) { ++handed; }, {}, kLimit);
+  EXPECT_EQ(handed, kLimit);
+}
+
+}  // namespace
+}  // namespace krv::xml

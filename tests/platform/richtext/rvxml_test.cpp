@@ -165,6 +165,15 @@ TEST_F(Rvxml, UnknownElementsAreLoggedAndSkipped) {
   EXPECT_EQ(hooks.lines[0], "[Unknown Element] <hotspot src=\"x.png\"/>");
 }
 
+TEST_F(Rvxml, ManyUnknownElementsAreLoggedOnceWithTheirCount) {
+  QString many;
+  for (int i = 0; i < 1000; ++i) many += QStringLiteral("<hotspot/><Hotspot/><table><junk/></table>");
+  load(QStringLiteral("<rvxml><document><text>a</text>%1</document></rvxml>").arg(many));
+  EXPECT_EQ(hooks.lines, (std::vector<QString>{"[Unknown Element] <hotspot/>", "[Unknown Element] <junk/>",
+                                               "[Unknown Element] <hotspot>: 2000 in all",
+                                               "[Unknown Element] <junk>: 1000 in all"}));
+}
+
 TEST_F(Rvxml, AppendsAndReturnsTheFirstNewItem) {
   doc.appendText(QStringLiteral("x ="));
   const int start =
