@@ -37,6 +37,7 @@ class QWidget;
 namespace krv {
 
 class TKRVController;
+struct TKRVControlInfo;
 class TKRVLayoutManager;
 class TKRVModelManager;
 class TKRVNamedObject;
@@ -577,7 +578,7 @@ class TKRVProblem : public TKRVElement {
   // is visible; then highlights its frame and re-arranges the frames.
   void RefreshFocus();
   // Focuses the placed answer control nearest the top left (the leftmost of those
-  // on the first line). Errors are ignored.
+  // on the first line), of the open detour's questions while one waits. Errors are ignored.
   void FocusFirstControl();
   // While the exercise waits for input, borders the frame that holds the focused
   // answer control in the highlight colour and the others in the normal colour.
@@ -668,6 +669,8 @@ class TKRVProblem : public TKRVElement {
   void ShowInteractionWindow(TKRVInteractionWindow kind, TKRVNamedObject& graph, QWidget* control);
   void BindFrameHost(TKRVFrameHost& host);
   void HighlightFrameOf(const QWidget* control);
+  // The control was placed by a step of the detour open last.
+  bool PlacedInOpenDetour(const TKRVControlInfo& record) const;
   // Not in test mode's way: neither marked "notest" nor socratic.
   bool IsTestItem() const;
   void ShowNotTestItemNotice(TKRVFrameHost& host);

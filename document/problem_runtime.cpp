@@ -295,27 +295,44 @@ void TKRVProblem::HighlightFocusedFrame() {
 
 void TKRVProblem::HighlightFrameOf(const QWidget* control) { layoutManager_->HighlightFrame(control); }
 
+bool TKRVProblem::PlacedInOpenDetour(const TKRVControlInfo& record) const {
+  TKRVStep* helped = controller_->TopDetourStep();
+  if (!helped || !record.step) return false;
+  TKRVDetour& detour = helped->Detour();
+  for (int i = 0; i < detour.Count(); ++i) {
+    if (FindElement(detour.GetItem(i)) == record.step) return true;
+  }
+  return false;
+}
+
 void TKRVProblem::FocusFirstControl() {
   try {
-    TKRVControlInfo* best = nullptr;
-    int bestLeft = 32000;
-    int bestTop = 32000;
-    int bestBottom = 32000;
-    for (int i = 0; i < objectManager_->ControlCount(); ++i) {
-      TKRVControlInfo& record = *objectManager_->Controls(i);
-      if (!objectManager_->CanFocus(record)) continue;
-      QWidget* control = record.object->GetWinControl(record);
-      const QPoint topLeft = control->mapToGlobal(QPoint(0, 0));
-      const int top = topLeft.y();
-      const int bottom = top + control->height();
-      if (top > bestTop && bottom > bestBottom) continue;  // on a lower line
-      if (topLeft.x() < bestLeft) {
-        best = &record;
-        bestLeft = topLeft.x();
-        bestTop = top;
-        bestBottom = bottom;
+    // The first is the leftmost of the topmost line, among the open detour's questions
+    // while one of them waits: the detour is where the student is led.
+    const auto first = [this](bool inDetour) {
+      TKRVControlInfo* best = nullptr;
+      int bestLeft = 32000;
+      int bestTop = 32000;
+      int bestBottom = 32000;
+      for (int i = 0; i < objectManager_->ControlCount(); ++i) {
+        TKRVControlInfo& record = *objectManager_->Controls(i);
+        if (!objectManager_->CanFocus(record) || (inDetour && !PlacedInOpenDetour(record))) continue;
+        QWidget* control = record.object->GetWinControl(record);
+        const QPoint topLeft = control->mapToGlobal(QPoint(0, 0));
+        const int top = topLeft.y();
+        const int bottom = top + control->height();
+        if (top > bestTop && bottom > bestBottom) continue;  // on a lower line
+        if (topLeft.x() < bestLeft) {
+          best = &record;
+          bestLeft = topLeft.x();
+          bestTop = top;
+          bestBottom = bottom;
+        }
       }
-    }
+      return best;
+    };
+    TKRVControlInfo* best = first(true);
+    if (!best) best = first(false);
     if (best) {
       objectManager_->Focus(*best);
       HighlightFrameOf(best->object->GetWinControl(*best));
@@ -486,6 +503,8 @@ void TKRVProblem::OpenDetour(TKRVStep& step) {
     stopped = DisplayStep(detour.GetItem(i), {}, i == 0);
   }
   if (!stopped) exerciseState_ = esPaused;
+  // The student is led into the detour: its first question takes the keys.
+  if (HostVisible(HostPanel()) && !reviewing_) FocusFirstControl();
 }
 
 bool TKRVProblem::ContinueAfterDetour() {

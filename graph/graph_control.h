@@ -278,8 +278,12 @@ class TQXCustomGraph : public QWidget {
   // reached by Tab (Shift+Tab) starts at its first (last) tab-stop blob.
   bool focusNextPrevChild(bool next) override;
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  // A dotted frame round the plot while the graph has the keys and no point of it shows
+  // them with its own ring (a graph only shown, a drawing surface): every stop is seen.
+  void paintFocusFrame(QPainter& painter) const;
   template <class T>
   void store(T& field, const T& value) {
     if (field == value) return;

@@ -65,8 +65,14 @@ bool TQXCustomGraph::focusNextPrevChild(bool next) {
   return target || QWidget::focusNextPrevChild(next);
 }
 
+void TQXCustomGraph::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+}
+
 void TQXCustomGraph::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
+  update();
   const bool forward = event->reason() == Qt::TabFocusReason;
   if (!forward && event->reason() != Qt::BacktabFocusReason) return;
   ui::guarded("Graph", [&] {

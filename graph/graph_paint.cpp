@@ -443,7 +443,17 @@ void TQXCustomGraph::paintEvent(QPaintEvent*) {
       auto* blob = static_cast<TQXGraphBlob*>(GetBlob(i));
       if (blob->Visible() && blob->Layer()) painter.drawImage(0, 0, blob->Layer()->Image());
     }
+    if (hasFocus()) paintFocusFrame(painter);
   });
+}
+
+void TQXCustomGraph::paintFocusFrame(QPainter& painter) const {
+  if (focusedBlob_ && focusedBlob_->TabStop && focusedBlob_->Visible()) return;
+  QPen dots(Qt::black);
+  dots.setStyle(Qt::DotLine);
+  painter.setPen(dots);
+  const PixelRect& plot = PlotRect();
+  painter.drawRect(QRect(QPoint(plot.Left - 3, plot.Top - 3), QPoint(plot.Right + 2, plot.Bottom + 2)));
 }
 
 void TQXCustomGraph::resizeEvent(QResizeEvent*) { NeedsRepaint = true; }

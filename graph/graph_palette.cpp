@@ -271,6 +271,8 @@ void TfrmGraphPalette::buttonClicked(ui::FaceButton* button) {
 void TfrmGraphPalette::toolButtonClicked(ui::FaceButton* button) {
   for (const ToolButton& entry : kToolButtons) {
     if (this->*entry.button != button) continue;
+    // Space or Enter picks the framed tool, also the one picked already.
+    if (button->hasFocus()) button->setChecked(true);
     // One tool at a time; clicking the pressed one releases it and leaves no tool.
     if (button->isChecked())
       for (const ToolButton& other : kToolButtons)

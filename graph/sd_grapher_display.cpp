@@ -170,7 +170,6 @@ void TKRVSDGrapher::WireGraphControl(TKRVXYGraphControl& control, XYGraphLink& g
   manager.SnapY = SnapY;
   manager.HidePointValues = HidePointValues;
   control.SetShowPalette(true);
-  control.MarkFocus = true;
   if (problem && problem->TestMode()) control.SetPaletteColor(kTestPaletteColor);
   control.OnManagerChange = [this](TGraphManager&) {
     GraphChanged();
@@ -265,7 +264,6 @@ void TKRVSDGrapher::Finish(TKRVControlInfo& info) {
   if (control) {
     control->OnGraphClick = nullptr;
     control->SetShowPalette(false);
-    control->MarkFocus = false;
     control->OnManagerChange = [this](TGraphManager&) { GraphChanged(); };
     TGraphManager& manager = control->GraphManager();
     manager.SetTool(0);

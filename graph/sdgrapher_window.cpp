@@ -225,7 +225,6 @@ void TfrmSDGrapher::SetUpGraph() {
     axis->SetColor(rtl::RGB(64, 64, 64));
   }
   graph_->setFocusPolicy(Qt::StrongFocus);
-  graph_->MarkFocus = true;
   graph_->installEventFilter(this);
   graph_->show();
 

@@ -3,11 +3,11 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 
 #include "graph/graph_factory.h"
 #include "graph/graph_palette.h"
 #include "graph/graph_manager.h"
+#include "platform/richtext/rich_view.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/face_button.h"
 #include "platform/ui/presenter.h"
@@ -86,6 +86,9 @@ void TKRVXYGraphControl::SetShowPalette(bool show) {
     SetExtraMarginBottom(paletteHeight_);
     palette_->move((width() - palette_->width()) / 2, height() - paletteHeight_);
     palette_->SetManager(graphManager_.get());
+    // Its tools are Tab stops right after the graph, in the order of the text.
+    palette_->SetTabStops();
+    setProperty(rt::kTabPartsFollow, true);
     graphManager_->UpdateSnap();
     palette_->show();
   } else {
@@ -96,6 +99,7 @@ void TKRVXYGraphControl::SetShowPalette(bool show) {
     SetExtraMarginRight(0);
     SetExtraMarginBottom(0);
     if (palette_) palette_->hide();
+    setProperty(rt::kTabPartsFollow, false);
   }
 }
 
@@ -137,29 +141,6 @@ void TKRVXYGraphControl::keyPressEvent(QKeyEvent* event) {
     if (key != 0) OnEnterKey(*this);
     event->accept();
   });
-}
-
-void TKRVXYGraphControl::paintEvent(QPaintEvent* event) {
-  TQXXYGraph::paintEvent(event);
-  if (!MarkFocus || !hasFocus()) return;
-  ui::guarded("Graph", [&] {
-    QPainter painter(this);
-    QPen dots(Qt::black);
-    dots.setStyle(Qt::DotLine);
-    painter.setPen(dots);
-    const PixelRect& plot = PlotRect();
-    painter.drawRect(QRect(QPoint(plot.Left - 3, plot.Top - 3), QPoint(plot.Right + 2, plot.Bottom + 2)));
-  });
-}
-
-void TKRVXYGraphControl::focusInEvent(QFocusEvent* event) {
-  TQXXYGraph::focusInEvent(event);
-  if (MarkFocus) update();
-}
-
-void TKRVXYGraphControl::focusOutEvent(QFocusEvent* event) {
-  TQXXYGraph::focusOutEvent(event);
-  if (MarkFocus) update();
 }
 
 }  // namespace krv

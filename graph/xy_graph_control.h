@@ -44,10 +44,6 @@ class TKRVXYGraphControl : public TQXXYGraph {
   // container's.
   bool OwnContextMenu = false;
 
-  // Draws a dotted frame around the plot while the control has the keyboard focus (a
-  // drawing surface, whose focus shows nowhere else while no tool is picked).
-  bool MarkFocus = false;
-
   // Fired when Enter is pressed in the control; the key is then consumed.
   TKRVXYGraphControlEvent OnEnterKey;
   // Fired by a press on the plot area, with the press.
@@ -87,9 +83,6 @@ class TKRVXYGraphControl : public TQXXYGraph {
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void ManagerChanged(TGraphManager& manager);

@@ -105,8 +105,11 @@ bool Ready(const ui::FaceButton* button) { return !button->isHidden() && button-
 
 TKRVProblemPanel::TKRVProblemPanel(QWidget* parent)
     : TKRVProblemPanelBase(parent), RVStyle1(PrefsStyleSheet()), formColor_(panel_colors::Ordinary) {
+
   ui::PaintBackground(this, formColor_);
-  setFocusPolicy(Qt::StrongFocus);
+  // Takes the keys when no control has them (Enter checks or goes on), but is no Tab
+  // stop: it has nothing to show the focus on.
+  setFocusPolicy(Qt::ClickFocus);
   pnlTop = ui::NewPanel(this, "pnlTop", formColor_);
   pnlTopSpacer = ui::NewPanel(this, "pnlTopSpacer", formColor_);
   pnlLeft = ui::NewPanel(this, "pnlLeft", formColor_);

@@ -142,25 +142,41 @@ const std::vector<PlayAnswerKind>& playAnswerKinds() {
   return kinds;
 }
 
-bool TypeAnswer(TKRVProblem& problem, const QString& name, const QString& text) {
-  const qsizetype dot = name.indexOf(u'.');
-  const QString objectName = dot < 0 ? name : name.left(dot);
-  const QString part = dot < 0 ? QString() : name.mid(dot + 1);
+namespace {
+
+// The record of the control shown for the object NAME (up to its first "."); none.
+TKRVControlInfo* ShownRecord(TKRVProblem& problem, const QString& name) {
+  const QString objectName = name.left(name.indexOf(u'.'));
   TKRVObjectManager& objects = problem.ObjectManager();
   for (int i = 0; i < objects.ControlCount(); ++i) {
     TKRVControlInfo& record = *objects.Controls(i);
     if (!record.object || !record.control || !record.property.isEmpty()) continue;
-    if (record.object->Name().compare(objectName, Qt::CaseInsensitive) != 0) continue;
-    for (const PlayAnswerKind& kind : playAnswerKinds()) {
-      if (ObjectIs(*record.object, kind.kind)) {
-        if (record.object->IsDone()) return false;
-        kind.type(*record.control, *record.object, part, text);
-        return true;
-      }
-    }
-    throw KrvError(QStringLiteral("krvtool play cannot type into %1 (%2)").arg(objectName, record.object->Tag()));
+    if (record.object->Name().compare(objectName, Qt::CaseInsensitive) == 0) return &record;
   }
-  throw KrvError(QStringLiteral("No answer control named \"%1\" is shown").arg(objectName));
+  return nullptr;
+}
+
+}  // namespace
+
+bool TypeAnswer(TKRVProblem& problem, const QString& name, const QString& text) {
+  const qsizetype dot = name.indexOf(u'.');
+  const QString objectName = dot < 0 ? name : name.left(dot);
+  const QString part = dot < 0 ? QString() : name.mid(dot + 1);
+  TKRVControlInfo* record = ShownRecord(problem, name);
+  if (!record) throw KrvError(QStringLiteral("No answer control named \"%1\" is shown").arg(objectName));
+  for (const PlayAnswerKind& kind : playAnswerKinds()) {
+    if (ObjectIs(*record->object, kind.kind)) {
+      if (record->object->IsDone()) return false;
+      kind.type(*record->control, *record->object, part, text);
+      return true;
+    }
+  }
+  throw KrvError(QStringLiteral("krvtool play cannot type into %1 (%2)").arg(objectName, record->object->Tag()));
+}
+
+QWidget* ShownAnswerControl(TKRVProblem& problem, const QString& name) {
+  TKRVControlInfo* record = ShownRecord(problem, name);
+  return record ? record->object->GetWinControl(*record) : nullptr;
 }
 
 }  // namespace krv::tool

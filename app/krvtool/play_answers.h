@@ -37,6 +37,9 @@ const std::vector<PlayAnswerKind>& playAnswerKinds();
 // Raises KrvError for a name with no shown control or a kind without an entry.
 // False, with nothing typed, when the object is done: its control takes no answer.
 bool TypeAnswer(TKRVProblem& problem, const QString& name, const QString& text);
+// The control the exercise shows now for the object NAME (up to its first "."): where
+// the student's keys are while typing into it; none when no such control is shown.
+QWidget* ShownAnswerControl(TKRVProblem& problem, const QString& name);
 
 // The point answer of a graph cursor: moves the object's point there as a program does,
 // so that it is clamped and snapped as a drag would be and the object's response and

@@ -237,6 +237,9 @@ class PlaySession::Impl {
     while (!script_.steps.empty()) {
       const ScriptStep step = script_.steps.front();
       script_.steps.pop_front();
+      // The status speaks of the control typed into last, where the student's keys are,
+      // as the preview's follows the focus; a press leaves the keys with none.
+      typedInto_ = step.answer ? step.name : QString();
       if (step.answer) {
         printLine(out_, QStringLiteral("answer ") + step.name + u'=' + step.text);
         if (TypeAnswer(panel_->Problem(), step.name, step.text))
@@ -306,7 +309,7 @@ class PlaySession::Impl {
   void Report() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    panel_->UpdateStatus(status_, nullptr);
+    panel_->UpdateStatus(status_, nullptr, typedInto_.isEmpty() ? nullptr : ShownAnswerControl(panel_->Problem(), typedInto_));
     printLine(out_, QStringLiteral("state %1").arg(panel_->Problem().ExerciseState()));
     printLine(out_, QStringLiteral("status ") + status_.text());
     const QString bar = panel_->BarText();
@@ -321,6 +324,7 @@ class PlaySession::Impl {
   bool testMode_ = false;
   std::unique_ptr<TKRVProblemPanel> panel_;
   QLabel status_;
+  QString typedInto_;  // the name the last step typed into; empty after a press
 };
 
 PlaySession::PlaySession(std::ostream& out, PlayScript& script, QByteArray bytes)

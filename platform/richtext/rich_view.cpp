@@ -803,7 +803,24 @@ void RichView::paintEvent(QPaintEvent* event) {
 }
 
 void RichView::decoratePaint(PaintEnv&) {}
-void RichView::paintOverlay(QPainter&, QPoint) {}
+void RichView::paintOverlay(QPainter& painter, QPoint) {
+  if (!hasFocus()) return;
+  QPen dots(Qt::black);
+  dots.setStyle(Qt::DotLine);
+  painter.setPen(dots);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(viewport()->rect().adjusted(1, 1, -2, -2));
+}
+
+void RichView::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+}
+
+void RichView::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
+}
 
 QPoint RichView::contentOrigin() const {
   return {margins_.left() - horizontalScrollBar()->value(), margins_.top() - verticalScrollBar()->value()};

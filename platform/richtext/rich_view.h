@@ -21,6 +21,10 @@ class TextMeasurer;
 
 namespace krv::rt {
 
+// A hosted control whose property of this name is true is followed in the Tab order by
+// its parts that take the focus by Tab (a graph by its tool palette's buttons).
+inline constexpr char kTabPartsFollow[] = "tabPartsFollow";
+
 class ControlItem;
 class RvxmlHooks;
 struct StyleSheet;
@@ -151,7 +155,11 @@ class RichView : public QAbstractScrollArea {
   // text that takes the focus by Tab, and past the last (first) out of the view.
   bool focusNextPrevChild(bool next) override;
 
-  // Editors add their selection to what is painted, and draw over the document.
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+  // Editors add their selection to what is painted, and draw over the document (a view
+  // draws a dotted frame inside its edge while it has the keys: its arrows scroll it).
   virtual void decoratePaint(PaintEnv& env);
   virtual void paintOverlay(QPainter& painter, QPoint origin);
   // The environment of the screen layout.

@@ -16,19 +16,35 @@ bool TakesTabFocus(const QWidget& widget) {
   return (receiver.focusPolicy() & Qt::TabFocus) && receiver.isEnabled() && receiver.isVisible();
 }
 
-// Where Tab (`next`) or Shift+Tab enters a hosted control: the control itself, or for a
-// control made of parts (a graph with its tool palette) its first (last) part that takes
-// the focus by Tab; none.
+// The stops of a hosted control in the order Tab takes them: the control itself, then,
+// when it says its parts follow it (a graph with its tool palette), those that take the
+// focus by Tab. A control that takes no Tab itself is entered at its parts.
+QList<QWidget*> TabParts(QWidget& control) {
+  const bool partsFollow = control.property(kTabPartsFollow).toBool();
+  if (TakesTabFocus(control) && !partsFollow) return {&control};
+  QList<QWidget*> parts;
+  if (TakesTabFocus(control)) parts.append(&control);
+  for (QWidget* part : control.findChildren<QWidget*>())
+    if (TakesTabFocus(*part)) parts.append(part);
+  return parts;
+}
+
+// Where Tab (`next`) or Shift+Tab enters a hosted control: its first (last) stop; none.
 QWidget* TabEntry(QWidget& control, bool next) {
-  if (TakesTabFocus(control)) return &control;
-  const QList<QWidget*> parts = control.findChildren<QWidget*>();
-  const auto takes = [](const QWidget* part) { return TakesTabFocus(*part); };
-  if (next) {
-    const auto found = std::find_if(parts.begin(), parts.end(), takes);
-    return found == parts.end() ? nullptr : *found;
-  }
-  const auto found = std::find_if(parts.rbegin(), parts.rend(), takes);
-  return found == parts.rend() ? nullptr : *found;
+  const QList<QWidget*> parts = TabParts(control);
+  if (parts.isEmpty()) return nullptr;
+  return next ? parts.first() : parts.last();
+}
+
+// The stop after (before) the one with the focus inside a control whose parts follow it;
+// none past its last (first), or in any other control.
+QWidget* NextPart(QWidget& control, QWidget* focus, bool next) {
+  if (!control.property(kTabPartsFollow).toBool()) return nullptr;
+  const QList<QWidget*> parts = TabParts(control);
+  const qsizetype at = parts.indexOf(focus);
+  if (at < 0) return nullptr;
+  const qsizetype to = next ? at + 1 : at - 1;
+  return to >= 0 && to < parts.size() ? parts[to] : nullptr;
 }
 
 }  // namespace
@@ -150,6 +166,11 @@ bool RichView::focusNextPrevChild(bool next) {
   const std::optional<LaidSlot> from = laidSlotOf(QApplication::focusWidget());
   if (!from) return QAbstractScrollArea::focusNextPrevChild(next);
   const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+  const auto& hosted = from->inTable ? tableControls_ : runControls_;
+  if (QWidget* part = NextPart(*const_cast<QWidget*>(hosted[from->slot].second), QApplication::focusWidget(), next)) {
+    part->setFocus(reason);
+    return true;
+  }
   for (std::optional<LaidSlot> laid = neighbourInText(*from, next); laid; laid = neighbourInText(*laid, next)) {
     const auto& placed = laid->inTable ? tableControls_ : runControls_;
     if (QWidget* entry = TabEntry(*const_cast<QWidget*>(placed[laid->slot].second), next)) {

@@ -41,7 +41,9 @@
 #include "platform/richtext/rich_doc.h"
 #include "platform/richtext/rich_view.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/face_button.h"
 #include "platform/ui/scripted_presenter.h"
+#include "player/popup_msg.h"
 #include "player/problem_panel.h"
 #include "answers/mult_choice.h"
 #include "core/random.h"
@@ -616,10 +618,11 @@ TEST_F(PreviewTest, TheInlineDrawingGrapherIsDrawnByKeys) {
     ShowPlaying(preview, *problem);
     TKRVXYGraphControl* graph = preview.findChild<TKRVXYGraphControl*>();
     ASSERT_NE(graph, nullptr);
-    EXPECT_TRUE(graph->MarkFocus);
     TGraphManager& manager = graph->GraphManager();
     ASSERT_EQ(manager.ToolCode(), gtLine);  // the exercise's first tool
+    const QImage unfocused = graph->grab().toImage();
     graph->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(graph->grab().toImage(), unfocused) << "no dotted frame on the graph with the keys";
     TGraphCursor& cursor = *manager.Cursor();
     QTest::keyClick(graph, Qt::Key_Right);
     const TQXGraphPt first{cursor.LocationX(), cursor.LocationY()};
@@ -664,11 +667,106 @@ void PlayCursorsAndControls(TKRVProblem& problem, TfrmPreview& preview) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
 }
 
+// A drawing grapher with every tool on its graph, then a choice list.
+const char kGrapherThenChoices[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<krv version="1.0">
+  <objects>
+    <xygraph name="X1" grid="1" title=""><xaxis labelspacing="2" title="x" min="-5" max="5" tickspacing="1"/>
+      <yaxis labelspacing="2" title="y" min="-5" max="5" tickspacing="1"/></xygraph>
+    <sdgrapher name="SDG1" maxtries="2" graph="X1" toolbuttons="select,point,line,parabup,parabside,circle,region,style">
+      <answer><object type="point"><point x="1" y="3"/></object></answer></sdgrapher>
+    <multchoice name="M1" columns="2">
+      <answer correct="1"><rvxml><document stringtags="0"><text>Two</text></document></rvxml></answer>
+      <answer><rvxml><document stringtags="0"><text>Three</text></document></rvxml></answer></multchoice>
+  </objects>
+  <windows><window name="Main"><step name="Ask"><rvxml><document stringtags="0">
+    <text>Draw: </text><control name="SDG1" br="0"/><control name="X1"/><text>Which?</text><control name="M1"/>
+  </document></rvxml></step></window></windows>
+  <layout type="full"><frame window="Main"/></layout>
+  <controller><display step="Ask"/></controller>
+</krv>)";
+
+// The palette beside an inline drawing grapher answered by keys: each tool is a Tab stop
+// right after the graph, reached by Tab from the graph and by Shift+Tab from the control
+// after it, shows its dotted frame, is picked by Space or Enter (also the tool picked
+// already) and hands the keys to the graph, where the arrows and Space or Enter draw its
+// figure at the crosshair. Rows: every tool x Tab / Shift+Tab in x Space / Return.
+TEST_F(PreviewTest, TheInlinePalettesToolsArePickedAndDrawnByKeys) {
+  struct Row {
+    ui::FaceButton* TfrmGraphPalette::*button;
+    int tool;
+    int clicks;  // to draw one figure; none for the select tool
+  } const rows[] = {
+      {&TfrmGraphPalette::btnSelect, gtSelect, 0},           {&TfrmGraphPalette::btnPoint, gtPoint, 1},
+      {&TfrmGraphPalette::btnLine, gtLine, 2},               {&TfrmGraphPalette::btnParabolaDown, gtParabolaUpDown, 2},
+      {&TfrmGraphPalette::btnParabolaSide, gtParabolaLeftRight, 2}, {&TfrmGraphPalette::btnCircle, gtCircle, 2},
+      {&TfrmGraphPalette::btnFill, gtRegion, 1},
+  };
+  for (const Row& row : rows) {
+    for (const bool backwards : {false, true}) {
+      for (const Qt::Key press : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(testing::Message() << "tool " << row.tool << (backwards ? ", Shift+Tab" : ", Tab") << ", key " << press);
+        auto problem = Load(kGrapherThenChoices);
+        TfrmPreview preview;
+        ShowPlaying(preview, *problem);
+        TKRVProblem& played = preview.Panel().Problem();
+        auto* graph = dynamic_cast<TKRVXYGraphControl*>(WinControlOf(played, "X1"));
+        ASSERT_TRUE(graph && graph->Palette());
+        TfrmGraphPalette& palette = *graph->Palette();
+        QWidget* button = palette.*row.button;
+        const QList<QWidget*> tools = palette.TabStops();
+        ASSERT_TRUE(tools.contains(button));
+        const QImage unmarked = button->grab().toImage();
+        // In from the graph by Tab, or from the choice list by Shift+Tab, stop by stop.
+        const bool fromGraph = !backwards;
+        (fromGraph ? static_cast<QWidget*>(graph) : WinControlOf(played, "M1"))->setFocus(Qt::TabFocusReason);
+        for (int stop = fromGraph ? 0 : int(tools.size()) - 1; QApplication::focusWidget() != button;
+             stop += fromGraph ? 1 : -1) {
+          ASSERT_TRUE(stop >= 0 && stop < tools.size()) << "the tool not reached";
+          QTest::keyClick(QApplication::focusWidget(), fromGraph ? Qt::Key_Tab : Qt::Key_Backtab,
+                          fromGraph ? Qt::NoModifier : Qt::ShiftModifier);
+          ASSERT_EQ(QApplication::focusWidget(), tools[stop]);
+        }
+        EXPECT_NE(button->grab().toImage(), unmarked) << "no dotted frame on the tool with the keys";
+        // Picked twice by keys: a tool picked already stays picked.
+        for (int twice = 0; twice < 2; ++twice) {
+          button->setFocus(Qt::TabFocusReason);
+          QTest::keyClick(button, press);
+          EXPECT_EQ(graph->GraphManager().ToolCode(), row.tool);
+          EXPECT_TRUE(graph->hasFocus()) << "the keys went back to the graph";
+        }
+        for (int click = 0; click < row.clicks; ++click) {
+          QTest::keyClick(graph, click % 2 ? Qt::Key_Up : Qt::Key_Right);
+          QTest::keyClick(graph, press);
+        }
+        EXPECT_EQ(graph->GraphManager().ObjectCount(), row.clicks > 0 ? 1 : 0);
+        EXPECT_TRUE(preview.isVisible());
+      }
+    }
+  }
+  // Out of the palette: past its last tool to the choice list, before its first to the graph.
+  auto problem = Load(kGrapherThenChoices);
+  TfrmPreview preview;
+  ShowPlaying(preview, *problem);
+  TKRVProblem& played = preview.Panel().Problem();
+  auto* graph = dynamic_cast<TKRVXYGraphControl*>(WinControlOf(played, "X1"));
+  ASSERT_TRUE(graph && graph->Palette());
+  const QList<QWidget*> tools = graph->Palette()->TabStops();
+  tools.last()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(tools.last(), Qt::Key_Tab);
+  QWidget* choices = WinControlOf(played, "M1");
+  EXPECT_TRUE(QApplication::focusWidget() == choices || choices->isAncestorOf(QApplication::focusWidget()));
+  tools.first()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(tools.first(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), graph);
+}
+
 // Every answer control of a question is reached by Tab in the order of the text and by
 // Shift+Tab back, two points on one graph as two stops; the arrow keys move the point
 // reached and no other, and the point reached is the one drawn focused on its graph.
 // Rows: the stops (two XY points on one graph, a number-line point, the drawing
-// grapher's button and graph, a choice list, a field) x Tab, Shift+Tab and Right.
+// grapher's button, its graph and its palette's tools, a choice list, a field) x Tab,
+// Shift+Tab and Right.
 TEST_F(PreviewTest, TabReachesEveryAnswerControlInTheOrderOfTheTextAndTheArrowsMoveIt) {
   TKRVProblem problem;
   TfrmPreview preview;
@@ -708,11 +806,33 @@ TEST_F(PreviewTest, TabReachesEveryAnswerControlInTheOrderOfTheTextAndTheArrowsM
     QTest::keyClick(focus, Qt::Key_Left);
     EXPECT_EQ(locations(), before);
   };
+  // The drawing grapher's palette follows its graph: its tools shown, in their order.
+  auto* drawn = dynamic_cast<TKRVXYGraphControl*>(WinControlOf(played, "G2"));
+  ASSERT_TRUE(drawn && drawn->Palette());
+  const QList<QWidget*> tools = drawn->Palette()->TabStops();
+  ASSERT_GE(tools.size(), 2) << "select and point";
+  auto expectTool = [&](int tool, const char* how) {
+    EXPECT_EQ(QApplication::focusWidget(), tools[tool]) << how << " to the palette's tool " << tool;
+  };
   expectAt(0, "open");
   for (int stop = 1; stop < stops.size(); ++stop) {
+    if (stops[stop - 1] == "G2") {
+      for (int tool = 0; tool < tools.size(); ++tool) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        expectTool(tool, "Tab");
+      }
+    }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     expectAt(stop, "Tab");
   }
+  // Shift+Tab from the choice list goes back through the palette to its graph.
+  WinControlOf(played, "M1")->setFocus(Qt::TabFocusReason);
+  for (int tool = int(tools.size()) - 1; tool >= 0; --tool) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    expectTool(tool, "Shift+Tab");
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  expectAt(stops.indexOf("G2"), "Shift+Tab");
   // Tab stays in the field (it moves between its boxes): go back from the grapher's graph.
   WinControlOf(played, "G2")->setFocus(Qt::BacktabFocusReason);
   for (int stop = stops.indexOf("G2") - 1; stop >= 0; --stop) {
@@ -895,6 +1015,127 @@ TEST_F(PreviewTest, TheFirstControlReachedAgainShowsItsQuestionLine) {
   }
 }
 
+// The message popup open on the screen, if any.
+TfrmPopupMsg* OpenMessagePopup() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* popup = dynamic_cast<TfrmPopupMsg*>(widget); popup && popup->isVisible()) return popup;
+  return nullptr;
+}
+
+// Answers both choice lists by keys (the first choice, "Two", is right) and the field at
+// the end of the long text with `field`, and checks: the field scrolled the text down.
+void AnswerChoicesAndField(TKRVProblem& played, const QString& field) {
+  for (const char* name : {"M1", "M2"}) {
+    WinControlOf(played, QString::fromLatin1(name))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  }
+  WinControlOf(played, "F1")->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(QApplication::focusWidget(), field);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+}
+
+// A real popup closed by keys gives the focus back to the first control, and the text
+// shows it with its question line, although the answer checked stood at the end of a
+// long text. Rows: the popup's button pressed by Return / by Tab to it and Space.
+TEST_F(PreviewTest, TheControlFocusedAfterAPopupClosesShowsItsQuestionLine) {
+  for (const bool tabbed : {false, true}) {
+    SCOPED_TRACE(tabbed ? "Tab and Space" : "Return");
+    auto problem = Load(ChoiceThenLongTextThenField());
+    TfrmPreview preview;
+    ShowPlaying(preview, *problem);
+    TKRVProblem& played = preview.Panel().Problem();
+    rt::RichView* view = rt::RichView::containing(WinControlOf(played, "F1"));
+    ASSERT_NE(view, nullptr);
+    AnswerChoicesAndField(played, QStringLiteral("8"));
+    TfrmPopupMsg* popup = OpenMessagePopup();
+    ASSERT_NE(popup, nullptr) << "the try-again popup";
+    ASSERT_GT(view->verticalScrollBar()->value(), 0) << "the field at the end scrolled the text";
+    popup->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popup));
+    if (tabbed) {
+      auto* done = popup->findChild<QWidget*>(QStringLiteral("btnDone"));
+      ASSERT_NE(done, nullptr);
+      for (int i = 0; i < 4 && QApplication::focusWidget() != done; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_EQ(QApplication::focusWidget(), done);
+      QTest::keyClick(done, Qt::Key_Space);
+    } else {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(OpenMessagePopup(), nullptr) << "the popup closed by keys";
+    preview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    QApplication::processEvents();
+    QWidget* choices = WinControlOf(played, "M1");
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == choices || choices->isAncestorOf(focus)) << (focus ? focus->metaObject()->className() : "none");
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+  }
+}
+
+// A detour opened by Need Help or by its link gives the keys to its first question (a
+// number-line point here), not to the question it helps. Rows: Need Help in the first
+// try's popup / in the final feedback / the detour's link.
+TEST_F(PreviewTest, ADetourOpenedGivesTheFocusToItsFirstQuestion) {
+  enum How { kFirstTry, kFinalTry, kLink };
+  for (const How how : {kFirstTry, kFinalTry, kLink}) {
+    SCOPED_TRACE(how == kFirstTry ? "Need Help after the first try" : how == kFinalTry ? "Need Help in the final feedback" : "the link");
+    TKRVProblem problem;
+    problem.LoadFromFile(QStringLiteral(KRV_SOURCE_DIR "/tests/roads/data/detour_three_questions.krvgs"));
+    TfrmPreview preview;
+    ShowPlaying(preview, problem);
+    TKRVProblem& played = preview.Panel().Problem();
+    QWidget* field = WinControlOf(played, "T1");
+    ASSERT_NE(field, nullptr);
+    auto backToThePreview = [&] {
+      QApplication::processEvents();
+      preview.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    };
+    auto checkWrong = [&] {
+      field->setFocus(Qt::OtherFocusReason);
+      QTest::keyClicks(field, QStringLiteral("30"));
+      preview.Panel().btnCheckAnswer->click();
+      QApplication::processEvents();
+    };
+    if (how == kLink) {
+      auto* link = qobject_cast<QAbstractButton*>(WinControlOf(played, "DL1"));
+      ASSERT_NE(link, nullptr);
+      link->click();
+    } else {
+      checkWrong();
+      if (how == kFinalTry) {
+        // The final feedback is modal: Need Help pressed in it.
+        presenter_.answerDialog([](QDialog& dialog) {
+          auto* popup = dynamic_cast<TfrmPopupMsg*>(&dialog);
+          if (popup) popup->PressNeedHelp();
+          return popup ? TfrmPopupMsg::NeedHelpResult : int(QDialog::Accepted);
+        });
+        if (TfrmPopupMsg* popup = OpenMessagePopup()) popup->PressDone();
+        backToThePreview();
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        checkWrong();
+      } else {
+        TfrmPopupMsg* popup = OpenMessagePopup();
+        ASSERT_NE(popup, nullptr) << "the try-again popup";
+        ASSERT_FALSE(popup->NeedHelpButton()->isHidden());
+        popup->NeedHelpButton()->click();
+      }
+    }
+    QApplication::processEvents();
+    if (TfrmPopupMsg* popup = OpenMessagePopup()) popup->PressDone();
+    backToThePreview();
+    QWidget* first = WinControlOf(played, "NC1");
+    ASSERT_NE(first, nullptr) << "the detour's first question placed";
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == first || first->isAncestorOf(focus)) << (focus ? focus->metaObject()->className() : "none");
+  }
+}
+
 // The status line speaks of the control with the focus, and in a field it says how to
 // move on (Tab stays in a formula). Rows: the choice list / the field / the drawing
 // grapher's graph / the XY point, each reached after another.
@@ -922,6 +1163,42 @@ TEST_F(PreviewTest, TheStatusLineFollowsTheFocus) {
   EXPECT_NE(point, choice);
   EXPECT_NE(point, graph->GraphManager().GetInstruction());
   EXPECT_EQ(focusOn("M1"), choice);
+}
+
+// `krvtool play` speaks in its status of the control the script typed into last, as the
+// preview's status line speaks of the control with the focus; after a press, of the whole
+// question as before. Rows: the choice list, the field, an XY point, a number-line point,
+// the drawing grapher, then a press.
+TEST_F(PreviewTest, KrvtoolPlaysStatusSpeaksOfTheControlTypedInto) {
+  TKRVProblem problem;
+  TfrmPreview preview;
+  PlayCursorsAndControls(problem, preview);
+  TKRVProblem& played = preview.Panel().Problem();
+  QLabel* status = preview.Panel().lblStatus;
+  const QString file = QStringLiteral(KRV_SOURCE_DIR "/tests/roads/data/cursors_and_controls.krvex");
+  const std::pair<const char*, const char*> answers[] = {
+      {"M1", "0"}, {"F1", "7"}, {"XC1", "(-3,1)"}, {"NC1", "2"}, {"SDG1", "point (1,1)"}};
+  QStringList args{"--seed", "3", "play", file};
+  QStringList expected;
+  for (const auto& [name, text] : answers) {
+    args << "--answer" << QStringLiteral("%1=%2").arg(QLatin1String(name), QLatin1String(text));
+    // The grapher's instruction follows its drawing, which the preview's has not: it is
+    // compared below with the whole question's.
+    if (QLatin1String(name) == QLatin1String("SDG1")) continue;
+    WinControlOf(played, QString::fromLatin1(name))->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    expected << QStringLiteral("status ") + status->text();
+  }
+  args << "--press" << "startover";
+  const test::ToolRun run = test::runKrvtool(args);
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  QStringList printed;
+  for (const QString& line : run.out.split(u'\n'))
+    if (line.startsWith(QStringLiteral("status "))) printed << line;
+  ASSERT_EQ(printed.size(), 7) << run.out.toStdString();  // the load, each answer, the press
+  EXPECT_EQ(printed.mid(1, 4), expected);
+  EXPECT_EQ(printed.last(), printed.first()) << "the whole question's instruction after a press";
+  for (const QString& line : printed.mid(1, 5)) EXPECT_NE(line, printed.first()) << "speaks of one control";
 }
 
 // Whatever shows "!ERROR" in an exercise says why when the mouse rests on it, in the

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "charts/xy_graph.h"
 #include "charts/xy_grapher_window.h"
 #include "charts/xy_position_label.h"
+#include "core/random.h"
 #include "chart_test_support.h"
 #include "document/control_info.h"
 #include "document/object_manager.h"
@@ -181,6 +183,74 @@ TEST(UnreachableAnswers, AreWarnedOfAndNeverNamedAsAnotherPoint) {
     out.close();
     const test::ToolRun run = test::runKrvtool({"load", file});
     EXPECT_EQ(run.out.contains(QStringLiteral("[Warning] %1: the correct ").arg(row.name)), row.warned) << run.out.toStdString();
+  }
+}
+
+// A correct point over the variables is judged over many draws, not only the current
+// one: the warning says in how many it cannot be reached, also when the current draw
+// reaches it, and judging draws nothing the exercise or the next draw would see. Rows:
+// XY / number-line cursor x a plain value / a value over a variable (the answer, an axis
+// end, a tick spacing, an increment) x reachable in every draw / in some / in none.
+TEST(UnreachableAnswers, OverTheVariablesAreJudgedOverManyDraws) {
+  // h is 1, 2, 3 or 4: even in about half of the draws.
+  const QString h = R"(<var name="h" type="int"><constraint><limits><limit type="ge">1</limit><limit type="le">4</limit></limits></constraint></var>)";
+  const QString xyGraph = h + kCursorGraph;
+  const QString line = h + R"(<NumberLine name="N1"><axis min="-5" max="5" tickspacing="1"/></NumberLine>)";
+  enum Reached { kEvery, kSome, kNone };
+  struct Row {
+    QString objects;
+    const char* name;
+    Reached reached;
+    bool plain;
+  } const rows[] = {
+      {xyGraph + R"(<xycursor name="XC1" graph="X1"><points><pt x="2" y="3"/></points></xycursor>)", "XC1", kEvery, true},
+      {xyGraph + R"(<xycursor name="XC1" graph="X1"><points><pt x="0.5" y="3"/></points></xycursor>)", "XC1", kNone, true},
+      {xyGraph + R"(<xycursor name="XC1" graph="X1"><points><pt x="~h" y="~h-1"/></points></xycursor>)", "XC1", kEvery, false},
+      {xyGraph + R"(<xycursor name="XC1" graph="X1"><points><pt x="~h/2" y="~h"/></points></xycursor>)", "XC1", kSome, false},
+      {xyGraph + R"(<xycursor name="XC1" graph="X1"><points><pt x="~h+0.5" y="0"/></points></xycursor>)", "XC1", kNone, false},
+      {h + R"(<xygraph name="X1"><xaxis min="-5" max="5" tickspacing="~h"/><yaxis min="-5" max="5" tickspacing="1"/></xygraph>
+            <xycursor name="XC1" graph="X1"><points><pt x="2" y="0"/></points></xycursor>)", "XC1", kSome, false},
+      {line + R"(<nlcursor name="NC1" graph="N1"><points><pt x="2" y=""/></points></nlcursor>)", "NC1", kEvery, true},
+      {line + R"(<nlcursor name="NC1" graph="N1"><points><pt x="0.5" y=""/></points></nlcursor>)", "NC1", kNone, true},
+      {line + R"(<nlcursor name="NC1" graph="N1" increment="0.5"><points><pt x="~h/2" y=""/></points></nlcursor>)", "NC1",
+       kEvery, false},
+      {line + R"(<nlcursor name="NC1" graph="N1" increment="0.5"><points><pt x="~h/3" y=""/></points></nlcursor>)", "NC1",
+       kSome, false},
+      {line + R"(<nlcursor name="NC1" graph="N1"><points><pt x="~h+0.5" y=""/></points></nlcursor>)", "NC1", kNone, false},
+      {line + R"(<nlcursor name="NC1" graph="N1" increment="~h"><points><pt x="2" y=""/></points></nlcursor>)", "NC1", kSome,
+       false},
+      {h + R"(<NumberLine name="N1"><axis min="-5" max="~h" tickspacing="1"/></NumberLine>
+            <nlcursor name="NC1" graph="N1"><points><pt x="3" y=""/></points></nlcursor>)", "NC1", kSome, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.objects.toStdString());
+    for (const int seed : {1, 2, 3}) {
+      SeedRandom(seed);
+      TKRVProblem problem;
+      problem.LoadFromBytes(test::ExerciseOf(row.objects));
+      const QString drawn = problem.ExpandText("~h");
+      const std::uint64_t next = RandomEngine()();
+      SeedRandom(seed);
+      TKRVProblem again;
+      again.LoadFromBytes(test::ExerciseOf(row.objects));
+      const QStringList warnings = UnreachableCursorAnswers(again);
+      EXPECT_EQ(again.ExpandText("~h"), drawn) << "the exercise's own draw kept";
+      EXPECT_EQ(RandomEngine()(), next) << "the generator's next number kept";
+      ASSERT_EQ(warnings.size(), row.reached == kEvery ? 0 : 1) << warnings.join('\n').toStdString();
+      if (row.reached == kEvery) continue;
+      const QString warning = warnings.value(0);
+      EXPECT_TRUE(warning.startsWith(QString::fromLatin1(row.name) + ": the correct ")) << warning.toStdString();
+      if (row.plain) {
+        EXPECT_FALSE(warning.contains("draw")) << "a plain value is the same in every draw: " << warning.toStdString();
+      } else if (row.reached == kNone) {
+        EXPECT_TRUE(warning.endsWith(" (in every draw)")) << warning.toStdString();
+      } else {
+        const QRegularExpressionMatch some = QRegularExpression(R"( \(in (\d+) of 21 draws\)$)").match(warning);
+        ASSERT_TRUE(some.hasMatch()) << warning.toStdString();
+        EXPECT_GT(some.captured(1).toInt(), 0);
+        EXPECT_LT(some.captured(1).toInt(), 21);
+      }
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A student draws on the drawing grapher with keys and takes back with Escape what was
 # begun: on the inline graph a line begun by a click is taken back by Escape (the
-# preview stays); in the Graph Window Tab reaches the line tool, Space picks it, the
+# preview stays), and Tab reaches the palette beside it, whose point tool picked by Space
+# places a point by keys; in the Graph Window Tab reaches the line tool, Space picks it, the
 # arrows move the cursor and Space clicks there twice: a line; a line begun there and
 # Escape: the window stays with the line drawn; OK; Escape with nothing begun closes
 # the preview as before.
@@ -21,6 +22,15 @@ road_key Escape
 sleep 0.5
 road_window_gone "$preview" && road_fail "Escape with a line begun closed the preview"
 road_grab "$preview" inline_taken_back
+
+# The inline palette's tools follow the graph in the Tab order: Tab Tab frames the
+# point tool, Space picks it and hands the keys back to the graph, where the arrows and
+# Space place a point at the crosshair.
+road_key Tab Tab               # select, point
+road_grab "$preview" inline_point_tool_framed
+road_key space
+road_key Right Right Up space
+road_shows "$preview" inline_point_by_keys '#FFB928' 20 "the point drawn by keys (selected)"
 
 road_click "$preview" 248 73   # the grapher's button
 graph="$(road_window 'Graph Window')"
