@@ -246,8 +246,38 @@ void BM_OrdinaryEachEval(benchmark::State& state) {
 }
 BENCHMARK(BM_OrdinaryEachEval)->DenseRange(0, std::size(kOrdinary) - 1)->Unit(benchmark::kNanosecond);
 
+// The answer judge's road: its check binds every symbol of the answer and the response
+// to a number it writes before evaluating at each Monte Carlo point, as here. A check
+// parses its trees anew and evaluates each at eight points (the first walks the tree,
+// the second compiles it): the whole batch beside muparser's parse and eight evaluations.
+void BM_OrdinaryJudgeBatch(benchmark::State& state) {
+  const QString text = QString::fromLatin1(kOrdinary[state.range(0)].krv);
+  double x = kOrdinaryX;
+  for (auto _ : state) {
+    const krv::ExprPtr tree = parseBound(text, &x);
+    for (int point = 0; point < 8; ++point) {
+      x = kOrdinaryX + point * 0.125;
+      benchmark::DoNotOptimize(tree->Evaluate());
+    }
+  }
+  state.SetLabel(kOrdinary[state.range(0)].krv);
+}
+BENCHMARK(BM_OrdinaryJudgeBatch)->DenseRange(0, std::size(kOrdinary) - 1)->Unit(benchmark::kNanosecond);
+
+// Cubes and fourth powers at a number of 53 bits, as the judge's random points are.
+const SideBySide kPowers[] = {{"x^3-2*x", "x^3-2*x"}, {"x^4-3*x^2+2", "x^4-3*x^2+2"}};
+constexpr double kFullX = 1.2345678901234567;
+
+void BM_PowerEachEval(benchmark::State& state) {
+  static const double x = kFullX;
+  const krv::ExprPtr tree = parseBound(QString::fromLatin1(kPowers[state.range(0)].krv), &x);
+  for (auto _ : state) benchmark::DoNotOptimize(tree->Evaluate());
+  state.SetLabel(kPowers[state.range(0)].krv);
+}
+BENCHMARK(BM_PowerEachEval)->DenseRange(0, std::size(kPowers) - 1)->Unit(benchmark::kNanosecond);
+
 // The same with x read through the symbol callback, as a host that answers for its
-// symbols evaluates them.
+// symbols evaluates them (krvtool eval, a model's parameters).
 void BM_OrdinaryEachEval_callback(benchmark::State& state) {
   const double x = kOrdinaryX;
   const krv::ExprPtr tree = parseWithCallback(QString::fromLatin1(kOrdinary[state.range(0)].krv), &x);
@@ -287,15 +317,37 @@ void BM_OrdinaryEval_muparser(benchmark::State& state) {
 }
 BENCHMARK(BM_OrdinaryEval_muparser)->Unit(benchmark::kNanosecond);
 
+// muparser's evaluations of `e` at x.
+void eachEvalMuparser(benchmark::State& state, const SideBySide& e, double x) {
+  mu::Parser parser;
+  parser.DefineVar("x", &x);
+  parser.SetExpr(e.muparser);
+  for (auto _ : state) benchmark::DoNotOptimize(parser.Eval());
+  state.SetLabel(e.muparser);
+}
+
 void BM_OrdinaryEachEval_muparser(benchmark::State& state) {
+  eachEvalMuparser(state, kOrdinary[state.range(0)], kOrdinaryX);
+}
+BENCHMARK(BM_OrdinaryEachEval_muparser)->DenseRange(0, std::size(kOrdinary) - 1)->Unit(benchmark::kNanosecond);
+
+void BM_OrdinaryJudgeBatch_muparser(benchmark::State& state) {
   double x = kOrdinaryX;
   mu::Parser parser;
   parser.DefineVar("x", &x);
-  parser.SetExpr(kOrdinary[state.range(0)].muparser);
-  for (auto _ : state) benchmark::DoNotOptimize(parser.Eval());
+  for (auto _ : state) {
+    parser.SetExpr(kOrdinary[state.range(0)].muparser);
+    for (int point = 0; point < 8; ++point) {
+      x = kOrdinaryX + point * 0.125;
+      benchmark::DoNotOptimize(parser.Eval());
+    }
+  }
   state.SetLabel(kOrdinary[state.range(0)].muparser);
 }
-BENCHMARK(BM_OrdinaryEachEval_muparser)->DenseRange(0, std::size(kOrdinary) - 1)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_OrdinaryJudgeBatch_muparser)->DenseRange(0, std::size(kOrdinary) - 1)->Unit(benchmark::kNanosecond);
+
+void BM_PowerEachEval_muparser(benchmark::State& state) { eachEvalMuparser(state, kPowers[state.range(0)], kFullX); }
+BENCHMARK(BM_PowerEachEval_muparser)->DenseRange(0, std::size(kPowers) - 1)->Unit(benchmark::kNanosecond);
 
 void BM_OrdinaryParseEval_muparser(benchmark::State& state) {
   double x = kOrdinaryX;

@@ -101,10 +101,57 @@ inline bool SquareIsWhatPowGives(double x, double& square) {
   const double unit = std::bit_cast<double>(std::bit_cast<std::uint64_t>(square) & 0x7FF0000000000000) * 0x1p-52;
   return std::fabs(error) <= 0.4 * unit;
 }
-// VarRealPower of every power but a square SquareIsWhatPowGives.
+// a * b as the rounded product and its rounding error, which together hold the product
+// exactly (Dekker's split of each into two halves of 26 bits), for numbers whose product
+// and error stay in the normal range.
+inline void ExactProduct(double a, double b, double& product, double& error) {
+  product = a * b;
+  const double splitA = 134217729.0 * a;  // 2^27 + 1
+  const double highA = splitA - (splitA - a);
+  const double lowA = a - highA;
+  const double splitB = 134217729.0 * b;
+  const double highB = splitB - (splitB - b);
+  const double lowB = b - highB;
+  error = ((highA * highB - product) + highA * lowB + lowA * highB) + lowA * lowB;
+}
+// The exact power head + tail (the tail a few units of the head's last place at most,
+// itself off by far less than a unit) rounded, in `power`, and whether that is the very
+// number pow gives: it is when the rounding moved the power by at most 0.4 of the
+// spacing of numbers below it, as for squares.
+inline bool RoundedPowerIsWhatPowGives(double head, double tail, double& power) {
+  power = head + tail;
+  const double moved = (head - power) + tail;
+  const auto bits = std::bit_cast<std::uint64_t>(power);
+  double spacing = std::bit_cast<double>(bits & 0x7FF0000000000000) * 0x1p-52;
+  if ((bits & 0x000FFFFFFFFFFFFF) == 0) spacing *= 0.5;  // a power of two: the numbers below lie closer
+  return std::fabs(moved) <= 0.4 * spacing;
+}
+// Whether x^3 or x^4 (`exponent`), multiplied, is the very number pow gives, in `power`:
+// x * x with its rounding error, times x or squared, the rounding errors of each product
+// summed. Magnitudes of x between 2^-220 and 2^220 only, so that no product nor error
+// leaves the normal range.
+inline bool SmallPowerIsWhatPowGives(double x, int exponent, double& power) {
+  const int magnitude = static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7FF) - 1023;
+  if (magnitude <= -220 || magnitude >= 220) return false;
+  double square = 0;
+  double squareError = 0;
+  ExactProduct(x, x, square, squareError);
+  double head = 0;
+  double headError = 0;
+  if (exponent == 3) {
+    ExactProduct(square, x, head, headError);
+    return RoundedPowerIsWhatPowGives(head, headError + squareError * x, power);
+  }
+  // (s + e)^2 = s^2 + 2se + e^2
+  ExactProduct(square, square, head, headError);
+  return RoundedPowerIsWhatPowGives(head, headError + (2 * square + squareError) * squareError, power);
+}
+// VarRealPower of every power but a square, cube or fourth power that multiplying gives
+// as pow does (SquareIsWhatPowGives, SmallPowerIsWhatPowGives).
 bool VarRealPowerByPow(double base, double exponent, double& power);
 inline bool VarRealPower(double base, double exponent, double& power) {
   if (exponent == 2 && SquareIsWhatPowGives(base, power)) return true;
+  if ((exponent == 3 || exponent == 4) && SmallPowerIsWhatPowGives(base, static_cast<int>(exponent), power)) return true;
   return VarRealPowerByPow(base, exponent, power);
 }
 

@@ -180,6 +180,63 @@ TEST(Variant, SquaresAreWhatPowGives) {
   }
 }
 
+// Cubes and fourth powers are multiplied only where the product is the very number pow
+// gives: numbers of every size, integers whose power lies on a halfway point (odd n with
+// n^3 or n^4 of 54 bits) and next to one, and powers next to a power of two. Most of those
+// in range are multiplied, no halfway point is.
+TEST(Variant, CubesAndFourthPowersAreWhatPowGives) {
+  struct Power {
+    int exponent;
+    std::uint64_t firstOddHalfway;  // odd n from here on have a power of 54 bits
+    std::uint64_t lastOddHalfway;
+  };
+  const Power powers[] = {{3, 208065, 262143}, {4, 9743, 11585}};
+  for (const Power& p : powers) {
+    SCOPED_TRACE(p.exponent);
+    std::mt19937_64 random(7);
+    const double rootOfTwo = std::pow(2.0, 1.0 / p.exponent);
+    std::vector<double> bases = {0.1, 1.0 / 3, 1.5, -1.5, std::sin(1.5), DBL_MIN, DBL_MAX, -DBL_MAX, 0.0,
+                                 std::ldexp(1.0, -219), std::ldexp(1.0, -220), std::ldexp(1.0, 219),
+                                 std::ldexp(1.0, 220)};
+    double near = rootOfTwo;
+    for (int i = 0; i < 64; ++i) near = std::nextafter(near, 0.0);
+    for (int i = 0; i < 128; ++i) bases.push_back(near = std::nextafter(near, 2.0));
+    for (std::uint64_t n = p.firstOddHalfway; n <= p.lastOddHalfway; n += 2) {
+      bases.push_back(static_cast<double>(n));
+      bases.push_back(-static_cast<double>(n));
+    }
+    for (int i = 0; i < 500000; ++i) {
+      bases.push_back(std::bit_cast<double>(random()));
+      bases.push_back(std::ldexp(static_cast<double>(random() >> 11), -53) * 200 - 100);
+      const std::uint64_t odd = p.firstOddHalfway + 2 * (random() % ((p.lastOddHalfway - p.firstOddHalfway) / 2));
+      bases.push_back(std::ldexp(static_cast<double>(odd), 30) + static_cast<double>(random() % 2001) - 1000);
+    }
+    int multiplied = 0;
+    int halfway = 0;
+    for (const double x : bases) {
+      if (!std::isfinite(x)) continue;
+      double power = 0;
+      if (SmallPowerIsWhatPowGives(x, p.exponent, power)) {
+        ++multiplied;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(std::pow(x, static_cast<double>(p.exponent))),
+                  std::bit_cast<std::uint64_t>(power)) << x;
+      } else if (std::fabs(x) >= p.firstOddHalfway && std::fabs(x) <= p.lastOddHalfway && x == std::trunc(x)) {
+        ++halfway;
+      }
+      double byPow = 0;
+      try {
+        if (!VarRealPowerByPow(x, p.exponent, byPow)) continue;  // 0 is left to the caller
+      } catch (const KrvError&) {
+        continue;  // an overflow or underflow, raised alike
+      }
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(VarPower(x, p.exponent).asDouble()), std::bit_cast<std::uint64_t>(byPow))
+          << x;
+    }
+    EXPECT_GT(multiplied, 850000);  // of the 1.5 million, about 1.1 million lie in range
+    EXPECT_EQ(halfway, static_cast<int>(p.lastOddHalfway - p.firstOddHalfway) + 2);  // every halfway point to pow
+  }
+}
+
 TEST(Variant, ComplexValues) {
   EXPECT_EQ(VarSimplify(std::complex<double>(2, 1e-12)).kind(), VarKind::Double);
   EXPECT_EQ(VarSimplify(std::complex<double>(2, 1e-3)).kind(), VarKind::Complex);
