@@ -224,6 +224,14 @@ struct QtTextMeasurer::Cache {
     // The widths and ink boxes of texts asked for so far.
     mutable QHash<QString, int> widths;
     mutable QHash<QString, QRect> inks;
+    // The widths of the last long texts measured, found by where their characters are
+    // stored: held here, a text's characters are neither freed nor changed in place.
+    struct LongWidth {
+      QString text;
+      int width = 0;
+    };
+    mutable std::array<LongWidth, 8> longWidths;
+    mutable std::size_t nextLongWidth = 0;
     // The glyphs of texts drawn so far, without [0] and with [1] antialiasing.
     mutable ShapedTexts glyphs[2];
 
@@ -247,6 +255,16 @@ struct QtTextMeasurer::Cache {
       return sum;
     }
 
+    // A long text is measured again unless it is one of the last few measured: the
+    // table of texts would hold the whole of every long text measured.
+    int longWidth(const QString& text) const {
+      for (const LongWidth& known : longWidths)
+        if (known.text.constData() == text.constData() && known.text.size() == text.size()) return known.width;
+      LongWidth& made = longWidths[nextLongWidth++ % longWidths.size()];
+      made = {text, longTextWidth(fontMetrics, text)};
+      return made.width;
+    }
+
     int width(const QString& text) const {
       if (text.size() == 1 && text.front().unicode() < asciiWidths.size()) return asciiWidth(text.front().unicode());
       if (const std::optional<int> sum = numberWidth(text)) return *sum;
@@ -258,9 +276,7 @@ struct QtTextMeasurer::Cache {
         shortWidths.insert(*key, measured);
         return measured;
       }
-      // A long text is measured in time linear in it, and not kept: the texts kept
-      // would hold the whole of every long text measured.
-      if (text.size() > kTextPiece) return longTextWidth(fontMetrics, text);
+      if (text.size() > kTextPiece) return longWidth(text);
       const auto known = widths.constFind(text);
       if (known != widths.constEnd()) return *known;
       if (widths.size() >= kMaxCachedWidths) widths.clear();

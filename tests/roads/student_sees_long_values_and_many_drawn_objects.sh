@@ -28,14 +28,19 @@ quit() {
   wait "$road_program_pid" 2>/dev/null || true
 }
 
+# Plays the exercise written into the road's folder under NAME in the preview; sets $preview.
+play() {
+  road_run zelplayer "$zelplayer" --preview --seed 3 --source "$road_out/$1"
+  road_window zelplayer >/dev/null
+  preview="$(road_window Preview)"
+  road_printed zelplayer.out OnCreate
+}
+
 long_values_exercise >"$road_out/long_values.krvex"
 bash "$source_dir/bench/fixtures/drawn_objects.sh" circle 100000 "$road_out/circles.krvex"
 road_start_x
 
-road_run zelplayer "$zelplayer" --preview --seed 3 --source "$road_out/long_values.krvex"
-road_window zelplayer >/dev/null
-preview="$(road_window Preview)"
-road_printed zelplayer.out OnCreate
+play long_values.krvex
 road_shows "$preview" long_values "$field_outline" 40 "the field after the long values"
 # The two values shown are long black lines across the page.
 [ "$(road_count_colour long_values '#000000')" -ge 400 ] || road_fail "the long values are not shown"
@@ -45,10 +50,7 @@ sleep 1
 road_grab "$preview" long_values_typed
 quit
 
-road_run zelplayer "$zelplayer" --preview --seed 3 --source "$road_out/circles.krvex"
-road_window zelplayer >/dev/null
-preview="$(road_window Preview)"
-road_printed zelplayer.out OnCreate
+play circles.krvex
 road_shows "$preview" circles "$circle_blue" 2000 "the drawn circles"
 quit
 echo "road $road_name passed"
