@@ -150,10 +150,6 @@ void TKRVXYPlot::NoteSampleFailure(const char* reason) {
   if (firstSampleFailure_.isEmpty()) firstSampleFailure_ = QString::fromLatin1(reason);
 }
 
-void TKRVXYPlot::NoteSampleValue(double value) {
-  if (!std::isfinite(value)) NoteSampleFailure("the value is not a finite number");
-}
-
 bool TKRVXYPlot::ReadInThisPaint(const TQXGraphFunction& part) const {
   const TQXCustomGraph* graph = part.SamplingGraph();
   return graph && graph->PaintInProgress() != 0 && graph == readGraph_ && graph->PaintInProgress() == readPaint_;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -103,7 +104,9 @@ class TKRVXYPlot : public TKRVXYGraphComponent, public XYGraphPlotLink {
   void NoteSampleFailure(const std::exception& error);
   void NoteSampleFailure(const char* reason);
   // A sample's coordinate that is no finite number is noted as a failure.
-  void NoteSampleValue(double value);
+  void NoteSampleValue(double value) {
+    if (!std::isfinite(value)) NoteSampleFailure("the value is not a finite number");
+  }
   // A sample of `part` through `sample(asParsed)`, which is true when it is defined. The
   // values the plot's texts refer to stand while one paint of the graph lasts: once a
   // sample of the paint has read them (a defined one, which read every text), the others
