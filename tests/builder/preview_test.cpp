@@ -667,6 +667,41 @@ void PlayCursorsAndControls(TKRVProblem& problem, TfrmPreview& preview) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
 }
 
+// Every stop of the preview's Tab ring shows where the keys are: the pictures of the
+// window at the stops of one round all differ (a stop without a mark would look like
+// another), and the panel itself, which has nothing to show it on, is no stop. Rows:
+// choice lists, a drawing grapher with its palette, graphs only shown x Tab / Shift+Tab.
+TEST_F(PreviewTest, EveryStopOfTheTabRingShowsAMark) {
+  for (const char* file : {"multiple_choice.krvex", "drawing_grapher.krvex", "xygraph.krvex"}) {
+    for (const bool backwards : {false, true}) {
+      SCOPED_TRACE(testing::Message() << file << (backwards ? ", Shift+Tab" : ", Tab"));
+      auto problem = LoadFile(QString::fromLatin1(file));
+      TfrmPreview preview;
+      ShowPlaying(preview, *problem);
+      QWidget* start = QApplication::focusWidget();
+      ASSERT_NE(start, nullptr);
+      QList<QWidget*> stops;
+      QList<QImage> pictures;
+      for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (stops.contains(focus)) break;
+        EXPECT_NE(focus, &preview.Panel()) << "the panel is a Tab stop";
+        stops << focus;
+        pictures << preview.grab().toImage();
+      }
+      ASSERT_GE(stops.size(), 3);
+      for (qsizetype i = 0; i < pictures.size(); ++i)
+        for (qsizetype j = i + 1; j < pictures.size(); ++j)
+          EXPECT_NE(pictures[i], pictures[j]) << "stops " << i << " (" << stops[i]->metaObject()->className() << ") and "
+                                              << j << " (" << stops[j]->metaObject()->className() << ") look the same";
+    }
+  }
+}
+
 // A drawing grapher with every tool on its graph, then a choice list.
 const char kGrapherThenChoices[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <krv version="1.0">

@@ -30,7 +30,7 @@ road_key Tab Tab               # select, point
 road_grab "$preview" inline_point_tool_framed
 road_key space
 road_key Right Right Up space
-road_shows "$preview" inline_point_by_keys '#FFB928' 20 "the point drawn by keys (selected)"
+road_shows "$preview" inline_point_by_keys '#FFCB5A' 8 "the point drawn by keys (selected)"
 
 road_click "$preview" 248 73   # the grapher's button
 graph="$(road_window 'Graph Window')"
