@@ -721,6 +721,17 @@ const char kGrapherThenChoices[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   <controller><display step="Ask"/></controller>
 </krv>)";
 
+// Plays the exercise in the preview, shown and active; its graph "X1" with the drawing
+// palette beside it, or none.
+TKRVXYGraphControl* PlayGrapherWithPalette(TfrmPreview& preview, TKRVProblem& problem) {
+  preview.LoadProblem(problem);
+  preview.show();
+  preview.activateWindow();
+  if (!QTest::qWaitForWindowActive(&preview)) return nullptr;
+  auto* graph = dynamic_cast<TKRVXYGraphControl*>(WinControlOf(preview.Panel().Problem(), "X1"));
+  return graph && graph->Palette() ? graph : nullptr;
+}
+
 // The palette beside an inline drawing grapher answered by keys: each tool is a Tab stop
 // right after the graph, reached by Tab from the graph and by Shift+Tab from the control
 // after it, shows its dotted frame, is picked by Space or Enter (also the tool picked
@@ -743,10 +754,9 @@ TEST_F(PreviewTest, TheInlinePalettesToolsArePickedAndDrawnByKeys) {
         SCOPED_TRACE(testing::Message() << "tool " << row.tool << (backwards ? ", Shift+Tab" : ", Tab") << ", key " << press);
         auto problem = Load(kGrapherThenChoices);
         TfrmPreview preview;
-        ShowPlaying(preview, *problem);
+        TKRVXYGraphControl* graph = PlayGrapherWithPalette(preview, *problem);
+        ASSERT_NE(graph, nullptr);
         TKRVProblem& played = preview.Panel().Problem();
-        auto* graph = dynamic_cast<TKRVXYGraphControl*>(WinControlOf(played, "X1"));
-        ASSERT_TRUE(graph && graph->Palette());
         TfrmGraphPalette& palette = *graph->Palette();
         QWidget* button = palette.*row.button;
         const QList<QWidget*> tools = palette.TabStops();
@@ -782,10 +792,9 @@ TEST_F(PreviewTest, TheInlinePalettesToolsArePickedAndDrawnByKeys) {
   // Out of the palette: past its last tool to the choice list, before its first to the graph.
   auto problem = Load(kGrapherThenChoices);
   TfrmPreview preview;
-  ShowPlaying(preview, *problem);
+  TKRVXYGraphControl* graph = PlayGrapherWithPalette(preview, *problem);
+  ASSERT_NE(graph, nullptr);
   TKRVProblem& played = preview.Panel().Problem();
-  auto* graph = dynamic_cast<TKRVXYGraphControl*>(WinControlOf(played, "X1"));
-  ASSERT_TRUE(graph && graph->Palette());
   const QList<QWidget*> tools = graph->Palette()->TabStops();
   tools.last()->setFocus(Qt::TabFocusReason);
   QTest::keyClick(tools.last(), Qt::Key_Tab);
