@@ -804,7 +804,7 @@ void RichView::paintEvent(QPaintEvent* event) {
 
 void RichView::decoratePaint(PaintEnv&) {}
 void RichView::paintOverlay(QPainter& painter, QPoint) {
-  if (!hasFocus()) return;
+  if (!hasFocus() || !focusByKeys_) return;
   QPen dots(Qt::black);
   dots.setStyle(Qt::DotLine);
   painter.setPen(dots);
@@ -814,6 +814,7 @@ void RichView::paintOverlay(QPainter& painter, QPoint) {
 
 void RichView::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
+  focusByKeys_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
   viewport()->update();
 }
 

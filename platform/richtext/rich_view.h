@@ -159,7 +159,8 @@ class RichView : public QAbstractScrollArea {
   void focusOutEvent(QFocusEvent* event) override;
 
   // Editors add their selection to what is painted, and draw over the document (a view
-  // draws a dotted frame inside its edge while it has the keys: its arrows scroll it).
+  // reached by Tab draws a dotted frame inside its edge while it has the keys: its arrows
+  // scroll it).
   virtual void decoratePaint(PaintEnv& env);
   virtual void paintOverlay(QPainter& painter, QPoint origin);
   // The environment of the screen layout.
@@ -318,6 +319,7 @@ class RichView : public QAbstractScrollArea {
   bool formatPending_ = false;
   bool formatting_ = false;
   bool tearingDown_ = false;
+  bool focusByKeys_ = false;  // the focus came by Tab or Shift+Tab: the frame shows it
   // The controls were hosted or placed since the focus chain was last put into text order.
   bool tabChainStale_ = true;
   QMetaObject::Connection tabChainHook_;

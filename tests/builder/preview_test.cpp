@@ -667,6 +667,41 @@ void PlayCursorsAndControls(TKRVProblem& problem, TfrmPreview& preview) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
 }
 
+// Every stop of the preview's Tab ring shows where the keys are: the pictures of the
+// window at the stops of one round all differ (a stop without a mark would look like
+// another), and the panel itself, which has nothing to show it on, is no stop. Rows:
+// choice lists, a drawing grapher with its palette, graphs only shown x Tab / Shift+Tab.
+TEST_F(PreviewTest, EveryStopOfTheTabRingShowsAMark) {
+  for (const char* file : {"multiple_choice.krvex", "drawing_grapher.krvex", "xygraph.krvex"}) {
+    for (const bool backwards : {false, true}) {
+      SCOPED_TRACE(testing::Message() << file << (backwards ? ", Shift+Tab" : ", Tab"));
+      auto problem = LoadFile(QString::fromLatin1(file));
+      TfrmPreview preview;
+      ShowPlaying(preview, *problem);
+      QWidget* start = QApplication::focusWidget();
+      ASSERT_NE(start, nullptr);
+      QList<QWidget*> stops;
+      QList<QImage> pictures;
+      for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (stops.contains(focus)) break;
+        EXPECT_NE(focus, &preview.Panel()) << "the panel is a Tab stop";
+        stops << focus;
+        pictures << preview.grab().toImage();
+      }
+      ASSERT_GE(stops.size(), 3);
+      for (qsizetype i = 0; i < pictures.size(); ++i)
+        for (qsizetype j = i + 1; j < pictures.size(); ++j)
+          EXPECT_NE(pictures[i], pictures[j]) << "stops " << i << " (" << stops[i]->metaObject()->className() << ") and "
+                                              << j << " (" << stops[j]->metaObject()->className() << ") look the same";
+    }
+  }
+}
+
 // A drawing grapher with every tool on its graph, then a choice list.
 const char kGrapherThenChoices[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <krv version="1.0">
@@ -685,6 +720,17 @@ const char kGrapherThenChoices[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   <layout type="full"><frame window="Main"/></layout>
   <controller><display step="Ask"/></controller>
 </krv>)";
+
+// Plays the exercise in the preview, shown and active; its graph "X1" with the drawing
+// palette beside it, or none.
+TKRVXYGraphControl* PlayGrapherWithPalette(TfrmPreview& preview, TKRVProblem& problem) {
+  preview.LoadProblem(problem);
+  preview.show();
+  preview.activateWindow();
+  if (!QTest::qWaitForWindowActive(&preview)) return nullptr;
+  auto* graph = dynamic_cast<TKRVXYGraphControl*>(WinControlOf(preview.Panel().Problem(), "X1"));
+  return graph && graph->Palette() ? graph : nullptr;
+}
 
 // The palette beside an inline drawing grapher answered by keys: each tool is a Tab stop
 // right after the graph, reached by Tab from the graph and by Shift+Tab from the control
@@ -708,10 +754,9 @@ TEST_F(PreviewTest, TheInlinePalettesToolsArePickedAndDrawnByKeys) {
         SCOPED_TRACE(testing::Message() << "tool " << row.tool << (backwards ? ", Shift+Tab" : ", Tab") << ", key " << press);
         auto problem = Load(kGrapherThenChoices);
         TfrmPreview preview;
-        ShowPlaying(preview, *problem);
+        TKRVXYGraphControl* graph = PlayGrapherWithPalette(preview, *problem);
+        ASSERT_NE(graph, nullptr);
         TKRVProblem& played = preview.Panel().Problem();
-        auto* graph = dynamic_cast<TKRVXYGraphControl*>(WinControlOf(played, "X1"));
-        ASSERT_TRUE(graph && graph->Palette());
         TfrmGraphPalette& palette = *graph->Palette();
         QWidget* button = palette.*row.button;
         const QList<QWidget*> tools = palette.TabStops();
@@ -747,10 +792,9 @@ TEST_F(PreviewTest, TheInlinePalettesToolsArePickedAndDrawnByKeys) {
   // Out of the palette: past its last tool to the choice list, before its first to the graph.
   auto problem = Load(kGrapherThenChoices);
   TfrmPreview preview;
-  ShowPlaying(preview, *problem);
+  TKRVXYGraphControl* graph = PlayGrapherWithPalette(preview, *problem);
+  ASSERT_NE(graph, nullptr);
   TKRVProblem& played = preview.Panel().Problem();
-  auto* graph = dynamic_cast<TKRVXYGraphControl*>(WinControlOf(played, "X1"));
-  ASSERT_TRUE(graph && graph->Palette());
   const QList<QWidget*> tools = graph->Palette()->TabStops();
   tools.last()->setFocus(Qt::TabFocusReason);
   QTest::keyClick(tools.last(), Qt::Key_Tab);

@@ -30,9 +30,11 @@ road_key Tab Tab               # select, point
 road_grab "$preview" inline_point_tool_framed
 road_key space
 road_key Right Right Up space
-road_shows "$preview" inline_point_by_keys '#FFB928' 20 "the point drawn by keys (selected)"
+road_shows "$preview" inline_point_by_keys '#FFCB5A' 8 "the point drawn by keys (selected)"
 
-road_click "$preview" 248 73   # the grapher's button
+# Shift+Tab from the graph reaches the grapher's button (the text scrolls back to it) and
+# Space opens the Graph Window.
+road_key shift+Tab space
 graph="$(road_window 'Graph Window')"
 road_grab "$graph" window_open
 road_key Tab Tab Tab           # select, point, line

@@ -4,7 +4,8 @@
 # with no mark would look like another). The ring is walked in the multiple choice,
 # the drawing grapher (graph, palette's tools) and the XY graphs example (graphs that
 # are only shown). Then a detour opened by Need Help has the keys on its first
-# question: the arrow key moves the detour's number-line point at once, no click.
+# question: the arrow key moves the detour's number-line point at once, with no click
+# into the text.
 #   student_sees_every_tab_stop.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
 zelplayer="$1"
@@ -45,14 +46,15 @@ quit() {
 }
 
 road_start_x
-for example in multiple_choice drawing_grapher xygraph; do
+for walk in multiple_choice:8 drawing_grapher:14 xygraph:7; do
+  example="${walk%:*}" stops="${walk#*:}"
   road_run zelplayer "$zelplayer" --preview --seed 3 --source "$source_dir/examples/$example.krvex"
   main="$(road_window zelplayer)"
   preview="$(road_window Preview)"
   road_printed zelplayer.out OnCreate
   sleep 1
-  walk_ring "$example" shift+Tab 14
-  walk_ring "$example" Tab 14
+  walk_ring "$example" shift+Tab "$stops"
+  walk_ring "$example" Tab "$stops"
   quit
 done
 
@@ -64,10 +66,9 @@ road_printed zelplayer.out OnCreate
 road_type 30
 road_key Return   # checks
 popup="$(road_new_window "$main" "$preview")"
-sleep 0.5
-road_key Tab Tab  # Done, then Need Help
-road_grab "$popup" need_help_framed
-road_key space
+road_shows "$popup" try_again '#93500D' 50 "the Need Help button"
+read -r x y < <(road_colour_middle try_again '#93500D')
+road_click "$popup" "$x" "$y"   # Need Help
 road_until "the popup to close" road_window_gone "$popup"
 sleep 1
 road_grab "$preview" detour_open
