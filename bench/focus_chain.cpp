@@ -1,5 +1,5 @@
 // The focus leaving an exercise's text in the builder: an author clicks from the text
-// into the style box and back. Tab and Shift+Tab take the text's controls in the order of
+// into the style box and back, or moves on from the text by Ctrl+Tab. Tab and Shift+Tab take the text's controls in the order of
 // the text, so the window's focus chain has to follow that order; a focus change should
 // cost well under a frame (16 ms) whatever the length of the text and the number of its
 // controls.
@@ -152,5 +152,30 @@ BENCHMARK(BM_ShiftTabWithinTheText)->Apply(krv::bench::doublingBuilderSizes)->Un
 
 void BM_QtTabAlongTheFocusChainPeer(benchmark::State& state) { tabWithinTheText(state, true, true); }
 BENCHMARK(BM_QtTabAlongTheFocusChainPeer)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// Ctrl+Tab and Ctrl+Shift+Tab from the builder's text itself (its caret; its plain Tab is
+// typed), sent to the text as a keyboard does: the text steps the focus on its own. Its
+// controls there only show values, so none takes the focus.
+void tabFromTheText(benchmark::State& state, bool forward) {
+  const std::unique_ptr<OpenBuilder> open = openBuilder(state, true);
+  if (!open) return;
+  OpenBuilder& builder = *open;
+  for (auto _ : state) {
+    state.PauseTiming();
+    builder.text->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    state.ResumeTiming();
+    QKeyEvent down(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                   forward ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &down);
+  }
+  label(state, builder);
+}
+
+void BM_CtrlTabFromTheText(benchmark::State& state) { tabFromTheText(state, true); }
+BENCHMARK(BM_CtrlTabFromTheText)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_CtrlShiftTabFromTheText(benchmark::State& state) { tabFromTheText(state, false); }
+BENCHMARK(BM_CtrlShiftTabFromTheText)->Apply(krv::bench::doublingBuilderSizes)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -201,9 +201,17 @@ class RichView : public QAbstractScrollArea {
   // control, whatever order the controls were made in: the window's focus chain takes the
   // order of the text when the focus leaves the view after the controls were laid out anew.
   void keepTabChainInTextOrder();
+  // Puts the window's chain into the order of the text now; notes where the view's stretch
+  // of the chain ends and whether any control is made to take the focus by Tab.
+  void orderTabChain();
+  // The last widget of the view's stretch of the chain (the view, its controls in the
+  // order of the text, its parts) while the chain stands in that order; none.
+  QWidget* chainStretchEnd() const;
   // The first widget outside the view, after (before) it in the window's focus chain,
   // that takes the focus by Tab; none.
   QWidget* tabTargetOutside(bool next) const;
+  // Where Tab enters the text's first control (`first`) or Shift+Tab its last; none.
+  QWidget* tabEntryAtEnd(bool first) const;
   // The left end of the line the hosted control holding `widget` stands on, less the
   // text's left margin, in viewport coordinates; the widget's own left when it stands on none.
   int lineStartOf(const QWidget& widget) const;
@@ -324,6 +332,9 @@ class RichView : public QAbstractScrollArea {
   bool tabChainStale_ = true;
   QMetaObject::Connection tabChainHook_;
   std::uint64_t tabChainsOrdered_ = 0;
+  // What orderTabChain noted, while the chain is not stale.
+  QPointer<QWidget> chainEnd_;
+  bool controlsMayTakeTab_ = true;
 
   // controlItemOf's index: the first control item of each widget, as the document stood
   // at `revision`; an item the index names is alive while the revision stands.

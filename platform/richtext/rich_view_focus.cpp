@@ -16,6 +16,18 @@ bool TakesTabFocus(const QWidget& widget) {
   return (receiver.focusPolicy() & Qt::TabFocus) && receiver.isEnabled() && receiver.isVisible();
 }
 
+// Whether a hosted control or one of its parts is made to take the focus by Tab, enabled
+// and shown or not: controls that only show values are not.
+bool MayTakeTabFocus(const QWidget& control) {
+  const auto may = [](const QWidget& widget) {
+    return ((widget.focusProxy() ? *widget.focusProxy() : widget).focusPolicy() & Qt::TabFocus) != 0;
+  };
+  if (may(control)) return true;
+  if (control.children().isEmpty()) return false;
+  const QList<QWidget*> parts = control.findChildren<QWidget*>();
+  return std::any_of(parts.begin(), parts.end(), [&may](const QWidget* part) { return may(*part); });
+}
+
 // The stops of a hosted control in the order Tab takes them: the control itself, then,
 // when it says its parts follow it (a graph with its tool palette), those that take the
 // focus by Tab. A control that takes no Tab itself is entered at its parts.
@@ -24,6 +36,7 @@ QList<QWidget*> TabParts(QWidget& control) {
   if (TakesTabFocus(control) && !partsFollow) return {&control};
   QList<QWidget*> parts;
   if (TakesTabFocus(control)) parts.append(&control);
+  if (control.children().isEmpty()) return parts;  // no parts: the common case, asked of every control
   for (QWidget* part : control.findChildren<QWidget*>())
     if (TakesTabFocus(*part)) parts.append(part);
   return parts;
@@ -134,55 +147,115 @@ void RichView::keepTabChainInTextOrder() {
             // Only a move of the focus to another widget: a control being destroyed clears
             // the focus (to none), and one destroyed earlier leaves the text to be laid out
             // again before its place in the text is known.
-            if (tearingDown_ || dirty_ || formatting_ || !old || !now || !isAncestorOf(old) || isAncestorOf(now))
-              return;
+            if (!old || !now || !isAncestorOf(old) || isAncestorOf(now)) return;
             // Once after the controls were laid out anew: a text of many controls walks
             // them all, and the focus leaves and comes back far more often than they move.
-            if (!tabChainStale_) return;
-            tabChainStale_ = false;
-            ++tabChainsOrdered_;
-            // Right after the view itself: a control hosted after the window's later
-            // widgets were made would otherwise stand behind them in the chain.
-            QWidget* before = this;
-            for (QWidget* control : controlsInTextOrder()) {
-              QWidget::setTabOrder(before, control);
-              before = control;
-            }
+            if (tabChainStale_) orderTabChain();
           }));
 }
 
+void RichView::orderTabChain() {
+  if (tearingDown_ || dirty_ || formatting_) return;
+  tabChainStale_ = false;
+  ++tabChainsOrdered_;
+  // Right after the view itself: a control hosted after the window's later widgets were
+  // made would otherwise stand behind them in the chain.
+  // Qt leaves a widget that takes no focus where it stands: each is given Tab focus while
+  // it is put in place, so that controls that only show values join the view's stretch
+  // too and no walk along the chain meets them one by one.
+  const auto chained = [](QWidget* widget) {
+    const Qt::FocusPolicy policy = widget->focusPolicy();
+    if (policy == Qt::NoFocus) widget->setFocusPolicy(Qt::TabFocus);
+    return policy;
+  };
+  QWidget* before = this;
+  Qt::FocusPolicy beforePolicy = chained(this);
+  bool mayTakeTab = false;
+  for (QWidget* control : controlsInTextOrder()) {
+    mayTakeTab = mayTakeTab || MayTakeTabFocus(*control);
+    const Qt::FocusPolicy policy = chained(control);
+    QWidget::setTabOrder(before, control);
+    before->setFocusPolicy(beforePolicy);
+    before = control;
+    beforePolicy = policy;
+  }
+  before->setFocusPolicy(beforePolicy);
+  controlsMayTakeTab_ = mayTakeTab;
+  // The view's stretch of the chain ends after its last control's parts and its own.
+  QWidget* end = before;
+  while (end->nextInFocusChain() != this && isAncestorOf(end->nextInFocusChain())) end = end->nextInFocusChain();
+  chainEnd_ = end;
+}
+
+QWidget* RichView::chainStretchEnd() const {
+  if (tabChainStale_ || !chainEnd_ || (chainEnd_ != this && !isAncestorOf(chainEnd_))) return nullptr;
+  QWidget* after = chainEnd_->nextInFocusChain();
+  return after == this || !isAncestorOf(after) ? chainEnd_.data() : nullptr;
+}
+
 QWidget* RichView::tabTargetOutside(bool next) const {
+  // The view's own stretch of the chain (itself, its controls in the order of the text,
+  // its parts) is passed over whole: a long text's controls are not walked. The cheap
+  // test first for the others.
   auto* self = const_cast<RichView*>(this);
-  for (QWidget* w = next ? self->nextInFocusChain() : self->previousInFocusChain(); w && w != self;
+  QWidget* end = chainStretchEnd();
+  if (!end) end = self;
+  QWidget* const from = next ? end : self;
+  QWidget* const stop = next ? self : end;
+  for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != stop && w != from;
        w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
-    if (w->window() == window() && !isAncestorOf(w) && TakesTabFocus(*w)) return w;
+    if (TakesTabFocus(*w) && w->window() == window() && !isAncestorOf(w)) return w;
   }
   return nullptr;
 }
 
+QWidget* RichView::tabEntryAtEnd(bool first) const {
+  // Where the controls only show values, none is asked.
+  if (!tabChainStale_ && !controlsMayTakeTab_) return nullptr;
+  // The first (last) entry of each list in the order of the text; the nearer of the two.
+  const auto entryIn = [first](const auto& placed, bool inTable) -> std::pair<std::optional<LaidSlot>, QWidget*> {
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const size_t slot = first ? i : placed.size() - 1 - i;
+      if (QWidget* entry = TabEntry(*const_cast<QWidget*>(placed[slot].second), first)) return {LaidSlot{inTable, slot}, entry};
+    }
+    return {std::nullopt, nullptr};
+  };
+  const auto fromRuns = entryIn(runControls_, false);
+  const auto fromTables = layout_ ? entryIn(tableControls_, true) : decltype(fromRuns){};
+  if (!fromRuns.first || !fromTables.first) return fromRuns.first ? fromRuns.second : fromTables.second;
+  const bool runFirst = textPlaceOf(*fromRuns.first) < textPlaceOf(*fromTables.first);
+  return runFirst == first ? fromRuns.second : fromTables.second;
+}
+
 bool RichView::focusNextPrevChild(bool next) {
   // From the focused control to its neighbours in the text, as far as the next that takes
-  // the focus by Tab: a long text's others are not looked at.
-  const std::optional<LaidSlot> from = laidSlotOf(QApplication::focusWidget());
-  if (!from) return QAbstractScrollArea::focusNextPrevChild(next);
+  // the focus by Tab: a long text's others are not looked at. From the text itself (its
+  // caret), Tab enters its first control and Shift+Tab leaves it, as the window's chain
+  // has them, without the window's walk along every control of the text.
+  QWidget* focus = QApplication::focusWidget();
+  const std::optional<LaidSlot> from = laidSlotOf(focus);
+  if (!from && (focus != this || !layout_)) return QAbstractScrollArea::focusNextPrevChild(next);
   const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
-  const auto& hosted = from->inTable ? tableControls_ : runControls_;
-  if (QWidget* part = NextPart(*const_cast<QWidget*>(hosted[from->slot].second), QApplication::focusWidget(), next)) {
-    part->setFocus(reason);
-    return true;
-  }
-  for (std::optional<LaidSlot> laid = neighbourInText(*from, next); laid; laid = neighbourInText(*laid, next)) {
-    const auto& placed = laid->inTable ? tableControls_ : runControls_;
-    if (QWidget* entry = TabEntry(*const_cast<QWidget*>(placed[laid->slot].second), next)) {
-      entry->setFocus(reason);
-      return true;
+  QWidget* target = nullptr;
+  if (from) {
+    const auto& hosted = from->inTable ? tableControls_ : runControls_;
+    target = NextPart(*const_cast<QWidget*>(hosted[from->slot].second), focus, next);
+    for (std::optional<LaidSlot> laid = neighbourInText(*from, next); laid && !target; laid = neighbourInText(*laid, next)) {
+      const auto& placed = laid->inTable ? tableControls_ : runControls_;
+      target = TabEntry(*const_cast<QWidget*>(placed[laid->slot].second), next);
     }
   }
-  if (QWidget* outside = tabTargetOutside(next)) {
-    outside->setFocus(reason);
-    return true;
-  }
-  return QAbstractScrollArea::focusNextPrevChild(next);
+  // Beyond the controls beside: the chain put into the order of the text once after the
+  // controls were laid out anew, as when the focus leaves the text, so that the view's
+  // stretch of it is passed over whole.
+  if (!target && tabChainStale_) orderTabChain();
+  if (!from && next) target = tabEntryAtEnd(true);
+  if (!target) target = tabTargetOutside(next);
+  // Shift+Tab around the window and back into the text: its last control.
+  if (!target && !from && !next) target = tabEntryAtEnd(false);
+  if (!target) return from ? QAbstractScrollArea::focusNextPrevChild(next) : true;
+  target->setFocus(reason);
+  return true;
 }
 
 }  // namespace krv::rt

@@ -16,6 +16,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+#include "support/answered_on_graph.h"
 #include "support/double_click.h"
 #include "support/write_package.h"
 
@@ -1030,31 +1031,12 @@ TEST_F(PasteBetween, FeedbackStepsComeWithTheCopyIntoAFeedbackWindow) {
 
 // ---- A pasted answer object brings the graph it is answered on into the text ----
 
-struct AnsweredOnGraph {
-  const char* what;
-  const char* objects;
-  const char* answer;
-  const char* graph;
-};
-
-const AnsweredOnGraph kAnsweredOnGraph[] = {
-    {"XY cursor",
-     R"(<xygraph name="X1"><xaxis min="-5" max="5"/><yaxis min="-5" max="5"/></xygraph><xycursor name="XC1" graph="X1"><points><pt x="2" y="3"/></points></xycursor>)",
-     "XC1", "X1"},
-    {"number-line cursor",
-     R"(<numberline name="N1"><axis min="0" max="9" tickspacing="1"/></numberline><nlcursor name="NC1" graph="N1"><points><pt x="2" y=""/></points></nlcursor>)",
-     "NC1", "N1"},
-    {"drawing grapher",
-     R"(<xygraph name="G1"><xaxis min="-5" max="5"/><yaxis min="-5" max="5"/></xygraph><sdgrapher name="SDG1" graph="G1"/>)",
-     "SDG1", "G1"},
-};
-
 // Rows: XY cursor, number-line cursor, drawing grapher x its graph shown in the
 // exercise pasted into (the same one) or in none (another builder). Only the line
 // holding the answer object is copied. Where no text shows the graph, the graph comes
 // on a line of its own before the answer's line; Undo takes both out.
 TEST_F(PasteBetween, APastedAnswerBringsTheGraphNoTextShows) {
-  for (const AnsweredOnGraph& on : kAnsweredOnGraph) {
+  for (const test::AnsweredOnGraph& on : test::kAnsweredOnGraph) {
     for (const bool shown : {true, false}) {
       SCOPED_TRACE(std::string(on.what) + (shown ? ", graph shown" : ", graph shown nowhere"));
       const QString placed = QStringLiteral(R"(<control name="%1" br="0"/><text>Point: </text><control name="%2" br="0"/>)")

@@ -56,6 +56,20 @@ class ValuesList : public ExerciseObjectsTest {
     grid.SetEditorText(text);
     return grid.EndEdit();
   }
+  // How the author deletes a variable: by the Delete action (its question answered OK)
+  // or by the grid's row delete.
+  enum class Way { DeleteAction, GridRow };
+  TKRVVariable* Variable(const char* name) { return static_cast<TKRVVariable*>(problem.FindObject(name)); }
+  void Delete(const char* name, Way way) {
+    const int row = list.RowOf(Variable(name));
+    list.gridVars->SetCurrentCell(row, List::colName);
+    if (way == Way::DeleteAction) {
+      presenter.answer(ui::Answer::Ok);
+      list.actVarDelete->trigger();
+    } else {
+      list.gridVars->DeleteRow(row);
+    }
+  }
 
   TKRVProblem problem;
   List list;
@@ -271,7 +285,6 @@ TEST_F(ValuesList, ARenameIsFollowedEverywhereTheExerciseRefersToTheVariable) {
 // was placed, and it leaves the text editors' own undo as it was.
 TEST_F(ValuesList, ADeleteIsUndoneAndTheEditorsKeepTheirUndo) {
   enum class Place { Nowhere, EditorText, ReadOnlyText };
-  enum class Way { DeleteAction, GridRow };
   for (const Place place : {Place::Nowhere, Place::EditorText, Place::ReadOnlyText}) {
     for (const Way way : {Way::DeleteAction, Way::GridRow}) {
       SCOPED_TRACE(testing::Message() << "place " << static_cast<int>(place) << ", way " << static_cast<int>(way));
@@ -284,14 +297,7 @@ TEST_F(ValuesList, ADeleteIsUndoneAndTheEditorsKeepTheirUndo) {
       editor.insertText("typed before");
       ASSERT_TRUE(editor.canUndo());
 
-      const int row = list.RowOf(static_cast<TKRVVariable*>(problem.FindObject("a")));
-      list.gridVars->SetCurrentCell(row, List::colName);
-      if (way == Way::DeleteAction) {
-        presenter.answer(ui::Answer::Ok);
-        list.actVarDelete->trigger();
-      } else {
-        list.gridVars->DeleteRow(row);
-      }
+      Delete("a", way);
       ASSERT_EQ(problem.FindObject("a"), nullptr);
       EXPECT_TRUE(editor.canUndo());
       if (place == Place::EditorText) {
@@ -343,23 +349,13 @@ TEST_F(ValuesList, DeletingAVariableInUseNamesItsUsersFirst) {
 // the deleted one directly (b) and one that uses that one (c). Neither shows the value
 // made from the deleted variable; Undo Delete gives both their values again.
 TEST_F(ValuesList, AVariableUsingADeletedOneNoLongerShowsItsOldValue) {
-  enum class Way { DeleteAction, GridRow };
   for (const Way way : {Way::DeleteAction, Way::GridRow}) {
     SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(way));
     Load(variable("a", "int", "7") + variable("b", "int", "~a+1") + variable("c", "int", "~b*2"));
-    const auto value = [&](const char* name) {
-      return list.gridVars->CellText(list.RowOf(static_cast<TKRVVariable*>(problem.FindObject(name))), List::colValue);
-    };
+    const auto value = [&](const char* name) { return list.gridVars->CellText(list.RowOf(Variable(name)), List::colValue); };
     ASSERT_EQ(value("b"), "8");
     ASSERT_EQ(value("c"), "16");
-    const int row = list.RowOf(static_cast<TKRVVariable*>(problem.FindObject("a")));
-    list.gridVars->SetCurrentCell(row, List::colName);
-    if (way == Way::DeleteAction) {
-      presenter.answer(ui::Answer::Ok);
-      list.actVarDelete->trigger();
-    } else {
-      list.gridVars->DeleteRow(row);
-    }
+    Delete("a", way);
     ASSERT_EQ(problem.FindObject("a"), nullptr);
     EXPECT_NE(value("b"), "8");
     EXPECT_NE(value("c"), "16");

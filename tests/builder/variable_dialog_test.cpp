@@ -44,18 +44,22 @@ bool typeCell(ui::EditGrid& grid, int row, int column, const QString& text) {
   return grid.EndEdit();
 }
 
-// An exercise holding the integer variable V1, the dialog open on it, messages scripted.
-struct DialogOnIntegerV1 {
-  DialogOnIntegerV1() : variable(LoadV1(problem)) {
+// An exercise of `objects` (the integer variable V1 alone unless given), the dialog open
+// on its V1, messages scripted; `before` holds the exercise as it was saved before.
+struct DialogOnV1 {
+  explicit DialogOnV1(const char* objects = "<var name=\"V1\" type=\"int\"/>")
+      : variable(LoadV1(problem, objects)), before(problem.SaveToBytes()) {
     dialog.LoadVariable(variable);
     dialog.show();
   }
-  static TKRVVariable& LoadV1(TKRVProblem& problem) {
-    problem.LoadFromBytes(ObjectsExercise("<var name=\"V1\" type=\"int\"/>"));
+  static TKRVVariable& LoadV1(TKRVProblem& problem, const char* objects) {
+    problem.LoadFromBytes(ObjectsExercise(objects));
     return dynamic_cast<TKRVVariable&>(*problem.FindObject("V1"));
   }
+  ui::EditGrid& grid() { return *dialog.gridConstr; }
   TKRVProblem problem;
   TKRVVariable& variable;
+  const QByteArray before;
   ui::ScriptedPresenter presenter;
   ui::PresenterScope scope{presenter};
   TdlgVariableEdit dialog;
@@ -149,7 +153,7 @@ TEST_F(VariableDialog, ObjectPropertiesSavesAtOnceAndLoadsTheFormat) {
 }
 
 TEST_F(VariableDialog, TheGridChecksValuesCarriesOperatorsAndAsksBeforeDeleting) {
-  DialogOnIntegerV1 open;
+  DialogOnV1 open;
   TKRVVariable& variable = open.variable;
   ui::ScriptedPresenter& presenter = open.presenter;
   TdlgVariableEdit& dialog = open.dialog;
@@ -213,7 +217,7 @@ TEST_F(VariableDialog, TheGridChecksValuesCarriesOperatorsAndAsksBeforeDeleting)
 // The author picks an operator from the insert row's list, tabs to the value and types
 // it: one constraint row, saved as one limit.
 TEST_F(VariableDialog, AnOperatorAndAValueTypedWithTabAreOneConstraint) {
-  DialogOnIntegerV1 open;
+  DialogOnV1 open;
   TKRVVariable& variable = open.variable;
   TdlgVariableEdit& dialog = open.dialog;
   QApplication::setActiveWindow(&dialog);
@@ -248,16 +252,11 @@ TEST_F(VariableDialog, AnOperatorAndAValueTypedWithTabAreOneConstraint) {
 }
 
 TEST_F(VariableDialog, RefusedEntriesKeepTheDialogOpenAndTheVariableUnchanged) {
-  TKRVProblem problem;
-  problem.LoadFromBytes(ObjectsExercise("<var name=\"V1\" type=\"text\"/><var name=\"V2\" type=\"int\"/>"));
-  auto& variable = dynamic_cast<TKRVVariable&>(*problem.FindObject("V1"));
-  const QByteArray before = problem.SaveToBytes();
-  ui::ScriptedPresenter presenter;
-  ui::PresenterScope scope(presenter);
-  TdlgVariableEdit dialog;
-  dialog.LoadVariable(variable);
-  dialog.show();
-  ui::EditGrid& grid = *dialog.gridConstr;
+  DialogOnV1 open("<var name=\"V1\" type=\"text\"/><var name=\"V2\" type=\"int\"/>");
+  TKRVVariable& variable = open.variable;
+  ui::ScriptedPresenter& presenter = open.presenter;
+  TdlgVariableEdit& dialog = open.dialog;
+  ui::EditGrid& grid = open.grid();
   ASSERT_TRUE(typeCell(grid, 0, TdlgVariableEdit::colValue, "'a'"));
   ASSERT_TRUE(typeCell(grid, 1, TdlgVariableEdit::colValue, "solid"));
   dialog.memComments->setPlainText("notes");
@@ -270,14 +269,14 @@ TEST_F(VariableDialog, RefusedEntriesKeepTheDialogOpenAndTheVariableUnchanged) {
   EXPECT_EQ(dialog.pages->currentWidget(), dialog.tabConstraints);
   EXPECT_EQ(grid.CurrentRow(), 1);
   EXPECT_EQ(grid.CurrentColumn(), TdlgVariableEdit::colValue);
-  EXPECT_EQ(problem.SaveToBytes(), before);
+  EXPECT_EQ(open.problem.SaveToBytes(), open.before);
 
   grid.SetCellText(1, TdlgVariableEdit::colValue, "\"solid\"");
   for (const char* name : {" ", "V2"}) {
     dialog.edtName->setText(name);
     dialog.btnOK1->click();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(problem.SaveToBytes(), before);
+    EXPECT_EQ(open.problem.SaveToBytes(), open.before);
   }
   EXPECT_EQ(presenter.messages()[1].text, "Variable name must be filled in.");
   EXPECT_EQ(presenter.messages()[2].text, "A component named V2 already exists");
@@ -314,16 +313,10 @@ TEST_F(VariableDialog, AValueNamingNoVariableOrClosingACircleIsRefusedWithItsNam
   for (const Row& row : rows) {
     for (const bool atOk : {false, true}) {
       SCOPED_TRACE(std::string(row.value) + (atOk ? " at OK" : " in the cell"));
-      TKRVProblem problem;
-      problem.LoadFromBytes(ObjectsExercise(objects));
-      auto& variable = dynamic_cast<TKRVVariable&>(*problem.FindObject("V1"));
-      const QByteArray before = problem.SaveToBytes();
-      ui::ScriptedPresenter presenter;
-      ui::PresenterScope scope(presenter);
-      TdlgVariableEdit dialog;
-      dialog.LoadVariable(variable);
-      dialog.show();
-      ui::EditGrid& grid = *dialog.gridConstr;
+      DialogOnV1 open(objects);
+      ui::ScriptedPresenter& presenter = open.presenter;
+      TdlgVariableEdit& dialog = open.dialog;
+      ui::EditGrid& grid = open.grid();
       const bool refused = *row.message != 0;
       if (atOk) {
         ASSERT_TRUE(typeCell(grid, 0, TdlgVariableEdit::colValue, "1"));
@@ -341,7 +334,7 @@ TEST_F(VariableDialog, AValueNamingNoVariableOrClosingACircleIsRefusedWithItsNam
       if (refused) {
         ASSERT_FALSE(presenter.messages().isEmpty());
         EXPECT_EQ(presenter.messages().last().text.toStdString(), row.message);
-        EXPECT_EQ(problem.SaveToBytes(), before);
+        EXPECT_EQ(open.problem.SaveToBytes(), open.before);
       } else {
         EXPECT_TRUE(presenter.messages().isEmpty()) << presenter.messages().value(0).text.toStdString();
       }

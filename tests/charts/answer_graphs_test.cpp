@@ -5,30 +5,11 @@
 
 #include "document/answer_graphs.h"
 #include "document/problem.h"
+#include "support/answered_on_graph.h"
 #include "support/run_krvtool.h"
 
 namespace krv {
 namespace {
-
-// Answer objects answered on a graph, each with its graph.
-struct OnGraph {
-  const char* what;
-  const char* objects;
-  const char* answer;
-  const char* graph;
-};
-
-const OnGraph kOnGraph[] = {
-    {"XY cursor",
-     R"(<xygraph name="X1"><xaxis min="-5" max="5"/><yaxis min="-5" max="5"/></xygraph><xycursor name="XC1" graph="X1"><points><pt x="2" y="3"/></points></xycursor>)",
-     "XC1", "X1"},
-    {"number-line cursor",
-     R"(<numberline name="N1"><axis min="0" max="9" tickspacing="1"/></numberline><nlcursor name="NC1" graph="N1"><points><pt x="2" y=""/></points></nlcursor>)",
-     "NC1", "N1"},
-    {"drawing grapher",
-     R"(<xygraph name="G1"><xaxis min="-5" max="5"/><yaxis min="-5" max="5"/></xygraph><sdgrapher name="SDG1" graph="G1"/>)",
-     "SDG1", "G1"},
-};
 
 QByteArray Placing(const QString& objects, const QString& text) {
   return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -46,7 +27,7 @@ QByteArray Placing(const QString& objects, const QString& text) {
 // has no graph to answer on: the engine's list and `krvtool load`.
 TEST(AnswerGraphs, AnAnswerWhoseGraphNoTextShowsIsSaidOnLoading) {
   QTemporaryDir folder;
-  for (const OnGraph& on : kOnGraph) {
+  for (const test::AnsweredOnGraph& on : test::kAnsweredOnGraph) {
     const QString answer = QStringLiteral(R"(<control name="%1"/>)").arg(on.answer);
     const QString graph = QStringLiteral(R"(<control name="%1"/>)").arg(on.graph);
     struct Row {

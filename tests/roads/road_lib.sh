@@ -177,9 +177,10 @@ road_grab() {
     road_fail "could not grab the window into $2.png"
 }
 
-# Counts the pixels of the colour #RRGGBB in a picture road_grab made.
+# road_count_colour NAME COLOUR [WxH+X+Y]: counts the pixels of the colour #RRGGBB in a
+# picture road_grab made, or in the part of it given.
 road_count_colour() {
-  timeout 30 convert "$road_out/$1.png" -depth 8 txt:- | grep -ci -- "$2" || true
+  timeout 30 convert "$road_out/$1.png" ${3:+-crop "$3" +repage} -depth 8 txt:- | grep -ci -- "$2" || true
 }
 
 # road_colour_middle NAME COLOUR: the middle of the pixels of the colour #RRGGBB in a
@@ -219,6 +220,26 @@ road_window_size() {
   box="$(road_window_box "$1")"
   box="${box%%+*}"
   echo "${box%x*} ${box#*x}"
+}
+
+# road_of_zelplayer ZELPLAYER SOURCE_DIR: the arguments of a road through zelplayer's
+# windows, as $zelplayer and $source_dir.
+road_of_zelplayer() {
+  zelplayer="$1"
+  source_dir="$2"
+  road_class=zelplayer
+}
+
+# The preview's bar: where its first button is clicked, the part of the window it fills,
+# and the colours of its caption enabled and disabled.
+readonly road_bar_button=(131 400) road_first_button=120x24+76+388
+readonly road_enabled_caption='#1C3066' road_disabled_caption='#969CAA'
+
+# road_bar_empty NAME: the preview's bar, grabbed into NAME.png, shows no button.
+road_bar_empty() {
+  road_grab "$preview" "$1"
+  [ "$(road_count_colour "$1" "$road_enabled_caption" "$road_first_button")" -eq 0 ] &&
+    [ "$(road_count_colour "$1" "$road_disabled_caption" "$road_first_button")" -eq 0 ]
 }
 
 # Starts the X server and plays EXERCISE (a path below the source folder) in zelplayer's

@@ -7,14 +7,8 @@
 # leads on to the next; the exercise ends after the third.
 #   student_answers_a_detour_after_the_answer_is_shown.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-source_dir="$2"
-road_class=zelplayer
+road_of_zelplayer "$@"
 
-# Pixels of COLOUR in the part WxH+X+Y of the picture NAME.png.
-count_in() {
-  timeout 30 convert "$road_out/$1.png" -crop "$2" +repage -depth 8 txt:- | grep -ci -- "$3" || true
-}
 # popup_closed_by_return WHAT: waits for a popup, grabs it into WHAT.png and closes it with Return.
 popup_closed_by_return() {
   local popup
@@ -26,8 +20,7 @@ popup_closed_by_return() {
 }
 
 road_start_preview tests/roads/data/detour_three_questions.krvgs
-readonly field=(460 55) bar_button=(131 400) need_help=(390 250)
-readonly first_button=120x24+76+388 enabled_caption='#1C3066' disabled_caption='#969CAA'
+readonly field=(460 55) need_help=(390 250)
 road_grab "$preview" start
 road_click "$preview" "${field[@]}"
 # A minus typed as the question's texts show it (U+2212) is the minus, then taken back.
@@ -41,9 +34,9 @@ road_grab "$preview" refused
 road_key BackSpace BackSpace
 road_type 30
 sleep 0.5
-road_click "$preview" "${bar_button[@]}"
+road_click "$preview" "${road_bar_button[@]}"
 try_again="$(road_new_window "$main" "$preview")"
-road_click "$preview" "${bar_button[@]}"
+road_click "$preview" "${road_bar_button[@]}"
 road_until "the first popup to give way to the final feedback" road_window_gone "$try_again"
 final="$(road_new_window "$main" "$preview")"
 road_grab "$final" final
@@ -54,18 +47,18 @@ road_grab "$preview" detour
 
 # The number line waits at its start, 0: checked there it is wrong, and only its own
 # feedback says so. Moved to 1 by the arrow key it is right.
-road_click "$preview" "${bar_button[@]}"
+road_click "$preview" "${road_bar_button[@]}"
 popup_closed_by_return point_wrong
 readonly line_point=(347 104) line_one=24x12+416+98 line_cursor='#9AB0D8'
 road_click "$preview" "${line_point[@]}"
 road_key Right
 sleep 0.5
 road_grab "$preview" point_moved
-road_click "$preview" "${bar_button[@]}"
+road_click "$preview" "${road_bar_button[@]}"
 popup_closed_by_return point_right
 sleep 1
 road_grab "$preview" graph
-[ "$(count_in graph "$line_one" "$line_cursor")" -ge 20 ] ||
+[ "$(road_count_colour graph "$line_cursor" "$line_one")" -ge 20 ] ||
   road_fail "the number line's point is not at 1 ($road_out/graph.png)"
 
 # The graph's point, moved by the arrow keys to (2, 3).
@@ -74,7 +67,7 @@ road_click "$preview" "${graph_point[@]}"
 road_key Right Right Up Up Up
 sleep 0.5
 road_grab "$preview" graph_moved
-road_click "$preview" "${bar_button[@]}"
+road_click "$preview" "${road_bar_button[@]}"
 popup_closed_by_return graph_right
 sleep 1
 road_grab "$preview" choice
@@ -83,12 +76,7 @@ road_grab "$preview" choice
 readonly multiplying=(354 326)
 road_click "$preview" "${multiplying[@]}"
 sleep 0.5
-road_click "$preview" "${bar_button[@]}"
+road_click "$preview" "${road_bar_button[@]}"
 popup_closed_by_return choice_right
-bar_empty() {
-  road_grab "$preview" "$1"
-  [ "$(count_in "$1" "$first_button" "$enabled_caption")" -eq 0 ] &&
-    [ "$(count_in "$1" "$first_button" "$disabled_caption")" -eq 0 ]
-}
-road_until "the exercise to end after the detour's third question ($road_out/complete.png)" bar_empty complete
+road_until "the exercise to end after the detour's third question ($road_out/complete.png)" road_bar_empty complete
 echo "road $road_name passed"

@@ -8,36 +8,27 @@
 # click on the scroll bar's arrow.
 #   student_takes_a_detour.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-source_dir="$2"
-road_class=zelplayer
-
-# Pixels of COLOUR in the part WxH+X+Y of the picture NAME.png.
-count_in() {
-  timeout 30 convert "$road_out/$1.png" -crop "$2" +repage -depth 8 txt:- | grep -ci -- "$3" || true
-}
+road_of_zelplayer "$@"
 
 # bar_shows NAME COLOUR MIN WHAT: waits until the preview's first bar button, grabbed into
 # NAME.png, shows at least MIN pixels of COLOUR.
-readonly first_button=120x24+76+388
 bar_shows() {
   local deadline=$((SECONDS + ROAD_WAIT))
   while :; do
     road_grab "$preview" "$1"
-    [ "$(count_in "$1" "$first_button" "$2")" -ge "$3" ] && return
+    [ "$(road_count_colour "$1" "$2" "$road_first_button")" -ge "$3" ] && return
     [ $SECONDS -lt $deadline ] || road_fail "the bar does not show $4 ($road_out/$1.png)"
     sleep 0.3
   done
 }
-readonly enabled_caption='#1C3066' disabled_caption='#969CAA'
 
 road_start_preview examples/learning_aids.krvgs
-readonly detour_link=(503 59) bar_button=(131 400)
+readonly detour_link=(503 59)
 road_click "$preview" "${detour_link[@]}"
-bar_shows detour "$enabled_caption" 80 "Continue after the detour"
-road_click "$preview" "${bar_button[@]}"
+bar_shows detour "$road_enabled_caption" 80 "Continue after the detour"
+road_click "$preview" "${road_bar_button[@]}"
 # Back at the question: Check Answer waits (disabled) for the answers, and no popup grades them.
-bar_shows back "$disabled_caption" 120 "the question waiting for its answers"
+bar_shows back "$road_disabled_caption" 120 "the question waiting for its answers"
 sleep 1
 [ "$(road_program_windows | wc -l)" -eq 2 ] || road_fail "Continue after the detour opened a popup"
 
@@ -51,23 +42,17 @@ road_click "$preview" "${choice_b[@]}"
 road_click "$preview" "${fill_in[@]}"
 sleep 0.5
 road_click "$preview" "${pentagon[@]}"
-bar_shows answered "$enabled_caption" 120 "Check Answer once every answer is in"
-road_click "$preview" "${bar_button[@]}"
+bar_shows answered "$road_enabled_caption" 120 "Check Answer once every answer is in"
+road_click "$preview" "${road_bar_button[@]}"
 sleep 1
-road_click "$preview" "${bar_button[@]}"
+road_click "$preview" "${road_bar_button[@]}"
 sleep 1.5
 road_until "the final feedback pops up" eval '[ "$(road_program_windows | wc -l)" -eq 3 ]'
 road_grab "$preview" final
 road_click "$preview" "${need_help[@]}"
-bar_shows again "$enabled_caption" 80 "Continue after the detour opened again"
-road_click "$preview" "${bar_button[@]}"
-# bar_empty NAME: the bar, grabbed into NAME.png, shows no button.
-bar_empty() {
-  road_grab "$preview" "$1"
-  [ "$(count_in "$1" "$first_button" "$enabled_caption")" -eq 0 ] &&
-    [ "$(count_in "$1" "$first_button" "$disabled_caption")" -eq 0 ]
-}
-road_until "the question to end without waiting for an answer again ($road_out/finished.png)" bar_empty finished
+bar_shows again "$road_enabled_caption" 80 "Continue after the detour opened again"
+road_click "$preview" "${road_bar_button[@]}"
+road_until "the question to end without waiting for an answer again ($road_out/finished.png)" road_bar_empty finished
 kill "$road_program_pid"
 wait "$road_program_pid" 2>/dev/null || true
 
@@ -80,31 +65,31 @@ readonly t1=(460 55) t1_box=40x24+445+43 df=(513 110) finished_colour='#D9E2F1'
 road_shows "$preview" question '#3366CC' 20 "the question's field"
 road_click "$preview" "${t1[@]}"
 road_type 30
-bar_shows typed "$enabled_caption" 120 "Check Answer once T1 holds an answer"
+bar_shows typed "$road_enabled_caption" 120 "Check Answer once T1 holds an answer"
 main="$(road_window zelplayer)"
-road_click "$preview" "${bar_button[@]}"
+road_click "$preview" "${road_bar_button[@]}"
 try_again="$(road_new_window "$main" "$preview")"
-road_click "$preview" "${bar_button[@]}"
+road_click "$preview" "${road_bar_button[@]}"
 road_until "the first popup to give way to the final feedback" road_window_gone "$try_again"
 road_new_window "$main" "$preview" >/dev/null
 road_grab "$preview" revealed
 road_click "$preview" "${need_help[@]}"
-bar_shows detour_again "$enabled_caption" 80 "Continue in the detour"
+bar_shows detour_again "$road_enabled_caption" 80 "Continue in the detour"
 road_shows "$preview" locked "$finished_colour" 300 "T1 locked in the finished colour"
-road_click "$preview" "${bar_button[@]}"
-bar_shows detour_question "$disabled_caption" 120 "Check Answer waiting for DF"
+road_click "$preview" "${road_bar_button[@]}"
+bar_shows detour_question "$road_disabled_caption" 120 "Check Answer waiting for DF"
 road_click "$preview" "${t1[@]}"
 road_type 21
 road_click "$preview" "${df[@]}"
 road_type 4
-bar_shows detour_answered "$enabled_caption" 120 "Check Answer once DF holds an answer"
-[ "$(count_in detour_answered "$t1_box" "$finished_colour")" -ge 300 ] ||
+bar_shows detour_answered "$road_enabled_caption" 120 "Check Answer once DF holds an answer"
+[ "$(road_count_colour detour_answered "$finished_colour" "$t1_box")" -ge 300 ] ||
   road_fail "T1 took the keys in the detour ($road_out/detour_answered.png)"
-road_click "$preview" "${bar_button[@]}"
+road_click "$preview" "${road_bar_button[@]}"
 great_job="$(road_new_window "$main" "$preview")"
 road_key Return
 road_until "the correct-answer popup to close" road_window_gone "$great_job"
-road_until "the exercise to end ($road_out/complete.png)" bar_empty complete
+road_until "the exercise to end ($road_out/complete.png)" road_bar_empty complete
 kill "$road_program_pid"
 wait "$road_program_pid" 2>/dev/null || true
 
@@ -131,6 +116,6 @@ road_key Escape   # the account's list dropped down
 for press in 1 2 3 4 5; do road_key Tab; done
 sleep 0.5
 road_grab "$preview" credit
-[ "$(count_in credit "$credit_heading" '#000000')" -ge 30 ] ||
+[ "$(road_count_colour credit '#000000' "$credit_heading")" -ge 30 ] ||
   road_fail "the credit cell with the focus is not in sight ($road_out/credit.png)"
 echo "road $road_name passed"

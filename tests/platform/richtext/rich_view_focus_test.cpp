@@ -294,5 +294,65 @@ TEST(RichViewFocusTest, ATypedTabStaysInTheText) {
   }
 }
 
+// From the text itself (its caret), the text steps the focus on its own, as the window's
+// chain has it: Tab enters its first box that takes the focus, else the field after it;
+// Shift+Tab goes to the field before it, else around to its last box; with neither the
+// focus stays. Rows: Ctrl+Tab and Ctrl+Shift+Tab in an editor whose Tab is typed, Tab and
+// Shift+Tab in a read-only text x the text's boxes (none; three that only show values;
+// three that take the focus, the first disabled) x fields around the text or none.
+TEST(RichViewFocusTest, FromTheTextItselfTabTakesItsFirstBoxOrLeavesIt) {
+  enum Boxes { NoBoxes, ShowingBoxes, FocusBoxes };
+  for (const bool readOnly : {false, true}) {
+    for (const bool forward : {true, false}) {
+      for (const Boxes boxes : {NoBoxes, ShowingBoxes, FocusBoxes}) {
+        for (const bool fields : {true, false}) {
+          SCOPED_TRACE(testing::Message() << (readOnly ? "read-only, " : "typed Tab, ") << (forward ? "Tab" : "Shift+Tab")
+                                          << ", boxes " << boxes << (fields ? ", fields around" : ", no fields"));
+          ArithmeticMeasurer measurer;
+          QWidget window;
+          auto* column = new QVBoxLayout(&window);
+          QLineEdit* before = fields ? new QLineEdit(&window) : nullptr;
+          auto* text = new RichEdit(&window);
+          QLineEdit* after = fields ? new QLineEdit(&window) : nullptr;
+          if (before) column->addWidget(before);
+          column->addWidget(text);
+          if (after) column->addWidget(after);
+          setUpView(*text, measurer, 300, 200);
+          text->document().clear();
+          text->document().appendText(QStringLiteral("ab"));
+          std::vector<QWidget*> made;
+          for (int i = 0; boxes != NoBoxes && i < 3; ++i) {
+            auto* box = new QLineEdit;
+            if (boxes == ShowingBoxes) box->setFocusPolicy(Qt::NoFocus);
+            if (boxes == FocusBoxes && i == 0) box->setEnabled(false);
+            made.push_back(box);
+            text->document().append(std::make_unique<ControlItem>(box));
+            text->document().appendText(QStringLiteral(" cd "));
+          }
+          text->documentChanged();
+          text->setTabTyped(!readOnly);
+          text->setReadOnly(readOnly);
+          window.show();
+          QApplication::setActiveWindow(&window);
+          ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+          text->format();
+          text->setFocus(Qt::MouseFocusReason);
+          ASSERT_EQ(QApplication::focusWidget(), text);
+          const Qt::KeyboardModifiers modifiers = (readOnly ? Qt::NoModifier : Qt::ControlModifier) |
+                                                  (forward ? Qt::NoModifier : Qt::ShiftModifier);
+          QTest::keyClick(text, forward ? Qt::Key_Tab : Qt::Key_Backtab, modifiers);
+          QWidget* expected = text;
+          if (forward && boxes == FocusBoxes) expected = made[1];
+          else if (forward && fields) expected = after;
+          else if (!forward && fields) expected = before;
+          else if (!forward && boxes == FocusBoxes) expected = made[2];
+          EXPECT_EQ(QApplication::focusWidget(), expected);
+          EXPECT_EQ(text->document().item(0).text, "ab");  // nothing typed
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace krv::rt::test
