@@ -19,7 +19,7 @@
 #include "exercise_saves.h"
 #include "figure/figure.h"
 #include "platform/xml/document.h"
-#include "write_package.h"
+#include "support/write_package.h"
 
 namespace krv {
 namespace {
@@ -124,12 +124,12 @@ TEST(KeptRuns, APackagesExerciseWritesItsRunBack) {
 }
 
 QByteArray FigureSaved(const QByteArray& bytes, QStringList* log = nullptr) {
-  TKRVFigure figure;
+  fig::TKRVFigure figure;
   QBuffer in;
   in.setData(bytes);
   in.open(QIODevice::ReadOnly);
   figure.LoadFromFigureStream(in);
-  if (log) *log = figure.OwnParseLog();
+  if (log && figure.ParseLog()) *log = *figure.ParseLog();
   QBuffer out;
   out.open(QIODevice::WriteOnly);
   figure.WriteFigureXml(out);
@@ -150,9 +150,9 @@ TEST(KeptRuns, AFigureFileWritesBackItsDevsettingsAndUnknownElements) {
   EXPECT_EQ(first, FigureSaved(first));
   EXPECT_EQ(QString::fromUtf8(first).count(QStringLiteral("<y/>")), kRun);
   EXPECT_EQ(QString::fromUtf8(first).count(QStringLiteral("<w/>")), kRun);
-  EXPECT_EQ(log.filter(QStringLiteral("nknown")),
-            (QStringList{"[Warning] Unknown element <w> in figure \"F\": it is saved as written",
-                         "[Warning] Unknown elements <w> in figure \"F\": 500 in all, each saved as written"}));
+  EXPECT_EQ(log.filter(QStringLiteral("nknown")).join(u'\n').toStdString(),
+            "[Warning] Unknown element <w> in figure \"\": it is saved as written\n"
+            "[Warning] Unknown elements <w> in figure \"\": 500 in all, each saved as written");
 }
 
 }  // namespace

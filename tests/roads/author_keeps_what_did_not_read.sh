@@ -4,7 +4,8 @@
 # (commanumber "sometimes", newline "twice"), and whose step Q1 holds a detour, which an exercise
 # that is not a guided solution does not read: the builder opens the rest, the author types
 # into the text and saves with Ctrl+S, and the saved file still holds V1 as it was
-# written, where it stood, both words and the detour as written.
+# written, where it stood, both words and the detour as written, and the 2,000 elements of a
+# tag no reader knows that follow the exercise's last part, each as written.
 # Then the author opens a file of 3 GB (no data on the disk): the builder says at once
 # that it is too large to read, and stays open. Last the author opens an exercise whose
 # figure holds an element that does not read (a rectangle with a name no element may
@@ -28,6 +29,9 @@ grep -q 'type="gte"' "$exercise" || road_fail "the example no longer holds the l
 grep -q 'commanumber="sometimes"' "$exercise" || road_fail "the example no longer holds the setting this road changes"
 grep -q 'newline="twice"' "$exercise" || road_fail "the example no longer holds the step this road changes"
 grep -q '<detour><step name="Q9"/></detour>' "$exercise" || road_fail "the detour this road adds is not in the exercise"
+unknown_run="$(printf '<y a="1"/>%.0s' $(seq 2000))"
+sed -i "s|</krv>|$unknown_run</krv>|" "$exercise"
+[ "$(grep -o '<y a="1"/>' "$exercise" | wc -l)" = 2000 ] || road_fail "the run this road adds is not in the exercise"
 unread="$(grep -o '<var name="V1".*</var>' "$exercise")"
 
 road_program_gone() { ! kill -0 "$road_program_pid" 2>/dev/null; }
@@ -47,6 +51,7 @@ road_file_holds "$exercise" 'commanumber="sometimes"' || road_fail "the saved fi
 road_file_holds "$exercise" '<step name="Q1" newline="twice"' || road_fail "the saved file lost the step's newline word"
 road_file_holds "$exercise" '<detour><step name="Q9"/></detour>' ||
   road_fail "the saved file lost the detour of an exercise that is not a guided solution"
+[ "$(grep -o '<y a="1"/>' "$exercise" | wc -l)" = 2000 ] || road_fail "the saved file lost elements of the unknown run"
 road_grab "$main" saved
 
 # A file far larger than any exercise is refused before it is read.
