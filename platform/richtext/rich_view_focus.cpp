@@ -160,31 +160,22 @@ void RichView::orderTabChain() {
   ++tabChainsOrdered_;
   // Right after the view itself: a control hosted after the window's later widgets were
   // made would otherwise stand behind them in the chain.
-  // Qt leaves a widget that takes no focus where it stands: each is given Tab focus while
-  // it is put in place, so that controls that only show values join the view's stretch
-  // too and no walk along the chain meets them one by one.
-  const auto chained = [](QWidget* widget) {
-    const Qt::FocusPolicy policy = widget->focusPolicy();
-    if (policy == Qt::NoFocus) widget->setFocusPolicy(Qt::TabFocus);
-    return policy;
-  };
   QWidget* before = this;
-  Qt::FocusPolicy beforePolicy = chained(this);
   bool mayTakeTab = false;
   for (QWidget* control : controlsInTextOrder()) {
     mayTakeTab = mayTakeTab || MayTakeTabFocus(*control);
-    const Qt::FocusPolicy policy = chained(control);
     QWidget::setTabOrder(before, control);
-    before->setFocusPolicy(beforePolicy);
     before = control;
-    beforePolicy = policy;
   }
-  before->setFocusPolicy(beforePolicy);
   controlsMayTakeTab_ = mayTakeTab;
   // The view's stretch of the chain ends after its last control's parts and its own.
   QWidget* end = before;
   while (end->nextInFocusChain() != this && isAncestorOf(end->nextInFocusChain())) end = end->nextInFocusChain();
+  // Passed over only when it holds nothing but the view's own widgets.
   chainEnd_ = end;
+  for (QWidget* w = nextInFocusChain(); w != end && chainEnd_; w = w->nextInFocusChain()) {
+    if (w == this || !isAncestorOf(w)) chainEnd_ = nullptr;
+  }
 }
 
 QWidget* RichView::chainStretchEnd() const {
