@@ -28,7 +28,7 @@ constexpr int kRun = 500;
 
 QString Repeated(const QString& text, int count = kRun) { return text.repeated(count); }
 
-QString Exercise(const QString& rootChildren, const QString& objects = {}, const QString& stepText = {}) {
+QString KeptRunExercise(const QString& rootChildren, const QString& objects = {}, const QString& stepText = {}) {
   return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <krv version="1.0" xmlns:p="urn:p">
   %1<objects><var name="V1" type="int"/>%2</objects>
@@ -57,33 +57,33 @@ Reading Read(const QByteArray& bytes, bool streamed) {
   return {problem.SaveToBytes(), plain.toBytes(), problem.ParseLog()->join(u'\n')};
 }
 
-struct Where {
+struct RunPlace {
   const char* name;
   QString exercise;
   QStringList kept;  // each written back kRun times
   QStringList said;  // the log's lines about them, in order
 };
 
-std::vector<Where> Places() {
+std::vector<RunPlace> RunPlaces() {
   const QString y = QStringLiteral("<y/>");
   const QString heavy = QStringLiteral(R"(<y a="1" b="&amp;" c="x&#10;y" d=""/>)");
   return {
-      {"exercise's own element", Exercise(Repeated(y)), {y},
+      {"exercise's own element", KeptRunExercise(Repeated(y)), {y},
        {"[Unknown Element]", "<y/>", "[Warning] Unknown elements <y> in krv: 500 in all, each saved as written"}},
       {"exercise's own element, two tags around a known one",
-       Exercise(Repeated(QStringLiteral("<y/><Z>t</Z>")) + QStringLiteral("<meta name=\"m\" value=\"v\"/>") + Repeated(y)),
+       KeptRunExercise(Repeated(QStringLiteral("<y/><Z>t</Z>")) + QStringLiteral("<meta name=\"m\" value=\"v\"/>") + Repeated(y)),
        {QStringLiteral("<Z>t</Z>")},
        {"[Unknown Element]", "<y/>", "[Unknown Element]", "<Z>t</Z>",
         "[Warning] Unknown elements <y> in krv: 1000 in all, each saved as written",
         "[Warning] Unknown elements <Z> in krv: 500 in all, each saved as written"}},
-      {"attribute-heavy elements", Exercise(Repeated(heavy)), {heavy},
+      {"attribute-heavy elements", KeptRunExercise(Repeated(heavy)), {heavy},
        {"[Unknown Element]", heavy, "[Warning] Unknown elements <y> in krv: 500 in all, each saved as written"}},
-      {"prefixed elements", Exercise(Repeated(QStringLiteral("<p:y/>"))), {QStringLiteral("<p:y xmlns:p=\"urn:p\"/>")},
+      {"prefixed elements", KeptRunExercise(Repeated(QStringLiteral("<p:y/>"))), {QStringLiteral("<p:y xmlns:p=\"urn:p\"/>")},
        {"[Unknown Element]", "<p:y/>", "[Warning] Unknown elements <p:y> in krv: 500 in all, each saved as written"}},
-      {"a variable", Exercise({}, QStringLiteral("<var name=\"V2\" type=\"int\">%1</var>").arg(Repeated(y))), {y},
+      {"a variable", KeptRunExercise({}, QStringLiteral("<var name=\"V2\" type=\"int\">%1</var>").arg(Repeated(y))), {y},
        {"[Warning] Unknown element <y> in var \"V2\": it is saved as written",
         "[Warning] Unknown elements <y> in var \"V2\": 500 in all, each saved as written"}},
-      {"a step's text", Exercise({}, {}, Repeated(y)), {y}, {}},
+      {"a step's text", KeptRunExercise({}, {}, Repeated(y)), {y}, {}},
   };
 }
 
@@ -95,7 +95,7 @@ QStringList LinesAbout(const QString& log, const QStringList& kept) {
 }
 
 TEST(KeptRuns, EveryPlaceWritesItsRunBackAndSaysItInTwoLines) {
-  for (const Where& where : Places()) {
+  for (const RunPlace& where : RunPlaces()) {
     for (const bool streamed : {true, false}) {
       const std::string cell = std::string(where.name) + (streamed ? ", streamed" : ", tree");
       const Reading first = Read(where.exercise.toUtf8(), streamed);
@@ -111,7 +111,7 @@ TEST(KeptRuns, EveryPlaceWritesItsRunBackAndSaysItInTwoLines) {
 
 TEST(KeptRuns, APackagesExerciseWritesItsRunBack) {
   QTemporaryDir dir;
-  const QByteArray exercise = Exercise(Repeated(QStringLiteral("<y/>"))).toUtf8();
+  const QByteArray exercise = KeptRunExercise(Repeated(QStringLiteral("<y/>"))).toUtf8();
   const QString package = test::WritePackage(
       dir, {{"_manifest.xml", R"(<corvpackage type="qxx"><file type="krvex" name="e.krvex"/></corvpackage>)"},
             {"e.krvex", exercise}});
