@@ -32,11 +32,12 @@ bool MayTakeTabFocus(const QWidget& control) {
 // when it says its parts follow it (a graph with its tool palette), those that take the
 // focus by Tab. A control that takes no Tab itself is entered at its parts.
 QList<QWidget*> TabParts(QWidget& control) {
-  const bool partsFollow = control.property(kTabPartsFollow).toBool();
-  if (TakesTabFocus(control) && !partsFollow) return {&control};
+  const bool takes = TakesTabFocus(control);
+  // No parts: the common case, asked of every control.
+  if (control.children().isEmpty()) return takes ? QList<QWidget*>{&control} : QList<QWidget*>{};
+  if (takes && !control.property(kTabPartsFollow).toBool()) return {&control};
   QList<QWidget*> parts;
-  if (TakesTabFocus(control)) parts.append(&control);
-  if (control.children().isEmpty()) return parts;  // no parts: the common case, asked of every control
+  if (takes) parts.append(&control);
   for (QWidget* part : control.findChildren<QWidget*>())
     if (TakesTabFocus(*part)) parts.append(part);
   return parts;
