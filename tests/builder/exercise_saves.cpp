@@ -26,6 +26,15 @@ QString ExerciseHolding(const QString& objects) {
       .arg(objects);
 }
 
+void ReadExercise(TKRVProblem& problem, const QByteArray& bytes, bool streamed) {
+  if (streamed) {
+    problem.LoadFromBytes(bytes);
+    return;
+  }
+  const xml::Document document = xml::Document::parse(bytes);
+  problem.ReadXML(document.documentElement());
+}
+
 QString AsWritten(const QString& element) {
   return xml::Document::parse(element.toUtf8()).documentElement().toXml();
 }

@@ -39,6 +39,10 @@ QString ExerciseHolding(const QString& objects);
 // An element's text as a save writes it.
 QString AsWritten(const QString& element);
 
+// Reads `bytes` into `problem` as a file is opened (`streamed`) or from a parsed tree, as a
+// copy is read.
+void ReadExercise(TKRVProblem& problem, const QByteArray& bytes, bool streamed);
+
 // The bytes of the file at `path` (none when it cannot be read).
 QByteArray FileBytes(const QString& path);
 

@@ -163,12 +163,7 @@ QString Exercise(const ElementKind& kind) {
 
 SavedExercise Saved(const QByteArray& bytes, bool streamed) {
   TKRVProblem problem;
-  if (streamed) {
-    problem.LoadFromBytes(bytes);
-  } else {
-    const xml::Document document = xml::Document::parse(bytes);
-    problem.ReadXML(document.documentElement());
-  }
+  ReadExercise(problem, bytes, streamed);
   return {problem.SaveToBytes(), problem.ParseLog()->join(u'\n')};
 }
 

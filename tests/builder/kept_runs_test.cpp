@@ -46,12 +46,7 @@ struct Reading {
 
 Reading Read(const QByteArray& bytes, bool streamed) {
   TKRVProblem problem;
-  if (streamed) {
-    problem.LoadFromBytes(bytes);
-  } else {
-    const xml::Document document = xml::Document::parse(bytes);
-    problem.ReadXML(document.documentElement());
-  }
+  ReadExercise(problem, bytes, streamed);
   xml::Document plain;
   problem.WriteXML(plain.createDocumentElement(QStringLiteral("krv")));
   return {problem.SaveToBytes(), plain.toBytes(), problem.ParseLog()->join(u'\n')};
