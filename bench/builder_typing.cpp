@@ -3,7 +3,7 @@
 // at its top, by the size of the text. A key should cost about what it costs at 0.8 MB
 // whatever the length of the text (the smaller sizes run beside the larger ones).
 // The other edits (Backspace, Delete, Enter, a paste of paragraphs, Undo, Redo) at the
-// top, in the middle and at the end, at 0.8 and 12.8 MB side by side.
+// top, in the middle and at the end, at 0.8, 3.2 and 12.8 MB side by side.
 #include <benchmark/benchmark.h>
 
 #include <QClipboard>
@@ -112,7 +112,7 @@ void editInTheText(benchmark::State& state) {
 
 void BM_EditInTheText(benchmark::State& state) { editInTheText(state); }
 BENCHMARK(BM_EditInTheText)
-    ->ArgsProduct({{800, 12800}, {Top, Middle, End}, {Backspace, Delete, Enter, PasteParagraphs, Undo, Redo}})
+    ->ArgsProduct({{800, 3200, 12800}, {Top, Middle, End}, {Backspace, Delete, Enter, PasteParagraphs, Undo, Redo}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 

@@ -83,12 +83,17 @@ RichView::RichView(QWidget* parent)
   // A click on an arrow of the horizontal scroll bar moves as far as a line of text does.
   horizontalScrollBar()->setSingleStep(kLineStep);
   keepTabChainInTextOrder();
+  focusPlacingHook_ = connect(qApp, &QApplication::focusChanged, this,
+                              ui::guard(kRichViewGuard, [this](QWidget*, QWidget* now) {
+                                if (now && controlHost_->isAncestorOf(now)) placeIfLeftBehind(now);
+                              }));
 }
 
 RichView::~RichView() {
   // QWidget's destructor clears the focus of the controls it deletes, after this object's
   // own part is gone: the hook must not hear of it.
   disconnect(tabChainHook_);
+  disconnect(focusPlacingHook_);
   tearingDown_ = true;
   doc_.clear();
 }
@@ -206,10 +211,8 @@ void RichView::layOut(int first, int end, bool whole) {
   attachItems(doc_, whole ? 0 : layout_->firstItemOf(first),
               end == kNoParagraph ? doc_.count() : layout_->firstItemOf(end) + itemShift);
   const LayoutEnv env = screenEnv();
-  // The controls of the paragraphs laid out again and of those after them, unless these
-  // stand where they stood.
-  bool placeFromFirst = !whole;
   LaidSpan laidAgain;
+  DocLayout::Shift shift{true};
   // An item that fails to measure leaves an empty layout, never one that still
   // points to items deleted since.
   if (whole) {
@@ -222,7 +225,7 @@ void RichView::layOut(int first, int end, bool whole) {
     std::unique_ptr<DocLayout> layout = std::move(layout_);
     layout_ = std::make_unique<DocLayout>();
     try {
-      placeFromFirst = !layout->relayBetween(doc_, env, first, end).movesNothing();
+      shift = layout->relayBetween(doc_, env, first, end);
     } catch (...) {
       forgetControlsFrom(0);
       throw;
@@ -236,7 +239,7 @@ void RichView::layOut(int first, int end, bool whole) {
   updateScrollBars();
   if (whole) {
     placeWidgets(0, true);
-  } else if (placeFromFirst || !placeWidgetsAgain(laidAgain)) {
+  } else if (!placeWidgetsAgain(laidAgain, shift)) {
     forgetControlsFrom(first);
     placeWidgets(first, false);
   }
@@ -306,17 +309,63 @@ void RichView::deferShowing(QWidget* widget) {
 const QWidget* RichView::placeControl(const DocLayout& layout, const LaidRun& run, QPoint runOrigin, size_t slot) {
   QWidget* widget = hostedWidgetOf(run);
   if (!widget) return nullptr;
-  ControlItem* control = run.item->asControl();
   laidControls_[widget] = {&layout, static_cast<size_t>(&run - layout.runs.data()), slot};
   tabChainStale_ = true;
-  const int space = control->spacingAt(screenPpi);
-  const QPoint position = run.box().topLeft() + runOrigin + QPoint(space, space);
-  QWidget& band = *widget->parentWidget();
-  fitBand(band, QRect(position, widget->size()));
-  const QPoint inBand = position - placeInHost(band);
-  if (widget->pos() != inBand) widget->move(inBand);
-  unshown_.move(widget, position.y(), widget->height());
+  moveToRun(*widget, run, runOrigin);
   return widget;
+}
+
+void RichView::moveToRun(QWidget& widget, const LaidRun& run, QPoint runOrigin) {
+  const int space = run.item->asControl()->spacingAt(screenPpi);
+  const QPoint position = run.box().topLeft() + runOrigin + QPoint(space, space);
+  QWidget& band = *widget.parentWidget();
+  fitBand(band, QRect(position, widget.size()));
+  const QPoint inBand = position - placeInHost(band);
+  if (widget.pos() != inBand) widget.move(inBand);
+  unshown_.move(&widget, position.y(), widget.height());
+}
+
+size_t RichView::runIndexOf(const LaidControl& laid) const {
+  return laid.layout == layout_.get() ? runControls_[laid.slot].first : laid.index;
+}
+
+QPoint RichView::cellOrigin(size_t table, const DocLayout& cellLayout) const {
+  for (const LaidCell& cell : layout_->tables[table].cells) {
+    if (cell.content.get() == &cellLayout) return QPoint(margins_.left(), margins_.top()) + cell.contentOrigin;
+  }
+  return QPoint(margins_.left(), margins_.top());
+}
+
+void RichView::placeLeftBehindAbove(int hostY) {
+  if (dirty_ || !layout_) return;
+  if (!defersOffscreenControls_) hostY = INT_MAX;
+  const QPoint origin(margins_.left(), margins_.top());
+  for (; leftFromRun_ < runControls_.size(); ++leftFromRun_) {
+    const auto& [index, widget] = runControls_[leftFromRun_];
+    const LaidRun& run = layout_->runs[index];
+    if (run.box().top() + origin.y() >= hostY) break;
+    moveToRun(*const_cast<QWidget*>(widget), run, origin);
+  }
+  if (leftFromRun_ >= runControls_.size()) leftFromRun_ = kAllPlaced;
+  for (; leftFromTable_ < tableControls_.size(); ++leftFromTable_) {
+    const auto& [table, widget] = tableControls_[leftFromTable_];
+    if (layout_->tables[table].rect.top() + origin.y() >= hostY) break;
+    const LaidControl& laid = laidControls_.at(widget);
+    moveToRun(*const_cast<QWidget*>(widget), runOf(laid), cellOrigin(table, *laid.layout));
+  }
+  if (leftFromTable_ >= tableControls_.size()) leftFromTable_ = kAllPlaced;
+}
+
+void RichView::placeIfLeftBehind(const QWidget* widget) {
+  if (dirty_ || !layout_ || (leftFromRun_ == kAllPlaced && leftFromTable_ == kAllPlaced)) return;
+  const std::optional<LaidSlot> laid = laidSlotOf(widget);
+  if (!laid || laid->slot < (laid->inTable ? leftFromTable_ : leftFromRun_)) return;
+  const auto& placed = laid->inTable ? tableControls_ : runControls_;
+  auto* hosted = const_cast<QWidget*>(placed[laid->slot].second);
+  const LaidControl& control = laidControls_.at(hosted);
+  const QPoint origin = laid->inTable ? cellOrigin(placed[laid->slot].first, *control.layout)
+                                      : QPoint(margins_.left(), margins_.top());
+  moveToRun(*hosted, runOf(control), origin);
 }
 
 QWidget* RichView::hostedWidgetOf(const LaidRun& run) const {
@@ -381,15 +430,19 @@ RichView::LaidSpan RichView::laidSpanOf(int first, int end) const {
   return span;
 }
 
-bool RichView::placeWidgetsAgain(const LaidSpan& span) {
+bool RichView::placeWidgetsAgain(const LaidSpan& oldSpan, const DocLayout::Shift& shift) {
+  if (shift.toTheEnd) return false;
+  LaidSpan span = oldSpan;
+  span.endRun = static_cast<size_t>(static_cast<long long>(oldSpan.endRun) + shift.runs);
+  span.endTable = static_cast<size_t>(static_cast<long long>(oldSpan.endTable) + shift.tables);
   const auto slotsOf = [](const std::vector<std::pair<size_t, const QWidget*>>& placed, size_t from, size_t to) {
     const auto less = [](const auto& entry, size_t index) { return entry.first < index; };
     const auto first = std::lower_bound(placed.begin(), placed.end(), from, less);
     const auto end = std::lower_bound(first, placed.end(), to, less);
     return std::pair{static_cast<size_t>(first - placed.begin()), static_cast<size_t>(end - placed.begin())};
   };
-  const auto [runSlot, runSlotEnd] = slotsOf(runControls_, span.firstRun, span.endRun);
-  const auto [tableSlot, tableSlotEnd] = slotsOf(tableControls_, span.firstTable, span.endTable);
+  const auto [runSlot, runSlotEnd] = slotsOf(runControls_, oldSpan.firstRun, oldSpan.endRun);
+  const auto [tableSlot, tableSlotEnd] = slotsOf(tableControls_, oldSpan.firstTable, oldSpan.endTable);
   size_t runWidgets = 0;
   for (size_t i = span.firstRun; i < span.endRun; ++i) runWidgets += hostedWidgetOf(layout_->runs[i]) ? 1 : 0;
   size_t tableWidgets = 0;
@@ -412,6 +465,16 @@ bool RichView::placeWidgetsAgain(const LaidSpan& span) {
                     if (const QWidget* widget = placeControl(layout, run, runOrigin, slot))
                       tableControls_[slot++] = {t, widget};
                   });
+  // The controls after them keep their slots; their runs and tables moved.
+  for (size_t k = runSlotEnd; shift.runs != 0 && k < runControls_.size(); ++k)
+    runControls_[k].first = static_cast<size_t>(static_cast<long long>(runControls_[k].first) + shift.runs);
+  for (size_t k = tableSlotEnd; shift.tables != 0 && k < tableControls_.size(); ++k)
+    tableControls_[k].first = static_cast<size_t>(static_cast<long long>(tableControls_[k].first) + shift.tables);
+  if (shift.y != 0) {
+    tabChainStale_ = true;
+    leftFromRun_ = std::min(leftFromRun_, runSlotEnd);
+    leftFromTable_ = std::min(leftFromTable_, tableSlotEnd);
+  }
   showControlsNearView();
   return true;
 }
@@ -429,6 +492,9 @@ void RichView::forgetControlsFrom(int first) {
     const auto from = std::lower_bound(placed->begin(), placed->end(), bound,
                                        [](const auto& entry, size_t index) { return entry.first < index; });
     for (auto entry = from; entry != placed->end(); ++entry) laidControls_.erase(entry->second);
+    // Those that come again are placed as they come.
+    size_t& leftFrom = placed == &runControls_ ? leftFromRun_ : leftFromTable_;
+    if (leftFrom >= static_cast<size_t>(from - placed->begin())) leftFrom = kAllPlaced;
     placed->erase(from, placed->end());
   }
 }
@@ -501,10 +567,17 @@ void RichView::showControlsNearView() {
   // Within a screen above or below the visible part, so that a scroll finds them shown.
   // The view's own height: a hidden view lays its viewport out only when it is shown.
   const int extent = contentsRect().height();
-  hideControlsFarFromView(extent);
-  if (unshown_.empty()) return;
   // The viewport's top in the host's coordinates.
   const int top = -controlHost_->y();
+  placeLeftBehindAbove(top + 2 * extent);
+  // Those shown beyond, which the view hides only further on, and those the author holds.
+  if (leftFromRun_ != kAllPlaced || leftFromTable_ != kAllPlaced) {
+    for (QWidget* widget : shownNear_) placeIfLeftBehind(widget);
+    placeIfLeftBehind(QApplication::focusWidget());
+    placeIfLeftBehind(QWidget::mouseGrabber());
+  }
+  hideControlsFarFromView(extent);
+  if (unshown_.empty()) return;
   std::vector<QWidget*> near;
   for (QWidget* widget : unshown_.reaching(top - extent, top + 2 * extent)) {
     const QRect box(widget->mapTo(viewport(), QPoint()), widget->size());
@@ -543,7 +616,7 @@ bool RichView::controlBoxChanged(QWidget* widget) {
   if (dirty_ || !layout_ || laidRevision_ != doc_.revision() || laidWidth_ != textWidth()) return true;
   const auto laid = laidControls_.find(widget);
   if (laid == laidControls_.end()) return true;
-  const LaidRun& run = laid->second.run();
+  const LaidRun& run = runOf(laid->second);
   ControlItem* control = run.item->asControl();
   if (!control || control->widget() != widget || control->widthPercent > 0) return true;
   return !run.laidFrom(control->measure(measureContextOf(screenEnv())));
@@ -558,7 +631,7 @@ bool RichView::controlResized(QWidget* widget) {
 
 void RichView::markControlMoved(QWidget* widget) {
   const auto laid = laidControls_.find(widget);
-  const int paragraph = laid != laidControls_.end() && layout_ ? layout_->paragraphOf(&laid->second.run()) : -1;
+  const int paragraph = laid != laidControls_.end() && layout_ ? layout_->paragraphOf(&runOf(laid->second)) : -1;
   if (paragraph < 0) {
     markDirty();
     return;
@@ -636,6 +709,7 @@ void scrollSpanIntoView(QScrollBar& bar, int low, int high, int extent) {
 void RichView::ensureVisible(const QWidget* widget) {
   if (!widget || !viewport()->isAncestorOf(widget)) return;
   ensureLayout();
+  placeIfLeftBehind(widget);
   const QRect box(widget->mapTo(viewport(), QPoint()), widget->size());
   // The question a control answers reads from the start of its line: shown with it where
   // both fit, so that a frame scrolled sideways (by a long answer) comes back to it.
@@ -660,12 +734,12 @@ int RichView::lineAboveTopOf(const QWidget& widget) const {
   const int at = hosted ? hosted->mapTo(viewport(), QPoint()).y() : widget.mapTo(viewport(), QPoint()).y();
   if (laid == laidControls_.end()) return at;
   const DocLayout& layout = *laid->second.layout;
-  const int run = static_cast<int>(laid->second.index);
+  const int run = static_cast<int>(runIndexOf(laid->second));
   const auto line = std::upper_bound(layout.lines.begin(), layout.lines.end(), run,
                                      [](int r, const LaidLine& laidLine) { return r < laidLine.endRun; });
   if (line == layout.lines.end()) return at;
   const int above = line == layout.lines.begin() ? line->top : std::prev(line)->top;
-  return at - (laid->second.run().box().top() - above);
+  return at - (runOf(laid->second).box().top() - above);
 }
 
 int RichView::lineStartOf(const QWidget& widget) const {
@@ -675,20 +749,21 @@ int RichView::lineStartOf(const QWidget& widget) const {
   const QPoint at = widget.mapTo(viewport(), QPoint());
   if (laid == laidControls_.end()) return at.x();
   const DocLayout& layout = *laid->second.layout;
-  const int run = static_cast<int>(laid->second.index);
+  const int run = static_cast<int>(runIndexOf(laid->second));
   const auto line = std::upper_bound(layout.lines.begin(), layout.lines.end(), run,
                                      [](int r, const LaidLine& laidLine) { return r < laidLine.endRun; });
   if (line == layout.lines.end()) return at.x();
   // The control stands its spacing inside its run; the text's margin before a line that
   // starts at it.
-  const ControlItem* item = laid->second.run().item->asControl();
+  const ControlItem* item = runOf(laid->second).item->asControl();
   const int runLeft = hosted->mapTo(viewport(), QPoint()).x() - (item ? item->spacingAt(screenPpi) : 0);
-  return runLeft + layout.runs[static_cast<size_t>(line->firstRun)].x - laid->second.run().x - margins_.left();
+  return runLeft + layout.runs[static_cast<size_t>(line->firstRun)].x - runOf(laid->second).x - margins_.left();
 }
 
 void RichView::ensureVisible(const QWidget* widget, const QRect& part) {
   if (!widget || !viewport()->isAncestorOf(widget)) return;
   ensureLayout();
+  placeIfLeftBehind(widget);
   const QRect box(widget->mapTo(viewport(), part.topLeft()), part.size());
   scrollSpanIntoView(*horizontalScrollBar(), box.left(), box.right(), viewport()->width());
   scrollSpanIntoView(*verticalScrollBar(), box.top(), box.bottom(), viewport()->height());

@@ -241,10 +241,22 @@ class RichView : public QAbstractScrollArea {
     size_t endTable = 0;
   };
   LaidSpan laidSpanOf(int first, int end) const;
-  // After the runs and tables of `span` were laid out again and nothing after them
-  // moved: places their controls in the slots their old ones had. False, having changed
-  // nothing, when they are not as many as before.
-  bool placeWidgetsAgain(const LaidSpan& span);
+  // After the runs and tables of `span` were laid out again and those after them moved by
+  // `shift`: places their controls in the slots their old ones had, and moves what the
+  // laid controls after them know of their runs, leaving these controls where they stand
+  // to be placed as they are needed (placeLeftBehindAbove). False, having changed nothing,
+  // when they are not as many as before or nothing stood after them.
+  bool placeWidgetsAgain(const LaidSpan& span, const DocLayout::Shift& shift);
+  // Places the controls left where an earlier layout put them whose runs (tables) start
+  // above `hostY`, in the host's coordinates; those of a view that shows its controls
+  // whatever their distance, all of them.
+  void placeLeftBehindAbove(int hostY);
+  // Places the hosted control that is or holds `widget` when it was left behind.
+  void placeIfLeftBehind(const QWidget* widget);
+  // Moves `widget` to its run, whose layout stands at `runOrigin` in the host.
+  void moveToRun(QWidget& widget, const LaidRun& run, QPoint runOrigin);
+  // Where the layout of a cell of table `table` of layout_ stands in the host.
+  QPoint cellOrigin(size_t table, const DocLayout& cellLayout) const;
   // Forgets where the widgets of paragraph `first` on were laid out.
   void forgetControlsFrom(int first);
   // Spans the host of the widgets over the document, at the scroll position.
@@ -282,14 +294,17 @@ class RichView : public QAbstractScrollArea {
   bool vScrollBarVisible_ = true;
 
   std::unique_ptr<DocLayout> layout_;
-  // The run of a hosted widget: run `index` of `layout`, layout_ or a table cell's.
+  // The run of a hosted widget: in layout_, the run runControls_ names at `slot` (an edit
+  // moves the runs after it), or in a table cell's layout, its run `index`.
   struct LaidControl {
     const DocLayout* layout = nullptr;
     size_t index = 0;
     // Its place in runControls_, or in tableControls_ when `layout` is a table cell's.
     size_t slot = 0;
-    const LaidRun& run() const { return layout->runs[index]; }
   };
+  // The index of the run of `laid` in its layout, and the run.
+  size_t runIndexOf(const LaidControl& laid) const;
+  const LaidRun& runOf(const LaidControl& laid) const { return laid.layout->runs[runIndexOf(laid)]; }
   // The run of each hosted widget in layout_.
   std::unordered_map<const QWidget*, LaidControl> laidControls_;
   // The same widgets by where they stand in layout_, in the order they were placed: by
@@ -297,6 +312,14 @@ class RichView : public QAbstractScrollArea {
   // from a paragraph on forgets the ones from its first run and table on.
   std::vector<std::pair<size_t, const QWidget*>> runControls_;
   std::vector<std::pair<size_t, const QWidget*>> tableControls_;
+  // The laid controls from these slots of runControls_ and tableControls_ on may stand
+  // where an earlier layout put them: an edit that moves the text after it leaves them
+  // there, and a view that defers its offscreen controls places them as they come near
+  // the visible part, take the focus or the mouse, or are asked to be shown
+  // (ensureVisible). A typed line then moves the controls near the screen only.
+  static constexpr size_t kAllPlaced = SIZE_MAX;
+  size_t leftFromRun_ = kAllPlaced;
+  size_t leftFromTable_ = kAllPlaced;
   // The child of the viewport that holds the bands of hosted widgets (see above).
   QWidget* controlHost_ = nullptr;
   static constexpr int kBandSize = 64;
@@ -331,6 +354,8 @@ class RichView : public QAbstractScrollArea {
   // The controls were hosted or placed since the focus chain was last put into text order.
   bool tabChainStale_ = true;
   QMetaObject::Connection tabChainHook_;
+  // Places a control left behind that takes the focus.
+  QMetaObject::Connection focusPlacingHook_;
   std::uint64_t tabChainsOrdered_ = 0;
   // What orderTabChain noted, while the chain is not stale.
   QPointer<QWidget> chainEnd_;
