@@ -11,6 +11,7 @@
 #include "document/object_manager.h"
 #include "document/problem.h"
 #include "document/shown_text_budget.h"
+#include "document/value_generation.h"
 #include "platform/errors.h"
 
 namespace krv {
@@ -20,8 +21,8 @@ namespace {
 // Values that refer to other values several times multiply a text (ten references to a
 // variable holding ten references, eight levels down, make 10^8 expansions), and a long
 // chain of variables nests as deep as it is long. One expansion is therefore bounded in
-// depth, in the number of references it expands and in the length of what it builds;
-// real exercises stay far below every bound.
+// depth, in the number of "~" it looks up (naming a value or nothing) and in the length
+// of what it builds; real exercises stay far below every bound.
 constexpr qsizetype kMaxReferenceDepth = 256;
 constexpr int kMaxReferencesExpanded = 100000;
 constexpr qsizetype kMaxExpandedLength = qsizetype(1) << 24;
@@ -149,6 +150,12 @@ class ReferenceExpander {
   void Append(char16_t c) { out_.append(c); }
 
   void AppendExpanded(const QString& text) { AppendExpanded(text, text.indexOf(u'~')); }
+  // A value's text, expanded in turn. Its characters count against the generation or
+  // drawing under way: a text variable made of values many times over costs as much.
+  void AppendValue(const QString& text) {
+    SpendElementsMade(text.size());
+    AppendExpanded(text);
+  }
   // The same where the first "~" is known to be at `tilde`.
   void AppendExpanded(const QString& text, qsizetype tilde) {
     qsizetype at = 0;
@@ -167,15 +174,23 @@ class ReferenceExpander {
       throw KrvError(QStringLiteral("The references of the text nest more than %1 levels deep").arg(kMaxReferenceDepth));
     if (++expanded_ > kMaxReferencesExpanded)
       throw KrvError(QStringLiteral("The references of the text expand more than %1 times").arg(kMaxReferencesExpanded));
+    CheckLookedUp();
+  }
+
+  void CheckLookedUp() const {
+    if (lookedUp_ > kMaxReferencesExpanded)
+      throw KrvError(QStringLiteral("The text and the values it shows hold more than %1 \"~\"").arg(kMaxReferencesExpanded));
   }
 
   // Appends what the reference at `tilde` stands for and returns where copying
   // goes on. An error leaves the expander unusable, which is fine: it lives for
   // one expansion and the error ends that.
   qsizetype ExpandReferenceAt(const QString& text, qsizetype tilde) {
+    ++lookedUp_;
     const TKRVReference reference = MatchReferenceAt(objects_, text, tilde + 1);
     if (!reference.object ||
         std::find(expanding_.begin(), expanding_.end(), reference.object) != expanding_.end()) {
+      CheckLookedUp();
       Append(u'~');
       return tilde + 1;
     }
@@ -183,17 +198,17 @@ class ReferenceExpander {
     expanding_.push_back(reference.object);
     qsizetype next = 0;
     if (!reference.property.isEmpty()) {
-      AppendExpanded(ValueText(*reference.object, reference.property));
+      AppendValue(ValueText(*reference.object, reference.property));
       next = reference.end;
     } else if (reference.period && reference.bracketed) {
       Append(QStringView(text).mid(tilde, reference.nameEnd + 1 - tilde));
       next = reference.nameEnd + 1;
     } else if (reference.period) {
-      AppendExpanded(ValueText(*reference.object, {}));
+      AppendValue(ValueText(*reference.object, {}));
       Append(u'.');
       next = reference.nameEnd + 1;
     } else {
-      AppendExpanded(ValueText(*reference.object, {}));
+      AppendValue(ValueText(*reference.object, {}));
       next = reference.nameEnd;
     }
     expanding_.pop_back();
@@ -249,6 +264,7 @@ class ReferenceExpander {
   // Chains of references are short: they are followed without allocating.
   QVarLengthArray<const TKRVNamedObject*, 16> expanding_;
   int expanded_ = 0;
+  int lookedUp_ = 0;  // every "~", expanded or kept as text
   // Most formulas expand to a few hundred characters.
   QVarLengthArray<char16_t, 512> out_;
 };

@@ -399,12 +399,14 @@ std::vector<std::pair<int, int>> Layouter::paragraphsOf(const RichDoc& doc, int 
 }
 
 // Splits the line's first atom, a word too wide for it, into the longest head that fits
-// (at least one character) and the rest, which follows it.
+// and the rest, which follows it. A word whose first character does not fit stays whole:
+// a line per character would overflow as much and cost a line for every character.
 void Layouter::splitFirst(LineAtoms& atoms, int limit) {
   const Atom whole = atoms.front();
   const QStringView word = QStringView(whole.item->text).mid(whole.from, whole.wordLength);
   const auto widthOf = [&](QStringView part) { return measuring_.uncachedWidth(whole.styleNo, part); };
-  // The longest prefix that fits, at least one character. Doubling the prefix first
+  if (widthOf(word.left(1)) > limit) return;
+  // The longest prefix that fits (the first character does). Doubling the prefix first
   // keeps every measured piece within about a line, so that a word thousands of
   // characters long breaks into lines in linear time.
   int low = 1;

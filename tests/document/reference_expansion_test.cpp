@@ -133,6 +133,38 @@ TEST_F(ReferenceExpansion, RunawayExpansionsEndInAnError) {
   EXPECT_EQ(errorOf([&] { problem.ExpandText("~chain0"); }), "The references of the text nest more than 256 levels deep");
 }
 
+// Every "~" is looked up, one that names nothing as one that names a variable: a text
+// or values full of "~" naming nothing end in an error as references do, instead of
+// every expansion copying millions of characters.
+TEST_F(ReferenceExpansion, RunawayTildesThatNameNothingEndInAnError) {
+  const char* const tooMany = "The text and the values it shows hold more than 100000 \"~\"";
+  // Four levels of ten references (11,111 looked up) above a value of `bottom` "~[none]".
+  const auto fan = [&](const QString& prefix, int bottom) {
+    for (int i = 0; i < 4; ++i)
+      addVariable(problem, prefix + QString::number(i), QStringLiteral("~[%1%2]").arg(prefix).arg(i + 1).repeated(10));
+    addVariable(problem, prefix + u'4', QStringLiteral("~[none]").repeated(bottom));
+    return u'~' + prefix + u'0';
+  };
+  const struct {
+    const char* name;
+    QString text;
+    qsizetype expandedLength;  // 0: the error
+  } rows[] = {
+      {"a text of 100,000 \"~\"", QString(100000, u'~'), 100000},
+      {"a text of 100,001 \"~\"", QString(100001, u'~'), 0},
+      {"values, 91,111 looked up", fan(QStringLiteral("eight"), 8), 80000 * 7},
+      {"values, 101,111 looked up", fan(QStringLiteral("nine"), 9), 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.expandedLength > 0) {
+      EXPECT_EQ(problem.ExpandText(row.text).size(), row.expandedLength);
+    } else {
+      EXPECT_EQ(errorOf([&] { problem.ExpandText(row.text); }), tooMany);
+    }
+  }
+}
+
 TEST_F(ReferenceExpansion, SymbolicVariablesShowTheirValueWhenTheDocumentHasNoEquations) {
   problem.LoadFromBytes("<krv><meta name=\"atversion\" value=\"3.9\"/></krv>");
   ASSERT_FALSE(problem.SymbolicVarsAsEquations());

@@ -130,6 +130,31 @@ TEST_F(GenerationBoundsTest, OneGenerationHasABudgetOfItsOwn) {
   }
 }
 
+// Text variables made of references to text variables, ten to a level, over a value of
+// ten "~" naming nothing: the characters each expansion copies count against the
+// generation, which stops before passes of millions of characters add up.
+TEST_F(GenerationBoundsTest, TextsMadeOfValuesCountTheirCharacters) {
+  const struct {
+    int levels;
+    int passes;
+    bool overBudget;
+  } rows[] = {{3, 1, false}, {4, 7, true}, {5, 7, true}, {6, 7, true}};
+  for (const auto& row : rows) {
+    QString objects;
+    const auto textVariable = [&](int level, const QString& value) {
+      objects += QStringLiteral(R"(<var name="fan%1" type="text"><constraint><incl><expr>'%2'</expr></incl></constraint></var>)")
+                     .arg(level)
+                     .arg(value);
+    };
+    for (int i = 0; i < row.levels; ++i) textVariable(i, QStringLiteral("~[fan%1]").arg(i + 1).repeated(10));
+    textVariable(row.levels, QStringLiteral("~[none]").repeated(10));
+    Load(objects);
+    EXPECT_EQ(GenerateValues(problem), row.passes) << row.levels << " levels\n" << Log().toStdString();
+    EXPECT_EQ(Log().contains("Generating the values takes too much work"), row.overBudget)
+        << row.levels << " levels\n" << Log().toStdString();
+  }
+}
+
 // A generation past its deadline ends with the message, once, however many objects each
 // pass holds between the pass loop's reads of the clock, or on the line of the object
 // whose own draw found it; the next generation within its time runs whole. The numbers

@@ -86,6 +86,35 @@ TEST_F(DocLayoutTest, BreaksLongWordsByCharacters) {
   EXPECT_LT(counting.measured, 100 * length);
 }
 
+// A width that holds no character of a word leaves it whole on its line: a line per
+// character overflowed as much, and a word of millions of characters took millions of
+// lines. A width that holds one character still breaks it into lines of one.
+TEST_F(DocLayoutTest, AWordWhoseFirstCharacterDoesNotFitStaysWhole) {
+  struct Case {
+    int width;
+    int firstIndent;
+    std::vector<int> lineLengths;  // characters of each line's runs
+  };
+  // Characters are 7 wide.
+  const Case cases[] = {
+      {0, 0, {4, 1, 2}},  {-20, 0, {4, 1, 2}}, {6, 0, {4, 1, 2}},  {7, 0, {1, 1, 1, 1, 1, 1, 1}},
+      {14, 0, {2, 2, 1, 2}}, {27, 14, {1, 3, 1, 2}}, {27, 21, {4, 1, 2}}, {27, 40, {4, 1, 2}},
+  };
+  doc.appendText(QStringLiteral("abcd x yz"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "width " << c.width << ", indent " << c.firstIndent);
+    styles->paraStyles[0].firstIndent = c.firstIndent;
+    const auto layout = lay(c.width);
+    std::vector<int> lengths;
+    for (const LaidLine& line : layout->lines) {
+      int length = 0;
+      for (int r = line.firstRun; r < line.endRun; ++r) length += layout->runs[static_cast<size_t>(r)].length;
+      lengths.push_back(length);
+    }
+    EXPECT_EQ(lengths, c.lineLengths);
+  }
+}
+
 TEST_F(DocLayoutTest, SpacingAroundAndBetweenLines) {
   ParaStyle& spaced = addPara();
   spaced.spaceBefore = 5;
@@ -210,11 +239,11 @@ TEST_F(DocLayoutTest, ParagraphsBreakAsBeforeHoldingALinesWorthOfPieces) {
        300, true, true, "d7337e000255", 40},
       {"justified words", [](RichDoc& d, ParaStyle& p) { p.alignment = Alignment::Justify; d.appendText(words(5000)); },
        250, true, true, "3a8885b7d0f2", 40},
-      {"long-word texts, one a paragraph, width 0",
+      {"long-word texts, one a paragraph, a character a line",
        [&](RichDoc& d, ParaStyle&) {
          for (int i = 0; i < 20; ++i) d.appendText(longWord);
        },
-       0, false, true, "2329dbb88112", 4},
+       7, false, true, "d83c77520b50", 4},
       {"long-word texts in one paragraph, uneven",
        [&](RichDoc& d, ParaStyle&) {
          for (int i = 0; i < 20; ++i) d.appendText(longWord, 0, 0, i == 0);
