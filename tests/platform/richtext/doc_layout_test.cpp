@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <charconv>
 #include <functional>
 
 #include "platform/richtext/doc_layout.h"
@@ -184,11 +185,16 @@ class UnevenMeasurer : public ArithmeticMeasurer {
   }
 };
 
-// Everything a layout places, as one fingerprint.
+// Everything a layout places, as one fingerprint. The numbers are written without a
+// string each: the long paragraphs below place over a million of them.
 std::string fingerprint(const RichDoc& doc, const DocLayout& layout) {
   QByteArray text;
   const auto add = [&text](std::initializer_list<int> values) {
-    for (int v : values) text += QByteArray::number(v) + ',';
+    for (int v : values) {
+      char digits[16];
+      const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+      text.append(digits, end - digits).append(',');
+    }
     text += '\n';
   };
   add({layout.width, layout.height, layout.contentWidth});
