@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 #include "platform/net/url_downloader.h"
 #include "platform/net/url_loader.h"
 #include "platform/ui/event_guard.h"
+#include "platform/whole_file.h"
 
 namespace krv {
 
@@ -165,6 +167,16 @@ void TBuilderActiveForm::LoadSource() {
 QString TBuilderActiveForm::DownloadToTempFile(const QString& address) {
   auto file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("krvXXXXXX")));
   if (!file->open()) throw KrvError(QStringLiteral("Could not make a temporary file: %1").arg(file->errorString()));
+  // Qt's reply for a local file takes a device or a pipe for empty: a file that is there
+  // is read as every reader reads its input, and an endless one is refused as too large.
+  const QUrl resolved = ResolveAddress(address);
+  if (resolved.isLocalFile() && QFileInfo::exists(resolved.toLocalFile())) {
+    const QByteArray bytes = ReadFileWhole(resolved.toLocalFile());
+    if (file->write(bytes) != bytes.size() || !file->flush()) {
+      throw KrvError(QStringLiteral("Could not download \"%1\": %2").arg(address, DownloadResultText(kDownloadWriteFailed)));
+    }
+    return KeepDownload(std::move(file));
+  }
   loader_->SetHostingControl(this);
   loader_->SetURL(address);
   loader_->SetSynchronous(true);
@@ -180,6 +192,10 @@ QString TBuilderActiveForm::DownloadToTempFile(const QString& address) {
   if (result != kDownloadOK) {
     throw KrvError(QStringLiteral("Could not download \"%1\": %2").arg(address, DownloadResultText(result)));
   }
+  return KeepDownload(std::move(file));
+}
+
+QString TBuilderActiveForm::KeepDownload(std::unique_ptr<QTemporaryFile> file) {
   file->close();
   const QString name = file->fileName();
   downloads_.push_back(std::move(file));

@@ -66,7 +66,8 @@ class TBuilderActiveForm : public QFrame, public DownloadHost {
   void LoadSource();
   // Downloads the address (relative to BaseAddress) with the control's cookies into
   // a new temporary file "krv..." and returns its name; the control removes its files
-  // when it goes. Raises KrvError naming the address when the download fails.
+  // when it goes. Raises KrvError naming the address when the download fails; a local
+  // file that cannot be read or is too large raises what any reader of it says.
   QString DownloadToTempFile(const QString& address);
   // The address relative sources are read against; the host sets it.
   const QUrl& BaseAddress() const { return baseAddress_; }
@@ -87,6 +88,9 @@ class TBuilderActiveForm : public QFrame, public DownloadHost {
   QStringList DownloadedFiles() const;
 
  private:
+  // Closes a downloaded file, keeps it till the control goes and returns its name.
+  QString KeepDownload(std::unique_ptr<QTemporaryFile> file);
+
   TfrmMain* mainForm_ = nullptr;
   TURL_Loader* loader_ = nullptr;
   QTimer* idleTimer_ = nullptr;

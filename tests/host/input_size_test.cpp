@@ -91,16 +91,14 @@ TEST_F(InputSize, EveryReaderRefusesAnInputPastTheLimit) {
   struct Input {
     const char* kind;
     QString name;
-    bool everyEntry;  // else only krvtool load's
   };
   const std::vector<Input> inputs = {
-      {"sparse file of 3 GB", SparseFile(folder, "sparse.krvex"), true},
-      {"sparse package of 3 GB", SparseFile(folder, "sparse.zip"), true},
-      {"endless device", QStringLiteral("/dev/zero"), false},
+      {"sparse file of 3 GB", SparseFile(folder, "sparse.krvex")},
+      {"sparse package of 3 GB", SparseFile(folder, "sparse.zip")},
+      {"endless device", QStringLiteral("/dev/zero")},
   };
   for (const Input& input : inputs) {
     for (const auto& [entry, says] : entries) {
-      if (!input.everyEntry && QString::fromLatin1(entry) != "krvtool load") continue;
       EXPECT_THAT(says(input.name).toStdString(), HasSubstr(kTooLarge.toStdString())) << entry << " of " << input.kind;
     }
   }
