@@ -7,8 +7,8 @@
 #include <numeric>
 
 #include "document/named_object.h"
-#include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/trial_draws.h"
 
 namespace krv {
 
@@ -33,23 +33,21 @@ QStringList ReadNames(TKRVNamedObject& object) {
 
 QString FaultsOverDraws(TKRVProblem& problem, const QString& name, TKRVNamedObject& work, int draws,
                         const std::function<QString(TKRVNamedObject&)>& fault) {
-  TKRVProblem copy;
-  copy.LoadFromBytes(problem.SaveToBytes());
-  TKRVNamedObject* object = copy.FindObject(name);
+  TrialDraws trial(problem);
+  TKRVNamedObject* object = trial.Copy().FindObject(name);
   if (!object) return {};
   object->Assign(work);
   const QStringList names = ReadNames(*object);
   if (names.isEmpty()) return {};  // the same in every draw: the current draw judged it
   QStringList faults, firstValues;
   QList<int> counts;
-  for (int draw = 0; draw < draws; ++draw) {
-    copy.ObjectManager().GenerateNewValues();
+  trial.Draw(draws, [&](TKRVProblem& copy) {
     const QString met = fault(*object);
-    if (met.isEmpty()) continue;
+    if (met.isEmpty()) return;
     const qsizetype known = faults.indexOf(met);
     if (known >= 0) {
       ++counts[known];
-      continue;
+      return;
     }
     QStringList values;
     for (const QString& name : names) {
@@ -59,7 +57,7 @@ QString FaultsOverDraws(TKRVProblem& problem, const QString& name, TKRVNamedObje
     faults << met;
     counts << 1;
     firstValues << values.join(QStringLiteral(", "));
-  }
+  });
   // The faults met most often first; past a few, the rest are counted, so the message
   // stays short enough to read in a box.
   QList<qsizetype> order(faults.size());

@@ -11,9 +11,9 @@
 #include "charts/xy_cursor.h"
 #include "charts/xy_graph.h"
 #include "core/numeric_routines.h"
-#include "core/random.h"
 #include "document/object_manager.h"
 #include "document/problem.h"
+#include "document/trial_draws.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/float_format.h"
 
@@ -144,20 +144,13 @@ QStringList UnreachableCursorAnswers(TKRVProblem& problem) {
   QHash<QString, int> counts;
   QHash<QString, QString> firstFaults;
   if (std::any_of(now.begin(), now.end(), [](const Judged& point) { return point.varies; })) {
-    // The exercise's own values and the generator's next numbers stay as they are: the
-    // draws made for this judgement are no draw the student or a seed will see.
-    const std::mt19937_64 generator = RandomEngine();
-    TKRVProblem copy;
-    copy.LoadFromBytes(problem.SaveToBytes());
-    for (int draw = 0; draw < kMoreDraws; ++draw) {
-      copy.ObjectManager().GenerateNewValues();
+    TrialDraws(problem).Draw(kMoreDraws, [&counts, &firstFaults](TKRVProblem& copy) {
       for (const Judged& point : JudgeDraw(copy)) {
         if (point.fault.isEmpty()) continue;
         ++counts[point.key];
         firstFaults.insert(point.key, firstFaults.value(point.key, point.fault));
       }
-    }
-    RandomEngine() = generator;
+    });
   }
   QStringList lines;
   for (const Judged& point : now) {

@@ -306,5 +306,59 @@ TEST_F(AxisFaultDialogs, AValueFailingWithManyValuesIsSaidWithTheMostFrequentThr
       << typed.refusal.toStdString();
 }
 
+// The draws that judge a value are made in a copy of the exercise and the generator is
+// given back after them: the value is judged by the same draws at its field and at OK, and
+// the builder's next draw is the one it would have been. Rows: number line, graph x axis,
+// bar chart axis; a tick spacing faulty in some draws, left with Tab, then OK.
+TEST_F(AxisFaultDialogs, AValueIsJudgedByTheSameDrawsAtItsFieldAndAtOK) {
+  struct Row {
+    const char* name;
+    QString object;
+    Open open;
+    std::function<QLineEdit*(QDialog&)> field;
+  };
+  const std::vector<Row> rows = {
+      {"number line", "<numberline name=\"G1\"><axis min=\"-10\" max=\"10\" tickspacing=\"1\"/></numberline>",
+       [](TKRVProblem& problem) { return EditNumberLineObject(problem, nullptr, problem.FindObject("G1")); },
+       [](QDialog& d) { return static_cast<TdlgNumberLine&>(d).edtXTickSpacing; }},
+      {"graph x axis",
+       "<xygraph name=\"G1\"><xaxis min=\"-10\" max=\"10\" tickspacing=\"1\"/><yaxis min=\"-10\" max=\"10\" "
+       "tickspacing=\"1\"/></xygraph>",
+       [](TKRVProblem& problem) { return EditXYGraphObject(problem, nullptr, problem.FindObject("G1")); },
+       [](QDialog& d) {
+         auto& dialog = static_cast<TdlgXYGraph&>(d);
+         dialog.pageMain->setCurrentIndex(TdlgXYGraph::tabXAxis);
+         return dialog.X.edtTickSpacing;
+       }},
+      {"bar chart axis",
+       "<barchart name=\"G1\"><axis min=\"-10\" max=\"10\" tickspacing=\"1\"/><bar value=\"0\" text=\"Rent\"/></barchart>",
+       [](TKRVProblem& problem) { return EditBarChartObject(problem, nullptr, problem.FindObject("G1")); },
+       [](QDialog& d) {
+         auto& bars = static_cast<TdlgBarChart&>(d);
+         bars.pageMain->setCurrentIndex(TdlgBarChart::pageAxis);
+         return bars.edtXTickSpacing;
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TKRVProblem problem;
+    problem.LoadFromBytes(chart_dialog_test::Exercise(
+        ("<var name=\"f3\" type=\"int\"><constraint><limits><limit type=\"ge\">1</limit><limit type=\"le\">10</limit>"
+         "</limits></constraint></var>" + row.object)
+            .toUtf8()));
+    auto* f3 = dynamic_cast<TKRVVariable*>(problem.FindObject("f3"));
+    ASSERT_NE(f3, nullptr);
+    f3->SetValue(Variant(3.0));
+    SeedRandom(7);
+    const std::mt19937_64 before = RandomEngine();
+    const chart_dialog_test::Typed typed = chart_dialog_test::TypeIntoField(
+        presenter, [&] { row.open(problem); }, row.field, "5-~f3", true, chart_dialog_test::Ending::Tab);
+    EXPECT_TRUE(typed.refusal.contains(" draws, as when f3 = ")) << typed.refusal.toStdString();
+    EXPECT_EQ(typed.refusedAtOK.toStdString(), typed.refusal.toStdString());
+    EXPECT_TRUE(RandomEngine() == before) << "the generator's next number kept";
+    EXPECT_EQ(f3->GetValue().toDouble(), 3.0) << "the builder's own draw stays";
+  }
+}
+
 }  // namespace
 }  // namespace krv

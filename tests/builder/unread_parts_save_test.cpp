@@ -81,8 +81,7 @@ class UnreadPartsSave : public ExerciseObjectsTest {
   static ExerciseSave TreeReadingThenSave() {
     return {"tree reading, save", [](const QString& path) {
               TKRVProblem problem;
-              const xml::Document document = xml::Document::parse(FileBytes(path));
-              problem.ReadXML(document.documentElement());
+              ReadExercise(problem, FileBytes(path), false);
               return SavedExercise{problem.SaveToBytes(), problem.ParseLog()->join(u'\n')};
             }};
   }

@@ -8,15 +8,11 @@
 # variables, no formula, and not the discarded typing.
 #   author_edits_and_saves.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-source_dir="$2"
-road_class=zelplayer
+road_of_zelplayer "$@"
 
 exercise="$road_out/exercise.krvex"
 cp "$source_dir/examples/sample.krvex" "$exercise"
 chmod u+w "$exercise"
-
-road_program_gone() { ! kill -0 "$road_program_pid" 2>/dev/null; }
 
 # road_new_variable [NAME]: opens the dialog of a new variable and names it; sets $dialog.
 road_new_variable() {
@@ -37,10 +33,7 @@ road_save_variable() {
   road_until "the variable dialog to close" road_window_gone "$dialog"
 }
 
-road_start_x
-road_run zelplayer "$zelplayer" --standalone --source "$exercise"
-main="$(road_window zelplayer)"
-road_printed zelplayer.out OnActivate
+road_start_builder --standalone --source "$exercise"
 
 road_click "$main" 674 181   # the end of the solution's sentence
 road_key End

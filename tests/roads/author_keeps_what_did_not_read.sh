@@ -17,9 +17,7 @@
 # child of an unknown tag and a size that does not read (below).
 #   author_keeps_what_did_not_read.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-source_dir="$2"
-road_class=zelplayer
+road_of_zelplayer "$@"
 
 exercise="$road_out/exercise.krvex"
 sed -e 's|<limit type="ge">3</limit>|<limit type="gte">3</limit>|' -e 's|commanumber="notallowed"|commanumber="sometimes"|' \
@@ -34,13 +32,9 @@ sed -i "s|</krv>|$unknown_run</krv>|" "$exercise"
 [ "$(grep -o '<y a="1"/>' "$exercise" | wc -l)" = 2000 ] || road_fail "the run this road adds is not in the exercise"
 unread="$(grep -o '<var name="V1".*</var>' "$exercise")"
 
-road_program_gone() { ! kill -0 "$road_program_pid" 2>/dev/null; }
 road_file_holds() { grep -qF -- "$2" "$1" 2>/dev/null; }
 
-road_start_x
-road_run zelplayer "$zelplayer" --standalone --source "$exercise"
-main="$(road_window zelplayer)"
-road_printed zelplayer.out OnActivate
+road_start_builder --standalone --source "$exercise"
 road_grab "$main" opened
 
 road_type_and_save "$main" Walnut
@@ -147,7 +141,7 @@ road_window Confirm >/dev/null
 road_key Return
 road_until "the save" road_file_holds "$graph" "Walnut"
 road_keeps_graph "typed and saved"
-xdotool mousemove --sync --window "$main" 290 215 click --repeat 2 --delay 80 1   # the graph
+road_double_click "$main" 290 215   # the graph
 dialog="$(road_window 'Edit Graph')"
 road_click "$dialog" 219 24   # Plots
 road_grab "$dialog" graph_editor_plots

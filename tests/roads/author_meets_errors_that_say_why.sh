@@ -9,11 +9,7 @@
 # Then, playing the accounting table, Escape from a cell closes the preview.
 #   author_meets_errors_that_say_why.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-source_dir="$2"
-road_class=zelplayer
-
-road_program_gone() { ! kill -0 "$road_program_pid" 2>/dev/null; }
+road_of_zelplayer "$@"
 
 # road_hint WINDOW X Y NAME: rests the mouse on the point and waits for the hint; grabs the
 # window with the hint over it into NAME.png.
@@ -29,10 +25,7 @@ road_hint() {
   road_grab "$1" "$4"
 }
 
-road_start_x
-road_run zelplayer "$zelplayer" --standalone --seed 3 --source "$source_dir/tests/roads/data/errors_that_say_why.krvex"
-main="$(road_window zelplayer)"
-road_printed zelplayer.out OnActivate
+road_start_builder --standalone --seed 3 --source "$source_dir/tests/roads/data/errors_that_say_why.krvex"
 road_grab "$main" builder
 
 # The builder: a variable referring to itself, a text answer without quotes, a pie slice
@@ -53,7 +46,7 @@ road_until "Escape to close the preview" road_window_gone "$preview"
 preview=""
 
 # The pie's dialog refuses -3 under "Use positive integers or decimals only."
-xdotool mousemove --sync --window "$main" 520 220 click --repeat 2 --delay 80 1
+road_double_click "$main" 520 220
 dialog="$(road_window 'Edit PieChart')"
 road_click "$dialog" 79 24    # Data
 road_click "$dialog" 176 337  # Value
@@ -99,7 +92,7 @@ road_hint "$main" 353 178 hint_plot
 road_hint "$main" 325 261 hint_bars
 
 # The bar chart's dialog refuses 4979 on an axis that ends at 100, at the value field.
-xdotool mousemove --sync --window "$main" 325 261 click --repeat 2 --delay 80 1
+road_double_click "$main" 325 261
 dialog="$(road_window 'Edit Bar Chart')"
 road_click "$dialog" 145 25    # Bars
 road_click "$dialog" 210 191   # Value
@@ -114,7 +107,7 @@ road_click "$dialog" 496 478   # Cancel
 road_until "the bar chart dialog to close" road_window_gone "$dialog"
 
 # The pie's dialog refuses a value that is no number, saying why.
-xdotool mousemove --sync --window "$main" 449 235 click --repeat 2 --delay 80 1
+road_double_click "$main" 449 235
 dialog="$(road_window 'Edit PieChart')"
 road_click "$dialog" 79 24     # Data
 road_click "$dialog" 72 95     # South

@@ -7,22 +7,15 @@
 # graph made faulty in its dialog shows "!ERROR" on the surface after Save.
 #   author_moves_a_number_line_range.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-source_dir="$2"
-road_class=zelplayer
+road_of_zelplayer "$@"
 
-road_program_gone() { ! kill -0 "$road_program_pid" 2>/dev/null; }
-
-road_start_x
 exercise="$road_out/chart_fields.krvex"
 cp "$source_dir/tests/roads/data/chart_fields.krvex" "$exercise"
-road_run zelplayer "$zelplayer" --standalone --seed 3 --source "$exercise"
-main="$(road_window zelplayer)"
-road_printed zelplayer.out OnActivate
+road_start_builder --standalone --seed 3 --source "$exercise"
 road_grab "$main" builder
 
 # The number line's dialog: the range moved upward field by field, typed without a pause.
-xdotool mousemove --sync --window "$main" 510 136 click --repeat 2 --delay 80 1
+road_double_click "$main" 510 136
 dialog="$(road_window 'Edit Number Line')"
 road_grab "$dialog" line_dialog
 road_click "$dialog" 220 107   # Minimum
@@ -46,7 +39,7 @@ road_until "the moved range saved" grep -q 'min="~m-30" max="~m+30" tickspacing=
 
 # A tick spacing that draws no tick: said at the field and under the preview while the
 # author goes on, and refused in a box at Save.
-xdotool mousemove --sync --window "$main" 510 136 click --repeat 2 --delay 80 1
+road_double_click "$main" 510 136
 dialog="$(road_window 'Edit Number Line')"
 road_click "$dialog" 220 163   # Tick Spacing
 road_key ctrl+a

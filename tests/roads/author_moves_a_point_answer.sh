@@ -8,8 +8,7 @@
 # opened again, plays the same way with the point dragged there by the mouse.
 #   author_moves_a_point_answer.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-road_class=zelplayer
+road_of_zelplayer "$@"
 
 first="$road_out/first.krvex"
 second="$road_out/second.krvex"

@@ -6,25 +6,14 @@
 # judged correct.
 #   author_pastes_a_cursor_alone.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-source_dir="$2"
-road_class=zelplayer
+road_of_zelplayer "$@"
 
 first="$road_out/point_answer.krvex"
 second="$road_out/xygraph.krvex"
 cp "$source_dir/examples/point_answer.krvex" "$first"
 cp "$source_dir/examples/xygraph.krvex" "$second"
 
-road_start_x
-road_run first "$zelplayer" --standalone --seed 3 --source "$first"
-one="$(road_window zelplayer)"
-road_printed first.out OnActivate
-road_run second "$zelplayer" --standalone --seed 3 --source "$second"
-two="$(road_new_window "$one")"
-road_printed second.out OnActivate
-xdotool windowsize --sync "$one" 1000 480 windowmove --sync "$one" 0 0
-xdotool windowsize --sync "$two" 1000 480 windowmove --sync "$two" 0 500
-sleep 1
+road_start_two_builders "$first" "$second" --standalone --seed 3
 
 # The last line of the question, "Point: " and the cursor, alone.
 xdotool windowactivate --sync "$one"

@@ -8,9 +8,8 @@
 # Redo brings them back. Cut from the first exercise, the graph arrives once more as X3.
 #   author_pastes_between_exercises.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
+road_of_zelplayer "$@"
 krvtool="$(dirname "$zelplayer")/../krvtool"
-road_class=zelplayer
 
 first="$road_out/first.krvex"
 second="$road_out/second.krvex"
@@ -28,16 +27,7 @@ sed -e 's|<objects>.*</objects>|<objects><var name="a" type="int"><constraint><i
     -e 's|<window name="Feedback">.*</window></windows>|</windows>|' "$first" >"$second"
 grep -q '<window name="Feedback"' "$second" && road_fail "the second exercise was to have no feedback window"
 
-road_start_x
-road_run first "$zelplayer" --standalone --source "$first"
-one="$(road_window zelplayer)"
-road_printed first.out OnActivate
-road_run second "$zelplayer" --standalone --source "$second"
-two="$(road_new_window "$one")"
-road_printed second.out OnActivate
-xdotool windowsize --sync "$one" 1000 480 windowmove --sync "$one" 0 0
-xdotool windowsize --sync "$two" 1000 480 windowmove --sync "$two" 0 500
-sleep 1
+road_start_two_builders "$first" "$second" --standalone
 
 # road_take_graph KEY: selects the first exercise's graph and copies (c) or cuts (x) it.
 road_take_graph() {

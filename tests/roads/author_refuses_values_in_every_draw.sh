@@ -6,11 +6,7 @@
 # variable is refused at its field. The preview shows an empty choice as a whole row.
 #   author_refuses_values_in_every_draw.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-source_dir="$2"
-road_class=zelplayer
-
-road_program_gone() { ! kill -0 "$road_program_pid" 2>/dev/null; }
+road_of_zelplayer "$@"
 
 road_start_x
 exercise="$road_out/values_over_draws.krvex"
@@ -27,7 +23,7 @@ road_grab "$main" draws_builder
 
 # A tick spacing sound in this draw (f3 = 6 gives 1) but not in every one: refused at
 # its field with the draws that fail, under the preview, no box; the author goes on.
-xdotool mousemove --sync --window "$main" 510 136 click --repeat 2 --delay 80 1
+road_double_click "$main" 510 136
 dialog="$(road_window 'Edit Number Line')"
 road_click "$dialog" 220 163   # Tick Spacing
 road_key ctrl+a
@@ -44,7 +40,7 @@ road_click "$dialog" 497 472   # Cancel
 road_until "the number line dialog to close" road_window_gone "$dialog"
 
 # The graph's points: (1, abc) marks the cell, OK says it.
-xdotool mousemove --sync --window "$main" 330 240 click --repeat 2 --delay 80 1
+road_double_click "$main" 330 240
 dialog="$(road_window 'Edit Graph')"
 road_grab "$dialog" draws_graph_dialog
 road_click "$dialog" 218 24    # Plots

@@ -5,8 +5,7 @@
 # everywhere and a nowhere. The list's Undo Rename (Ctrl+Z) gives a its name back.
 #   author_renames_a_variable.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-road_class=zelplayer
+road_of_zelplayer "$@"
 
 exercise="$road_out/exercise.krvex"
 cat >"$exercise" <<'XML'
@@ -22,8 +21,6 @@ cat >"$exercise" <<'XML'
 </krv>
 XML
 
-road_program_gone() { ! kill -0 "$road_program_pid" 2>/dev/null; }
-
 # road_open_list: opens the Algorithmic Values List; sets $list.
 road_open_list() {
   road_click "$main" 61 92      # Algorithmic Values
@@ -32,10 +29,7 @@ road_open_list() {
   list="$(road_window 'Algorithmic Values List')"
 }
 
-road_start_x
-road_run zelplayer "$zelplayer" --standalone --source "$exercise"
-main="$(road_window zelplayer)"
-road_printed zelplayer.out OnActivate
+road_start_builder --standalone --source "$exercise"
 
 road_open_list
 road_key F2 ctrl+a   # the first row's name

@@ -6,21 +6,15 @@
 # then asks nothing: the failed save left the exercise as the reader got it.
 #   author_saves_onto_a_pipe.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-source_dir="$2"
-road_class=zelplayer
+road_of_zelplayer "$@"
 
 exercise="$road_out/exercise.krvex"
 cp "$source_dir/examples/answer_field.krvex" "$exercise"
 chmod u+w "$exercise"
 
-road_program_gone() { ! kill -0 "$road_program_pid" 2>/dev/null; }
 road_file_holds() { grep -q "$2" "$1" 2>/dev/null; }
 
-road_start_x
-road_run zelplayer "$zelplayer" --standalone --source "$exercise"
-main="$(road_window zelplayer)"
-road_printed zelplayer.out OnActivate
+road_start_builder --standalone --source "$exercise"
 
 road_click "$main" 300 181   # into the exercise's text
 road_key End

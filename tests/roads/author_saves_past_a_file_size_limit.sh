@@ -4,16 +4,12 @@
 # the typed words; the file keeps its old bytes. Closing then asks about the unsaved work.
 #   author_saves_past_a_file_size_limit.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-source_dir="$2"
-road_class=zelplayer
+road_of_zelplayer "$@"
 
 exercise="$road_out/exercise.krvex"
 cp "$source_dir/examples/answer_field.krvex" "$exercise"
 chmod u+w "$exercise"
 cp "$exercise" "$road_out/original.krvex"
-
-road_program_gone() { ! kill -0 "$road_program_pid" 2>/dev/null; }
 
 road_start_x
 # Only the program runs under the limit, as it would from a shell that set it.

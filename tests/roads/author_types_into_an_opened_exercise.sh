@@ -4,16 +4,9 @@
 # window asks about the unsaved work (No discards it).
 #   author_types_into_an_opened_exercise.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-source_dir="$2"
-road_class=zelplayer
+road_of_zelplayer "$@"
 
-road_program_gone() { ! kill -0 "$road_program_pid" 2>/dev/null; }
-
-road_start_x
-road_run zelplayer "$zelplayer" --source "$source_dir/examples/sample.krvex" --seed 3
-main="$(road_window zelplayer)"
-road_printed zelplayer.out OnActivate
+road_start_builder --source "$source_dir/examples/sample.krvex" --seed 3
 
 road_key ctrl+End
 road_type " Walnut"

@@ -6,23 +6,16 @@
 # Values List, a variable deleted by mistake comes back with Undo.
 #   author_types_into_grids.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-source_dir="$2"
-road_class=zelplayer
+road_of_zelplayer "$@"
 
 exercise="$road_out/exercise.krvex"
 cp "$source_dir/tests/roads/data/errors_that_say_why.krvex" "$exercise"
 chmod u+w "$exercise"
 
-road_program_gone() { ! kill -0 "$road_program_pid" 2>/dev/null; }
-
-road_start_x
-road_run zelplayer "$zelplayer" --standalone --seed 3 --source "$exercise"
-main="$(road_window zelplayer)"
-road_printed zelplayer.out OnActivate
+road_start_builder --standalone --seed 3 --source "$exercise"
 
 # The text answer S1 holds "red"; two more answers are typed below it, each with Enter.
-xdotool mousemove --sync --window "$main" 407 128 click --repeat 2 --delay 80 1
+road_double_click "$main" 407 128
 dialog="$(road_window 'Edit Answer Definition')"
 road_click "$dialog" 60 105    # Step 2. Define Answers
 road_grab "$dialog" solutions_before

@@ -140,6 +140,15 @@ road_new_window() {
 
 road_window_gone() { ! road_program_windows | grep -qx "$1"; }
 
+# The program this road started last has exited.
+road_program_gone() { ! kill -0 "$road_program_pid" 2>/dev/null; }
+
+# Ends the program this road started last.
+road_quit() {
+  kill "$road_program_pid"
+  wait "$road_program_pid" 2>/dev/null || true
+}
+
 # Fails when, after a short wait, the program shows a window that is none of the ones
 # given (a box that would take the keys typed next).
 road_no_new_window() {
@@ -188,6 +197,12 @@ road_count_colour() {
 road_colour_middle() {
   timeout 30 convert "$road_out/$1.png" -depth 8 txt:- | grep -i -- "$2" |
     awk -F'[,: ]+' '{x += $1; y += $2; n++} END {if (n) printf "%d %d\n", x / n, y / n}'
+}
+
+# road_double_click ID X Y: double-clicks at X,Y inside the window (on the builder's
+# surface, an object's editor opens).
+road_double_click() {
+  xdotool mousemove --sync --window "$1" "$2" "$3" click --repeat 2 --delay 80 1
 }
 
 # road_drag ID X1 Y1 X2 Y2: presses the left button at X1,Y1 inside the window, moves to
@@ -250,6 +265,34 @@ road_start_preview() {
   main="$(road_window zelplayer)"
   preview="$(road_window Preview)"
   road_printed zelplayer.out OnCreate
+}
+
+# road_start_builder ARGUMENTS...: starts the X server and zelplayer with the arguments
+# (the exercise by --source, --standalone, a seed) and waits for the builder to be active;
+# sets $main to its window.
+road_start_builder() {
+  road_start_x
+  road_run zelplayer "$zelplayer" "$@"
+  main="$(road_window zelplayer)"
+  road_printed zelplayer.out OnActivate
+}
+
+# road_start_two_builders FIRST SECOND ARGUMENTS...: starts the X server and two builders
+# with the arguments, on the exercises FIRST and SECOND (their output in first.out and
+# second.out), the first above the second; sets $one and $two to their windows.
+road_start_two_builders() {
+  local first="$1" second="$2"
+  shift 2
+  road_start_x
+  road_run first "$zelplayer" "$@" --source "$first"
+  one="$(road_window zelplayer)"
+  road_printed first.out OnActivate
+  road_run second "$zelplayer" "$@" --source "$second"
+  two="$(road_new_window "$one")"
+  road_printed second.out OnActivate
+  xdotool windowsize --sync "$one" 1000 480 windowmove --sync "$one" 0 0
+  xdotool windowsize --sync "$two" 1000 480 windowmove --sync "$two" 0 500
+  sleep 1
 }
 
 # road_type_and_save MAIN WORD: clicks into the exercise's text in the builder's window

@@ -6,8 +6,7 @@
 # end, where the field after it is answered.
 #   student_and_author_read_a_long_paragraph.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-road_class=zelplayer
+road_of_zelplayer "$@"
 
 # An exercise of one step holding the texts $1 (rvxml elements) and then a field S1
 # whose answer is 12.
@@ -16,11 +15,6 @@ exercise() {
     "</objects><windows><window name=\"Question\"><step name=\"Q1\"><rvxml><document stringtags=\"0\">$1" \
     "<text>Type twelve: </text><control name=\"S1\" br=\"0\"/></document></rvxml></step></window></windows>" \
     "<layout type=\"full\"><frame window=\"Question\"/></layout><controller><display step=\"Q1\"/></controller></krv>"
-}
-
-quit() {
-  kill "$road_program_pid"
-  wait "$road_program_pid" 2>/dev/null || true
 }
 
 # 78 characters doubled 16 times: 5 MB.
@@ -46,7 +40,7 @@ road_grab "$main" builder_paragraph_end_typed
 road_key shift+Home
 sleep 1
 road_grab "$main" builder_paragraph_line_selected
-quit
+road_quit
 
 # The preview: the wheel takes the long words to their end; the field after them is
 # clicked, answered and checked.

@@ -3,9 +3,7 @@
 # correct" popup, the right one the picture of a correct answer.
 #   student_checks_an_answer.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-source_dir="$2"
-road_class=zelplayer
+road_of_zelplayer "$@"
 
 # With this seed the preview's rectangle is 8 cm wide: its area is 8 * 10 = 80.
 road_start_preview examples/sample.krvex

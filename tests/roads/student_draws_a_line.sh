@@ -4,9 +4,7 @@
 # (1, 3) with the point tool, OK, Check Answer: right.
 #   student_draws_a_line.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-source_dir="$2"
-road_class=zelplayer
+road_of_zelplayer "$@"
 
 road_start_preview examples/drawing_grapher.krvex
 

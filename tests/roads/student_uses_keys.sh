@@ -8,9 +8,7 @@
 # a long answer scrolled the frame sideways, Tab on shows the next question from its start.
 #   student_uses_keys.sh ZELPLAYER SOURCE_DIR
 . "$(dirname "$0")/road_lib.sh"
-zelplayer="$1"
-source_dir="$2"
-road_class=zelplayer
+road_of_zelplayer "$@"
 
 # Plays EXERCISE in the preview with seed 3; sets $main and $preview.
 play() {
@@ -23,12 +21,6 @@ play() {
   fi
   preview="$(road_window Preview)"
   road_printed zelplayer.out OnCreate
-}
-
-# Ends the program this road started last.
-quit() {
-  kill "$road_program_pid"
-  wait "$road_program_pid" 2>/dev/null || true
 }
 
 road_start_x
@@ -57,7 +49,7 @@ road_shows "$popup" similar_wrong '#B21B1B' 300 "that the answer to the similar 
 road_key Return   # Done
 road_until "the popup to close" road_window_gone "$popup"
 road_grab "$preview" sample_done
-quit
+road_quit
 
 # Start Over (a click: it has no key) empties the field and gives it the keys again: the
 # right answer typed after it, checked with Return, gets the correct-answer picture.
@@ -70,7 +62,7 @@ road_type 80
 road_key Return
 picture="$(road_new_window "$main" "$preview")"
 road_shows "$picture" right_after_start_over '#00642B' 1000 "the correct-answer picture after Start Over"
-quit
+road_quit
 
 # The choice lists take the keys of radio and check groups: the arrows move the dotted
 # focus mark, Space selects, Tab goes on to the next list, Return checks. C. is wrong.
@@ -82,7 +74,7 @@ popup="$(road_new_window "$main" "$preview")"
 road_shows "$popup" choices_wrong '#B21B1B' 300 "that the choices are checked"
 road_key Return   # Done
 road_until "the popup to close" road_window_gone "$popup"
-quit
+road_quit
 
 # The essay has the keys from the start: a typed space goes into it, not to the
 # preview's "Use spaces for commas" box (which would reload the exercise).
@@ -97,7 +89,7 @@ essay_ink() {
     -format "%[fx:round(mean*w*h)]" info:
 }
 [ "$(essay_ink essay_typed)" -gt $(($(essay_ink essay_open) + 100)) ] || road_fail "the typed words are not in the essay"
-quit
+road_quit
 
 # The garden of runtime.krvgs is 7 m by 4 m. It opens paused on its introduction:
 # Return continues to the questions (the preview shows them together), the first
@@ -115,7 +107,7 @@ road_grab "$right" guided_right
 road_key Return
 road_until "the right answer's window to close" road_window_gone "$right"
 road_grab "$preview" guided_answered
-quit
+road_quit
 
 # The "i" icon of the perimeter question opens a two-page popup; the mouse leaves the
 # icon for the popup's Continue, which shows page 2, and its Done closes it.
@@ -136,7 +128,7 @@ road_grab "$popup" aid_page2
 read -r width height < <(road_window_size "$popup")
 road_click "$popup" $((width / 2 + 45)) $((height - 19))   # Done
 road_until "the popup to close" road_window_gone "$popup"
-quit
+road_quit
 
 # The essay's two-page sample answer, paged with Return: page 2 shows whole under page 1.
 play examples/essay.krvex
@@ -150,7 +142,7 @@ road_grab "$popup" sample_page2
 [ "$(road_count_colour sample_page2 '#1B4985')" -lt 20 ] || road_fail "Return did not show the last page"
 road_key Return   # Done
 road_until "the sample answer to close" road_window_gone "$popup"
-quit
+road_quit
 # Two points on one graph, A and B, then a number line: the keys move A from the start,
 # Tab goes on to B (its amber ring moves to the right half of the graph), Tab to the
 # number line and Shift+Tab twice back through B to A.
@@ -168,7 +160,7 @@ road_until "B ringed after Tab" ringed_in right
 road_key Tab shift+Tab shift+Tab Left
 road_until "A ringed after Shift+Tab" ringed_in left
 road_grab "$preview" two_cursors_by_keys
-quit
+road_quit
 # A long answer scrolls the frame sideways; the field's Tab (Ctrl+Tab) on to the next
 # question brings back its line from the start, and the first question's "a)" with it.
 play tests/roads/data/wide_answer.krvex
@@ -183,5 +175,5 @@ xdotool type --delay 2 -- "$(printf '7%.0s' $(seq 1 300))"
 road_until "the long answer to scroll the frame" eval '! question_start_shown wide_typed'
 road_key ctrl+Tab
 road_until "the lines shown from their start after Tab ($road_out/wide_back.png)" question_start_shown wide_back
-quit
+road_quit
 echo "road $road_name passed"
