@@ -580,6 +580,8 @@ void RichView::showControlsNearView() {
   if (unshown_.empty()) return;
   std::vector<QWidget*> near;
   for (QWidget* widget : unshown_.reaching(top - extent, top + 2 * extent)) {
+    // One left where it stood may stand far from there.
+    placeIfLeftBehind(widget);
     const QRect box(widget->mapTo(viewport(), QPoint()), widget->size());
     if (box.bottom() >= -extent && box.top() < 2 * extent) near.push_back(widget);
   }

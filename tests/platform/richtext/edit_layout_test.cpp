@@ -2,6 +2,7 @@
 // controls and the caret then stand where a first layout of the edited text puts them.
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -103,41 +104,46 @@ QString documentText(Follows follows) {
 
 using EditCell = std::tuple<int, Where, Follows>;
 
-class EditLayoutTest : public ::testing::TestWithParam<EditCell> {
- protected:
-  void SetUp() override {
-    edit.setFrameShape(QFrame::NoFrame);
-    edit.setVScrollBarVisible(false);
-    edit.setMargins(8, 4, 0, 0);
-    edit.setMeasurer(&measurer);
-    edit.setStyles(testStyleSheet());
-    edit.resize(108, 200);
-    edit.setHooks(std::make_shared<PastingHooks>());
-    edit.document().clear();
-    readRvxml(edit.document(), documentText(std::get<2>(GetParam())), *edit.styles(), &hooks);
-    edit.documentChanged();
-    edit.show();
-    edit.setFocus();
-    QApplication::processEvents();
-  }
+// Opens the text of `follows` in `edit`, `height` pixels high, shown with the keys.
+void openText(RichEdit& edit, const TextMeasurer& measurer, RvxmlHooks& hooks, Follows follows, int height) {
+  edit.setFrameShape(QFrame::NoFrame);
+  edit.setVScrollBarVisible(false);
+  edit.setMargins(8, 4, 0, 0);
+  edit.setMeasurer(&measurer);
+  edit.setStyles(testStyleSheet());
+  edit.resize(108, height);
+  edit.setHooks(std::make_shared<PastingHooks>());
+  edit.document().clear();
+  readRvxml(edit.document(), documentText(follows), *edit.styles(), &hooks);
+  edit.documentChanged();
+  edit.show();
+  edit.setFocus();
+  QApplication::processEvents();
+}
 
-  void placeCaret(Where where) {
-    DocEditor& editor = edit.editor();
-    switch (where) {
-      case Where::Top: editor.setCaret({0, 0}); break;
-      case Where::Middle: editor.setCaret({6, 7}); break;
-      case Where::End: editor.setCaret(editor.docEnd()); break;
-      case Where::ByAControl: editor.setCaret({1, 6}); break;
-      case Where::InACell: {
-        TableItem* table = nullptr;
-        for (int i = edit.document().count() - 1; i >= 0 && !table; --i) table = edit.document().item(i).asTable();
-        ASSERT_NE(table, nullptr);
-        ASSERT_TRUE(edit.enterCell(table, 0, 1));
-        key(edit, Qt::Key_End);
-        break;
-      }
+void placeCaret(RichEdit& edit, Where where) {
+  DocEditor& editor = edit.editor();
+  switch (where) {
+    case Where::Top: editor.setCaret({0, 0}); break;
+    case Where::Middle: editor.setCaret({6, 7}); break;
+    case Where::End: editor.setCaret(editor.docEnd()); break;
+    case Where::ByAControl: editor.setCaret({1, 6}); break;
+    case Where::InACell: {
+      TableItem* table = nullptr;
+      for (int i = edit.document().count() - 1; i >= 0 && !table; --i) table = edit.document().item(i).asTable();
+      ASSERT_NE(table, nullptr);
+      ASSERT_TRUE(edit.enterCell(table, 0, 1));
+      key(edit, Qt::Key_End);
+      break;
     }
   }
+}
+
+class EditLayoutTest : public ::testing::TestWithParam<EditCell> {
+ protected:
+  void SetUp() override { openText(edit, measurer, hooks, std::get<2>(GetParam()), 200); }
+
+  void placeCaret(Where where) { test::placeCaret(edit, where); }
 
   // The layout as the edit left it against a first layout of the same text; every
   // control where that layout puts it; the caret where it is after a layout of all.
@@ -220,6 +226,104 @@ INSTANTIATE_TEST_SUITE_P(Edits, EditLayoutTest,
                                                               Where::ByAControl),
                                             ::testing::Values(Follows::Plain, Follows::Controls, Follows::Table)),
                          cellName);
+
+// How a control far below the screen is reached after an edit above it moved it.
+enum class Reach { ScrolledTo, ShownByCode, FocusedWhenItsOwnerShowsIt, Grabbed };
+
+using FarCell = std::tuple<int, Where, Reach, Follows>;
+
+// A view that shows its controls as they come near the screen, a few lines high: the
+// edit leaves the controls far below where they stood, and each is where a first layout
+// puts it once it is reached.
+class FarControlsTest : public ::testing::TestWithParam<FarCell> {
+ protected:
+  void SetUp() override {
+    edit.setDefersOffscreenControls(true);
+    openText(edit, measurer, hooks, std::get<3>(GetParam()), 30);
+    QApplication::setActiveWindow(&edit);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+  }
+
+  void expectPlaced(const ControlItem& item, const DocLayout& fresh) {
+    const QPoint origin(8, 4 - edit.scrollPos());
+    EXPECT_EQ(shownBox(*item.widget()).topLeft(), fresh.itemRect(&item, origin).topLeft() + QPoint(1, 1))
+        << item.text.toStdString() << " scrolled to " << edit.scrollPos();
+  }
+
+  void expectPlacedWhenReached(Reach reach, const std::string& step) {
+    SCOPED_TRACE(step);
+    LayoutEnv env;
+    env.styles = edit.styles().get();
+    env.measurer = &measurer;
+    const auto fresh = DocLayout::build(edit.document(), env, edit.textWidth());
+    if (reach == Reach::Grabbed) {
+      // What a picture of the window shows where the edit left it and at the end of the
+      // text, against a picture after a layout of the whole text.
+      for (const bool atTheEnd : {false, true}) {
+        if (atTheEnd) edit.setScrollPos(edit.verticalScrollBar()->maximum());
+        const QImage shown = edit.grab().toImage();
+        edit.format();
+        EXPECT_EQ(shown, edit.grab().toImage()) << (atTheEnd ? "at the end" : "where the edit left it");
+      }
+      return;
+    }
+    std::vector<ControlItem*> controls;
+    edit.document().forEachControlItem([&](ControlItem& item) {
+      controls.push_back(&item);
+      return true;
+    });
+    for (ControlItem* item : controls) {
+      QWidget* widget = item->widget();
+      switch (reach) {
+        case Reach::ScrolledTo: edit.setScrollPos(fresh->itemRect(item, QPoint(8, 4)).top()); break;
+        case Reach::ShownByCode:
+          edit.setScrollPos(0);
+          edit.ensureVisible(widget);
+          break;
+        case Reach::FocusedWhenItsOwnerShowsIt:
+          widget->setFocusPolicy(Qt::StrongFocus);
+          widget->show();
+          widget->setFocus(Qt::TabFocusReason);
+          break;
+        case Reach::Grabbed: break;
+      }
+      expectPlaced(*item, *fresh);
+    }
+    edit.setFocus();
+  }
+
+  ArithmeticMeasurer measurer;
+  CountingHooks hooks;
+  RichEdit edit;
+};
+
+TEST_P(FarControlsTest, ArePlacedWhenReachedAfterAnEditAboveMovedThem) {
+  const auto [kind, where, reach, follows] = GetParam();
+  placeCaret(edit, where);
+  kEdits[kind].edit(edit);
+  expectPlacedWhenReached(reach, kEdits[kind].name);
+  key(edit, Qt::Key_Z, Qt::ControlModifier);
+  expectPlacedWhenReached(reach, "undo");
+  key(edit, Qt::Key_Y, Qt::ControlModifier);
+  expectPlacedWhenReached(reach, "redo");
+}
+
+std::string farCellName(const ::testing::TestParamInfo<FarCell>& info) {
+  static const char* const wheres[] = {"Top", "Middle", "End", "InACell", "ByAControl"};
+  static const char* const reaches[] = {"ScrolledTo", "ShownByCode", "FocusedWhenItsOwnerShowsIt", "Grabbed"};
+  static const char* const follows[] = {"Plain", "Controls", "Table"};
+  const auto [kind, where, reach, follow] = info.param;
+  return std::string(kEdits[kind].name) + wheres[static_cast<int>(where)] + reaches[static_cast<int>(reach)] +
+         "Before" + follows[static_cast<int>(follow)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, FarControlsTest,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kEdits))),
+                                            ::testing::Values(Where::Top, Where::Middle),
+                                            ::testing::Values(Reach::ScrolledTo, Reach::ShownByCode,
+                                                              Reach::FocusedWhenItsOwnerShowsIt, Reach::Grabbed),
+                                            ::testing::Values(Follows::Controls, Follows::Table)),
+                         farCellName);
 
 }  // namespace
 }  // namespace krv::rt::test
