@@ -1077,6 +1077,8 @@ bool RichView::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::EnabledChange:
       widget->setAttribute(Qt::WA_TransparentForMouseEvents, !widget->isEnabled());
+      // Tab from the text asks its controls again.
+      if (widget->isEnabled()) controlsMayTakeTab_ = true;
       break;
     case QEvent::ShowToParent:
     case QEvent::HideToParent:

@@ -202,7 +202,8 @@ class RichView : public QAbstractScrollArea {
   // order of the text when the focus leaves the view after the controls were laid out anew.
   void keepTabChainInTextOrder();
   // Puts the window's chain into the order of the text now; notes where the view's stretch
-  // of the chain ends and whether any control is made to take the focus by Tab.
+  // of the chain ends and whether any control may take the focus by Tab (enabled, and made
+  // to take it; a control enabled later sets the note again).
   void orderTabChain();
   // The last widget of the view's stretch of the chain (the view, its controls in the
   // order of the text, its parts) while the chain stands in that order; none.

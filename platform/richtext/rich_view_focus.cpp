@@ -16,12 +16,14 @@ bool TakesTabFocus(const QWidget& widget) {
   return (receiver.focusPolicy() & Qt::TabFocus) && receiver.isEnabled() && receiver.isVisible();
 }
 
-// Whether a hosted control or one of its parts is made to take the focus by Tab, enabled
-// and shown or not: controls that only show values are not.
+// Whether a hosted control or one of its parts may take the focus by Tab, shown or not:
+// controls that only show values are disabled or take no focus. A control enabled later
+// says so (RichView::eventFilter).
 bool MayTakeTabFocus(const QWidget& control) {
   const auto may = [](const QWidget& widget) {
     return ((widget.focusProxy() ? *widget.focusProxy() : widget).focusPolicy() & Qt::TabFocus) != 0;
   };
+  if (!control.isEnabled()) return false;
   if (may(control)) return true;
   if (control.children().isEmpty()) return false;
   const QList<QWidget*> parts = control.findChildren<QWidget*>();
@@ -245,7 +247,11 @@ bool RichView::focusNextPrevChild(bool next) {
   if (!target) target = tabTargetOutside(next);
   // Shift+Tab around the window and back into the text: its last control.
   if (!target && !from && !next) target = tabEntryAtEnd(false);
-  if (!target) return from ? QAbstractScrollArea::focusNextPrevChild(next) : true;
+  // Nothing else in the window takes Tab: the ring comes round to the text, which the
+  // window's chain holds right before its controls (Qt's own walk, Shift+Tab's above
+  // all, would pass every widget of the window).
+  if (!target && from) target = TakesTabFocus(*this) ? this : tabEntryAtEnd(next);
+  if (!target) return true;
   target->setFocus(reason);
   return true;
 }

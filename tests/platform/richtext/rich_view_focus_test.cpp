@@ -299,43 +299,65 @@ TEST(RichViewFocusTest, ATypedTabStaysInTheText) {
 // Shift+Tab goes to the field before it, else around to its last box; with neither the
 // focus stays. Rows: Ctrl+Tab and Ctrl+Shift+Tab in an editor whose Tab is typed, Tab and
 // Shift+Tab in a read-only text x the text's boxes (none; three that only show values;
-// three that take the focus, the first disabled) x fields around the text or none.
+// three disabled, as the builder shows formulas; three that take the focus, the first
+// disabled) x fields around the text or none.
+// An editable text with a field before and one after it in a window, or alone in it.
+struct TextAmongFields {
+  ArithmeticMeasurer measurer;
+  QWidget window;
+  QLineEdit* before;
+  RichEdit* text;
+  QLineEdit* after;
+
+  explicit TextAmongFields(bool fields)
+      : before(fields ? new QLineEdit(&window) : nullptr),
+        text(new RichEdit(&window)),
+        after(fields ? new QLineEdit(&window) : nullptr) {
+    auto* column = new QVBoxLayout(&window);
+    if (before) column->addWidget(before);
+    column->addWidget(text);
+    if (after) column->addWidget(after);
+    setUpView(*text, measurer, 300, 200);
+    text->document().clear();
+    text->document().appendText(QStringLiteral("ab"));
+  }
+
+  void appendBox(QWidget* box) {
+    text->document().append(std::make_unique<ControlItem>(box));
+    text->document().appendText(QStringLiteral(" cd "));
+  }
+
+  bool show() {
+    text->documentChanged();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    if (!QTest::qWaitForWindowActive(&window)) return false;
+    text->format();
+    return true;
+  }
+};
+
 TEST(RichViewFocusTest, FromTheTextItselfTabTakesItsFirstBoxOrLeavesIt) {
-  enum Boxes { NoBoxes, ShowingBoxes, FocusBoxes };
+  enum Boxes { NoBoxes, ShowingBoxes, DisabledBoxes, FocusBoxes };
   for (const bool readOnly : {false, true}) {
     for (const bool forward : {true, false}) {
-      for (const Boxes boxes : {NoBoxes, ShowingBoxes, FocusBoxes}) {
+      for (const Boxes boxes : {NoBoxes, ShowingBoxes, DisabledBoxes, FocusBoxes}) {
         for (const bool fields : {true, false}) {
           SCOPED_TRACE(testing::Message() << (readOnly ? "read-only, " : "typed Tab, ") << (forward ? "Tab" : "Shift+Tab")
                                           << ", boxes " << boxes << (fields ? ", fields around" : ", no fields"));
-          ArithmeticMeasurer measurer;
-          QWidget window;
-          auto* column = new QVBoxLayout(&window);
-          QLineEdit* before = fields ? new QLineEdit(&window) : nullptr;
-          auto* text = new RichEdit(&window);
-          QLineEdit* after = fields ? new QLineEdit(&window) : nullptr;
-          if (before) column->addWidget(before);
-          column->addWidget(text);
-          if (after) column->addWidget(after);
-          setUpView(*text, measurer, 300, 200);
-          text->document().clear();
-          text->document().appendText(QStringLiteral("ab"));
+          TextAmongFields f(fields);
+          RichEdit* text = f.text;
           std::vector<QWidget*> made;
           for (int i = 0; boxes != NoBoxes && i < 3; ++i) {
             auto* box = new QLineEdit;
             if (boxes == ShowingBoxes) box->setFocusPolicy(Qt::NoFocus);
-            if (boxes == FocusBoxes && i == 0) box->setEnabled(false);
+            if (boxes == DisabledBoxes || (boxes == FocusBoxes && i == 0)) box->setEnabled(false);
             made.push_back(box);
-            text->document().append(std::make_unique<ControlItem>(box));
-            text->document().appendText(QStringLiteral(" cd "));
+            f.appendBox(box);
           }
-          text->documentChanged();
           text->setTabTyped(!readOnly);
           text->setReadOnly(readOnly);
-          window.show();
-          QApplication::setActiveWindow(&window);
-          ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-          text->format();
+          ASSERT_TRUE(f.show());
           text->setFocus(Qt::MouseFocusReason);
           ASSERT_EQ(QApplication::focusWidget(), text);
           const Qt::KeyboardModifiers modifiers = (readOnly ? Qt::NoModifier : Qt::ControlModifier) |
@@ -343,14 +365,80 @@ TEST(RichViewFocusTest, FromTheTextItselfTabTakesItsFirstBoxOrLeavesIt) {
           QTest::keyClick(text, forward ? Qt::Key_Tab : Qt::Key_Backtab, modifiers);
           QWidget* expected = text;
           if (forward && boxes == FocusBoxes) expected = made[1];
-          else if (forward && fields) expected = after;
-          else if (!forward && fields) expected = before;
+          else if (forward && fields) expected = f.after;
+          else if (!forward && fields) expected = f.before;
           else if (!forward && boxes == FocusBoxes) expected = made[2];
           EXPECT_EQ(QApplication::focusWidget(), expected);
           EXPECT_EQ(text->document().item(0).text, "ab");  // nothing typed
         }
       }
     }
+  }
+}
+
+
+// A text of three boxes among fields or alone; `editable`: a text whose Tab is typed (it
+// takes the focus), else read-only, taking none.
+struct TextOfThreeBoxes : TextAmongFields {
+  std::vector<QWidget*> boxes;
+
+  TextOfThreeBoxes(bool fields, bool editable) : TextAmongFields(fields) {
+    for (int i = 0; i < 3; ++i) {
+      boxes.push_back(new QLineEdit);
+      appendBox(boxes.back());
+    }
+    text->setTabTyped(editable);
+    text->setReadOnly(!editable);
+    if (!editable) text->setFocusPolicy(Qt::NoFocus);
+  }
+};
+
+// Tab from the last box and Shift+Tab from the first leave the text for the fields around
+// it; where the window has nothing else that takes the focus, the ring comes round to the
+// text as Qt's chain has it: the text itself when it takes the focus, else its first (last)
+// box. Rows: a text that takes the focus or not x fields around or none x Tab, Shift+Tab.
+TEST(RichViewFocusTest, FromTheLastBoxTabLeavesTheTextOrComesRoundToIt) {
+  for (const bool editable : {true, false}) {
+    for (const bool fields : {true, false}) {
+      for (const bool forward : {true, false}) {
+        SCOPED_TRACE(testing::Message() << (editable ? "editable" : "read-only") << (fields ? ", fields around" : ", alone")
+                                        << (forward ? ", Tab" : ", Shift+Tab"));
+        TextOfThreeBoxes f(fields, editable);
+        ASSERT_TRUE(f.show());
+        QWidget* from = forward ? f.boxes.back() : f.boxes.front();
+        from->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), from);
+        QTest::keyClick(from, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QWidget* expected = forward ? f.after : f.before;
+        if (!fields) expected = editable ? f.text : forward ? f.boxes.front() : f.boxes.back();
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+      }
+    }
+  }
+}
+
+// Boxes that only show values (disabled, as the builder shows an exercise's formulas) are
+// no stops, and a box enabled after the chain was ordered is one from then on. Rows:
+// Ctrl+Tab and Ctrl+Shift+Tab from the text x before and after the middle box is enabled.
+TEST(RichViewFocusTest, ABoxEnabledLaterIsAStopForTabFromTheText) {
+  for (const bool forward : {true, false}) {
+    SCOPED_TRACE(forward ? "Ctrl+Tab" : "Ctrl+Shift+Tab");
+    TextOfThreeBoxes f(true, true);
+    for (QWidget* box : f.boxes) box->setEnabled(false);
+    ASSERT_TRUE(f.show());
+    const auto press = [&] {
+      f.text->setFocus(Qt::MouseFocusReason);
+      QTest::keyClick(f.text, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                      forward ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+      return QApplication::focusWidget();
+    };
+    EXPECT_EQ(press(), forward ? f.after : f.before) << "all disabled";
+    ASSERT_GT(f.text->tabChainsOrdered(), 0u);
+    f.boxes[1]->setEnabled(true);
+    EXPECT_EQ(press(), forward ? f.boxes[1] : f.before) << "the middle one enabled";
+    f.boxes[1]->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(f.boxes[1], forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), forward ? f.after : f.before) << "on from it";
   }
 }
 
