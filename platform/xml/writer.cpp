@@ -3,6 +3,8 @@
 #include <libxml/tree.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/xml/document.h"
@@ -73,16 +75,38 @@ bool isPlainAscii(unsigned char c) {
   return c < 0x80 && plain[c];
 }
 
+// Whether one of the eight bytes of `word` is no plain ASCII byte: a control byte, a byte
+// of a multi-byte sequence, or one of & < > ".
+bool holdsNoPlainByte(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull;
+  constexpr std::uint64_t highs = 0x8080808080808080ull;
+  const auto anyBelow = [&](std::uint64_t bytes, unsigned n) { return ((bytes - ones * n) & ~bytes & highs) != 0; };
+  const auto anyEqual = [&](unsigned char c) { return anyBelow(word ^ (ones * c), 1); };
+  return (word & highs) != 0 || anyBelow(word, 0x20) || anyEqual('&') || anyEqual('<') || anyEqual('>') ||
+         anyEqual('"');
+}
+
+// Passes over the plain ASCII bytes from `p` on, eight at a time while they last.
+const unsigned char* skipPlainAscii(const unsigned char* p, const unsigned char* end) {
+  for (std::uint64_t word; end - p >= 8; p += 8) {
+    std::memcpy(&word, p, 8);
+    if (holdsNoPlainByte(word)) break;
+  }
+  while (p != end && isPlainAscii(*p)) ++p;
+  return p;
+}
+
 // Bytes that stand as they are go out in runs, one append per run.
 void appendFiltered(std::string& out, const char* utf8, Escape escape, LineEnd lineEnd) {
   if (!utf8) return;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  const unsigned char* const end = p + std::strlen(utf8);
   const unsigned char* run = p;
   auto endRun = [&] { out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run)); };
-  while (*p) {
+  while (p != end) {
     // Most of a text is plain: passed over without asking what each byte stands for.
-    while (isPlainAscii(*p)) ++p;
-    if (!*p) break;
+    p = skipPlainAscii(p, end);
+    if (p == end) break;
     if (*p >= 0x80) {
       const int length = allowedSequenceLength(p);
       if (length > 0) {

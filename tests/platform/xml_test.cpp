@@ -315,6 +315,45 @@ TEST(Xml, CharactersLeftOutOrEscapedInsideTextKeepTheRestInOrder) {
   EXPECT_EQ(root.toXml(), QString::fromUtf8("<r v=\"\xE2\x82\xAC&#9;x&#10;\">abcd\xC3\xA9&amp;</r>"));
 }
 
+// A run of plain bytes is passed over several bytes at a time: each character that ends
+// one is found at every place in a long run, at its start, end and either side of each
+// stride, and a plain DEL never ends one.
+TEST(Xml, EveryCharacterThatEndsARunIsFoundAnywhereInALongRun) {
+  const struct {
+    const char* name;
+    QString character;
+    const char* inText;       // as a text writes it
+    const char* inAttribute;  // as an attribute writes it
+  } kinds[] = {
+      {"control", QString(QChar(0x01)), "", ""},
+      {"ampersand", QStringLiteral("&"), "&amp;", "&amp;"},
+      {"less", QStringLiteral("<"), "&lt;", "&lt;"},
+      {"greater", QStringLiteral(">"), "&gt;", "&gt;"},
+      {"quote", QStringLiteral("\""), "\"", "&quot;"},
+      {"tab", QStringLiteral("\t"), "\t", "&#9;"},
+      {"line feed", QStringLiteral("\n"), "\r\n", "&#10;"},
+      {"two bytes", QString::fromUtf8("\xC3\xA9"), "\xC3\xA9", "\xC3\xA9"},
+      {"three bytes", QString::fromUtf8("\xE2\x82\xAC"), "\xE2\x82\xAC", "\xE2\x82\xAC"},
+      {"not allowed", QString(QChar(0xFFFE)), "", ""},
+      {"delete", QString(QChar(0x7F)), "\x7F", "\x7F"},
+  };
+  const QString plain = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+  for (const auto& kind : kinds) {
+    for (qsizetype at = 0; at <= 19; ++at) {
+      SCOPED_TRACE(testing::Message() << kind.name << " at " << at);
+      const QString written = plain.left(at) + kind.character + plain.mid(at, 19 - at);
+      const QByteArray head = plain.left(at).toUtf8();
+      const QByteArray tail = plain.mid(at, 19 - at).toUtf8();
+      Document doc;
+      Element root = doc.createDocumentElement("r");
+      root.setAttribute("v", written);
+      root.appendText(written);
+      EXPECT_EQ(doc.toBytes(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r v=\"" + head + kind.inAttribute + tail +
+                                   "\">" + head + kind.inText + tail + "</r>");
+    }
+  }
+}
+
 TEST(Xml, ReadsOtherEncodingsAndWritesUtf8) {
   const QByteArray latin = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r v=\"\x80\">caf\xE9</r>";
   const Document doc = Document::parse(latin);
