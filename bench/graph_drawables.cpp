@@ -1,7 +1,8 @@
 // Drawn objects of the graph editor on a 525 x 570 graph. One click asks every object
 // how far it is from the mouse: over 200 mixed objects (curves sampling 101 points)
 // that should take under 2 ms. A full repaint with 30 drawn objects of every kind and
-// two shaded regions should take under 16 ms, one frame.
+// two shaded regions should take under 16 ms, one frame. Freeing objects costs the
+// same per object at any count.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -74,5 +75,21 @@ void RepaintWithDrawnObjects(benchmark::State& state) {
   state.counters["picture_builds"] = graph.PictureBuilds();
 }
 BENCHMARK(RepaintWithDrawnObjects)->Unit(benchmark::kMillisecond);
+
+// Making and freeing a graph's drawn objects, as a play does with every page: each
+// should cost the same at 10,000 and 100,000 objects. A plain object made first stands
+// in front of the parts in the widget's children, as the editor's cursor does.
+void MakeAndClearDrawnObjects(benchmark::State& state) {
+  bench::EditorApp();
+  TQXXYGraph graph;
+  new QObject(&graph);
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    for (int i = 0; i < count; ++i) new TGraphCircleObject(&graph);
+    graph.ClearParts(0);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(MakeAndClearDrawnObjects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 namespace krv {
 
+TQXGraphParts::TQXGraphParts(TQXCustomGraph& graph) : QObject(&graph), graph_(graph) {}
+
 TQXCustomGraph::TQXCustomGraph(QWidget* parent)
     : QWidget(parent),
       axisX_(std::make_unique<TQXGraphAxis>(*this, 0)),
@@ -28,9 +30,14 @@ TQXCustomGraph::~TQXCustomGraph() {
   // Parts unfile themselves when freed: free them while the lists still exist.
   destroying_ = true;
   std::vector<TQXGraphPart*> parts;
-  for (QObject* child : children())
+  for (QObject* child : partsOwner_->children())
     if (auto* part = dynamic_cast<TQXGraphPart*>(child)) parts.push_back(part);
   FreeParts(parts);
+}
+
+QObject* TQXCustomGraph::OwnerOfParts(QObject* owner) {
+  auto* graph = qobject_cast<TQXCustomGraph*>(owner);
+  return graph ? graph->partsOwner_ : owner;
 }
 
 void TQXCustomGraph::Changed() {

@@ -30,6 +30,19 @@ struct RegionMaskCache;
 
 using TQXFormatNumberEvent = std::function<QString(TQXCustomGraph& sender, double value, const QString& format)>;
 
+// The Qt parent of the parts a graph owns. The widget's own list of children then holds
+// its widgets alone, and parts freed together leave this list in linear time (FreeParts).
+class TQXGraphParts : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TQXGraphParts(TQXCustomGraph& graph);
+  TQXCustomGraph& Graph() const { return graph_; }
+
+ private:
+  TQXCustomGraph& graph_;
+};
+
 // The graph control: three axes, the lists of the parts placed on it, and what the
 // axes and parts ask of it while they draw (plot rectangle, tick lengths, the title
 // edge and the extent of what was drawn below and left of the plot).
@@ -216,6 +229,10 @@ class TQXCustomGraph : public QWidget {
   // Gives this graph copies of the parts `source` owns whose tag is listed; a part that
   // cannot be copied is skipped.
   void CopyParts(QObject* source, const std::vector<int>& tags);
+  // The Qt parent of the parts the graph owns.
+  TQXGraphParts& PartsOwner() const { return *partsOwner_; }
+  // The Qt parent a part given `owner` takes: a graph's parts' owner, else `owner`.
+  static QObject* OwnerOfParts(QObject* owner);
   // Exchanges the X and Y axes (the new X axis horizontal, the new Y axis vertical).
   void SwapAxes();
 
@@ -359,6 +376,7 @@ class TQXCustomGraph : public QWidget {
   int lowestDrawnY_ = 0;
   int leftmostDrawnX_ = 0;
   bool destroying_ = false;
+  TQXGraphParts* partsOwner_ = new TQXGraphParts(*this);
   // Indexed by TQXGraphPartKind (None has no list). Deques: parts freed in the order
   // they were filed each leave the front of their list at once.
   std::deque<TQXGraphPart*> lists_[5];

@@ -331,7 +331,7 @@ void TQXCustomGraph::ClearAll() { ClearParts(0); }
 
 void TQXCustomGraph::CopyParts(QObject* source, const std::vector<int>& tags) {
   if (!source) return;
-  for (QObject* child : source->children()) {
+  for (QObject* child : OwnerOfParts(source)->children()) {
     auto* part = dynamic_cast<TQXGraphPart*>(child);
     if (!part || std::find(tags.begin(), tags.end(), part->Tag()) == tags.end()) continue;
     try {

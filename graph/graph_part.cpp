@@ -5,7 +5,10 @@
 
 namespace krv {
 
-TQXGraphPart::TQXGraphPart(QObject* owner, TQXGraphPartKind kind) : QObject(owner), kind_(kind) { Refile(); }
+TQXGraphPart::TQXGraphPart(QObject* owner, TQXGraphPartKind kind)
+    : QObject(TQXCustomGraph::OwnerOfParts(owner)), kind_(kind) {
+  Refile();
+}
 
 TQXGraphPart::~TQXGraphPart() {
   // The parts this one owns are freed after this destructor: take them out first.
@@ -32,14 +35,14 @@ void TQXGraphPart::Refile() {
 }
 
 void TQXGraphPart::TransferTo(QObject* newOwner) {
-  setParent(newOwner);
+  setParent(TQXCustomGraph::OwnerOfParts(newOwner));
   Refile();
 }
 
 TQXCustomGraph* TQXGraphPart::GetGraph() const {
   // Asked for every point a part draws: the meta-object's cast is the quick one.
   for (QObject* owner = parent(); owner; owner = owner->parent()) {
-    if (auto* graph = qobject_cast<TQXCustomGraph*>(owner)) return graph;
+    if (auto* parts = qobject_cast<TQXGraphParts*>(owner)) return &parts->Graph();
     if (!dynamic_cast<TQXGraphPart*>(owner)) return nullptr;
   }
   return nullptr;

@@ -19,9 +19,10 @@ struct TQXGraphPtObj {
   TQXGraphPt Pt;
 };
 
-// Everything drawn on a graph besides its axes. A part is owned by the graph or by
-// another part (its Qt parent); while its owner chain leads to a graph it is filed in
-// that graph's list of its kind, and freeing it takes it out again.
+// Everything drawn on a graph besides its axes. A part is owned by the graph (its Qt
+// parent is the graph's parts' owner) or by another part (its Qt parent); while its owner
+// chain leads to a graph it is filed in that graph's list of its kind, and freeing it
+// takes it out again.
 class TQXGraphPart : public QObject {
  public:
   ~TQXGraphPart() override;

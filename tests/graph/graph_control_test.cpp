@@ -310,6 +310,40 @@ TEST_F(ControlFixture, ClearingAndCopyingPartsByTag) {
   EXPECT_EQ(graph.GetBlobCount(), 1);
 }
 
+// Parts are freed one by one or, many at once, in their owner's order: either way the
+// doomed go, and the kept stay, filed and copied in the order they were made.
+TEST_F(ControlFixture, ClearingKeepsThePartsTaggedInTheirOrder) {
+  const std::vector<std::pair<const char*, std::function<bool(int i, int count)>>> kept = {
+      {"none", [](int, int) { return false; }},
+      {"the first", [](int i, int) { return i == 0; }},
+      {"every third", [](int i, int) { return i % 3 == 0; }},
+      {"all but the last", [](int i, int count) { return i != count - 1; }},
+  };
+  for (const int count : {5, 300}) {
+    for (const auto& [which, keeps] : kept) {
+      SCOPED_TRACE(testing::Message() << count << " plots, keeping " << which);
+      graph.ClearAll();
+      QStringList expected;
+      for (int i = 0; i < count; ++i) {
+        auto* plot = new TestPlot(&graph, {{0, 0}, {1, double(i)}}, false);
+        plot->SetHint(QString::number(i));
+        const bool keep = keeps(i, count);
+        plot->SetTag(keep ? -1 : 2);
+        if (keep) expected << plot->Hint();
+      }
+      graph.ClearParts(-1);
+      QStringList filed;
+      for (int i = 0; i < graph.GetPlotCount(); ++i) filed << graph.GetPlot(i)->Hint();
+      EXPECT_EQ(filed, expected);
+      TQXXYGraph copy;
+      copy.CopyParts(&graph, {-1});
+      QStringList copied;
+      for (int i = 0; i < copy.GetPlotCount(); ++i) copied << copy.GetPlot(i)->Hint();
+      EXPECT_EQ(copied, expected);
+    }
+  }
+}
+
 TEST_F(ControlFixture, PressesDragTheEarlierBlobOrClickThePlot) {
   auto* first = new TQXGraphShapeBlob(&graph);
   auto* second = new TQXGraphShapeBlob(&graph);

@@ -429,10 +429,12 @@ TEST_F(Editor, ClearingSnappingTextsAndLifetimes) {
 // two in the graph's lists and whichever is freed first.
 TEST_F(Editor, ClearingFreesDrawnObjectsWithAndWithoutLabels) {
   for (int kind = gkLine; kind <= gkPolyline; ++kind) {
-    for (const int keepTag : {0, -1}) {
-      SCOPED_TRACE(testing::Message() << "kind " << kind << ", keeping tag " << keepTag);
-      make(kind, {{-1, -1}, {0, 2}, {1, -1}});
-      make(kind, {{2, 2}, {3, 4}, {4, 2}})->SetLabelText(manager.get(), QStringLiteral("B"));
+    for (const auto& [keepTag, pairs] : {std::pair{0, 1}, {-1, 1}, {0, 40}, {-1, 40}}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << ", keeping tag " << keepTag << ", " << pairs << " pairs");
+      for (int i = 0; i < pairs; ++i) {
+        make(kind, {{-1, -1}, {0, 2}, {1, -1}});
+        make(kind, {{2, 2}, {3, 4}, {4, 2}})->SetLabelText(manager.get(), QStringLiteral("B"));
+      }
       for (int i = 0; i < graph.GetPartCount(); ++i)
         if (graph.GetPart(i)->Tag() == -1) graph.GetPart(i)->SetTag(1);  // locked, as after the last try
       graph.ClearParts(keepTag);
