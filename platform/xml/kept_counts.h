@@ -17,6 +17,8 @@ class KeptElementCounts {
  public:
   // Counts an element of that name; true for the first of the name (in any letter case).
   bool Add(const QString& name);
+  // Whether no element was counted since the counts last started.
+  bool IsEmpty() const { return counts_.empty(); }
   // For each name met more than once, in the order first met, the line that says how many
   // there were; the counts start again.
   QStringList TakeRepeatedLines(const QString& owner);

@@ -90,7 +90,7 @@ void noteRead(const xmlAttr* attribute, QStringView askedName, Qt::CaseSensitivi
 }
 
 void noteWhole(const xmlNode* node) {
-  if (currentReadNotes && node) currentReadNotes->whole.insert(node);
+  if (currentReadNotes && node) currentReadNotes->NoteWhole(node);
 }
 
 // All the text an element holds; a text that is its only child is taken as it stands.
@@ -240,6 +240,14 @@ bool ReadNotes::WasRead(const _xmlAttr* attribute) const { return attribute->_pr
 
 void ReadNotes::NoteRead(const _xmlAttr* attribute) const {
   const_cast<_xmlAttr*>(attribute)->_private = const_cast<void*>(mark_);
+}
+
+bool ReadNotes::WasTakenWhole(const _xmlNode* element) const { return element->psvi == mark_; }
+
+// An element's psvi is libxml2's for schema validation, which no reading does; a text
+// node's may hold its line.
+void ReadNotes::NoteWhole(const _xmlNode* node) const {
+  if (node->type == XML_ELEMENT_NODE) const_cast<_xmlNode*>(node)->psvi = const_cast<void*>(mark_);
 }
 
 ReadNotes* SetReadNotes(ReadNotes* notes) {

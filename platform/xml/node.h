@@ -43,7 +43,12 @@ struct ReadNotes {
   bool WasRead(const _xmlAttr* attribute) const;
   void NoteRead(const _xmlAttr* attribute) const;
 
-  std::unordered_set<const _xmlNode*> whole;
+  // Whether a reader took the element whole (as text or as a copy), or a scope kept its
+  // attributes already, while these notes were set. Marked on the element's node too; only
+  // elements are asked about.
+  bool WasTakenWhole(const _xmlNode* element) const;
+  void NoteWhole(const _xmlNode* node) const;
+
   // Attributes found under a name in another letter case, with the name asked for.
   std::unordered_map<const _xmlAttr*, QString> askedAs;
   const _xmlAttr* last = nullptr;  // the attribute read last

@@ -239,7 +239,7 @@ std::unique_ptr<UnreadParts> UnreadPartsScope::Take() {
   if (kept_ != KeptParts::Children) {
     const bool below = kept_ == KeptParts::ChildrenAndSettings;
     KeepAttributes(root_, {}, below);
-    if (xml::ReadNotes* notes = xml::CurrentReadNotes(); notes && below) notes->whole.insert(root_.raw());
+    if (xml::ReadNotes* notes = xml::CurrentReadNotes(); notes && below) notes->NoteWhole(root_.raw());
   }
   SayKeptCounts();
   return std::move(parts_);
@@ -320,7 +320,7 @@ void UnreadPartsScope::KeepAttributesWalking(xmlNode* element, LazyPath& path, b
   }
   if (!below) return;
   for (xmlNode* child = element->children; child; child = child->next) {
-    if (child->type != XML_ELEMENT_NODE || notes.whole.contains(child)) continue;
+    if (child->type != XML_ELEMENT_NODE || notes.WasTakenWhole(child)) continue;
     path.Enter(child);
     KeepAttributesWalking(child, path, true, notes);
     path.Leave();
@@ -330,9 +330,9 @@ void UnreadPartsScope::KeepAttributesWalking(xmlNode* element, LazyPath& path, b
 void UnreadPartsScope::KeepUnreadAttributes(const xml::Element& element) {
   UnreadPartsScope* scope = innermostUnreadPartsScope;
   xml::ReadNotes* notes = xml::CurrentReadNotes();
-  if (!scope || !notes || !element || notes->whole.contains(element.raw())) return;
+  if (!scope || !notes || !element || notes->WasTakenWhole(element.raw())) return;
   if (const std::optional<UnreadParts::Path> path = scope->PathOf(element)) scope->KeepAttributes(element, *path, true);
-  notes->whole.insert(element.raw());
+  notes->NoteWhole(element.raw());
 }
 
 void UnreadPartsScope::KeepUnreadAttributesOf(const xml::Element& element) {
@@ -444,6 +444,7 @@ void UnreadPartsScope::SayKept(const xml::Element& child) {
 }
 
 void UnreadPartsScope::SayKeptCounts() {
+  if (keptCounts_.IsEmpty()) return;  // nothing to say: the owner's name is not made
   for (const QString& line : keptCounts_.TakeRepeatedLines(Owner())) KeywordWarningScope::Say(line);
 }
 
