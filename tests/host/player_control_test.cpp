@@ -1,12 +1,20 @@
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTableWidget>
 #include <QVersionNumber>
+#include <csignal>
 #include <memory>
+#include <thread>
 
 #include "builder/main_form.h"
 #include "builder/problem_edit.h"
@@ -87,6 +95,48 @@ TEST_F(PlayerControl, PropertyBagDownloadsTheSourceOnceAndOpensIt) {
 
   control.reset();
   EXPECT_FALSE(QFileInfo::exists(download)) << "the downloaded copy outlived the control";
+}
+
+// Writes the bytes into a named pipe once a reader opens it, within 60 seconds; a reader
+// that goes early fails the write instead of ending the program.
+void WriteIntoPipeOnceRead(const QString& pipe, const QByteArray& bytes) {
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+  QDeadlineTimer deadline(60000);
+  int fd = -1;
+  while ((fd = open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK)) < 0 && !deadline.hasExpired())
+    QThread::msleep(10);
+  if (fd < 0) return;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  for (qsizetype written = 0; written < bytes.size();) {
+    const ssize_t step = write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+    if (step <= 0) break;
+    written += step;
+  }
+  close(fd);
+}
+
+// A local source is read as every reader reads its input: a pipe gives what is written
+// into it, not an empty document.
+TEST_F(PlayerControl, ALocalSourceIsReadWhateverKindOfFileItIs) {
+  const QString sample = sampleCopy();
+  QFile file(sample);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  const QString pipe = folder.filePath("pipe.krvex");
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  for (const auto& [kind, source] : {std::pair{"file", sample}, {"pipe", pipe}}) {
+    SCOPED_TRACE(kind);
+    std::thread writer;
+    if (source == pipe) writer = std::thread([&] { WriteIntoPipeOnceRead(pipe, bytes); });
+    TZELPlayerX control;
+    control.Load({{"Source", source}});
+    if (writer.joinable()) writer.join();
+    EXPECT_EQ(control.GetMeta("title"), "Area of a rectangle");
+    EXPECT_TRUE(presenter.records().isEmpty());
+  }
 }
 
 TEST_F(PlayerControl, SourceOnAServerIsFetchedOnceWithTheCookies) {
