@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Long exercises stay at hand. The builder opens 300 steps of prose with a field each:
 # the text shows at once, Ctrl+End goes to its end and the author types there, Ctrl+Home
-# and Page Down bring back the fields left behind. A student plays the same exercise in
+# and Page Down bring back the fields left behind; Return and a paste at the top leave
+# the fields at the end where they stood. A student plays the same exercise in
 # the preview, answering step after step with Return; and a step of 300 fields is
 # scrolled to its end, where the last field is typed into.
 #   author_and_student_walk_long_exercises.sh ZELPLAYER SOURCE_DIR
@@ -53,6 +54,12 @@ field_top() {
     awk -F'[,: ]+' 'NR == 1 || $2 < top {top = $2} END {print top + 0}'
 }
 
+# The left end of the bottom row of the lowest field's face in a picture road_grab made.
+field_lowest() {
+  timeout 30 convert "$road_out/$1.png" -depth 8 txt:- | grep -i -- "$field_face" |
+    awk -F'[,: ]+' '$2 > y || ($2 == y && $1 < x) {y = $2; x = $1} END {print x + 0, y + 0}'
+}
+
 quit() {
   kill "$road_program_pid"
   wait "$road_program_pid" 2>/dev/null || true
@@ -102,6 +109,29 @@ road_shows "$main" builder_top_joined "$field_face" 400 "the fields after the pa
   road_fail "the first field did not come back to its line ($road_out/builder_top_joined.png)"
 road_key Next Next Next
 road_shows "$main" builder_paged_down "$field_face" 400 "the fields paged down to"
+# Return and a paste of three paragraphs near the top move every field below them down,
+# and the fields far below stand at their places when the end of the text is reached:
+# where they stood before, at the bottom of the text, and a click there reaches the last.
+road_key ctrl+Home
+road_type "One"
+road_key Return
+road_type "Two"
+road_key Return
+road_type "Three"
+road_key Return
+road_key ctrl+Home shift+Down shift+Down shift+Down ctrl+c Down Down Down ctrl+v
+sleep 1
+road_shows "$main" builder_top_pasted "$field_face" 400 "the fields after a Return and a paste at the top"
+[ "$(field_top builder_top_pasted)" -gt "$first_field_top" ] ||
+  road_fail "the first field did not move down with the pasted lines ($road_out/builder_top_pasted.png)"
+road_key ctrl+End
+road_shows "$main" builder_end_after_paste "$field_face" 400 "the last fields after the paste at the top"
+[ "$(field_top builder_end_after_paste)" -eq "$(field_top builder_end_typed)" ] ||
+  road_fail "the fields at the end moved from their places ($road_out/builder_end_after_paste.png)"
+read -r last_x last_y <<<"$(field_lowest builder_end_after_paste)"
+road_click "$main" $((last_x + 4)) $((last_y - 3))
+sleep 1
+road_shows "$main" builder_end_field_clicked "$field_face" 400 "the last field clicked"
 quit
 
 # The preview shows the steps together: Return after each answer takes the focus to
