@@ -257,11 +257,18 @@ road_bar_empty() {
     [ "$(road_count_colour "$1" "$road_disabled_caption" "$road_first_button")" -eq 0 ]
 }
 
-# Starts the X server and plays EXERCISE (a path below the source folder) in zelplayer's
-# preview with seed 3; sets $main and $preview to the two windows.
+# Whether the pictures NAME1 and NAME2 road_grab made are the same, pixel for pixel.
+road_same_picture() {
+  [ "$(compare -metric AE "$road_out/$1.png" "$road_out/$2.png" null: 2>&1 || true)" = "0" ]
+}
+
+# Starts the X server and plays EXERCISE (a path below the source folder, or an absolute
+# one) in zelplayer's preview with seed 3; sets $main and $preview to the two windows.
 road_start_preview() {
+  local exercise="$1"
+  [[ "$exercise" == /* ]] || exercise="$source_dir/$exercise"
   road_start_x
-  road_run zelplayer "$zelplayer" --preview --seed 3 --source "$source_dir/$1"
+  road_run zelplayer "$zelplayer" --preview --seed 3 --source "$exercise"
   main="$(road_window zelplayer)"
   preview="$(road_window Preview)"
   road_printed zelplayer.out OnCreate

@@ -10,10 +10,6 @@
 zelplayer="$1"
 road_class=zelplayer
 
-same_picture() {
-  [ "$(compare -metric AE "$road_out/$1.png" "$road_out/$2.png" null: 2>&1 || true)" = "0" ]
-}
-
 exercise="$road_out/fill_ins.krvex"
 {
   echo '<?xml version="1.0" encoding="UTF-8"?><krv version="1.0"><objects>'
@@ -28,11 +24,7 @@ exercise="$road_out/fill_ins.krvex"
   echo '<controller><display step="Q1"/></controller></krv>'
 } >"$exercise"
 
-road_start_x
-road_run zelplayer "$zelplayer" --preview --seed 3 --source "$exercise"
-main="$(road_window zelplayer)"
-preview="$(road_window Preview)"
-road_printed zelplayer.out OnCreate
+road_start_preview "$exercise"
 sleep 1
 road_grab "$preview" student_first   # the keys start at the first fill-in
 road_key Tab Tab
@@ -44,24 +36,24 @@ road_grab "$preview" student_second
 road_key Tab
 sleep 0.5
 road_grab "$preview" student_third_again
-same_picture student_third student_third_again || road_fail "Tab after Shift+Tab did not come back to the third fill-in"
-same_picture student_second student_third && road_fail "Shift+Tab from the third fill-in moved nothing"
+road_same_picture student_third student_third_again || road_fail "Tab after Shift+Tab did not come back to the third fill-in"
+road_same_picture student_second student_third && road_fail "Shift+Tab from the third fill-in moved nothing"
 road_key shift+Tab shift+Tab
 sleep 0.5
 road_grab "$preview" student_first_again
-same_picture student_first student_first_again || road_fail "Shift+Tab did not come back to the first fill-in"
+road_same_picture student_first student_first_again || road_fail "Shift+Tab did not come back to the first fill-in"
 road_key shift+Tab
 sleep 0.5
 road_grab "$preview" student_out
-same_picture student_first student_out && road_fail "Shift+Tab from the first fill-in did not leave it"
+road_same_picture student_first student_out && road_fail "Shift+Tab from the first fill-in did not leave it"
 road_key Tab   # the text itself, a stop of its own
 sleep 0.5
 road_grab "$preview" student_text
-same_picture student_out student_text && road_fail "Tab from the check box moved nothing"
+road_same_picture student_out student_text && road_fail "Tab from the check box moved nothing"
 road_key Tab
 sleep 0.5
 road_grab "$preview" student_back
-same_picture student_first student_back || road_fail "Tab did not come back to the first fill-in"
+road_same_picture student_first student_back || road_fail "Tab did not come back to the first fill-in"
 kill "$road_program_pid"
 wait "$road_program_pid" 2>/dev/null || true
 

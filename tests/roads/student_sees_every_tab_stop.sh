@@ -12,11 +12,6 @@ zelplayer="$1"
 source_dir="$2"
 road_class=zelplayer
 
-# Whether two pictures road_grab made are the same, pixel for pixel.
-same_picture() {
-  [ "$(compare -metric AE "$road_out/$1.png" "$road_out/$2.png" null: 2>&1 || true)" = "0" ]
-}
-
 # walk_ring NAME KEY COUNT: presses KEY COUNT times, grabbing NAME_KEY_i.png at each stop;
 # fails when two stops before the ring comes round look the same.
 walk_ring() {
@@ -28,12 +23,12 @@ walk_ring() {
   done
   # The ring's length: the first stop that looks as the first did.
   for ((i = 2; i <= count; i++)); do
-    if same_picture "${name}_${key}_1" "${name}_${key}_$i"; then ring=$((i - 1)); break; fi
+    if road_same_picture "${name}_${key}_1" "${name}_${key}_$i"; then ring=$((i - 1)); break; fi
   done
   [ "$ring" -ge 3 ] || road_fail "$name: the ring by $key has $ring stops"
   for ((i = 1; i <= ring; i++)); do
     for ((j = i + 1; j <= ring; j++)); do
-      same_picture "${name}_${key}_$i" "${name}_${key}_$j" &&
+      road_same_picture "${name}_${key}_$i" "${name}_${key}_$j" &&
         road_fail "$name: stops $i and $j by $key look the same: one shows no mark ($road_out/${name}_${key}_$j.png)"
     done
   done
@@ -75,5 +70,5 @@ road_grab "$preview" detour_open
 road_key Right
 sleep 0.5
 road_grab "$preview" detour_point_moved
-same_picture detour_open detour_point_moved && road_fail "the arrow key did not move the detour's point"
+road_same_picture detour_open detour_point_moved && road_fail "the arrow key did not move the detour's point"
 echo "road $road_name passed"
