@@ -236,6 +236,15 @@ std::uintptr_t lastReadMark = 0;
 
 ReadNotes::ReadNotes() : mark_(reinterpret_cast<const void*>(++lastReadMark)) {}
 
+// Called for every child a streamed reading frees: the sets, nearly always empty, are
+// cleared only when they hold something.
+void ReadNotes::Forget() {
+  if (!askedAs.empty()) askedAs.clear();
+  if (!said.empty()) said.clear();
+  last = nullptr;
+  mark_ = reinterpret_cast<const void*>(++lastReadMark);
+}
+
 bool ReadNotes::WasRead(const _xmlAttr* attribute) const { return attribute->_private == mark_; }
 
 void ReadNotes::NoteRead(const _xmlAttr* attribute) const {

@@ -38,6 +38,8 @@ class Element;
 // must put back as written (UnreadPartsScope).
 struct ReadNotes {
   ReadNotes();
+  // Forgets every note, as a new notes would start (the nodes read so far are freed).
+  void Forget();
   // Whether a reader asked for the attribute while these notes were set. An attribute
   // read is marked on its node, as a reading asks for many: no set is looked up.
   bool WasRead(const _xmlAttr* attribute) const;

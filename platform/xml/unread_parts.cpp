@@ -6,6 +6,8 @@
 
 #include <libxml/tree.h>
 
+#include <QVarLengthArray>
+
 #include "platform/rtl/color.h"
 #include "platform/rtl/convert.h"
 #include "platform/rtl/float_format.h"
@@ -283,7 +285,7 @@ class UnreadPartsScope::LazyPath {
   }
 
   UnreadParts::Path start_;
-  std::vector<Entry> chain_;
+  QVarLengthArray<Entry, 8> chain_;  // nearly every walk is shallow: no allocation
   std::unordered_map<const xmlNode*, Counter> counters_;
 };
 
@@ -398,9 +400,9 @@ void UnreadPartsScope::KeepChild(const xml::Element& child, KeptChildLine line) 
 }
 
 void UnreadPartsScope::ChildrenFreed() {
-  if (UnreadPartsScope* scope = innermostUnreadPartsScope) scope->counted_.clear();
+  if (UnreadPartsScope* scope = innermostUnreadPartsScope; scope && !scope->counted_.empty()) scope->counted_.clear();
   // A node made later may take a freed one's address.
-  if (xml::ReadNotes* notes = xml::CurrentReadNotes()) *notes = {};
+  if (xml::ReadNotes* notes = xml::CurrentReadNotes()) notes->Forget();
 }
 
 void UnreadPartsScope::KeepChildren(const xml::Element& element) {
