@@ -150,10 +150,11 @@ class ReferenceExpander {
   void Append(char16_t c) { out_.append(c); }
 
   void AppendExpanded(const QString& text) { AppendExpanded(text, text.indexOf(u'~')); }
-  // A value's text, expanded in turn. Its characters count against the generation or
-  // drawing under way: a text variable made of values many times over costs as much.
+  // A value's text, expanded in turn. Outside a display its characters count against the
+  // generation or drawing under way: a text variable made of values many times over costs
+  // as much. A display counts what it shows by its own budget and says so in its words.
   void AppendValue(const QString& text) {
-    SpendElementsMade(text.size());
+    if (!ShowingADisplay()) SpendElementsMade(text.size());
     AppendExpanded(text);
   }
   // The same where the first "~" is known to be at `tilde`.

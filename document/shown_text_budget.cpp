@@ -28,6 +28,8 @@ ShownTextBudgetScope::~ShownTextBudgetScope() {
   if (opened_) currentDisplay = nullptr;
 }
 
+bool ShowingADisplay() { return currentDisplay != nullptr; }
+
 void ChargeShownText(qsizetype characters) {
   if (!currentDisplay) return;
   if (characters <= currentDisplay->left) {

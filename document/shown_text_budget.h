@@ -36,5 +36,7 @@ class ShownTextBudgetScope {
 // Charges `characters` shown to the display under way (outside one: nothing); raises
 // TKRVOverBudgetException once its budget is spent.
 void ChargeShownText(qsizetype characters);
+// Whether a display is under way: what its texts copy is counted by its own budget.
+bool ShowingADisplay();
 
 }  // namespace krv
