@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/build_slowdown.h"
+
 namespace {
 
 const QString kDataDir = QStringLiteral(KRV_SOURCE_DIR "/tests/document/data/identity/");
@@ -36,7 +38,7 @@ QStringList outputsOf(const QList<QStringList>& commands) {
     }
     for (qsizetype i = first; i < first + static_cast<qsizetype>(runs.size()); ++i) {
       QProcess& run = *runs[i - first];
-      EXPECT_TRUE(run.waitForFinished(30000)) << commands[i].join(u' ').toStdString();
+      EXPECT_TRUE(run.waitForFinished(30000 * krv::kBuildSlowdown)) << commands[i].join(u' ').toStdString();
       QString text = QStringLiteral("== ") + commands[i].join(u' ') + QStringLiteral("\nexit %1\n").arg(run.exitCode()) +
                      QString::fromUtf8(run.readAllStandardOutput());
       const QString err = QString::fromUtf8(run.readAllStandardError());

@@ -19,6 +19,7 @@
 #include "figure/poly_element.h"
 #include "figure/recording_painter.h"
 #include "figure/viewport.h"
+#include "platform/build_slowdown.h"
 #include "platform/ui/scripted_presenter.h"
 #include "platform/xml/document.h"
 #include "support/file_size_limit.h"
@@ -477,7 +478,7 @@ TEST(FigureRender, KrvtoolWritesOnlyThePictureItIsGivenAndTellsWhatItDropped) {
   QProcess dump;
   dump.setWorkingDirectory(dir.path());
   dump.start(QStringLiteral(KRV_BINARY_DIR "/app/krvtool"), {"render", file, "--dump"});
-  ASSERT_TRUE(dump.waitForFinished(30000));
+  ASSERT_TRUE(dump.waitForFinished(30000 * krv::kBuildSlowdown));
   EXPECT_EQ(dump.exitCode(), 0);
   EXPECT_TRUE(dump.readAllStandardOutput().startsWith("control 100 50\n"));
   EXPECT_FALSE(QFile::exists(dir.filePath("bad.png")));

@@ -5,7 +5,8 @@
 set -euo pipefail
 
 readonly ROAD_SKIP=77   # ctest's SKIP_RETURN_CODE for the road tests
-readonly ROAD_WAIT=60   # seconds any one thing may take to appear on a loaded machine
+# Seconds any one thing may take to appear on a loaded machine (longer in a sanitized build).
+readonly ROAD_WAIT="${ROAD_WAIT:-60}"
 
 road_name="$(basename "$0" .sh)"
 road_out="${ROAD_OUT:?ROAD_OUT names the folder a road writes into}/$road_name"

@@ -12,6 +12,8 @@
 #include <functional>
 #include <sys/resource.h>
 
+#include "platform/build_slowdown.h"
+
 namespace krv::test {
 
 // What one run of the krvtool program printed and returned.
@@ -36,7 +38,7 @@ inline ToolRun runProgram(const QString& program, const QStringList& args, const
   QProcess process;
   if (inChild) process.setChildProcessModifier(inChild);
   startInBuildFolder(process, program, args);
-  EXPECT_TRUE(process.waitForFinished(30000));
+  EXPECT_TRUE(process.waitForFinished(30000 * krv::kBuildSlowdown));
   return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
           QString::fromUtf8(process.readAllStandardError())};
 }
