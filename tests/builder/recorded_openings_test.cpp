@@ -43,7 +43,7 @@ QStringList OpenedExercises() {
   QDirIterator fixtures(kSource + "tests", {"*.krvex", "*.krvgs"}, QDir::Files, QDirIterator::Subdirectories);
   while (fixtures.hasNext()) {
     const QString path = fixtures.next();
-    if (!path.contains("/fuzz/")) paths << path;
+    if (!QDir(kSource).relativeFilePath(path).startsWith("tests/fuzz/")) paths << path;
   }
   paths.sort();
   return paths;
