@@ -184,6 +184,9 @@ class TKRVProblem::StreamedReading : public xml::StreamReader {
   bool TakesBlankText() const override { return false; }
   // The text was refused after part of it was read.
   bool WasRefused() const { return refused_; }
+  // Closes the object being read child by child: done before the objects it reads into
+  // are freed, since closing it still speaks to its object.
+  void Abandon() { object_.reset(); }
 
  private:
   TKRVProblem& problem_;
@@ -257,6 +260,7 @@ void TKRVProblem::ReadStreamed(const QByteArray& bytes) {
     windowManager_->SortSteps();
   } catch (...) {
     if (reading.WasRefused()) {
+      reading.Abandon();
       StartLoading();
       before.PutBack(*this);
     }
